@@ -172,6 +172,8 @@ void VUVUserPrefsSynchroFormView::LoadData(const VUVUserSynchroPrefs& prefs) {
     ClearSynchroInfos();
     Str255 error = {};
     int32_t station = 1, next = 1;
+    FSSpec setup{};
+    fSetupUnreadable = false;
     if (fOwner.ReadSynchronisationSetup(prefs.on != 0, &station, &next, &fChannels, error)) {
         fStationNumber = station;
         fNextFileNumber = next;
@@ -181,8 +183,10 @@ void VUVUserPrefsSynchroFormView::LoadData(const VUVUserSynchroPrefs& prefs) {
             fChannelMenu->AddItem(channel.nom, true, false, false);
         }
         if (fChannels.GetNumItems() > 0) fChannelMenu->SetValue(1);
-    } else if (prefs.on && error[0] > 0) {
-        CPAlertDialog(error);
+    } else {
+        fChannels.Clear();
+        fSetupUnreadable = fOwner.GetSynchronisationSetupFile(false, &setup);
+        if (prefs.on && error[0] > 0) CPAlertDialog(error);
     }
     fCurrent = short(fChannelMenu->GetValue());
     if (fCurrent > 0) ShowChannel(1);
@@ -202,6 +206,7 @@ void VUVUserPrefsSynchroFormView::SaveData(VUVUserSynchroPrefs* prefs) {
     fNextFileNumber = int32_t(fNextFile->GetLong());
     StoreCurrent();
     fOwner.SetPrefs(*prefs);
+    if (fSetupUnreadable) return;
     Str255 error = {};
     if (!fOwner.SaveSynchronisationSetup(prefs->on != 0, fStationNumber, fNextFileNumber, fChannels, error) &&
         error[0] > 0)

@@ -89,6 +89,9 @@ private:
     int32_t fNextFileNumber = 1;
     short fCurrent = 0;
     short fSharedFile = 0;
+    // The setup file is there but could not be read: saving the tab leaves it alone
+    // rather than replace its channels with none.
+    bool fSetupUnreadable = false;
 
     CPFormViewCheckBox* fOn = nullptr;
     CPFormViewRadioButton* fLocal = nullptr;

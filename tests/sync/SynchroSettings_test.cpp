@@ -314,6 +314,23 @@ TEST_F(SynchroSettings, OnlineCountersAgainstTheLocalService) {
     VUVSetWebSiteHost("");
 }
 
+// A damaged setup file: the reader's message, and saving the tab does not replace it.
+TEST_F(SynchroSettings, ADamagedSetupFileIsShownAndKept) {
+    VUVUserSynchroPrefs prefs;
+    prefs.on = 1;
+    group->SetPrefs(prefs);
+    std::filesystem::create_directory(dir.Path("Synchronisation"));
+    const std::string damaged = "<synchronisation><poste numero=";
+    dir.Write("Synchronisation/Synchronisation.xml", damaged);
+    VUVUserPrefsSynchroFormView& tab = Open();
+    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(tab.GetChannels().GetNumItems(), 0u);
+    tab.GetKey()->SetText(Pascal("k-1"), 255, false);
+    Command(kCPFormOKCommand);
+    ASSERT_EQ(dialog, nullptr);
+    EXPECT_EQ(dir.Read("Synchronisation/Synchronisation.xml"), damaged);
+}
+
 bool Looks(CPWindow& window, const std::string& name, std::string& message) {
     PlatformWindow* w = window.GetCocoaWindow();
     if (!w) return false;
