@@ -7,7 +7,9 @@
 #include "platform/MacRoman.h"
 #include "platform/wm/PlatformWindow.h"
 #include "prefs/VUVUserPrefsPanes.h"
+#include "sync/settings/VUVUserPrefsDocumentsFormView.h"
 #include "sync/settings/VUVUserPrefsSiteMarchandFormView.h"
+#include "sync/settings/VUVUserPrefsSynchroFormView.h"
 #include "ui/CPFormViewContainers.h"
 #include "ui/CPWindow.h"
 
@@ -52,17 +54,16 @@ struct Pane {
     PageMaker make;
 };
 
-// The tabs' pages in order. Invoicing, purchases, VAT and synchronisation belong to the
-// business settings: their places are kept by empty forms.
+// The tabs' pages in order.
 const Pane kPages[kVUVUserPrefsPages] = {
     {kVUVUserPrefsGroupePane, kVUVGroupPrefsTitleStrings, 2, &MakePage<VUVUserPrefsGroupeFormView>},
     {kVUVUserPrefsIdentityPane, kVUVGroupPrefsTitleStrings, 1, &MakePage<VUVUserPrefsIdentityFormView>},
-    {20, kVUVGroupPrefsTitleStrings, 20, &MakePage<VUVUserPrefsPendingFormView>},
-    {19, kVUVGroupPrefsTitleStrings, 19, &MakePage<VUVUserPrefsPendingFormView>},
+    {20, kVUVGroupPrefsTitleStrings, 20, &MakePage<VUVUserPrefsFacturesFormView>},
+    {19, kVUVGroupPrefsTitleStrings, 19, &MakePage<VUVUserPrefsAchatFormView>},
     {kVUVUserPrefsListsPane, kVUVPrefsPaneTitleStrings, 12, &MakePage<VUVUserPrefsListsFormView>},
-    {13, kVUVGroupPrefsTitleStrings, 13, &MakePage<VUVUserPrefsPendingFormView>},
+    {13, kVUVGroupPrefsTitleStrings, 13, &MakePage<VUVUserPrefsTVAFormView>},
     {kVUVUserPrefsBackupPane, kVUVPrefsPaneTitleStrings, 11, &MakePage<VUVUserPrefsBackupFormView>},
-    {25, kVUVGroupPrefsTitleStrings, 25, &MakePage<VUVUserPrefsPendingFormView>},
+    {25, kVUVGroupPrefsTitleStrings, 25, &MakePage<VUVUserPrefsSynchroFormView>},
     {26, kVUVGroupPrefsTitleStrings, 26, &MakePage<VUVUserPrefsSiteMarchandFormView>},
 };
 
@@ -70,12 +71,12 @@ const Pane kPages[kVUVUserPrefsPages] = {
 const Pane kBoxes[kVUVUserPrefsPages] = {
     {kVUVUserPrefsIdentityPane, kVUVPrefsPaneTitleStrings, 1, &MakePage<VUVUserPrefsIdentityFormView>},
     {kVUVUserPrefsGroupePane, kVUVPrefsPaneTitleStrings, 2, &MakePage<VUVUserPrefsGroupeFormView>},
-    {20, kVUVGroupPrefsTitleStrings, 20, &MakePage<VUVUserPrefsPendingFormView>},
-    {19, kVUVGroupPrefsTitleStrings, 19, &MakePage<VUVUserPrefsPendingFormView>},
+    {20, kVUVGroupPrefsTitleStrings, 20, &MakePage<VUVUserPrefsFacturesFormView>},
+    {19, kVUVGroupPrefsTitleStrings, 19, &MakePage<VUVUserPrefsAchatFormView>},
     {kVUVUserPrefsListsPane, kVUVPrefsPaneTitleStrings, 12, &MakePage<VUVUserPrefsListsFormView>},
-    {13, kVUVGroupPrefsTitleStrings, 13, &MakePage<VUVUserPrefsPendingFormView>},
+    {13, kVUVGroupPrefsTitleStrings, 13, &MakePage<VUVUserPrefsTVAFormView>},
     {kVUVUserPrefsBackupPane, kVUVPrefsPaneTitleStrings, 11, &MakePage<VUVUserPrefsBackupFormView>},
-    {25, kVUVGroupPrefsTitleStrings, 25, &MakePage<VUVUserPrefsPendingFormView>},
+    {25, kVUVGroupPrefsTitleStrings, 25, &MakePage<VUVUserPrefsSynchroFormView>},
     {26, kVUVGroupPrefsTitleStrings, 26, &MakePage<VUVUserPrefsSiteMarchandFormView>},
 };
 

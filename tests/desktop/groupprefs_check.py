@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The group's settings dialog read by a screen-reader client on the desktop's
 accessibility bus: the dialog by its title, its fields by their labels, its buttons by
-their titles; Control-Tab turns to the identity, whose fields are then found by name."""
+their titles; Control-Tab turns to the identity, the invoicing and the synchronisation
+tabs, whose fields are then found by name."""
 
 import os
 import sys
@@ -51,6 +52,16 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "groupprefs-di
         desktop.xdotool("key", "ctrl+Tab")
         for name in ("Nom", "Prénom", "Société", "Code APE"):
             check(find(app, "entry", name) is not None, "the identity's field %s is found by its name" % name)
+        # The invoicing tab, then the synchronisation tab five pages on.
+        desktop.xdotool("key", "ctrl+Tab")
+        for name in ("Prochain devis", "Format n° facture", "Libellé 1"):
+            check(find(app, "entry", name) is not None, "the invoicing field %s is found by its name" % name)
+        for _ in range(5):
+            desktop.xdotool("key", "ctrl+Tab")
+        for name in ("Numéro du poste", "Code du compteur en ligne", "Nom du poste distant"):
+            check(find(app, "entry", name) is not None, "the synchronisation field %s is found by its name" % name)
+        check(find(app, "check box", "Activer la synchronisation des devis / BL / factures avec d'autres postes")
+              is not None, "the synchronisation switch is found by its name")
         # Escape closes the dialog from the keyboard.
         desktop.xdotool("key", "Escape")
         def shown():

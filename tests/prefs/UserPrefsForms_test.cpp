@@ -539,7 +539,6 @@ TEST_F(GroupPrefs, TabsLookRight) {
     PlatformWindow* w = dialog->GetWindow()->GetCocoaWindow();
     ASSERT_NE(w, nullptr);
     for (short page = 1; page <= kVUVUserPrefsPages; ++page) {
-        if (page == 3 || page == 4 || page == 8) continue; // empty, as page 6 and 9 show
         SCOPED_TRACE(page);
         Tabs().GetTab()->SelectTabItem(uint32_t(page));
         w->Display();
