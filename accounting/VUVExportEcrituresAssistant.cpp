@@ -3,6 +3,7 @@
 #include "account/VUVCompte.h"
 #include "accounting/VUVExportComptableFile.h"
 #include "accounting/VUVUserLedgerAssistants.h"
+#include "accounting/VUVUserReportAssistants.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
@@ -317,4 +318,5 @@ void VUVInstallAccounting() {
     VUVSetUserModuleOpener(kExportCommand, &OpenGroupAssistant);
     VUVSetCompteListExportComptaOpener(&OpenCompteAssistant);
     VUVInstallLedgerCommands();
+    VUVInstallReportCommands();
 }
