@@ -1,6 +1,7 @@
 #include "accounting/VUVUserReportAssistants.h"
 
 #include "accounting/VUVUserAccountingReports.h"
+#include "core/CPDates.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserModuleWindows.h"
@@ -10,6 +11,8 @@
 #include "platform/kit/PlatformTextEditing.h"
 #include "records/VUVCompteDisplaySets.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -51,6 +54,23 @@ void NameField(CPTextField& field, short list, short index) {
     if (PlatformTextField* view = field.GetPlatformTextField()) view->SetAccessibleName(PlatformMacRomanToUTF8(mac));
 }
 
+// A date field that tells what is typed so far (its value is only taken when editing
+// ends), so that finishing follows the typing.
+class DateField : public CPAssistantFormDateEditText {
+public:
+    using CPAssistantFormDateEditText::CPAssistantFormDateEditText;
+    using CPFormViewTextField::CurrentText;
+};
+
+uint32_t TypedDate(DateField& field) {
+    const std::string text = field.CurrentText();
+    unsigned char s[256];
+    s[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(s + 1, text.data(), s[0]);
+    uint32_t date = 0;
+    return CPStrToDate(s, date, false) ? date : 0;
+}
+
 template <class Infos> class ReportPanel : public CPAssistantFormPanel {
 public:
     explicit ReportPanel(VUVReportAssistantForm_T<Infos>* form) : CPAssistantFormPanel(form, 36), mForm(form) {
@@ -61,9 +81,9 @@ public:
         SetComment(CPString(L, kComment));
         new CPAssistantFormStaticText(this, 2, 0, 0, 10, 15, 17, CPString(L, kPeriodText));
         new CPAssistantFormStaticText(this, 3, 10, 90, 10, 15, 17, CPString(L, kFromLabel));
-        mFrom = new CPAssistantFormDateEditText(this, 14, 10, 70, 12, 1, 22, s.debut, true, true);
+        mFrom = new DateField(this, 14, 10, 70, 12, 1, 22, s.debut, true, true);
         new CPAssistantFormStaticText(this, 14, 20, 70, 12, 0, 17, CPString(L, kUptoLabel));
-        mUpto = new CPAssistantFormDateEditText(this, 14, 10, 70, 12, 1, 22, s.fin, true, false);
+        mUpto = new DateField(this, 14, 10, 70, 12, 1, 22, s.fin, true, false);
         NameField(*mFrom, L, kFromName);
         NameField(*mUpto, L, kUptoName);
         if (HasOption(s)) {
@@ -81,7 +101,7 @@ public:
 
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
         if (item && item->GetID() == kCPAssistantNextButton && !Collect()) return;
-        SetButtonState(kCPAssistantNextButton, mFrom->GetDate() != 0 && mUpto->GetDate() != 0);
+        SetButtonState(kCPAssistantNextButton, TypedDate(*mFrom) != 0 && TypedDate(*mUpto) != 0);
         CPAssistantFormPanel::HandleItemEvent(form, item, event);
     }
 
@@ -103,18 +123,20 @@ private:
 
     // The panel's values go into the settings only when the user goes on.
     bool Collect() {
-        if (!Check(mFrom) || !Check(mUpto) || mFrom->GetDate() == 0 || mUpto->GetDate() == 0) return false;
+        // An empty date only keeps the panel open: finishing is disabled meanwhile.
+        if (TypedDate(*mFrom) == 0 || TypedDate(*mUpto) == 0) return false;
+        if (!Check(mFrom) || !Check(mUpto)) return false;
         Infos& s = mForm->GetSettings();
-        s.debut = uint32_t(mFrom->GetDate());
-        s.fin = uint32_t(mUpto->GetDate());
+        s.debut = TypedDate(*mFrom);
+        s.fin = TypedDate(*mUpto);
         s.whichComptes = 1;
         if (mFirst && mSecond) SetOption(s, mFirst->IsOn(), mSecond->IsOn());
         return true;
     }
 
     VUVReportAssistantForm_T<Infos>* mForm;
-    CPAssistantFormDateEditText* mFrom;
-    CPAssistantFormDateEditText* mUpto;
+    DateField* mFrom;
+    DateField* mUpto;
     CPAssistantFormRadioBtn* mFirst = nullptr;
     CPAssistantFormRadioBtn* mSecond = nullptr;
 };

@@ -444,3 +444,92 @@ TEST(ReportCommands, Installed) {
 }
 
 } // namespace
+
+namespace {
+
+// The fees statement: reconciled payments in the period to suppliers flagged as fee
+// earners; two small blocks share a page, one that does not fit moves whole, one taller
+// than a page goes on under its repeated header.
+struct Fees : ReportPages {
+    Fees() {
+        auto tiers = [&](short id, uint8_t type, bool honoraires, const char* name, const char* societe) {
+            UserTiers t;
+            t.type = type;
+            t.honoraires = honoraires;
+            SetText(t.noCompte, "401");
+            SetText(t.facturation.societe, societe);
+            group->GetTiers()->AddResource(id, Pascal(name).b, &t, sizeof t, nullptr);
+        };
+        tiers(10, 2, true, "Avocat", "Cabinet Lebrun");
+        tiers(11, 2, true, "Notaire", "");
+        tiers(12, 2, false, "Plombier", "");
+        tiers(13, 1, true, "Client", "");
+    }
+    MemoryCompte& Compte() {
+        MemoryCompte& c = AddCompte("Courant");
+        const char* names[] = {"Avocat", "Notaire", "Plombier", "Client", "Absent"};
+        for (short i = 0; i < 5; ++i) {
+            UserTiers t;
+            t.type = 2;
+            c.GetTiers()->AddResource(short(20 + i), Pascal(names[i]), t, nullptr);
+        }
+        return c;
+    }
+    static VUVHonorairesReportInfos Settings() {
+        VUVHonorairesReportInfos s;
+        s.debut = Date(1, 1, 2024);
+        s.fin = Date(31, 12, 2024);
+        return s;
+    }
+};
+
+TEST_F(Fees, SelectionAndBlocks) {
+    MemoryCompte& c = Compte();
+    const uint32_t in = Date(5, 5, 2024);
+    Add(c, {"avocat", -300, 0, 0, in, in, 0, 20});
+    Add(c, {"recette", 300, 0, 0, in, in, 0, 20});
+    Add(c, {"non pointe", -300, 0, 0, in, 0, 0, 20});
+    Add(c, {"plombier", -100, 0, 0, in, in, 0, 22});
+    Add(c, {"client", -100, 0, 0, in, in, 0, 23});
+    Add(c, {"absent", -100, 0, 0, in, in, 0, 24});
+    Add(c, {"pointe en 2024", -50, 0, 0, Date(20, 12, 2023), Date(3, 1, 2024), 0, 21});
+    Add(c, {"pointe en 2025", -50, 0, 0, Date(20, 12, 2024), Date(3, 1, 2025), 0, 21});
+    Add(c, {"ventilee", -500, 0, 0, in, in, 0, 22, {{"acte", -200, 0, 0, 0, 21}, {"conseil", -100, 0, 0, 0, 20}}});
+    CPPrintFormat format;
+    VUVHonorairesReport report(*group, Settings(), format);
+    // The own part of "ventilee" (-200) goes to the plumber, who is no fee earner.
+    EXPECT_EQ(Labels(report), (std::vector<std::string>{"avocat", "ventilee/conseil", "pointe en 2024", "ventilee/acte"}));
+    const std::string pdf = Preview(report, "fees.pdf");
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    const std::string page = PdfText(pdf, 1);
+    EXPECT_NE(page.find("Cabinet Lebrun (401)"), std::string::npos) << page;
+    EXPECT_NE(page.find("Notaire (401)"), std::string::npos) << page;
+    EXPECT_NE(page.find("-400,00"), std::string::npos) << page;
+    EXPECT_NE(page.find("-250,00"), std::string::npos) << page;
+}
+
+TEST_F(Fees, BlocksThatDoNotFitMoveOrGoOn) {
+    MemoryCompte& c = Compte();
+    const uint32_t in = Date(5, 5, 2024);
+    // A page's body holds about forty-five lines of fees.
+    for (int i = 0; i < 30; ++i) Add(c, {"avocat", -10, 0, 0, in, in, 0, 20});
+    for (int i = 0; i < 30; ++i) Add(c, {"notaire", -10, 0, 0, in, in, 0, 21});
+    CPPrintFormat format;
+    VUVHonorairesReport report(*group, Settings(), format);
+    std::string pdf = Preview(report, "moved.pdf");
+    ASSERT_EQ(PdfPageCount(pdf), 2);
+    EXPECT_EQ(PdfText(pdf, 1).find("Notaire"), std::string::npos);
+    EXPECT_NE(PdfText(pdf, 2).find("Notaire"), std::string::npos);
+    // A block of 130 lines: on three pages, headed on each.
+    for (int i = 0; i < 100; ++i) Add(c, {"notaire", -10, 0, 0, in, in, 0, 21});
+    pdf = Preview(report, "long.pdf");
+    const int pages = PdfPageCount(pdf);
+    ASSERT_EQ(pages, report.GetNbOfPages());
+    ASSERT_GE(pages, 4);
+    for (int p = 2; p <= pages; ++p) EXPECT_NE(PdfText(pdf, p).find("Notaire"), std::string::npos) << p;
+    std::string last = PdfText(pdf, pages);
+    std::erase(last, ' ');
+    EXPECT_NE(last.find("-1300,00"), std::string::npos) << last;
+}
+
+} // namespace
