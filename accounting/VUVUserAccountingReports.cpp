@@ -98,8 +98,20 @@ std::string VUVAccountingReport::Label(const Operation& op, const SousOperation*
     return label;
 }
 
+const std::string& VUVAccountingReport::RateName(VUVCompte& compte, short compteID, short tva) {
+    const auto [it, added] = mRateNames.emplace(LookupKey(compteID, tva), std::string());
+    if (added && tva != 0 && compte.GetTVAs()->ResourceExists(tva)) {
+        unsigned char name[256] = {};
+        compte.GetTVAs()->GetResourceName(tva, name);
+        it->second = Bytes(name);
+    }
+    return it->second;
+}
+
 void VUVAccountingReport::Gather() {
     mItems.clear();
+    mLookups.clear();
+    mRateNames.clear();
     const short count = GetNbOfComptes();
     for (short n = 1; n <= count; ++n) {
         VUVCompte* compte = nullptr;
@@ -131,6 +143,17 @@ bool VUVAccountingReport::Less(const VUVAccountingReportItem& a, const VUVAccoun
                                                 b.compte, b.operation, b.sousOperation);
 }
 
+void VUVAccountingReport::SortItems() {
+    // The lines are large: their order is found first, then each is moved once.
+    std::vector<uint32_t> order(mItems.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) { return Less(mItems[a], mItems[b]); });
+    std::vector<VUVAccountingReportItem> sorted;
+    sorted.reserve(mItems.size());
+    for (uint32_t i : order) sorted.push_back(std::move(mItems[i]));
+    mItems.swap(sorted);
+}
+
 namespace {
 bool SameOuter(const VUVAccountingReportItem& a, const VUVAccountingReportItem& b) {
     return a.outer == b.outer && !a.outerAlone && !b.outerAlone;
@@ -145,7 +168,7 @@ void VUVAccountingReport::Paginate(Rect r, short* across, short* down, bool* acr
     std::fill(std::begin(mGrand), std::end(mGrand), 0.0);
     mPages = 0;
     Gather();
-    std::stable_sort(mItems.begin(), mItems.end(), &VUVAccountingReport::Less);
+    SortItems();
 
     // Blocks of one inner group; each outer group starts a page, a block that does not
     // fit the rest of the page moves whole to the next.
@@ -364,8 +387,26 @@ void KMBTVAReport::SetSettings(const KMBTVAReportInfos& settings) {
 void KMBTVAReport::Consider(VUVCompte& compte, short compteID, const Operation& op, const SousOperation* split,
                             double net, double tva, double ttc) {
     const short rate = split ? split->tva : op.tva;
+    if (rate == 0) return;
+    // The account's rate, read once per pass: k1 tells it exists, k2 its typeOfTVA.
+    const auto [it, added] = mLookups.emplace(LookupKey(compteID, rate), VUVAccountingReportItem());
+    VUVAccountingReportItem& found = it->second;
+    if (added) {
+        TauxTVA read;
+        if (compte.GetTVAs()->ReadResource(rate, &read, sizeof read)) {
+            found.k1 = 1;
+            found.k2 = read.typeOfTVA;
+            found.affectation = read.affectation;
+            found.typeOfTaux = read.typeOfTaux;
+            found.immobilisation = read.immobilisation != 0;
+        }
+    }
+    if (!found.k1) return;
     TauxTVA taux;
-    if (rate == 0 || !compte.GetTVAs()->ReadResource(rate, &taux, sizeof taux)) return;
+    taux.affectation = found.affectation;
+    taux.typeOfTaux = found.typeOfTaux;
+    taux.typeOfTVA = uint8_t(found.k2);
+    taux.immobilisation = found.immobilisation;
     // A VAT payment is no VAT of an operation.
     if (taux.affectation == 7) return;
     VUVAccountingReportItem item;
@@ -391,9 +432,7 @@ void KMBTVAReport::Consider(VUVCompte& compte, short compteID, const Operation& 
     item.tva_ = tva;
     item.ttc = ttc;
     item.libelle = Label(op, split);
-    unsigned char name[256] = {};
-    compte.GetTVAs()->GetResourceName(rate, name);
-    item.tvaName = Bytes(name);
+    item.tvaName = RateName(compte, compteID, rate);
     item.k1 = item.affectation;
     item.k2 = item.typeOfTaux;
     item.k3 = item.immobilisation;
@@ -570,28 +609,33 @@ void VUVTiersReport::Consider(VUVCompte& compte, short compteID, const Operation
     item.ttc = ttc;
     item.libelle = Label(op, split);
     const short tiers = split ? split->tiers : op.tiers;
-    UserTiers own;
-    unsigned char name[256] = {};
-    if (tiers != 0 && compte.GetTiers()->ReadResource(tiers, &own, sizeof own)) {
-        compte.GetTiers()->GetResourceName(tiers, name);
-        if (CPResourceSet* set = mGroup->GetTiers()) {
-            const short id = set->ResourceExists(name) ? set->GetResourceID(name) : 0;
-            if (id != 0 && set->ResourceExists(id)) {
-                UserTiers t;
-                set->ReadResource(id, &t, sizeof t);
-                item.groupID = id;
-                item.tiersType = own.type;
-                item.s1 = PlatformCollationKey(t.noCompte);
-                item.p1 = set->GetResourceIndex(id);
-                item.title = NumberedName(t.noCompte, name);
+    if (tiers != 0) {
+        const auto [it, added] = mLookups.emplace(LookupKey(compteID, tiers), VUVAccountingReportItem());
+        VUVAccountingReportItem& found = it->second;
+        UserTiers own;
+        unsigned char name[256] = {};
+        if (added && compte.GetTiers()->ReadResource(tiers, &own, sizeof own)) {
+            compte.GetTiers()->GetResourceName(tiers, name);
+            if (CPResourceSet* set = mGroup->GetTiers()) {
+                const short id = set->ResourceExists(name) ? set->GetResourceID(name) : 0;
+                if (id != 0 && set->ResourceExists(id)) {
+                    UserTiers t;
+                    set->ReadResource(id, &t, sizeof t);
+                    found.groupID = id;
+                    found.tiersType = own.type;
+                    found.s1 = PlatformCollationKey(t.noCompte);
+                    found.p1 = set->GetResourceIndex(id);
+                    found.title = NumberedName(t.noCompte, name);
+                }
             }
         }
+        item.groupID = found.groupID;
+        item.tiersType = found.tiersType;
+        item.s1 = found.s1;
+        item.p1 = found.p1;
+        item.title = found.title;
     }
-    if (item.tva != 0 && compte.GetTVAs()->ResourceExists(item.tva)) {
-        unsigned char rate[256] = {};
-        compte.GetTVAs()->GetResourceName(item.tva, rate);
-        item.tvaName = Bytes(rate);
-    }
+    item.tvaName = RateName(compte, compteID, item.tva);
     // Lines without third party last.
     item.k1 = item.groupID == 0 ? 1 : 0;
     item.k2 = item.groupID == 0 ? 0 : item.tiersType;
@@ -738,33 +782,39 @@ void VUVCategoriesReport::Consider(VUVCompte& compte, short compteID, const Oper
     item.tva_ = tva;
     item.ttc = ttc;
     item.libelle = Label(op, split);
-    unsigned char name[256] = {};
-    compte.GetCategories()->GetResourceName(categorie, name);
-    if (CPResourceSet* set = mGroup->GetCategories()) {
-        const short id = set->ResourceExists(name) ? set->GetResourceID(name) : 0;
-        if (id != 0 && set->ResourceExists(id)) {
-            Categorie c;
-            set->ReadResource(id, &c, sizeof c);
-            item.groupID = id;
-            item.s2 = PlatformCollationKey(c.noCompte);
-            short family = 0;
-            if (mGroup->GetCategorieFamily(name, family) && family != 0) {
-                item.family = family;
-                if (CPResourceSet* families = mGroup->GetCatFamilies()) {
-                    UserCatFamily f;
-                    if (families->ReadResource(family, &f, sizeof f)) item.s1 = PlatformCollationKey(f.noCompte);
-                    item.p1 = families->GetResourceIndex(family);
-                    short n = 0;
-                    if (families->GetSubResourceIndex(family, id, n)) item.p2 = n;
+    const auto [it, added] = mLookups.emplace(LookupKey(compteID, categorie), VUVAccountingReportItem());
+    VUVAccountingReportItem& found = it->second;
+    if (added) {
+        unsigned char name[256] = {};
+        compte.GetCategories()->GetResourceName(categorie, name);
+        if (CPResourceSet* set = mGroup->GetCategories()) {
+            const short id = set->ResourceExists(name) ? set->GetResourceID(name) : 0;
+            if (id != 0 && set->ResourceExists(id)) {
+                Categorie c;
+                set->ReadResource(id, &c, sizeof c);
+                found.groupID = id;
+                found.s2 = PlatformCollationKey(c.noCompte);
+                short family = 0;
+                if (mGroup->GetCategorieFamily(name, family) && family != 0) {
+                    found.family = family;
+                    if (CPResourceSet* families = mGroup->GetCatFamilies()) {
+                        UserCatFamily f;
+                        if (families->ReadResource(family, &f, sizeof f)) found.s1 = PlatformCollationKey(f.noCompte);
+                        found.p1 = families->GetResourceIndex(family);
+                        short n = 0;
+                        if (families->GetSubResourceIndex(family, id, n)) found.p2 = n;
+                    }
                 }
             }
         }
     }
-    if (item.tva != 0 && compte.GetTVAs()->ResourceExists(item.tva)) {
-        unsigned char rate[256] = {};
-        compte.GetTVAs()->GetResourceName(item.tva, rate);
-        item.tvaName = Bytes(rate);
-    }
+    item.groupID = found.groupID;
+    item.family = found.family;
+    item.s1 = found.s1;
+    item.s2 = found.s2;
+    item.p1 = found.p1;
+    item.p2 = found.p2;
+    item.tvaName = RateName(compte, compteID, item.tva);
     // Lines without family last.
     item.k1 = item.family == 0 ? 1 : 0;
     item.outer = uint32_t(uint16_t(item.family));
@@ -925,7 +975,7 @@ void VUVHonorairesReport::Paginate(Rect r, short* across, short* down, bool* acr
     mContinue = false;
     mPages = 0;
     Gather();
-    std::stable_sort(mItems.begin(), mItems.end(), &VUVAccountingReport::Less);
+    SortItems();
     const long body = long(r.bottom - r.top) - kHeaderHeight - kFooterHeight;
     // Lines of a block on one page, under its header and above its footer.
     const long perPage = std::max<long>(1, (body - kSupplierHeader - kSupplierFooter) / kFeeLine);

@@ -15,6 +15,7 @@
 #include "records/VUVCategoriesReportInfos.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -139,8 +140,15 @@ protected:
     size_t mCurrent = 1;
     const VUVAccountingReportItem* mKeys = nullptr; // the current groups' item
     double mInner[3] = {}, mOuter[3] = {}, mGrand[3] = {};
+    // What a part's account record gives in the group, found by name once per pass:
+    // keyed by account id and record id (tiers, category) or rate id.
+    std::map<uint32_t, VUVAccountingReportItem> mLookups;
+    std::map<uint32_t, std::string> mRateNames;
+    static uint32_t LookupKey(short compte, short id) { return (uint32_t(uint16_t(compte)) << 16) | uint16_t(id); }
+    const std::string& RateName(VUVCompte& compte, short compteID, short tva);
 
     void Gather();
+    void SortItems();
     bool NthCompte(short n, VUVCompte** compte, short* position);
     short PrintHeader(CPGraphicEnv* env, const Rect& r);
     short PrintFooter(CPPrintPage& page, CPGraphicEnv* env, const Rect& r);
