@@ -438,9 +438,9 @@ TEST_F(ReportPages, AccountClosedBeforeThePages) {
 
 // The group's commands of the reports and the VAT table's justification.
 TEST(ReportCommands, Installed) {
-    for (uint32_t command : {2185u, 2186u, 2187u, 3953u}) VUVSetUserModuleOpener(command, nullptr);
+    for (uint32_t command : {2185u, 2186u, 2187u, 2188u, 3953u}) VUVSetUserModuleOpener(command, nullptr);
     VUVInstallReportCommands();
-    for (uint32_t command : {2185u, 2186u, 2187u, 3953u}) EXPECT_NE(VUVGetUserModuleOpener(command), nullptr);
+    for (uint32_t command : {2185u, 2186u, 2187u, 2188u, 3953u}) EXPECT_NE(VUVGetUserModuleOpener(command), nullptr);
 }
 
 } // namespace
