@@ -4,6 +4,7 @@
 #include "accounting/VUVExportComptableFile.h"
 #include "accounting/VUVUserLedgerAssistants.h"
 #include "accounting/VUVUserPlan.h"
+#include "accounting/VUVUserReportAssistants.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
@@ -316,4 +317,5 @@ void VUVInstallAccounting() {
     VUVSetCompteListExportComptaOpener(&OpenCompteAssistant);
     VUVInstallLedgerCommands();
     VUVInstallUserPlan();
+    VUVInstallReportCommands();
 }

@@ -7,6 +7,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
+#include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVDeclarationTVADialog.h"
 #include "groupreports/VUVUserTVADetailFilters.h"
 #include "groupreports/VUVUserTVAListes.h"
@@ -726,8 +727,8 @@ bool VUVUserTVA::GetCommandState(uint32_t command, bool* enabled, bool* checked)
                         GetSelectedTVAIndex(&index);
         return state(on, false);
     }
-    // The justification report is not made yet.
-    case kVUVTVAJustificationCommand: return state(false, false);
+    // The justification report, when the accounting floor installed it.
+    case kVUVTVAJustificationCommand: return state(VUVGetUserModuleOpener(kVUVTVAJustificationCommand) != nullptr, false);
     case kVUVTVAPrevisionnelCommand: return state(true, prefs.previsionnel != 0);
     case kVUVTVAGeneratePrevisionnelCommand: return state(prefs.previsionnel != 0, false);
     // The VAT table has no period of months.
@@ -760,7 +761,9 @@ bool VUVUserTVA::DoCommand(uint32_t command) {
     case kVUVTVAGeneratePrevisionnelCommand:
         if (mCalcul.GetPrefs().previsionnel) DoCmdGeneratePrevisionnel();
         return true;
-    case kVUVTVAJustificationCommand: return true;
+    case kVUVTVAJustificationCommand:
+        if (VUVUserModuleOpener open = VUVGetUserModuleOpener(kVUVTVAJustificationCommand)) open(GetUserPrefs());
+        return true;
     case kVUVPeriodBeginCommand:
     case kVUVPeriodLengthCommand:
     case kVUVPreviousPeriodCommand:

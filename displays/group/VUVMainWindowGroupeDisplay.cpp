@@ -107,6 +107,10 @@ constexpr GoTo kGoTos[] = {
     {2160, 3137, GoToState::kUnanswered}, // the group's preview until the display is built
     {2161, 3054, GoToState::kStandard},
     {2162, 3058, GoToState::kStandard},
+    {2185, 0, GoToState::kUnanswered}, // the accounting reports, run by the group
+    {2186, 0, GoToState::kUnanswered},
+    {2187, 0, GoToState::kUnanswered},
+    {2188, 0, GoToState::kUnanswered},
     {2195, 0, GoToState::kUnanswered}, // the cross report, in a window of its own
     {3025, 1902, GoToState::kUnanswered},
     {3026, 1907, GoToState::kUnanswered},

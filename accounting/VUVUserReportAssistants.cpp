@@ -1,0 +1,317 @@
+#include "accounting/VUVUserReportAssistants.h"
+
+#include "accounting/VUVUserAccountingReports.h"
+#include "core/CPDates.h"
+#include "core/CPQuestions.h"
+#include "core/CPString.h"
+#include "group/VUVUserModuleWindows.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVPrint.h"
+#include "platform/MacRoman.h"
+#include "platform/kit/PlatformTextEditing.h"
+#include "records/VUVCompteDisplaySets.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Texts of the assistants (in each report's list).
+enum : short {
+    kTitle = 2, kComment = 3, kPeriodText = 4, kFromLabel = 5, kUptoLabel = 6, kOptionTitle = 7, kFirstRadio = 8,
+    kSecondRadio = 9, kPreviewTitle = 1, kFromName = 41, kUptoName = 42,
+};
+
+// What differs between the three: the option and its texts.
+bool FirstRadioOn(const KMBTVAReportInfos& s) { return s.sortByDateTva != 0; }
+bool FirstRadioOn(const VUVTiersReportInfos& s) { return !VUVTiersDatePointage(s); }
+bool FirstRadioOn(const VUVCategoriesReportInfos& s) { return s.datePointage == 0; }
+void SetOption(KMBTVAReportInfos& s, bool first, bool) { s.sortByDateTva = first ? 1 : 0; }
+void SetOption(VUVTiersReportInfos& s, bool, bool second) { VUVSetTiersDatePointage(s, second); }
+void SetOption(VUVCategoriesReportInfos& s, bool, bool second) { s.datePointage = second ? 1 : 0; }
+// The VAT assistant's option texts come three further in its list.
+short OptionShift(const KMBTVAReportInfos&) { return 3; }
+short OptionShift(const VUVTiersReportInfos&) { return 0; }
+short OptionShift(const VUVCategoriesReportInfos&) { return 0; }
+short OptionTitleWidth(const VUVTiersReportInfos&) { return 0; }
+// The fees statement asks the period alone.
+bool FirstRadioOn(const VUVHonorairesReportInfos&) { return true; }
+void SetOption(VUVHonorairesReportInfos&, bool, bool) {}
+short OptionShift(const VUVHonorairesReportInfos&) { return 0; }
+template <class Infos> bool HasOption(const Infos&) { return true; }
+bool HasOption(const VUVHonorairesReportInfos&) { return false; }
+short ClosingText(const VUVHonorairesReportInfos&) { return 10; }
+template <class Infos> short ClosingText(const Infos&) { return 13; }
+template <class Infos> short OptionTitleWidth(const Infos&) { return 20; }
+
+// The name screen readers say for a date field.
+void NameField(CPTextField& field, short list, short index) {
+    const CPString text(list, index);
+    const unsigned char* p = text;
+    const std::string mac(reinterpret_cast<const char*>(p + 1), p[0]);
+    if (PlatformTextField* view = field.GetPlatformTextField()) view->SetAccessibleName(PlatformMacRomanToUTF8(mac));
+}
+
+// A date field that tells what is typed so far (its value is only taken when editing
+// ends), so that finishing follows the typing.
+class DateField : public CPAssistantFormDateEditText {
+public:
+    using CPAssistantFormDateEditText::CPAssistantFormDateEditText;
+    using CPFormViewTextField::CurrentText;
+};
+
+uint32_t TypedDate(DateField& field) {
+    const std::string text = field.CurrentText();
+    unsigned char s[256];
+    s[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(s + 1, text.data(), s[0]);
+    uint32_t date = 0;
+    return CPStrToDate(s, date, false) ? date : 0;
+}
+
+template <class Infos> class ReportPanel : public CPAssistantFormPanel {
+public:
+    explicit ReportPanel(VUVReportAssistantForm_T<Infos>* form) : CPAssistantFormPanel(form, 36), mForm(form) {
+        const short L = form->GetStrings();
+        const Infos& s = form->GetSettings();
+        const short shift = OptionShift(s);
+        SetTitle(CPString(L, kTitle));
+        SetComment(CPString(L, kComment));
+        new CPAssistantFormStaticText(this, 2, 0, 0, 10, 15, 17, CPString(L, kPeriodText));
+        new CPAssistantFormStaticText(this, 3, 10, 90, 10, 15, 17, CPString(L, kFromLabel));
+        mFrom = new DateField(this, 14, 10, 70, 12, 1, 22, s.debut, true, true);
+        new CPAssistantFormStaticText(this, 14, 20, 70, 12, 0, 17, CPString(L, kUptoLabel));
+        mUpto = new DateField(this, 14, 10, 70, 12, 1, 22, s.fin, true, false);
+        NameField(*mFrom, L, kFromName);
+        NameField(*mUpto, L, kUptoName);
+        if (HasOption(s)) {
+            new CPAssistantFormStaticText(this, 2, 0, OptionTitleWidth(s), 10, 20, 17,
+                                          CPString(L, short(kOptionTitle + shift)));
+            const bool first = FirstRadioOn(s);
+            mFirst = new CPAssistantFormRadioBtn(this, 2, 10, 0, 10, 10, 20, CPString(L, short(kFirstRadio + shift)),
+                                                 1, first);
+            mSecond = new CPAssistantFormRadioBtn(this, 2, 10, 0, 10, 10, 20,
+                                                  CPString(L, short(kSecondRadio + shift)), 1, !first);
+        }
+        new CPAssistantFormStaticText(this, 2, 0, 0, 6, 0, 18, CPString(L, ClosingText(s)));
+        SetButtonState(kCPAssistantNextButton, mFrom->GetDate() != 0 && mUpto->GetDate() != 0);
+    }
+
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
+        if (item && item->GetID() == kCPAssistantNextButton && !Collect()) return;
+        SetButtonState(kCPAssistantNextButton, TypedDate(*mFrom) != 0 && TypedDate(*mUpto) != 0);
+        CPAssistantFormPanel::HandleItemEvent(form, item, event);
+    }
+
+    // Return goes on without an event of the button.
+    bool DoCommand(uint32_t command) override {
+        if (command == kCPAssistantNextButton && !GetSuperForm() && !Collect()) return true;
+        return CPAssistantFormPanel::DoCommand(command);
+    }
+
+private:
+    // false, with the alert shown, when a date is not one.
+    static bool Check(CPAssistantFormDateEditText* field) {
+        unsigned char message[256] = {};
+        if (field->IsValid(message)) return true;
+        field->SelectAllText();
+        CPAlertDialog(message);
+        return false;
+    }
+
+    // The panel's values go into the settings only when the user goes on.
+    bool Collect() {
+        // An empty date only keeps the panel open: finishing is disabled meanwhile.
+        if (TypedDate(*mFrom) == 0 || TypedDate(*mUpto) == 0) return false;
+        if (!Check(mFrom) || !Check(mUpto)) return false;
+        Infos& s = mForm->GetSettings();
+        s.debut = TypedDate(*mFrom);
+        s.fin = TypedDate(*mUpto);
+        s.whichComptes = 1;
+        if (mFirst && mSecond) SetOption(s, mFirst->IsOn(), mSecond->IsOn());
+        return true;
+    }
+
+    VUVReportAssistantForm_T<Infos>* mForm;
+    DateField* mFrom;
+    DateField* mUpto;
+    CPAssistantFormRadioBtn* mFirst = nullptr;
+    CPAssistantFormRadioBtn* mSecond = nullptr;
+};
+
+CPPlateformWindowOwnerSupervisor& ReportSupervisor() {
+    static CPPlateformWindowOwnerSupervisor supervisor;
+    return supervisor;
+}
+
+template <class Infos>
+using Display = void (*)(VUVUserPreferences*, CPDialogOwner_T<Infos>*, long, CPPlateformWindowOwnerSupervisor&);
+
+// Holds the report before the preview that shows it is made.
+template <class Report> struct ReportHolder {
+    explicit ReportHolder(std::unique_ptr<Report> p) : fReport(std::move(p)) {}
+    std::unique_ptr<Report> fReport;
+};
+
+// The preview of one report in its own window, going with the group; it asks the
+// assistant again on its command and shows what the assistant hands back.
+template <class Report, class Infos>
+class ReportPreview : private ReportHolder<Report>, public VUVPrintPreview, public CPDialogOwner_T<Infos> {
+public:
+    ReportPreview(VUVUserPreferences& group, std::unique_ptr<Report> report, VUVWindowPosSet& positions,
+                  uint32_t command, Display<Infos> display)
+        : ReportHolder<Report>(std::move(report)),
+          VUVPrintPreview(ReportSupervisor(), group, this->fReport.get(), CPPrintFormat(),
+                          CPString(this->fReport->GetStrings(), kPreviewTitle), positions),
+          fGroup(group), fCommand(command), fDisplay(display) {}
+
+    void Ask() { fDisplay(&fGroup, this, 1, ReportSupervisor()); }
+
+    void DialogClosed(long, const Infos& settings, bool ok) override {
+        if (!ok) {
+            // Given up before anything was shown: nothing is left behind.
+            if (!fShown) delete this;
+            return;
+        }
+        if (settings.whichComptes == 1) fGroup.OpenAllComptes(kModulePro);
+        if (settings.whichComptes == 2) fGroup.OpenAllComptes(kModuleComptes);
+        this->fReport->SetSettings(settings);
+        fGroup.SetPrefs(settings);
+        if (!fShown) {
+            fShown = true;
+            IPrintPreview(nullptr, nullptr, true);
+        } else {
+            MakePreview();
+        }
+    }
+
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
+        if (command == fCommand) {
+            if (enabled) *enabled = true;
+            if (checked) *checked = false;
+            return true;
+        }
+        return VUVPrintPreview::GetCommandState(command, enabled, checked);
+    }
+    bool DoCommand(uint32_t command) override {
+        if (command == fCommand) {
+            Ask();
+            return true;
+        }
+        return VUVPrintPreview::DoCommand(command);
+    }
+
+private:
+    VUVUserPreferences& fGroup;
+    uint32_t fCommand;
+    Display<Infos> fDisplay;
+    bool fShown = false;
+};
+
+template <class Report, class Infos, uint32_t kCommand, Display<Infos> kDisplay>
+VUVModule* OpenReport(VUVUserPreferences& group) {
+    auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
+    if (!positions) return nullptr;
+    CPPrintFormat format;
+    auto report = std::make_unique<Report>(group, format);
+    (new ReportPreview<Report, Infos>(group, std::move(report), *positions, kCommand, kDisplay))->Ask();
+    return nullptr;
+}
+
+} // namespace
+
+template <class Infos>
+VUVReportAssistantForm_T<Infos>::VUVReportAssistantForm_T(VUVUserPreferences* group, CPDialogOwner_T<Infos>* owner,
+                                                          long id, CPPlateformWindowOwnerSupervisor& supervisor,
+                                                          short strings)
+    : CPAssistantForm(supervisor, CPString(strings, kTitle)), CPDialogOwned_T<Infos>(owner), mID(id), mGroup(group),
+      mStrings(strings) {
+    if (group) group->GetPrefs(&mSettings);
+}
+
+template <class Infos> CPAssistantFormPanel* VUVReportAssistantForm_T<Infos>::GetPanel(short number) {
+    return number == 1 ? new ReportPanel<Infos>(this) : nullptr;
+}
+
+template <class Infos> bool VUVReportAssistantForm_T<Infos>::GetNextPanel(short* number) {
+    if (*number != 1) return false;
+    *number = -1; // finishes
+    return true;
+}
+
+template <class Infos> bool VUVReportAssistantForm_T<Infos>::GetPreviousPanel(short*) { return false; }
+
+template <class Infos> void VUVReportAssistantForm_T<Infos>::DoQuit(bool ok) {
+    // The owner hears once the assistant has closed: it may open it again from there.
+    CPDialogOwnedStackReturn_T<Infos> back(this->GetDialogOwner(), mSettings, mID, ok);
+    this->ForgetDialogOwner();
+    CPAssistantForm::DoQuit(ok);
+}
+
+template class VUVReportAssistantForm_T<KMBTVAReportInfos>;
+template class VUVReportAssistantForm_T<VUVTiersReportInfos>;
+template class VUVReportAssistantForm_T<VUVCategoriesReportInfos>;
+template class VUVReportAssistantForm_T<VUVHonorairesReportInfos>;
+
+KMBTVAReportAssistantForm::KMBTVAReportAssistantForm(VUVUserPreferences* group,
+                                                     CPDialogOwner_T<KMBTVAReportInfos>* owner, long id,
+                                                     CPPlateformWindowOwnerSupervisor& supervisor)
+    : VUVReportAssistantForm_T(group, owner, id, supervisor, kVUVTVAReportStrings) {}
+
+VUVTiersReportAssistantForm::VUVTiersReportAssistantForm(VUVUserPreferences* group,
+                                                         CPDialogOwner_T<VUVTiersReportInfos>* owner, long id,
+                                                         CPPlateformWindowOwnerSupervisor& supervisor)
+    : VUVReportAssistantForm_T(group, owner, id, supervisor, kVUVTiersReportStrings) {}
+
+VUVCategoriesReportAssistantForm::VUVCategoriesReportAssistantForm(VUVUserPreferences* group,
+                                                                   CPDialogOwner_T<VUVCategoriesReportInfos>* owner,
+                                                                   long id,
+                                                                   CPPlateformWindowOwnerSupervisor& supervisor)
+    : VUVReportAssistantForm_T(group, owner, id, supervisor, kVUVCategoriesReportStrings) {}
+
+VUVHonorairesReportAssistantForm::VUVHonorairesReportAssistantForm(
+    VUVUserPreferences* group, CPDialogOwner_T<VUVHonorairesReportInfos>* owner, long id,
+    CPPlateformWindowOwnerSupervisor& supervisor)
+    : VUVReportAssistantForm_T(group, owner, id, supervisor, kVUVHonorairesReportStrings) {}
+
+void VUVDisplayHonorairesReportAssistantForm(VUVUserPreferences* group,
+                                             CPDialogOwner_T<VUVHonorairesReportInfos>* owner, long id,
+                                             CPPlateformWindowOwnerSupervisor& supervisor) {
+    (new VUVHonorairesReportAssistantForm(group, owner, id, supervisor))->Start(true);
+}
+
+void VUVDisplayTVAReportAssistantForm(VUVUserPreferences* group, CPDialogOwner_T<KMBTVAReportInfos>* owner, long id,
+                                      CPPlateformWindowOwnerSupervisor& supervisor) {
+    (new KMBTVAReportAssistantForm(group, owner, id, supervisor))->Start(true);
+}
+
+void VUVDisplayTiersReportAssistantForm(VUVUserPreferences* group, CPDialogOwner_T<VUVTiersReportInfos>* owner,
+                                        long id, CPPlateformWindowOwnerSupervisor& supervisor) {
+    (new VUVTiersReportAssistantForm(group, owner, id, supervisor))->Start(true);
+}
+
+void VUVDisplayCategoriesReportAssistantForm(VUVUserPreferences* group,
+                                             CPDialogOwner_T<VUVCategoriesReportInfos>* owner, long id,
+                                             CPPlateformWindowOwnerSupervisor& supervisor) {
+    (new VUVCategoriesReportAssistantForm(group, owner, id, supervisor))->Start(true);
+}
+
+void VUVInstallReportCommands() {
+    VUVSetUserModuleOpener(kVUVTVAReportCommand, &OpenReport<KMBTVAReport, KMBTVAReportInfos, kVUVTVAReportCommand,
+                                                             &VUVDisplayTVAReportAssistantForm>);
+    // The VAT table's justification is the same report.
+    VUVSetUserModuleOpener(kVUVTVAJustificationReportCommand,
+                           &OpenReport<KMBTVAReport, KMBTVAReportInfos, kVUVTVAJustificationReportCommand,
+                                       &VUVDisplayTVAReportAssistantForm>);
+    VUVSetUserModuleOpener(kVUVTiersReportCommand,
+                           &OpenReport<VUVTiersReport, VUVTiersReportInfos, kVUVTiersReportCommand,
+                                       &VUVDisplayTiersReportAssistantForm>);
+    VUVSetUserModuleOpener(kVUVCategoriesReportCommand,
+                           &OpenReport<VUVCategoriesReport, VUVCategoriesReportInfos, kVUVCategoriesReportCommand,
+                                       &VUVDisplayCategoriesReportAssistantForm>);
+    VUVSetUserModuleOpener(kVUVHonorairesReportCommand,
+                           &OpenReport<VUVHonorairesReport, VUVHonorairesReportInfos, kVUVHonorairesReportCommand,
+                                       &VUVDisplayHonorairesReportAssistantForm>);
+}
