@@ -136,9 +136,8 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
 bool VUVCompte::DoCommand(uint32_t command) {
     switch (command) {
     case kCmdSaveCopyAs: DoUserSaveCopyAs(); return true;
-    case kCmdConvertToDevise: return DoUserConvertToDevise(); // the assistant declines until it exists
+    case kCmdConvertToDevise: return DoUserConvertToDevise();
     case kCmdConvertToEuro: DoUserConvertToEuro(); return true;
-    // What is not built yet answers unhandled, so that the group has its turn.
     case kCmdSetHistoriqueDate: return DoUserSetHistoriqueDate();
     case kCmdShowListe: DoUserShowListe(0); return true;
     case kCmdShowTresorerie:
@@ -272,8 +271,9 @@ void VUVCompte::DoUserAddToConfig() {
 // ---- history date
 
 bool VUVCompte::DoUserSetHistoriqueDate() {
-    // The history assistant comes with the assistant forms.
-    return false;
+    // The assistant chooses the date, then calls the change below.
+    const auto assistant = VUVGetContainerAssistants().compteHistorique;
+    return assistant && assistant(*this);
 }
 
 void VUVCompte::DoUserSetHistoriqueDate(uint32_t date) {

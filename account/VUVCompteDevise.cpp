@@ -1,6 +1,7 @@
 // The account's currency: euro amounts, the commands that write a copy of the
 // account converted into another currency, and the plain saved copy.
 #include "account/VUVCompte.h"
+#include "app/VUVContainerAssistants.h"
 
 #include "core/CPDates.h"
 #include "core/CPDevise.h"
@@ -63,8 +64,9 @@ unsigned char* VUVCompte::MakeDeviseFileName(const unsigned char* name, uint32_t
 }
 
 bool VUVCompte::DoUserConvertToDevise() {
-    // The currency assistant comes with the assistant forms.
-    return false;
+    // The assistant chooses the currency, then calls the conversion below.
+    const auto assistant = VUVGetContainerAssistants().compteConvertDevise;
+    return assistant && assistant(*this);
 }
 
 namespace {

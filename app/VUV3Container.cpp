@@ -346,8 +346,14 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 1032:
         return VUVGetContainerWindows().newEmpruntPlacement &&
                VUVGetContainerWindows().newEmpruntPlacement(PlacementEmpruntType(command == 1031 ? 0 : 3));
+    case 1036:
+    case 99999: {
+        const auto& assistants = VUVGetContainerAssistants();
+        const auto start = command == 1036 ? assistants.importComptes : assistants.preferences;
+        CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor();
+        return start && supervisor && start(*supervisor);
+    }
     default:
-        // The assistants and the preferences window do not exist in this build.
         return false;
     }
 }

@@ -16,6 +16,17 @@ struct VUVContainerAssistants {
     bool (*newCompte)(VUVUserPreferences& group) = nullptr;
     // The setup assistant of one account.
     bool (*compteSetup)(VUVCompte& compte) = nullptr;
+    // The account's archive date and its copy in another currency; the group's copy in
+    // another reference currency.
+    bool (*compteHistorique)(VUVCompte& compte) = nullptr;
+    bool (*compteConvertDevise)(VUVCompte& compte) = nullptr;
+    bool (*userConvertDevise)(VUVUserPreferences& group) = nullptr;
+    // A new folder from QIF files or a group's XMD file (1036); the application's
+    // preferences (99999).
+    bool (*importComptes)(CPPlateformWindowOwnerSupervisor& supervisor) = nullptr;
+    bool (*preferences)(CPPlateformWindowOwnerSupervisor& supervisor) = nullptr;
+    // The update of the group's exchange rates (2021, 3024).
+    bool (*updateDevises)(VUVUserPreferences& group) = nullptr;
 };
 
 void VUVSetContainerAssistants(const VUVContainerAssistants& assistants);

@@ -4,6 +4,7 @@
 #include "group/VUVUserPreferences.h"
 
 #include "account/VUVDetailWindows.h"
+#include "app/VUVContainerAssistants.h"
 #include "core/CPException.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet_T.h"
@@ -50,7 +51,10 @@ constexpr uint32_t kNothingCommands[] = {1034, 2010, 2110};
 
 // Commands whose windows need what is not built yet (third-party and deal filters,
 // the report and export assistants): handled, disabled.
-constexpr uint32_t kNotYetCommands[] = {2004, 2021, 2116, 2119, 2122, 2128, 2154, 3024, 2118, 2121};
+constexpr uint32_t kNotYetCommands[] = {2004, 2116, 2119, 2122, 2128, 2154, 2118, 2121};
+
+// The update of the exchange rates, from the web.
+constexpr uint32_t kUpdateDevisesCommand = 2021, kUpdateDevisesToolCommand = 3024;
 
 // The settings dialog: 2002 on the pane shown last, 3025 to 3031 on panes 4 to 10.
 constexpr uint32_t kEditParametresCommand = 2002;
@@ -85,6 +89,8 @@ bool VUVUserPreferences::GetCommandState(uint32_t command, bool* enabled, bool*)
         on = prefs.on != 0;
         break;
     }
+    case kUpdateDevisesCommand:
+    case kUpdateDevisesToolCommand: on = VUVGetContainerAssistants().updateDevises != nullptr; break;
     case 18: case 1027: case 2012: case 2014: case 2017: case 2018: case 2019: case 2020: case 2106: case 2139:
     case 2140: case 2145: case 2146: case 2150: case 2151: case 2134:
         break;
@@ -128,6 +134,10 @@ bool VUVUserPreferences::DoCommand(uint32_t command) {
     case 18: DoUserSaveAs(); return true;
     case 1027: DoUserConvertToDevise(); return true;
     case 1033: DoUserConvertToEuro(); return true;
+    case kUpdateDevisesCommand:
+    case kUpdateDevisesToolCommand:
+        if (const auto update = VUVGetContainerAssistants().updateDevises) update(*this);
+        return true;
     case 2012: DoUserShowBilanGlobal(0); return true;
     case 2017: DoUserShowBilanGlobal(1); return true;
     case 2018: DoUserShowBilanGlobal(2); return true;

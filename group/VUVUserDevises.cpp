@@ -1,6 +1,7 @@
 // The group's currencies: naming, the currency of each listed account and the
 // conversions into and out of the reference currency.
 #include "app/VUVContainer.h"
+#include "app/VUVContainerAssistants.h"
 #include "core/CPDevise.h"
 #include "core/CPException.h"
 #include "core/CPNumbers.h"
@@ -264,8 +265,9 @@ enum : short { kVUVUserConvertPromptList = 353, kVUVUserConvertEuroPromptIndex =
 } // namespace
 
 bool VUVUserPreferences::DoUserConvertToDevise() {
-    // The assistant that chooses the currency comes with the assistant forms.
-    return false;
+    // The assistant chooses the currency, then calls the conversion below.
+    const auto assistant = VUVGetContainerAssistants().userConvertDevise;
+    return assistant && assistant(*this);
 }
 
 void VUVUserPreferences::WriteConvertedCopy(const FSSpec& file, uint32_t code) {

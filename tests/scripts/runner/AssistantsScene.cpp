@@ -10,8 +10,13 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
+#include "group/VUVUserSets.h"
+#include "records/UserCompte.h"
 #include "account/VUVCompte.h"
 #include "prefs/VUVCompteSetupAssistant.h"
+#include "prefs/VUVDeviseAssistants.h"
+#include "prefs/VUVImportComptesAssistant.h"
+#include "prefs/VUVPreferencesForm.h"
 #include "prefs/VUVNewCompteAssistant.h"
 #include "prefs/VUVNewComptesAssistant.h"
 #include "prefs/VUVNewGroupAssistant.h"
@@ -130,6 +135,60 @@ SceneRegistration sCompteSetup("reglage-compte", [] {
     if (!scene->container->CreateCompte(courant, &made) || !made) throw std::runtime_error("no account");
     VUVGetUserPreferences()->AddCompte(courant);
     VUVDisplayCompteSetupAssistantForm(*dynamic_cast<VUVCompte*>(made));
+    return scene;
+});
+
+// A group in euros with the dollar and the Swiss franc, and one open account of it.
+VUVCompte* DeviseGroup(AssistantsScene& scene) {
+    scene.NewGroup("Famille");
+    VUVUserDevisesSet* devises = VUVGetUserPreferences()->GetDevises();
+    Devise usd, chf;
+    usd.taux = 0.8;
+    chf.taux = 0.5;
+    devises->AddResource(devises->GetUniqueID(), CPString("USD"), &usd, sizeof usd, nullptr);
+    devises->AddResource(devises->GetUniqueID(), CPString("CHF"), &chf, sizeof chf, nullptr);
+    FSSpec courant;
+    PlatformMakeSpec(scene.folder, CPString("Courant"), &courant);
+    VUVUserCompteServices* made = nullptr;
+    if (!scene.container->CreateCompte(courant, &made) || !made) throw std::runtime_error("no account");
+    VUVGetUserPreferences()->AddCompte(courant);
+    return dynamic_cast<VUVCompte*>(made);
+}
+
+// The account's archive-date assistant started.
+SceneRegistration sCompteHistorique("archive-compte", [] {
+    auto scene = std::make_unique<AssistantsScene>(false);
+    VUVDisplayCompteHistoriqueAssistantForm(*DeviseGroup(*scene));
+    return scene;
+});
+
+// The account's currency-conversion assistant started.
+SceneRegistration sCompteConvert("conversion-compte", [] {
+    auto scene = std::make_unique<AssistantsScene>(false);
+    VUVDisplayCompteConvertDeviseAssistantForm(*DeviseGroup(*scene));
+    return scene;
+});
+
+// The group's currency-conversion assistant started.
+SceneRegistration sUserConvert("conversion-groupe", [] {
+    auto scene = std::make_unique<AssistantsScene>(false);
+    DeviseGroup(*scene);
+    VUVDisplayUserConvertDeviseAssistantForm(*VUVGetUserPreferences());
+    return scene;
+});
+
+// The import accounts assistant started, no group open.
+SceneRegistration sImportComptes("import-comptes", [] {
+    auto scene = std::make_unique<AssistantsScene>(false);
+    VUVUserImportComptesAssistantForm::sImportFileFormat = 1;
+    DisplayImportComptesAssistantForm(*scene->container);
+    return scene;
+});
+
+// The application's preferences dialog.
+SceneRegistration sPreferences("preferences", [] {
+    auto scene = std::make_unique<AssistantsScene>(false);
+    VUVDisplayPreferencesForm(*scene->container);
     return scene;
 });
 
