@@ -747,7 +747,7 @@ public:
     // record about to be stored again, whose note and enclosure ids they set.
     void PutBackAttachments(const VUVCompteAttachments& kept, const unsigned char* label, CPResID& note,
                             CPResID& pj);
-    virtual void DoUserShowNotes() {}
+    virtual void DoUserShowNotes();
     // ---- end of notes and enclosures
 
     // Operations and split lines by number, for the scripting objects.

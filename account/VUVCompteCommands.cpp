@@ -51,6 +51,9 @@ enum : uint32_t {
     kCmdKnownDisabled = 1120,
     kCmdShowWeb = 1121,
     kCmdNothing = 1130,
+    kCmdShowAffaires = 1132,
+    kCmdShowTiers = 1133,
+    kCmdShowTauxTVA = 1134,
 };
 
 enum : short {
@@ -109,6 +112,10 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdConvertToEuro: on = GetCompteDevise() != kEuro; break;
     case kCmdSetHistoriqueDate: on = !HasTitres(); break;
     case kCmdShowPortefeuille: on = HasTitres() && VUVGetCompteWindows().showTitres != nullptr; break;
+    case kCmdShowNotes: on = VUVGetCompteWindows().showNotes != nullptr; break;
+    case kCmdShowAffaires:
+    case kCmdShowTiers:
+    case kCmdShowTauxTVA: on = VUVGetCompteWindows().showRecords != nullptr; break;
     case kCmdAddToConfig: {
         short position = 0;
         VUVUserPreferences* group = VUVGetUserPreferences();
@@ -120,7 +127,6 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdShowInternet:
     case kCmdShowFiltres:
     case kCmdShowDetail:
-    case kCmdShowNotes:
     case kCmdCourrier:
     case kCmdRIB:
     case kCmdAssistant:
@@ -159,7 +165,16 @@ bool VUVCompte::DoCommand(uint32_t command) {
         if (!VUVGetCompteWindows().showTitres) return false;
         DoUserShowPortefeuille();
         return true;
-    case kCmdShowNotes: DoUserShowNotes(); return true;
+    case kCmdShowNotes:
+        if (!VUVGetCompteWindows().showNotes) return false;
+        DoUserShowNotes();
+        return true;
+    case kCmdShowAffaires:
+    case kCmdShowTiers:
+    case kCmdShowTauxTVA:
+        if (!VUVGetCompteWindows().showRecords) return false;
+        VUVGetCompteWindows().showRecords(*this, uint8_t(command - kCmdShowAffaires));
+        return true;
     case kCmdCourrier: DoUserCourrier(); return true;
     case kCmdRIB: DoUserRIB(); return true;
     case kCmdAddToConfig: DoUserAddToConfig(); return true;

@@ -34,3 +34,7 @@ void VUVCompte::DoUserShowTresorerie() {
 void VUVCompte::DoUserShowPortefeuille() {
     if (auto show = gCompteWindows.showTitres) show(*this);
 }
+
+void VUVCompte::DoUserShowNotes() {
+    if (auto show = gCompteWindows.showNotes) show(*this);
+}

@@ -63,6 +63,11 @@ struct VUVCompteWindows {
     void (*showTresor)(VUVCompte& compte) = nullptr;
     // The account's securities portfolio brought to front, made when it is not open.
     void (*showTitres)(VUVCompte& compte) = nullptr;
+    // The account's notes brought to front, made when they are not open.
+    void (*showNotes)(VUVCompte& compte) = nullptr;
+    // The account's list of its deals (0), third parties (1) or VAT rates (2), in a
+    // window of its own.
+    void (*showRecords)(VUVCompte& compte, uint8_t kind) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.

@@ -76,7 +76,8 @@ bool VUVMacCompte::SetNote(short id, const unsigned char* name, const CPText& te
     CPResourceSet* texts = GetCompteNotesText();
     CPResourceSet* styles = GetCompteNotesStyle();
     bool stored = true;
-    if (!text.text || CPGetHandleSize(text.text) == 0) {
+    // A page without a text handle goes; an emptied page stays, empty, under its name.
+    if (!text.text) {
         if (texts->ResourceExists(id)) texts->RemoveResource(id);
     } else {
         stored = texts->WriteResource(id, name, text.text);

@@ -2,6 +2,8 @@
 
 #include "account/VUVCompteWindows.h"
 #include "accountmodules/VUVCompteBilan.h"
+#include "accountmodules/VUVCompteBusinessListes.h"
+#include "accountmodules/VUVCompteNotes.h"
 #include "accountmodules/VUVCompteReleves.h"
 #include "accountmodules/VUVCompteTresor.h"
 #include "accountmodules/VUVCompteTitres.h"
@@ -12,5 +14,10 @@ void VUVInstallAccountModules() {
     windows.showReleves = &VUVShowCompteReleves;
     windows.showTresor = &VUVShowCompteTresor;
     windows.showTitres = &VUVShowCompteTitres;
+    windows.showNotes = &VUVShowCompteNotes;
+    windows.showRecords = [](VUVCompte& compte, uint8_t kind) {
+        if (kind <= uint8_t(VUVCompteRecordsKind::kTauxTVA))
+            VUVOpenCompteRecordsListe(compte, VUVCompteRecordsKind(kind));
+    };
     VUVSetCompteWindows(windows);
 }

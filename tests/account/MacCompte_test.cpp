@@ -245,10 +245,18 @@ TEST_F(MacCompteTest, NotesPagesByIdKeepTheirNameTextAndStyleInTheFork) {
     EXPECT_EQ(HandleText(read.text), "Rendez-vous le 14");
     EXPECT_EQ(HandleText(read.style), "");
 
-    // An empty text removes the page; deleting removes text and style alike.
+    // An emptied page keeps its name; a page without text removes it; deleting removes
+    // text and style alike.
     {
         CPText empty(Pascal(""));
         EXPECT_TRUE(source->SetNote(7, Pascal("Banque"), empty));
+    }
+    source->GetNote(7, name, read);
+    EXPECT_EQ(Text(name), "Banque");
+    EXPECT_EQ(HandleText(read.text), "");
+    {
+        CPText none;
+        EXPECT_TRUE(source->SetNote(7, Pascal("Banque"), none));
     }
     source->GetNote(7, name, read);
     EXPECT_EQ(Text(name), "");

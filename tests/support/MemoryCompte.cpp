@@ -386,3 +386,41 @@ bool MemoryCompte::GetNextSousOperation(DataID operationNumber, SousOperation* s
 }
 
 #endif
+
+#ifndef KAMBRIO_ACCOUNT_ON_FILE
+
+void MemoryCompte::GetNote(short id, unsigned char* name, CPText& text) {
+    name[0] = 0;
+    text.Clear();
+    CPResourceSet* texts = mSets.GetCompteNotesText();
+    if (!texts || !texts->ResourceExists(id)) return;
+    texts->GetResourceName(id, name);
+    texts->ReadResource(id, text.text);
+    if (CPResourceSet* styles = mSets.GetCompteNotesStyle()) styles->ReadResource(id, text.style);
+    if (!text.text) text.text = CPNewHandle();
+    if (!text.style) text.style = CPNewHandle();
+}
+
+bool MemoryCompte::SetNote(short id, const unsigned char* name, const CPText& text) {
+    CPResourceSet* texts = mSets.GetCompteNotesText();
+    CPResourceSet* styles = mSets.GetCompteNotesStyle();
+    bool stored = true;
+    if (!text.text) {
+        if (texts->ResourceExists(id)) texts->RemoveResource(id);
+    } else {
+        stored = texts->WriteResource(id, name, text.text);
+    }
+    if (text.style && CPGetHandleSize(text.style) > 0)
+        stored = styles->WriteResource(id, name, text.style) && stored;
+    else if (styles->ResourceExists(id))
+        styles->RemoveResource(id);
+    return stored;
+}
+
+void MemoryCompte::DeleteNote(short id) {
+    for (CPResourceSet* set : {static_cast<CPResourceSet*>(mSets.GetCompteNotesText()),
+                               static_cast<CPResourceSet*>(mSets.GetCompteNotesStyle())})
+        if (set && set->ResourceExists(id)) set->RemoveResource(id);
+}
+
+#endif

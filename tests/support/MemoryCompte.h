@@ -150,6 +150,12 @@ public:
     VUVSmallNotesTextSet* GetSmallNotesText() override { return mSets.GetSmallNotesText(); }
     VUVSmallNotesStyleSet* GetSmallNotesStyle() override { return mSets.GetSmallNotesStyle(); }
     VUVSmallNotesInfosSet* GetSmallNotesInfos() override { return mSets.GetSmallNotesInfos(); }
+    // The notes pages, kept in the notes sets as the file account keeps them.
+    using VUVCompte::GetNote;
+    using VUVCompte::SetNote;
+    void GetNote(short id, unsigned char* name, CPText& text) override;
+    bool SetNote(short id, const unsigned char* name, const CPText& text) override;
+    void DeleteNote(short id) override;
     CPAliasResourceSet* GetAliasHandler() override { return &mAliases; }
     void GetAliasRelativeFileSpec(FSSpec* file) override { *file = mFile; }
 

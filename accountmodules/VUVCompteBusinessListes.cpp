@@ -1,0 +1,266 @@
+#include "accountmodules/VUVCompteBusinessListes.h"
+
+#include "account/VUVCompte.h"
+#include "account/VUVDetailWindows.h"
+#include "core/CPResourceSet.h"
+#include "core/CPString.h"
+#include "graphics/CPGraphicEnv.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
+#include "mainwindow/VUVModule.h"
+#include "platform/MacRoman.h"
+#include "records/Operation.h"
+#include "records/VUVBusinessDataStructures.h"
+#include "records/VUVCompteReferenceSets.h"
+#include "records/VUVCompteResourceSets.h"
+#include "records/VUVCompteTiersSets.h"
+#include "ui/CPListHeader.h"
+#include "ui/CPWindow.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr VUVCompteRecordsDef kDefs[] = {
+    {VUVCompteRecordsKind::kAffaires, 1067, 1079, 10033, 1, 2, 3, 40, "Affaires"},
+    {VUVCompteRecordsKind::kTiers, 1069, 1081, 10034, 1, 43, 44, 42, "Tiers"},
+    {VUVCompteRecordsKind::kTauxTVA, 1068, 1080, 10035, 1, 0, 0, 41, "Taux de TVA"},
+};
+constexpr short kNameWidth = 250, kObjectifWidth = 120, kColourWidth = 80;
+constexpr uint16_t kJustifyLeft = 0;
+
+std::string UTF8(const unsigned char* p) {
+    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
+}
+
+// The set's lines with the list's starting columns: the name, the target amount and the
+// colour; every other column hidden.
+class RecordsProvider : public CPDataViewerResourceProvider {
+public:
+    RecordsProvider(const VUVCompteRecordsDef& def, CPResourceSet& set, CPDataStructure& description)
+        : CPDataViewerResourceProvider(set, description), mDef(def) {}
+
+    bool GetHeader(short id, bool* alwaysVisible, bool* initiallyVisible, short* width, short* minWidth,
+                   short* maxWidth, unsigned char* title, uint16_t* style, short* insertAfter) override {
+        if (!CPDataViewerResourceProvider::GetHeader(id, alwaysVisible, initiallyVisible, width, minWidth, maxWidth,
+                                                     title, style, insertAfter))
+            return false;
+        *initiallyVisible = true;
+        if (id == mDef.nameColumn) *width = kNameWidth;
+        else if (id != 0 && id == mDef.objectifColumn) *width = kObjectifWidth;
+        else if (id != 0 && id == mDef.colourColumn) {
+            *width = kColourWidth;
+            *style = uint16_t((*style & ~kCPColumnJustifyMask) | kJustifyLeft);
+        } else *initiallyVisible = false;
+        return true;
+    }
+
+private:
+    const VUVCompteRecordsDef& mDef;
+};
+
+// The list pane: read with the list's title, lines shaded as the group says, the colour
+// column a swatch followed by the colour's name.
+class RecordsListView : public CPDataViewerListView {
+public:
+    RecordsListView(VUVCompteRecordsListe& liste, CPWindow* window, short height)
+        : CPDataViewerListView(&liste, window, nullptr, 1, 0, 0, -1, height, 2 | 16, liste.GetListHeader()),
+          mListe(liste) {
+        SetDrawFocusRing(false);
+        if (VUVUserPreferences* group = VUVGetUserPreferences()) SetLinesListing(group->GetLinesListing());
+    }
+    std::string GetAccessibleName() override { return mListe.GetTitle(); }
+
+    void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style,
+                      bool selected) override {
+        constexpr short kSwatchWidth = 25, kSwatchCorner = 4, kTextShift = 27;
+        short colourID = 0;
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        if (!env || !group || columnId == 0 || columnId != mListe.GetDef().colourColumn ||
+            !mListe.GetRecordColour(mListe.ListToDataIndex((unsigned long)line), &colourID)) {
+            CPDataViewerListView::DrawLineItem(env, line, columnId, r, style, selected);
+            return;
+        }
+        PlatformRGBColor colour{};
+        group->GetColor(colourID, &colour, nullptr);
+        env->SetForeColor(colour);
+        Rect swatch{short(r.top + 1), short(r.left + 2), short(r.bottom - 3), short(r.left + 2 + kSwatchWidth)};
+        env->PaintRoundRect(swatch, kSwatchCorner);
+        Rect text = r;
+        text.left = short(text.left + kTextShift);
+        CPDataViewerListView::DrawLineItem(env, line, columnId, text, style, selected);
+    }
+
+private:
+    VUVCompteRecordsListe& mListe;
+};
+
+} // namespace
+
+const VUVCompteRecordsDef& VUVGetCompteRecordsDef(VUVCompteRecordsKind kind) {
+    return kDefs[static_cast<size_t>(kind)];
+}
+
+CPResourceSet* VUVGetCompteRecordsSet(VUVCompte& compte, VUVCompteRecordsKind kind) {
+    switch (kind) {
+    case VUVCompteRecordsKind::kAffaires: return compte.GetAffaires();
+    case VUVCompteRecordsKind::kTiers: return compte.GetTiers();
+    case VUVCompteRecordsKind::kTauxTVA: return compte.GetTVAs();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- add-on and filters
+
+VUVCompteRecordFilterAddOn::VUVCompteRecordFilterAddOn(VUVCompte& compte, VUVCompteRecordsKind kind, short id)
+    : mCompte(compte), mKind(kind), mSet(VUVGetCompteRecordsSet(compte, kind)), mID(id) {
+    ReadName();
+    if (mSet) mSet->AddListener(this, true);
+}
+
+VUVCompteRecordFilterAddOn::~VUVCompteRecordFilterAddOn() {
+    if (mSet) mSet->RemoveListener(this);
+}
+
+void VUVCompteRecordFilterAddOn::ReadName() {
+    mName[0] = 0;
+    if (mID != 0 && mSet && mSet->ResourceExists(mID)) mSet->GetResourceName(mID, mName);
+}
+
+unsigned char* VUVCompteRecordFilterAddOn::AddToFilterName(unsigned char* title) {
+    if (mID == 0) return title;
+    return VUVAppendFilterText(title, mName);
+}
+
+namespace {
+CPResID FieldOf(VUVCompteRecordsKind kind, const auto& line) {
+    switch (kind) {
+    case VUVCompteRecordsKind::kAffaires: return line.affaire;
+    case VUVCompteRecordsKind::kTiers: return line.tiers;
+    case VUVCompteRecordsKind::kTauxTVA: return line.tva;
+    }
+    return 0;
+}
+} // namespace
+
+bool VUVCompteRecordFilterAddOn::OperationIsConcerned(VUVCompte&, int32_t, Operation& op) {
+    return FieldOf(mKind, op) == mID;
+}
+
+bool VUVCompteRecordFilterAddOn::SousOperationIsConcerned(VUVCompte&, int32_t, Operation&, int32_t,
+                                                          SousOperation& sousOp) {
+    return FieldOf(mKind, sousOp) == mID;
+}
+
+void VUVCompteRecordFilterAddOn::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t, void*) {
+    if (mID != 0 && mSet && sender == static_cast<CPBroadcaster*>(mSet) && broadcastClass == kCPResourceSetMessage)
+        ReadName();
+}
+
+VUVCompteAffaireDetailFilter::VUVCompteAffaireDetailFilter(VUVCompte& compte, short id)
+    : VUVCompteRecordDetailFilter_T(compte, id) {
+    SetKind(40);
+}
+
+VUVCompteTiersDetailFilter::VUVCompteTiersDetailFilter(VUVCompte& compte, short id)
+    : VUVCompteRecordDetailFilter_T(compte, id) {
+    SetKind(42);
+}
+
+VUVCompteTauxTVADetailFilter::VUVCompteTauxTVADetailFilter(VUVCompte& compte, short id)
+    : VUVCompteRecordDetailFilter_T(compte, id) {
+    SetKind(41);
+}
+
+// ---------------------------------------------------------------- the lists
+
+namespace {
+std::unique_ptr<CPDataStructure> MakeDescription(VUVCompteRecordsKind kind, CPResourceSet* set) {
+    switch (kind) {
+    case VUVCompteRecordsKind::kAffaires: return std::make_unique<VUVAffaireDataStructure>(set);
+    case VUVCompteRecordsKind::kTiers: return std::make_unique<VUVTiersDataStructure>(set);
+    case VUVCompteRecordsKind::kTauxTVA: return std::make_unique<VUVTauxTVADataStructure>(set);
+    }
+    return nullptr;
+}
+} // namespace
+
+VUVCompteRecordsParts::VUVCompteRecordsParts(VUVCompte& compte, VUVCompteRecordsKind kind)
+    : mDef(VUVGetCompteRecordsDef(kind)), mDescription(MakeDescription(kind, VUVGetCompteRecordsSet(compte, kind))),
+      mProvider(new RecordsProvider(mDef, *VUVGetCompteRecordsSet(compte, kind), *mDescription)) {}
+
+VUVCompteRecordsListe::VUVCompteRecordsListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVCompte& compte,
+                                             VUVCompteRecordsKind kind)
+    : VUVCompteRecordsParts(compte, kind),
+      VUVCompteDataViewer(supervisor, compte, *VUVGetCompteRecordsSet(compte, kind), *mDescription, mProvider,
+                          mDef.printID, mDef.prefsID, mDef.columnsID) {}
+
+void VUVCompteRecordsListe::IDataViewer(CPWindow* host) {
+    VUVCompteDataViewer::IDataViewer(host);
+    if (GetListView()) GetListView()->SetCanMoveSelection(true);
+}
+
+void VUVCompteRecordsListe::GetLineString(unsigned long position, short headerId, unsigned char* text) {
+    VUVCompteDataViewer::GetLineString(position, headerId, text);
+    short colourID = 0;
+    if (headerId == 0 || headerId != mDef.colourColumn || !GetRecordColour(ListToDataIndex(position), &colourID))
+        return;
+    unsigned char name[256] = {0};
+    PlatformRGBColor colour{};
+    VUVGetUserPreferences()->GetColor(colourID, &colour, name);
+    std::memcpy(text, name, size_t(name[0]) + 1);
+}
+
+bool VUVCompteRecordsListe::GetRecordColour(unsigned long index, short* colourID) {
+    *colourID = 0;
+    if (mDef.colourColumn == 0 || index < 1 || index > mProvider->GetNbOfLines()) return false;
+    unsigned char text[256] = {0};
+    mProvider->GetNthLine(index, mDef.colourColumn, text);
+    int value = 0;
+    const char* first = reinterpret_cast<const char*>(text + 1);
+    const auto [end, error] = std::from_chars(first, first + text[0], value);
+    if (error != std::errc() || end != first + text[0] || value == 0) return false;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    VUVUserColorsSet* colours = group ? group->GetColors() : nullptr;
+    if (!colours || !colours->ResourceExists(short(value))) return false;
+    *colourID = short(value);
+    return true;
+}
+
+void VUVCompteRecordsListe::DoOpenDetail(unsigned long index) {
+    const short id = short(DataIndexToDataRef(short(index)));
+    if (!id) return;
+    VUVCompte& compte = GetCompte();
+    VUVDetailFilter* filter = nullptr;
+    switch (mDef.kind) {
+    case VUVCompteRecordsKind::kAffaires: filter = new VUVCompteAffaireDetailFilter(compte, id); break;
+    case VUVCompteRecordsKind::kTiers: filter = new VUVCompteTiersDetailFilter(compte, id); break;
+    case VUVCompteRecordsKind::kTauxTVA: filter = new VUVCompteTauxTVADetailFilter(compte, id); break;
+    }
+    filter->SetShowSolde(true);
+    VUVOpenCompteDetail(compte, filter, 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
+}
+
+std::string VUVCompteRecordsListe::GetTitle() {
+    Str255 name = {};
+    GetCompte().GetName(name);
+    return std::string(mDef.title) + " du compte " + UTF8(name);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVCompteRecordsListe::MakeListView(CPWindow* window, short height) {
+    return std::make_unique<RecordsListView>(*this, window, height);
+}
+
+VUVCompteRecordsListe* VUVOpenCompteRecordsListe(VUVCompte& compte, VUVCompteRecordsKind kind) {
+    VUVCompteRecordsListe* liste = nullptr;
+    switch (kind) {
+    case VUVCompteRecordsKind::kAffaires: liste = new VUVCompteAffairesListe(VUVModuleSupervisor(), compte); break;
+    case VUVCompteRecordsKind::kTiers: liste = new VUVCompteTiersListe(VUVModuleSupervisor(), compte); break;
+    case VUVCompteRecordsKind::kTauxTVA: liste = new VUVCompteTauxTVAListe(VUVModuleSupervisor(), compte); break;
+    }
+    std::string title;
+    PlatformUTF8ToMacRoman(liste->GetTitle(), title);
+    liste->MakeWindow(CPString(title.c_str()));
+    return liste;
+}
