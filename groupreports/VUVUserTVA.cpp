@@ -8,6 +8,7 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserModuleWindows.h"
+#include "group/VUVUserSets.h"
 #include "groupreports/VUVDeclarationTVADialog.h"
 #include "groupreports/VUVUserTVADetailFilters.h"
 #include "groupreports/VUVUserTVAListes.h"

@@ -47,7 +47,10 @@ bool SameText(const unsigned char* a, const unsigned char* b) {
     return CPEqualString(a, b, false);
 }
 
-// A text the record cannot hold whole is refused, not cut behind the user's back.
+} // namespace
+
+// A text the record cannot hold whole is refused, not cut behind the user's back. (A
+// field of the dialog's items, so outside the file's unnamed namespace.)
 class VUVApplyTextItem : public CPDialogTextItem {
 public:
     VUVApplyTextItem(CPDialog* dialog, short item, const unsigned char* text, short maxLength)
@@ -63,6 +66,8 @@ public:
         return false;
     }
 };
+
+namespace {
 
 // The record numbers of the lines' operations and splits, the account walked once for
 // the operations and each operation with split lines once for its splits.

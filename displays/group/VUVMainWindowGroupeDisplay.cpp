@@ -37,7 +37,7 @@ constexpr GoTo kGoTos[] = {
     {2004, 0, GoToState::kAlwaysNoCheck},
     {2009, 1004, GoToState::kUnanswered},
     {2010, 0, GoToState::kUnanswered},
-    {2011, 1005, GoToState::kStandard},
+    {2011, 1005, GoToState::kUnanswered},
     {2012, 3102, GoToState::kUnanswered},
     {2013, 1301, GoToState::kUnanswered},
     {2014, 0, GoToState::kGroupWindow, 1500},

@@ -202,7 +202,9 @@ TEST_F(CompteModelObjects, OperationPlacesFollowTheAccountsOrder) {
             uint32_t index = 0;
             const auto found = std::find(order.begin(), order.end(), number);
             EXPECT_EQ(element(number)->GetObjectIndex(index), found != order.end()) << number;
-            if (found != order.end()) EXPECT_EQ(index, uint32_t(found - order.begin() + 1)) << number;
+            if (found != order.end()) {
+                EXPECT_EQ(index, uint32_t(found - order.begin() + 1)) << number;
+            }
         }
     };
     std::vector<uint32_t> backwards(numbers.rbegin(), numbers.rend());

@@ -684,7 +684,9 @@ TEST_F(KMBSDBTest, RandomDamageIsReadOrRefusedWithoutWriting) {
         ASSERT_TRUE(folder.Read("Compte5") == damaged) << "the reader wrote, round " << round;
         ui.yesNoAnswers = {false};
         const short code = ThrownCode([&] { Open(); });
-        if (code != kNothingThrown) EXPECT_TRUE(folder.Read("Compte5") == damaged) << "round " << round;
+        if (code != kNothingThrown) {
+            EXPECT_TRUE(folder.Read("Compte5") == damaged) << "round " << round;
+        }
     }
 }
 

@@ -87,7 +87,9 @@ TEST_F(ContainerFixture, AGroupThatCannotOpenIsToldInWords) {
     for (bool switching : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (switching ? " over an open group" : ""));
-            if (switching) ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+            if (switching) {
+                ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+            }
             ui.requests.clear();
             EXPECT_FALSE(app->SwitchUserPreferences(dir.Spec(c.name), true));
             EXPECT_EQ(OpenGroupName(), switching ? "Famille" : "");

@@ -212,8 +212,9 @@ TEST_F(CompteDisplays, TheDisplayShownFollowsTheOneLeft) {
     }
     // Each pair the other way round: the group's item maps the account's display back.
     for (const auto& c : cases)
-        if (c.item == kVUVGroupItem && c.expected != 2001)
+        if (c.item == kVUVGroupItem && c.expected != 2001) {
             EXPECT_EQ(VUVMainWindowGroupeItem::MapDisplay(1001, c.expected), c.display) << c.expected;
+        }
     // A counterpart not built yet: the operations list.
     VUVMainWindow& w = Open();
     w.SelectDisplay(kModes, false);

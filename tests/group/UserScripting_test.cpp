@@ -296,8 +296,8 @@ struct CommandGroup : MemoryUserPreferences {
 };
 
 // A new 'Modu' runs the group's show command of the module its script names and
-// answers the module shown: the budget and the expenses by month, which open in windows
-// of their own; none for the modules not built yet, for a code the group does not know
+// answers the module shown in its own window (the balances, the expenses by month, the
+// filter totals, the securities, the budget); none for a code the group does not know
 // or for no code at all.
 TEST(GroupModuleScripting, ANewModuRunsTheShowCommandOfTheModuleItNames) {
     CommandGroup group;
@@ -313,7 +313,7 @@ TEST(GroupModuleScripting, ANewModuRunsTheShowCommandOfTheModuleItNames) {
         const char* code;
         uint32_t command;
         bool shown;
-    } cases[] = {{"eSol", 2010, true}, {"eBiD", 2017, true}, {"eFil", 2013, false}, {"ePor", 2015, false},
+    } cases[] = {{"eSol", 2010, true}, {"eBiD", 2017, true}, {"eFil", 2013, true}, {"ePor", 2015, true},
                  {"eBud", 2016, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -92,7 +92,9 @@ TEST_F(Tresor, PositionsAndDatesAtBothZoomEnds) {
         while (t.GetPrefs().horizZoom < c.zoom) t.DoElargir();
         while (t.GetPrefs().horizZoom > c.zoom) t.DoRetrecir();
         EXPECT_EQ(t.PositionToDate(c.position), c.date) << c.zoom << " " << c.position;
-        if (c.date % kOneDay == 0) EXPECT_EQ(t.DateToPosition(c.date), c.position) << c.zoom;
+        if (c.date % kOneDay == 0) {
+            EXPECT_EQ(t.DateToPosition(c.date), c.position) << c.zoom;
+        }
     }
     // The cursor starts on today; a right-to-left range comes out in order.
     t.DoRetrecir();

@@ -82,7 +82,7 @@ std::string Day(uint32_t date) {
     if (date == 0) return "-";
     PlatformDateTime f{};
     PlatformSecondsToDate(date, f);
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", f.year, f.month, f.day);
     return text;
 }

@@ -621,7 +621,9 @@ TEST_F(CompteTel, TheAmountIndexAnswersAsTheScan) {
             uint32_t byIndex = from, byScan = from;
             const bool found = module->FindOperation(line, strict, &byIndex);
             ASSERT_EQ(found, ScanFind(*module, line, strict, &byScan)) << n;
-            if (found) ASSERT_EQ(byIndex, byScan) << n;
+            if (found) {
+                ASSERT_EQ(byIndex, byScan) << n;
+            }
         }
     }
 }

@@ -55,7 +55,7 @@ std::string Utf8(const unsigned char* mac) {
 std::string Day(uint32_t date) {
     PlatformDateTime f{};
     PlatformSecondsToDate(date, f);
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", f.year, f.month, f.day);
     return text;
 }
@@ -149,7 +149,9 @@ TEST(StatementReaders, EachSampleFileGivesItsExpectedLines) {
         SCOPED_TRACE(c.file);
         short order = 0;
         EXPECT_EQ(RecognisedBy(Fixture(c.file), &order), c.format);
-        if (c.order) EXPECT_EQ(order, c.order);
+        if (c.order) {
+            EXPECT_EQ(order, c.order);
+        }
         FSSpec spec;
         PlatformPathToSpec(Fixture(c.file), &spec);
         VUVStatementContent content;
@@ -499,7 +501,9 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
         VUVStatementLoadError error;
         EXPECT_FALSE(module->LoadBanqueFile(Copy(c.fixture, bytes), false, false, &error));
         EXPECT_EQ(error.code, 1);
-        if (c.line) EXPECT_EQ(error.line, c.line);
+        if (c.line) {
+            EXPECT_EQ(error.line, c.line);
+        }
         if (c.index) {
             Str255 text;
             CPString(258, c.index).GetString(text);
@@ -528,7 +532,9 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
             VUVStatementLoadError error;
             const uint32_t count = module->GetShownCount();
             const bool ok = module->LoadBanqueFile(Copy(fixture, v), false, false, &error);
-            if (!ok) EXPECT_EQ(Slurp(folder.Path("data")), data);
+            if (!ok) {
+                EXPECT_EQ(Slurp(folder.Path("data")), data);
+            }
             EXPECT_LE(module->GetShownCount(), count + 4);
             module->DoUserInitLastDate();
         }

@@ -96,7 +96,9 @@ TEST_F(MainWindowAccessibility, TheOutlinesAreNamedByTheirTitlesAndReadTheirEntr
     window->SetContext();
     int headers = 0;
     for (const auto& [className, info] : Tree()) {
-        if (info.role == PlatformAccessibleRole::Table) EXPECT_FALSE(info.name.empty()) << className;
+        if (info.role == PlatformAccessibleRole::Table) {
+            EXPECT_FALSE(info.name.empty()) << className;
+        }
         if (info.name.rfind("Titres des colonnes de", 0) == 0) ++headers;
     }
     EXPECT_EQ(headers, 2);

@@ -13,6 +13,8 @@
 #include "tests/support/TestStrings.h"
 #include "ui/CPWindow.h"
 
+#include "account/VUVCompteWindows.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -238,12 +240,20 @@ TEST_F(CompteListPanels, ABoxOpensTheDetailOfItsOperations) {
     delete totaux->made->GetDetail();
 
     // The carried-forward values open the account's settings, never a detail window.
+    const VUVCompteWindows installed = VUVGetCompteWindows();
+    VUVCompteWindows recording = installed;
+    static int sSettingsAsked;
+    sSettingsAsked = 0;
+    recording.editPrefs = [](VUVCompte&, short*) { return ++sSettingsAsked, true; };
+    VUVSetCompteWindows(recording);
     soldes->made = nullptr;
     soldes->SetCurrentPanel(1);
     soldes->asked.clear();
     soldes->OpenDetail(short(1));
+    VUVSetCompteWindows(installed);
     EXPECT_TRUE(soldes->asked.empty());
     EXPECT_EQ(soldes->made, nullptr);
+    EXPECT_EQ(sSettingsAsked, 1);
 }
 
 TEST_F(CompteListPanels, TheBalancesBoxesOpenTheAccountsSumTotalAndBalanceFilters) {
