@@ -20,6 +20,14 @@ uint32_t Swap32If(uint32_t v, bool swap) {
     throw CPException(kMemFullErr, kCPErrorStrings, kCPMemoryErrorIndex);
 }
 
+// Room for count items and some more: the step, or half the count once that is larger, so
+// that filling an array one item at a time copies each item a bounded number of times
+// (a fixed step made it quadratic).
+uint32_t RoomFor(uint32_t count, uint32_t step) {
+    uint64_t room = uint64_t(count) + std::max(step, count / 2);
+    return uint32_t(std::min<uint64_t>(room, UINT32_MAX));
+}
+
 } // namespace
 
 // ---- CPCollection
@@ -78,11 +86,14 @@ void CPArray::SetCapacity(uint32_t items) {
 
 void CPArray::GrowForOne() {
     if (mCount == UINT32_MAX) ThrowMemory();
-    if (mCount >= mCapacity || !mItems) SetCapacity(mCount + mGrowStep);
+    if (mCount >= mCapacity || !mItems) SetCapacity(RoomFor(mCount, mGrowStep));
 }
 
 void CPArray::ShrinkIfSparse() {
-    if (uint64_t(mCount) + mGrowStep < mCapacity) SetCapacity(mCount + mGrowStep);
+    // Shrinks only once the free room is over twice what growing would leave, so that
+    // deleting and adding around one count does not resize every time.
+    uint64_t spare = RoomFor(mCount, mGrowStep) - uint64_t(mCount);
+    if (uint64_t(mCount) + 2 * spare < mCapacity) SetCapacity(RoomFor(mCount, mGrowStep));
 }
 
 std::unique_ptr<std::max_align_t[]> CPArray::NewScratch() const {
@@ -197,7 +208,8 @@ void CPArray::AppendRaw(uint32_t n, const void* data) {
     if (n == 0) return;
     uint64_t total = uint64_t(mCount) + n;
     if (total > UINT32_MAX) ThrowMemory();
-    if (total > mCapacity || !mItems) SetCapacity(uint32_t(total));
+    // A first load takes exactly its items; later loads grow as appends do.
+    if (total > mCapacity || !mItems) SetCapacity(mCount == 0 ? uint32_t(total) : std::max(uint32_t(total), RoomFor(mCount, mGrowStep)));
     std::memcpy(ItemPtr(mCount + 1), data, size_t(n) * mItemSize);
     mCount = uint32_t(total);
 }

@@ -240,13 +240,13 @@ bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
         CPHttpResult result;
         if (!CPHttpPost(url, body, {"Content-Length: " + std::to_string(body.size())}, result)) {
             PlatformLog("balances not sent: libcurl " + std::to_string(result.curlCode) + " " + result.error +
-                        " POST " + url);
+                        " POST " + CPURLForLog(url));
             return false;
         }
         // Only an answer of success counts: a refusal or a redirection means the site
         // did not take the balances.
         if (result.status < 200 || result.status >= 300) {
-            PlatformLog("balances not sent: HTTP " + std::to_string(result.status) + " POST " + url);
+            PlatformLog("balances not sent: HTTP " + std::to_string(result.status) + " POST " + CPURLForLog(url));
             return false;
         }
         Str255 ack = {};

@@ -94,6 +94,7 @@ std::string HttpScheme(const std::string& url) {
     return ParseHttpURL(url).scheme;
 }
 
+
 // Read by checks that run off the main thread too.
 std::mutex gProbeHostMutex;
 std::string gProbeHost = "192.0.2.1"; // outside every local network: it needs a route out
@@ -255,11 +256,11 @@ std::string FromPascal(const unsigned char* text) {
 bool Download(const std::string& url, const std::string* body, Handle* buffer) {
     CPHttpResult result;
     if (!CPHttpTransfer(url, body, {}, {}, result)) {
-        if (!HttpScheme(url).empty()) PlatformLog("download " + url + ": " + result.error);
+        if (!HttpScheme(url).empty()) PlatformLog("download " + CPURLForLog(url) + ": " + result.error);
         return false;
     }
     if (result.status >= 400) {
-        PlatformLog("download " + url + ": the server answered " + std::to_string(result.status));
+        PlatformLog("download " + CPURLForLog(url) + ": the server answered " + std::to_string(result.status));
         return false;
     }
     if (!buffer) return true;
@@ -322,6 +323,27 @@ bool CPDisplayWebBrowser(const unsigned char* address) {
     if (start.rfind("http://", 0) != 0 && start.rfind("https://", 0) != 0) return false;
     if (HttpScheme(url).empty()) return false;
     return PlatformGetDesktop().RunProgram({"xdg-open", url});
+}
+
+// An address as the log may show it: scheme, host, port and path, without the user, the
+// password, the query or the fragment, which may carry a key or a session.
+std::string CPURLForLog(const std::string& url) {
+    const CPCurlApi* api = CPCurl();
+    if (!api) return "(address)";
+    std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(api->url(), api->url_cleanup);
+    if (!parsed || api->url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "(address)";
+    auto part = [&](CURLUPart which) {
+        char* text = nullptr;
+        std::string out;
+        if (api->url_get(parsed.get(), which, &text, 0) == CURLUE_OK && text) {
+            out = text;
+            api->free(text);
+        }
+        return out;
+    };
+    std::string port = part(CURLUPART_PORT);
+    return part(CURLUPART_SCHEME) + "://" + part(CURLUPART_HOST) + (port.empty() ? "" : ":" + port) +
+           part(CURLUPART_PATH);
 }
 
 std::string CPURLHost(const std::string& url) {

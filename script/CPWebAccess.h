@@ -107,6 +107,9 @@ bool CPDisplayWebBrowser(const unsigned char* address);
 // for any other address. Checks of an address's host use it, so that they judge the
 // server the transfer would reach.
 std::string CPURLHost(const std::string& url);
+// An address as a log may show it: scheme, host, port and path, without the user, the
+// password, the query or the fragment, which may carry a key or a session.
+std::string CPURLForLog(const std::string& url);
 // A host, as CPURLHost gives it, that is this computer's loopback.
 bool CPIsLocalHost(const std::string& host);
 

@@ -178,7 +178,7 @@ TEST(CPArray, GetFromRefusesWhatTheStreamCannotHold) {
     EXPECT_EQ(filled.Capacity(), 2u);
 }
 
-TEST(CPArray, StorageGrowsAndShrinksByTheStep) {
+TEST(CPArray, StorageGrowsByTheStepThenByHalfTheCount) {
     Probe a(4);
     EXPECT_FALSE(a.HasStorage());
     Fill(a, {1});
@@ -189,25 +189,53 @@ TEST(CPArray, StorageGrowsAndShrinksByTheStep) {
     EXPECT_EQ(a.Capacity(), 10u);
     Fill(a, {7, 8, 9, 10, 11});
     EXPECT_EQ(a.Capacity(), 15u);
-    // Shrinks to a step above the count once more than a step is free.
-    a.DeleteItem(1);
-    EXPECT_EQ(a.Capacity(), 15u);
-    a.DeleteItem(1);
-    EXPECT_EQ(a.Capacity(), 14u);
+    Fill(a, {12, 13, 14, 15, 16});
+    EXPECT_EQ(a.Capacity(), 22u); // 15 + 15 / 2
+    // Shrinks once the free room is over twice what growing would leave.
     for (int i = 0; i < 4; ++i)
         a.DeleteItem(1);
-    EXPECT_EQ(a.Capacity(), 10u);
-    EXPECT_EQ(Ints(a), (std::vector<int32_t>{7, 8, 9, 10, 11}));
-    // LoadItems grows to exactly the new count.
+    EXPECT_EQ(a.Capacity(), 22u);
+    a.DeleteItem(1);
+    EXPECT_EQ(a.Capacity(), 16u); // 11 + 2 × 5 is under 22: 11 + 5
+    for (int i = 0; i < 5; ++i)
+        a.DeleteItem(1);
+    EXPECT_EQ(a.Capacity(), 16u);
+    EXPECT_EQ(Ints(a), (std::vector<int32_t>{11, 12, 13, 14, 15, 16}));
+    // A first load takes exactly its items; a later one grows as appends do.
+    Probe loaded(4);
     std::vector<int32_t> more(12, 1);
-    a.LoadItems(uint32_t(more.size()), more.data());
-    EXPECT_EQ(a.Capacity(), 17u);
+    loaded.LoadItems(uint32_t(more.size()), more.data());
+    EXPECT_EQ(loaded.Capacity(), 12u);
+    loaded.LoadItems(1, more.data());
+    EXPECT_EQ(loaded.Capacity(), 18u);
     a.Clear();
     EXPECT_EQ(a.GetNumItems(), 0u);
     EXPECT_EQ(a.StorageBytes(), 20u);
     Probe fresh(4);
     fresh.Clear();
     EXPECT_EQ(fresh.Capacity(), 5u);
+}
+
+// Filling or emptying an array one item at a time resizes its storage a number of times
+// that grows with the logarithm of the count, not the count: each item is copied a
+// bounded number of times.
+TEST(CPArray, FillingAndEmptyingOneAtATimeResizesLogarithmically) {
+    Probe a(4);
+    int resizes = 0;
+    uint32_t capacity = a.Capacity();
+    const int32_t n = 100000;
+    for (int32_t i = 0; i < n; ++i) {
+        a.AddItem(&i);
+        if (a.Capacity() != capacity) ++resizes, capacity = a.Capacity();
+    }
+    EXPECT_LT(resizes, 40);
+    resizes = 0;
+    while (a.GetNumItems() > 0) {
+        a.DeleteItem(a.GetNumItems());
+        if (a.Capacity() != capacity) ++resizes, capacity = a.Capacity();
+    }
+    EXPECT_LT(resizes, 60);
+    EXPECT_LE(a.Capacity(), 10u);
 }
 
 TEST(CPArray, IndexErrorsLeaveTheArrayAsItWas) {

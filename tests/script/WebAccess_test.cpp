@@ -125,6 +125,22 @@ TEST(WebAccess, RefusedAddressesAndFailedTransfersLeaveTheBufferAlone) {
     PlatformDisposeHandle(buffer);
 }
 
+TEST(WebAccess, TheLogShowsNoUserPasswordOrQueryOfAnAddress) {
+    LocalHttpServer server(Pages);
+    std::vector<std::string> log;
+    PlatformSetLogSink([&](std::string_view line) { log.emplace_back(line); });
+    const std::string base = server.Base(); // http://127.0.0.1:port
+    const std::string withSecrets =
+        "http://someone:hunter2@" + base.substr(std::string("http://").size()) + "/missing?key=s3cret#frag";
+    Handle buffer = nullptr;
+    EXPECT_FALSE(CPDownloadURL(CPString(withSecrets.c_str()), &buffer));
+    PlatformSetLogSink(nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(base + "/missing"), std::string::npos) << log[0];
+    for (const char* secret : {"someone", "hunter2", "s3cret", "frag"})
+        EXPECT_EQ(log[0].find(secret), std::string::npos) << log[0];
+}
+
 TEST(WebAccess, AnAnswerPastTheLimitIsAFailure) {
     LocalHttpServer server(Pages);
     CPHttpResult result;
