@@ -430,6 +430,7 @@ struct UserFiltresFile : ::testing::Test {
     PlatformScriptedInteraction ui;
     std::unique_ptr<VUV3UserPreferences> group;
     std::unique_ptr<CPWindow> window;
+    RuleSelectionModule rules;
     short courant = 0, autre = 0, a = 0, b = 0, c = 0;
 
     UserFiltresFile() {
@@ -437,7 +438,7 @@ struct UserFiltresFile : ::testing::Test {
         PlatformWindowServer::Shared().Reset();
         backend = std::make_unique<PlatformHeadlessBackend>();
         PlatformSetUI(&ui);
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        VUVSetSelectionModule(&rules);
         CPWindowPos pos{Rect{40, 40, 640, 1040}};
         window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, Pascal("Filtres").b, 0, &pos);
         Open(true);
