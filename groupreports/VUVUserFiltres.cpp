@@ -1,5 +1,6 @@
 #include "groupreports/VUVUserFiltres.h"
 
+#include "account/VUVCompte.h"
 #include "accountmodules/VUVCompteBilan.h"
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
@@ -10,12 +11,22 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserTotaux.h"
 #include "mainwindow/VUVTableView.h"
+#include "platform/MacRoman.h"
+#include "platform/System.h"
+#include "platform/kit/PlatformControl.h"
+#include "records/Operation.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "records/VUVSelectionCriteria.h"
+#include "records/VUVSelectionMask.h"
+#include "ui/CPPopUpButton.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -25,7 +36,17 @@ constexpr short kLineStrings = 350;
 // The message of a total or cumul cell; the prompt of the set chooser; "no set".
 constexpr short kFiltresStrings = 358, kNoDetailIndex = 10, kChooseSetIndex = 15, kNewSetIndex = 1,
                 kEmptyNameIndex = 2, kUsedNameIndex = 3, kDeleteSetIndex = 4, kNoSetShownIndex = 5,
-                kRenameSetIndex = 6, kDeleteFilterIndex = 9;
+                kRenameSetIndex = 6, kDeleteFilterIndex = 9, kNewFilterIndex = 7, kNewFilterNameIndex = 8,
+                kChooseAffectationIndex = 11, kNoAffectationSetIndex = 12, kChooseCategorieIndex = 13,
+                kNoCategorieSetIndex = 14,
+                // The pop-ups of the own window: the set pop-up's head items and name,
+                // the actions' title, items and name.
+                kSetItemsIndex = 16, kSetPopUpNameIndex = 19, kActionsTitleIndex = 20, kActionItemsIndex = 21,
+                kActionsNameIndex = 25;
+constexpr short kComptePrompts = 353, kTargetSetIndex = 77;
+// The set pop-up: new, delete, rename, a separator, no set, then the sets.
+enum : short { kNewSetItem = 1, kDeleteSetItem = 2, kRenameSetItem = 3, kNoSetItem = 5, kFirstSetItem = 6 };
+constexpr long kPopUpBar = 30, kPopUpTop = 4, kPopUpHeight = 22, kSetPopUpWidth = 260, kActionsWidth = 200;
 constexpr short kSetsStrings = 359, kNoSetIndex = 50;
 // Positions after the months.
 enum : short { kTotalColumn = 1, kAverageColumn = 2 };
@@ -250,6 +271,8 @@ VUVUserFiltres::VUVUserFiltres(VUVUserPreferences& group, bool registered)
 
 VUVUserFiltres::~VUVUserFiltres() {
     SetTableView(nullptr);
+    mActionsPopUp.reset();
+    mSetPopUp.reset();
     if (mOwnView) {
         mOwnView->DetachFromParent();
         delete mOwnView;
@@ -266,15 +289,43 @@ void VUVUserFiltres::IUserFiltres(CPWindow* window) {
         if (positions && pageSetups && group.GetTablePrefs()) {
             Rect frame{};
             GetWindow()->GetContainerFrame(&frame);
+            const long width = frame.right - frame.left, height = frame.bottom - frame.top;
+            // The set pop-up and the filter actions above the table.
+            auto named = [](PlatformPopUpButton* button, short index, const char* identifier) {
+                if (!button) return;
+                button->SetIdentifier(identifier);
+                Str255 text = {0};
+                CPString(kFiltresStrings, index).GetString(text);
+                button->SetAccessibleName(
+                    PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0])));
+            };
+            mSetPopUp = std::make_unique<CPPopUpButton>(this, nullptr, kVUVFiltresSetPopupCommand, GetWindow(),
+                                                        nullptr, kFiltresTableID + 1, 8, kPopUpTop, kSetPopUpWidth,
+                                                        kPopUpHeight, 0, 0);
+            for (short item = 0; item < 3; ++item)
+                mSetPopUp->AddItem(CPString(kFiltresStrings, short(kSetItemsIndex + item)), true, false, true);
+            mSetPopUp->AddSeparator(true);
+            named(mSetPopUp->GetPlatformPopUpButton(), kSetPopUpNameIndex, "ensembles");
+            mActionsPopUp = std::make_unique<CPPullDownButton>(this, nullptr, kVUVFiltresActionsPopupCommand,
+                                                               GetWindow(), nullptr, kFiltresTableID + 2,
+                                                               16 + kSetPopUpWidth, kPopUpTop, kActionsWidth,
+                                                               kPopUpHeight, 0, 0);
+            for (short item = 0; item < 4; ++item)
+                mActionsPopUp->AddItem(CPString(kFiltresStrings, short(kActionItemsIndex + item)), true, false,
+                                       true);
+            mActionsPopUp->SetTitle(CPString(kFiltresStrings, kActionsTitleIndex));
+            named(mActionsPopUp->GetPlatformPullDownButton(), kActionsNameIndex, "actions");
             mOwnView = new VUVTableView(*this, mTable, *group.GetTablePrefs(), kVUVFiltresModuleID, *positions,
                                         *pageSetups, mTopLeft, mColumns, mRows, GetWindow(), nullptr,
-                                        kFiltresTableID, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                                        kFiltresTableID, 0, kPopUpBar, width, std::max(40L, height - kPopUpBar),
                                         kFiltresTableResizing);
             mOwnView->ITableView();
             SetTableView(mOwnView);
         }
     }
+    if (CPResourceSet* sets = group.GetFiltersSets()) sets->AddListener(this, true);
     SetDisplayMode(mPrefs.displayMode);
+    FiltersSetsChanged();
     SelectFiltersSet(mPrefs.setID);
 }
 
@@ -292,9 +343,52 @@ void VUVUserFiltres::SelectFiltersSet(short id) {
         mPrefs.setID = 0;
         mSetName[0] = 0;
     }
+    SetMenuSet(mPrefs.setID);
     mRows.SetSupResID(mPrefs.setID);
     mTable.NbOfHeadersChanged(&mRows);
     mTable.CellsChanged();
+}
+
+short VUVUserFiltres::GetMenuSet() {
+    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
+    if (!mSetPopUp || !sets) return GetSetID();
+    const long item = mSetPopUp->GetValue();
+    if (item < kFirstSetItem || item - kFirstSetItem + 1 > sets->GetResourcesCount()) return 0;
+    return sets->GetNthResource(short(item - kFirstSetItem + 1), false);
+}
+
+void VUVUserFiltres::SetMenuSet(short id) {
+    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
+    if (!mSetPopUp || !sets) return;
+    short item = kNoSetItem;
+    if (id != 0 && sets->ResourceExists(id)) item = short(kFirstSetItem + sets->GetResourceIndex(id) - 1);
+    if (item > mSetPopUp->GetNbOfItems()) item = kNoSetItem;
+    mSetPopUp->SetValue(item);
+}
+
+void VUVUserFiltres::FiltersSetsChanged() {
+    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
+    if (mSetPopUp && sets) {
+        mSetPopUp->RemoveItems();
+        mSetPopUp->AddItem(CPString(kSetsStrings, kNoSetIndex), true, false, false);
+        const short count = sets->GetResourcesCount();
+        for (short n = 1; n <= count; ++n) {
+            Str255 name = {0};
+            sets->GetResourceName(sets->GetNthResource(n, false), name);
+            mSetPopUp->AddItem(name, true, false, false);
+        }
+    }
+    if (GetSetID() != 0) SetMenuSet(GetSetID());
+    else if (mPrefs.setID != 0) SelectFiltersSet(0);
+    else SetMenuSet(0);
+}
+
+void VUVUserFiltres::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
+    if (broadcastClass == kCPResourceSetMessage && sets && sender == static_cast<CPBroadcaster*>(sets) &&
+        code != kCPStartLoading && code != kCPStartMoving && code != kCPEndMoving)
+        FiltersSetsChanged();
+    VUVUserTableModule::ListenTo(sender, broadcastClass, code, data);
 }
 
 void VUVUserFiltres::SetDisplayMode(short mode) {
@@ -420,6 +514,238 @@ void VUVUserFiltres::DoCmdDeleteFilter() {
     filters->RemoveResource(id);
 }
 
+bool VUVUserFiltres::PutFirstInSet(short filter, short set) {
+    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
+    if (!sets || filter == 0) return false;
+    try {
+        // A filter just added reaches the tree when the tree is checked.
+        sets->CheckIndex();
+        short line = 0;
+        if (!sets->GetSubResourceIndex(filter, line)) return false;
+        // The set's line in the tree (0 is the root, for filters in no set: they follow
+        // the tree's end marker).
+        if (set == 0) return sets->SetSupResourceID(filter, 0);
+        const short setLine = sets->GetResourceIndex(set, true);
+        sets->MoveResourceTo(line, line > setLine ? short(setLine + 1) : setLine);
+        short parent = -1;
+        return sets->GetSupResourceID(filter, parent) && parent == set;
+    } catch (short) {
+        return false;
+    }
+}
+
+void VUVUserFiltres::SelectFilter(short filter) {
+    CPTableView* view = GetFrontTableView();
+    CPTableSelection* selection = view ? view->GetSelection() : nullptr;
+    const short position = mRows.GetHeaderIndex(filter);
+    if (!selection || position == 0) return;
+    if (view->GetMainHeaderKind() == kCPRowHeader) selection->SelectRow(position, 0);
+    else selection->SelectColumn(position, 0);
+}
+
+void VUVUserFiltres::DoCmdNewFilter() {
+    CPResourceSet* filters = GetUserPrefs().GetFilters();
+    if (!filters) return;
+    Str255 name = {0};
+    CPString(kFiltresStrings, kNewFilterNameIndex).GetString(name);
+    if (!CPAskDialog(kFiltresStrings, kNewFilterIndex, name)) return;
+    short id = 0;
+    if (!filters->AddNewResource(&id, name, nullptr) || id == 0) return;
+    if (GetSetID() != 0) PutFirstInSet(id, GetSetID());
+    SelectFilter(id);
+}
+
+void VUVUserFiltres::DoCmdEditFilter() {
+    CPResourceSet* filters = GetUserPrefs().GetFilters();
+    const short id = GetSelectedFilter();
+    if (!filters || id == 0) return;
+    Str255 name = {0};
+    filters->ModifyResource(id, name, nullptr);
+}
+
+void VUVUserFiltres::DoCmdRenameFilter() {
+    CPResourceSet* filters = GetUserPrefs().GetFilters();
+    const short id = GetSelectedFilter();
+    if (!filters || id == 0) return;
+    Str255 name = {0};
+    filters->GetResourceName(id, name);
+    filters->RenameResource(id, name);
+}
+
+void VUVUserFiltres::DoCmdDuplicateFilter() {
+    CPResourceSet* filters = GetUserPrefs().GetFilters();
+    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
+    const short id = GetSelectedFilter();
+    if (!filters || !sets || id == 0) return;
+    Str255 name = {0};
+    filters->GetResourceName(id, name);
+    short copy = 0;
+    if (!filters->DuplicateResource(id, name, false, &copy, nullptr) || copy == 0) return;
+    // Right after the original: first in the set, then down past it.
+    try {
+        sets->CheckIndex();
+        short original = 0, line = 0;
+        if (sets->GetSubResourceIndex(id, original) && sets->GetSubResourceIndex(copy, line))
+            sets->MoveResourceTo(line, line > original ? short(original + 1) : original);
+    } catch (short) {
+    }
+    SelectFilter(copy);
+}
+
+void VUVUserFiltres::DoCmdCopyFilter(bool move) {
+    VUVUserPreferences& group = GetUserPrefs();
+    auto* filters = dynamic_cast<CPResourceSet_T<VUVSelectionMask>*>(group.GetFilters());
+    CPResourceSet* sets = group.GetFiltersSets();
+    const short id = GetSelectedFilter();
+    if (!filters || !sets || id == 0 || sets->GetResourcesCount() == 0) return;
+    short target = GetSetID();
+    PlatformPoint* position = group.GetEnumerationPos();
+    if (!CPChooseResource(CPString(kComptePrompts, kTargetSetIndex), sets, target, false,
+                          position ? *position : gResourceSetDialogPos) ||
+        target == 0 || !sets->ResourceExists(target))
+        return;
+    if (move) {
+        if (CPTableView* view = GetFrontTableView(); view && view->GetSelection())
+            view->GetSelection()->ClearSelection();
+        PutFirstInSet(id, target);
+        SelectFiltersSet(GetSetID());
+        return;
+    }
+    VUVSelectionMask mask;
+    filters->GetResource(id, &mask);
+    Str255 name = {0};
+    filters->GetResourceName(id, name);
+    filters->MakeUniqueName(name);
+    const short copy = filters->GetUniqueID();
+    filters->AddResource(copy, name, mask, nullptr);
+    PutFirstInSet(copy, target);
+}
+
+void VUVUserFiltres::DoCmdMoveFilter(short by) {
+    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
+    const short id = GetSelectedFilter(), set = GetSetID();
+    if (!sets || id == 0 || set == 0) return;
+    const short count = sets->GetSubResourcesCount(set);
+    short place = 0, line = 0;
+    if (!sets->GetSubResourceIndex(set, id, place) || !sets->GetSubResourceIndex(id, line)) return;
+    if ((by < 0 && place <= 1) || (by > 0 && place >= count)) {
+        PlatformBeep();
+        return;
+    }
+    sets->MoveResourceTo(line, short(line + (by < 0 ? -1 : 1)));
+    SelectFilter(id);
+}
+
+std::vector<short> VUVUserFiltres::FindAutomaticSetRecords(VUVUserPreferences& group, short chosen,
+                                                          bool fromCategorie) {
+    std::vector<short> found;
+    std::unordered_set<short> seen;
+    CPResourceSet* chosenSet = fromCategorie ? group.GetCategories() : group.GetAffectations();
+    if (!chosenSet || chosen == 0 || !chosenSet->ResourceExists(chosen)) return found;
+    auto keep = [&](short id) {
+        if (id != 0 && seen.insert(id).second) found.push_back(id);
+    };
+    for (short position = 1, count = group.GetNbOfComptes(); position <= count; ++position) {
+        VUVUserCompteServices* open = nullptr;
+        if (!group.GetNthCompte(position, &open, false) || !open) open = group.OpenCompte(position, true, false);
+        auto* compte = dynamic_cast<VUVCompte*>(open);
+        if (!compte) continue;
+        const short mine = fromCategorie ? compte->UserToCompteCategorie(group, chosen, false, false)
+                                         : compte->UserToCompteAffectation(group, chosen, false, false);
+        if (mine == 0) continue;
+        // Each account record is mapped back once, however many operations carry it.
+        std::unordered_map<short, short> toGroup;
+        auto other = [&](short categorie, short affectation) {
+            if ((fromCategorie ? categorie : affectation) != mine) return;
+            const short theirs = fromCategorie ? affectation : categorie;
+            if (theirs == 0) return;
+            auto at = toGroup.find(theirs);
+            if (at == toGroup.end()) {
+                const short mapped = fromCategorie ? compte->CompteToUserAffectation(group, theirs, false, false)
+                                                   : compte->CompteToUserCategorie(group, theirs, false, false);
+                at = toGroup.emplace(theirs, mapped).first;
+            }
+            keep(at->second);
+        };
+        Operation op;
+        int32_t opId = 0;
+        for (bool more = compte->GetFirstOperation(op, opId); more; more = compte->GetNextOperation(op, opId)) {
+            other(op.categorie, op.affectation);
+            if (op.sousOpsNbr <= 0) continue;
+            SousOperation line;
+            int32_t lineId = 0;
+            for (bool next = compte->GetFirstSousOperation(op, &line, &lineId); next;
+                 next = compte->GetNextSousOperation(op, &line, &lineId))
+                other(line.categorie, line.affectation);
+        }
+    }
+    return found;
+}
+
+void VUVUserFiltres::DoCmdAutomaticSet(bool fromCategorie) {
+    VUVUserPreferences& group = GetUserPrefs();
+    CPResourceSet* chosenSet = fromCategorie ? group.GetCategories() : group.GetAffectations();
+    CPResourceSet* listedSet = fromCategorie ? group.GetAffectations() : group.GetCategories();
+    auto* filters = dynamic_cast<CPResourceSet_T<VUVSelectionMask>*>(group.GetFilters());
+    CPResourceSet* sets = group.GetFiltersSets();
+    if (!chosenSet || !listedSet || !filters || !sets) return;
+    short chosen = 0;
+    PlatformPoint* position = group.GetEnumerationPos();
+    if (!CPChooseResource(CPString(kFiltresStrings, fromCategorie ? kChooseCategorieIndex : kChooseAffectationIndex),
+                          chosenSet, chosen, false, position ? *position : gResourceSetDialogPos) ||
+        chosen == 0)
+        return;
+    Str255 name = {0};
+    chosenSet->GetResourceName(chosen, name);
+    if (!AskSetName(kNewSetIndex, 0, name)) return;
+    const std::vector<short> records = FindAutomaticSetRecords(group, chosen, fromCategorie);
+    if (records.empty()) {
+        CPAlertDialog(kFiltresStrings, fromCategorie ? kNoCategorieSetIndex : kNoAffectationSetIndex);
+        return;
+    }
+    const short set = sets->GetUniqueID();
+    const int32_t none = 0;
+    sets->AddResource(set, name, &none, sizeof none, nullptr);
+    for (short record : records) {
+        const short id = filters->GetUniqueID();
+        Str255 filterName = {0}, recordName = {0};
+        const std::string number = "[" + std::to_string(id) + "]";
+        filterName[0] = uint8_t(number.size());
+        std::memcpy(filterName + 1, number.data(), number.size());
+        listedSet->GetResourceName(record, recordName);
+        CPStrConcat(filterName, recordName);
+        VUVSelectionMask mask;
+        const short categorie = fromCategorie ? chosen : record, affectation = fromCategorie ? record : chosen;
+        mask.SetList(&VUVSelectionMask::cate, NewIdList(&categorie, 1));
+        mask.SetList(&VUVSelectionMask::affe, NewIdList(&affectation, 1));
+        filters->MakeUniqueName(filterName);
+        filters->AddResource(id, filterName, mask, nullptr);
+        sets->SetSupResourceID(id, set);
+    }
+    SelectFiltersSet(set);
+}
+
+void VUVUserFiltres::DoSetPopUp() {
+    if (!mSetPopUp) return;
+    switch (mSetPopUp->GetValue()) {
+    case kNewSetItem: DoCmdNewSet(); break;
+    case kDeleteSetItem: DoCmdDeleteSet(); break;
+    case kRenameSetItem: DoCmdRenameSet(); break;
+    default: SelectFiltersSet(GetMenuSet()); break;
+    }
+    // A command item chosen leaves the pop-up on the shown set.
+    SetMenuSet(GetSetID());
+}
+
+void VUVUserFiltres::DoActionsPopUp() {
+    if (!mActionsPopUp) return;
+    const long item = mActionsPopUp->GetValue();
+    mActionsPopUp->SetValue(0);
+    static constexpr uint32_t kActions[] = {kVUVFiltresNewFilterCommand, kVUVFiltresEditFilterCommand,
+                                            kVUVFiltresRenameFilterCommand, kVUVFiltresDeleteFilterCommand};
+    if (item >= 1 && item <= long(std::size(kActions))) DoCommand(kActions[item - 1]);
+}
+
 bool VUVUserFiltres::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
     if (command >= kVUVFiltresMode1Command && command < kVUVFiltresMode1Command + 5) {
         *enabled = true;
@@ -437,7 +763,22 @@ bool VUVUserFiltres::GetCommandState(uint32_t command, bool* enabled, bool* chec
     case kVUVFiltresNewSetCommand: *enabled = true; return true;
     case kVUVFiltresRenameSetCommand:
     case kVUVFiltresDeleteSetCommand: *enabled = GetSetID() != 0; return true;
-    case kVUVFiltresDeleteFilterCommand: *enabled = GetSelectedFilter() != 0; return true;
+    case kVUVFiltresDeleteFilterCommand:
+    case kVUVFiltresEditFilterCommand:
+    case kVUVFiltresDuplicateFilterCommand:
+    case kVUVFiltresRenameFilterCommand:
+    case kVUVFiltresFilterUpCommand:
+    case kVUVFiltresFilterDownCommand: *enabled = GetSelectedFilter() != 0; return true;
+    case kVUVFiltresCopyFilterCommand:
+    case kVUVFiltresMoveFilterCommand:
+        *enabled = GetSelectedFilter() != 0 && GetUserPrefs().GetFiltersSets() &&
+                   GetUserPrefs().GetFiltersSets()->GetResourcesCount() > 0;
+        return true;
+    case kVUVFiltresSetPopupCommand:
+    case kVUVFiltresActionsPopupCommand:
+    case kVUVFiltresNewFilterCommand:
+    case kVUVFiltresSetFromAffectationCommand:
+    case kVUVFiltresSetFromCategorieCommand: *enabled = true; return true;
     case kVUVFiltresShowCommand:
         *enabled = true;
         if (checked) *checked = GetWindow() && GetWindow()->IsInFront();
@@ -458,6 +799,18 @@ bool VUVUserFiltres::DoCommand(uint32_t command) {
     case kVUVFiltresRenameSetCommand: DoCmdRenameSet(); return true;
     case kVUVFiltresDeleteSetCommand: DoCmdDeleteSet(); return true;
     case kVUVFiltresDeleteFilterCommand: DoCmdDeleteFilter(); return true;
+    case kVUVFiltresNewFilterCommand: DoCmdNewFilter(); return true;
+    case kVUVFiltresEditFilterCommand: DoCmdEditFilter(); return true;
+    case kVUVFiltresDuplicateFilterCommand: DoCmdDuplicateFilter(); return true;
+    case kVUVFiltresRenameFilterCommand: DoCmdRenameFilter(); return true;
+    case kVUVFiltresCopyFilterCommand: DoCmdCopyFilter(false); return true;
+    case kVUVFiltresMoveFilterCommand: DoCmdCopyFilter(true); return true;
+    case kVUVFiltresFilterUpCommand: DoCmdMoveFilter(-1); return true;
+    case kVUVFiltresFilterDownCommand: DoCmdMoveFilter(1); return true;
+    case kVUVFiltresSetFromAffectationCommand: DoCmdAutomaticSet(false); return true;
+    case kVUVFiltresSetFromCategorieCommand: DoCmdAutomaticSet(true); return true;
+    case kVUVFiltresSetPopupCommand: DoSetPopUp(); return true;
+    case kVUVFiltresActionsPopupCommand: DoActionsPopUp(); return true;
     case kVUVFiltresChooseSetCommand: {
         CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
         short id = GetSetID();

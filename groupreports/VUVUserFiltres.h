@@ -10,13 +10,30 @@
 #include "ui/CPTableHeader.h"
 #include "ui/CPTableView.h"
 
+#include <memory>
 #include <vector>
 
+class CPPopUpButton;
+class CPPullDownButton;
 class VUVTableView;
 class VUVUserFiltres;
 
 enum : uint32_t {
     kVUVFiltresShowCommand = 2013,
+    // The set pop-up (the chosen item says what to do) and the filter commands.
+    kVUVFiltresSetPopupCommand = 3600,
+    kVUVFiltresNewFilterCommand = 3601,
+    kVUVFiltresEditFilterCommand = 3602,
+    kVUVFiltresDuplicateFilterCommand = 3603,
+    kVUVFiltresRenameFilterCommand = 3604,
+    kVUVFiltresCopyFilterCommand = 3605,
+    kVUVFiltresMoveFilterCommand = 3606,
+    // The actions pull-down: new, edit, rename, delete.
+    kVUVFiltresActionsPopupCommand = 3607,
+    kVUVFiltresSetFromAffectationCommand = 3611,
+    kVUVFiltresFilterUpCommand = 3613,
+    kVUVFiltresFilterDownCommand = 3614,
+    kVUVFiltresSetFromCategorieCommand = 3615,
     kVUVFiltresMode1Command = 9100, // to 9104
     kVUVFiltresAverageCommand = 9107,
     kVUVFiltresNewSetCommand = 3608,
@@ -129,6 +146,35 @@ public:
     // The shown set and every filter in it go from the group, once confirmed.
     void DoCmdDeleteSet();
     void DoCmdDeleteFilter();
+    // A new filter named then edited; it heads the shown set.
+    void DoCmdNewFilter();
+    void DoCmdEditFilter();
+    void DoCmdRenameFilter();
+    // The copy follows the filter it copies, in the same set.
+    void DoCmdDuplicateFilter();
+    // Into a set the user chooses, at its head: a copy, or the filter itself.
+    void DoCmdCopyFilter(bool move);
+    // One place up (-1) or down (+1) inside the shown set; a beep at either end.
+    void DoCmdMoveFilter(short by);
+    // A set with one filter per allocation met with the chosen category (or per
+    // category met with the chosen allocation) in the group's accounts.
+    void DoCmdAutomaticSet(bool fromCategorie);
+    // The group records met with the chosen one, in order of first finding: the
+    // allocations of the operations and split lines carrying the category, or the
+    // categories of those carrying the allocation. Closed accounts are opened; one
+    // that cannot be is left out.
+    static std::vector<short> FindAutomaticSetRecords(VUVUserPreferences& group, short chosen, bool fromCategorie);
+
+    // The own window's pop-ups (null inside another window): the sets, with new,
+    // delete and rename at their head, and the filter actions.
+    CPPopUpButton* GetFiltersSetPopUp() { return mSetPopUp.get(); }
+    CPPullDownButton* GetActionsPopUp() { return mActionsPopUp.get(); }
+    // The set the pop-up shows: item 5 + n is the n-th set, anything before is none.
+    short GetMenuSet();
+    void SetMenuSet(short id);
+    // Rebuilds the set pop-up's list after the sets changed.
+    void FiltersSetsChanged();
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     // The set's name under the group's in the printed header.
     const unsigned char* GetPrintSubtitle() override;
 
@@ -139,11 +185,20 @@ public:
     bool DoCommand(uint32_t command) override;
 
 private:
+    void DoSetPopUp();
+    void DoActionsPopUp();
+    // Puts the filter first under the set; false when the sets refused.
+    bool PutFirstInSet(short filter, short set);
+    // Selects the filter's whole row (or column), as the view shows filters.
+    void SelectFilter(short filter);
+
     VUVUserFiltresTable mTable;
     VUVUserFiltresTopLeft mTopLeft;
     VUVUserFiltresColumns mColumns;
     VUVUserFiltresRows mRows;
     VUVTableView* mOwnView = nullptr;
+    std::unique_ptr<CPPopUpButton> mSetPopUp;
+    std::unique_ptr<CPPullDownButton> mActionsPopUp;
     Str255 mSetName = {0};
 };
 

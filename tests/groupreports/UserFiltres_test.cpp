@@ -5,7 +5,14 @@
 
 #include "core/CPNumbers.h"
 #include "mainwindow/VUVTableView.h"
+#include "app/VUV3UserPreferences.h"
 #include "platform/MacRoman.h"
+#include "platform/System.h"
+#include "tests/support/TempFolder.h"
+#include "platform/kit/PlatformControl.h"
+#include "records/Categorie.h"
+#include "records/VUVSelectionCriteria.h"
+#include "ui/CPPopUpButton.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
@@ -91,6 +98,48 @@ struct UserFiltres : DetailFilterFixture {
         return std::string(reinterpret_cast<char*>(name + 1), name[0]);
     }
     double Dollars(double amount) { return group->DeviseToMontant(usd, amount); }
+    // The filters of the shown set as the table lists them.
+    std::vector<short> Shown() {
+        std::vector<short> ids;
+        for (short r = 1; r <= Rows(); ++r) ids.push_back(filtres->GetRowsHeader().GetHeaderID(r));
+        return ids;
+    }
+    std::vector<short> InSet(short id) {
+        std::vector<short> ids;
+        CPResourceSet* sets = group->GetFiltersSets();
+        for (short n = 1; n <= sets->GetSubResourcesCount(id); ++n) ids.push_back(sets->GetNthSubResource(id, n));
+        return ids;
+    }
+    std::string Name(CPResourceSet* set, short id) {
+        Str255 name = {0};
+        set->GetResourceName(id, name);
+        return PlatformMacRomanToUTF8(std::string(reinterpret_cast<char*>(name + 1), name[0]));
+    }
+    // The chooser's row of a record (a list without "none").
+    static std::vector<int16_t> RowOf(CPResourceSet* set, short id) {
+        return {int16_t(set->GetResourceIndex(id) - 1)};
+    }
+    void SelectFilter(short filter) { view->GetSelection()->SelectRow(Row(filter), 0); }
+    bool Enabled(uint32_t command) {
+        bool enabled = false, checked = false;
+        filtres->GetCommandState(command, &enabled, &checked);
+        return enabled;
+    }
+};
+
+// The criteria editor answered by the test: confirmed with a rule, or cancelled.
+struct EditingSelection : RuleSelectionModule {
+    std::deque<std::optional<uint8_t>> answers; // the rule's kind; nullopt cancels
+    bool SelectionDialog(VUVCompteServices*, unsigned char*, VUVSelectionMask& mask, bool, bool, bool,
+                         bool) override {
+        if (answers.empty()) return false;
+        const std::optional<uint8_t> kind = answers.front();
+        answers.pop_front();
+        if (!kind) return false;
+        mask.libl[0] = *kind;
+        mask.libl[1] = 1;
+        return true;
+    }
 };
 
 TEST_F(UserFiltres, TheShownSetsFiltersByMonthInEachMode) {
@@ -269,6 +318,348 @@ TEST_F(UserFiltres, TheTableByDirectionLooksRight) {
                                     std::string(KAMBRIO_BINARY_DIR) + "/golden-output/groupreports/filtres-mode2-",
                                     {}, message))
         << message;
+}
+
+struct UserFiltresEditing : UserFiltres {
+    EditingSelection editing;
+    UserFiltresEditing() { VUVSetSelectionModule(&editing); }
+    ~UserFiltresEditing() override {
+        Close();
+        VUVSetSelectionModule(&selection);
+    }
+};
+
+TEST_F(UserFiltresEditing, FiltersAreMadeAndEditedInTheShownSet) {
+    Open(set);
+    const size_t before = group->GetFilters()->GetResourcesCount();
+    // Cancelled at the name, then in the editor: nothing is made.
+    ui.textAnswers = {std::nullopt, std::string("Charges")};
+    editing.answers = {std::nullopt};
+    filtres->DoCommand(kVUVFiltresNewFilterCommand);
+    filtres->DoCommand(kVUVFiltresNewFilterCommand);
+    EXPECT_EQ(size_t(group->GetFilters()->GetResourcesCount()), before);
+    EXPECT_FALSE(Enabled(kVUVFiltresEditFilterCommand)) << "no filter selected";
+
+    // Named, then given the rule "rent": the new filter heads the set and is selected.
+    ui.textAnswers = {std::string("Charges")};
+    editing.answers = {uint8_t(1)};
+    ASSERT_TRUE(filtres->DoCommand(kVUVFiltresNewFilterCommand));
+    ASSERT_EQ(Rows(), 4);
+    const short made = filtres->GetRowsHeader().GetHeaderID(1);
+    EXPECT_EQ(RowName(1), "Charges");
+    EXPECT_EQ(filtres->GetSelectedFilter(), made);
+    const double rentMarch = -100 + Dollars(-50);
+    EXPECT_NEAR(Cell(1, 3), rentMarch, 1e-6);
+
+    // Edited into "everything": its cells follow.
+    editing.answers = {uint8_t(0)};
+    ASSERT_TRUE(Enabled(kVUVFiltresEditFilterCommand));
+    filtres->DoCommand(kVUVFiltresEditFilterCommand);
+    EXPECT_NEAR(Cell(1, 3), rentMarch + 300, 1e-6);
+
+    // Renamed.
+    ui.textAnswers = {std::string("Tout")};
+    filtres->DoCommand(kVUVFiltresRenameFilterCommand);
+    EXPECT_EQ(RowName(Row(made)), "Tout");
+
+    // Duplicated: the copy, under a name of its own, follows its original.
+    SelectFilter(loyer);
+    filtres->DoCommand(kVUVFiltresDuplicateFilterCommand);
+    ASSERT_EQ(Rows(), 5);
+    const short copy = filtres->GetRowsHeader().GetHeaderID(short(Row(loyer) + 1));
+    EXPECT_NE(copy, loyer);
+    EXPECT_EQ(Name(group->GetFilters(), copy), "[12]Loyer 1");
+    EXPECT_EQ(filtres->GetSelectedFilter(), copy);
+    EXPECT_NEAR(Cell(Row(copy), 3), Cell(Row(loyer), 3), 1e-6);
+}
+
+TEST_F(UserFiltres, FiltersMoveInsideTheirSetAndIntoOthers) {
+    Open(set);
+    ASSERT_EQ(Shown(), (std::vector<short>{all, loyer, depenses}));
+    for (uint32_t command : {kVUVFiltresFilterUpCommand, kVUVFiltresFilterDownCommand, kVUVFiltresCopyFilterCommand,
+                             kVUVFiltresMoveFilterCommand})
+        EXPECT_FALSE(Enabled(command)) << command << " without a selected filter";
+
+    // Up and down, the selection following; a beep at either end, nothing moved.
+    SelectFilter(loyer);
+    filtres->DoCommand(kVUVFiltresFilterUpCommand);
+    EXPECT_EQ(Shown(), (std::vector<short>{loyer, all, depenses}));
+    EXPECT_EQ(filtres->GetSelectedFilter(), loyer);
+    const uint32_t beeps = PlatformBeepCount();
+    filtres->DoCommand(kVUVFiltresFilterUpCommand);
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    EXPECT_EQ(Shown(), (std::vector<short>{loyer, all, depenses}));
+    SelectFilter(all);
+    filtres->DoCommand(kVUVFiltresFilterDownCommand);
+    EXPECT_EQ(Shown(), (std::vector<short>{loyer, depenses, all}));
+    filtres->DoCommand(kVUVFiltresFilterDownCommand);
+    EXPECT_EQ(PlatformBeepCount(), beeps + 2);
+    EXPECT_EQ(Shown(), (std::vector<short>{loyer, depenses, all}));
+
+    // Copied into the other set: a new filter with the same rule heads it; the
+    // original stays. Cancelling the choice copies nothing.
+    CPResourceSet* sets = group->GetFiltersSets();
+    const short vide = sets->GetResourceID(Pascal("Vide").b);
+    SelectFilter(depenses);
+    ASSERT_TRUE(Enabled(kVUVFiltresCopyFilterCommand));
+    ui.chooseAnswers = {std::nullopt, RowOf(sets, vide)};
+    filtres->DoCommand(kVUVFiltresCopyFilterCommand);
+    EXPECT_TRUE(InSet(vide).empty());
+    filtres->DoCommand(kVUVFiltresCopyFilterCommand);
+    ASSERT_EQ(InSet(vide).size(), 1u);
+    const short copy = InSet(vide)[0];
+    EXPECT_NE(copy, depenses);
+    EXPECT_EQ(Shown(), (std::vector<short>{loyer, depenses, all}));
+    VUVSelectionMask mask;
+    dynamic_cast<CPResourceSet_T<VUVSelectionMask>*>(group->GetFilters())->GetResource(copy, &mask);
+    EXPECT_EQ(mask.libl[0], 2) << "the expenses rule";
+
+    // Moved: it leaves the shown set and heads the other one.
+    SelectFilter(loyer);
+    ui.chooseAnswers = {RowOf(sets, vide)};
+    filtres->DoCommand(kVUVFiltresMoveFilterCommand);
+    EXPECT_EQ(Shown(), (std::vector<short>{depenses, all}));
+    EXPECT_EQ(InSet(vide), (std::vector<short>{loyer, copy}));
+    EXPECT_EQ(filtres->GetSelectedFilter(), 0);
+}
+
+// A group over a real file: what the commands change is there once it is opened again.
+struct UserFiltresFile : ::testing::Test {
+    TempFolder folder;
+    std::unique_ptr<PlatformHeadlessBackend> backend;
+    PlatformScriptedInteraction ui;
+    std::unique_ptr<VUV3UserPreferences> group;
+    std::unique_ptr<CPWindow> window;
+    RuleSelectionModule rules;
+    short courant = 0, autre = 0, a = 0, b = 0, c = 0;
+
+    UserFiltresFile() {
+        PlatformEventPump::Shared().Reset();
+        PlatformWindowServer::Shared().Reset();
+        backend = std::make_unique<PlatformHeadlessBackend>();
+        PlatformSetUI(&ui);
+        VUVSetSelectionModule(&rules);
+        CPWindowPos pos{Rect{40, 40, 640, 1040}};
+        window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, Pascal("Filtres").b, 0, &pos);
+        Open(true);
+    }
+    ~UserFiltresFile() override {
+        group.reset();
+        window.reset();
+        VUVSetSelectionModule(nullptr);
+        PlatformSetUI(nullptr);
+        backend.reset();
+        PlatformWindowServer::Shared().Reset();
+        PlatformEventPump::Shared().Reset();
+    }
+    void Open(bool create) {
+        group.reset();
+        group = std::make_unique<VUV3UserPreferences>(folder.Spec("Groupe"));
+        group->IUserPreferences(create, create, false, false);
+    }
+    short Add(CPResourceSet* set, const char* name) {
+        const short id = set->GetUniqueID();
+        if (set == group->GetFilters()) {
+            VUVSelectionMask mask;
+            dynamic_cast<CPResourceSet_T<VUVSelectionMask>*>(set)->AddResource(id, Pascal(name).b, mask, nullptr);
+        } else {
+            const int32_t none = 0;
+            set->AddResource(id, Pascal(name).b, &none, sizeof none, nullptr);
+        }
+        return id;
+    }
+    std::vector<short> InSet(short id) {
+        std::vector<short> ids;
+        CPResourceSet* sets = group->GetFiltersSets();
+        for (short n = 1; n <= sets->GetSubResourcesCount(id); ++n) ids.push_back(sets->GetNthSubResource(id, n));
+        return ids;
+    }
+};
+
+TEST_F(UserFiltresFile, SetsFiltersAndTheirOrderAreKeptInTheGroupFile) {
+    CPResourceSet* sets = group->GetFiltersSets();
+    courant = Add(sets, "Courant");
+    autre = Add(sets, "Autre");
+    a = Add(group->GetFilters(), "A");
+    b = Add(group->GetFilters(), "B");
+    c = Add(group->GetFilters(), "C");
+    for (short f : {a, b, c}) ASSERT_TRUE(sets->SetSupResourceID(f, courant));
+    {
+        VUVUserFiltres filtres(*group, true);
+        filtres.IUserFiltres(window.get());
+        VUVTableView view(filtres, filtres.GetTable(), *group->GetTablePrefs(), kVUVFiltresModuleID,
+                          *dynamic_cast<VUVWindowPosSet*>(group->GetWindowPos()),
+                          *dynamic_cast<VUVPageSetupSet*>(group->GetPageSetup()), filtres.GetTopLeft(),
+                          filtres.GetColumnsHeader(), filtres.GetRowsHeader(), window.get(), nullptr, 2, 0, 0, 900,
+                          500, 0);
+        view.ITableView();
+        filtres.SetTableView(&view);
+        filtres.SelectFiltersSet(courant);
+        // C goes up once; B moves into the other set; the set is renamed.
+        view.GetSelection()->SelectRow(3, 0);
+        filtres.DoCommand(kVUVFiltresFilterUpCommand);
+        view.GetSelection()->SelectRow(3, 0);
+        ASSERT_EQ(filtres.GetSelectedFilter(), b);
+        ui.chooseAnswers = {std::vector<int16_t>{int16_t(sets->GetResourceIndex(autre) - 1)}};
+        filtres.DoCommand(kVUVFiltresMoveFilterCommand);
+        ui.textAnswers = {std::string("Courant 2026")};
+        filtres.DoCommand(kVUVFiltresRenameSetCommand);
+        filtres.SetTableView(nullptr);
+        view.DetachFromParent();
+    }
+    Open(false);
+    sets = group->GetFiltersSets();
+    ASSERT_TRUE(sets->ResourceExists(courant));
+    EXPECT_EQ(InSet(courant), (std::vector<short>{a, c}));
+    EXPECT_EQ(InSet(autre), (std::vector<short>{b}));
+    Str255 name = {0};
+    sets->GetResourceName(courant, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Courant 2026");
+    // The module shows the set it showed.
+    VUVUserFiltres filtres(*group, true);
+    filtres.IUserFiltres(window.get());
+    EXPECT_EQ(filtres.GetSetID(), courant);
+}
+
+struct UserFiltresAutomatic : UserFiltres {
+    short chantier = 0, bureau = 0, siege = 0;
+    UserFiltresAutomatic() {
+        // Criteria as the program stores them, lists included.
+        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        GroupRecord(group->GetAffectations(), 51, "Chantier", Affectation{});
+        GroupRecord(group->GetAffectations(), 52, "Bureau", Affectation{});
+        GroupRecord(group->GetAffectations(), 53, "Siege", Affectation{});
+        chantier = 51, bureau = 52, siege = 53;
+        // The accounts know them under their own ids, in another order.
+        euros->GetAffectations()->AddResource(7, Pascal("Bureau").b, Affectation{}, nullptr);
+        euros->GetAffectations()->AddResource(8, Pascal("Chantier").b, Affectation{}, nullptr);
+        dollars->GetAffectations()->AddResource(3, Pascal("Chantier").b, Affectation{}, nullptr);
+        dollars->GetAffectations()->AddResource(4, Pascal("Siege").b, Affectation{}, nullptr);
+        // Rent on "Bureau" in euros, then on "Chantier" twice; in dollars a split line of
+        // rent on "Siege" under an operation of another category, and rent on "Chantier".
+        Operation op = MakeOp(-10, kOpEngage, Day(2, 2), 1);
+        op.affectation = 7;
+        Add(*euros, op);
+        op.affectation = 8;
+        Add(*euros, op);
+        Add(*euros, op);
+        op.affectation = 0;
+        Add(*euros, op); // no allocation: nothing to add
+        Operation split = MakeOp(-30, kOpEngage, Day(3, 2), 2);
+        const int32_t splitId = Add(*dollars, split);
+        SousOperation line = MakeLine(-30, 0, 1, 2);
+        line.affectation = 4;
+        AddLine(*dollars, splitId, line);
+        op.affectation = 3;
+        Add(*dollars, op);
+        // Sales on "Siege": not rent.
+        Operation ventes = MakeOp(20, kOpEngage, Day(4, 2), 2);
+        ventes.affectation = 8;
+        Add(*euros, ventes);
+    }
+    ~UserFiltresAutomatic() override {
+        Close();
+        VUVSetSelectionModule(&selection);
+    }
+};
+
+TEST_F(UserFiltresAutomatic, ASetFromACategoryHasAFilterPerAllocationMetWithIt) {
+    Open(set);
+    EXPECT_EQ(VUVUserFiltres::FindAutomaticSetRecords(*group, 11, true),
+              (std::vector<short>{bureau, chantier, siege}));
+    EXPECT_EQ(VUVUserFiltres::FindAutomaticSetRecords(*group, chantier, false), (std::vector<short>{11, 12}));
+
+    CPResourceSet* categories = group->GetCategories();
+    ui.chooseAnswers = {RowOf(categories, 11)};
+    ui.textAnswers = {std::string("Loyer")};
+    ASSERT_TRUE(filtres->DoCommand(kVUVFiltresSetFromCategorieCommand));
+    const short made = filtres->GetSetID();
+    ASSERT_NE(made, set);
+    EXPECT_EQ(Name(group->GetFiltersSets(), made), "Loyer");
+    ASSERT_EQ(Rows(), 3);
+    const char* names[] = {"Bureau", "Chantier", "Siege"};
+    const short allocations[] = {bureau, chantier, siege};
+    for (short r = 1; r <= 3; ++r) {
+        const short id = filtres->GetRowsHeader().GetHeaderID(r);
+        EXPECT_EQ(RowName(r), names[r - 1]);
+        EXPECT_EQ(Name(group->GetFilters(), id), "[" + std::to_string(id) + "]" + names[r - 1]);
+        VUVSelectionMask mask;
+        dynamic_cast<CPResourceSet_T<VUVSelectionMask>*>(group->GetFilters())->GetResource(id, &mask);
+        ASSERT_NE(mask.GetList(mask.cate), nullptr);
+        ASSERT_NE(mask.GetList(mask.affe), nullptr);
+        EXPECT_EQ(GetIdListCount(mask.GetList(mask.cate)), 1);
+        EXPECT_EQ(GetIdListItem(mask.GetList(mask.cate), 1), 11);
+        EXPECT_EQ(GetIdListCount(mask.GetList(mask.affe)), 1);
+        EXPECT_EQ(GetIdListItem(mask.GetList(mask.affe), 1), allocations[r - 1]);
+    }
+
+    // An allocation no operation carries: said, and no set is made.
+    const short sets = group->GetFiltersSets()->GetResourcesCount();
+    GroupRecord(group->GetAffectations(), 54, "Vide", Affectation{});
+    ui.chooseAnswers = {RowOf(group->GetAffectations(), 54)};
+    ui.textAnswers = {std::string("Rien")};
+    filtres->DoCommand(kVUVFiltresSetFromAffectationCommand);
+    EXPECT_EQ(group->GetFiltersSets()->GetResourcesCount(), sets);
+    EXPECT_EQ(Alerts(ui).back(),
+              "Aucune opération de cette affectation n'a de catégorie : aucun ensemble n'a été créé.");
+}
+
+TEST_F(UserFiltres, TheOwnWindowsPopUpsChooseSetsAndActions) {
+    ASSERT_TRUE(group->DoCommand(kVUVFiltresShowCommand));
+    auto* shown = dynamic_cast<VUVUserFiltres*>(group->GetUserFiltres());
+    ASSERT_NE(shown, nullptr);
+    CPPopUpButton* sets = shown->GetFiltersSetPopUp();
+    CPPullDownButton* actions = shown->GetActionsPopUp();
+    ASSERT_NE(sets, nullptr);
+    ASSERT_NE(actions, nullptr);
+    // New, delete, rename, a line, no set, then "Courant" and "Vide".
+    EXPECT_EQ(sets->GetNbOfItems(), 7);
+    sets->SetValue(6);
+    sets->DoMenuItemAction(6);
+    EXPECT_EQ(shown->GetSetID(), set);
+    EXPECT_EQ(shown->GetRowsHeader().GetNbOfDataHeaders(), 3);
+    // The head items run their commands and leave the pop-up on the shown set.
+    ui.textAnswers = {std::string("Neuf")};
+    sets->SetValue(1);
+    sets->DoMenuItemAction(1);
+    const short made = shown->GetSetID();
+    EXPECT_NE(made, set);
+    EXPECT_EQ(sets->GetNbOfItems(), 8) << "the new set is listed";
+    EXPECT_EQ(shown->GetMenuSet(), made);
+    sets->SetValue(5);
+    sets->DoMenuItemAction(5);
+    EXPECT_EQ(shown->GetSetID(), 0);
+    // The actions: the first makes a filter in the shown set.
+    sets->SetValue(6);
+    sets->DoMenuItemAction(6);
+    ui.textAnswers = {std::string("Rien")};
+    const size_t asked = ui.Of(PlatformRequestKind::AskText).size();
+    actions->SetValue(1);
+    actions->DoMenuItemAction(1);
+    EXPECT_EQ(ui.Of(PlatformRequestKind::AskText).size(), asked + 1) << "the new filter's name was asked";
+    // Named for screen readers.
+    EXPECT_EQ(sets->GetPlatformPopUpButton()->AccessibleInfo().name, "Ensemble de filtres affiché");
+    EXPECT_EQ(actions->GetPlatformPullDownButton()->AccessibleInfo().name, "Actions sur les filtres");
+    EXPECT_TRUE(sets->GetPlatformPopUpButton()->AccessibleInfo().focusable);
+    shown->GetWindow()->GetCocoaWindow()->PerformClose();
+}
+
+TEST_F(UserFiltres, TheOwnWindowWithItsPopUpsLooksRight) {
+    ASSERT_TRUE(group->DoCommand(kVUVFiltresShowCommand));
+    auto* shown = dynamic_cast<VUVUserFiltres*>(group->GetUserFiltres());
+    ASSERT_NE(shown, nullptr);
+    shown->SelectFiltersSet(set);
+    shown->SetDisplayMode(2);
+    PlatformWindow* w = shown->GetWindow()->GetCocoaWindow();
+    ASSERT_NE(w, nullptr);
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/groupreports/filtres-fenetre.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/groupreports/filtres-fenetre-",
+                                    {}, message))
+        << message;
+    w->PerformClose();
 }
 
 } // namespace

@@ -40,8 +40,9 @@ private:
 
 struct FiltresScene : ScriptScene {
     FiltresScene() {
-        // The program's criteria, as the application installs them.
+        // The program's criteria and their editor, as the application installs them.
         VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        VUVSetSelectionEditor(&VUVEditSelection);
         VUVUserPreferences* group = VUVGetUserPreferences();
         // Only the current account counts for the filters: the savings account stays closed.
         for (short n = 1; n <= group->GetNbOfComptes(); ++n) group->CheckModule(n, kModuleFiltres, n == 1);
@@ -83,6 +84,7 @@ struct FiltresScene : ScriptScene {
         PlatformWindowServer::Shared().SetApplicationResponder(nullptr);
         window.reset();
         sample.Close();
+        VUVSetSelectionEditor(nullptr);
         VUVSetSelectionModule(nullptr);
     }
     SampleGroupCopy sample{"filtres"};
