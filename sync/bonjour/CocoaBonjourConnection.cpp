@@ -196,10 +196,10 @@ void CocoaBonjourConnection::ReadAvailable() {
         _inStream->SetPaused(true);
         return;
     }
-    uint8_t buffer[kReadSize];
-    const ssize_t n = _inStream->Read(buffer, sizeof buffer);
+    if (!_readBuffer) _readBuffer = std::make_unique_for_overwrite<uint8_t[]>(kReadSize);
+    const ssize_t n = _inStream->Read(_readBuffer.get(), kReadSize);
     if (n > 0) {
-        _inData.insert(_inData.end(), buffer, buffer + n);
+        _inData.insert(_inData.end(), _readBuffer.get(), _readBuffer.get() + n);
         if (_inData.size() >= kInboundLimit) _inStream->SetPaused(true);
         CocoaBonjourLog(std::string(Side()) + " received Data " + ByteCount(_inData.size()));
         if (_delegate) _delegate->streamHasDataAvailable(*this);

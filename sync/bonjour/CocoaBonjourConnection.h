@@ -34,7 +34,9 @@ public:
     // Received bytes past this wait in the socket (the peer is held back) until the
     // delegate collects what came.
     static constexpr size_t kInboundLimit = 16u << 20;
-    static constexpr size_t kReadSize = 1024;
+    // One read per event of the socket; 1 KB reads held a 10 MB transfer to a tenth of
+    // what the loopback carries.
+    static constexpr size_t kReadSize = 64u << 10;
 
     // A server-side connection: its own server is started at once.
     static std::unique_ptr<CocoaBonjourConnection> initServerWithDelegate(CocoaBonjourConnectionServeurDelegate* delegate);
@@ -109,6 +111,7 @@ private:
     bool _inReady = false;
     std::shared_ptr<PlatformInputStream> _inStream;
     std::vector<uint8_t> _inData;
+    std::unique_ptr<uint8_t[]> _readBuffer;  // one read's bytes, before they join _inData
     bool _outReady = false;
     std::shared_ptr<PlatformOutputStream> _outStream;
     // Sent bytes are counted off the front and dropped once the buffer is half spent, so
