@@ -284,6 +284,30 @@ TEST_F(BonjourTest, HundredKilobytesArriveInOrderThroughSeveralWrites) {
     EXPECT_GE(LogLines("Server sent Data"), 1);
 }
 
+TEST_F(BonjourTest, APeerIsHeldBackWhileTheDelegateLeavesBytesUncollected) {
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    serverEvents.collect = false;
+    const size_t total = 2 * CocoaBonjourConnection::kInboundLimit;
+    std::vector<uint8_t> bytes(total);
+    for (size_t i = 0; i < total; ++i) bytes[i] = uint8_t(i % 251);
+    client->send(bytes);
+    ASSERT_TRUE(PumpUntil([&] { return server->inStream()->Paused(); }));
+    PumpFor(100);
+    // Held at the limit: the rest waits in the sockets and at the sender, nothing lost.
+    std::vector<uint8_t> got = server->receive();
+    EXPECT_GE(got.size(), CocoaBonjourConnection::kInboundLimit);
+    EXPECT_LT(got.size(), CocoaBonjourConnection::kInboundLimit + CocoaBonjourConnection::kReadSize);
+    EXPECT_GT(client->pendingOutput(), 0u);
+    EXPECT_FALSE(server->inStream()->Paused());
+    ASSERT_TRUE(PumpUntil([&] {
+        auto more = server->receive();
+        got.insert(got.end(), more.begin(), more.end());
+        return got.size() >= total;
+    }));
+    EXPECT_TRUE(got == bytes);
+}
+
 TEST_F(BonjourTest, EndOfStreamClosesBothStreamsOnce) {
     Connect();
     ASSERT_FALSE(HasFatalFailure());
