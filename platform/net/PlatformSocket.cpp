@@ -76,9 +76,13 @@ void PlatformSocketStream::UpdateInterest() {
 void PlatformSocketStream::Ready(uint8_t ready) {
     if (!fSocket) return;
     if (fStatus == PlatformStreamStatus::Opening) {
+        // Connected, or the attempt failed: the pending error, and a socket with no peer.
         int error = 0;
         socklen_t length = sizeof error;
-        if (getsockopt(fSocket->Fd(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+        sockaddr_storage peer{};
+        socklen_t peerLength = sizeof peer;
+        if (getsockopt(fSocket->Fd(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0 ||
+            getpeername(fSocket->Fd(), reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
             Fail();
             return;
         }
@@ -185,7 +189,8 @@ PlatformStreamPair PlatformStreamsToHost(const std::string& ipv4, uint16_t port)
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
     if (fd < 0) return {};
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
-        // Refused at once: the streams report it when they open.
+        close(fd);
+        return {};
     }
     return PlatformStreamsOnSocket(fd);
 }

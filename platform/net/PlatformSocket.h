@@ -117,7 +117,8 @@ using PlatformStreamPair = std::pair<std::shared_ptr<PlatformInputStream>, std::
 // The two streams of a connected socket, which they take over (closed with the last of them).
 PlatformStreamPair PlatformStreamsOnSocket(int fd);
 // The two streams of a connection started to an IPv4 address ("192.168.1.5") and port;
-// both empty when the address cannot be read or no socket is available.
+// both empty when the address cannot be read, no socket is available or the connection
+// was refused at once (a refusal that comes later is an error of the streams' opening).
 PlatformStreamPair PlatformStreamsToHost(const std::string& ipv4, uint16_t port);
 
 // The listening IPv4 socket.

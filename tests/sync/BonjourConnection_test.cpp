@@ -341,7 +341,12 @@ TEST_F(BonjourTest, AClientOfNobodyDoesNotConnect) {
     client->setDelegate(&clientEvents);
     resolver.connection = client.get();
     client->startResolveWithDelegate(&resolver, 5);
-    ASSERT_TRUE(PumpUntil([&] { return client->inStream() && client->inStream()->Status() == PlatformStreamStatus::Error; }));
+    // Refused at once (no streams) or while opening (the streams fail).
+    ASSERT_TRUE(PumpUntil([&] {
+        return LogLines("Failed connecting to server") == 1 ||
+               (client->inStream() && client->inStream()->Status() == PlatformStreamStatus::Error);
+    }));
+    PumpFor(50);
     EXPECT_EQ(clientEvents.opened, 0);
     client->send(reinterpret_cast<const uint8_t*>("x"), 1);
     EXPECT_EQ(client->pendingOutput(), 1u);  // kept
