@@ -72,3 +72,13 @@ if(KAMBRIO_WEBKIT_FOUND)
   target_compile_definitions(kambrio_desktop PRIVATE KAMBRIO_HAVE_WEBKIT=1)
   add_dependencies(kambrio_desktop kambrio_webkit)
 endif()
+# Services published and resolved on the local network go through the mDNS daemon's
+# client library; built without it, publishing answers false.
+pkg_check_modules(KAMBRIO_AVAHI IMPORTED_TARGET avahi-client)
+if(KAMBRIO_AVAHI_FOUND)
+  target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_AVAHI)
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/net/PlatformNetService.cpp APPEND PROPERTY
+    COMPILE_DEFINITIONS KAMBRIO_HAVE_AVAHI)
+else()
+  message(STATUS "avahi-client not found: services are not published on the local network")
+endif()

@@ -18,6 +18,7 @@ packages=(
   hledger
   python3-icalendar khal
   binutils-mingw-w64-x86-64
+  libavahi-client-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -177,13 +177,18 @@ std::optional<PlatformEvent> PlatformEventPump::Next(uint32_t mask, uint32_t unt
         FireDueTimers(mode);
         // Answers of work done off the main thread come in the main loop's mode, never
         // into a modal panel or the tracking of a press.
-        if (mode == PlatformRunLoopMode::Default) RunPosted();
+        if (mode == PlatformRunLoopMode::Default) {
+            RunPosted();
+            if (HasSources()) PollSources(0);
+        }
         if (auto e = TakeMatching(mask, dequeue)) return e;
         // A timer stopped a modal loop: let the loop see it.
         if (fStops != stops) return std::nullopt;
         const uint32_t now = Now();
         if (now >= untilTicks) return std::nullopt;
-        const uint32_t target = std::min(untilTicks, NextTimerDue(mode));
+        uint32_t target = std::min(untilTicks, NextTimerDue(mode));
+        // Sockets do not wake the back end: they are looked at again after a tick.
+        if (mode == PlatformRunLoopMode::Default && HasSources()) target = std::min(target, now + 1);
         if (sBackend && sBackend->WaitForInput(target)) {
             fInputEndedAt.reset();
             continue;

@@ -74,6 +74,7 @@ public:
 };
 
 class PlatformBackend;
+class PlatformFdSource;
 class PlatformTimer;
 class PlatformWindow;
 class PlatformView;
@@ -131,8 +132,16 @@ public:
     // Forgets queued events, loops, timers and the mouse state (between tests).
     void Reset();
 
+    // Looks at the watched file descriptors, waiting up to timeoutMs (0: not at all, -1:
+    // until one is ready), and runs the callbacks of those ready; false when none was.
+    // Loops of the default mode look at them on every turn, and a tick at least while
+    // they wait for input.
+    bool PollSources(int timeoutMs);
+    bool HasSources() const;
+
 private:
     friend class PlatformTimer;
+    friend class PlatformFdSource;
     void FireDueTimers(PlatformRunLoopMode mode);
     std::optional<PlatformEvent> TakeMatching(uint32_t mask, bool dequeue);
     void Track(const PlatformEvent& e);
@@ -146,6 +155,8 @@ private:
     std::vector<bool> fModalStopped;
     std::vector<std::string> fLoops;
     std::vector<PlatformTimer*> fTimers;
+    std::vector<PlatformFdSource*> fSources;
+    int fPollingSources = 0;
     bool fButtonDown = false;
     PlatformFPoint fMouse;
     uint32_t fMouseWindow = 0;
@@ -174,6 +185,28 @@ private:
     bool fValid = true;
     std::vector<PlatformRunLoopMode> fModes;
     std::function<void()> fFn;
+};
+
+// A file descriptor the pump watches (a socket): fn runs on the main thread, with the
+// ready bits, whenever the descriptor is ready for what the interest asks (level
+// triggered: a reader that does not read is called again). The pump owns the source
+// until Remove(), which is safe from inside fn.
+class PlatformFdSource {
+public:
+    enum : uint8_t { kReadable = 1, kWritable = 2, kHangUp = 4, kError = 8 };
+    static PlatformFdSource* Add(int fd, uint8_t interest, std::function<void(uint8_t ready)> fn);
+    void SetInterest(uint8_t interest) { fInterest = interest; }
+    uint8_t Interest() const { return fInterest; }
+    int Fd() const { return fFd; }
+    void Remove();
+
+private:
+    friend class PlatformEventPump;
+    PlatformFdSource() = default;
+    int fFd = -1;
+    uint8_t fInterest = 0;
+    bool fValid = true;
+    std::function<void(uint8_t)> fFn;
 };
 
 // What happened to a window, for a presenter that shows it.

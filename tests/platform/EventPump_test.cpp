@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -140,4 +142,39 @@ TEST_F(PumpTest, BusyWaitOnTheTickCountMovesVirtualTime) {
     const uint32_t now = PlatformEventPump::Shared().Now();
     EXPECT_FALSE(PlatformEventPump::Shared().Next(kPlatformAllEvents, now + 20, PlatformRunLoopMode::Default));
     EXPECT_EQ(PlatformEventPump::Shared().Now(), now + 20);
+}
+
+TEST_F(PumpTest, WatchedSocketsRunInLoopsOfTheDefaultMode) {
+    PlatformEventPump& pump = PlatformEventPump::Shared();
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    std::string got;
+    PlatformFdSource* reader = PlatformFdSource::Add(fds[0], PlatformFdSource::kReadable, [&](uint8_t) {
+        char bytes[16];
+        const ssize_t n = read(fds[0], bytes, sizeof bytes);
+        if (n > 0) got.append(bytes, size_t(n));
+    });
+    ASSERT_EQ(write(fds[1], "abc", 3), 3);
+    // Not while a press is tracked; the main loop's wait looks at them.
+    pump.Next(kPlatformAllEvents, pump.Now() + 3, PlatformRunLoopMode::EventTracking);
+    EXPECT_EQ(got, "");
+    pump.Next(kPlatformAllEvents, pump.Now() + 3, PlatformRunLoopMode::Default);
+    EXPECT_EQ(got, "abc");
+
+    // A callback removing itself and a source later in the same round: that one is not
+    // called, and neither is touched once gone.
+    int laterCalls = 0;
+    PlatformFdSource* later = nullptr;
+    PlatformFdSource* first = PlatformFdSource::Add(fds[1], PlatformFdSource::kWritable, [&](uint8_t) {
+        later->Remove();
+        first->Remove();
+    });
+    later = PlatformFdSource::Add(fds[1], PlatformFdSource::kWritable, [&](uint8_t) { ++laterCalls; });
+    EXPECT_TRUE(pump.PollSources(0));
+    EXPECT_EQ(laterCalls, 0);
+    EXPECT_FALSE(pump.PollSources(0));  // the reader has nothing to read
+    reader->Remove();
+    EXPECT_FALSE(pump.HasSources());
+    close(fds[0]);
+    close(fds[1]);
 }
