@@ -35,7 +35,8 @@ enum : short {
     kFiltresStrings = 358, kNewSetIndex = 1, kEmptyNameIndex = 2, kUsedNameIndex = 3, kDeleteSetIndex = 4,
     kNoSetShownIndex = 5, kRenameSetIndex = 6, kNewFiltreIndex = 7, kNewFiltreNameIndex = 8,
     kDeleteFiltreIndex = 9, kNoDetailIndex = 10, kChooseAffectationIndex = 11, kNoAffectationUseIndex = 12,
-    kChooseCategorieIndex = 13, kNoCategorieUseIndex = 14, kChooseSetIndex = 15,
+    kChooseCategorieIndex = 13, kNoCategorieUseIndex = 14, kChooseSetIndex = 15, kNoAffectationIndex = 16,
+    kNoCategorieIndex = 17,
     kSetsStrings = 359, kNoSetIndex = 50,
     kTitleStrings = 360, kTitleIndex = 11,
     kColumnStrings = 375, kAverageIndex = 71,
@@ -719,8 +720,15 @@ void VUVCompteFiltres::GenerateSet(bool fromCategorie) {
     for (short id : found) {
         const short filter = filters->GetUniqueID();
         Str255 name = {0};
-        if (id == 0 || !namedSet->ResourceExists(id)) namedSet->GetUndefinedName(name);
-        else namedSet->GetResourceName(id, name);
+        if (id == 0 || !namedSet->ResourceExists(id)) {
+            namedSet->GetUndefinedName(name);
+            // The sets' own word for no record may be missing: the filter still says
+            // what it takes.
+            if (name[0] == 0)
+                CPString(kFiltresStrings, fromCategorie ? kNoAffectationIndex : kNoCategorieIndex).GetString(name);
+        } else {
+            namedSet->GetResourceName(id, name);
+        }
         SetPascal(name, "[" + std::to_string(filter) + "]" + Chars(name));
         VUVSelectionMask mask;
         const short categorie = fromCategorie ? chosen : id, affectation = fromCategorie ? id : chosen;

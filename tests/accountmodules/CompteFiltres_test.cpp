@@ -364,6 +364,7 @@ TEST_F(Filtres, ASetMadeFromACategoryHasAFilterPerAllocation) {
         compte.GetFilters()->GetResourceName(filters[n], name);
         EXPECT_EQ(Text(name).rfind("[" + std::to_string(filters[n]) + "]", 0), 0u) << Text(name);
         if (names[n]) EXPECT_EQ(RowName(short(n + 1)), names[n]);
+        else EXPECT_FALSE(RowName(short(n + 1)).empty()) << "no allocation has a name too";
         VUVSelectionMask mask;
         compte.GetFilters()->GetResource(filters[n], &mask);
         ASSERT_EQ(GetIdListCount(mask.GetList(mask.cate)), 1);
