@@ -477,10 +477,14 @@ short VUVCompteFiltres::GetSelectedFilter(short* position) {
     CPTableSelection* selection = mTableView ? mTableView->GetSelection() : nullptr;
     if (!selection) return 0;
     const bool asRows = mTableView->GetMainHeaderKind() == kCPRowHeader;
-    if (selection->GetSelectionKind() != (asRows ? kCPRowsSelection : kCPColumnsSelection)) return 0;
+    // A cell names its filter too, so that the keys, which move a cell, reach the
+    // filter commands.
+    if (selection->GetSelectionKind() != (asRows ? kCPRowsSelection : kCPColumnsSelection) &&
+        selection->GetSelectionKind() != kCPCellsSelection)
+        return 0;
     CPTableSelectionItem item;
     if (!selection->GetNthItem(1, item)) return 0;
-    const short at = asRows ? item.row : item.column;
+    const short at = item.GetRange(CPTableHeaderKind(mTableView->GetMainHeaderKind()));
     if (at < 1 || at > mTable.GetRows().GetNbOfDataHeaders()) return 0;
     if (position) *position = at;
     return mTable.GetRows().GetHeaderID(at);

@@ -150,7 +150,7 @@ public:
     void SetShowAverage(bool show);
     VUVCompteFiltresTable& GetTable() { return mTable; }
 
-    // The filter of the first selected whole row (column when the view turned the
+    // The filter of the first selected row or cell (column when the view turned the
     // table) among the set's members, with its position there; 0 when none.
     short GetSelectedFilter(short* position = nullptr);
     // Asks a set's name until it is neither empty nor another set's; false on cancel.

@@ -298,6 +298,11 @@ TEST_F(Filtres, FiltersMoveWithinAndBetweenSetsAndGoWithTheirShortName) {
     bool enabled = true;
     EXPECT_TRUE(module->GetCommandState(kVUVCmdDeleteFiltre, &enabled, nullptr));
     EXPECT_FALSE(enabled) << "no filter selected";
+    // A cell names its row's filter; the total row names none.
+    selection.SelectCell(2, Row(courses), 0);
+    EXPECT_EQ(module->GetSelectedFilter(), courses);
+    selection.SelectCell(2, short(Rows() + 1), 0);
+    EXPECT_EQ(module->GetSelectedFilter(), 0);
 
     // Up at the top beeps and changes nothing; down swaps with the next.
     select(all);
