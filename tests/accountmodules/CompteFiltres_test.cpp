@@ -341,6 +341,41 @@ TEST_F(Filtres, FiltersMoveWithinAndBetweenSetsAndGoWithTheirShortName) {
     module.reset();
 }
 
+// The criteria editor as the person fills it: the shopping category.
+struct ShoppingEditor : VUVOpSelectionModule {
+    int opened = 0;
+    bool SelectionDialog(VUVCompteServices*, unsigned char*, VUVSelectionMask& mask, bool, bool, bool,
+                         bool) override {
+        ++opened;
+        const short categorie = kCourses;
+        mask.SetList(&VUVSelectionMask::cate, NewIdList(&categorie, 1));
+        return true;
+    }
+};
+
+TEST_F(Filtres, ANewFilterIsEditedAndGoesFirstInTheShownSet) {
+    ShoppingEditor editor;
+    VUVSetSelectionModule(&editor);
+    // The program's criteria again before the editor goes, whatever happens.
+    struct Restore {
+        ~Restore() { VUVSetSelectionModule(&VUVGetOpSelectionModule()); }
+    } restore;
+    Answers answers;
+    CPScopedQuestions scoped(&answers);
+    Open(set);
+    answers.texts = {"Alimentation"};
+    module->DoCommand(kVUVCmdNewFiltre);
+    EXPECT_EQ(editor.opened, 1);
+    ASSERT_EQ(Members(set).size(), 4u);
+    const short made = Members(set).front();
+    EXPECT_EQ(RowName(1), "Alimentation");
+    EXPECT_NEAR(Cell(Row(made), 3), -140, 1e-9) << "the totals follow the new filter";
+    // Cancelled at the name: nothing is made.
+    module->DoCommand(kVUVCmdNewFiltre);
+    EXPECT_EQ(Members(set).size(), 4u);
+    EXPECT_EQ(editor.opened, 1);
+}
+
 TEST_F(Filtres, ASetMadeFromACategoryHasAFilterPerAllocation) {
     Answers answers;
     CPScopedQuestions scoped(&answers);
