@@ -461,7 +461,8 @@ public:
     // The balance of that kind; nothing without the analyses' windows.
     virtual void DoUserShowBilan(TypeOfBilan kind);
     virtual void DoUserShowAffectations() {}
-    virtual void DoUserShowFiltres() {}
+    // The analysis by saved filters; nothing without the analyses' windows.
+    virtual void DoUserShowFiltres();
     virtual void DoUserShowReleves();
     virtual void DoUserPalmOSAssistant() {}
 

@@ -113,6 +113,7 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdSetHistoriqueDate: on = !HasTitres(); break;
     case kCmdShowPortefeuille: on = HasTitres() && VUVGetCompteWindows().showTitres != nullptr; break;
     case kCmdShowNotes: on = VUVGetCompteWindows().showNotes != nullptr; break;
+    case kCmdShowFiltres: on = VUVGetCompteWindows().showFiltres != nullptr; break;
     case kCmdShowAffaires:
     case kCmdShowTiers:
     case kCmdShowTauxTVA: on = VUVGetCompteWindows().showRecords != nullptr; break;
@@ -125,7 +126,6 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdSaveCopyAs:
     case kCmdShowListe:
     case kCmdShowInternet:
-    case kCmdShowFiltres:
     case kCmdShowDetail:
     case kCmdCourrier:
     case kCmdRIB:
@@ -159,7 +159,10 @@ bool VUVCompte::DoCommand(uint32_t command) {
         if (!VUVGetCompteWindows().showBilan) return false;
         DoUserShowBilan(0);
         return true;
-    case kCmdShowFiltres: DoUserShowFiltres(); return true;
+    case kCmdShowFiltres:
+        if (!VUVGetCompteWindows().showFiltres) return false;
+        DoUserShowFiltres();
+        return true;
     case kCmdShowDetail: return DoUserShowDetail();
     case kCmdShowPortefeuille:
         if (!VUVGetCompteWindows().showTitres) return false;

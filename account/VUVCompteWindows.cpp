@@ -38,3 +38,7 @@ void VUVCompte::DoUserShowPortefeuille() {
 void VUVCompte::DoUserShowNotes() {
     if (auto show = gCompteWindows.showNotes) show(*this);
 }
+
+void VUVCompte::DoUserShowFiltres() {
+    if (auto show = gCompteWindows.showFiltres) show(*this);
+}

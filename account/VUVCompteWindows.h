@@ -68,6 +68,9 @@ struct VUVCompteWindows {
     // The account's list of its deals (0), third parties (1) or VAT rates (2), in a
     // window of its own.
     void (*showRecords)(VUVCompte& compte, uint8_t kind) = nullptr;
+    // The account's analysis by saved filters brought to front, made when it is not
+    // open.
+    void (*showFiltres)(VUVCompte& compte) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.

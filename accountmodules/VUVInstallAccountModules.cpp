@@ -3,6 +3,7 @@
 #include "account/VUVCompteWindows.h"
 #include "accountmodules/VUVCompteBilan.h"
 #include "accountmodules/VUVCompteBusinessListes.h"
+#include "accountmodules/VUVCompteFiltres.h"
 #include "accountmodules/VUVCompteNotes.h"
 #include "accountmodules/VUVCompteReleves.h"
 #include "accountmodules/VUVCompteTresor.h"
@@ -19,5 +20,6 @@ void VUVInstallAccountModules() {
         if (kind <= uint8_t(VUVCompteRecordsKind::kTauxTVA))
             VUVOpenCompteRecordsListe(compte, VUVCompteRecordsKind(kind));
     };
+    windows.showFiltres = &VUVShowCompteFiltres;
     VUVSetCompteWindows(windows);
 }

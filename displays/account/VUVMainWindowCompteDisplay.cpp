@@ -28,8 +28,9 @@ const GoTo* FindGoTo(uint32_t command) {
     const auto* it = std::lower_bound(std::begin(kGoTos), std::end(kGoTos), command,
                                       [](const GoTo& g, uint32_t c) { return g.command < c; });
     if (it == std::end(kGoTos) || it->command != command) return nullptr;
-    // Without its display, the account opens its statements in a window of their own.
-    if (command == 1103 && !VUVMainWindowCompteItem::HasDisplay(it->display)) return nullptr;
+    // Without their display, the account opens its statements and its analysis by
+    // saved filters in windows of their own.
+    if ((command == 1103 || command == 1105) && !VUVMainWindowCompteItem::HasDisplay(it->display)) return nullptr;
     return it;
 }
 

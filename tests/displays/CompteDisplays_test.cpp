@@ -280,6 +280,7 @@ TEST_F(CompteDisplays, GoToCommandsFromTheOperationsList) {
     } cases[] = {
         {1100, {true, true, true}},   // the operations list: shown
         {1103, {true, true, false}},  // statements: in a window of their own
+        {1105, {true, true, false}},  // the saved filters: likewise
         {1121, {true, false, false}}, // the bank's site: not built yet
         {1113, {true, true, false}},  // the preferences: the account opens them
         {3026, {true, true, false}},  // the group's payment modes
@@ -289,6 +290,9 @@ TEST_F(CompteDisplays, GoToCommandsFromTheOperationsList) {
         EXPECT_EQ(StateOf(c.command), c.state);
     }
     w.DoCommand(1103); // not the display's: the account opens its statements in their own window
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
+    w.DoCommand(1105);
+    EXPECT_NE(w.GetCompte()->GetCompteFiltres(), nullptr);
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
     EXPECT_TRUE(w.DoCommand(1100));
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);

@@ -1,0 +1,919 @@
+#include "accountmodules/VUVCompteFiltres.h"
+
+#include "account/VUVCompteDetailFilters.h"
+#include "accountmodules/VUVCompteBilan.h"
+#include "core/CPDates.h"
+#include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVPrint.h"
+#include "mainwindow/VUVWindow.h"
+#include "mainwindow/VUVWindowCommands.h"
+#include "platform/System.h"
+#include "records/Operation.h"
+#include "records/Schedules.h"
+#include "records/VUVCompteTotaux.h"
+#include "records/VUVFilterSets.h"
+#include "records/VUVSelectionCriteria.h"
+#include "records/VUVSelectionMask.h"
+#include "ui/CPTableSelection.h"
+#include "ui/CPWindow.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Texts: line names (350), the set and filter questions (358), "no set" (359), the
+// window's title (360), the average column (375), the period prompts and the set
+// chooser (353).
+enum : short {
+    kLineStrings = 350,
+    kFiltresStrings = 358, kNewSetIndex = 1, kEmptyNameIndex = 2, kUsedNameIndex = 3, kDeleteSetIndex = 4,
+    kNoSetShownIndex = 5, kRenameSetIndex = 6, kNewFiltreIndex = 7, kNewFiltreNameIndex = 8,
+    kDeleteFiltreIndex = 9, kNoDetailIndex = 10, kChooseAffectationIndex = 26, kNoAffectationUseIndex = 27,
+    kChooseCategorieIndex = 28, kNoCategorieUseIndex = 29, kChooseSetIndex = 15, kNoAffectationIndex = 30,
+    kNoCategorieIndex = 31,
+    kSetsStrings = 359, kNoSetIndex = 50,
+    kTitleStrings = 360, kTitleIndex = 11,
+    kColumnStrings = 375, kAverageIndex = 71,
+    kPromptStrings = 353, kPeriodBeginIndex = 56, kPeriodLengthIndex = 57, kTargetSetIndex = 77,
+};
+// Positions after the months.
+enum : short { kTotalColumn = 1, kAverageColumn = 2 };
+constexpr uint32_t kFilterMessage = CPFourCC("FILT");
+constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
+constexpr long kFollowSize = 16 | 32;
+// The filters' menu goes in front of the bar's third menu, as the balance's does.
+constexpr short kMenusBefore = 3;
+constexpr MontantType kMontantBoth = 2;
+constexpr int32_t kLengths[5] = {3, 6, 9, 12, 24};
+
+std::string Chars(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+void SetPascal(unsigned char* out, const std::string& text) {
+    out[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(out + 1, text.data(), out[0]);
+}
+
+void SetColour(short index, RGBColor* colour) {
+    if (!colour) return;
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) group->GetColor(index, *colour, nullptr);
+}
+
+MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
+bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
+
+// Month c (from 1) of a period beginning in (m0, y0).
+void MonthOfColumn(short column, uint16_t m0, uint16_t y0, uint16_t* month, uint16_t* year) {
+    const int32_t n = int32_t(m0) - 1 + column - 1;
+    *month = uint16_t(n % 12 + 1);
+    *year = uint16_t(y0 + n / 12);
+}
+
+// Everything up to and including the first ']' goes, wherever the bracket opens.
+void DropPrefix(unsigned char* name) {
+    for (short i = 1; i <= name[0]; ++i) {
+        if (name[i] != ']') continue;
+        const short rest = short(name[0] - i);
+        std::memmove(name + 1, name + i + 1, size_t(rest));
+        name[0] = uint8_t(rest);
+        return;
+    }
+}
+
+// The detail filters behind the cells: windows own them through the table view.
+template <class F> class CellFilter : public F, public CPCellViewer {
+public:
+    using F::F;
+};
+
+// The account's settings of the analysis; a mode or a period no module could have
+// written gives the default.
+VUVCompteFiltresPrefs ReadPrefs(VUVCompte& compte) {
+    VUVCompteFiltresPrefs prefs;
+    compte.GetPrefs(prefs);
+    const VUVCompteFiltresPrefs defaults;
+    if (prefs.displayMode < kVUVBilanNet || prefs.displayMode > kVUVBilanThreeYears)
+        prefs.displayMode = defaults.displayMode;
+    const CPMonthPeriod period(prefs.period.begin, prefs.period.end);
+    if (prefs.period.end < prefs.period.begin || period.GetNbOfMonths() < 1 ||
+        period.GetNbOfMonths() > kVUVBilanMaxMonths)
+        prefs.period = defaults.period;
+    return prefs;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- headers
+
+void VUVCompteFiltresRows::GetHeaderName(short position, unsigned char* text, unsigned char* style,
+                                         RGBColor* colour) {
+    CPSubResourceTableHeader::GetHeaderName(position, text, style, colour);
+    if (position >= 1 && position <= GetNbOfDataHeaders() && text[0] > 0 && text[1] == '[') DropPrefix(text);
+}
+
+short VUVCompteFiltresColumns::GetNbOfDataHeaders() {
+    const int32_t months = std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0);
+    return short(months + 1 + (mModule.GetShowAverage() ? 1 : 0));
+}
+
+void VUVCompteFiltresColumns::GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor*) {
+    const short months = short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
+    if (style) *style = 0;
+    text[0] = 0;
+    if (position >= 1 && position <= months) {
+        uint16_t m0 = 1, y0 = 1904, month = 0, year = 0;
+        mModule.GetPeriod().GetBeginMonthYear(m0, y0);
+        MonthOfColumn(position, m0, y0, &month, &year);
+        unsigned char name[256] = {0}, shortYear[16] = {0};
+        CPGetMonthName(int16_t(month), name);
+        CPGetShortYear(int16_t(year), shortYear);
+        SetPascal(text, Chars(name) + " " + Chars(shortYear));
+        return;
+    }
+    if (position == months + kTotalColumn) {
+        CPString(kCPTableStrings, kCPTableTotalIndex).GetString(text);
+        if (style) *style = 1;
+    } else if (position == months + kAverageColumn) {
+        CPString(kColumnStrings, kAverageIndex).GetString(text);
+    }
+}
+
+// ---------------------------------------------------------------- table
+
+VUVCompteFiltresTable::VUVCompteFiltresTable(VUVCompte& compte, VUVCompteFiltres& module)
+    : CPTable(nullptr), mCompte(compte), mModule(module), mColumns(*this, module),
+      mRows(*this, *compte.GetFiltersSets(), *compte.GetFilters()) {
+    // The filters are the first header: a row's months are evaluated together.
+    SetFirstHeader(&mRows);
+    SetSecondHeader(&mColumns);
+    mModule.AddListener(this, true);
+    if (VUVCompteTotaux* totaux = mCompte.GetTotaux()) totaux->AddListener(this, true);
+    UseBuffer(&mBuffer);
+}
+
+VUVCompteFiltresTable::~VUVCompteFiltresTable() = default;
+
+short VUVCompteFiltresTable::GetNbOfMonths() const {
+    return short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
+}
+
+void VUVCompteFiltresTable::GetNumContext(short* decimals, bool* thousands) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (decimals) *decimals = group ? group->GetResultsDecimals() : 2;
+    if (thousands) *thousands = group ? group->GetThousands() : false;
+}
+
+bool VUVCompteFiltresTable::CellToData(short row, short column, short yearShift, uint16_t* month, uint16_t* year,
+                                       short* filter) {
+    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
+    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
+    mModule.GetPeriod().GetEndMonthYear(m1, y1);
+    y0 = uint16_t(y0 + yearShift);
+    y1 = uint16_t(y1 + yearShift);
+    if (column < 1) return false;
+    MonthOfColumn(column, m0, y0, month, year);
+    const short filters = mRows.GetNbOfDataHeaders();
+    if (row < 1 || row > filters + 1) return false;
+    *filter = row <= filters ? mRows.GetHeaderID(row) : short(0);
+    return *year < y1 || (*year == y1 && *month <= m1);
+}
+
+void VUVCompteFiltresTable::BeforeEvaluatingData(short row) {
+    const short filters = mRows.GetNbOfDataHeaders();
+    const short filter = row >= 1 && row <= filters ? mRows.GetHeaderID(row) : short(0);
+    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
+    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
+    mModule.GetPeriod().GetEndMonthYear(m1, y1);
+    const short years = ByYear(mModule.GetDisplayMode()) ? 3 : 1;
+    VUVCompteTotaux* totaux = mCompte.GetTotaux();
+    CPArray_T<FiltreTotalItem> items;
+    for (short back = 0; back < 3; ++back) {
+        mMonths[back].clear();
+        mTotals[back].Clear();
+        if (back >= years || filter == 0 || !totaux || GetNbOfMonths() == 0) continue;
+        items.Clear();
+        totaux->FiltreTotauxToArray(filter, m0, uint16_t(y0 - back), m1, uint16_t(y1 - back), items,
+                                    &mTotals[back]);
+        mMonths[back].reserve(items.GetNumItems());
+        for (uint32_t i = 1; i <= items.GetNumItems(); ++i) {
+            FiltreTotalItem item;
+            items.GetArrayItem(i, item);
+            mMonths[back].push_back(item.montant);
+        }
+    }
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    mCompteDevise = group ? group->GetCompteDeviseCode(mCompte) : mCompte.GetCompteDevise();
+}
+
+double VUVCompteFiltresTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
+                                              CPHJustif*) {
+    const short mode = mModule.GetDisplayMode();
+    const bool byYear = ByYear(mode);
+    const short months = GetNbOfMonths();
+    if (line < 1 || line > VUVBilanLinesOf(mode)) return 0;
+    const short year = short(byYear ? line - 1 : 0);
+    auto lineOf = [&](const ExtMontantSet& source) {
+        return byYear ? ByStatus(source) : VUVCompteBilanTable::SetupLineValue(mode, line, source);
+    };
+    MontantSet amounts;
+    if (column >= 1 && column <= months) {
+        const std::vector<ExtMontantSet>& items = mMonths[year];
+        if (size_t(column) <= items.size()) amounts = lineOf(items[size_t(column - 1)]);
+    } else if (column == months + kTotalColumn) {
+        amounts = lineOf(mTotals[year]);
+    } else if (column == months + kAverageColumn) {
+        // Over every month of the period, whether it had operations or not.
+        if (months >= 1) amounts = lineOf(mTotals[year]) / MontantSet(months, months, months);
+    } else {
+        return 0;
+    }
+    double value = (mModule.ShowPrevu() ? double(amounts.prevu) : 0) +
+                   (mModule.ShowEngage() ? double(amounts.engage) : 0) +
+                   (mModule.ShowPointe() ? double(amounts.pointe) : 0);
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    value = CPArrondi(value, uint16_t(group ? group->GetResultsDecimals() : 2));
+    return mModule.LocalDeviseToDevise(mCompteDevise, value, 0, 0);
+}
+
+double VUVCompteFiltresTable::Styled(short line, double value, RGBColor* colour) {
+    const short tint = VUVBilanCellColour(mModule.GetDisplayMode(), line, value);
+    if (tint >= 0) SetColour(tint, colour);
+    return value;
+}
+
+double VUVCompteFiltresTable::GetNumData(short row, short column, short line, RGBColor* colour,
+                                         unsigned char* style, CPHJustif* justif) {
+    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
+    if (style) *style = column == GetNbOfMonths() + kTotalColumn ? 1 : 0;
+    return Styled(line, value, colour);
+}
+
+double VUVCompteFiltresTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
+                                          CPHJustif* justif) {
+    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
+    if (style) *style = 1;
+    return Styled(line, value, colour);
+}
+
+double VUVCompteFiltresTable::GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style,
+                                          CPHJustif* justif) {
+    // A running total means something only over the months.
+    const double value = column <= GetNbOfMonths() ? CPTable::GetNumCumul(column, line, colour, style, justif) : 0;
+    if (style) *style = 1;
+    return Styled(line, value, colour);
+}
+
+unsigned char* VUVCompteFiltresTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
+    const short mode = mModule.GetDisplayMode();
+    CPString(kLineStrings, VUVBilanLineNameIndex(mode, line)).GetString(text);
+    SetColour(VUVBilanLineColour(mode, line), colour);
+    return text;
+}
+
+unsigned char VUVCompteFiltresTable::GetLineSymbol(short line, RGBColor* colour) {
+    const short mode = mModule.GetDisplayMode();
+    const unsigned char symbol = VUVBilanLineSymbol(mode, line);
+    if (symbol == 0) return CPTable::GetLineSymbol(line, colour);
+    SetColour(VUVBilanLineColour(mode, line), colour);
+    return symbol;
+}
+
+CPCellViewer* VUVCompteFiltresTable::OpenCell(short row, short column, short line, bool) {
+    const short mode = mModule.GetDisplayMode();
+    const short filters = mRows.GetNbOfDataHeaders();
+    if (row > filters) {
+        mModule.DisplayMessage(CPString(kFiltresStrings, kNoDetailIndex));
+        return nullptr;
+    }
+    const bool statuses = mode == kVUVBilanStatuses;
+    short mask = 0;
+    if (mModule.ShowPrevu() && !(statuses && (line == 2 || line == 3))) mask |= 1;
+    if (mModule.ShowEngage() && !(statuses && (line == 1 || line == 3))) mask |= 2;
+    if (mModule.ShowPointe() && !(statuses && (line == 1 || line == 2))) mask |= 4;
+    const MontantType kind = mode == kVUVBilanSides && line == 1   ? MontantType(kMontantDebit)
+                             : mode == kVUVBilanSides && line == 2 ? MontantType(kMontantCredit)
+                                                                   : kMontantBoth;
+    const short yearShift = short(line >= 1 && line <= 3 && ByYear(mode) ? 1 - line : 0);
+    const short months = GetNbOfMonths();
+    uint16_t month = 0, year = 0;
+    short filter = 0;
+    if (column >= 1 && column <= months) {
+        if (!CellToData(row, column, yearShift, &month, &year, &filter) || filter == 0) return nullptr;
+        return new CellFilter<VUVCompteFiltresFiltreMonthDetailFilter>(mCompte, true, mask, kind, filter, month,
+                                                                       year, TvaFilter(0));
+    }
+    if (column != months + kTotalColumn && column != months + kAverageColumn) return nullptr;
+    if (!CellToData(row, 1, yearShift, &month, &year, &filter) || filter == 0) return nullptr;
+    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
+    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
+    mModule.GetPeriod().GetEndMonthYear(m1, y1);
+    return new CellFilter<VUVCompteFiltresFiltreMonthsDetailFilter>(
+        mCompte, true, mask, kind, filter, m0, uint16_t(y0 + yearShift), m1, uint16_t(y1 + yearShift), TvaFilter(0));
+}
+
+void VUVCompteFiltresTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
+    if (broadcastClass == kVUVModuleMessage && sender == static_cast<CPBroadcaster*>(&mModule)) {
+        if (code == kVUVModuleDeviseChanged || code == kVUVModuleStatusChanged) CellsChanged();
+    } else if (broadcastClass == kFilterMessage && sender == static_cast<CPBroadcaster*>(&mModule)) {
+        NbOfHeadersChanged(&mRows);
+        CellsChanged();
+    } else if (broadcastClass == kVUVTotauxMessage) {
+        if (code == kVUVTotauxReset) CellsCleared();
+        else if (code == kVUVTotauxPreloaded || code == kVUVTotauxCompteLoaded || code == kVUVTotauxFiltreChanged)
+            CellsChanged();
+    }
+}
+
+// ---------------------------------------------------------------- module
+
+VUVCompteFiltres::VUVCompteFiltres(VUVCompte& compte, bool registered)
+    : VUVCompteModule(compte, kVUVCompteFiltresNumber), mRegistered(registered), mPrefs(ReadPrefs(compte)),
+      mPeriod(mPrefs.period.begin, mPrefs.period.end), mTable(compte, *this) {
+    if (mRegistered) compte.SetModuleWindow(kVUVFiltresModule, this);
+}
+
+VUVCompteFiltres::~VUVCompteFiltres() {
+    VUVRemoveWindowMenus(&mEditMenu, &mFiltresMenu);
+    // The view reads the table: it goes first.
+    if (mOwnView) {
+        mOwnView->DetachFromParent();
+        mOwnView.reset();
+    }
+    if (mRegistered) {
+        mPrefs.period.begin = mPeriod.GetBeginDate();
+        mPrefs.period.end = mPeriod.GetEndDate();
+        GetCompte().SetPrefs(mPrefs);
+        if (GetCompte().GetCompteFiltres() == this) GetCompte().SetModuleWindow(kVUVFiltresModule, nullptr);
+    }
+}
+
+void VUVCompteFiltres::ICompteFiltres(CPWindow* window) {
+    ICompteModule();
+    const bool own = window == nullptr;
+    IModule(window);
+    GetCompte().GetFiltersSets()->AddListener(this, true);
+    CPWindow* w = GetWindow();
+    if (w && own) {
+        unsigned char name[256] = {0}, title[256] = {0};
+        GetCompte().GetName(name);
+        CPString(kTitleStrings, kTitleIndex).GetString(title);
+        CPStrInsertVar(title, 1, name);
+        w->SetName(title);
+        Rect frame{};
+        w->GetContainerFrame(&frame);
+        if (CPResourceStorage* storage = GetCompte().GetResourceStorage())
+            mDisplayInfos = std::make_unique<VUVTableView::DisplayInfosSet>(*storage, kDisplayInfosType);
+        if (mDisplayInfos && GetCompte().GetWindowPos() && GetCompte().GetPageSetup()) {
+            mOwnView = std::make_unique<VUVTableView>(
+                *this, mTable, *mDisplayInfos, kVUVCompteFiltresNumber, *GetCompte().GetWindowPos(),
+                *GetCompte().GetPageSetup(), mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(), w, nullptr,
+                1, 0, 0, frame.right - frame.left, frame.bottom - frame.top, kFollowSize);
+            mOwnView->ITableView();
+            SetTableView(mOwnView.get());
+        }
+    }
+    SetDisplayMode(mPrefs.displayMode);
+    SelectFiltersSet(mPrefs.setID);
+    if (w && own) w->Show();
+}
+
+void VUVCompteFiltres::SetTableView(CPTableView* view) {
+    if (mTableView == view) return;
+    if (mTableView) mTableView->RemoveListener(this);
+    mTableView = view;
+    if (mTableView) {
+        mTableView->AddListener(this, true);
+        mTableView->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
+    }
+}
+
+short VUVCompteFiltres::GetSetID() {
+    CPResourceSet* sets = GetCompte().GetFiltersSets();
+    return mPrefs.setID != 0 && sets && sets->ResourceExists(mPrefs.setID) ? mPrefs.setID : short(0);
+}
+
+void VUVCompteFiltres::SelectFiltersSet(short id) {
+    CPResourceSet* sets = GetCompte().GetFiltersSets();
+    if (id != 0 && sets && sets->ResourceExists(id)) {
+        mPrefs.setID = id;
+        sets->GetResourceName(id, mSetName);
+    } else {
+        mPrefs.setID = 0;
+        mSetName[0] = 0;
+    }
+    mTable.GetRows().SetSupResID(mPrefs.setID);
+    short shown = mPrefs.setID;
+    BroadcastMessage(kFilterMessage, 1, &shown);
+}
+
+void VUVCompteFiltres::DoCmdSelectFiltersSet(short n) {
+    if (mTableView && mTableView->GetSelection()) mTableView->GetSelection()->ClearSelection();
+    CPResourceSet* sets = GetCompte().GetFiltersSets();
+    const short count = sets ? sets->GetResourcesCount() : 0;
+    SelectFiltersSet(n >= 1 && n <= count ? sets->GetNthResource(n, true) : short(0));
+}
+
+void VUVCompteFiltres::SetPeriod(const CPMonthPeriod& period) {
+    mPeriod = period;
+    PeriodMoved(true);
+}
+
+void VUVCompteFiltres::PeriodMoved(bool rowsToo) {
+    mTable.NbOfHeadersChanged(&mTable.GetColumns());
+    if (rowsToo) mTable.NbOfHeadersChanged(&mTable.GetRows());
+    mTable.CellsChanged();
+    PeriodChanged();
+}
+
+bool VUVCompteFiltres::DoCmdDefinePeriodLength(int32_t months) {
+    if (months < 1 || months > kVUVBilanMaxMonths) return false;
+    mPeriod.SetNbOfMonths(months);
+    PeriodMoved(false);
+    return true;
+}
+
+void VUVCompteFiltres::GoToNextPeriod() {
+    VUVMoveToNextPeriod(mPeriod);
+    if (mPeriod.GetNbOfMonths() > kVUVBilanMaxMonths) mPeriod.SetNbOfMonths(kVUVBilanMaxMonths);
+    PeriodMoved(true);
+}
+
+void VUVCompteFiltres::GoToPrevPeriod() {
+    VUVMoveToPreviousPeriod(mPeriod);
+    PeriodMoved(true);
+}
+
+void VUVCompteFiltres::SetDisplayMode(short mode) {
+    mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : short(kVUVBilanNet);
+    if (mTableView) mTableView->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
+    mTable.CellsChanged();
+    DisplayModeChanged();
+}
+
+void VUVCompteFiltres::SetShowAverage(bool show) {
+    mPrefs.showAverage = show;
+    mTable.NbOfHeadersChanged(&mTable.GetColumns());
+    mTable.CellsChanged();
+}
+
+void VUVCompteFiltres::SetShowStatus(bool prevu, bool engage, bool pointe) {
+    mPrefs.showPrevu = prevu;
+    mPrefs.showEngage = engage;
+    mPrefs.showPointe = pointe;
+    VUVCompteModule::SetShowStatus(prevu, engage, pointe);
+}
+
+void VUVCompteFiltres::SetDeviseCode(uint32_t code) {
+    mPrefs.devise = code;
+    VUVCompteModule::SetDeviseCode(code);
+}
+
+short VUVCompteFiltres::GetSelectedFilter(short* position) {
+    CPTableSelection* selection = mTableView ? mTableView->GetSelection() : nullptr;
+    if (!selection) return 0;
+    const bool asRows = mTableView->GetMainHeaderKind() == kCPRowHeader;
+    // A cell names its filter too, so that the keys, which move a cell, reach the
+    // filter commands.
+    if (selection->GetSelectionKind() != (asRows ? kCPRowsSelection : kCPColumnsSelection) &&
+        selection->GetSelectionKind() != kCPCellsSelection)
+        return 0;
+    CPTableSelectionItem item;
+    if (!selection->GetNthItem(1, item)) return 0;
+    const short at = item.GetRange(CPTableHeaderKind(mTableView->GetMainHeaderKind()));
+    if (at < 1 || at > mTable.GetRows().GetNbOfDataHeaders()) return 0;
+    if (position) *position = at;
+    return mTable.GetRows().GetHeaderID(at);
+}
+
+bool VUVCompteFiltres::AskSetName(short prompt, short except, unsigned char* name) {
+    CPResourceSet* sets = GetCompte().GetFiltersSets();
+    for (;;) {
+        if (!CPAskDialog(kFiltresStrings, prompt, name)) return false;
+        if (name[0] == 0) {
+            CPAlertDialog(kFiltresStrings, kEmptyNameIndex);
+            continue;
+        }
+        const short other = sets->ResourceExists(name) ? sets->GetResourceID(name) : short(0);
+        if (other != 0 && other != except) {
+            CPAlertDialog(kFiltresStrings, kUsedNameIndex);
+            continue;
+        }
+        return true;
+    }
+}
+
+void VUVCompteFiltres::DoCmdNewFiltresSet() {
+    CPResourceSet* sets = GetCompte().GetFiltersSets();
+    Str255 name = {0};
+    if (!AskSetName(kNewSetIndex, 0, name)) return;
+    const short id = sets->GetUniqueID();
+    const int32_t none = 0;
+    sets->AddResource(id, name, &none, sizeof none, nullptr);
+    SelectFiltersSet(id);
+}
+
+void VUVCompteFiltres::DoCmdRenameFiltresSet() {
+    CPResourceSet* sets = GetCompte().GetFiltersSets();
+    const short id = GetSetID();
+    if (id == 0) return;
+    Str255 name = {0};
+    sets->GetResourceName(id, name);
+    if (!AskSetName(kRenameSetIndex, id, name)) return;
+    sets->SetResourceName(id, name);
+    SelectFiltersSet(id);
+}
+
+void VUVCompteFiltres::DoCmdDeleteFiltresSet() {
+    CPResourceSet* sets = GetCompte().GetFiltersSets();
+    CPResourceSet* filters = GetCompte().GetFilters();
+    const short id = GetSetID();
+    if (id == 0) {
+        CPAlertDialog(kFiltresStrings, kNoSetShownIndex);
+        return;
+    }
+    if (!CPYesOrNotDialog(kFiltresStrings, kDeleteSetIndex)) return;
+    if (mTableView && mTableView->GetSelection()) mTableView->GetSelection()->ClearSelection();
+    // The filters go from the account, not only from the set; a member that cannot go
+    // ends the loop rather than turning in it.
+    for (short left = sets->GetSubResourcesCount(id); left > 0;) {
+        const short child = sets->GetNthSubResource(id, 1);
+        if (child == 0 || !filters->ResourceExists(child)) break;
+        filters->RemoveResource(child);
+        const short now = sets->GetSubResourcesCount(id);
+        if (now >= left) break;
+        left = now;
+    }
+    SelectFiltersSet(0);
+    sets->RemoveResource(id);
+}
+
+void VUVCompteFiltres::PlaceFiltre(short filter, short set, short position) {
+    CPResourceSet* sets = GetCompte().GetFiltersSets();
+    if (set != 0 && !sets->ResourceExists(set)) return;
+    // Reading the set's line brings the tree up to date with the filters first.
+    sets->GetResourceIndex(set, true);
+    short parent = -1;
+    if (!sets->GetSupResourceID(filter, parent) || parent != set) sets->SetSupResourceID(filter, set);
+    const short parentLine = sets->GetResourceIndex(set, true);
+    const short count = sets->GetSubResourcesCount(set);
+    short line = 0;
+    if (count < 1 || !sets->GetSubResourceIndex(filter, line)) return;
+    sets->MoveResourceTo(line, short(parentLine + std::clamp<short>(position, 1, count)));
+}
+
+void VUVCompteFiltres::DoCmdNewFiltre() {
+    // The interactive forms are the untyped set's.
+    CPResourceSet& filters = *GetCompte().GetFilters();
+    Str255 name = {0};
+    CPString(kFiltresStrings, kNewFiltreNameIndex).GetString(name);
+    if (!CPAskDialog(kFiltresStrings, kNewFiltreIndex, name) || name[0] == 0) return;
+    short id = 0, position = 0;
+    if (!filters.AddNewResource(&id, name, &position) || id == 0) return;
+    PlaceFiltre(id, GetSetID(), 1);
+}
+
+void VUVCompteFiltres::DoCmdEditFiltre() {
+    const short id = GetSelectedFilter();
+    if (id == 0) return;
+    Str255 name = {0};
+    CPResourceSet& filters = *GetCompte().GetFilters();
+    filters.GetResourceName(id, name);
+    filters.ModifyResource(id, name, nullptr);
+}
+
+void VUVCompteFiltres::DoCmdRenameFiltre() {
+    const short id = GetSelectedFilter();
+    if (id == 0) return;
+    Str255 name = {0};
+    CPResourceSet& filters = *GetCompte().GetFilters();
+    filters.GetResourceName(id, name);
+    filters.RenameResource(id, name);
+}
+
+void VUVCompteFiltres::DoCmdDuplicateFiltre() {
+    short position = 0;
+    const short id = GetSelectedFilter(&position);
+    if (id == 0) return;
+    Str255 name = {0};
+    CPResourceSet& filters = *GetCompte().GetFilters();
+    filters.GetResourceName(id, name);
+    short copy = 0, at = 0;
+    if (!filters.DuplicateResource(id, name, false, &copy, &at) || copy == 0) return;
+    PlaceFiltre(copy, GetSetID(), short(position + 1));
+}
+
+void VUVCompteFiltres::DoCmdCopyFiltre() {
+    const short id = GetSelectedFilter();
+    CPResourceSet* sets = GetCompte().GetFiltersSets();
+    VUVCompteFiltersSet* filters = GetCompte().GetFilters();
+    short target = GetSetID();
+    if (id == 0 || !CPChooseResource(CPString(kPromptStrings, kTargetSetIndex), sets, target, false,
+                                     gResourceSetDialogPos) ||
+        target == 0)
+        return;
+    VUVSelectionMask mask;
+    filters->GetResource(id, &mask);
+    Str255 name = {0};
+    filters->GetResourceName(id, name);
+    filters->MakeUniqueName(name);
+    const short copy = filters->GetUniqueID();
+    filters->AddResource(copy, name, mask, nullptr);
+    PlaceFiltre(copy, target, 1);
+}
+
+void VUVCompteFiltres::DoCmdMoveFiltre() {
+    const short id = GetSelectedFilter();
+    CPResourceSet* sets = GetCompte().GetFiltersSets();
+    short target = GetSetID();
+    if (id == 0 || !CPChooseResource(CPString(kPromptStrings, kTargetSetIndex), sets, target, false,
+                                     gResourceSetDialogPos) ||
+        target == 0)
+        return;
+    if (mTableView && mTableView->GetSelection()) mTableView->GetSelection()->ClearSelection();
+    PlaceFiltre(id, target, 1);
+    SelectFiltersSet(GetSetID());
+}
+
+void VUVCompteFiltres::DoCmdDeleteFiltre() {
+    const short id = GetSelectedFilter();
+    if (id == 0) return;
+    Str255 name = {0}, question = {0};
+    GetCompte().GetFilters()->GetResourceName(id, name);
+    DropPrefix(name);
+    CPString(kFiltresStrings, kDeleteFiltreIndex).GetString(question);
+    CPStrInsertVar(question, 1, name);
+    if (!CPYesOrNotDialog(question)) return;
+    if (mTableView && mTableView->GetSelection()) mTableView->GetSelection()->ClearSelection();
+    GetCompte().GetFilters()->RemoveResource(id);
+}
+
+void VUVCompteFiltres::DoCmdMoveFiltre(bool up) {
+    short position = 0;
+    const short id = GetSelectedFilter(&position);
+    if (id == 0) return;
+    const short set = GetSetID();
+    const short count = mTable.GetRows().GetNbOfDataHeaders();
+    if ((up && position <= 1) || (!up && position >= count)) {
+        PlatformBeep();
+        return;
+    }
+    const short to = short(up ? position - 1 : position + 1);
+    PlaceFiltre(id, set, to);
+    if (CPTableSelection* selection = mTableView ? mTableView->GetSelection() : nullptr) {
+        selection->ClearSelection();
+        if (mTableView->GetMainHeaderKind() == kCPRowHeader) selection->SelectRow(to, 0);
+        else selection->SelectColumn(to, 0);
+    }
+}
+
+void VUVCompteFiltres::GenerateSet(bool fromCategorie) {
+    VUVCompte& compte = GetCompte();
+    CPResourceSet* chosenSet = fromCategorie ? static_cast<CPResourceSet*>(compte.GetCategories())
+                                             : static_cast<CPResourceSet*>(compte.GetAffectations());
+    CPResourceSet* namedSet = fromCategorie ? static_cast<CPResourceSet*>(compte.GetAffectations())
+                                            : static_cast<CPResourceSet*>(compte.GetCategories());
+    short chosen = 0;
+    if (!CPChooseResource(CPString(kFiltresStrings, fromCategorie ? kChooseCategorieIndex : kChooseAffectationIndex),
+                          chosenSet, chosen, false, gResourceSetDialogPos) ||
+        chosen == 0)
+        return;
+    Str255 setName = {0};
+    chosenSet->GetResourceName(chosen, setName);
+    if (!AskSetName(kNewSetIndex, 0, setName)) return;
+
+    // What goes with the chosen one, once each, in order of first appearance: an
+    // operation's own pair, and a split line's when it names another than its
+    // operation's.
+    std::vector<short> found;
+    std::bitset<65536> seen;
+    auto collect = [&](short id) {
+        if (seen.test(uint16_t(id))) return;
+        seen.set(uint16_t(id));
+        found.push_back(id);
+    };
+    Operation op;
+    int32_t opId = 0;
+    for (bool more = compte.GetFirstOperation(op, opId); more; more = compte.GetNextOperation(op, opId)) {
+        const short mine = fromCategorie ? op.categorie : op.affectation;
+        const short other = fromCategorie ? op.affectation : op.categorie;
+        if (mine == chosen) collect(other);
+        if (op.sousOpsNbr <= 0) continue;
+        SousOperation line;
+        int32_t lineId = 0;
+        for (bool next = compte.GetFirstSousOperation(op, &line, &lineId); next;
+             next = compte.GetNextSousOperation(op, &line, &lineId)) {
+            const short lineMine = fromCategorie ? line.categorie : line.affectation;
+            const short lineOther = fromCategorie ? line.affectation : line.categorie;
+            if (lineMine == chosen && lineOther != other) collect(lineOther);
+        }
+    }
+    if (found.empty()) {
+        CPAlertDialog(kFiltresStrings, fromCategorie ? kNoCategorieUseIndex : kNoAffectationUseIndex);
+        return;
+    }
+    CPResourceSet* sets = compte.GetFiltersSets();
+    VUVCompteFiltersSet* filters = compte.GetFilters();
+    const short set = sets->GetUniqueID();
+    const int32_t none = 0;
+    sets->AddResource(set, setName, &none, sizeof none, nullptr);
+    for (short id : found) {
+        const short filter = filters->GetUniqueID();
+        Str255 name = {0};
+        if (id == 0 || !namedSet->ResourceExists(id)) {
+            namedSet->GetUndefinedName(name);
+            // The sets' own word for no record may be missing: the filter still says
+            // what it takes.
+            if (name[0] == 0)
+                CPString(kFiltresStrings, fromCategorie ? kNoAffectationIndex : kNoCategorieIndex).GetString(name);
+        } else {
+            namedSet->GetResourceName(id, name);
+        }
+        SetPascal(name, "[" + std::to_string(filter) + "]" + Chars(name));
+        VUVSelectionMask mask;
+        const short categorie = fromCategorie ? chosen : id, affectation = fromCategorie ? id : chosen;
+        mask.SetList(&VUVSelectionMask::cate, NewIdList(&categorie, 1));
+        mask.SetList(&VUVSelectionMask::affe, NewIdList(&affectation, 1));
+        filters->AddResource(filter, name, mask, nullptr);
+        sets->SetSupResourceID(filter, set);
+    }
+    SelectFiltersSet(set);
+}
+
+void VUVCompteFiltres::DoCmdNewCategorieFiltresSet() {
+    GenerateSet(true);
+}
+
+void VUVCompteFiltres::DoCmdNewAffectationFiltresSet() {
+    GenerateSet(false);
+}
+
+bool VUVCompteFiltres::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    auto set = [&](bool on) {
+        if (enabled) *enabled = on;
+        return true;
+    };
+    auto mark = [&](bool on) {
+        if (enabled) *enabled = true;
+        if (checked) *checked = on;
+        return true;
+    };
+    const short sets = GetCompte().GetFiltersSets()->GetResourcesCount();
+    switch (command) {
+    case kVUVCompteFiltresShowCommand: return mark(GetWindow() && GetWindow()->IsInFront());
+    case kVUVCmdNewFiltre:
+    case kVUVCmdNewFiltresSet:
+    case kVUVCmdAffectationFiltresSet:
+    case kVUVCmdCategorieFiltresSet:
+    case kVUVCmdPeriodBegin:
+    case kVUVCmdPeriodLength:
+    case kVUVCmdPrevPeriod:
+    case kVUVCmdNextPeriod: return set(true);
+    case kVUVCmdChooseFiltresSet: return set(sets > 0);
+    case kVUVCmdEditFiltre:
+    case kVUVCmdDuplicateFiltre:
+    case kVUVCmdRenameFiltre:
+    case kVUVCmdDeleteFiltre:
+    case kVUVCmdFiltreUp:
+    case kVUVCmdFiltreDown: return set(GetSelectedFilter() != 0);
+    case kVUVCmdCopyFiltre:
+    case kVUVCmdMoveFiltre: return set(GetSelectedFilter() != 0 && sets > 0);
+    case kVUVCmdRenameFiltresSet:
+    case kVUVCmdDeleteFiltresSet: return set(GetSetID() != 0);
+    case kVUVCmdFiltresAverage: return mark(GetShowAverage());
+    default: break;
+    }
+    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5)
+        return mark(GetDisplayMode() == short(command - kVUVCmdDisplayMode1 + 1));
+    if (command >= kVUVCmdPeriod3 && command < kVUVCmdPeriod3 + 5)
+        return mark(mPeriod.GetNbOfMonths() == kLengths[command - kVUVCmdPeriod3]);
+    if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
+    return VUVCompteModule::GetCommandState(command, enabled, checked);
+}
+
+bool VUVCompteFiltres::DoCommand(uint32_t command) {
+    switch (command) {
+    case kVUVCmdNewFiltre: DoCmdNewFiltre(); return true;
+    case kVUVCmdEditFiltre: DoCmdEditFiltre(); return true;
+    case kVUVCmdDuplicateFiltre: DoCmdDuplicateFiltre(); return true;
+    case kVUVCmdRenameFiltre: DoCmdRenameFiltre(); return true;
+    case kVUVCmdCopyFiltre: DoCmdCopyFiltre(); return true;
+    case kVUVCmdMoveFiltre: DoCmdMoveFiltre(); return true;
+    case kVUVCmdNewFiltresSet: DoCmdNewFiltresSet(); return true;
+    case kVUVCmdRenameFiltresSet: DoCmdRenameFiltresSet(); return true;
+    case kVUVCmdDeleteFiltresSet: DoCmdDeleteFiltresSet(); return true;
+    case kVUVCmdAffectationFiltresSet: DoCmdNewAffectationFiltresSet(); return true;
+    case kVUVCmdDeleteFiltre: DoCmdDeleteFiltre(); return true;
+    case kVUVCmdFiltreUp: DoCmdMoveFiltre(true); return true;
+    case kVUVCmdFiltreDown: DoCmdMoveFiltre(false); return true;
+    case kVUVCmdCategorieFiltresSet: DoCmdNewCategorieFiltresSet(); return true;
+    case kVUVCmdChooseFiltresSet: {
+        CPResourceSet* sets = GetCompte().GetFiltersSets();
+        short id = GetSetID();
+        if (CPChooseResource(CPString(kFiltresStrings, kChooseSetIndex), sets, id, true, gResourceSetDialogPos)) {
+            if (mTableView && mTableView->GetSelection()) mTableView->GetSelection()->ClearSelection();
+            SelectFiltersSet(id);
+        }
+        return true;
+    }
+    case kVUVCmdFiltresAverage: SetShowAverage(!GetShowAverage()); return true;
+    case kVUVCmdPeriodBegin: {
+        unsigned char text[256] = {0};
+        MacDateToString(mPeriod.GetBeginDate(), text);
+        uint32_t date = 0;
+        if (CPAskDialog(kPromptStrings, kPeriodBeginIndex, text) && MacStringToDate(text, date, false)) {
+            const int32_t months = mPeriod.GetNbOfMonths();
+            mPeriod.SetBeginDate(date);
+            mPeriod.SetNbOfMonths(months);
+            PeriodMoved(true);
+        }
+        return true;
+    }
+    case kVUVCmdPeriodLength: {
+        int32_t months = mPeriod.GetNbOfMonths();
+        if (CPAskMinMaxLongDialog(kPromptStrings, kPeriodLengthIndex, months, 1, kVUVBilanMaxMonths))
+            DoCmdDefinePeriodLength(months);
+        return true;
+    }
+    case kVUVCmdPrevPeriod: GoToPrevPeriod(); return true;
+    case kVUVCmdNextPeriod: GoToNextPeriod(); return true;
+    default: break;
+    }
+    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
+        SetDisplayMode(short(command - kVUVCmdDisplayMode1 + 1));
+        return true;
+    }
+    if (command >= kVUVCmdPeriod3 && command < kVUVCmdPeriod3 + 5) {
+        DoCmdDefinePeriodLength(kLengths[command - kVUVCmdPeriod3]);
+        return true;
+    }
+    if (mTableView && mTableView->DoCommand(command)) return true;
+    return VUVCompteModule::DoCommand(command);
+}
+
+void VUVCompteFiltres::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass == kCPTableViewMessage && code == kCPTableViewSelection && mTableView &&
+        sender == static_cast<CPBroadcaster*>(mTableView)) {
+        SelectionChanged();
+        return;
+    }
+    if (broadcastClass == kCPResourceSetMessage &&
+        sender == static_cast<CPBroadcaster*>(GetCompte().GetFiltersSets())) {
+        // A set renamed or gone: the shown set's name follows, a deleted set shows none.
+        const short shown = GetSetID();
+        if (shown != 0) GetCompte().GetFiltersSets()->GetResourceName(shown, mSetName);
+        else if (mPrefs.setID != 0) SelectFiltersSet(0);
+        return;
+    }
+    VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
+}
+
+void VUVCompteFiltres::InstallMenus() {
+    VUVCompteModule::InstallMenus();
+    if (OwnsWindow()) VUVInstallWindowMenus(kMenusBefore, kVUVCompteFiltresMenuID, &mEditMenu, &mFiltresMenu);
+}
+
+void VUVCompteFiltres::CleanUpMenus() {
+    VUVRemoveWindowMenus(&mEditMenu, &mFiltresMenu);
+    VUVCompteModule::CleanUpMenus();
+}
+
+void VUVCompteFiltres::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
+    if (!mTableView) {
+        *across = *down = 0;
+        return;
+    }
+    mTableView->Paginate(VUVGetDefaultContentRect(page), across, down, acrossFirst);
+}
+
+void VUVCompteFiltres::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) {
+    Rect header, footer;
+    VUVGetDefaultHeaderRect(rect, &header);
+    VUVGetDefaultFooterRect(rect, &footer);
+    unsigned char name[256] = {0}, subtitle[256] = {0};
+    GetCompte().GetName(name);
+    if (GetSetID() != 0) CPStrCopy(mSetName, subtitle);
+    else CPString(kSetsStrings, kNoSetIndex).GetString(subtitle);
+    VUVPrintDefaultHeader(doc, page, env, header, name, subtitle);
+    if (mTableView) mTableView->PrintContents(doc, page, env, VUVGetDefaultContentRect(rect));
+    VUVPrintDefaultFooter(doc, page, env, footer);
+}
+
+void VUVShowCompteFiltres(VUVCompte& compte) {
+    if (VUVModule* open = compte.GetCompteFiltres()) {
+        open->MoveToFront();
+        return;
+    }
+    auto* filtres = new VUVCompteFiltres(compte, true);
+    try {
+        filtres->ICompteFiltres(nullptr);
+    } catch (...) {
+        // What was begun is undone, then the failure goes on.
+        delete filtres;
+        throw;
+    }
+}
