@@ -121,6 +121,18 @@ bool IsBlank(std::string_view line) {
 VUVModelReadReport ReadLines(const std::vector<std::string_view>& lines, CPResourceSet& set,
                              const CPDataStructure& description, VUVModelNameCheck check);
 
+// Brackets a bulk change of a set.
+class Loading {
+public:
+    explicit Loading(CPResourceSet& set) : fSet(set) { fSet.StartLoading(); }
+    ~Loading() { fSet.EndLoading(); }
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+
+private:
+    CPResourceSet& fSet;
+};
+
 // The store of the set when it writes each change to disk by itself; null otherwise.
 MacResourceStorage* BatchableStore(CPResourceSet& set) {
     return dynamic_cast<MacResourceStorage*>(&set.GetStorage());
@@ -177,7 +189,9 @@ VUVModelReadReport VUVReadModelTable(std::string_view bytes, CPResourceSet& set,
     const std::string text = ToMacRoman(bytes);
     const std::vector<std::string_view> lines = SplitLines(text);
     // Every record of the table, and every field set on it, reaches the disk in one
-    // write with one sync at the end rather than one durable write per field.
+    // write with one sync at the end rather than one durable write per field; what the
+    // set keeps beside its records follows once, at the end of the loading.
+    const Loading loading(set);
     if (MacResourceStorage* store = BatchableStore(set)) {
         MacResourceBatch batch(*store);
         return ReadLines(lines, set, description, check);
@@ -186,6 +200,7 @@ VUVModelReadReport VUVReadModelTable(std::string_view bytes, CPResourceSet& set,
 }
 
 void VUVCopyTableByName(CPResourceSet& source, CPResourceSet& target) {
+    const Loading loading(target);
     if (MacResourceStorage* store = BatchableStore(target)) {
         MacResourceBatch batch(*store);
         source.CopyResourcesByName(target, false, false);
