@@ -32,13 +32,14 @@ CPString Step(short list, short index, short step) {
     return title;
 }
 
-// The group's table, read-only in a list window titled with the table's name, where the
-// group's lists open.
-void ShowGroupTable(CPResourceSet* set) {
+// The group's table, read-only in a list window titled with the table's name (the name
+// given when the table has none of its own), where the group's lists open.
+void ShowGroupTable(CPResourceSet* set, const CPString& name) {
     VUVUserPreferences* group = VUVGetUserPreferences();
     if (!group || !set) return;
     Str255 title = {};
     set->GetResourceSetName(title);
+    if (title[0] == 0) CPStrCopy(name, title);
     PlatformPoint here{};
     PlatformPoint* position = group->GetEnumerationPos();
     CPDisplayResources(title, set, position ? *position : here);
@@ -161,7 +162,7 @@ public:
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
         if (item && item == fShow) {
             VUVUserPreferences* group = VUVGetUserPreferences();
-            ShowGroupTable(group ? fKind.groupSet(*group) : nullptr);
+            ShowGroupTable(group ? fKind.groupSet(*group) : nullptr, CPString(fKind.listTitle));
         }
         if (item && item == fAdd && fAdd->IsEnabled()) Add();
         short row = -1;
@@ -220,7 +221,8 @@ public:
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
         if (item && item == fShow) {
             VUVUserPreferences* group = VUVGetUserPreferences();
-            ShowGroupTable(group ? (fTiers ? group->GetTiers() : group->GetAffaires()) : nullptr);
+            ShowGroupTable(group ? (fTiers ? group->GetTiers() : group->GetAffaires()) : nullptr,
+                           CPString(fTiers ? "Tiers" : "Affaires"));
         }
         if (item && item == fCopy) {
             VUVUserPreferences* group = VUVGetUserPreferences();

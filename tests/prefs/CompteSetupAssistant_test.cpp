@@ -5,6 +5,8 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
+#include "core/CPQuestions.h"
+#include "group/VUVUserPreferences.h"
 #include "prefs/VUVCompteSetupAssistant.h"
 #include "prefs/VUVComptePrefsPanes.h"
 #include "prefs/VUVComptePrefsTabFormView.h"
@@ -50,6 +52,14 @@ bool Holds(const PlatformView* outer, const PlatformView* view) {
         if (v == outer) return true;
     return false;
 }
+
+// Which record lists were shown, by title and set.
+struct ShownLists : CPQuestions {
+    void ShowRecords(const unsigned char* title, CPResourceSet& set, PlatformPoint&) override {
+        shown.emplace_back(Text(title), &set);
+    }
+    std::vector<std::pair<std::string, CPResourceSet*>> shown;
+};
 
 class CompteSetup : public HeadlessContainerFixture {
 protected:
@@ -162,6 +172,33 @@ TEST_F(CompteSetup, TheGroupsCategoriesAreCopiedByNameOnce) {
     Press(44);
     EXPECT_EQ(compte->GetCategories()->GetResourcesCount(), after);
     EXPECT_GE(after, before);
+}
+
+// "Voir…" on the table pages shows the group's table of the page, titled with its name.
+TEST_F(CompteSetup, VoirShowsTheGroupsTableOfThePage) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    ShownLists lists;
+    CPScopedQuestions scoped(&lists);
+    struct Page {
+        short number;
+        CPResourceSet* set;
+        const char* title; // when the table has no name of its own
+    };
+    const Page pages[] = {{4, group->GetCategories(), ""}, {5, group->GetAffectations(), ""},
+                          {6, group->GetTiers(), "Tiers"}, {7, group->GetAffaires(), "Affaires"},
+                          {8, group->GetTVAs(), "Taux de TVA"}, {10, group->GetModes(), ""}};
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.number);
+        GoTo(page.number);
+        Press(43);
+        ASSERT_FALSE(lists.shown.empty());
+        EXPECT_EQ(lists.shown.back().second, page.set);
+        Str255 name = {};
+        page.set->GetResourceSetName(name);
+        EXPECT_EQ(lists.shown.back().first, name[0] ? Text(name) : std::string(page.title));
+        EXPECT_FALSE(lists.shown.back().first.empty());
+    }
+    EXPECT_EQ(lists.shown.size(), 6u);
 }
 
 TEST_F(CompteSetup, AModeTakesItsNumbersFromTheChosenChequeBook) {
