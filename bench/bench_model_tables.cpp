@@ -1,9 +1,11 @@
 // The assistants' model tables: a 2,000-line category table read into a group file's
-// categories (each line a record written through), and a 5,000-record group table of
-// third parties copied into an account file by name. Goals: 50 ms and 100 ms.
+// categories, and a 5,000-record group table of third parties copied into an account
+// file by name, each written to its file at once. Goals: 50 ms and 100 ms. The syncs
+// counter is the durable writes one run made.
 #include "account/VUV3Compte.h"
 #include "app/VUV3UserPreferences.h"
 #include "bench/BenchFiles.h"
+#include "platform/StoreCounters.h"
 #include "prefs/VUVModelFiles.h"
 #include "records/VUVSharedDataStructures.h"
 
@@ -31,10 +33,12 @@ void BM_ReadCategoryModel(benchmark::State& state) {
         auto group = std::make_unique<VUV3UserPreferences>(scratch.Spec("Groupe " + std::to_string(run++)));
         group->IUserPreferences(true, true, false, false);
         VUVCategorieDataStructure description(group->GetCategories());
+        PlatformResetStoreCounters();
         state.ResumeTiming();
         const VUVModelReadReport report = VUVReadModelTable(table, *group->GetCategories(), description);
         benchmark::DoNotOptimize(report);
         state.PauseTiming();
+        state.counters["syncs"] = double(PlatformGetStoreCounters().syncs);
         if (report.added != state.range(0)) state.SkipWithError("lines not read");
         group.reset();
         state.ResumeTiming();
@@ -63,9 +67,11 @@ void BM_CopyGroupTableIntoCompte(benchmark::State& state) {
         state.PauseTiming();
         auto compte = std::make_unique<VUV3Compte>(scratch.Spec("Compte " + std::to_string(run++)));
         compte->ICompte(true, false, true);
+        PlatformResetStoreCounters();
         state.ResumeTiming();
-        tiers->CopyResourcesByName(*compte->GetTiers(), false, false);
+        VUVCopyTableByName(*tiers, *compte->GetTiers());
         state.PauseTiming();
+        state.counters["syncs"] = double(PlatformGetStoreCounters().syncs);
         if (compte->GetTiers()->GetResourcesCount() != state.range(0)) state.SkipWithError("records not copied");
         compte.reset();
         state.ResumeTiming();

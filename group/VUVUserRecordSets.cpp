@@ -141,12 +141,22 @@ void CheckTrees(VUVUserPreferences& group) {
 
 void VUVUserCategoriesSet::AddResource(short id, unsigned char* name, const Categorie& record, short* position) {
     VUVUserSharedSet_T<Categorie>::AddResource(id, name, record, position);
-    CheckTrees(mGroup);
+    if (mLoading == 0) CheckTrees(mGroup);
 }
 
 void VUVUserCategoriesSet::RemoveResource(short id, short position) {
     VUVUserSharedSet_T<Categorie>::RemoveResource(id, position);
-    CheckTrees(mGroup);
+    if (mLoading == 0) CheckTrees(mGroup);
+}
+
+void VUVUserCategoriesSet::StartLoading() {
+    ++mLoading;
+    VUVUserSharedSet_T<Categorie>::StartLoading();
+}
+
+void VUVUserCategoriesSet::EndLoading() {
+    if (mLoading > 0 && --mLoading == 0) CheckTrees(mGroup);
+    VUVUserSharedSet_T<Categorie>::EndLoading();
 }
 
 int32_t VUVUserCategoriesSet::CompareResources(const unsigned char* name1, const Categorie& record1,

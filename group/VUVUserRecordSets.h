@@ -185,11 +185,19 @@ public:
     using VUVUserSharedSet_T<Categorie>::EditResource;
     void AddResource(short id, unsigned char* name, const Categorie& record, short* position) override;
     void RemoveResource(short id, short position) override;
+    // Between them (nested calls count) the budget posts' and families' trees, whose
+    // leaves are the categories, are brought up to date once at the end rather than
+    // rebuilt at each addition or removal.
+    void StartLoading() override;
+    void EndLoading() override;
     int32_t CompareResources(const unsigned char* name1, const Categorie& record1, const unsigned char* name2,
                              const Categorie& record2) override;
     // The category dialog; for a category already in the set also its budget post and
     // family, written into the two trees when the user changed them.
     bool EditResource(unsigned char* name, Categorie* record) override;
+
+private:
+    int mLoading = 0;
 };
 
 // 'AFFE': an allocation is edited in the allocation dialog.

@@ -32,6 +32,19 @@ CPString Step(short list, short index, short step) {
     return title;
 }
 
+// The group's table, read-only in a list window titled with the table's name (the name
+// given when the table has none of its own), where the group's lists open.
+void ShowGroupTable(CPResourceSet* set, const CPString& name) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!group || !set) return;
+    Str255 title = {};
+    set->GetResourceSetName(title);
+    if (title[0] == 0) CPStrCopy(name, title);
+    PlatformPoint here{};
+    PlatformPoint* position = group->GetEnumerationPos();
+    CPDisplayResources(title, set, position ? *position : here);
+}
+
 class WelcomePanel : public CPAssistantFormPanel {
 public:
     explicit WelcomePanel(Form* form) : CPAssistantFormPanel(form, 36) {
@@ -118,8 +131,8 @@ private:
 
 // One table from model files or from the group's table of the same kind.
 struct TableKind {
-    short list, step, title, comment, commentHeight, fromModels, fromGroup, width, add, doneGroup, doneModels,
-        modelsKind;
+    short list, step, title, comment, commentHeight, fromModels, fromGroup, width, show, showOffset, showWidth, add,
+        doneGroup, doneModels, modelsKind;
     bool several;
     const char* listTitle; // Mac Roman
     std::function<CPResourceSet*(VUVCompte&)> compteSet;
@@ -137,6 +150,8 @@ public:
         fList = new CPAssistantFormList(this, 1, 0, 200, 10, 5, 100, CPString(fKind.listTitle), false);
         fGroup = new CPAssistantFormRadioBtn(this, 3, 0, fKind.width, 10, 10, 20, Text(fKind.list, fKind.fromGroup), 1,
                                              false);
+        fShow = new CPAssistantFormButton(this, 4, fKind.showOffset, fKind.showWidth, 19, 0, 24,
+                                          Text(fKind.list, fKind.show));
         fAdd = new CPAssistantFormButton(this, 1, 0, 200, 7, 5, 24, Text(fKind.list, fKind.add));
         FSSpec folder;
         if (VUVGetAssistantModelsFolder(fKind.modelsKind, &folder)) fFiles = VUVListModelFiles(folder);
@@ -145,6 +160,10 @@ public:
         fList->SetSelectionMode(fKind.several ? 0 : -128);
     }
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
+        if (item && item == fShow) {
+            VUVUserPreferences* group = VUVGetUserPreferences();
+            ShowGroupTable(group ? fKind.groupSet(*group) : nullptr, CPString(fKind.listTitle));
+        }
         if (item && item == fAdd && fAdd->IsEnabled()) Add();
         short row = -1;
         fAdd->SetEnabled(fGroup->IsOn() || fList->GetFirstSelectedRow(&row));
@@ -162,7 +181,7 @@ private:
         if (fGroup->IsOn()) {
             VUVUserPreferences* group = VUVGetUserPreferences();
             if (CPResourceSet* source = group ? fKind.groupSet(*group) : nullptr)
-                source->CopyResourcesByName(*target, false, false);
+                VUVCopyTableByName(*source, *target);
             CPSetCursor(kArrowCursor);
             CPMessageDialog(fKind.list, fKind.doneGroup);
             return;
@@ -184,7 +203,7 @@ private:
     std::vector<VUVModelFile> fFiles;
     CPAssistantFormRadioBtn *fModels, *fGroup;
     CPAssistantFormList* fList;
-    CPAssistantFormButton* fAdd;
+    CPAssistantFormButton *fShow, *fAdd;
 };
 
 // Third parties or deals, copied from the group.
@@ -194,17 +213,24 @@ public:
         : CPAssistantFormPanel(form, tiers ? 54 : 36), fCompte(form->GetCompte()), fFirst(first), fTiers(tiers) {
         SetTitle(Step(kTiersStrings, first, step));
         SetComment(Text(kTiersStrings, short(first + 1)));
+        new CPAssistantFormStaticText(this, 2, 0, 0, 10, 5, 18, Text(kTiersStrings, short(first + 2)));
+        fShow = new CPAssistantFormButton(this, 1, 0, 200, 10, 17, 24, Text(kTiersStrings, short(first + 3)));
         new CPAssistantFormStaticText(this, 2, 0, 0, 10, 5, 18, Text(kTiersStrings, short(first + 4)));
         fCopy = new CPAssistantFormButton(this, 1, 0, 200, 10, 17, 24, Text(kTiersStrings, short(first + 5)));
     }
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
+        if (item && item == fShow) {
+            VUVUserPreferences* group = VUVGetUserPreferences();
+            ShowGroupTable(group ? (fTiers ? group->GetTiers() : group->GetAffaires()) : nullptr,
+                           CPString(fTiers ? "Tiers" : "Affaires"));
+        }
         if (item && item == fCopy) {
             VUVUserPreferences* group = VUVGetUserPreferences();
             CPResourceSet* source = group ? (fTiers ? group->GetTiers() : group->GetAffaires()) : nullptr;
             CPResourceSet* target = fTiers ? static_cast<CPResourceSet*>(fCompte.GetTiers())
                                            : static_cast<CPResourceSet*>(fCompte.GetAffaires());
             CPSetCursor(kWatchCursor);
-            if (source && target) source->CopyResourcesByName(*target, false, false);
+            if (source && target) VUVCopyTableByName(*source, *target);
             CPSetCursor(kArrowCursor);
             CPMessageDialog(kTiersStrings, short(fFirst + 6));
         }
@@ -215,7 +241,7 @@ private:
     VUVCompte& fCompte;
     short fFirst;
     bool fTiers;
-    CPAssistantFormButton* fCopy;
+    CPAssistantFormButton *fShow, *fCopy;
 };
 
 class ChequiersPanel : public CPAssistantFormPanel {
@@ -342,7 +368,7 @@ public:
 };
 
 TableKind Categories() {
-    return {kStrings, 3, 45, 46, 54, 47, 48, 260, 50, 51, 52, kVUVCategoriesModels, false, "Cat\x8Egories",
+    return {kStrings, 3, 45, 46, 54, 47, 48, 260, 49, 5, 100, 50, 51, 52, kVUVCategoriesModels, false, "Cat\x8Egories",
             [](VUVCompte& c) -> CPResourceSet* { return c.GetCategories(); },
             [](VUVUserPreferences& g) { return g.GetCategories(); },
             [](VUVCompte& c) -> std::unique_ptr<CPDataStructure> {
@@ -366,7 +392,7 @@ CPAssistantFormPanel* VUVCompteSetupAssistantForm::GetPanel(short number) {
         return new TablePanel(this, k);
     }
     case 5: {
-        TableKind k{kStrings, 4, 53, 54, 54, 55, 56, 260, 58, 59, 60, kVUVAffectationsModels, false, "Affectations",
+        TableKind k{kStrings, 4, 53, 54, 54, 55, 56, 260, 57, 5, 100, 58, 59, 60, kVUVAffectationsModels, false, "Affectations",
                     [](VUVCompte& c) -> CPResourceSet* { return c.GetAffectations(); },
                     [](VUVUserPreferences& g) { return g.GetAffectations(); },
                     [](VUVCompte& c) -> std::unique_ptr<CPDataStructure> {
@@ -377,7 +403,7 @@ CPAssistantFormPanel* VUVCompteSetupAssistantForm::GetPanel(short number) {
     case 6: return new FromGroupPanel(this, 5, 1, true);
     case 7: return new FromGroupPanel(this, 6, 8, false);
     case 8: {
-        TableKind k{kTiersStrings, 7, 15, 16, 54, 17, 18, 240, 20, 21, 22, kVUVTauxTVAModels, true, "Taux de TVA",
+        TableKind k{kTiersStrings, 7, 15, 16, 54, 17, 18, 240, 19, 10, 80, 20, 21, 22, kVUVTauxTVAModels, true, "Taux de TVA",
                     [](VUVCompte& c) -> CPResourceSet* { return c.GetTVAs(); },
                     [](VUVUserPreferences& g) { return g.GetTVAs(); },
                     [](VUVCompte& c) -> std::unique_ptr<CPDataStructure> {
@@ -387,7 +413,7 @@ CPAssistantFormPanel* VUVCompteSetupAssistantForm::GetPanel(short number) {
     }
     case 9: return new ChequiersPanel(this);
     case 10: {
-        TableKind k{kStrings, 9, 70, 71, 54, 72, 73, 260, 75, 76, 77, kVUVModesModels, false, "Modes",
+        TableKind k{kStrings, 9, 70, 71, 54, 72, 73, 260, 74, 5, 100, 75, 76, 77, kVUVModesModels, false, "Modes",
                     [](VUVCompte& c) -> CPResourceSet* { return c.GetModes(); },
                     [](VUVUserPreferences& g) { return g.GetModes(); },
                     [](VUVCompte& c) -> std::unique_ptr<CPDataStructure> {

@@ -1,5 +1,6 @@
 #include "prefs/VUVModelFiles.h"
 
+#include "app/MacResourceStorage.h"
 #include "app/VUV3Container.h"
 #include "core/CPDataStructure.h"
 #include "core/CPException.h"
@@ -117,6 +118,26 @@ bool IsBlank(std::string_view line) {
     return true;
 }
 
+VUVModelReadReport ReadLines(const std::vector<std::string_view>& lines, CPResourceSet& set,
+                             const CPDataStructure& description, VUVModelNameCheck check);
+
+// Brackets a bulk change of a set.
+class Loading {
+public:
+    explicit Loading(CPResourceSet& set) : fSet(set) { fSet.StartLoading(); }
+    ~Loading() { fSet.EndLoading(); }
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+
+private:
+    CPResourceSet& fSet;
+};
+
+// The store of the set when it writes each change to disk by itself; null otherwise.
+MacResourceStorage* BatchableStore(CPResourceSet& set) {
+    return dynamic_cast<MacResourceStorage*>(&set.GetStorage());
+}
+
 } // namespace
 
 bool VUVGetAssistantModelsFolder(short kind, FSSpec* folder) {
@@ -165,9 +186,34 @@ bool VUVIsCurrencyCode(const unsigned char* name) {
 
 VUVModelReadReport VUVReadModelTable(std::string_view bytes, CPResourceSet& set, const CPDataStructure& description,
                                      VUVModelNameCheck check) {
-    VUVModelReadReport report;
     const std::string text = ToMacRoman(bytes);
     const std::vector<std::string_view> lines = SplitLines(text);
+    // Every record of the table, and every field set on it, reaches the disk in one
+    // write with one sync at the end rather than one durable write per field; what the
+    // set keeps beside its records follows once, at the end of the loading.
+    const Loading loading(set);
+    if (MacResourceStorage* store = BatchableStore(set)) {
+        MacResourceBatch batch(*store);
+        return ReadLines(lines, set, description, check);
+    }
+    return ReadLines(lines, set, description, check);
+}
+
+void VUVCopyTableByName(CPResourceSet& source, CPResourceSet& target) {
+    const Loading loading(target);
+    if (MacResourceStorage* store = BatchableStore(target)) {
+        MacResourceBatch batch(*store);
+        source.CopyResourcesByName(target, false, false);
+        return;
+    }
+    source.CopyResourcesByName(target, false, false);
+}
+
+namespace {
+
+VUVModelReadReport ReadLines(const std::vector<std::string_view>& lines, CPResourceSet& set,
+                             const CPDataStructure& description, VUVModelNameCheck check) {
+    VUVModelReadReport report;
     size_t first = 0;
     while (first < lines.size() && IsBlank(lines[first]))
         ++first;
@@ -244,6 +290,8 @@ VUVModelReadReport VUVReadModelTable(std::string_view bytes, CPResourceSet& set,
     }
     return report;
 }
+
+} // namespace
 
 VUVModelReadReport VUVReadModelFile(const FSSpec& file, CPResourceSet& set, const CPDataStructure& description,
                                     VUVModelNameCheck check) {

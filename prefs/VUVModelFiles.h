@@ -60,11 +60,15 @@ using VUVModelNameCheck = bool (*)(const unsigned char* name);
 bool VUVIsCurrencyCode(const unsigned char* name);
 
 // Reads the table's bytes (UTF-8 or Latin-1; lines ending with CR, LF or CR LF) into
-// the set: a record of the same name is overwritten, others are added.
+// the set: a record of the same name is overwritten, others are added. The whole table
+// reaches the disk at once, with one sync, when the set's store writes each change through.
 VUVModelReadReport VUVReadModelTable(std::string_view bytes, CPResourceSet& set, const CPDataStructure& description,
                                      VUVModelNameCheck check = nullptr);
 // The same from a file; a file that cannot be read throws the platform's code.
 VUVModelReadReport VUVReadModelFile(const FSSpec& file, CPResourceSet& set, const CPDataStructure& description,
                                     VUVModelNameCheck check = nullptr);
+// The source's records whose names the target lacks, added to the target (an existing
+// name is left alone), written to the target's file at once.
+void VUVCopyTableByName(CPResourceSet& source, CPResourceSet& target);
 // Tells the user what a reading skipped; nothing when all was taken.
 void VUVReportModelRead(const VUVModelReadReport& report, const FSSpec& file);

@@ -5,6 +5,7 @@
 #include "app/VUV3UserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "platform/MacRoman.h"
+#include "platform/StoreCounters.h"
 #include "prefs/VUVModelFiles.h"
 #include "records/VUVBusinessDataStructures.h"
 #include "records/VUVSharedDataStructures.h"
@@ -177,6 +178,31 @@ TEST_F(ModelFiles, AFailingLineLeavesTheRecordItNamedAsItWas) {
         VUVReadModelFile(dir.Spec("USD Dollar.txt"), *set, d, &VUVIsCurrencyCode);
     EXPECT_EQ(set->GetResourcesCount(), count);
     EXPECT_EQ(Fields(*set, d, "USD").at("Monnaie"), "Dollar américain");
+}
+
+// A table reaches the group's file in one durable write, not one per line or field, and
+// is all there when the file is opened again.
+TEST_F(ModelFiles, ATableReachesTheFileInOneDurableWrite) {
+    std::string table = "Nom\tType\tObjectif\n";
+    for (int i = 1; i <= 40; ++i)
+        table += "Catégorie " + std::to_string(i) + "\t" + std::to_string(1 + i % 2) + "\t" + std::to_string(i) + "\n";
+    CPResourceSet* set = group->GetCategories();
+    VUVCategorieDataStructure d(set);
+    const short before = set->GetResourcesCount();
+    PlatformResetStoreCounters();
+    EXPECT_EQ(VUVReadModelTable(table, *set, d).added, 40);
+    const PlatformStoreCounters c = PlatformGetStoreCounters();
+    EXPECT_LE(c.syncs + c.skippedSyncs, 2u);
+
+    group.reset();
+    VUV3UserPreferences opened(dir.Spec("Groupe"));
+    opened.IUserPreferences(false, true, false, false);
+    CPResourceSet* again = opened.GetCategories();
+    EXPECT_EQ(again->GetResourcesCount(), before + 40);
+    VUVCategorieDataStructure da(again);
+    const auto last = Fields(*again, da, "Catégorie 40");
+    ASSERT_FALSE(last.empty());
+    EXPECT_NE(last.at("Objectif").find("40"), std::string::npos);
 }
 
 TEST_F(ModelFiles, OnlyVisibleTextFilesAreOfferedUnderTheirNameWithoutExtension) {
