@@ -5,11 +5,14 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVCompteWindows.h"
 #include "app/VUV3Container.h"
 #include "core/CPString.h"
 #include "platform/MacRoman.h"
 #include "prefs/VUVImportComptesAssistant.h"
 #include "records/MontantSet.h"
+#include "register/VUV3CompteList.h"
+#include "register/VUVCompteList.h"
 #include "tests/support/TestStrings.h"
 
 #include <filesystem>
@@ -93,9 +96,24 @@ TEST_F(ImportComptes, TheFormatStaysAndBackAsksForTheFileAgain) {
 }
 
 // The whole way: the assistant, then the container and the group, each new account
-// filled by its register.
+// filled by its register (the register's hooks set as the program sets them, whatever
+// another test left).
 class ImportComptesEndToEnd : public ImportComptes {
 protected:
+    void SetUp() override {
+        saved = VUVGetCompteWindows();
+        VUVCompteWindows windows = saved;
+        windows.showListe = &VUVShowVUV3CompteList;
+        windows.listServices = [](VUVModule* list) -> VUVCompteListServices* {
+            return dynamic_cast<VUVCompteList*>(list);
+        };
+        VUVSetCompteWindows(windows);
+        ImportComptes::SetUp();
+    }
+    void TearDown() override {
+        ImportComptes::TearDown();
+        VUVSetCompteWindows(saved);
+    }
     // The assistant run to its end: the format's file, then the folder's name.
     void Finish(int format, const FSSpec& file, const char* name) {
         if (!form) {
@@ -146,6 +164,7 @@ protected:
         std::filesystem::create_directories(dir.Path("banque/x.qif"));
     }
     const std::string kPlace = "home/Documents/Comptes professionnels/";
+    VUVCompteWindows saved;
 };
 
 // Three QIF files beside the chosen one (a text file and a folder named like a QIF file
