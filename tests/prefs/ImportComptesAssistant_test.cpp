@@ -1,7 +1,9 @@
 // The import accounts assistant: the file step refuses a name without the format's
 // ending and stays; going back and forward asks for the file again; the format stays
 // from one run to the next; and finishing makes the new folder and its group, to
-// which every QIF file beside the chosen one goes (a folder named like one is no file).
+// which every QIF file beside the chosen one goes (a folder named like one is no file),
+// each an account with the file's balance, kept when the group is reopened; the group
+// written as XMD and imported again writes the same document; bad folders make nothing.
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
