@@ -685,7 +685,12 @@ bool VUV3Container::DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFi
     if (hadGroup) VUVGetUserPreferences()->GetFileSpec(&previous);
     FSSpec newGroup;
     if (!MakeNewGroupFolder(groupFile, &newGroup)) return false;
-    if (!SwitchUserPreferences(newGroup, true)) return false;
+    if (!SwitchUserPreferences(newGroup, true)) {
+        // The group could not open (and was told): its folder does not stay behind.
+        std::error_code ec;
+        std::filesystem::remove_all(PlatformSpecPath(groupFile), ec);
+        return false;
+    }
     auto* group = VUVGetUserPreferences();
     if (!group) return false;
     bool imported = false, told = false;

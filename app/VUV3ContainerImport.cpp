@@ -9,6 +9,8 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 enum : short { kImportStrings = 714, kNoQIFFileIndex = 11 };
@@ -42,7 +44,12 @@ bool VUV3Container::DoImportNewComptes(const FSSpec& folder, const FSSpec& group
     if (!VUVCheckQIFFiles(files)) return false;
     FSSpec newGroup;
     if (!MakeNewGroupFolder(groupFile, &newGroup)) return false;
-    if (!SwitchUserPreferences(newGroup, true)) return false;
+    if (!SwitchUserPreferences(newGroup, true)) {
+        // The group could not open (and was told): its folder does not stay behind.
+        std::error_code ec;
+        std::filesystem::remove_all(PlatformSpecPath(groupFile), ec);
+        return false;
+    }
     auto* group = VUVGetUserPreferences();
     if (!group) return false;
     try {

@@ -337,6 +337,11 @@ TEST_F(GroupXMD, AFailedImportIntoANewGroupIsToldAndLeavesNothing) {
         EXPECT_EQ(OpenGroupName(), "Famille");
         EXPECT_EQ(Group().GetNbOfComptes(), 2);
     }
+    // A new group that cannot even be made leaves no folder either.
+    app->failMake.insert("Neuf");
+    EXPECT_FALSE(app->DoImportXMDFile(dir.Spec("a/Famille.xmd"), dir.Spec("Neuf")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("Neuf")));
+    EXPECT_EQ(OpenGroupName(), "Famille");
 }
 
 TEST_F(GroupXMD, AnAccountFileForAnImportNeedsNoGroupAndNeverTakesAPlace) {
