@@ -49,8 +49,8 @@ enum : short {
     kConvertOldGroupIndex = 7,
     kDefaultGroupNameList = 359,
     kDefaultGroupNameIndex = 1,
-    kImportStrings = 426,
-    kImportFailedIndex = 70,
+    kQIFImportStrings = 714,
+    kXMDNotKeptIndex = 12,
 };
 
 PlatformMessage Message(short listId, short index) {
@@ -680,9 +680,17 @@ bool VUV3Container::MakeNewGroupFolder(const FSSpec& groupFile, FSSpec* newGroup
 }
 
 bool VUV3Container::DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFile) {
+    FSSpec previous;
+    const bool hadGroup = gUserPrefs && VUVGetUserPreferences();
+    if (hadGroup) VUVGetUserPreferences()->GetFileSpec(&previous);
     FSSpec newGroup;
     if (!MakeNewGroupFolder(groupFile, &newGroup)) return false;
-    if (!SwitchUserPreferences(newGroup, true)) return false;
+    if (!SwitchUserPreferences(newGroup, true)) {
+        // The group could not open (and was told): its folder does not stay behind.
+        std::error_code ec;
+        std::filesystem::remove_all(PlatformSpecPath(groupFile), ec);
+        return false;
+    }
     auto* group = VUVGetUserPreferences();
     if (!group) return false;
     bool imported = false, told = false;
@@ -691,12 +699,34 @@ bool VUV3Container::DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFi
     } catch (...) {
         // The top of a user action: every failure is told, memory exhausted by its own alert.
         CPReportCurrentException();
-        return false;
+        told = true;
     }
-    // A document that could not be read whole must not pass for imported; one the
-    // group already refused by name needs no second message.
-    if (!imported && !told) CPAlertDialog(kImportStrings, kImportFailedIndex);
-    return imported;
+    if (imported) return true;
+    // A document that could not be read whole leaves no group made in part: the new
+    // group closes with its accounts, its folder goes and the group open before comes
+    // back. One the group already refused by name needs no second message.
+    const std::string place = PlatformSpecPath(groupFile);
+    const std::vector<VUVUserCompteServices*> open = mComptes;
+    for (VUVUserCompteServices* c : open) {
+        auto* compte = dynamic_cast<VUVCompte*>(c);
+        if (!compte) continue;
+        FSSpec file;
+        compte->GetCompteIdentifier(file);
+        if (PlatformSpecPath(file).rfind(place + "/", 0) == 0) delete compte;
+    }
+    VUVUserPreferencesServices* made = gUserPrefs;
+    CloseUserPreferences(&made);
+    std::error_code ec;
+    std::filesystem::remove_all(place, ec);
+    if (hadGroup) SwitchUserPreferences(previous, true);
+    if (!told) {
+        Str255 text = {};
+        CPStrCopy(CPString(kQIFImportStrings, kXMDNotKeptIndex), text);
+        CPStrInsertVar(text, 1, xmdFile.name);
+        CPStrInsertVar(text, 2, groupFile.name);
+        CPAlertDialog(text);
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- recent groups

@@ -110,10 +110,13 @@ public:
     bool DoMakeNewComptes(const FSSpec& groupFile, const VUVUserNewCompteDef& def, bool liberal);
     bool CopyUserPrefsFile(const FSSpec& source, const FSSpec& folder, const unsigned char* name);
     bool DeleteUserPrefsFile(const FSSpec& file);
-    // A new group beside nothing else, filled from a group exchange (XMD) file.
+    // A new group beside nothing else, filled from a group exchange (XMD) file. A file
+    // that cannot be read whole leaves nothing: the new folder goes, the group open
+    // before comes back, and the failure is told.
     bool DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFile);
     // A new group whose accounts are made from the QIF files of a folder; false when
     // the group did not open or the files were not all imported (VUV3ContainerImport.cpp).
+    // A folder without QIF files, or with one that is not QIF, is told and makes nothing.
     bool DoImportNewComptes(const FSSpec& folder, const FSSpec& groupFile);
 
     // ---- recent groups (the sample group is never listed)

@@ -3,11 +3,18 @@
 #include "app/VUV3Container.h"
 
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+enum : short { kImportStrings = 714, kNoQIFFileIndex = 11 };
+} // namespace
 
 std::vector<FSSpec> VUVCollectQIFFiles(const FSSpec& folder) {
     static const unsigned char kExtension[] = "\x04.qif";
@@ -25,13 +32,28 @@ std::vector<FSSpec> VUVCollectQIFFiles(const FSSpec& folder) {
 }
 
 bool VUV3Container::DoImportNewComptes(const FSSpec& folder, const FSSpec& groupFile) {
+    // Nothing is made for a folder without QIF files or with one that is not QIF.
+    const std::vector<FSSpec> files = VUVCollectQIFFiles(folder);
+    if (files.empty()) {
+        Str255 text = {};
+        CPStrCopy(CPString(kImportStrings, kNoQIFFileIndex), text);
+        CPStrInsertVar(text, 1, folder.name);
+        CPAlertDialog(text);
+        return false;
+    }
+    if (!VUVCheckQIFFiles(files)) return false;
     FSSpec newGroup;
     if (!MakeNewGroupFolder(groupFile, &newGroup)) return false;
-    const std::vector<FSSpec> files = VUVCollectQIFFiles(folder);
-    if (!SwitchUserPreferences(newGroup, true)) return false;
+    if (!SwitchUserPreferences(newGroup, true)) {
+        // The group could not open (and was told): its folder does not stay behind.
+        std::error_code ec;
+        std::filesystem::remove_all(PlatformSpecPath(groupFile), ec);
+        return false;
+    }
     auto* group = VUVGetUserPreferences();
     if (!group) return false;
     try {
+        // A stop is told by the group with what it made before.
         return group->ImportQIFFiles(files);
     } catch (...) {
         // The top of a user action: every failure is told, memory exhausted by its own alert.

@@ -656,7 +656,10 @@ public:
     // ---- bank-exchange files as new accounts (VUVUserImport.cpp): each QIF file,
     // with its cash companion (" (caisse)", " (liquidités)") when the list holds it,
     // or each text file becomes a new account beside the group file, filled by its
-    // register. false at the first file that cannot be imported.
+    // register (opened for it). Every file is checked to be QIF before any account is
+    // made; an account whose file could not come in is taken back whole (closed, off
+    // the list, its file deleted). A failure is told: the file, the reason and the
+    // accounts imported before it, which stay. false at the first failure.
     virtual bool ImportQIFFiles(const std::vector<FSSpec>& files);
     virtual bool ImportQIFFile(const FSSpec& main, const FSSpec* companion);
     virtual bool ImportTEXTFile(const FSSpec& file);
@@ -1039,3 +1042,7 @@ public:
 private:
     VUVUserPreferences& mGroup;
 };
+
+// Whether every file can be read and is a QIF file (its first line starts with "!");
+// the first that is not is told by name with the reason (VUVUserImport.cpp).
+bool VUVCheckQIFFiles(const std::vector<FSSpec>& files);

@@ -238,8 +238,9 @@ void VUVUserDevisesUpdater::Log(short index, const unsigned char* first, const u
     CPString line = Text(index);
     CPStrInsertVar(line, 1, first);
     if (second) CPStrInsertVar(line, 2, second);
-    fLog->WriteData(static_cast<const unsigned char*>(line) + 1, int32_t(line.GetLength()));
+    // Each line starts with its line end, as the web access's own lines do between which it falls.
     fLog->WriteData("\r", 1);
+    fLog->WriteData(static_cast<const unsigned char*>(line) + 1, int32_t(line.GetLength()));
 }
 
 void VUVUserDevisesUpdater::CallBack(const unsigned char* code, const unsigned char* name, uint32_t, double rate) {

@@ -37,12 +37,12 @@ void Trim(std::string& text) {
 }
 
 // Only the characters a rate line's value may hold: letters a to z, digits, "/", ",",
-// "." and spaces (the spaces at both ends going too).
-std::string Cleaned(const std::string& value) {
+// "." and spaces (the spaces at both ends going too); with keepSign, "-" as well.
+std::string Cleaned(const std::string& value, bool keepSign = false) {
     std::string out;
     for (char c : value)
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == ',' ||
-            c == '.' || c == ' ')
+            c == '.' || c == ' ' || (keepSign && c == '-'))
             out += c;
     Trim(out);
     return out;
@@ -221,7 +221,7 @@ bool CPDevisesCallBack(const CPRatesCallBackParams& params, CPDevisesReceiver re
         else if (strcasecmp(name, "DEVISE") == 0)
             label = value;
         else if (strcasecmp(name, "COURS") == 0)
-            rateText = value;
+            rateText = Cleaned(param.value, true); // a negative rate stays negative, to be refused
         else if (strcasecmp(name, "DATE") == 0)
             dateText = value;
         else if (strcasecmp(name, "ERREUR") == 0)

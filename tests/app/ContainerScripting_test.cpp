@@ -128,14 +128,14 @@ TEST_F(ContainerScripting, OnlyQIFFilesOfTheFolderAreCollected) {
     EXPECT_EQ(names, (std::vector<std::string>{"Courant.QIF", "Epargne.Qïf", "Livret.qif"}));
 }
 
-// The new group opens with an account made and listed for the QIF file; the account
-// cannot be filled while accounts have no register, which the answer says.
+// The new group opens with an account made, listed and filled by its register for
+// the QIF file.
 TEST_F(ContainerScripting, ImportedFolderMakesANewGroup) {
     std::filesystem::create_directories(dir.Path("banque"));
-    dir.Write("banque/Courant.qif", "!Type:Bank\n^\n");
+    dir.Write("banque/Courant.qif", "!Type:Bank\nD01/03/2027\nT-12.50\n^\n");
     FSSpec folder;
     ASSERT_EQ(PlatformPathToSpec(dir.Path("banque"), &folder), 0);
-    EXPECT_FALSE(app->DoImportNewComptes(folder, dir.Spec("Import")));
+    EXPECT_TRUE(app->DoImportNewComptes(folder, dir.Spec("Import")));
     EXPECT_EQ(OpenGroupName(), "Import");
     FSSpec group;
     VUVGetUserPreferences()->GetFileSpec(&group);
@@ -144,6 +144,7 @@ TEST_F(ContainerScripting, ImportedFolderMakesANewGroup) {
     FSSpec account;
     ASSERT_TRUE(VUVGetUserPreferences()->GetNthCompte(1, &account, false));
     EXPECT_EQ(PlatformSpecPath(account), dir.Path("Import") + "/Courant");
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::Warning).empty());
 }
 
 TEST_F(ContainerScripting, HelpHasNoViewer) {

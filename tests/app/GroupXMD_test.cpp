@@ -7,6 +7,7 @@
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
+#include "platform/MacRoman.h"
 #include "records/Categorie.h"
 #include "records/UserCompte.h"
 #include "tests/app/ContainerTestSupport.h"
@@ -313,14 +314,34 @@ TEST_F(GroupXMD, OnlyANewGroupGivesUpItsCompanionCurrencyAndEmptyLinesAndSecurit
     EXPECT_TRUE(HasCurrency(Group(), "FRF"));
 }
 
-TEST_F(GroupXMD, AFailedImportIntoANewGroupIsTold) {
-    dir.Write("g.xmd", Document("\t\t<GDBP>\r\t\t\t<COUNT>1</COUNT>\r\t\t\t<POSTE>\r\t\t\t\t<ID>x</ID>\r"));
-    EXPECT_FALSE(app->DoImportXMDFile(dir.Spec("g.xmd"), dir.Spec("Neuf")));
-    const auto alerts = ui.Of(PlatformRequestKind::Alert);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].message.listId, 426);
-    EXPECT_EQ(alerts[0].message.index, 70);
-    EXPECT_FALSE(alerts[0].message.text.empty());
+// A document that cannot be read whole, bad inside or cut short, leaves no new group
+// made in part: the failure is told, the new folder goes and the open group comes back.
+TEST_F(GroupXMD, AFailedImportIntoANewGroupIsToldAndLeavesNothing) {
+    std::filesystem::create_directories(dir.Path("a"));
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("a/Famille"), true));
+    Fill();
+    const std::string whole = Export("a/Famille.xmd");
+    const size_t accounts = whole.find("<NAME>Livret</NAME>");
+    ASSERT_NE(accounts, std::string::npos);
+    dir.Write("cut.xmd", whole.substr(0, accounts + 40));
+    dir.Write("bad.xmd", Document("\t\t<GDBP>\r\t\t\t<COUNT>1</COUNT>\r\t\t\t<POSTE>\r\t\t\t\t<ID>x</ID>\r"));
+    for (const char* name : {"cut.xmd", "bad.xmd"}) {
+        SCOPED_TRACE(name);
+        ui.requests.clear();
+        EXPECT_FALSE(app->DoImportXMDFile(dir.Spec(name), dir.Spec("Neuf")));
+        const auto told = ui.Of(PlatformRequestKind::Warning);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(PlatformMacRomanToUTF8(told[0].message.text), std::string("Le fichier ") + name +
+                                             " n’a pas pu être lu jusqu’au bout : le dossier Neuf n’a pas été gardé.");
+        EXPECT_FALSE(std::filesystem::exists(dir.Path("Neuf")));
+        EXPECT_EQ(OpenGroupName(), "Famille");
+        EXPECT_EQ(Group().GetNbOfComptes(), 2);
+    }
+    // A new group that cannot even be made leaves no folder either.
+    app->failMake.insert("Neuf");
+    EXPECT_FALSE(app->DoImportXMDFile(dir.Spec("a/Famille.xmd"), dir.Spec("Neuf")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("Neuf")));
+    EXPECT_EQ(OpenGroupName(), "Famille");
 }
 
 TEST_F(GroupXMD, AnAccountFileForAnImportNeedsNoGroupAndNeverTakesAPlace) {

@@ -76,19 +76,17 @@ TEST_F(ContainerFixture, ImportingAGroupAsksBeforeReplacingAndSparesTheOpenGroup
     EXPECT_EQ(OpenGroupName(), "Famille");
 }
 
-TEST_F(ContainerFixture, ImportingAGroupOpensTheNewGroupInItsFolder) {
+// A document refused by the new group leaves no group behind: its folder goes and the
+// group open before comes back.
+TEST_F(ContainerFixture, ARefusedGroupImportLeavesNoNewGroup) {
     ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
     dir.Write("Import", "old");
     dir.Write("autre.xmd", GroupXMD("1")); // not a group exchange this program reads
     ui.yesNoAnswers.push_back(true);
     ui.requests.clear();
     EXPECT_FALSE(app->DoImportXMDFile(dir.Spec("autre.xmd"), dir.Spec("Import")));
-    EXPECT_EQ(OpenGroupName(), "Import");
-    auto* g = VUVGetUserPreferences();
-    ASSERT_NE(g, nullptr);
-    FSSpec file;
-    g->GetFileSpec(&file);
-    EXPECT_EQ(PlatformSpecPath(file), dir.Path("Import/Import"));
+    EXPECT_EQ(OpenGroupName(), "Famille");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("Import")));
     // The refusal was told once, as not a group, with no second failure message.
     const auto alerts = ui.Of(PlatformRequestKind::Alert);
     ASSERT_EQ(alerts.size(), 1u);

@@ -3,6 +3,7 @@
 #include "account/VUVCompte.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "register/VUVCompteList.h"
 #include "tests/support/FakeGroupCompte.h"
@@ -13,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -25,6 +29,7 @@ namespace {
 // The register's import entry point, recording what it is asked to import.
 struct ImportLog {
     std::vector<std::tuple<std::string, std::string, bool>> calls; // account, file, main
+    std::set<std::string> failing;                                  // files whose import fails
 };
 
 class RecordingCompteList : public VUVCompteList {
@@ -36,7 +41,7 @@ public:
         Str255 name;
         mCompte.GetName(name);
         mLog.calls.emplace_back(Text(name), Text(file.name), main);
-        return true;
+        return mLog.failing.count(Text(file.name)) == 0;
     }
 
 private:
@@ -56,6 +61,7 @@ public:
         compte->Open();
         if (withRegister) {
             lists.push_back(std::make_unique<RecordingCompteList>(*compte, log));
+            listOf[static_cast<VUVUserCompteServices*>(compte.get())] = lists.back().get();
             compte->SetModuleWindow(kVUVListeModule, lists.back().get());
         }
         CompteOpened(*compte);
@@ -63,8 +69,26 @@ public:
         return true;
     }
 
+    // An account taken back is closed by the import, its register with it.
+    void CompteBeingClosed(VUVUserCompteServices& account) override {
+        FakeContainer::CompteBeingClosed(account);
+        if (tearingDown) return;
+        const auto list = listOf.find(&account);
+        for (auto& l : lists)
+            if (list != listOf.end() && l.get() == list->second) (void)l.release();
+        for (auto& a : accounts)
+            if (a.get() == &account) (void)a.release();
+    }
+    bool DeleteCompteFile(const FSSpec& file) override {
+        deleted.push_back(Text(file.name));
+        return std::filesystem::remove(file.folder + "/" + Text(file.name));
+    }
+    ~ImportContainer() override { tearingDown = true; }
+
     ImportLog log;
-    std::vector<std::string> created;
+    std::vector<std::string> created, deleted;
+    bool tearingDown = false;
+    std::map<const VUVUserCompteServices*, RecordingCompteList*> listOf;
     bool failCreate = false;
     bool withRegister = true;
     // The registers go before their accounts, which would otherwise delete them.
@@ -79,7 +103,7 @@ struct UserImport : ::testing::Test {
     }
     ~UserImport() override {
         for (auto& a : container.accounts)
-            a->SetModuleWindow(kVUVListeModule, nullptr);
+            if (a) a->SetModuleWindow(kVUVListeModule, nullptr);
         PlatformSetUI(nullptr);
     }
     // A file of the bank folder (Mac Roman name given as UTF-8).
@@ -133,16 +157,70 @@ TEST_F(UserImport, TextFilesAskFirstAndKeepACapitalExtension) {
               (std::vector<Call>{{"Releve", "Releve.txt", false}, {"Carte.TXT", "Carte.TXT", false}}));
 }
 
-TEST_F(UserImport, NothingIsReportedImportedWithoutAccountOrRegister) {
-    container.failCreate = true;
-    EXPECT_FALSE(group->ImportQIFFile(File("A.qif"), nullptr));
-    EXPECT_EQ(group->GetNbOfComptes(), 0);
-    container.failCreate = false;
-    container.withRegister = false;
-    EXPECT_FALSE(group->ImportQIFFile(File("B.qif"), nullptr));
-    // The account stays created and listed.
-    EXPECT_EQ(group->GetNbOfComptes(), 1);
-    EXPECT_TRUE(container.log.calls.empty());
+// Whatever stops an import leaves no account made in part: one that was made is taken
+// back (off the list, its file deleted), and the stop names the file and the reason.
+TEST_F(UserImport, AnAccountThatCannotBeFilledIsTakenBackAndTheReasonTold) {
+    const struct {
+        const char* what;
+        bool failCreate, withRegister, failImport;
+        const char* told;
+    } cases[] = {
+        {"no account", true, true, false, "le compte A n’a pas pu être créé."},
+        {"no register", false, false, false, "le compte A n’a pas de registre pour recevoir ses opérations"},
+        {"nothing imported", false, true, true, "aucune opération de A.qif n’a pu être importée"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.requests.clear();
+        container.failCreate = c.failCreate;
+        container.withRegister = c.withRegister;
+        container.log.failing = c.failImport ? std::set<std::string>{"A.qif"} : std::set<std::string>{};
+        EXPECT_FALSE(group->ImportQIFFile(File("A.qif"), nullptr));
+        EXPECT_EQ(group->GetNbOfComptes(), 0);
+        EXPECT_FALSE(groupFolder.Has("A"));
+        const auto told = ui.Of(PlatformRequestKind::Warning);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(PlatformMacRomanToUTF8(told[0].message.text).find("Le fichier A.qif n’a pas été importé : "), std::string::npos);
+        EXPECT_NE(PlatformMacRomanToUTF8(told[0].message.text).find(c.told), std::string::npos) << PlatformMacRomanToUTF8(told[0].message.text);
+    }
+}
+
+TEST_F(UserImport, AStopKeepsTheAccountsBeforeItAndNamesThem) {
+    container.log.failing = {"Carte.qif"};
+    EXPECT_FALSE(group->ImportQIFFiles({File("Courant.qif"), File("Livret.qif"), File("Carte.qif"), File("Z.qif")}));
+    EXPECT_EQ(container.created, (std::vector<std::string>{"Courant", "Livret", "Carte"}));
+    EXPECT_EQ(container.deleted, (std::vector<std::string>{"Carte"}));
+    EXPECT_EQ(group->GetNbOfComptes(), 2);
+    EXPECT_TRUE(groupFolder.Has("Livret"));
+    EXPECT_FALSE(groupFolder.Has("Carte"));
+    const auto told = ui.Of(PlatformRequestKind::Warning);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(PlatformMacRomanToUTF8(told[0].message.text), "L’import des fichiers QIF s’est arrêté à Carte.qif : aucune opération de Carte.qif "
+                                    "n’a pu être importée ; le compte n’a pas été gardé. Comptes importés : Courant, "
+                                    "Livret.");
+}
+
+// Every file is looked at first: one that is not QIF, or cannot be read, makes nothing.
+TEST_F(UserImport, AFileThatIsNotQIFStopsTheImportBeforeAnyAccount) {
+    bankFolder.Write("Notes.qif", "Ceci n'est pas un relevé\n");
+    const struct {
+        std::vector<FSSpec> files;
+        const char* told;
+    } cases[] = {
+        {{File("Courant.qif"), bankFolder.Spec("Notes.qif")},
+         "Le fichier Notes.qif n’est pas un fichier QIF : aucun compte n’a été créé."},
+        {{File("Courant.qif"), bankFolder.Spec("Absent.qif")},
+         "Le fichier Absent.qif n’a pas pu être lu : aucun compte n’a été créé."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        ui.requests.clear();
+        EXPECT_FALSE(group->ImportQIFFiles(c.files));
+        EXPECT_TRUE(container.created.empty());
+        const auto told = ui.Of(PlatformRequestKind::Warning);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(PlatformMacRomanToUTF8(told[0].message.text), c.told);
+    }
 }
 
 } // namespace

@@ -2,16 +2,28 @@
 // (rate and base only), a missing currency is added only when asked, with its name cut
 // to 31 characters, and a rate that is not a finite number above zero is left out, so
 // that no currency gets a rate that later divides by zero. The options assistant's
-// log box stays off when its file is not given.
+// log box stays off when its file is not given. A whole update against a site of the
+// test's own over HTTPS: the script's address asked of the web site, the rates
+// written, the log's lines, and the script kept in the cache for a day.
 #include "tests/app/ContainerTestSupport.h"
 
 #include "group/VUVUserSets.h"
 #include "prefs/VUVUserDevisesUpdater.h"
+#include "app/VUVWebSite.h"
+#include "platform/MacRoman.h"
 #include "records/UserCompte.h"
+#include "script/CPScriptStock.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestStrings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +108,118 @@ TEST_F(DevisesUpdater, ReportedRatesAreWrittenAddedOrLeftOut) {
     Updater(true)->CallBack(Pascal("USD"), Pascal("Dollar"), 0, 0.0);
     ASSERT_TRUE(Read("USD", &usd));
     EXPECT_DOUBLE_EQ(usd.taux, 1.085);
+}
+
+// Script text written readably: "|" a tab, "/" a line end, "#" a slash.
+std::string Lines(std::string text) {
+    for (char& c : text)
+        c = c == '|' ? '\t' : c == '/' ? '\r' : c == '#' ? '/' : c;
+    return text;
+}
+
+std::string Hashed(std::string address) {
+    for (char& c : address)
+        if (c == '/') c = '#';
+    return address;
+}
+
+// The updater's lines of the log (read back as UTF-8), among the web access's own.
+std::vector<std::string> LogLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string text = PlatformMacRomanToUTF8(bytes);
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line, '\r');)
+        if (line.rfind("Cours ", 0) == 0 || line.rfind("Devise ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(DevisesUpdater, RatesComeFromTheSiteOverHTTPSAreLoggedAndTheScriptIsKeptForADay) {
+    std::string base;
+    LocalHttpServer server(
+        [&](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Answer a;
+            if (r.target.rfind("/index.php?query=devisesUpdateScript&", 0) == 0) {
+                a.body = "URL\t" + base + "/scripts/devises.ksc\r";
+            } else if (r.target == "/scripts/devises.ksc") {
+                std::string script;
+                for (int row = 1; row <= 4; ++row) {
+                    const std::string n = std::to_string(row);
+                    script += "SETMARKER|PAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VAR=c" + n + "/"
+                              "SETMARKER|PAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VAR=r" + n + "/"
+                              "CALLBACK|ACTION=DEVISE,CODE=<c" + n + ">,COURS=<r" + n + ">,DEVISE=Yen japonais/";
+                }
+                a.body = Lines("DOWNLOAD|URL=" + Hashed(base) + "#taux,PAGE=p/" + script);
+            } else if (r.target == "/taux") {
+                a.body = "<html><body><table><tr><td>USD</td><td>1,0850</td></tr><tr><td>JPY</td><td>160,5</td></tr>"
+                         "<tr><td>GBP</td><td>0</td></tr><tr><td>CHF</td><td>-1</td></tr></table></body></html>";
+            } else {
+                a.status = 404;
+            }
+            return a;
+        },
+        {true});
+    base = server.Base();
+    const std::string query = VUVWebSiteQuery("x");
+    const std::string site = query.substr(0, query.find("index.php"));
+    VUVSetWebSiteHost(base);
+    CPSetInternetProbeHost("127.0.0.1");
+    const char* savedCache = std::getenv("XDG_CACHE_HOME");
+    const std::string savedCacheValue = savedCache ? savedCache : "";
+    setenv("XDG_CACHE_HOME", dir.Path("cache").c_str(), 1);
+    CPInstallStockScripts(true);
+    // The cached copy's age is measured against today.
+    PlatformSetTestClock(std::nullopt);
+    Devise franc;
+    const bool hasFranc = Read("CHF", &franc);
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        VUVUserDevisesUpdater updater(group, *app, false);
+        VUVUserDevisesUpdateParams params;
+        params.addMissing = true;
+        params.keepLog = true;
+        params.logFile = dir.Spec("journal-" + std::to_string(run) + ".txt");
+        updater.UpdateDevises(params);
+        const std::string log = dir.Read("journal-" + std::to_string(run) + ".txt");
+        EXPECT_EQ(LogLines(log),
+                  (std::vector<std::string>{"Cours de USD : 1.085", "Devise ajoutée : JPY", "Cours de JPY : 160.5",
+                                            "Cours écarté pour GBP : 0", "Cours écarté pour CHF : -1"}))
+            << PlatformMacRomanToUTF8(log);
+        Devise usd, yen, other;
+        ASSERT_TRUE(Read("USD", &usd));
+        EXPECT_DOUBLE_EQ(usd.taux, 1.085);
+        EXPECT_DOUBLE_EQ(usd.base, 1.0);
+        EXPECT_EQ(Text(usd.monnaie), "Dollar US");
+        ASSERT_TRUE(Read("JPY", &yen));
+        EXPECT_DOUBLE_EQ(yen.taux, 160.5);
+        EXPECT_EQ(Text(yen.monnaie), "Yen japonais");
+        EXPECT_FALSE(Read("GBP", &other));
+        // A refused rate adds nothing and changes nothing.
+        EXPECT_EQ(Read("CHF", &other), hasFranc);
+        if (hasFranc) EXPECT_DOUBLE_EQ(other.taux, franc.taux);
+        // Before the second run the yen goes, so that it is added again.
+        short id = 0;
+        ASSERT_TRUE(group->GetDevises()->ReadResource(Pascal("JPY"), &id, &yen, sizeof yen));
+        group->GetDevises()->RemoveResource(id);
+    }
+    // The second run, within the day, took the script from the cache.
+    int scripts = 0, pages = 0;
+    for (const std::string& target : server.Targets()) {
+        scripts += target == "/scripts/devises.ksc";
+        pages += target == "/taux";
+    }
+    EXPECT_EQ(scripts, 1);
+    EXPECT_EQ(pages, 2);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("cache/Kambrio/devises.ksc")));
+
+    CPInstallStockScripts(false);
+    if (savedCache)
+        setenv("XDG_CACHE_HOME", savedCacheValue.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+    CPSetInternetProbeHost("");
+    VUVSetWebSiteHost(site);
 }
 
 } // namespace

@@ -213,6 +213,10 @@ TEST_F(Rates, RateLinesReachTheReceiverOnlyWhenValid) {
          {{"ACTION", "DEVISE"}, {"CODE", " GBP\r"}, {"DEVISE", "Livre \xA3 d'or"}, {"COURS", "0,79\xDB"},
           {"DATE", "12/01/2008"}},
          false, 1, "Livre  dor", 0.79},
+        // The receiver refuses it: its sign must not go with the other characters.
+        {"a negative rate",
+         {{"ACTION", "DEVISE"}, {"CODE", "CHF"}, {"COURS", "-1,5"}, {"DATE", "12/01/2008"}},
+         false, 1, "", -1.5},
         {"no action", {{"CODE", "USD"}}, true, 0, "", 0},
         {"another action", {{"ACTION", "devise"}}, true, 0, "", 0},
     };
