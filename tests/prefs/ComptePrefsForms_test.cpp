@@ -86,6 +86,7 @@ protected:
         HeadlessFixture::SetUp();
         PlatformSetTestClock(kClock);
         PlatformSetUI(&ui);
+        savedWindows = VUVGetCompteWindows();
         VUVInstallComptePrefs();
         spec = dir.Spec(kName);
         compte = std::make_unique<VUV3Compte>(spec);
@@ -95,7 +96,8 @@ protected:
     void TearDown() override {
         Close();
         compte.reset();
-        VUVSetCompteWindows({});
+        // The account windows as the tests that run after these expect them.
+        VUVSetCompteWindows(savedWindows);
         PlatformSetUI(nullptr);
         PlatformSetTestClock(std::nullopt);
         HeadlessFixture::TearDown();
