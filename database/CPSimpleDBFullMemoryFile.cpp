@@ -3,6 +3,7 @@
 #include "core/CPException.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 CPSimpleDBFullMemoryFile::CPSimpleDBFullMemoryFile(const FSSpec& spec) : CPSimpleDBFile(spec) {}
@@ -16,11 +17,11 @@ void CPSimpleDBFullMemoryFile::LoadMemory() {
     CPSimpleDBBlocsHandler& file = GetFileBlocks();
     const uint32_t size = file.GetAllBlocsSize();
     // The area is read before the copy changes: a failed read leaves the copy as it was.
-    std::vector<uint8_t> bytes(size);
-    if (size) file.ReadAllBlocs(bytes.data());
+    std::unique_ptr<uint8_t[]> bytes(size ? new uint8_t[size] : nullptr);
+    if (size) file.ReadAllBlocs(bytes.get());
     mMemory.SetLength(0);
     mMemory.SetMarker(0, kCPFromStart);
-    if (size) mMemory.WriteData(bytes.data(), int32_t(size));
+    if (size) mMemory.WriteData(bytes.get(), int32_t(size));
     mMemoryBlocks.SetStream(mMemory, 0);
     mStale = false;
     mLive = true;
@@ -113,6 +114,23 @@ uint32_t CPSimpleDBFullMemoryFile::LockAccess(uint32_t* key) {
 }
 
 // ---- reading, from memory
+
+void CPSimpleDBFullMemoryFile::CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID) {
+    try {
+        CPSimpleDBFile::CloseFastAdd(session, fastAddID);
+    } catch (...) {
+        // A fast add made as one change that could not be written left the file as it
+        // was before it: the memory copy, which followed each change, is read again.
+        if (mLive) {
+            mStale = true;
+            try {
+                ReloadWhenStale();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
 
 void CPSimpleDBFullMemoryFile::GetDataInfos(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBDataInfo* info,
                                             CPDataEncoding* encoding) {
