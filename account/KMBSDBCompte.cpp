@@ -165,15 +165,15 @@ void KMBSDBCompte::ForgetScanned() {
 const Operation* KMBSDBCompte::Scanned(uint32_t refnum, size_t* at) {
     if (!mUseScanned) return nullptr;
     size_t n = mScannedAt;
-    if (n >= mScanned.size() || mScanned[n].first != refnum) {
+    if (n >= mScanned.size() || mScanned[n].refnum != refnum) {
         auto found = std::lower_bound(mScanned.begin(), mScanned.end(), refnum,
-                                      [](const auto& entry, uint32_t r) { return entry.first < r; });
-        if (found == mScanned.end() || found->first != refnum) return nullptr;
+                                      [](const ScannedOperation& entry, uint32_t r) { return entry.refnum < r; });
+        if (found == mScanned.end() || found->refnum != refnum) return nullptr;
         n = size_t(found - mScanned.begin());
     }
     mScannedAt = n;
     if (at) *at = n;
-    return &mScanned[n].second;
+    return &mScanned[n].op.Get();
 }
 
 void KMBSDBCompte::CheckFile(bool useStream) {
@@ -247,14 +247,18 @@ void KMBSDBCompte::ScanCompteFile(bool) {
         ForgetScanned();
         if (mKeepScanned) mScanned.reserve(stored);
         while (it.Next(&info, &refnum)) {
-            mOperationHandler->GetRecord(refnum, nullptr, &op.Get());
+            // Kept, the operation is decoded in its place in the list.
+            Operation* read = &op.Get();
             if (mKeepScanned) {
-                ordered = ordered && (mScanned.empty() || mScanned.back().first < refnum);
-                mScanned.emplace_back(refnum, op.Get());
+                ordered = ordered && (mScanned.empty() || mScanned.back().refnum < refnum);
+                mScanned.emplace_back();
+                mScanned.back().refnum = refnum;
+                read = &mScanned.back().op.Get();
             }
+            mOperationHandler->GetRecord(refnum, nullptr, read);
             ++count;
-            sums.Add(op.Get().status, op.Get().montant);
-            highest = std::max(highest, uint32_t(op.Get().header.dataID));
+            sums.Add(read->status, read->montant);
+            highest = std::max(highest, uint32_t(read->header.dataID));
             if (stored != 0) {
                 const int percent = int(std::min<uint64_t>(uint64_t(count) * 100 / stored, 100));
                 if (percent != shown) PlatformUI().ProgressValue(shown = percent);
@@ -524,8 +528,8 @@ void KMBSDBCompte::GetOperation(int32_t id, Operation* op) { ReadOperation(id, o
 bool KMBSDBCompte::GetFirstOperation(Operation& op, int32_t& id) {
     if (mUseScanned) {
         mScannedAt = 0;
-        op = mScanned.front().second;
-        id = int32_t(mScanned.front().first);
+        op = mScanned.front().op.Get();
+        id = int32_t(mScanned.front().refnum);
         return true;
     }
     CPSimpleDBDataInfo info;
@@ -541,8 +545,8 @@ bool KMBSDBCompte::GetNextOperation(Operation& op, int32_t& id) {
     if (Scanned(uint32_t(id), &at)) {
         if (++at >= mScanned.size()) return false;
         mScannedAt = at;
-        op = mScanned[at].second;
-        id = int32_t(mScanned[at].first);
+        op = mScanned[at].op.Get();
+        id = int32_t(mScanned[at].refnum);
         return true;
     }
     CPSimpleDBDataInfo info;

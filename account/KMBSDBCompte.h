@@ -232,7 +232,11 @@ private:
     // records again. Any change of an operation forgets them.
     const Operation* Scanned(uint32_t refnum, size_t* at);
     void ForgetScanned();
-    std::vector<std::pair<uint32_t, Operation>> mScanned;
+    struct ScannedOperation {
+        uint32_t refnum = 0;
+        CPSimpleDBRawRecord<Operation> op;
+    };
+    std::vector<ScannedOperation> mScanned;
     bool mKeepScanned = false;
     bool mUseScanned = false;
     size_t mScannedAt = 0;

@@ -1,9 +1,9 @@
 #include "database/CPSimpleDBFullMemoryFile.h"
 
 #include "core/CPException.h"
+#include "core/CPHandle.h"
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
 CPSimpleDBFullMemoryFile::CPSimpleDBFullMemoryFile(const FSSpec& spec) : CPSimpleDBFile(spec) {}
@@ -16,12 +16,17 @@ void CPSimpleDBFullMemoryFile::LoadMemory() {
     mLive = false;
     CPSimpleDBBlocsHandler& file = GetFileBlocks();
     const uint32_t size = file.GetAllBlocsSize();
-    // The area is read before the copy changes: a failed read leaves the copy as it was.
-    std::unique_ptr<uint8_t[]> bytes(size ? new uint8_t[size] : nullptr);
-    if (size) file.ReadAllBlocs(bytes.get());
-    mMemory.SetLength(0);
+    // The area is read into a block of its own, which then becomes the copy: a failed
+    // read leaves the copy as it was.
+    Handle bytes = CPNewHandle(size);
+    try {
+        if (size) file.ReadAllBlocs(*bytes);
+    } catch (...) {
+        CPDisposeHandle(bytes);
+        throw;
+    }
+    mMemory.SetHandle(bytes, true);
     mMemory.SetMarker(0, kCPFromStart);
-    if (size) mMemory.WriteData(bytes.get(), int32_t(size));
     mMemoryBlocks.SetStream(mMemory, 0);
     mStale = false;
     mLive = true;

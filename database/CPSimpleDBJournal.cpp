@@ -374,10 +374,11 @@ void CPSimpleDBJournalStream::ReadData(void* buffer, int32_t* count) {
 }
 
 void CPSimpleDBJournalStream::ReadView(uint32_t at, char* out, uint32_t size) {
-    std::memset(out, 0, size);
-    // What the file holds below the shortest cut, then the pending writes over it.
+    // What the file holds below the shortest cut (zeros past it), then the pending
+    // writes over it.
     const uint32_t fromFile = at < mLowLength ? std::min(size, mLowLength - at) : 0;
     if (fromFile) ReadFile(at, out, fromFile);
+    if (size > fromFile) std::memset(out + fromFile, 0, size - fromFile);
     if (!mPending.empty()) {
         const uint64_t end = uint64_t(at) + size;
         auto it = mPending.upper_bound(at);
