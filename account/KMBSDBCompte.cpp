@@ -5,6 +5,7 @@
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "graphics/CPGraphicEnv.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
@@ -131,18 +132,48 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
         // Another process may have changed the file since it was read.
         LoadCompteFile();
         mLines.Build(*mSousOperationHandler);
+        mKeepScanned = true;
         ScanCompteFile(useStream);
+        mKeepScanned = false;
     }
+    // The operations just scanned serve the walks of the opening, then go.
+    struct ScanGuard {
+        KMBSDBCompte& compte;
+        ~ScanGuard() { compte.ForgetScanned(); }
+    } scanGuard{*this};
+    mUseScanned = !mScanned.empty();
     VUVCompte::ICompte(create, useStream, third);
     // There is no saved state of the totals: they are built again at every opening.
     mInfos.reload = 0;
     mInfos.lastReloadDate = PlatformNow();
     GetTotaux()->Reset();
     GetTotaux()->Preload();
+    ForgetScanned();
     if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
         mInfos.converted = 0;
     WriteInformations();
     SetLoaded(true);
+}
+
+void KMBSDBCompte::ForgetScanned() {
+    mUseScanned = false;
+    mScanned.clear();
+    mScanned.shrink_to_fit();
+    mScannedAt = 0;
+}
+
+const Operation* KMBSDBCompte::Scanned(uint32_t refnum, size_t* at) {
+    if (!mUseScanned) return nullptr;
+    size_t n = mScannedAt;
+    if (n >= mScanned.size() || mScanned[n].refnum != refnum) {
+        auto found = std::lower_bound(mScanned.begin(), mScanned.end(), refnum,
+                                      [](const ScannedOperation& entry, uint32_t r) { return entry.refnum < r; });
+        if (found == mScanned.end() || found->refnum != refnum) return nullptr;
+        n = size_t(found - mScanned.begin());
+    }
+    mScannedAt = n;
+    if (at) *at = n;
+    return &mScanned[n].op.Get();
 }
 
 void KMBSDBCompte::CheckFile(bool useStream) {
@@ -165,8 +196,12 @@ void KMBSDBCompte::CheckFile(bool useStream) {
     try {
         LoadCompteFile();
         mLines.Build(*mSousOperationHandler);
+        mKeepScanned = !mShared;
         ScanCompteFile(useStream);
+        mKeepScanned = false;
     } catch (...) {
+        mKeepScanned = false;
+        ForgetScanned();
         mInfosHandler.reset();
         mOperationHandler.reset();
         mSousOperationHandler.reset();
@@ -203,16 +238,27 @@ void KMBSDBCompte::ScanCompteFile(bool) {
     uint32_t highest = 0;
     const uint32_t stored = mInfos.nbOfOperations;
     int shown = -1;
+    bool ordered = true;
     {
         CPSimpleDBDataIterator it(*mOperationHandler);
         CPSimpleDBDataInfo info;
         uint32_t refnum = 0;
         CPSimpleDBRawRecord<Operation> op;
+        ForgetScanned();
+        if (mKeepScanned) mScanned.reserve(stored);
         while (it.Next(&info, &refnum)) {
-            mOperationHandler->GetRecord(refnum, nullptr, &op.Get());
+            // Kept, the operation is decoded in its place in the list.
+            Operation* read = &op.Get();
+            if (mKeepScanned) {
+                ordered = ordered && (mScanned.empty() || mScanned.back().refnum < refnum);
+                mScanned.emplace_back();
+                mScanned.back().refnum = refnum;
+                read = &mScanned.back().op.Get();
+            }
+            mOperationHandler->GetRecord(refnum, nullptr, read);
             ++count;
-            sums.Add(op.Get().status, op.Get().montant);
-            highest = std::max(highest, uint32_t(op.Get().header.dataID));
+            sums.Add(read->status, read->montant);
+            highest = std::max(highest, uint32_t(read->header.dataID));
             if (stored != 0) {
                 const int percent = int(std::min<uint64_t>(uint64_t(count) * 100 / stored, 100));
                 if (percent != shown) PlatformUI().ProgressValue(shown = percent);
@@ -220,6 +266,8 @@ void KMBSDBCompte::ScanCompteFile(bool) {
         }
     }
     PlatformUI().ProgressEnd();
+    // Looked up by refnum: a walk out of that order is not kept.
+    if (!ordered) ForgetScanned();
     const auto differs = [](double a, double b) { return a - b > 0.1 || b - a > 0.1; };
     const bool mismatch = differs(mInfos.total.prevu, sums.prevu) || differs(mInfos.total.engage, sums.engage) ||
                           differs(mInfos.total.pointe, sums.pointe) || stored != count;
@@ -256,16 +304,21 @@ void KMBSDBCompte::UpdateSharedData() {
 }
 
 void KMBSDBCompte::BeginBulk() {
-    if (mBulkDepth++ == 0 && !mShared) mFastAdd = std::make_unique<CPSimpleDBFastAdd>(*mOperationHandler);
+    // The whole bulk change is one change of the file: written, journalled and synced
+    // once at its end.
+    if (mBulkDepth++ == 0 && !mShared)
+        mFastAdd = std::make_unique<CPSimpleDBFastAdd>(*mOperationHandler, kCPSimpleDBFastAddOneChange);
 }
 
 void KMBSDBCompte::EndBulk() {
     if (mBulkDepth == 0 || --mBulkDepth > 0) return;
-    mFastAdd.reset();
+    auto fastAdd = std::move(mFastAdd);
+    // The information goes with the bulk's records: the file holds both or neither.
     if (mInfosDirty) {
         mInfosDirty = false;
         WriteInformations();
     }
+    if (fastAdd) fastAdd->Close();
 }
 
 void KMBSDBCompte::SetConverted(bool converted) {
@@ -369,6 +422,10 @@ void KMBSDBCompte::SetInformations(const CompteInfos& infos) {
 // ---- operations
 
 void KMBSDBCompte::ReadOperation(int32_t id, Operation* op) {
+    if (const Operation* scanned = Scanned(uint32_t(id), nullptr)) {
+        *op = *scanned;
+        return;
+    }
     mOperationHandler->GetRecord(uint32_t(id), nullptr, op);
 }
 
@@ -405,6 +462,7 @@ void KMBSDBCompte::AddOperation(Operation& op, int32_t* id, bool keepNumber) {
 }
 
 void KMBSDBCompte::ProtectedAddOperation(Operation& op, int32_t* id, bool keepNumber) {
+    ForgetScanned();
     const uint32_t counter = mInfos.autoIncrement;
     const uint64_t number = keepNumber ? op.header.dataID : counter + 1u;
     // The counter moves past the number, then one more: fresh numbers go 1, 3, 5...
@@ -433,6 +491,7 @@ void KMBSDBCompte::ProtectedAddOperation(Operation& op, int32_t* id, bool keepNu
 }
 
 void KMBSDBCompte::ModifyOperation(int32_t id, const Operation& op) {
+    ForgetScanned();
     Operation oldOp, newOp = op;
     ReadOperation(id, &oldOp);
     if (!CanModifyOperation(oldOp, newOp)) ThrowLocked(kVUVLockedModifyIndex, newOp);
@@ -444,6 +503,7 @@ void KMBSDBCompte::ModifyOperation(int32_t id, const Operation& op) {
 }
 
 void KMBSDBCompte::DeleteOperation(int32_t id) {
+    ForgetScanned();
     Operation op;
     ReadOperation(id, &op);
     if (!CanDeleteOperation(op)) ThrowLocked(kVUVLockedDeleteIndex, op);
@@ -466,6 +526,12 @@ void KMBSDBCompte::DeleteOperation(int32_t id) {
 void KMBSDBCompte::GetOperation(int32_t id, Operation* op) { ReadOperation(id, op); }
 
 bool KMBSDBCompte::GetFirstOperation(Operation& op, int32_t& id) {
+    if (mUseScanned) {
+        mScannedAt = 0;
+        op = mScanned.front().op.Get();
+        id = int32_t(mScanned.front().refnum);
+        return true;
+    }
     CPSimpleDBDataInfo info;
     uint32_t refnum = 0;
     if (!mOperationHandler->GetFirstData(&info, &refnum)) return false;
@@ -475,6 +541,14 @@ bool KMBSDBCompte::GetFirstOperation(Operation& op, int32_t& id) {
 }
 
 bool KMBSDBCompte::GetNextOperation(Operation& op, int32_t& id) {
+    size_t at = 0;
+    if (Scanned(uint32_t(id), &at)) {
+        if (++at >= mScanned.size()) return false;
+        mScannedAt = at;
+        op = mScanned[at].op.Get();
+        id = int32_t(mScanned[at].refnum);
+        return true;
+    }
     CPSimpleDBDataInfo info;
     uint32_t refnum = uint32_t(id);
     if (!mOperationHandler->GetNextData(&info, &refnum)) return false;
@@ -506,6 +580,7 @@ bool KMBSDBCompte::GetNthOperation(int32_t n, Operation* op, int32_t* id) {
 // ---- split lines
 
 void KMBSDBCompte::AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) {
+    ForgetScanned();
     Operation op;
     ReadOperation(operationId, &op);
     if (op.header.dataID > SousOperation::kMaxOperationNumber) throw CPException(kParamErr);
@@ -528,6 +603,7 @@ void KMBSDBCompte::AddSousOperation(int32_t operationId, SousOperation& sousOp, 
 }
 
 void KMBSDBCompte::ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId) {
+    ForgetScanned();
     VUVCompte::ModifySousOperation(operationId, newSousOp, sousOpId);
     Operation op;
     ReadOperation(operationId, &op);
@@ -553,6 +629,7 @@ void KMBSDBCompte::ModifySousOperation(int32_t operationId, SousOperation& newSo
 }
 
 void KMBSDBCompte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
+    ForgetScanned();
     Operation op;
     ReadOperation(operationId, &op);
     SousOperation sousOp;
@@ -594,15 +671,18 @@ bool KMBSDBCompte::GetNextSousOperation(DataID operationNumber, SousOperation* s
 // ---- another process's changes
 
 void KMBSDBCompte::OperationAdded(int32_t id, Operation& op) {
+    ForgetScanned();
     mNthNumber = 0;
     VUVCompte::AddOperation(op, &id, false);
 }
 
 void KMBSDBCompte::OperationModified(int32_t, Operation& oldOp, int32_t newId, Operation& newOp) {
+    ForgetScanned();
     VUVCompte::ModifyOperation(newId, oldOp, newOp);
 }
 
 void KMBSDBCompte::OperationDeleted(int32_t id, Operation& op) {
+    ForgetScanned();
     mNthNumber = 0;
     VUVCompte::DeleteOperation(id, op);
 }
@@ -621,6 +701,11 @@ void KMBSDBCompte::SousOperationMoved(int32_t from, int32_t to) { mLines.Move(ui
 // ---- copies
 
 void KMBSDBCompte::CopyToCompte(KMBSDBCompte& target, CPProgress* dialog, uint32_t devise, uint32_t historyDate) {
+    // The busy cursor while the copy runs; the arrow again after it, however it ends.
+    struct BusyCursor {
+        BusyCursor() { CPSetCursor(kKMBSDBBusyCursor); }
+        ~BusyCursor() { CPSetCursor(0); }
+    } busy;
     KMBSDBCompteCopyMaker maker(*this, dialog);
     maker.Copy(target, devise, historyDate);
 }

@@ -20,10 +20,13 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 constexpr uint32_t kKMBSDBCompteType = CPFourCC("CPT5");
 constexpr uint32_t kKMBSDBCreator = CPFourCC("VuvP");
 constexpr uint32_t kKMBSDBContentVersion = 1;
+// The cursor shown while an account is copied.
+constexpr short kKMBSDBBusyCursor = 980;
 
 // The split lines of each operation number, in file order: what a walk of the split
 // records would find, kept as the records change.
@@ -175,8 +178,9 @@ public:
     virtual void ScanCompteFile(bool useStream);
     // Replays the changes other processes made to a shared file.
     void UpdateSharedData();
-    // A bulk change: the file is synced and the information written once, at its end.
-    // Bulk changes nest.
+    // A bulk change: one change of the file, the information with it, written and
+    // synced once at its end (a process stopped before leaves the file as it was; a
+    // shared file takes each change as it comes). Bulk changes nest.
     void BeginBulk();
     void EndBulk();
     // Copies this account into an open, new version-5 account; devise 0 keeps the
@@ -223,4 +227,17 @@ private:
     // The last operation GetNthOperation gave, so that a walk by position is linear.
     int32_t mNthNumber = 0;
     uint32_t mNthRefnum = 0;
+    // The operations the opening's scan decoded, by refnum in file order: the walks made
+    // before the opening ends (the totals' preload) read them instead of decoding the
+    // records again. Any change of an operation forgets them.
+    const Operation* Scanned(uint32_t refnum, size_t* at);
+    void ForgetScanned();
+    struct ScannedOperation {
+        uint32_t refnum = 0;
+        CPSimpleDBRawRecord<Operation> op;
+    };
+    std::vector<ScannedOperation> mScanned;
+    bool mKeepScanned = false;
+    bool mUseScanned = false;
+    size_t mScannedAt = 0;
 };

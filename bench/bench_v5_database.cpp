@@ -51,13 +51,14 @@ void BM_V5Database(benchmark::State& state) {
             CPSimpleDBFile file(spec);
             file.Create(CPFourCC("VuvP"), CPFourCC("CPT5"), "vuv_cpt1", 1, false);
             CPSimpleDBSession session(file);
-            CPSimpleDBFastAdd add(session);
+            CPSimpleDBFastAdd add(session, kCPSimpleDBFastAddOneChange);
             for (int i = 0; i < count; ++i) {
                 CPSimpleDBDataInfo info(i % 2 ? kTypeB : kTypeA, kCPSimpleDBBinaryFormat, 0);
                 uint32_t refnum = 0;
                 add.AddData(&info, CPMacIntelEncoding(), record.data(), 200, &refnum);
                 ids.push_back(info.dataID);
             }
+            add.Close();
         }
         Report(state, "insert", Ms(t));
         t = Clock::now();

@@ -60,9 +60,10 @@ public:
     ~Change() {
         if (mDone) return;
         mFile.mStream->Abort();
+        // An inner change given up takes back its own writes (a savepoint) and counters.
+        mFile.mHeader->header = mSaved;
+        mFile.mBlocks.ForgetFreeRuns();
         if (mOuter) {
-            mFile.mHeader->header = mSaved;
-            mFile.mBlocks.ForgetFreeRuns();
             // The entry of a change given up goes from the log.
             if (mFile.mEventLogRunning && mFile.mKnownLogLength != mLogLength) {
                 try {
@@ -419,18 +420,50 @@ void CPSimpleDBFile::UpdateSharedData() {
 
 int32_t CPSimpleDBFile::NewFastAdd(CPSimpleDBSession& session, uint32_t flags) {
     CPSimpleDBHeader& h = mHeader->header;
+    const bool first = !FastAdd();
     // The counters are written only when the fast add ends: until then the saved index
     // must not be taken for complete, should the program stop before.
-    if (!FastAdd() && !mReadOnly && h.indexRefnum && h.indexEventID == h.eventID) {
+    if (first && !mReadOnly && h.indexRefnum && h.indexEventID == h.eventID) {
         h.indexEventID = h.eventID - 1;
         WriteHeader(true);
     }
-    return CPSimpleDBDataProvider::NewFastAdd(session, flags);
+    const int32_t id = CPSimpleDBDataProvider::NewFastAdd(session, flags);
+    // One change for the whole fast add: each change in it is a savepoint of one journal
+    // transaction, which reaches the journal and the file once, at the end.
+    if (first && (flags & kCPSimpleDBFastAddOneChange) && !mReadOnly && !mShared && !mEventLogRunning &&
+        !mStream->InTransaction()) {
+        mOneChangeSaved = h;
+        mStream->Begin();
+        mOneChange = true;
+    }
+    return id;
 }
 
 void CPSimpleDBFile::CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID) {
     CPSimpleDBDataProvider::CloseFastAdd(session, fastAddID);
-    if (!mReadOnly) WriteHeader(true);
+    if (!mOneChange) {
+        if (!mReadOnly) WriteHeader(true);
+        return;
+    }
+    if (FastAdd()) return;
+    mOneChange = false;
+    try {
+        WriteHeader(true);
+        mStream->Commit(true);
+    } catch (...) {
+        // Nothing of the fast add reached the file: what memory holds goes back to it.
+        if (mStream->InTransaction()) mStream->Abort();
+        mHeader->header = mOneChangeSaved;
+        mBlocks.ForgetFreeRuns();
+        if (mIndexActive && !mStream->Broken()) {
+            try {
+                BuildIndex();
+            } catch (const CPException&) {
+                mIndexActive = false;
+            }
+        }
+        throw;
+    }
 }
 
 // ---- reading

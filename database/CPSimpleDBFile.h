@@ -180,6 +180,9 @@ private:
     bool mOpen = false;
     bool mRecovered = false;
     int32_t mFastAddDepth = 0;
+    // A fast add made one change (kCPSimpleDBFastAddOneChange) and the header before it.
+    bool mOneChange = false;
+    CPSimpleDBHeader mOneChangeSaved{};
     std::unique_ptr<CPFileStream> mShareFile;
     std::unique_ptr<CPSimpleDBEventFile> mEventFile;
     bool mEventLogRunning = false;

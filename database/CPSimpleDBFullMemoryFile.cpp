@@ -1,6 +1,7 @@
 #include "database/CPSimpleDBFullMemoryFile.h"
 
 #include "core/CPException.h"
+#include "core/CPHandle.h"
 
 #include <cstring>
 #include <vector>
@@ -15,12 +16,17 @@ void CPSimpleDBFullMemoryFile::LoadMemory() {
     mLive = false;
     CPSimpleDBBlocsHandler& file = GetFileBlocks();
     const uint32_t size = file.GetAllBlocsSize();
-    // The area is read before the copy changes: a failed read leaves the copy as it was.
-    std::vector<uint8_t> bytes(size);
-    if (size) file.ReadAllBlocs(bytes.data());
-    mMemory.SetLength(0);
+    // The area is read into a block of its own, which then becomes the copy: a failed
+    // read leaves the copy as it was.
+    Handle bytes = CPNewHandle(size);
+    try {
+        if (size) file.ReadAllBlocs(*bytes);
+    } catch (...) {
+        CPDisposeHandle(bytes);
+        throw;
+    }
+    mMemory.SetHandle(bytes, true);
     mMemory.SetMarker(0, kCPFromStart);
-    if (size) mMemory.WriteData(bytes.data(), int32_t(size));
     mMemoryBlocks.SetStream(mMemory, 0);
     mStale = false;
     mLive = true;
@@ -113,6 +119,23 @@ uint32_t CPSimpleDBFullMemoryFile::LockAccess(uint32_t* key) {
 }
 
 // ---- reading, from memory
+
+void CPSimpleDBFullMemoryFile::CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID) {
+    try {
+        CPSimpleDBFile::CloseFastAdd(session, fastAddID);
+    } catch (...) {
+        // A fast add made as one change that could not be written left the file as it
+        // was before it: the memory copy, which followed each change, is read again.
+        if (mLive) {
+            mStale = true;
+            try {
+                ReloadWhenStale();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
 
 void CPSimpleDBFullMemoryFile::GetDataInfos(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBDataInfo* info,
                                             CPDataEncoding* encoding) {

@@ -25,6 +25,7 @@ public:
     void Open(uint32_t contentVersion, bool shared, bool readOnly) override;
     void Rebuild(const FSSpec& logSpec, uint32_t a, uint32_t b, uint32_t contentVersion, bool c) override;
     void Compact(CPSimpleDBSession& session) override;
+    void CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID) override;
 
     void GetDataInfos(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo* info,
                       CPDataEncoding* encoding) override;

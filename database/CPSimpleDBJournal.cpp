@@ -13,6 +13,8 @@ constexpr uint32_t kJournalMagic = CPFourCC("KDBJ");
 constexpr uint32_t kJournalVersion = 1;
 // The page cache stays below this many pages; beyond, it starts again.
 constexpr size_t kMaxPages = 8192;
+// A read of at least this many bytes does not go through the pages.
+constexpr uint32_t kLongRead = 1 << 16;
 // The journal's size at which the file is synced and the journal emptied.
 constexpr uint32_t kCheckpointSize = 1 << 20;
 
@@ -166,7 +168,19 @@ void CPSimpleDBJournalStream::Apply(const std::map<uint32_t, std::string>& piece
     mFileLength = finalLength;
 }
 
+void CPSimpleDBJournalStream::Begin() {
+    if (mDepth > 0) mSavepoints.push_back({mUndo.size(), mLength, mLowLength});
+    ++mDepth;
+}
+
 void CPSimpleDBJournalStream::Commit(bool sync) {
+    if (mDepth > 1) {
+        // An inner change kept: its writes join the enclosing one's.
+        --mDepth;
+        if (!mSavepoints.empty()) mSavepoints.pop_back();
+        if (mSavepoints.empty()) mUndo.clear();
+        return;
+    }
     if (mDepth > 0) --mDepth;
     if (mDepth == 0) EndOne(sync);
 }
@@ -215,10 +229,45 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
 }
 
 void CPSimpleDBJournalStream::Abort() {
+    if (mDepth > 1 && !mSavepoints.empty()) {
+        // An inner change given up: the bytes its writes replaced come back, newest
+        // first, and the length it found.
+        --mDepth;
+        const Savepoint point = mSavepoints.back();
+        mSavepoints.pop_back();
+        for (size_t n = mUndo.size(); n > point.undo; --n) {
+            const Undo& undo = mUndo[n - 1];
+            Merge(undo.offset, undo.bytes.data(), uint32_t(undo.bytes.size()));
+        }
+        mUndo.resize(point.undo);
+        if (mSavepoints.empty()) mUndo.clear();
+        CutPending(point.length);
+        mLength = point.length;
+        mLowLength = point.lowLength;
+        if (uint32_t(mMarker) > mLength) mMarker = int32_t(mLength);
+        return;
+    }
     if (mDepth > 0) --mDepth;
     if (mDepth > 0) return;
     mPending.clear();
+    mSavepoints.clear();
+    mUndo.clear();
     mLowLength = mLength = mFileLength;
+}
+
+void CPSimpleDBJournalStream::KeepForUndo(uint32_t from, uint32_t to) {
+    if (mSavepoints.empty() || from >= to) return;
+    std::string bytes(to - from, '\0');
+    ReadView(from, bytes.data(), to - from);
+    mUndo.push_back({from, std::move(bytes)});
+}
+
+void CPSimpleDBJournalStream::CutPending(uint32_t length) {
+    for (auto it = mPending.lower_bound(length); it != mPending.end();) it = mPending.erase(it);
+    if (!mPending.empty()) {
+        auto last = std::prev(mPending.end());
+        if (last->first + last->second.size() > length) last->second.resize(length - last->first);
+    }
 }
 
 int32_t CPSimpleDBJournalStream::GetLength() {
@@ -238,15 +287,9 @@ void CPSimpleDBJournalStream::SetLength(int32_t length) {
     if (mBroken) throw CPException(kIoErr);
     const uint32_t target = uint32_t(std::max(0, length));
     if (target < mLength) {
+        KeepForUndo(target, mLength);
         // Pending bytes beyond the new end go; what the file holds there is no longer seen.
-        for (auto it = mPending.begin(); it != mPending.end();) {
-            if (it->first >= target) {
-                it = mPending.erase(it);
-            } else {
-                if (it->first + it->second.size() > target) it->second.resize(target - it->first);
-                ++it;
-            }
-        }
+        CutPending(target);
         mLowLength = std::min(mLowLength, target);
     }
     mLength = target;
@@ -281,6 +324,7 @@ void CPSimpleDBJournalStream::WriteData(const void* buffer, int32_t* count) {
     const uint32_t size = uint32_t(std::max(0, *count));
     if (size == 0) return;
     const uint32_t at = uint32_t(mMarker);
+    KeepForUndo(at, std::min(mLength, at + size));
     // Writing past the end fills the gap with zeros.
     if (at > mLength) Merge(mLength, std::string(at - mLength, '\0').data(), at - mLength);
     Merge(at, static_cast<const char*>(buffer), size);
@@ -290,6 +334,13 @@ void CPSimpleDBJournalStream::WriteData(const void* buffer, int32_t* count) {
 }
 
 void CPSimpleDBJournalStream::ReadFile(uint32_t offset, char* out, uint32_t size) {
+    // A long read (the whole block area) goes to the file at once: the pages, which
+    // mirror the file, are for the engine's many small reads.
+    if (size >= kLongRead) {
+        mFile.SetMarker(int32_t(offset), kCPFromStart);
+        mFile.ReadData(out, int32_t(size));
+        return;
+    }
     while (size > 0) {
         const uint32_t page = offset / kPageSize * kPageSize;
         auto it = mPages.find(page);
@@ -316,11 +367,18 @@ void CPSimpleDBJournalStream::ReadData(void* buffer, int32_t* count) {
     const uint32_t asked = uint32_t(std::max(0, *count));
     const uint32_t at = uint32_t(mMarker);
     const uint32_t size = at >= mLength ? 0 : std::min(asked, mLength - at);
-    char* out = static_cast<char*>(buffer);
-    std::memset(out, 0, size);
-    // What the file holds below the shortest cut, then the pending writes over it.
+    ReadView(at, static_cast<char*>(buffer), size);
+    mMarker = int32_t(at + size);
+    *count = int32_t(size);
+    if (size < asked) throw CPException(kEofErr);
+}
+
+void CPSimpleDBJournalStream::ReadView(uint32_t at, char* out, uint32_t size) {
+    // What the file holds below the shortest cut (zeros past it), then the pending
+    // writes over it.
     const uint32_t fromFile = at < mLowLength ? std::min(size, mLowLength - at) : 0;
     if (fromFile) ReadFile(at, out, fromFile);
+    if (size > fromFile) std::memset(out + fromFile, 0, size - fromFile);
     if (!mPending.empty()) {
         const uint64_t end = uint64_t(at) + size;
         auto it = mPending.upper_bound(at);
@@ -333,7 +391,4 @@ void CPSimpleDBJournalStream::ReadData(void* buffer, int32_t* count) {
             std::memcpy(out + (from - at), it->second.data() + (from - it->first), to - from);
         }
     }
-    mMarker = int32_t(at + size);
-    *count = int32_t(size);
-    if (size < asked) throw CPException(kEofErr);
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPFileStream;
 struct FSSpec;
@@ -38,10 +39,11 @@ public:
     void Refresh();
 
     // Transactions nest; the outermost end writes. Without one, each write is its own.
-    void Begin() { ++mDepth; }
+    // An inner transaction is a savepoint: given up, it takes back its own writes only.
+    void Begin();
     // sync makes the change durable (journal, then file) before it returns.
     void Commit(bool sync);
-    // Drops what the outermost transaction wrote; nothing reached the file.
+    // Drops what the transaction wrote; for the outermost, nothing reached the file.
     void Abort();
     bool InTransaction() const { return mDepth > 0; }
     bool Broken() const { return mBroken; }
@@ -66,6 +68,12 @@ private:
     void Apply(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength, uint32_t finalLength);
     void EndOne(bool sync);
     void Merge(uint32_t offset, const char* bytes, uint32_t size);
+    // The bytes as the pending writes leave them, without moving the marker.
+    void ReadView(uint32_t at, char* out, uint32_t size);
+    // Before the bytes of [from, to) change inside a savepoint, what they hold is kept.
+    void KeepForUndo(uint32_t from, uint32_t to);
+    // Pending bytes at or beyond the length go.
+    void CutPending(uint32_t length);
     // Bytes of the file as it is on disk, cached in pages.
     void ReadFile(uint32_t offset, char* out, uint32_t size);
 
@@ -84,6 +92,18 @@ private:
     uint32_t mLength = 0;     // as the pending writes leave it
     uint32_t mLowLength = 0;  // the shortest the file was cut to since the last write
     std::map<uint32_t, std::string> mPending;
+    // Inner transactions: where each began, and the bytes their writes replaced.
+    struct Savepoint {
+        size_t undo;
+        uint32_t length;
+        uint32_t lowLength;
+    };
+    struct Undo {
+        uint32_t offset;
+        std::string bytes;
+    };
+    std::vector<Savepoint> mSavepoints;
+    std::vector<Undo> mUndo;
     // Whole pages of the file as on disk: the engine reads headers one by one.
     static constexpr uint32_t kPageSize = 4096;
     std::map<uint32_t, std::string> mPages;

@@ -608,11 +608,18 @@ CPSimpleDBFastAdd::CPSimpleDBFastAdd(CPSimpleDBSession& session, uint32_t flags)
     : mLocker(session.GetProvider()), mSession(session), mFastAddID(session.NewFastAdd(flags)) {}
 
 CPSimpleDBFastAdd::~CPSimpleDBFastAdd() {
+    if (mClosed) return;
     try {
         mSession.CloseFastAdd(mFastAddID);
     } catch (const CPException&) {
-        // Closed out of order: the provider keeps its count; nothing more to undo here.
+        // Closed out of order, or its writes failed: a destructor passes nothing on.
     }
+}
+
+void CPSimpleDBFastAdd::Close() {
+    if (mClosed) return;
+    mClosed = true;
+    mSession.CloseFastAdd(mFastAddID);
 }
 
 void CPSimpleDBFastAdd::AddData(CPSimpleDBDataInfo* info, const CPDataEncoding& encoding, const void* data,

@@ -395,22 +395,32 @@ private:
     uint32_t mKey = 0;
 };
 
+// Flag of a fast add: every change made while it is open (adds, and any other change)
+// is one change of the file, written and synced once when it closes; a process stopped
+// before leaves the file as it was. Only for a file no other process shares and that
+// keeps no event log; elsewhere the flag is ignored.
+constexpr uint32_t kCPSimpleDBFastAddOneChange = 1;
+
 // A bulk insert: records added through it are appended, and the header counters are
 // written once at its end. Fast adds nest and must close in reverse order.
 class CPSimpleDBFastAdd {
 public:
     CPSimpleDBFastAdd(CPSimpleDBSession& session, uint32_t flags = 0);
+    // Closes the fast add if Close did not; a failure to close is dropped there.
     virtual ~CPSimpleDBFastAdd();
     CPSimpleDBFastAdd(const CPSimpleDBFastAdd&) = delete;
     CPSimpleDBFastAdd& operator=(const CPSimpleDBFastAdd&) = delete;
 
     virtual void AddData(CPSimpleDBDataInfo* info, const CPDataEncoding& encoding, const void* data, uint32_t size,
                          uint32_t* refnum, CPSimpleDBDataID id = 0);
+    // Ends the fast add; a failure to write what it held is thrown.
+    void Close();
 
 private:
     CPSimpleDBAccessLocker mLocker;
     CPSimpleDBSession& mSession;
     int32_t mFastAddID;
+    bool mClosed = false;
 };
 
 // A cursor over the records of one type (0: every type), in the provider's order.

@@ -26,6 +26,15 @@ void KMBSDBUserInfosHandler::RecordModified(const CPSimpleDBDataInfo&, uint32_t,
 KMBSDBUserPreferences::KMBSDBUserPreferences(const FSSpec& file) : mFileSpec(file) {}
 
 KMBSDBUserPreferences::~KMBSDBUserPreferences() {
+    // The balances go out as the settings ask, before the group closes; settings the
+    // sending changes (the next date, a new card's id) are saved below.
+    if (mOpened) {
+        try {
+            AutoSendSoldes();
+        } catch (...) {
+            // Closing passes nothing on: a sending that fails is dropped.
+        }
+    }
     try {
         BroadcastIsBeingClosed();
     } catch (...) {

@@ -6,16 +6,22 @@
 #include "account/KMBSDBCompteReader.h"
 
 #include "core/CPCrypt.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteMessages.h"
+#include "tests/support/FakeGroupCompte.h"
+#include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
 #include "tests/support/ThrownCode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -598,6 +604,135 @@ TEST_F(KMBSDBTest, ACopyEndsWithTheSourcesBalance) {
         EXPECT_NEAR(Val(reopened.engage), sourceTotals.engage, 1e-6) << c.what;
         EXPECT_NEAR(Val(reopened.pointe), sourceTotals.pointe, 1e-6) << c.what;
     }
+}
+
+// Notes the cursor shown at each step of a copy.
+struct CursorProgress : CPProgress {
+    std::vector<int16_t> cursors;
+    bool ShowIfTime() override { return false; }
+    void NextCursor() override {}
+    void SetMessage(const unsigned char*) override {}
+    void SetMessage(short, short) override {}
+    void SetLimits(short, short) override {}
+    void SetValue(short) override { cursors.push_back(PlatformWindowServer::Shared().Cursor()); }
+    short GetValue() override { return 0; }
+};
+
+// A copy converted into another currency: every amount of the operations and their
+// split lines in the new currency, their origin kept (or dropped when it is that
+// currency), the copy ending with the source's balance converted, under the busy
+// cursor; the source is marked converted, and its next opening asks whether to keep
+// the mark.
+TEST_F(KMBSDBTest, ACopyConvertedIntoAnotherCurrencyEndsWithTheConvertedBalance) {
+    const uint32_t kEUR = CPFourCC("EUR "), kUSD = CPFourCC("USD ");
+    FakeContainer container;
+    folder.Write("Groupe", "g");
+    MemoryUserPreferences group(folder.Spec("Groupe"));
+    group.GetDevises()->AddResource(1, Pascal("EUR"), Devise(), nullptr);
+    Devise usd;
+    usd.taux = 0.9; // one dollar is worth 0.90 euro
+    group.GetDevises()->AddResource(2, Pascal("USD"), usd, nullptr);
+    const auto dollars = [&](double euros) { return group.MontantToDevise(kUSD, euros); };
+    ASSERT_DOUBLE_EQ(dollars(90), 100);
+
+    const FSSpec sourceSpec = folder.Spec("Source"), targetSpec = folder.Spec("Copie");
+    std::map<uint32_t, Operation> sourceOps; // by number
+    std::map<uint32_t, std::vector<double>> sourceLines;
+    MontantSet sourceTotals;
+    {
+        KMBSDBCompte source(sourceSpec);
+        source.ICompte(true, false, true);
+        source.SetCompteDevise(kEUR);
+        source.SetReportValues(MontantSet(12.5, -40, 333.33));
+        std::mt19937 random(77);
+        for (int n = 0; n < 24; ++n) {
+            Operation op = MakeOp(random, n);
+            const int32_t id = Add(source, op);
+            if (n % 3 == 0) {
+                for (int k = 1; k <= 2; ++k) {
+                    SousOperation line = MakeLine(n + k);
+                    int32_t lineId = 0;
+                    source.AddSousOperation(id, line, &lineId);
+                    sourceLines[uint32_t(op.header.dataID)].push_back(line.montant);
+                }
+            }
+        }
+        for (const auto& [id, op] : Operations(source)) sourceOps[uint32_t(op.header.dataID)] = op;
+        source.GetTotauxValues(&sourceTotals);
+        KMBSDBCompte target(targetSpec);
+        target.ICompte(true, false, true);
+        CursorProgress progress;
+        source.CopyToCompte(target, &progress, kUSD, 0);
+        // The busy cursor while the copy runs, the arrow after it.
+        EXPECT_EQ(progress.cursors, std::vector<int16_t>(4, kKMBSDBBusyCursor));
+        EXPECT_EQ(PlatformWindowServer::Shared().Cursor(), 0);
+        EXPECT_EQ(Val(source.GetInfos().converted), 1);
+        EXPECT_EQ(target.GetCompteDevise(), kUSD);
+        MontantSet targetTotals;
+        target.GetTotauxValues(&targetTotals);
+        EXPECT_NEAR(Val(targetTotals.prevu), dollars(sourceTotals.prevu), 1e-6);
+        EXPECT_NEAR(Val(targetTotals.engage), dollars(sourceTotals.engage), 1e-6);
+        EXPECT_NEAR(Val(targetTotals.pointe), dollars(sourceTotals.pointe), 1e-6);
+    }
+
+    // Opened again, the copy holds every operation and line converted.
+    KMBSDBCompte copy(targetSpec);
+    copy.ICompte(false, false, true);
+    EXPECT_EQ(copy.GetCompteDevise(), kUSD);
+    size_t seen = 0;
+    for (const auto& [id, op] : Operations(copy)) {
+        const uint32_t number = op.header.dataID;
+        SCOPED_TRACE("operation " + std::to_string(number));
+        ASSERT_TRUE(sourceOps.count(number));
+        const Operation& from = sourceOps[number];
+        ++seen;
+        EXPECT_DOUBLE_EQ(Val(op.montant), dollars(from.montant));
+        EXPECT_DOUBLE_EQ(Val(op.montantTva), dollars(from.montantTva));
+        if (from.deviseOrigine == kUSD) {
+            // Converted back into its own origin currency: no origin left.
+            EXPECT_EQ(Val(op.deviseOrigine), 0u);
+        } else {
+            EXPECT_EQ(Val(op.deviseOrigine), kEUR);
+            EXPECT_DOUBLE_EQ(Val(op.montantOrigine), from.montant);
+        }
+        std::vector<double> lines;
+        double lineSum = 0;
+        SousOperation line;
+        int32_t lineId = 0;
+        Operation parent = op;
+        for (bool more = copy.GetFirstSousOperation(parent, &line, &lineId); more;
+             more = copy.GetNextSousOperation(parent, &line, &lineId)) {
+            lines.push_back(line.montant);
+            lineSum += line.montant;
+            EXPECT_EQ(Val(line.deviseOrigine), kEUR);
+        }
+        std::vector<double> expected;
+        for (double montant : sourceLines[number]) expected.push_back(dollars(montant));
+        std::sort(lines.begin(), lines.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(lines, expected);
+        EXPECT_NEAR(Val(op.montantSousOp), lineSum, 1e-9);
+    }
+    EXPECT_EQ(seen, sourceOps.size());
+    MontantSet reopened;
+    copy.GetTotauxValues(&reopened);
+    EXPECT_NEAR(Val(reopened.prevu), dollars(sourceTotals.prevu), 1e-6);
+    EXPECT_NEAR(Val(reopened.engage), dollars(sourceTotals.engage), 1e-6);
+    EXPECT_NEAR(Val(reopened.pointe), dollars(sourceTotals.pointe), 1e-6);
+
+    // The source's next openings ask about the mark: kept on yes, cleared on no.
+    for (const bool keep : {true, false}) {
+        ui.requests.clear();
+        ui.yesNoAnswers = {keep};
+        KMBSDBCompte source(sourceSpec);
+        source.ICompte(false, false, true);
+        EXPECT_EQ(Val(source.GetInfos().converted), keep ? 1 : 0) << keep;
+        EXPECT_TRUE(ui.yesNoAnswers.empty()) << "the question was not asked";
+    }
+    ui.yesNoAnswers.clear();
+    KMBSDBCompte source(sourceSpec);
+    source.ICompte(false, false, true);
+    EXPECT_EQ(Val(source.GetInfos().converted), 0);
 }
 
 // A damaged record, or totals the user declines to correct, stop the opening with

@@ -1,13 +1,19 @@
 #include "database/CPSimpleDBFile.h"
 
 #include "core/CPException.h"
+#include "core/CPFileStream.h"
+#include "database/CPSimpleDBJournal.h"
 #include "tests/database/SimpleDBFixture.h"
 #include "tests/support/ThrownCode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -288,6 +294,138 @@ TEST(CPSimpleDBFile, CompactionRefusesARecordPastTheFile) {
     EXPECT_EQ(db.folder.Read(db.name).size(), bytes.size());
     db.Open();
     EXPECT_EQ(db.Read(1), SimpleDB::Bytes(100, 1));
+}
+
+// An inner transaction is a savepoint: given up, it takes back its own writes (bytes it
+// replaced, the file lengthened or cut) and the enclosing transaction's stay, to reach
+// the file at the outer end.
+TEST(CPSimpleDBJournal, AnInnerTransactionGivenUpTakesBackOnlyItsOwnWrites) {
+    TempFolder folder;
+    folder.Write("data", std::string(100, 'a'));
+    CPFileStream file(folder.Spec("data"));
+    file.Open(kCPReadWriteAccess);
+    CPSimpleDBJournalStream stream(file, folder.Spec("data.jnl"), false);
+    const auto view = [&] {
+        std::string bytes(size_t(stream.GetLength()), '\0');
+        stream.SetMarker(0, kCPFromStart);
+        int32_t count = int32_t(bytes.size());
+        stream.ReadData(bytes.data(), &count);
+        return bytes;
+    };
+    const auto write = [&](uint32_t at, const std::string& bytes) {
+        stream.SetMarker(int32_t(at), kCPFromStart);
+        int32_t count = int32_t(bytes.size());
+        stream.WriteData(bytes.data(), &count);
+    };
+    stream.Begin();
+    write(10, "BBBB");
+    write(100, "ZZ"); // at the end: the file grows
+    std::string expected = view();
+    ASSERT_EQ(expected, std::string(10, 'a') + "BBBB" + std::string(86, 'a') + "ZZ");
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"over the outer bytes and the file's", [&] { write(8, "CCCCCC"); }},
+        {"lengthened", [&] {
+             write(98, "DDDDDDDD");
+             stream.SetLength(130);
+         }},
+        {"cut", [&] { stream.SetLength(50); }},
+        {"cut, then lengthened again", [&] {
+             stream.SetLength(12);
+             write(12, "EE");
+             stream.SetLength(140);
+         }},
+        {"a deeper change kept, then this one given up", [&] {
+             stream.Begin();
+             write(0, "FFF");
+             stream.SetLength(5);
+             stream.Commit(false);
+             write(3, "GG");
+         }},
+    };
+    for (const auto& c : cases) {
+        stream.Begin();
+        c.change();
+        stream.Abort();
+        EXPECT_EQ(view(), expected) << c.what;
+    }
+    // A kept inner change joins the enclosing one; nothing reaches the file before its end.
+    stream.Begin();
+    write(0, "H");
+    stream.Commit(false);
+    expected[0] = 'H';
+    EXPECT_EQ(view(), expected);
+    EXPECT_EQ(folder.Read("data"), std::string(100, 'a'));
+    stream.Commit(true);
+    EXPECT_EQ(folder.Read("data"), expected);
+}
+
+// A fast add made as one change: everything changed while it is open reaches the file
+// when it closes; a process killed before leaves the file as it was. A change in it that
+// fails goes alone.
+TEST(CPSimpleDBFile, AFastAddMadeAsOneChangeIsWholeOrAbsent) {
+    SimpleDB db;
+    db.Create();
+    db.Add(kTypeA, 100, 1);
+    db.Close();
+    const auto fill = [&](CPSimpleDBFastAdd& add) {
+        for (int n = 0; n < 300; ++n) {
+            CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+            const std::vector<uint8_t> bytes = SimpleDB::Bytes(uint32_t(50 + n), uint8_t(n));
+            uint32_t refnum = 0;
+            add.AddData(&info, CPMacIntelEncoding(), bytes.data(), uint32_t(bytes.size()), &refnum);
+        }
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        ASSERT_TRUE(db.session->GetDataRefnum(1, &info, &refnum));
+        const std::vector<uint8_t> bigger = SimpleDB::Bytes(700, 9);
+        db.session->ModifyData(refnum, &info, CPMacIntelEncoding(), bigger.data(), 700, &refnum);
+    };
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        db.Open();
+        CPSimpleDBFastAdd add(*db.session, kCPSimpleDBFastAddOneChange);
+        fill(add);
+        const char done = 1;
+        if (write(fds[1], &done, 1) != 1) _exit(2);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    char done = 0;
+    EXPECT_EQ(read(fds[0], &done, 1), 1);
+    close(fds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    db.Open();
+    EXPECT_EQ(db.Ids(), std::vector<uint32_t>{1});
+    EXPECT_EQ(db.Read(1), SimpleDB::Bytes(100, 1));
+
+    {
+        CPSimpleDBFastAdd add(*db.session, kCPSimpleDBFastAddOneChange);
+        fill(add);
+        // An id in use is refused; the rest of the fast add is kept.
+        CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+        const std::vector<uint8_t> bytes = SimpleDB::Bytes(10, 1);
+        uint32_t refnum = 0;
+        EXPECT_EQ(ThrownCode([&] { add.AddData(&info, CPMacIntelEncoding(), bytes.data(), 10, &refnum, 1); }),
+                  kThrownBareCode + 2);
+        add.Close();
+    }
+    db.Close();
+    db.Open();
+    const std::vector<uint32_t> ids = db.Ids();
+    ASSERT_EQ(ids.size(), 301u);
+    EXPECT_EQ(db.Read(1), SimpleDB::Bytes(700, 9));
+    EXPECT_EQ(db.Read(*std::max_element(ids.begin(), ids.end())), SimpleDB::Bytes(349, uint8_t(299)));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "records/Facture.h"
+#include "tests/support/FakeSystemStores.h"
+#include "tests/support/TestStrings.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ThrownCode.h"
 
@@ -123,6 +125,32 @@ TEST_F(KMBSDBGroupTest, SettingsChangedByAnotherProcessReplaceTheOnesInMemory) {
     EXPECT_EQ(Val(group->GetProUserPrefs().decimales), 4);
     EXPECT_EQ(FileEventID(), changes) << "nothing is written back";
     EXPECT_EQ(SettingsRecords(), 1u);
+}
+
+// Closing the group sends the balances when its settings ask for it unattended, and
+// keeps the new card's id, so the next closing updates that card.
+TEST_F(KMBSDBGroupTest, ClosingSendsTheBalancesAsTheSettingsAsk) {
+    FakeAddressBookStore book;
+    {
+        auto group = Open(true);
+        VUVUserSendSoldesPrefs prefs;
+        prefs.sendMethod = 2; // to the address book
+        group->SetPrefs(prefs); // not asked for unattended
+    }
+    EXPECT_EQ(book.made, 0);
+    {
+        auto group = Open();
+        VUVUserSendSoldesPrefs prefs;
+        group->GetPrefs(&prefs);
+        prefs.addressUpdateAuto = 1;
+        group->SetPrefs(prefs);
+    }
+    EXPECT_EQ(book.made, 1);
+    Open().reset();
+    EXPECT_EQ(book.made, 1); // the second closing updated the first card
+    VUVUserSendSoldesPrefs stored;
+    Open()->GetPrefs(&stored);
+    EXPECT_EQ(Text(stored.addressID), "card-1");
 }
 
 } // namespace
