@@ -4,6 +4,7 @@
 #include "account/VUVCompteActions.h"
 #include "account/VUVCompteDetailFilters.h"
 #include "account/VUVCompteVariables.h"
+#include "accountmodules/VUVCompteTresorSimu.h"
 #include "accountmodules/VUVCompteTresorViews.h"
 #include "core/CPDates.h"
 #include "core/CPFormula.h"
@@ -110,6 +111,7 @@ VUVCompteTresor::VUVCompteTresor(VUVCompte& compte, bool registered)
     if (auto* set = compte.GetCategories()) set->AddListener(this, true);
     if (auto* set = compte.GetOpAutomatiques()) set->AddListener(this, true);
     if (VUVCompteTotaux* totaux = compte.GetTotaux()) totaux->AddListener(this, true);
+    mSimuHeader = std::make_unique<VUVCompteTresorSimuHeader>(compte, *this);
 }
 
 VUVCompteTresor::~VUVCompteTresor() {
@@ -122,6 +124,7 @@ VUVCompteTresor::~VUVCompteTresor() {
     }
     mOwnViews.clear();
     mCurveView = mRuleView = mHeaderView = nullptr;
+    mSimuHeader.reset();
     if (!mRegistered) return;
     VUVCompte& compte = GetCompte();
     mPrefs.period.begin = mPeriod.GetBeginDate();
@@ -152,6 +155,7 @@ void VUVCompteTresor::ICompteTresor(CPWindow* window) {
     if (own) {
         GetWindow()->LoadPosition();
         GetWindow()->Show();
+        FitToView();
     }
 }
 
@@ -185,12 +189,25 @@ void VUVCompteTresor::MakeSimulationViews() {
     const long top = std::clamp<long>(height - mPrefs.simuOffset, kVUVCompteTresorHeaderHeight + 100, height - 60);
     mCurveView->ResizeTo(short(width - kVUVCompteTresorRuleWidth), short(top - kVUVCompteTresorHeaderHeight), true);
     mRuleView->ResizeTo(short(kVUVCompteTresorRuleWidth), short(top - kVUVCompteTresorHeaderHeight), true);
+    const long listHeight = height - top - kVUVTresorSimuBottomHeight;
     mSimuListView = new VUVCompteTresorSimuListView(GetCompte(), *this, GetWindow(), nullptr, 4, 0, top, width,
-                                                    height - top, kVUVTresorFollowBottom);
+                                                    listHeight, kVUVTresorFollowBottom);
+    // The corner over the right end of the list's titles, the bar under the list.
+    new VUVCompteTresorSimuDisplayView(GetCompte(), *this, GetWindow(), nullptr, 5, width - kVUVTresorSimuCornerSize,
+                                       top, kVUVTresorSimuCornerSize, kVUVCompteTresorSimuLineHeight,
+                                       kVUVTresorFollowCorner);
+    new VUVCompteTresorSimuBottomView(GetCompte(), *this, GetWindow(), nullptr, 6, 0, top + listHeight, width,
+                                      kVUVTresorSimuBottomHeight, kVUVTresorFollowBottom, false);
 }
 
 void VUVCompteTresor::DeleteSimulationViews() {
     if (!mSimuListView) return;
+    // Each clears its place in the module as it goes.
+    for (CPView* view : {mSimuBottomView, mSimuDisplayView}) {
+        if (!view) continue;
+        view->DetachFromParent();
+        delete view;
+    }
     mSimuListView->DetachFromParent();
     delete mSimuListView;
     mSimuListView = nullptr;
@@ -206,6 +223,7 @@ void VUVCompteTresor::DeleteSimulationViews() {
 void VUVCompteTresor::RefreshViews() {
     for (CPView* view : mOwnViews) view->Refresh();
     if (mSimuListView) mSimuListView->Refresh();
+    if (mSimuBottomView) mSimuBottomView->Refresh();
 }
 
 // ---------------------------------------------------------------- scales
@@ -219,6 +237,10 @@ void VUVCompteTresor::Calibrate() {
     calibration.showPointe = ShowPointe();
     calibration.period = &mPeriod;
     calibration.simulation = HasSimulation() ? &mSimulation : nullptr;
+    mFitWidth = mCurveView ? std::max<short>(0, mCurveView->GetWidth()) : short(0);
+    mFitHeight = mCurveView ? std::max<short>(0, mCurveView->GetHeight()) : short(0);
+    calibration.fitWidth = uint16_t(mFitWidth);
+    calibration.fitHeight = uint16_t(mFitHeight);
     if (VUVCompteTotaux* totaux = GetCompte().GetTotaux()) totaux->GetTresorDrawingData(&calibration, &mDrawing);
     mCursor = std::clamp<int32_t>(mCursor, 0, std::max<int32_t>(0, mDrawing.width - 1));
     if (mRangeEnd) mRangeEnd = std::clamp<int32_t>(mRangeEnd, 0, std::max<int32_t>(0, mDrawing.width - 1));
@@ -227,15 +249,23 @@ void VUVCompteTresor::Calibrate() {
     RefreshViews();
 }
 
+void VUVCompteTresor::FitToView() {
+    if (!mCurveView || (mCurveView->GetWidth() == mFitWidth && mCurveView->GetHeight() == mFitHeight)) return;
+    uint32_t first = 0, last = 0;
+    const bool range = GetSelection(&first, &last);
+    Calibrate();
+    MoveCursorToDate(first);
+    if (range) SetRangeEnd(DateToPosition(last));
+    SelectionChanged();
+}
+
 uint32_t VUVCompteTresor::PositionToDate(int32_t position) const {
-    const uint32_t zoom = std::max<uint32_t>(1, mDrawing.horizontalScale);
-    return mDrawing.firstDate + uint32_t(int64_t(position + 1) * kDay / zoom);
+    return TresorXToDate(mDrawing, position);
 }
 
 int32_t VUVCompteTresor::DateToPosition(uint32_t date) const {
     if (date == 0) return 0;
-    const int64_t days = (int64_t(date) - int64_t(mDrawing.firstDate)) / kDay;
-    return int32_t(days * std::max<uint16_t>(1, mDrawing.horizontalScale) - 1);
+    return TresorDayToX(mDrawing, date);
 }
 
 void VUVCompteTresor::MoveCursorToDate(uint32_t date) {
@@ -293,17 +323,20 @@ void VUVCompteTresor::DoPreviousDay() {
     SelectionChanged();
 }
 
+// Zooms step from what is shown: a scale raised to fill the view is the one widened
+// or enlarged, and one cannot narrow or reduce below the view.
 void VUVCompteTresor::DoElargir() {
     const double days = double(mPeriod.GetEndDate() - mPeriod.GetBeginDate()) / kDay;
-    if (mPrefs.horizZoom >= kVUVCompteTresorMaxHorizZoom || days * (mPrefs.horizZoom + 1) > kMaxPixels) return;
+    const short shown = short(std::max<int32_t>(mPrefs.horizZoom, mDrawing.horizontalScale));
+    if (shown >= kVUVCompteTresorMaxHorizZoom || days * (shown + 1) > kMaxPixels) return;
     const uint32_t cursor = GetCursorDate();
-    ++mPrefs.horizZoom;
+    mPrefs.horizZoom = short(shown + 1);
     Calibrate();
     MoveCursorToDate(cursor);
 }
 
 void VUVCompteTresor::DoRetrecir() {
-    if (mPrefs.horizZoom < 2) return;
+    if (mPrefs.horizZoom < 2 || mDrawing.fittedWidth) return;
     const uint32_t cursor = GetCursorDate();
     --mPrefs.horizZoom;
     Calibrate();
@@ -311,14 +344,18 @@ void VUVCompteTresor::DoRetrecir() {
 }
 
 void VUVCompteTresor::DoAgrandir() {
+    short next = short(mPrefs.vertZoom + 2);
+    // From a fitted scale, the first step above it.
+    if (mDrawing.fittedHeight)
+        next = short(std::max<double>(next, std::floor(mDrawing.verticalScale * 2000) + 2));
     // No bound but the 16-bit image.
-    if ((mDrawing.graphTop - mDrawing.graphBottom) * VerticalScale(mPrefs.vertZoom + 2) > kMaxPixels) return;
-    mPrefs.vertZoom = short(mPrefs.vertZoom + 2);
+    if ((mDrawing.graphTop - mDrawing.graphBottom) * VerticalScale(next) > kMaxPixels) return;
+    mPrefs.vertZoom = next;
     Calibrate();
 }
 
 void VUVCompteTresor::DoReduire() {
-    if (mPrefs.vertZoom <= kVUVCompteTresorMinVertZoom) return;
+    if (mPrefs.vertZoom <= kVUVCompteTresorMinVertZoom || mDrawing.fittedHeight) return;
     mPrefs.vertZoom = short(mPrefs.vertZoom - 2);
     Calibrate();
 }
@@ -1053,9 +1090,13 @@ bool VUVCompteTresor::GetCommandState(uint32_t command, bool* enabled, bool* che
     case kVUVCompteTresorDeleteCommand: on = HasSimulation() && !mSelectedLines.empty(); break;
     case kVUVCompteTresorShowCommand: mark = GetWindow() && GetWindow()->IsInFront(); break;
     case kVUVCompteTresorGridCommand: mark = GetShowGrid(); break;
-    case kVUVCompteTresorRetrecirCommand: on = mPrefs.horizZoom > 1; break;
-    case kVUVCompteTresorElargirCommand: on = mPrefs.horizZoom < kVUVCompteTresorMaxHorizZoom; break;
-    case kVUVCompteTresorReduireCommand: on = mPrefs.vertZoom > kVUVCompteTresorMinVertZoom; break;
+    case kVUVCompteTresorRetrecirCommand: on = mPrefs.horizZoom > 1 && !mDrawing.fittedWidth; break;
+    case kVUVCompteTresorElargirCommand:
+        on = std::max<int32_t>(mPrefs.horizZoom, mDrawing.horizontalScale) < kVUVCompteTresorMaxHorizZoom;
+        break;
+    case kVUVCompteTresorReduireCommand:
+        on = mPrefs.vertZoom > kVUVCompteTresorMinVertZoom && !mDrawing.fittedHeight;
+        break;
     case kVUVCompteTresorSimulationCommand: mark = HasSimulation(); break;
     case kVUVCompteTresorNewSimulationCommand: on = HasSimulation(); break;
     case kVUVCompteTresorDetailCommand:

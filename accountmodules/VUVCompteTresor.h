@@ -14,10 +14,12 @@
 #include "records/TresorCumul.h"
 #include "records/VUVCompteBilanPrefs.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 class CPView;
+class VUVCompteTresorSimuHeader;
 class VUVDetail;
 class VUVDetailFilter;
 struct Categorie;
@@ -101,6 +103,9 @@ public:
 
     // ---- scales and selection
     virtual void Calibrate();
+    // The curves fill the curve view: when its size changed since the last calibration,
+    // the scales are worked out again and the cursor and range keep their days.
+    void FitToView();
     // Pixel x of the image stands for first day + ((x + 1) days) / zoom; day d for
     // ((d - first day) in whole days) x zoom - 1.
     uint32_t PositionToDate(int32_t position) const;
@@ -194,6 +199,13 @@ public:
     CPView* GetCurveView() const { return mCurveView; }
     CPView* GetHeaderView() const { return mHeaderView; }
     CPView* GetSimulationListView() const { return mSimuListView; }
+    // The simulation list's columns, made with the module and saved when it goes.
+    VUVCompteTresorSimuHeader* GetSimulationHeader() const { return mSimuHeader.get(); }
+    // The list's corner button and the bar under it write themselves here.
+    CPView* GetSimulationDisplayView() const { return mSimuDisplayView; }
+    void SetSimulationDisplayView(CPView* view) { mSimuDisplayView = view; }
+    CPView* GetSimulationBottomView() const { return mSimuBottomView; }
+    void SetSimulationBottomView(CPView* view) { mSimuBottomView = view; }
 
 protected:
     // The views of the module's own window; a display building its own leaves them.
@@ -229,6 +241,7 @@ private:
     TresorCumul mSimulation;
     CPPeriod mForecast{0, 0};
     TresorDrawingData mDrawing;
+    short mFitWidth = 0, mFitHeight = 0; // the curve view's size at the last calibration
     short mSortColumn = 2;
     bool mSortAscending = true;
     short mSortSecondColumn = 3;
@@ -244,6 +257,9 @@ private:
     CPView* mRuleView = nullptr;
     CPView* mHeaderView = nullptr;
     CPView* mSimuListView = nullptr;
+    CPView* mSimuDisplayView = nullptr;
+    CPView* mSimuBottomView = nullptr;
+    std::unique_ptr<VUVCompteTresorSimuHeader> mSimuHeader;
     std::vector<CPView*> mOwnViews;
 };
 

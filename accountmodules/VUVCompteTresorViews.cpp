@@ -1,6 +1,7 @@
 #include "accountmodules/VUVCompteTresorViews.h"
 
 #include "account/VUVCompte.h"
+#include "accountmodules/VUVCompteTresorSimu.h"
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
@@ -14,8 +15,10 @@
 #include "ui/CPPaneAccessibility.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,11 +38,25 @@ enum : short { kHeaderStrings = 364, kSimuStrings = 439, kDeviseOpen = 1, kDevis
                kMonthShortNames = 22 };
 // Group colours of the curves: planned, committed, reconciled, simulation.
 enum : short { kColourPrevu = 3, kColourEngage = 4, kColourPointe = 5, kColourSimulation = 6 };
-constexpr short kColumnWidths[7] = {17, 150, 100, 80, 70, 70, 90};
-// The titles' items of list 439, by column id.
-constexpr short kColumnTitleIndex[7] = {3, 5, 4, 6, 7, 8, 9};
-// The columns in the order shown: check, name, kind, next, end, periodicity, amount.
-constexpr short kColumnOrder[7] = {1, 3, 2, 4, 5, 6, 7};
+
+// The simulation list's shown columns, from its header: id, width, title and style.
+struct ShownColumn {
+    short id, width;
+    std::array<unsigned char, 256> title;
+    uint16_t style;
+};
+std::vector<ShownColumn> ShownColumns(VUVCompteTresor& module) {
+    std::vector<ShownColumn> shown;
+    VUVCompteTresorSimuHeader* header = module.GetSimulationHeader();
+    if (!header) return shown;
+    for (const CPListHeaderItem& c : header->GetColumns()) {
+        if (!c.visible) continue;
+        ShownColumn s{c.columnId, c.width, {}, c.style};
+        std::copy(std::begin(c.title), std::end(c.title), s.title.begin());
+        shown.push_back(s);
+    }
+    return shown;
+}
 
 std::string Chars(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 void SetPascal(unsigned char* out, const std::string& text) {
@@ -104,7 +121,7 @@ double InDevise(VUVCompteTresor& module, double amount) {
 } // namespace
 
 short VUVTresorDayX(const TresorDrawingData& d, uint32_t date) {
-    return short((int64_t(date) - int64_t(d.firstDate)) / kDay * d.horizontalScale - 1);
+    return short(TresorDayToX(d, date));
 }
 
 short VUVTresorAmountY(const TresorDrawingData& d, double amount) {
@@ -311,6 +328,7 @@ void VUVCompteTresorView::DrawImage(CPGraphicEnv* env, short width, bool printin
 }
 
 void VUVCompteTresorView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+    mModule.FitToView();
     // Beyond the image, the document's background.
     env->SetForeColor(kDarkSide);
     env->PaintRect(Rect{0, 0, GetHeight(), GetWidth()});
@@ -342,7 +360,8 @@ void VUVCompteTresorView::PrintPart(CPGraphicEnv* env, Rect rect, short column, 
 }
 
 bool VUVCompteTresorView::ClickInside(CPGraphicEnv*, Point where, short, short, short modifiers) {
-    const int32_t last = std::max<int32_t>(0, mModule.GetDrawingData().width - 1);
+    const TresorDrawingData& d = mModule.GetDrawingData();
+    const int32_t last = std::max<int32_t>(0, d.width - 1);
     auto imageX = [&](Point p) { return std::clamp<int32_t>(p.h + mScrollH, 0, last); };
     const bool range = (modifiers & kShiftKey) != 0;
     mCursorShown = true;
@@ -362,8 +381,8 @@ bool VUVCompteTresorView::ClickInside(CPGraphicEnv*, Point where, short, short, 
         Point now{};
         GetMousePos(&now);
         // Out of sight, the image scrolls a day towards the mouse.
-        if (now.h < 0 && mScrollH > 0) mScrollH = short(std::max(0, mScrollH - mModule.GetPrefs().horizZoom));
-        if (now.h >= GetWidth()) mScrollH = short(std::min<int32_t>(mScrollH + mModule.GetPrefs().horizZoom,
+        if (now.h < 0 && mScrollH > 0) mScrollH = short(std::max(0, mScrollH - d.horizontalScale));
+        if (now.h >= GetWidth()) mScrollH = short(std::min<int32_t>(mScrollH + d.horizontalScale,
                                                                    std::max<int32_t>(0, last - GetWidth() + 1)));
         const int32_t at = imageX(now);
         if (at != x) follow(x = at);
@@ -396,6 +415,7 @@ VUVCompteTresorRuleView::VUVCompteTresorRuleView(VUVCompte&, VUVCompteTresor& mo
     : CPView(window, parent, id, left, top, width, height, resizing), mModule(module) {}
 
 void VUVCompteTresorRuleView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+    mModule.FitToView();
     const TresorDrawingData& d = mModule.GetDrawingData();
     const short w = GetWidth(), hgt = GetHeight(), z = short(d.zeroLine);
     env->ClearGraphicMode();
@@ -427,9 +447,13 @@ void VUVCompteTresorRuleView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
                 env->LineTo(short(w - 1), y);
                 if (whole || (half && halves) || (!whole && !half && quarters)) {
                     unsigned char label[256] = {0};
-                    MacNumToStr(steps * s.step, label, 0, Thousands());
-                    // The top label goes under its tick rather than out of sight.
-                    env->DrawRightString(short(w - 7), short(std::max<int>(y + 4, fh - 3)), label);
+                    // Amounts below zero read as such.
+                    MacNumToStr(sign * steps * s.step, label, 0, Thousands());
+                    // The top label goes under its tick and the bottom one over it
+                    // rather than out of sight.
+                    const int bottom = std::min<int>(hgt, d.height) - 3;
+                    env->DrawRightString(short(w - 7), short(std::min<int>(std::max<int>(y + 4, fh - 3), bottom)),
+                                         label);
                 }
             }
             if (beyond) break;
@@ -612,18 +636,18 @@ void VUVCompteTresorSimuListView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     env->SetTextSize(11);
     // The column titles.
     env->Draw3DListHeaderBackground(Rect{0, 0, lh, w}, true, true, false, true, false);
+    const std::vector<ShownColumn> columns = ShownColumns(mModule);
     short x = 0;
     env->SetForeColor(kBlack);
-    for (int c = 0; c < 7; ++c) {
-        const short column = kColumnOrder[c];
+    for (const ShownColumn& c : columns) {
         unsigned char title[256] = {0};
-        CPString(kSimuStrings, kColumnTitleIndex[column - 1]).GetString(title);
+        std::copy(c.title.begin(), c.title.end(), title);
         // The check column is too narrow for its title, which readers still have.
-        if (column != 1) {
-            env->TruncString(title, short(kColumnWidths[c] - 6), false, true);
+        if (c.id != kVUVTresorSimuCheckColumn) {
+            env->TruncString(title, short(c.width - 6), false, true);
             env->DrawLeftString(short(x + 3), short(lh - 4), title);
         }
-        x = short(x + kColumnWidths[c]);
+        x = short(x + c.width);
     }
     short y = lh;
     for (size_t n = size_t(mFirstShown); n <= mModule.GetNbOfSimulationItems() && y < hgt; ++n, y = short(y + lh)) {
@@ -637,11 +661,10 @@ void VUVCompteTresorSimuListView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
         }
         env->SetForeColor(selected ? kWhite : kBlack);
         x = 0;
-        for (int c = 0; c < 7; ++c) {
-            const short column = kColumnOrder[c];
+        for (const ShownColumn& c : columns) {
             unsigned char text[256] = {0};
-            mModule.GetLineString(*line, column, text);
-            if (column == 1) {
+            mModule.GetLineString(*line, c.id, text);
+            if (c.id == kVUVTresorSimuCheckColumn) {
                 // The check mark of an enabled line.
                 if (line->enabled) {
                     env->MoveTo(short(x + 4), short(y + 8));
@@ -649,11 +672,13 @@ void VUVCompteTresorSimuListView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
                     env->LineTo(short(x + 13), short(y + 4));
                 }
             } else {
-                env->TruncString(text, short(kColumnWidths[c] - 6), false, true);
-                if (column >= 4) env->DrawRightString(short(x + kColumnWidths[c] - 3), short(y + lh - 4), text);
-                else env->DrawLeftString(short(x + 3), short(y + lh - 4), text);
+                env->TruncString(text, short(c.width - 6), false, true);
+                if ((c.style & kCPColumnJustifyMask) == 1)
+                    env->DrawRightString(short(x + c.width - 3), short(y + lh - 4), text);
+                else
+                    env->DrawLeftString(short(x + 3), short(y + lh - 4), text);
             }
-            x = short(x + kColumnWidths[c]);
+            x = short(x + c.width);
         }
     }
     env->ClearGraphicMode();
@@ -682,7 +707,18 @@ bool VUVCompteTresorSimuListView::OpenLine(size_t n) {
 
 bool VUVCompteTresorSimuListView::ClickInside(CPGraphicEnv*, Point where, short, short clicks, short) {
     const short lh = kVUVCompteTresorSimuLineHeight;
-    if (where.v < lh) return true;
+    // The column under the click.
+    short column = 0;
+    for (short x = 0; const ShownColumn& c : ShownColumns(mModule)) {
+        if (where.h >= x && where.h < x + c.width) column = c.id;
+        x = short(x + c.width);
+    }
+    if (where.v < lh) {
+        // A title sorts by its column, or the other way round when it already does.
+        if (VUVCompteTresorSimuHeader* header = mModule.GetSimulationHeader(); header && column)
+            header->SetSortColumn(column);
+        return true;
+    }
     const size_t n = size_t(mFirstShown + (where.v - lh) / lh);
     if (n > mModule.GetNbOfSimulationItems()) {
         Select(0);
@@ -690,7 +726,7 @@ bool VUVCompteTresorSimuListView::ClickInside(CPGraphicEnv*, Point where, short,
     }
     Select(n);
     if (clicks >= 2) {
-        if (where.h < kColumnWidths[0]) mModule.SetSimulationItemState(n, !mModule.GetSimulationItem(n)->enabled);
+        if (column == kVUVTresorSimuCheckColumn) mModule.SetSimulationItemState(n, !mModule.GetSimulationItem(n)->enabled);
         else OpenLine(n);
         Refresh();
     }

@@ -17,7 +17,7 @@ enum : short {
 // Resizing: the header follows the width, the scale the height, the curve both, the
 // lines keep their height at the bottom.
 enum : long { kVUVTresorFollowWidth = 16, kVUVTresorFollowHeight = 32, kVUVTresorFollowSize = 16 | 32,
-              kVUVTresorFollowBottom = 16 | 1 };
+              kVUVTresorFollowBottom = 16 | 1, kVUVTresorFollowCorner = 2 | 1 };
 
 // Pixel conversions of the drawing data: the x of a day from the image's left edge,
 // the y of a balance from its top.

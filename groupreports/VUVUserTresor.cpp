@@ -13,6 +13,7 @@
 #include "ui/CPWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -93,9 +94,22 @@ void VUVUserTresor::Calibrate() {
     calibration.showEngage = ShowEngage();
     calibration.showPointe = ShowPointe();
     calibration.period = &mPeriod;
+    calibration.fitWidth = uint16_t(std::max<short>(0, mFitWidth));
+    calibration.fitHeight = uint16_t(std::max<short>(0, mFitHeight));
     if (VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux()) totaux->GetTresorDrawingData(&calibration, &mDrawing);
     mCursor = std::clamp<int32_t>(mCursor, 0, std::max<int32_t>(0, mDrawing.width - 1));
     if (mRangeEnd) mRangeEnd = std::clamp<int32_t>(mRangeEnd, 0, std::max<int32_t>(0, mDrawing.width - 1));
+}
+
+void VUVUserTresor::FitTo(short width, short height) {
+    if (width == mFitWidth && height == mFitHeight) return;
+    mFitWidth = width;
+    mFitHeight = height;
+    const uint32_t cursor = GetCursorDate();
+    const uint32_t rangeEnd = mRangeEnd ? PositionToDate(mRangeEnd) : 0;
+    Calibrate();
+    MoveCursorToDate(cursor);
+    if (rangeEnd) SetRangeEnd(DateToPosition(rangeEnd));
 }
 
 bool VUVUserTresor::Fits(const CPPeriod& period, int32_t horizZoom, int32_t vertZoom) const {
@@ -107,14 +121,12 @@ bool VUVUserTresor::Fits(const CPPeriod& period, int32_t horizZoom, int32_t vert
 // ---------------------------------------------------------------- days and positions
 
 uint32_t VUVUserTresor::PositionToDate(int32_t position) const {
-    const uint32_t zoom = std::max<uint32_t>(1, mDrawing.horizontalScale);
-    return mDrawing.firstDate + uint32_t(int64_t(position + 1) * kDay / zoom);
+    return TresorXToDate(mDrawing, position);
 }
 
 int32_t VUVUserTresor::DateToPosition(uint32_t date) const {
     if (date == 0) return 0;
-    const int64_t days = (int64_t(date) - int64_t(mDrawing.firstDate)) / kDay;
-    return int32_t(days * std::max<uint16_t>(1, mDrawing.horizontalScale) - 1);
+    return TresorDayToX(mDrawing, date);
 }
 
 void VUVUserTresor::MoveCursorToDate(uint32_t date) {
@@ -167,16 +179,19 @@ void VUVUserTresor::DoPreviousDay() {
 
 // ---------------------------------------------------------------- zoom and grid
 
+// Zooms step from what is shown: a scale raised to fill the view is the one widened
+// or enlarged, and one cannot narrow or reduce below the view.
 void VUVUserTresor::DoElargir() {
-    if (mPrefs.horizZoom >= kVUVTresorMaxHorizZoom || !Fits(mPeriod, mPrefs.horizZoom + 1, mPrefs.vertZoom)) return;
+    const short shown = short(std::max<int32_t>(mPrefs.horizZoom, mDrawing.horizontalScale));
+    if (shown >= kVUVTresorMaxHorizZoom || !Fits(mPeriod, shown + 1, mPrefs.vertZoom)) return;
     const uint32_t cursor = GetCursorDate();
-    ++mPrefs.horizZoom;
+    mPrefs.horizZoom = short(shown + 1);
     Calibrate();
     MoveCursorToDate(cursor);
 }
 
 void VUVUserTresor::DoRetrecir() {
-    if (mPrefs.horizZoom <= 1) return;
+    if (mPrefs.horizZoom <= 1 || mDrawing.fittedWidth) return;
     const uint32_t cursor = GetCursorDate();
     --mPrefs.horizZoom;
     Calibrate();
@@ -184,13 +199,17 @@ void VUVUserTresor::DoRetrecir() {
 }
 
 void VUVUserTresor::DoAgrandir() {
-    if (!Fits(mPeriod, mPrefs.horizZoom, mPrefs.vertZoom + 2)) return;
-    mPrefs.vertZoom = short(mPrefs.vertZoom + 2);
+    short next = short(mPrefs.vertZoom + 2);
+    // From a fitted scale, the first step above it.
+    if (mDrawing.fittedHeight)
+        next = short(std::max<double>(next, std::floor(mDrawing.verticalScale * 4000) + 2));
+    if (!Fits(mPeriod, mPrefs.horizZoom, next)) return;
+    mPrefs.vertZoom = next;
     Calibrate();
 }
 
 void VUVUserTresor::DoReduire() {
-    if (mPrefs.vertZoom <= 1) return;
+    if (mPrefs.vertZoom <= 1 || mDrawing.fittedHeight) return;
     mPrefs.vertZoom = short(mPrefs.vertZoom > 3 ? mPrefs.vertZoom - 2 : 1);
     Calibrate();
 }
@@ -342,10 +361,10 @@ bool VUVUserTresor::GetCommandState(uint32_t command, bool* enabled, bool* check
         *checked = GetShowGrid();
         return true;
     case kVUVTresorRetrecirCommand:
-        *enabled = mPrefs.horizZoom > 1;
+        *enabled = mPrefs.horizZoom > 1 && !mDrawing.fittedWidth;
         return true;
     case kVUVTresorReduireCommand:
-        *enabled = mPrefs.vertZoom > 1;
+        *enabled = mPrefs.vertZoom > 1 && !mDrawing.fittedHeight;
         return true;
     case kVUVTresorDetailCommand:
     case kVUVTresorPrevDayCommand:

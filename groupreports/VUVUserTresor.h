@@ -53,6 +53,9 @@ public:
     bool IsRegistered() const { return mRegistered; }
 
     void Calibrate();
+    // The graph view's size: the curves fill it. A new size works the scales out again,
+    // the cursor and range keeping their days.
+    void FitTo(short width, short height);
 
     // A pixel x of the image stands for first day + ((x + 1) days) / horizontal zoom;
     // a date d for ((d - first day) in whole days) x zoom - 1.
@@ -117,6 +120,7 @@ private:
     VUVCompteTresorPrefs mPrefs;
     CPMonthPeriod mPeriod;
     TresorDrawingData mDrawing;
+    short mFitWidth = 0, mFitHeight = 0;
     int32_t mCursor = 0;
     int32_t mRangeEnd = 0;
     int32_t mMenu = 0;

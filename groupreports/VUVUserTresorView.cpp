@@ -21,7 +21,7 @@ const RGBColor kLightGridColor{0xE000, 0xE000, 0xE000};
 const RGBColor kDarkSide{0x8000, 0x8000, 0x8000};
 
 short X(const TresorDrawingData& d, uint32_t date) {
-    return short((int64_t(date) - int64_t(d.firstDate)) / kDay * d.horizontalScale - 1);
+    return short(TresorDayToX(d, date));
 }
 short Y(const TresorDrawingData& d, double amount) { return short(d.zeroLine - amount * d.verticalScale); }
 
@@ -75,6 +75,7 @@ void VUVUserTresorView::DrawCurve(CPGraphicEnv* env, TresorCumul& cumul, short c
 }
 
 void VUVUserTresorView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+    if (!IsPrinting()) mModule.FitTo(GetWidth(), GetHeight());
     const TresorDrawingData& d = mModule.GetDrawingData();
     const short w = short(d.width), h = short(d.height), z = short(d.zeroLine);
     // Beyond the image, the dark side.

@@ -7,6 +7,9 @@
 #include "core/CPArray.h"
 #include "core/CPPeriod.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <unordered_map>
 
 struct Operation;
@@ -121,6 +124,10 @@ struct TresorCalibrateData {
     uint16_t height = 0; // out
     const CPPeriod* period = nullptr;
     TresorCumul* simulation = nullptr; // an extra curve, or none
+    // The visible area the image must at least fill (0: none). A scale that would leave
+    // the image narrower or shorter is raised to fill it.
+    uint16_t fitWidth = 0;
+    uint16_t fitHeight = 0;
 };
 
 struct TresorDrawingData {
@@ -136,7 +143,30 @@ struct TresorDrawingData {
     double gridStep = 0;
     uint32_t firstDate = 0;
     uint32_t lastDate = 0;
+    // The scale was raised to fill the visible area: zooming out shows nothing more.
+    bool fittedWidth = false;
+    bool fittedHeight = false;
+    // Pixels per day as drawn: the zoom, or the width shared out when fitted (then the
+    // zoom above is its whole part).
+    double dayWidth = 0;
 };
+
+// Pixel x (from the image's left edge) of a day, and the moment a pixel stands for:
+// x = days from the first day x pixels per day - 1 (rounded up, so that x falls
+// back within its day), and first day + (x + 1) / pixels per day.
+inline int32_t TresorDayToX(const TresorDrawingData& d, uint32_t date) {
+    const double width = d.dayWidth > 0 ? d.dayWidth : std::max<double>(1, d.horizontalScale);
+    const int64_t days = (int64_t(date) - int64_t(d.firstDate)) / 86400;
+    return int32_t(std::ceil(double(days) * width - 1e-9)) - 1;
+}
+inline uint32_t TresorXToDate(const TresorDrawingData& d, int32_t x) {
+    if (d.dayWidth <= 0 || d.dayWidth == d.horizontalScale) {
+        const int64_t zoom = std::max<int64_t>(1, d.horizontalScale);
+        return d.firstDate + uint32_t((int64_t(x) + 1) * 86400 / zoom);
+    }
+    // A shared-out width: the day's own midnight.
+    return d.firstDate + uint32_t(int64_t(std::floor(double(int64_t(x) + 1) / d.dayWidth + 1e-9)) * 86400);
+}
 
 // Graph scaling helpers: x rounded up to one significant digit, and that digit.
 double GetGraphMax(double x);

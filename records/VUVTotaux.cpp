@@ -7,6 +7,7 @@
 #include "records/Operation.h"
 #include "records/Schedules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -944,10 +945,25 @@ void VUVTotaux::GetTresorDrawingData(TresorCalibrateData* c, TresorDrawingData* 
         d->gridStep = std::fabs(d->graphBottom) / GetCoefficient(std::fabs(d->graphBottom));
         d->graphTop = d->gridStep * std::ceil(1.01 * d->highestValue / d->gridStep);
     }
-    const uint16_t height = uint16_t((d->graphTop - d->graphBottom) * d->verticalScale);
+    // A scale too small for the visible area is raised so that the curves fill it
+    // exactly: vertically, and across with the width shared out among the days (at
+    // most 40 pixels a day).
+    const double range = d->graphTop - d->graphBottom;
+    d->fittedHeight = c->fitHeight > 0 && range > 0 && range * d->verticalScale < c->fitHeight;
+    if (d->fittedHeight) d->verticalScale = c->fitHeight / range;
+    const uint32_t days = d->lastDate - d->firstDate;
+    const uint32_t wholeDays = days / 86400u;
+    d->dayWidth = d->horizontalScale;
+    d->fittedWidth = c->fitWidth > 0 && wholeDays > 0 && d->horizontalScale < 40 &&
+                     uint32_t(days * uint32_t(d->horizontalScale)) / 86400u < c->fitWidth;
+    if (d->fittedWidth) {
+        d->dayWidth = std::min(40.0, double(c->fitWidth) / wholeDays);
+        d->horizontalScale = uint16_t(std::max(1.0, std::floor(d->dayWidth)));
+    }
+    const uint16_t height = d->fittedHeight ? c->fitHeight : uint16_t(range * d->verticalScale);
     d->height = c->height = height;
     d->zeroLine = uint16_t(d->verticalScale * d->graphTop);
-    const uint32_t days = d->lastDate - d->firstDate;
-    const uint16_t width = uint16_t(uint32_t(days * uint32_t(d->horizontalScale)) / 86400u);
+    const uint16_t width = d->fittedWidth ? uint16_t(std::min(double(c->fitWidth), std::floor(wholeDays * d->dayWidth + 1e-9)))
+                                          : uint16_t(uint32_t(days * uint32_t(d->horizontalScale)) / 86400u);
     d->width = c->width = width;
 }

@@ -4,15 +4,18 @@
 // alert per failing formula, schedules that cannot advance, the zooms at their bounds,
 // the scale helpers, and the account's command opening it.
 #include "accountmodules/VUVCompteTresor.h"
+#include "accountmodules/VUVCompteTresorSimu.h"
 #include "accountmodules/VUVCompteTresorViews.h"
 #include "accountmodules/VUVInstallAccountModules.h"
 #include "mainwindow/VUVPrint.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
+#include "records/VUVCompteSettingsSets.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "records/VUVOperationAutoSets.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
+#include "ui/CPMenu.h"
 #include "ui/CPWindow.h"
 
 #include <cmath>
@@ -313,6 +316,64 @@ TEST(TresorScale, GraphMaxAndCoefficient) {
     }
 }
 
+std::vector<std::pair<short, bool>> Columns(VUVCompteTresorSimuHeader& header) {
+    std::vector<std::pair<short, bool>> out;
+    for (const CPListHeaderItem& c : header.GetColumns()) out.emplace_back(c.columnId, c.visible != 0);
+    return out;
+}
+
+TEST_F(Tresor, TheSimulationColumnsAreCheckedKeptInTheAccountAndReadBack) {
+    using Shown = std::vector<std::pair<short, bool>>;
+    VUVCompteTresorSimuHeader* header = Open().GetSimulationHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(Columns(*header), (Shown{{1, true}, {3, true}, {2, true}, {4, false}, {5, false}, {6, true}, {7, true}}));
+    module.reset();
+    // Saved with the module: a stored layout that hid the check column, widened the
+    // name past its limit, knew only three columns and one no longer ours.
+    VUVComptePreferencesSet* prefs = euros->GetPreferences();
+    unsigned char name[256] = {0};
+    ASSERT_TRUE(prefs->ResourceExists(kVUVTresorSimuColumnsRecord));
+    prefs->GetResourceName(kVUVTresorSimuColumnsRecord, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Simulations (colonnes)");
+    auto item = [](short id, bool visible, short width) {
+        CPListHeaderItem c;
+        c.columnId = id;
+        c.visible = visible;
+        c.width = c.wantedWidth = width;
+        return c;
+    };
+    CPEncodableArray_T<CPListHeaderItem> stored;
+    const CPListHeaderItem layout[] = {item(1, false, 17), item(3, true, 1000), item(42, true, 50), item(6, false, 70)};
+    stored.LoadItems(4, layout);
+    prefs->SaveArray(kVUVTresorSimuColumnsRecord, name, stored);
+    header = Open().GetSimulationHeader();
+    EXPECT_EQ(Columns(*header), (Shown{{1, true}, {3, true}, {6, false}, {2, true}, {4, false}, {5, false}, {7, true}}));
+    CPListHeaderItem nameColumn;
+    ASSERT_TRUE(header->GetColumn(header->IdToColumn(3), &nameColumn));
+    EXPECT_EQ(nameColumn.width, 400);
+    unsigned char help[256] = {0};
+    EXPECT_TRUE(header->GetColumnHelp(1, 7, help));
+    EXPECT_GT(help[0], 0);
+}
+
+TEST(TresorSimuHeader, ColumnsMapToTheOperationsSortKeys) {
+    struct Case {
+        short id;
+        bool known;
+        short key;
+    };
+    const Case cases[] = {{2, true, 0},   {3, true, 1},   {6, true, 2},   {11, true, 10}, {14, true, 9},
+                          {19, true, 14}, {20, true, 7},  {22, true, 7},  {23, true, 8},  {25, true, 21},
+                          {31, true, 25}, {1, false, 0},  {4, false, 0},  {26, false, 0}, {32, false, 0}};
+    for (const Case& c : cases) {
+        short key = -1;
+        EXPECT_EQ(VUVCompteTresorSimuHeader::ColumnIdToClassement(c.id, &key), c.known) << c.id;
+        if (c.known) {
+            EXPECT_EQ(key, c.key) << c.id;
+        }
+    }
+}
+
 TEST_F(Tresor, TheAccountsCommandOpensItsOwnWindow) {
     VUVInstallAccountModules();
     bool enabled = false, checked = false;
@@ -382,6 +443,43 @@ struct TresorPictures : Tresor {
     ~TresorPictures() override { delete euros->GetCompteTresor(); }
 };
 
+TEST_F(TresorPictures, TheCurvesFillTheirViewAndZoomFromWhatIsShown) {
+    VUVCompteTresor& t = Show(false, false, 1);
+    t.GetWindow()->GetCocoaWindow()->Display();
+    CPView* curve = t.GetCurveView();
+    ASSERT_NE(curve, nullptr);
+    const TresorDrawingData& d = t.GetDrawingData();
+    // The whole height and the whole width.
+    EXPECT_EQ(d.height, curve->GetHeight());
+    EXPECT_EQ(d.width, curve->GetWidth());
+    EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
+    auto enabled = [&](uint32_t command) {
+        bool on = false, checked = false;
+        t.GetCommandState(command, &on, &checked);
+        return on;
+    };
+    EXPECT_FALSE(enabled(kVUVCompteTresorRetrecirCommand));
+    EXPECT_FALSE(enabled(kVUVCompteTresorReduireCommand));
+    // Zooming in starts from the scale shown, not from the smaller one asked for.
+    const uint16_t shown = d.horizontalScale, height = d.height;
+    t.DoCommand(kVUVCompteTresorElargirCommand);
+    EXPECT_EQ(t.GetDrawingData().horizontalScale, shown + 1);
+    EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
+    EXPECT_TRUE(enabled(kVUVCompteTresorRetrecirCommand));
+    t.DoCommand(kVUVCompteTresorAgrandirCommand);
+    EXPECT_GT(t.GetDrawingData().height, height);
+    EXPECT_TRUE(enabled(kVUVCompteTresorReduireCommand));
+    // A larger window: the curves follow it.
+    t.GetWindow()->GetCocoaWindow()->Display();
+    t.DoCommand(kVUVCompteTresorRetrecirCommand);
+    t.DoCommand(kVUVCompteTresorReduireCommand);
+    curve->ResizeTo(short(curve->GetWidth() + 200), short(curve->GetHeight() + 100), true);
+    t.GetWindow()->GetCocoaWindow()->Display();
+    EXPECT_EQ(t.GetDrawingData().height, curve->GetHeight());
+    EXPECT_EQ(t.GetDrawingData().width, curve->GetWidth());
+    EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
+}
+
 TEST_F(TresorPictures, TheCurvesWithTheGridAndTheCursor) {
     VUVCompteTresor& t = Show(true, false);
     ExpectGolden(t, "tresor-grille-curseur");
@@ -407,6 +505,58 @@ TEST_F(TresorPictures, TheSimulationAndItsLines) {
     ASSERT_NE(list, nullptr);
     list->Select(1);
     ExpectGolden(t, "tresor-simulation");
+}
+
+TEST_F(TresorPictures, TheListsCornerAndBarChangeItsColumnsAndOpenTheSettings) {
+    VUVCompteTresor& t = Show(false, true);
+    auto* corner = dynamic_cast<VUVCompteTresorSimuDisplayView*>(t.GetSimulationDisplayView());
+    auto* bar = dynamic_cast<VUVCompteTresorSimuBottomView*>(t.GetSimulationBottomView());
+    auto* list = dynamic_cast<VUVCompteTresorSimuListView*>(t.GetSimulationListView());
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(list, nullptr);
+    VUVCompteTresorSimuHeader& header = *t.GetSimulationHeader();
+    CPMenu menu(false);
+    std::vector<short> columns;
+    corner->BuildMenu(menu, columns);
+    EXPECT_EQ(columns, (std::vector<short>{1, 3, 2, 4, 5, 6, 7}));
+    auto choose = [&](short id) {
+        const auto at = std::find(columns.begin(), columns.end(), id);
+        ASSERT_NE(at, columns.end());
+        corner->HandleChoice(short(at - columns.begin() + 1), columns);
+    };
+    choose(4);
+    EXPECT_TRUE(header.ColumnIsVisible(header.IdToColumn(4)));
+    choose(7);
+    EXPECT_FALSE(header.ColumnIsVisible(header.IdToColumn(7)));
+    // The check column stays.
+    choose(1);
+    EXPECT_TRUE(header.ColumnIsVisible(header.IdToColumn(1)));
+    // A click on the name's title sorts by it, a second the other way round.
+    CPGraphicEnv* none = nullptr;
+    list->ClickInside(none, Point{5, 30}, 1, 1, 0);
+    short primary = 0, secondary = 0;
+    bool ascending = false, secondAscending = false;
+    t.GetSortColumn(&primary, &ascending, &secondary, &secondAscending);
+    EXPECT_EQ(primary, 3);
+    EXPECT_TRUE(ascending);
+    list->ClickInside(none, Point{5, 30}, 1, 1, 0);
+    t.GetSortColumn(&primary, &ascending, &secondary, &secondAscending);
+    EXPECT_EQ(primary, 3);
+    EXPECT_FALSE(ascending);
+    // The bar's pop-up: schedules, then simulations; nothing else changes the pane.
+    bar->HandleChoice(1);
+    EXPECT_EQ(euros->GetDefaultPrefsPane(), 4);
+    bar->HandleChoice(2);
+    EXPECT_EQ(euros->GetDefaultPrefsPane(), 10);
+    EXPECT_FALSE(bar->HandleChoice(3));
+    EXPECT_EQ(euros->GetDefaultPrefsPane(), 10);
+    EXPECT_EQ(bar->GetAskedSelectionId(), 0);
+    // Hiding the simulation takes the three away.
+    t.ShowSimulation(false);
+    EXPECT_EQ(t.GetSimulationListView(), nullptr);
+    EXPECT_EQ(t.GetSimulationDisplayView(), nullptr);
+    EXPECT_EQ(t.GetSimulationBottomView(), nullptr);
 }
 
 TEST_F(TresorPictures, AForeignCurrencyPutsTheGridOnRoundAmounts) {

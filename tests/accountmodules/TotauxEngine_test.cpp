@@ -233,6 +233,50 @@ TEST_F(Engine, TheCashGraphIsScaledFromItsLargerSide) {
     }
 }
 
+TEST_F(Engine, TheCashGraphFillsTheAreaItIsGiven) {
+    // -100 to 1000 gives -1000 to 2000: 30 pixels at 0.01; January is 30 whole days.
+    struct Case {
+        uint16_t fitWidth, fitHeight;
+        uint16_t width, height, zeroLine, horizontal;
+        bool fittedWidth, fittedHeight;
+    } cases[] = {
+        {0, 0, 30, 30, 20, 1, false, false},       // nothing asked: the zooms' own scales
+        {20, 20, 30, 30, 20, 1, false, false},     // already larger than the area
+        {100, 300, 100, 300, 200, 3, true, true},  // raised: 100 pixels shared by 30 days
+        {90, 30, 90, 30, 20, 3, true, false},      // exactly three a day
+        {5000, 60, 1200, 60, 40, 40, true, true},  // never beyond 40 a day
+    };
+    compte.SetReportValues(MontantSet(0, 0, 0));
+    Totaux().Reset();
+    Totaux().Preload();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fitWidth) + "x" + std::to_string(c.fitHeight));
+        CPPeriod period(Day(1, 1), Day(31, 1));
+        TresorCalibrateData calibration;
+        calibration.verticalScale = 0.01;
+        calibration.horizontalScale = 1;
+        calibration.showPointe = true;
+        calibration.period = &period;
+        calibration.fitWidth = c.fitWidth;
+        calibration.fitHeight = c.fitHeight;
+        TresorDrawingData drawing;
+        Totaux().GetTresorDrawingData(&calibration, &drawing);
+        EXPECT_EQ(drawing.width, c.width);
+        EXPECT_EQ(drawing.height, c.height);
+        EXPECT_EQ(calibration.height, c.height);
+        EXPECT_EQ(drawing.zeroLine, c.zeroLine);
+        EXPECT_EQ(drawing.horizontalScale, c.horizontal);
+        EXPECT_EQ(drawing.fittedWidth, c.fittedWidth);
+        EXPECT_EQ(drawing.fittedHeight, c.fittedHeight);
+        // Each day's pixel stands for a moment of that day, the last day ending the image.
+        for (int day = 1; day <= 31; ++day) {
+            const int32_t x = TresorDayToX(drawing, Day(day, 1));
+            EXPECT_EQ((TresorXToDate(drawing, x) - Day(1, 1)) / 86400, uint32_t(day - 1)) << day;
+        }
+        EXPECT_EQ(TresorDayToX(drawing, Day(31, 1)), drawing.width - 1);
+    }
+}
+
 // ---- filters
 
 TEST_F(Engine, FilterTotalsAreNetOfVatAndSplitFiltersTakeTheirLines) {

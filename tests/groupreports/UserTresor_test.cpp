@@ -267,6 +267,27 @@ void ExpectGolden(PlatformWindow* w, const std::string& name) {
         << message;
 }
 
+TEST_F(Tresor, TheGraphFillsItsView) {
+    Add(*euros, MakeOp(5000, kOpPointe, Day(10, 2)));
+    VUVUserTresor& t = Open();
+    VUVUserTresorView view(t, window.get(), nullptr, 1, 0, 0, 600, 200, 0);
+    window->Show();
+    window->GetCocoaWindow()->Display();
+    const TresorDrawingData& d = t.GetDrawingData();
+    EXPECT_EQ(d.height, 200);
+    EXPECT_EQ(d.width, 600);
+    EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
+    bool enabled = true, checked = false;
+    t.GetCommandState(kVUVTresorReduireCommand, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    t.GetCommandState(kVUVTresorRetrecirCommand, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    // Enlarging starts from the height shown.
+    t.DoAgrandir();
+    EXPECT_GT(t.GetDrawingData().height, 200);
+    view.DetachFromParent();
+}
+
 TEST_F(Tresor, TheGraphWithThreeCurvesGridAndCursorOrRange) {
     Add(*euros, MakeOp(5000, kOpPointe, Day(10, 2)));
     Add(*euros, MakeOp(-1500, kOpEngage, Day(5, 4)));
@@ -274,7 +295,9 @@ TEST_F(Tresor, TheGraphWithThreeCurvesGridAndCursorOrRange) {
     Add(*euros, MakeOp(2500, kOpPointe, Day(20, 9)));
     VUVUserTresor& t = Open();
     t.SetShowGrid(true);
-    VUVUserTresorView view(t, window.get(), nullptr, 1, 0, 0, 600, 200, 0);
+    Rect frame{};
+    window->GetContainerFrame(&frame);
+    VUVUserTresorView view(t, window.get(), nullptr, 1, 0, 0, frame.right - frame.left, frame.bottom - frame.top, 0);
     window->Show();
     ExpectGolden(window->GetCocoaWindow(), "tresor-graph");
     PlatformAccessibleInfo info;
