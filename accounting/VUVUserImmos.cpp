@@ -25,6 +25,8 @@ constexpr uint32_t kImmosTableID = 2;
 constexpr long kImmosTableResizing = 2 | 16;
 constexpr uint8_t kStyleBold = 1;
 constexpr unsigned char kReturnKey = 0x0D, kEnterKey = 0x03;
+// Left, right, up and down.
+constexpr unsigned char kFirstArrow = 28, kLastArrow = 31;
 constexpr CPDate kDay = 86400;
 
 // Texts of list 657.
@@ -266,6 +268,14 @@ void VUVUserImmosTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass,
 // ---------------------------------------------------------------- own table view
 
 bool VUVUserImmosTableView::HandleKeyDown(unsigned char character, short modifiers) {
+    // With nothing selected yet, an arrow starts on the first asset's first cell.
+    CPTableSelection* selection = GetSelection();
+    if (selection && selection->GetNbOfItems() == 0 && character >= kFirstArrow && character <= kLastArrow &&
+        GetNbOfRows() > 0) {
+        selection->SelectCell(1, 1, 0);
+        selection->ShowSelection();
+        return true;
+    }
     if (character == kReturnKey || character == kEnterKey) {
         auto* immos = dynamic_cast<VUVUserImmos*>(&GetModule());
         short index = 0;

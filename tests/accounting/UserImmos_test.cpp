@@ -139,7 +139,7 @@ struct Immos : DetailFilterFixture {
     void SelectRow(short row) { view->GetSelection()->SelectRow(row, 0); }
 };
 
-std::string Year(int year, int day = 31, int month = 12) { return "Exercice clos le " + DateText(D(day, month, year)); }
+std::string Year(int year, int day = 31, int month = 12) { return "Au " + DateText(D(day, month, year)); }
 
 // ---------------------------------------------------------------- year columns
 

@@ -248,7 +248,9 @@ TEST_F(GroupXMD, AGroupWrittenImportedIntoANewGroupAndWrittenAgainGivesTheSameBy
     Immobilisation machine, voiture;
     ASSERT_TRUE(assets->ReadResource(assets->GetResourceID(Pascal("Tour à bois")), &machine, sizeof machine));
     ASSERT_TRUE(assets->ReadResource(assets->GetResourceID(Pascal("Voiture")), &voiture, sizeof voiture));
-    EXPECT_EQ(machine.dateAchat, kClock - 86400 * 400);
+    // Dates travel as days.
+    const auto day = [](uint32_t date) { return date - date % 86400; };
+    EXPECT_EQ(machine.dateAchat, day(kClock - 86400 * 400));
     EXPECT_DOUBLE_EQ(double(machine.montantAchat), 12000.5);
     EXPECT_EQ(machine.type, 2);
     EXPECT_EQ(machine.duree, 84);
@@ -257,7 +259,7 @@ TEST_F(GroupXMD, AGroupWrittenImportedIntoANewGroupAndWrittenAgainGivesTheSameBy
     EXPECT_EQ(machine.colorID, 3);
     EXPECT_EQ(machine.calcul360, 1);
     EXPECT_EQ(voiture.sortie, 1);
-    EXPECT_EQ(voiture.dateSortie, kClock - 86400 * 10);
+    EXPECT_EQ(voiture.dateSortie, day(kClock - 86400 * 10));
     EXPECT_DOUBLE_EQ(double(voiture.montantCession), 7500.25);
 
     // The notes came back through the group's own note store.
