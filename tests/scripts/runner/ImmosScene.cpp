@@ -4,6 +4,7 @@
 #include "Scenes.h"
 #include "SampleGroupCopy.h"
 
+#include "accounting/VUVUserImmos.h"
 #include "core/CPDates.h"
 #include "core/CPResourceSet.h"
 #include "group/VUVUserPreferences.h"
@@ -101,6 +102,13 @@ struct ImmosScene : ScriptScene {
 };
 
 SceneRegistration sImmos("immos-exemple", [] { return std::make_unique<ImmosScene>(); });
+
+// The same group with the fixed assets' window already open, as the group menu opens it.
+struct ImmosTableScene : ImmosScene {
+    ImmosTableScene() { VUVShowUserImmos(*VUVGetUserPreferences()); }
+};
+
+SceneRegistration sImmosTable("immos-table", [] { return std::make_unique<ImmosTableScene>(); });
 
 }  // namespace
 #endif
