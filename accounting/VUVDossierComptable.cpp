@@ -10,6 +10,8 @@
 #include "mainwindow/VUVPrint.h"
 #include "records/UserCompte.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "register/VUVDialogLoop.h"
+#include "ui/CPDialogTextItem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -485,14 +487,17 @@ namespace {
 // The document and the settings it reads, living as long as the preview.
 struct DossierHolder {
     explicit DossierHolder(VUVUserPreferences& group) {
-        group.GetPrefs(&fInfos);
-        // No year set yet: the current calendar year.
-        if (fInfos.debutExercice == 0 || fInfos.finExercice == 0 || fInfos.finExercice < fInfos.debutExercice) {
-            const int16_t year = CPGetCurrentYear();
-            fInfos.debutExercice = CPGetDate(1, 1, uint16_t(year));
-            fInfos.finExercice = CPGetDate(31, 12, uint16_t(year));
-        }
+        Read(group, fInfos);
         fDossier = std::make_unique<VUVDossierComptable>(group, fInfos);
+    }
+    // The group's saved settings; with no year set yet, the current calendar year.
+    static void Read(VUVUserPreferences& group, VUVDossierComptableInfos& infos) {
+        group.GetPrefs(&infos);
+        if (infos.debutExercice == 0 || infos.finExercice == 0 || infos.finExercice < infos.debutExercice) {
+            const int16_t year = CPGetCurrentYear();
+            infos.debutExercice = CPGetDate(1, 1, uint16_t(year));
+            infos.finExercice = CPGetDate(31, 12, uint16_t(year));
+        }
     }
     VUVDossierComptableInfos fInfos;
     std::unique_ptr<VUVDossierComptable> fDossier;
@@ -510,9 +515,81 @@ public:
                                                 CPString(kVUVDossierStrings, kPreviewTitleIndex), positions) {}
 };
 
+enum : short {
+    kDossierDialogId = 1213,
+    kDossierDebut = 4,
+    kDossierFin = 6,
+    kDossierCabinet = 8,
+    kDossierComptable = 10,
+    kDossierLetter = 11,
+    kDossierPieces = 12,
+    kDossierTVA = 13,
+    kDossierEmployes = 14,
+};
+
+// The settings asked before the preview: the year, the firm, the accountant and the
+// parts. A missing date, or a year ending before it starts, is refused.
+class DossierDlg : public CPDialog {
+public:
+    explicit DossierDlg(const VUVDossierComptableInfos& infos) : CPDialog(kDossierDialogId, CPUpdateFilter) {
+        if (!GetDialog()) return;
+        mDebut = std::make_unique<CPDialogDateTextItem>(this, kDossierDebut, infos.debutExercice, true, true);
+        mFin = std::make_unique<CPDialogDateTextItem>(this, kDossierFin, infos.finExercice, true, false);
+        mCabinet = std::make_unique<CPDialogTextItem>(this, kDossierCabinet, infos.cabinet, false, false,
+                                                      short(sizeof infos.cabinet - 1));
+        mComptable = std::make_unique<CPDialogTextItem>(this, kDossierComptable, infos.comptable, false, false,
+                                                        short(sizeof infos.comptable - 1));
+        mLetter = std::make_unique<CPDialogCheckBox>(this, kDossierLetter, infos.optionLetter != 0);
+        mPieces = std::make_unique<CPDialogCheckBox>(this, kDossierPieces, infos.optionListePieces != 0);
+        mTVA = std::make_unique<CPDialogCheckBox>(this, kDossierTVA, infos.optionModificationsTVA != 0);
+        mEmployes = std::make_unique<CPDialogCheckBox>(this, kDossierEmployes, infos.optionEmployes != 0);
+    }
+
+    bool Store(VUVDossierComptableInfos& infos) {
+        if (!IsValidDialog()) return false;
+        const CPDate debut = CPDate(mDebut->GetDate()), fin = CPDate(mFin->GetDate());
+        if (debut == 0 || fin == 0 || fin < debut) {
+            CPBeep();
+            return false;
+        }
+        infos.debutExercice = debut;
+        infos.finExercice = fin;
+        unsigned char text[256] = {0};
+        mCabinet->GetText(text);
+        CPStrCopy(text, infos.cabinet, short(sizeof infos.cabinet - 1));
+        mComptable->GetText(text);
+        CPStrCopy(text, infos.comptable, short(sizeof infos.comptable - 1));
+        infos.optionLetter = mLetter->GetValue();
+        infos.optionListePieces = mPieces->GetValue();
+        infos.optionModificationsTVA = mTVA->GetValue();
+        infos.optionEmployes = mEmployes->GetValue();
+        return true;
+    }
+
+    bool Edit(VUVDossierComptableInfos& infos) {
+        if (!GetDialog()) return false;
+        CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
+        return VUVRunDialog(*this, [&] { return Store(infos); },
+                            [&](short item) { return VUVDefaultAction(*this, item); });
+    }
+
+private:
+    Point mOwnPlace{-1, -1};
+    std::unique_ptr<CPDialogDateTextItem> mDebut, mFin;
+    std::unique_ptr<CPDialogTextItem> mCabinet, mComptable;
+    std::unique_ptr<CPDialogCheckBox> mLetter, mPieces, mTVA, mEmployes;
+};
+
 VUVModule* OpenDossier(VUVUserPreferences& group) {
     auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
     if (!positions) return nullptr;
+    VUVDossierComptableInfos infos;
+    DossierHolder::Read(group, infos);
+    {
+        DossierDlg dialog(infos);
+        if (!dialog.Edit(infos)) return nullptr;
+    }
+    group.SetPrefs(infos);
     auto* preview = new DossierPreview(group, *positions);
     preview->IPrintPreview(nullptr, nullptr, true);
     return nullptr;
