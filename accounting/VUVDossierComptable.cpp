@@ -128,6 +128,8 @@ void VUVPagesDossierComptableDoc::PrintText(CPGraphicEnv* env, const Rect& r, co
             h = r.left;
             v = short(v + lineHeight);
         }
+        // Nothing is drawn past the bottom margin: the page keeps what fits.
+        if (v > r.bottom) break;
         env->DrawLeftString(h, v, word);
         h = short(h + width);
         i = end;

@@ -35,7 +35,8 @@ protected:
     // the header, the page number in the footer.
     void PrintFrame(CPGraphicEnv* env, const Rect& r, short number);
     // Continues from the pen: each word (with the space after it) goes to the next line
-    // when it would pass the right edge. lineHeight -1: the font's height × 1.3.
+    // when it would pass the right edge; words below the bottom edge are left out.
+    // lineHeight -1: the font's height × 1.3.
     void PrintText(CPGraphicEnv* env, const Rect& r, const unsigned char* text, short lineHeight = -1);
     void PrintText(CPGraphicEnv* env, const Rect& r, short index, short lineHeight = -1);
     void Style(CPGraphicEnv* env, short size, bool bold);

@@ -160,6 +160,28 @@ TEST_F(Dossier, CoverAndFormGoldens) {
     }
 }
 
+// A page whose text runs past the bottom: the words that fit are printed, the rest left
+// out rather than drawn over the footer and beyond the page.
+TEST_F(Dossier, WrappedTextStopsAtTheBottomMargin) {
+    struct Page : VUVPagesDossierComptableDoc {
+        using VUVPagesDossierComptableDoc::VUVPagesDossierComptableDoc;
+        void PrintPage(CPGraphicEnv* env, Rect r, short) override {
+            // A box in the page's upper part, so that what passes its bottom would still
+            // be on the page.
+            const Rect box{r.top, r.left, short(r.top + 200), r.right};
+            Style(env, 12, false);
+            env->MoveTo(box.left, short(box.bottom - 40));
+            for (int n = 1; n <= 300; ++n) {
+                const std::string word = "mot" + std::to_string(n) + " ";
+                PrintText(env, box, Pascal(word).b);
+            }
+        }
+    } page(*group, infos);
+    const std::string text = PdfText(Preview(page, "long.pdf"), 1);
+    EXPECT_NE(text.find("mot1 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("mot300"), std::string::npos) << text;
+}
+
 TEST(DossierCommand, Installed) {
     VUVSetUserModuleOpener(kVUVDossierComptableCommand, nullptr);
     VUVInstallDossierComptable();
