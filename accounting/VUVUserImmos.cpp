@@ -140,6 +140,7 @@ bool VUVUserImmosTable::HasTotal(Column kind) {
 bool VUVUserImmosTable::Load(short row) {
     if (mLoaded == row && row != 0) return true;
     mLoaded = 0;
+    mFigured = {};
     if (!mImmos.GetNthImmo(row, &mItem)) return false;
     mLoaded = row;
     return true;
@@ -157,8 +158,17 @@ bool VUVUserImmosTable::Figures(const Immobilisation& immo, CPDate date, double*
     // The method's own figures; an asset without a purchase date or a duration has
     // no year of its own, so none of its cells show figures.
     if (!HasPeriode(immo) || date == 0) return false;
-    return VUVDepreciation::GetAmortissement(VUVDepreciation::AssetOf(immo), date, mImmos.GetFinExercice(),
-                                             mGroup.GetDecimals(), *amortissement, *cumul, *valeur);
+    // A cell's three lines are asked one after the other: the figures are worked out once.
+    const Figured key{mLoaded, date, mImmos.GetFinExercice(), mGroup.GetDecimals()};
+    if (!(key == mFigured)) {
+        mFigured = key;
+        mFiguresOk = VUVDepreciation::GetAmortissement(VUVDepreciation::AssetOf(immo), date, key.fin, key.decimals,
+                                                       mFigures[0], mFigures[1], mFigures[2]);
+    }
+    *amortissement = mFigures[0];
+    *cumul = mFigures[1];
+    *valeur = mFigures[2];
+    return mFiguresOk;
 }
 
 double VUVUserImmosTable::EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*,
@@ -395,6 +405,7 @@ bool VUVUserImmos::GetNthImmo(short n, VUVImmoItem* item) const {
 void VUVUserImmos::Preload() { Update(); }
 
 void VUVUserImmos::Update() {
+    mTable.Forget();
     mItems.clear();
     if (CPResourceSet* set = GetImmobilisations()) {
         const short count = set->GetResourcesCount();

@@ -96,6 +96,11 @@ public:
     void BeforeEvaluatingData(short row) override;
     CPCellViewer* OpenCell(short row, short column, short line, bool flag) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // The assets or the year-end changed: nothing read before is kept.
+    void Forget() {
+        mLoaded = 0;
+        mFigured = {};
+    }
 
 private:
     // The current row's asset into mItem; false past the last asset.
@@ -106,6 +111,16 @@ private:
     VUVUserImmos& mImmos;
     VUVImmoItem mItem;
     short mLoaded = 0;
+    // The last figures worked out, for the row, date, year-end and decimals they were for.
+    struct Figured {
+        short row = 0;
+        CPDate date = 0, fin = 0;
+        short decimals = 0;
+        bool operator==(const Figured&) const = default;
+    };
+    Figured mFigured;
+    bool mFiguresOk = false;
+    double mFigures[3] = {};
 };
 
 // The table view of the fixed assets: Return or Enter opens the selected asset, and

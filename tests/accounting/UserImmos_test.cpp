@@ -258,6 +258,11 @@ TEST_F(Immos, CellsShowTheScheduleAndTotalsOnlyWhereTheyMeanSomething) {
     EXPECT_FALSE(colour.red == 0 && colour.green == 0 && colour.blue == 0);
     immos->GetImmosTable().GetStringData(b, 2, 1, text, &colour, nullptr, nullptr);
     EXPECT_TRUE(colour.red == 0 && colour.green == 0 && colour.blue == 0);
+    // A change of an asset shows at once, its figures too.
+    const double before = Num(m, 8, 2); // the machine's row is the one read last
+    Change(machine, [](Immobilisation& i) { i.montantAchat = 20000; });
+    EXPECT_DOUBLE_EQ(Num(m, 2), 20000);
+    EXPECT_NEAR(Num(m, 8, 2), 2 * before, 0.01);
     // Three named lines with their symbols.
     EXPECT_EQ(immos->GetImmosTable().GetLineSymbol(1, nullptr), 'V');
     EXPECT_EQ(immos->GetImmosTable().GetLineSymbol(3, nullptr), 'A');
@@ -291,6 +296,9 @@ TEST_F(Immos, ADisposalShowsItsYearItsPriceAndTheGainOrLoss) {
     EXPECT_NEAR(Num(1, short(9 + n)), 3500 - v, 0.005);
     EXPECT_NEAR(NumTotal(short(9 + n)), 3500 - v, 0.005);
     EXPECT_DOUBLE_EQ(Num(1, 2), 5000);
+    // A new price shows at once (the only row, read last).
+    Change(machine, [](Immobilisation& i) { i.montantCession = 9000; });
+    EXPECT_DOUBLE_EQ(Num(1, short(8 + n)), 4500);
 }
 
 TEST_F(Immos, AnotherCurrencyConvertsEveryAmountButNotTheRateAndIsKept) {
