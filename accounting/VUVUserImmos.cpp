@@ -406,6 +406,7 @@ void VUVUserImmos::Preload() { Update(); }
 
 void VUVUserImmos::Update() {
     mTable.Forget();
+    const size_t rows = mItems.size(), years = mFins.size();
     mItems.clear();
     if (CPResourceSet* set = GetImmobilisations()) {
         const short count = set->GetResourcesCount();
@@ -418,8 +419,9 @@ void VUVUserImmos::Update() {
         }
     }
     BuildYears();
-    mTable.NbOfHeadersChanged(&mRows);
-    mTable.NbOfHeadersChanged(&mColumns);
+    // Each notice recomputes every cell: only the headers whose count moved are told.
+    if (mItems.size() != rows) mTable.NbOfHeadersChanged(&mRows);
+    if (mFins.size() != years) mTable.NbOfHeadersChanged(&mColumns);
     mTable.CellsChanged();
 }
 
