@@ -1,10 +1,13 @@
 #include "accounting/VUVExportEcrituresAssistant.h"
 
 #include "account/VUVCompte.h"
+#include "accounting/VUVDossierComptable.h"
 #include "accounting/VUVExportComptableFile.h"
+#include "accounting/VUVUserImmos.h"
 #include "accounting/VUVUserLedgerAssistants.h"
 #include "accounting/VUVUserPlan.h"
 #include "accounting/VUVUserReportAssistants.h"
+#include "business/VUVImmobilisationDialog.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
@@ -318,4 +321,7 @@ void VUVInstallAccounting() {
     VUVInstallLedgerCommands();
     VUVInstallUserPlan();
     VUVInstallReportCommands();
+    VUVInstallUserImmos();
+    VUVInstallImmobilisationEditor();
+    VUVInstallDossierComptable();
 }

@@ -29,6 +29,7 @@ CPNullObject* VUVUserModuleCreatorObject::GetPlatformModelObject() {
         {CPFourCC("ePor"), 2015, [](VUVUserPreferences& g) { return g.GetUserTitres(); }},
         {CPFourCC("eBud"), 2016, [](VUVUserPreferences& g) { return g.GetUserBudget(); }},
         {CPFourCC("eTva"), 2106, [](VUVUserPreferences& g) { return g.GetUserTVA(); }},
+        {CPFourCC("eImo"), 2112, [](VUVUserPreferences& g) { return g.GetUserImmos(); }},
     };
     for (const Entry& e : kModules) {
         if (e.code != mCode) continue;

@@ -197,6 +197,19 @@ bool VUVUserAffectationsSet::EditResource(unsigned char* name, Affectation* reco
                         mGroup.GetThousands(), *mGroup.GetEnumerationPos());
 }
 
+VUVUserImmobilisationsSet::VUVUserImmobilisationsSet(VUVUserPreferences& group, CPResourceStorage& storage,
+                                                     CPResourceSet& indexes)
+    : VUVEncodedSortableSet_T<Immobilisation>(storage, CPFourCC("IMMO"), indexes, kVUVUserImmobilisationsIndexId),
+      mGroup(group) {}
+
+unsigned char* VUVUserImmobilisationsSet::GetNewResourceName(unsigned char* name) {
+    return CPStrCopy(CPString{short(657), short(19)}, name);
+}
+
+bool VUVUserImmobilisationsSet::EditResource(unsigned char* name, Immobilisation* record) {
+    return VUVEditEntry(&VUVEntryEditors::immobilisation, name, *record, mGroup.GetDecimals(), mGroup.GetThousands());
+}
+
 VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorage& s, VUVProUserPrefs& prefs) {
     const uint32_t variable = kCPVariableResourceSize;
     indexes = Make<VUVUserResIndexesSet>(s);
@@ -236,8 +249,7 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     tiers = Make<VUVEncodedSortableSet_T<UserTiers>>(s, CPFourCC("CLFO"), idx, kVUVUserTiersIndexId);
     affaires = Make<VUVEncodedSortableSet_T<UserAffaire>>(s, CPFourCC("AFFA"), idx, kVUVUserAffairesIndexId);
     articles = Make<VUVEncodedSortableSet_T<Article>>(s, CPFourCC("ARTI"), idx, kVUVUserArticlesIndexId);
-    immobilisations =
-        Make<CPSortableResourceSet>(s, CPFourCC("IMMO"), idx, kVUVUserImmobilisationsIndexId, variable);
+    immobilisations = Make<VUVUserImmobilisationsSet>(group, s, idx);
     catFamilies = Make<CPHierarchicResourceSet>(s, CPFourCC("FCAT"), idx, kVUVUserFamiliesIndexId, variable);
     catFamilies->SetSubResources(categories);
     colors = Make<VUVUserColorsSet>(prefs);

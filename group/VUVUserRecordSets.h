@@ -132,6 +132,20 @@ public:
     explicit VUVUserEpargneCategoriesSet(CPResourceSet_T<Categorie>& c) : VUVUserKindCategoriesSet(c, 3, 10) {}
 };
 
+// 'IMMO': the group's fixed assets, stored in the file's byte order; a new one is
+// proposed under the name (657, 19) and edited in the fixed-asset editor with the
+// group's decimals.
+class VUVUserImmobilisationsSet : public VUVEncodedSortableSet_T<Immobilisation> {
+public:
+    VUVUserImmobilisationsSet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes);
+    unsigned char* GetNewResourceName(unsigned char* name) override;
+    using VUVEncodedSortableSet_T<Immobilisation>::EditResource;
+    bool EditResource(unsigned char* name, Immobilisation* record) override;
+
+private:
+    VUVUserPreferences& mGroup;
+};
+
 // The VAT rates that apply to sales (allocation kinds 1 to 3).
 class VUVVenteTauxTVASubResourceSet : public CPSubResourceSet_T<TauxTVA> {
 public:
@@ -280,7 +294,7 @@ public:
     CPResourceSet* tiers;
     CPResourceSet* affaires;
     CPResourceSet* articles;
-    CPResourceSet* immobilisations;
+    VUVUserImmobilisationsSet* immobilisations;
     CPHierarchicResourceSet* catFamilies;
     // Over the main settings record, not the store.
     VUVUserColorsSet* colors;

@@ -23,6 +23,7 @@
 #include "platform/MemoryHandle.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVArticleDataStructure.h"
+#include "records/VUVImmobilisationDataStructure.h"
 #include "records/VUVBusinessDataStructures.h"
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
@@ -270,8 +271,8 @@ CPResourceSet* ListSet(VUVUserPreferences& g, uint32_t type) {
     }
 }
 
-// The property table of a list; null for the sets whose table this build does not
-// have yet (fixed assets). A category names its family, written before it.
+// The property table of a list; null for a set without one. A category names its
+// family, written before it.
 std::unique_ptr<CPResourceStructure> ListStructure(VUVUserPreferences& g, uint32_t type) {
     switch (type) {
     case CPFourCC("DEVI"):
@@ -302,6 +303,8 @@ std::unique_ptr<CPResourceStructure> ListStructure(VUVUserPreferences& g, uint32
         return std::make_unique<VUVDeclarationTVADataStructure>(g.GetDeclarationsTVA());
     case CPFourCC("ARTI"):
         return std::make_unique<VUVArticleDataStructure>(g.GetArticles(), g.GetCategories(), g.GetTVAs());
+    case CPFourCC("IMMO"):
+        return std::make_unique<VUVImmobilisationDataStructure>(g.GetImmobilisations());
     case CPFourCC("EXTL"): {
         auto* links = dynamic_cast<CPResourceSet_T<VUVExternLink>*>(g.GetExternLinks());
         return links ? std::make_unique<VUVExternLinkDataStructure>(links) : nullptr;

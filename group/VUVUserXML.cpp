@@ -8,6 +8,7 @@
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
 #include "records/UserCompte.h"
+#include "records/VUVImmobilisationDataStructure.h"
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
 
@@ -72,6 +73,7 @@ void VUVUserPreferences::ExportXML(CPXMLWriterNode& node) {
         AddSet(groupe, "FLTR",
                VUVFilterDataStructure(GetFilters(), GetCategories(), GetAffectations(), GetModes(), GetTVAs(),
                                       GetTiers(), GetAffaires(), GetFiltersSets()));
+        AddSet(groupe, "IMMO", VUVImmobilisationDataStructure(GetImmobilisations()));
     }
 
     CPXMLWriterNode comptes(&node, CPString("COMPTES"), true, false);

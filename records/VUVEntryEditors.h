@@ -10,6 +10,7 @@ class CPArray;
 class CPResourceSet;
 class CPResourceStorage;
 struct Devise;
+struct Immobilisation;
 struct FSSpec;
 struct Poste;
 struct UserCompte;
@@ -56,6 +57,8 @@ struct VUVEntryEditors {
     bool (*devise)(unsigned char* name, Devise& record, bool thousands) = nullptr;
     bool (*poste)(unsigned char* name, Poste& record, PlatformPoint position) = nullptr;
     bool (*userCompte)(unsigned char* name, CPResourceStorage& store, FSSpec* file, UserCompte* entry) = nullptr;
+    // The group's fixed assets, amounts with the group's decimals.
+    bool (*immobilisation)(unsigned char* name, Immobilisation& record, short decimals, bool thousands) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every editor.

@@ -61,7 +61,7 @@ constexpr GoTo kGoTos[] = {
     {2106, 3122, GoToState::kStandard},
     {2109, 3131, GoToState::kUnanswered}, // the chart, in a window of its own until its display is built
     {2111, 3140, GoToState::kStandard},
-    {2112, 3139, GoToState::kStandard},
+    {2112, 3139, GoToState::kUnanswered}, // the fixed assets, in a window of their own until their display is built
     {2113, 3132, GoToState::kStandard},
     {2114, 3133, GoToState::kStandard},
     {2115, 3123, GoToState::kStandard},
@@ -111,6 +111,7 @@ constexpr GoTo kGoTos[] = {
     {2186, 0, GoToState::kUnanswered},
     {2187, 0, GoToState::kUnanswered},
     {2188, 0, GoToState::kUnanswered},
+    {2189, 0, GoToState::kUnanswered}, // the accountant's file, run by the group
     {2195, 0, GoToState::kUnanswered}, // the cross report, in a window of its own
     {3025, 1902, GoToState::kUnanswered},
     {3026, 1907, GoToState::kUnanswered},

@@ -606,6 +606,26 @@ TEST_F(GroupFile, VATReturnsAreStoredInTheFilesByteOrder) {
     EXPECT_DOUBLE_EQ(double(read.tvaDue), 1234.5);
 }
 
+TEST_F(GroupFile, FixedAssetsAreStoredInTheFilesByteOrder) {
+    group = Open(true);
+    Immobilisation asset;
+    asset.dateAchat = 0x01020304;
+    asset.duree = 60;
+    asset.colorID = 2;
+    group->GetImmobilisations()->AddResource(5, Pascal("Presse"), &asset, sizeof asset, nullptr);
+    std::string bytes(sizeof asset, '\0');
+    CPDataEncoding encoding;
+    group->GetResourceStorage().GetResource(CPFourCC("IMMO"), 5, encoding, bytes.data(), uint32_t(bytes.size()));
+    EXPECT_EQ(uint8_t(bytes[offsetof(Immobilisation, duree) + 3]), 60);
+    EXPECT_EQ(uint8_t(bytes[offsetof(Immobilisation, colorID) + 1]), 2);
+
+    Reopen();
+    Immobilisation read;
+    ASSERT_TRUE(group->GetImmobilisations()->ReadResource(5, &read, sizeof read));
+    EXPECT_EQ(read.duree, 60);
+    EXPECT_EQ(read.colorID, 2);
+}
+
 TEST_F(GroupFile, EntriesUsedByTheGroupsOwnInvoicesAndArticles) {
     group = Open(true);
     const char mode[sizeof(Mode)] = {};

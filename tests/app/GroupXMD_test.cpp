@@ -152,6 +152,25 @@ protected:
         declaration.tvaN = 196;
         declaration.tvaAReverser = 196;
         g.GetDeclarationsTVA()->AddResource(4, Pascal("Mai 2027"), &declaration, sizeof declaration, nullptr);
+
+        // Two fixed assets, one of them sold.
+        Immobilisation machine;
+        machine.dateAchat = kClock - 86400 * 400;
+        machine.montantAchat = 12000.5;
+        machine.type = 2;
+        machine.duree = 84;
+        machine.pourcentagePro = 80;
+        machine.colorID = 3;
+        machine.calcul360 = 1;
+        g.GetImmobilisations()->AddResource(2, Pascal("Tour à bois"), &machine, sizeof machine, nullptr);
+        Immobilisation voiture;
+        voiture.dateAchat = kClock - 86400 * 900;
+        voiture.montantAchat = 18000;
+        voiture.type = 1;
+        voiture.sortie = 1;
+        voiture.dateSortie = kClock - 86400 * 10;
+        voiture.montantCession = 7500.25;
+        g.GetImmobilisations()->AddResource(3, Pascal("Voiture"), &voiture, sizeof voiture, nullptr);
     }
 
     std::string Export(const std::string& path) {
@@ -222,6 +241,27 @@ TEST_F(GroupXMD, AGroupWrittenImportedIntoANewGroupAndWrittenAgainGivesTheSameBy
     EXPECT_EQ(declaration.periode, 5);
     EXPECT_EQ(double(declaration.tvaN), 196.0);
     EXPECT_EQ(Group().GetTVAs()->GetResourceID(Pascal("TVA Normale")), 3);
+
+    // The fixed assets came back field by field.
+    EXPECT_NE(first.find("<IMMO>"), std::string::npos);
+    CPResourceSet* assets = Group().GetImmobilisations();
+    ASSERT_EQ(assets->GetResourcesCount(), 2);
+    Immobilisation machine, voiture;
+    ASSERT_TRUE(assets->ReadResource(assets->GetResourceID(Pascal("Tour à bois")), &machine, sizeof machine));
+    ASSERT_TRUE(assets->ReadResource(assets->GetResourceID(Pascal("Voiture")), &voiture, sizeof voiture));
+    // Dates travel as days.
+    const auto day = [](uint32_t date) { return date - date % 86400; };
+    EXPECT_EQ(machine.dateAchat, day(kClock - 86400 * 400));
+    EXPECT_DOUBLE_EQ(double(machine.montantAchat), 12000.5);
+    EXPECT_EQ(machine.type, 2);
+    EXPECT_EQ(machine.duree, 84);
+    EXPECT_DOUBLE_EQ(double(machine.pourcentagePro), 80);
+    EXPECT_EQ(machine.sortie, 0);
+    EXPECT_EQ(machine.colorID, 3);
+    EXPECT_EQ(machine.calcul360, 1);
+    EXPECT_EQ(voiture.sortie, 1);
+    EXPECT_EQ(voiture.dateSortie, day(kClock - 86400 * 10));
+    EXPECT_DOUBLE_EQ(double(voiture.montantCession), 7500.25);
 
     // The notes came back through the group's own note store.
     CPText note;

@@ -314,7 +314,7 @@ TEST(GroupModuleScripting, ANewModuRunsTheShowCommandOfTheModuleItNames) {
         uint32_t command;
         bool shown;
     } cases[] = {{"eSol", 2010, true}, {"eBiD", 2017, true}, {"eFil", 2013, true}, {"ePor", 2015, true},
-                 {"eBud", 2016, true}};
+                 {"eBud", 2016, true}, {"eImo", 2112, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         group.commands.clear();

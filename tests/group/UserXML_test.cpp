@@ -92,6 +92,7 @@ TEST_F(UserXML, APopulatedGroupIsWellFormedXMLInTheDocumentsOrder) {
     AddNamed(group->GetModes(), "Carte");
     AddNamed(group->GetDico(), "Boulangerie");
     AddNamed(group->GetFiltersSets(), "Mensuel");
+    AddNamed(group->GetImmobilisations(), "Presse");
     Facture facture;
     group->Add(facture); // invoices are not part of this export
 
@@ -117,13 +118,14 @@ TEST_F(UserXML, APopulatedGroupIsWellFormedXMLInTheDocumentsOrder) {
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/COMPTES_SORTBY)"), "3");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/ADRESSE_SOCIETE)"), "Durand & Fils <SARL>");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/ADRESSE_EMAIL)"), "contact@durand.fr");
-    // The values, then the ten sets, in the document's order.
-    EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/*)"), "25");
+    // The values, then the eleven sets, in the document's order.
+    EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/*)"), "26");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[1])"), "NOM");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[15])"), "ADRESSE_EMAIL");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[16])"), "DEVI");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[17])"), "CATE");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[25])"), "FLTR");
+    EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[26])"), "IMMO");
     EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/DEVI/*)"), "0"); // no currency: an empty set
     EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/CATE/resource)"), "2");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/CATE/resource[2]/name)"), "Salaire \"net\"");
@@ -131,6 +133,7 @@ TEST_F(UserXML, APopulatedGroupIsWellFormedXMLInTheDocumentsOrder) {
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/MODE/resource/name)"), "Carte");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/TIER/resource/name)"), "Boulangerie");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/FLTS/resource/name)"), "Mensuel");
+    EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/IMMO/resource/name)"), "Presse");
     EXPECT_NE(XPath(path, "count(/vuv/GROUPE/CATE/resource[1]/data/*)"), "0");
     EXPECT_EQ(XPath(path, "count(//FACTURE)"), "0");
 

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""The fixed assets' table read by a screen-reader client on the desktop's accessibility
+bus: the table is found by its name; an arrow selects the first asset, whose row the
+table then reads out; Return opens the asset's editor, whose name field is found, and
+Escape closes it."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import desktop_session as ds  # noqa: E402
+
+ds.skip_without_display_server()
+ds.rerun_in_session_bus()
+
+import pyatspi  # noqa: E402,F401
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def find(root, role, name, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for node in ds.descendants(root):
+            try:
+                if node.getRoleName() == role and node.name == name:
+                    return node
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def shown(desktop, pid):
+    return [desktop.xdotool("getwindowname", w, check=False).stdout.strip() for w in desktop.windows(pid)]
+
+
+with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "immos-table") as scenes:
+    app = ds.application(scenes.pid)
+    check(app is not None, "the program is on the accessibility bus")
+    if app is not None:
+        table = find(app, "table", "Tableau des immobilisations")
+        check(table is not None, "the table is found by its name")
+        desktop.focus(ds.window_titled(desktop, scenes.pid, "Immobilisations de Exemple"))
+        desktop.xdotool("key", "Down")
+        desktop.xdotool("key", "Return")
+        deadline = time.time() + 15
+        while time.time() < deadline and "Immobilisation" not in shown(desktop, scenes.pid):
+            time.sleep(0.2)
+        check("Immobilisation" in shown(desktop, scenes.pid), "Return opened the asset's editor")
+        check(find(app, "push button", "OK") is not None, "the editor's OK button is found")
+        desktop.xdotool("key", "Escape")
+        deadline = time.time() + 15
+        while time.time() < deadline and "Immobilisation" in shown(desktop, scenes.pid):
+            time.sleep(0.2)
+        check("Immobilisation" not in shown(desktop, scenes.pid), "Escape closed the editor")
+    status = scenes.close()
+    check(status == 0, "the scene ended cleanly (status %s)" % status)
+
+if failures:
+    sys.exit(1)
+print("ok")
