@@ -16,6 +16,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
+#include "platform/event/PlatformEvent.h"
 #include "records/CPComptaEcriture.h"
 #include "records/Identifiers.h"
 #include "register/VUVCompteList.h"
@@ -259,6 +260,15 @@ void VUVExportEcrituresAssistantForm::DoQuit(bool finished) {
     else
         compte->SetPrefs(infos);
 
+    // The column dialog, the file dialogs and the conversion come once the assistant's
+    // own modal loop has ended: its window goes away when the assistant is cleaned up,
+    // which must not happen under a dialog opened from inside that loop.
+    PlatformTimer::Schedule(0, false, {PlatformRunLoopMode::Default},
+                            [infos, group, compte, list] { VUVExportComptableRun(infos, group, compte, list); });
+}
+
+void VUVExportComptableRun(VUVExportComptableInfos infos, VUVUserPreferences* group, VUVCompte* compte,
+                           VUVCompteList* list) {
     unsigned char name[256] = {};
     if (group)
         group->GetName(name);

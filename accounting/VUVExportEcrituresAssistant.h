@@ -45,6 +45,12 @@ short VUVExportMenuItemOfLayout(uint8_t layout);
 // accounts, 2 all of them).
 std::vector<VUVCompte*> VUVExportComptesOf(VUVUserPreferences& group, const VUVExportComptableInfos& infos);
 
+// What a finished assistant goes on with: the column dialog for the layouts of chosen
+// columns, the file, the conversion of the group's accounts (group) or of one account
+// (compte, with its register), the report offered and the period offered for locking.
+void VUVExportComptableRun(VUVExportComptableInfos infos, VUVUserPreferences* group, VUVCompte* compte,
+                           VUVCompteList* list);
+
 void VUVDisplayUserEcrituresComptablesAssistantForm(VUVUserPreferences& group,
                                                     CPPlateformWindowOwnerSupervisor& supervisor);
 void VUVDisplayCompteEcrituresComptablesAssistantForm(VUVCompteList& list,

@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "accounting/VUVPlanComptableAssistants.h"
+#include "business/VUVTiersDialogs.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
@@ -35,7 +36,7 @@ enum : short {
     kTiersUsedIndex = 1, kTVAUsedIndex = 2, kCategorieUsedIndex = 3,
     kRenameTiersIndex = 4, kRenameTVAIndex = 5, kRenameCategorieIndex = 6,
     kMergeTiersIndex = 7, kMergeTVAIndex = 8, kMergeCategorieIndex = 9,
-    kEmptyNumberIndex = 10, kNoRecordIndex = 11, kNumberPromptIndex = 12,
+    kEmptyNumberIndex = 10, kNoRecordIndex = 11,
 };
 // The bank account number prompt, of list 632.
 constexpr short kBanqueAskIndex = 11;
@@ -704,19 +705,16 @@ void VUVUserPlan::EditCell(short row, short document) {
     Str255 name;
     CPStrCopy(item.name, name);
     VUVUserPreferences& group = GetUserPrefs();
+    const PlatformPoint* where = group.GetEnumerationPos();
+    const PlatformPoint position = where ? *where : PlatformPoint{};
     bool ok = false;
-    if (item.IsCategorie()) {
-        const PlatformPoint* where = group.GetEnumerationPos();
+    if (item.IsCategorie())
         ok = VUVCategorieDialog(name, r.categorie, false, nullptr, nullptr, false, nullptr, nullptr, true,
-                                group.GetDecimals(), group.GetThousands(), where ? *where : PlatformPoint{});
-    } else {
-        // Third parties and VAT rates: the number is what the chart edits.
-        unsigned char* number = NumberOf(item, r);
-        Str255 text;
-        CPStrCopy(number, text);
-        ok = CPAskDialog(kVUVPlanStrings, kNumberPromptIndex, item.name, text);
-        if (ok) CopyNumber(text, number);
-    }
+                                group.GetDecimals(), group.GetThousands(), position);
+    else if (item.IsTiers())
+        ok = VUVTiersDialog(name, r.tiers, group.GetDecimals(), group.GetThousands(), position);
+    else
+        ok = VUVTauxTVADialog(name, r.taux, document == 0, group.GetDecimals(), group.GetThousands(), position);
     if (!ok) return;
     Batch batch(*this);
     if (exists)

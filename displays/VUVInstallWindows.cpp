@@ -1,6 +1,7 @@
 #include "displays/VUVInstallWindows.h"
 
 #include "accounting/VUVExportEcrituresAssistant.h"
+#include "business/VUVTiersDialogs.h"
 #include "contacts/VUVInstallContacts.h"
 #include "displays/VUVInstallDisplays.h"
 #include "groupreports/VUVInstallGroupReports.h"
@@ -23,4 +24,5 @@ void VUVInstallWindows() {
     VUVInstallComptePrefs();
     VUVInstallSyncJournal();
     VUVInstallAssistants();
+    VUVInstallBusinessDialogs();
 }

@@ -1,10 +1,8 @@
 // The entry dialogs of the account's tables, declared together for the record sets
 // that open them. The mode, cheque-book, bank label, predefined operation and split,
 // automatic operation, simulation, category and allocation dialogs are defined with
-// their own dialogs; the security dialog in VUVTitreDialog.cpp. The VAT-rate dialog is
-// still a least form here (VUVEntryDialogs.cpp): it asks for the entry's name alone
-// through the platform's user interaction, true when the user confirms, the name then
-// updated in place and the record kept as it came, until its own dialog comes.
+// their own dialogs; the security dialog in VUVTitreDialog.cpp. The VAT-rate dialog
+// belongs to the invoicing side (business/VUVTiersDialogs.h), which installs it.
 #pragma once
 
 #include "platform/GrafPort.h"
@@ -22,7 +20,6 @@ struct OperationAuto;
 struct PlacementEmprunt;
 struct Simulation;
 struct SousOpPredefinie;
-struct TauxTVA;
 struct Titre;
 
 // Defined in VUVCategorieDialog.cpp. With withPoste (withFamily) the pop-up of the
@@ -50,6 +47,3 @@ bool VUVCompteOpAutomatiqueDialog(VUVCompteServices* compte, unsigned char* name
                                   CPArray& splitLines, bool& hasPlacement, PlacementEmprunt& placement);
 bool VUVCompteOpPredefinieDialog(VUVCompteServices* compte, unsigned char* name, OpPredefinie& record,
                                  CPArray& splitLines);
-// The VAT-rate dialog of the invoicing side.
-bool VUVTauxTVADialog(unsigned char* name, TauxTVA& record, bool flag, short decimals, bool thousands,
-                      PlatformPoint position);

@@ -81,7 +81,6 @@ void VUVInstallRegister() {
     editors.simulation = &VUVCompteSimulationDialog;
     editors.opAutomatique = &VUVCompteOpAutomatiqueDialog;
     editors.opPredefinie = &VUVCompteOpPredefinieDialog;
-    editors.tauxTVA = &VUVTauxTVADialog;
     editors.devise = &VUVUserDeviseDialog;
     editors.poste = &VUVUserPosteDialog;
     editors.userCompte = &VUVUserCompteDialog;

@@ -14,6 +14,9 @@
 #include "records/CPComptaEcriture.h"
 #include "records/Categorie.h"
 #include "records/VUVExportComptableInfos.h"
+#include "register/VUVCompteList.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -26,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -442,6 +446,50 @@ TEST(ExportComptable, FileWrittenWholeOrNotAtAll) {
     VUVExportComptableLock(comptes, upto);
     EXPECT_EQ(first.compte.GetLockDate(), upto);
     EXPECT_EQ(second.compte.GetLockDate(), upto);
+}
+
+// The account's export with its register's selection: exactly the operations the
+// register lists, whatever their date; without the selection, the period's, even when
+// the register is given.
+struct RegisterSelection : HeadlessFixture {};
+
+TEST_F(RegisterSelection, TheListedOperationsOnlyWhateverTheirDate) {
+    MemoryUserPreferences group;
+    Book book;
+    const auto relabel = [&](int32_t number, const char* label, uint32_t date) {
+        Operation op;
+        int32_t id = 0;
+        ASSERT_TRUE(book.compte.FindOperation(DataID(number), &op, &id));
+        SetText(op.libelle, label);
+        op.date = date;
+        book.compte.ModifyOperation(id, op);
+    };
+    const int32_t mars = book.Add(-120, -20, kAchats, kDupont, kNormal, false);
+    relabel(mars, "Loyer mars", kDate);
+    const int32_t janvier = book.Add(-60, -10, kAchats, kDupont, kNormal, false);
+    relabel(janvier, "Loyer janvier", kDate - 100 * kDay);
+    const int32_t vente = book.Add(100, 0, kVentes, kClientA, 0, false);
+
+    VUVCompteList list(book.compte);
+    list.ICompteModule();
+    list.SetQuickSearch(Pascal("Loyer"));
+    const auto exported = [&](bool selection) {
+        VUVExportComptableInfos infos = Settings(true, false);
+        infos.exportSelection = selection;
+        CPArray_T<CPComptaEcriture> out;
+        CPHandleStream memory;
+        CPTabCrStream report(memory, true);
+        EXPECT_TRUE(VUVExportComptableEcritures(book.compte, &list, infos, out, report));
+        std::set<int32_t> operations;
+        for (uint32_t i = 1; i <= out.GetNumItems(); ++i) {
+            CPComptaEcriture e;
+            out.GetArrayItem(i, e);
+            operations.insert(e.mouvement / 2);
+        }
+        return operations;
+    };
+    EXPECT_EQ(exported(true), (std::set<int32_t>{mars, janvier}));
+    EXPECT_EQ(exported(false), (std::set<int32_t>{mars, vente}));
 }
 
 } // namespace

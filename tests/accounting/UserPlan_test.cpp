@@ -14,6 +14,7 @@
 #include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -337,6 +338,56 @@ TEST_F(Plan, ImportUpdatesExistingOnlyWhenAskedAndLeavesVATAlone) {
     VUVPlanComptableApply(*group, copy, infos);
     EXPECT_FALSE(group->GetCategories()->ResourceExists(Pascal("Loyer").b));
     EXPECT_TRUE(group->GetCategories()->ResourceExists(Pascal("Loyers-charges").b));
+}
+
+TEST_F(Plan, OpeningACellEditsTheRecordInItsOwnEditor) {
+    UserTiers t;
+    t.type = 1;
+    GroupFixture::GroupRecord(group->GetTiers(), 60, "Client Neuf", t);
+    SetNumber(group->GetTiers(), "Client Neuf", "411NEUF");
+    TauxTVA taux;
+    CPStrCopy(Pascal("445711").b, taux.noCompte);
+    GroupFixture::GroupRecord(group->GetTVAs(), 61, "TVA vingt", taux);
+    std::deque<PlatformEvent> keys;
+    backend->SetInputSource([&](uint32_t) {
+        if (keys.empty()) return false;
+        PlatformEventPump::Shared().Post(keys.front());
+        keys.pop_front();
+        return true;
+    });
+    const auto key = [&](char32_t ch) {
+        PlatformEvent e;
+        e.kind = PlatformEventKind::KeyDown;
+        e.ch = ch;
+        keys.push_back(e);
+    };
+    Open();
+    const short euro = short(Column(*euros) - 1);
+    // Cancelled, the account's missing third party is not made.
+    key(27);
+    plan->EditCell(Row("Client Neuf"), euro);
+    EXPECT_EQ(Number(euros->GetTiers(), "Client Neuf"), "<none>");
+    // Confirmed, it is added under the row's name with the row's number and kind.
+    key(U'\r');
+    plan->EditCell(Row("Client Neuf"), euro);
+    UserTiers made;
+    short id = 0;
+    ASSERT_TRUE(euros->GetTiers()->ReadResource(Pascal("Client Neuf").b, &id, &made, sizeof made));
+    EXPECT_EQ(Text(made.noCompte), "411NEUF");
+    EXPECT_EQ(made.type, 1);
+    EXPECT_TRUE(keys.empty());
+
+    // The group's VAT rate in its own editor: the rate typed, the number kept.
+    key(U'\t');
+    key(U'2');
+    key(U'0');
+    key(U'\r');
+    plan->EditCell(Row("TVA vingt"), 0);
+    TauxTVA edited;
+    group->GetTVAs()->GetResource(61, &edited, sizeof edited);
+    EXPECT_DOUBLE_EQ(double(edited.taux), 20.0);
+    EXPECT_EQ(Text(edited.noCompte), "445711");
+    EXPECT_TRUE(keys.empty());
 }
 
 } // namespace
