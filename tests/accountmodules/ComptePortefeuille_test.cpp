@@ -194,6 +194,12 @@ TEST_F(Portefeuille, TheAccountsCommandOpensIt) {
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->GetModuleType(), CPFourCC("ePor"));
     EXPECT_NE(open->GetFrontTableView(), nullptr);
+    // A click on a security's value opens the detail window of its operations.
+    CPTableView* view = open->GetFrontTableView();
+    const size_t before = Windows();
+    const bool securitiesAcross = view->GetMainHeaderKind() == kCPColumnHeader;
+    EXPECT_NE(securitiesAcross ? view->ViewCell(1, 12, 1, false) : view->ViewCell(12, 1, 1, false), 0);
+    EXPECT_EQ(Windows(), before + 1);
     delete open;
     EXPECT_EQ(euros->GetCompteTitres(), nullptr);
 }
