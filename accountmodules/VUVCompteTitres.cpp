@@ -1,5 +1,6 @@
 #include "accountmodules/VUVCompteTitres.h"
 
+#include "accountmodules/VUVQuotaviaChoice.h"
 #include "account/VUVCompteDetailFilters.h"
 #include "core/CPDates.h"
 #include "core/CPFileSpecAlias.h"
@@ -28,7 +29,7 @@ namespace {
 // rates file (351), the internet rates (440), the prompts (353), the window title (360).
 enum : short {
     kColumnStrings = 365, kRatesFileName = 17,
-    kQuotesStrings = 413, kQuotesAbsent = 1, kNoGraph = 5, kQuotesNotDownloaded = 6, kMarketNotDownloaded = 7,
+    kQuotesStrings = 413, kQuotesAbsent = 1, kNoQuote = 4, kNoGraph = 5, kQuotesNotDownloaded = 6, kMarketNotDownloaded = 7,
     kAlertStrings = 351, kRatesNotLinked = 14, kRatesUnreadable = 15, kRatesNotWritten = 16,
     kRateStrings = 440, kRateFailedWith = 16, kRateFailed = 17,
     kPromptStrings = 353, kPeriodBeginIndex = 56, kPeriodLengthIndex = 57,
@@ -37,6 +38,12 @@ enum : short {
 constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
 constexpr long kFollowSize = 16 | 32;
 constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
+
+// A detail filter the table view can hand to the detail windows.
+template <class F> class TitresCellFilter : public F, public CPCellViewer {
+public:
+    using F::F;
+};
 enum : short { kColourNegative = 1, kColourPositive = 2 };
 
 bool IsQuantity(short column) { return column == 1 || column == 3 || column == 5 || column == 9; }
@@ -249,7 +256,11 @@ VUVDetailFilter* VUVCompteTitresTable::MakeCellFilter(short row, short column) {
     case 3: case 4: type = 1; break;
     default: return nullptr;
     }
-    return new VUVCompteTitresDetailFilter(mCompte, false, false, 7, type, id);
+    return new TitresCellFilter<VUVCompteTitresDetailFilter>(mCompte, false, false, 7, type, id);
+}
+
+CPCellViewer* VUVCompteTitresTable::OpenCell(short row, short column, short, bool) {
+    return dynamic_cast<CPCellViewer*>(MakeCellFilter(row, column));
 }
 
 void VUVCompteTitresTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
@@ -400,11 +411,31 @@ void VUVCompteTitres::DoCmdDefinePeriodBegin() {
 void VUVCompteTitres::DoCmdNewTitre() {
     VUVCompteTitresSet* titres = GetCompte().GetTitres();
     if (!titres) return;
-    // The quotes application is never present here: the set's own editor makes it.
+    if (!VUVQuotaviaIsPresent()) {
+        unsigned char name[256] = {0};
+        titres->GetNewResourceName(name);
+        short id = 0, position = 0;
+        titres->AddNewResource(&id, name, &position);
+        return;
+    }
+    // A value of one of the application's markets, with its quote of today when it has one.
+    VUVQuotaviaMarche marche;
+    VUVQuotaviaValeur valeur;
+    if (!VUVQuotaviaChooseMarche(&marche) || !VUVQuotaviaChooseValeur(marche, &valeur)) return;
+    Titre titre;
+    VUVQuotaviaCotation cotation;
+    if (VUVQuotaviaGetCotation(valeur, CPGetDate(), false, &cotation)) {
+        titre.coursAchat = titre.coursVente = cotation.values[3];
+        titre.dateMAJ = cotation.date;
+    } else {
+        CPAlertDialog(kQuotesStrings, kNoQuote);
+    }
+    titre.codeSICOVAM[0] = std::min<unsigned char>(valeur.code[0], sizeof titre.codeSICOVAM - 1);
+    std::memcpy(titre.codeSICOVAM + 1, valeur.code + 1, titre.codeSICOVAM[0]);
     unsigned char name[256] = {0};
-    titres->GetNewResourceName(name);
-    short id = 0, position = 0;
-    titres->AddNewResource(&id, name, &position);
+    CPStrCopy(valeur.name, name);
+    if (!titres->EditResource(name, &titre)) return;
+    titres->AddResource(titres->GetUniqueID(), name, titre, nullptr);
 }
 
 bool VUVCompteTitres::EditTitre(short id) {
@@ -529,12 +560,14 @@ void VUVCompteTitres::DoCmdUpdateRatesByFile(short action) {
 
 void VUVCompteTitres::DoCmdQuotaviaDownloadCours() {
     if (!VUVQuotaviaIsPresent()) return CPAlertDialog(kQuotesStrings, kQuotesAbsent);
-    CPAlertDialog(kQuotesStrings, kQuotesNotDownloaded);
+    if (!VUVQuotaviaUpdateCours()) CPAlertDialog(kQuotesStrings, kQuotesNotDownloaded);
 }
 
 void VUVCompteTitres::DoCmdQuotaviaDownloadMarche() {
     if (!VUVQuotaviaIsPresent()) return CPAlertDialog(kQuotesStrings, kQuotesAbsent);
-    CPAlertDialog(kQuotesStrings, kMarketNotDownloaded);
+    VUVQuotaviaMarche marche;
+    if (!VUVQuotaviaChooseMarche(&marche)) return;
+    if (!VUVQuotaviaUpdateMarche(marche)) CPAlertDialog(kQuotesStrings, kMarketNotDownloaded);
 }
 
 void VUVCompteTitres::DoCmdQuotaviaUpdateTitres() {
@@ -544,12 +577,19 @@ void VUVCompteTitres::DoCmdQuotaviaUpdateTitres() {
 
 void VUVCompteTitres::DoCmdQuotaviaDisplayValues() {
     if (!VUVQuotaviaIsPresent()) return CPAlertDialog(kQuotesStrings, kQuotesAbsent);
+    VUVQuotaviaDisplayValues();
 }
 
 void VUVCompteTitres::DoCmdQuotaviaShowGraph() {
     if (!VUVQuotaviaIsPresent()) return CPAlertDialog(kQuotesStrings, kQuotesAbsent);
     short id = 0;
     if (!GetSelectedTitre(&id)) return;
+    Titre titre;
+    unsigned char name[256] = {0};
+    VUVCompteTitresSet* titres = GetCompte().GetTitres();
+    if (titres->ReadResource(id, &titre) && titre.codeSICOVAM[0] != 0 &&
+        VUVQuotaviaDisplayGraph(VUVQuotaviaValeur(titre.codeSICOVAM, titres->GetResourceName(id, name))))
+        return;
     CPAlertDialog(kQuotesStrings, kNoGraph);
 }
 

@@ -82,6 +82,8 @@ public:
     void GetStringTotal(short column, short line, unsigned char* text, RGBColor* colour, unsigned char* style,
                         CPHJustif* justif) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // A click on a cell: the detail filter of MakeCellFilter, for the detail windows.
+    CPCellViewer* OpenCell(short row, short column, short line, bool flag) override;
     void Refresh();
 
     VUVCompteTitresRows& GetRows() { return mRows; }

@@ -15,6 +15,7 @@
 #include "account/VUVUpdateNoPiece.h"
 #include "app/VUVContainerAssistants.h"
 #include "app/VUVContainerWindows.h"
+#include "records/VUVQuotavia.h"
 
 #include <algorithm>
 #include <cstring>
@@ -172,6 +173,8 @@ VUV3Container::~VUV3Container() {
     mQuitting = true;
     if (const auto closePage = VUVGetContainerWindows().closePage) closePage();
     CancelApplicationVersionCheck();
+    // The quotes application started for this program goes with it.
+    if (VUVQuotaviaIsPresent()) VUVQuotaviaQuit();
     // The group keeps its totals while the accounts they count are still open.
     if (auto* group = dynamic_cast<VUV3UserPreferences*>(gUserPrefs)) group->KeepTotaux();
     CloseAllComptes();

@@ -1,12 +1,15 @@
 // An account's securities portfolio: zero cells empty, a split after the period
 // doubling the rate, today's rate bold, percentages without decimals, a rates file
 // written, read back and linked (and one that cannot be written, told and not linked),
-// the quotes application's commands, and the account's command opening it.
+// the quotes application's commands, a cell opening its security's operations, and the
+// account's command opening it.
 #include "accountmodules/VUVCompteTitres.h"
 #include "accountmodules/VUVInstallAccountModules.h"
+#include "account/VUVCompteDetailFilters.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
 #include "platform/Files.h"
+#include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
 
 using namespace detail_filters_test;
@@ -155,6 +158,33 @@ TEST_F(Portefeuille, TheQuotesApplicationsCommandsSayItIsAbsent) {
     EXPECT_EQ(Alerts(), (std::vector<std::pair<int16_t, int16_t>>(4, {413, 1})));
 }
 
+TEST_F(Portefeuille, ACellOpensTheOperationsOfItsSecurity) {
+    const short id = AddTitre("Action", Titre{});
+    Buy(id, 10, 400, Day(10, 2));
+    VUVCompteTitres& t = Open();
+    // Purchases (3, 4) keep non-negative amounts, sales (5, 6) negative ones, the
+    // quantity, value and gains (9, 12, 13, 14) every operation; other columns, the
+    // total row and past the last column open nothing.
+    const struct {
+        short row, column;
+        bool opens, purchase, sale;
+    } cases[] = {{1, 3, true, true, false},  {1, 4, true, true, false},   {1, 5, true, false, true},
+                 {1, 6, true, false, true},  {1, 9, true, true, true},    {1, 12, true, true, true},
+                 {1, 13, true, true, true},  {1, 14, true, true, true},   {1, 1, false, false, false},
+                 {1, 2, false, false, false}, {1, 7, false, false, false}, {1, 8, false, false, false},
+                 {1, 10, false, false, false}, {1, 11, false, false, false}, {1, 15, false, false, false},
+                 {2, 9, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "/" << c.column);
+        std::unique_ptr<CPCellViewer> viewer(t.GetTable().OpenCell(c.row, c.column, 1, false));
+        auto* filter = dynamic_cast<VUVCompteTitresDetailFilter*>(viewer.get());
+        ASSERT_EQ(filter != nullptr, c.opens);
+        if (!filter) continue;
+        EXPECT_EQ(filter->IsGoodType(25), c.purchase);
+        EXPECT_EQ(filter->IsGoodType(-25), c.sale);
+    }
+}
+
 TEST_F(Portefeuille, TheAccountsCommandOpensIt) {
     VUVInstallAccountModules();
     AddTitre("Action", Titre{});
@@ -164,6 +194,12 @@ TEST_F(Portefeuille, TheAccountsCommandOpensIt) {
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->GetModuleType(), CPFourCC("ePor"));
     EXPECT_NE(open->GetFrontTableView(), nullptr);
+    // A click on a security's value opens the detail window of its operations.
+    CPTableView* view = open->GetFrontTableView();
+    const size_t before = Windows();
+    const bool securitiesAcross = view->GetMainHeaderKind() == kCPColumnHeader;
+    EXPECT_NE(securitiesAcross ? view->ViewCell(1, 12, 1, false) : view->ViewCell(12, 1, 1, false), 0);
+    EXPECT_EQ(Windows(), before + 1);
     delete open;
     EXPECT_EQ(euros->GetCompteTitres(), nullptr);
 }
