@@ -345,12 +345,20 @@ void CPSimpleDBJournalStream::ReadFile(uint32_t offset, char* out, uint32_t size
         const uint32_t page = offset / kPageSize * kPageSize;
         auto it = mPages.find(page);
         if (it == mPages.end()) {
-            if (mPages.size() >= kMaxPages) mPages.clear();
-            const uint32_t length = std::min(kPageSize, mFileLength - page);
+            if (mPages.size() + kReadAhead > kMaxPages) mPages.clear();
+            // The pages that follow, up to the next one held, come in the same read: a walk
+            // over the records' headers reads the file in runs, not a page at a time.
+            const auto held = mPages.lower_bound(page);
+            uint64_t end = std::min<uint64_t>(uint64_t(page) + uint64_t(kPageSize) * kReadAhead, mFileLength);
+            if (held != mPages.end()) end = std::min<uint64_t>(end, held->first);
+            if (end <= page) throw CPException(kEofErr);
+            const uint32_t length = uint32_t(end - page);
             std::string bytes(length, '\0');
             mFile.SetMarker(int32_t(page), kCPFromStart);
             mFile.ReadData(bytes.data(), int32_t(length));
-            it = mPages.emplace(page, std::move(bytes)).first;
+            for (uint32_t from = 0; from < length; from += kPageSize)
+                mPages.emplace_hint(held, page + from, bytes.substr(from, std::min(kPageSize, length - from)));
+            it = mPages.find(page);
         }
         const uint32_t within = offset - page;
         if (within >= it->second.size()) throw CPException(kEofErr);

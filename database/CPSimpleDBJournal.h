@@ -106,5 +106,7 @@ private:
     std::vector<Undo> mUndo;
     // Whole pages of the file as on disk: the engine reads headers one by one.
     static constexpr uint32_t kPageSize = 4096;
+    // Pages read at once when one is missing.
+    static constexpr uint32_t kReadAhead = 16;
     std::map<uint32_t, std::string> mPages;
 };

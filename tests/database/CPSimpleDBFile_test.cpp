@@ -14,6 +14,7 @@
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <map>
 
 namespace {
 
@@ -426,6 +427,57 @@ TEST(CPSimpleDBFile, AFastAddMadeAsOneChangeIsWholeOrAbsent) {
     ASSERT_EQ(ids.size(), 301u);
     EXPECT_EQ(db.Read(1), SimpleDB::Bytes(700, 9));
     EXPECT_EQ(db.Read(*std::max_element(ids.begin(), ids.end())), SimpleDB::Bytes(349, uint8_t(299)));
+// A bulk add larger than the journal's checkpoint, then reads that cache the file ahead
+// of them, interleaved with changes that grow, move, free and pack records: every read
+// answers what was last written, before and after reopening.
+TEST(CPSimpleDBFile, ReadsAfterABulkAddSeeEveryLaterChange) {
+    SimpleDB db;
+    db.Create();
+    std::map<uint32_t, std::vector<uint8_t>> model;
+    {
+        CPSimpleDBFastAdd add(*db.session);
+        for (int i = 0; i < 6000; ++i) {
+            const std::vector<uint8_t> bytes = SimpleDB::Bytes(uint32_t(40 + (i % 7) * 40), uint8_t(i));
+            CPSimpleDBDataInfo info(i % 2 ? kTypeA : kTypeB, kCPSimpleDBBinaryFormat, 0);
+            uint32_t refnum = 0;
+            add.AddData(&info, CPMacIntelEncoding(), bytes.data(), uint32_t(bytes.size()), &refnum);
+            model[info.dataID] = bytes;
+        }
+    }
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        size_t wrong = 0;
+        for (const auto& [id, bytes] : model) wrong += db.Read(id) != bytes;
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(db.Ids().size(), model.size());
+    };
+    check("after the bulk add");
+    // Changes spread over the file, each after a read that cached its neighbourhood.
+    const std::vector<uint32_t> ids = [&] {
+        std::vector<uint32_t> all;
+        for (const auto& entry : model) all.push_back(entry.first);
+        return all;
+    }();
+    for (size_t i = 0; i < ids.size(); i += 150) {
+        const uint32_t id = ids[i];
+        uint32_t refnum = 0;
+        CPSimpleDBDataInfo info;
+        ASSERT_TRUE(db.session->GetDataRefnum(id, &info, &refnum));
+        ASSERT_EQ(db.Read(ids[std::min(i + 1, ids.size() - 1)]), model[ids[std::min(i + 1, ids.size() - 1)]]);
+        if (i % 300 == 0) {
+            model[id] = SimpleDB::Bytes(700, uint8_t(i + 3));
+            db.session->ModifyData(refnum, &info, CPMacIntelEncoding(), model[id].data(), 700, &refnum);
+        } else {
+            db.session->DeleteData(refnum, info);
+            model.erase(id);
+        }
+    }
+    check("after the changes");
+    db.file->Compact(*db.session);
+    check("after packing");
+    db.Close();
+    db.Open();
+    check("reopened");
 }
 
 } // namespace
