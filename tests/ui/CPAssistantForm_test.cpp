@@ -8,6 +8,7 @@
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPAssistantForm.h"
+#include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -259,4 +260,19 @@ TEST_F(AssistantForm, NextFinishesWhenTheLastPageSaysSo) {
         PlatformEventPump::Shared().RunMain();
         EXPECT_TRUE(log.deleted);
     }
+}
+
+TEST_F(AssistantForm, TabStopsAreTheItemsThatTakeTheKeyboard) {
+    Supervisor supervisor;
+    Log log;
+    auto* form = new TestAssistant(supervisor, log, true);
+    form->Start(false);
+    const std::vector<PlatformView*> order = form->GetWindow()->GetCocoaWindow()->KeyViewOrder();
+    ASSERT_FALSE(order.empty());
+    // The background picture and the title take no keys: the first Tab reaches a named item.
+    EXPECT_FALSE(order.front()->AccessibleInfo().name.empty()) << order.front()->ClassName();
+    for (PlatformView* view : order)
+        EXPECT_NE(view->AccessibleInfo().role, PlatformAccessibleRole::Decoration) << view->ClassName();
+    form->Quit();
+    PlatformEventPump::Shared().RunMain();
 }
