@@ -51,7 +51,33 @@ void CocoaTableViewBackground::Draw(PlatformCGContext& context, PlatformFRect di
 
 PlatformAccessibleInfo CocoaTableViewBackground::AccessibleInfo() const {
     PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+    info.role = PlatformAccessibleRole::Table;
     info.name = CPAccessibleName(kCPAccessibleGrid);
+    if (!_cp_tableview) return info;
+    PlatformGuardCallback("grid accessible name", [&] {
+        info.name = _cp_tableview->AccessibleName();
+        info.value = _cp_tableview->AccessibleCurrentCell();
+    });
+    return info;
+}
+
+int CocoaTableViewBackground::AccessibleItemCount() const {
+    int rows = 0;
+    if (_cp_tableview) PlatformGuardCallback("grid accessible rows", [&] { rows = _cp_tableview->GetNbOfRows(); });
+    return rows;
+}
+
+PlatformAccessibleInfo CocoaTableViewBackground::AccessibleItem(int index) const {
+    PlatformAccessibleInfo info;
+    info.role = PlatformAccessibleRole::TableRow;
+    if (!_cp_tableview || index < 0 || index >= AccessibleItemCount()) return info;
+    const short row = short(index + 1);
+    PlatformGuardCallback("grid accessible row", [&] {
+        info.name = _cp_tableview->AccessibleRow(row);
+        if (CPTableSelection* selection = _cp_tableview->GetSelection())
+            info.selected = selection->RowIsSelected(row) ||
+                            (selection->GetSelectionKind() == kCPCellsSelection && selection->GetAnchor().row == row);
+    });
     return info;
 }
 

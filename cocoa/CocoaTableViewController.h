@@ -26,8 +26,11 @@ public:
     void MouseUp(const PlatformEvent& e) override;
     bool KeyDown(const PlatformEvent& e) override;
     bool AcceptsFirstResponder() const override { return true; }
-    // The grid takes the focus for its keys: screen readers call it by its name.
+    // The grid takes the focus for its keys. Screen readers call it by the pane's name
+    // and read the current cell as its value; its rows are its items.
     PlatformAccessibleInfo AccessibleInfo() const override;
+    int AccessibleItemCount() const override;
+    PlatformAccessibleInfo AccessibleItem(int index) const override;
 
     // The sub-pane whose view contains the point (background coordinates, edges
     // included): column header, row header, cells, top-left, in that order.

@@ -11,6 +11,7 @@
 #include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "mainwindow/VUVModule.h"
 #include "ui/CPMenu.h"
+#include "ui/CPPaneAccessibility.h"
 
 #include <memory>
 
@@ -42,6 +43,12 @@ VUVTableView::~VUVTableView() {
     }
     // Windows depending on the table read it: they go before it.
     DeleteAllDependants();
+}
+
+std::string VUVTableView::GetAccessibleName() {
+    unsigned char name[256] = {0};
+    mModule.GetObjectName(name);
+    return CPAccessibleText(name);
 }
 
 void VUVTableView::ITableView() {

@@ -46,6 +46,8 @@ public:
 
     // The framework's panes, then the stored settings.
     void ITableView() override;
+    // Screen readers call the table by its module's name (the table's title), wherever it shows.
+    std::string GetAccessibleName() override;
     // The stored record of the settings id, when there is one; else the framework's defaults stay.
     virtual void LoadDisplayInfos();
     // Under the settings id, with an empty name.

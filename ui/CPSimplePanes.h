@@ -102,6 +102,8 @@ public:
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
     // The program's images are backgrounds and ornaments: readers pass over them.
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    // Nor does the keyboard stop on them.
+    bool AcceptFocus() override { return false; }
 
 private:
     unsigned char fImageName[256] = {};
@@ -117,6 +119,8 @@ public:
     void SizeChanged(short width, short height) override { CPView::SizeChanged(width, height); }
     // A label named by its message, its lines read one after the other.
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    // A label takes no keys: no Tab stop.
+    bool AcceptFocus() override { return false; }
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
 
     // The size the text is drawn at for a width.

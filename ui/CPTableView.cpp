@@ -93,6 +93,14 @@ void CPTableTopLeftView::DescribeAccessibility(PlatformAccessibleInfo& info) {
     CPDescribeAccessibleGroup(info, kCPAccessibleTableCorner, {}, PlatformAccessibleRole::Label);
 }
 
+void CPTableHeaderView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Decoration;
+}
+
+void CPTableCellsView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Decoration;
+}
+
 bool CPTableTopLeftView::ClickInside(CPGraphicEnv*, Point, short, short, short) {
     CPMenu menu(false);
     const short n = fView->AddMenuItems(menu);
@@ -1098,6 +1106,57 @@ void CPTableView::CellText(short column, short row, short line, unsigned char* t
     CPHJustif justif = kCPHJustifLeft;
     first->GetStringData(a, b, line, text, &colour, &style, &justif);
     first->AfterGettingData(a);
+}
+
+namespace {
+
+// A header's title at a view position, in UTF-8.
+std::string HeaderTitle(CPTableHeaderView* view, short position) {
+    unsigned char text[256] = {0};
+    unsigned char style = 0;
+    RGBColor colour = kCPBlackColor;
+    if (view && view->GetTableHeader()) view->GetTableHeader()->GetHeaderName(position, text, &style, &colour);
+    return CPAccessibleText(text);
+}
+
+}  // namespace
+
+std::string CPTableView::AccessibleName() {
+    std::string name = GetAccessibleName();
+    if (name.empty())
+        if (PlatformView* view = GetCocoaView(); view && view->Window()) name = view->Window()->Title();
+    return name.empty() ? CPAccessibleName(kCPAccessibleGrid) : name;
+}
+
+std::string CPTableView::AccessibleCurrentCell() {
+    if (!fSelection) return {};
+    const CPTableSelectionKind kind = fSelection->GetSelectionKind();
+    const CPTableSelectionItem at = fSelection->GetAnchor();
+    std::string value;
+    if ((kind == kCPCellsSelection || kind == kCPRowsSelection) && at.row >= 1 && at.row <= GetNbOfRows())
+        CPAppendAccessibleItem(value, HeaderTitle(fRowHeader, at.row));
+    if ((kind == kCPCellsSelection || kind == kCPColumnsSelection) && at.column >= 1 && at.column <= GetNbOfColumns())
+        CPAppendAccessibleItem(value, HeaderTitle(fColumnHeader, at.column));
+    if (kind == kCPCellsSelection && at.row >= 1 && at.row <= GetNbOfRows() && at.column >= 1 &&
+        at.column <= GetNbOfColumns()) {
+        unsigned char text[256];
+        for (short line = 1; line <= std::max<short>(GetNbOfLines(), 1); ++line) {
+            CellText(at.column, at.row, line, text);
+            CPAppendAccessibleItem(value, CPAccessibleText(text));
+        }
+    }
+    return value;
+}
+
+std::string CPTableView::AccessibleRow(short row) {
+    if (row < 1 || row > GetNbOfRows()) return {};
+    std::string value = HeaderTitle(fRowHeader, row);
+    unsigned char text[256];
+    for (short c = 1, C = GetNbOfColumns(); c <= C; ++c) {
+        CellText(c, row, 1, text);
+        CPAppendAccessibleItem(value, CPAccessibleText(text));
+    }
+    return value;
 }
 
 std::string CPTableView::SelectionToText(short line, bool titles) {

@@ -78,6 +78,8 @@ public:
     bool HandleKeyDown(unsigned char character, short modifiers) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    // The grid takes the keyboard for its four parts.
+    bool AcceptFocus() override { return false; }
 
 protected:
     CPTableView* fView;
@@ -130,6 +132,9 @@ public:
     bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
     void DrawContents(CPGraphicEnv* env, Rect frame, Rect clip) override;
     void GetImageFrame(Rect* r) override;
+    // The grid takes the keyboard and reads its titles with its cells.
+    bool AcceptFocus() override { return false; }
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
 protected:
     // Whether the header's edges can be dragged: limits with room between them.
@@ -197,6 +202,9 @@ public:
     void DrawContents(CPGraphicEnv* env, Rect frame, Rect clip) override;
     void ScrolledTo(long h, long v, bool redraw) override;
     void ScrolledBy(long dh, long dv, bool redraw) override;
+    // The grid takes the keyboard and reads its cells.
+    bool AcceptFocus() override { return false; }
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
     // The cell under a point of the pane; false outside the grid.
     bool PointToCell(Point where, short* column, short* row);
@@ -319,6 +327,17 @@ public:
     CocoaTableViewController* GetTableController() const { return fTableController; }
     // An environment for measuring texts with the grid's font, owned by the view.
     CPGraphicEnv* MeasuringEnv();
+
+    // What screen readers hear (UTF-8). The grid's name: one of its own given by the
+    // kind, else the title of the window it shows in, else "Grille".
+    virtual std::string GetAccessibleName() { return {}; }
+    std::string AccessibleName();
+    // The current cell (the selection's anchor): its row and column titles, then the
+    // values of its lines; a selected row or column reads its title alone. Empty
+    // without a selection.
+    std::string AccessibleCurrentCell();
+    // One row: its title, then the values of its cells.
+    std::string AccessibleRow(short row);
 
 protected:
     virtual CPTableTopLeftView* MakeTopLeftView();

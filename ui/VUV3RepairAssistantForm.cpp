@@ -212,7 +212,7 @@ CPAssistantFormPanel* VUV3RepairAssistantForm::GetPanel(short number) {
     }
 }
 
-// Every page but the analysis can finish the assistant: -1 keeps "Suite" there.
+// Every page but the analysis can finish the assistant: -1 says "Fin" there.
 bool VUV3RepairAssistantForm::GetNextPanel(short* number) {
     switch (*number) {
         case kVUV3RepairWelcomePanel:

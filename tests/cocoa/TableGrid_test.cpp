@@ -1,4 +1,5 @@
 #include "cocoa/CocoaTableViewController.h"
+#include "platform/MacRoman.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/ui/TableSupport.h"
 #include "ui/CPTableView.h"
@@ -46,7 +47,9 @@ struct GridTable {
 class Grid : public GridTable, public CPTableView {
 public:
     explicit Grid(CPWindow* w) : CPTableView(&table, &corner, &columns, &rows, w, nullptr, 1, 0, 0, 300, 200, 0) {}
+    std::string GetAccessibleName() override { return name; }
     Cells* cells = nullptr;
+    std::string name;
 
 protected:
     CPTableHeaderView* MakeColumnHeaderView() override { return new Band(this, kCPColumnHeader, &columns); }
@@ -153,6 +156,49 @@ TEST_F(TableGrid, LeadingEdgesSizeTheOtherBand) {
     Mouse(PlatformEventKind::MouseDragged, 40, 31);
     Mouse(PlatformEventKind::MouseUp, 40, 31);
     EXPECT_EQ(grid->GetHeaderSize(kCPColumnHeader), 30);
+}
+
+TEST_F(TableGrid, TheGridIsTheOnlyTabStopOfItsParts) {
+    // The corner, the two bands and the cells take no keys of their own.
+    const std::vector<PlatformView*> order = platform->KeyViewOrder();
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order.front(), controller->backgroundView());
+}
+
+TEST_F(TableGrid, ScreenReadersHearTheGridsNameAndItsCurrentCell) {
+    CocoaTableViewBackground* background = controller->backgroundView();
+    // The name: the kind's own, else the window's title, else the generic one.
+    EXPECT_EQ(background->AccessibleInfo().role, PlatformAccessibleRole::Table);
+    EXPECT_EQ(background->AccessibleInfo().name, "Grille");
+    platform->SetTitle("Ventes 2024");
+    EXPECT_EQ(background->AccessibleInfo().name, "Ventes 2024");
+    grid->name = "Suivi croisé";
+    EXPECT_EQ(background->AccessibleInfo().name, "Suivi croisé");
+
+    // The current cell: row and column titles, then its value as the grid shows it.
+    grid->table.values[{3, 2, 1}] = 1234.5;
+    EXPECT_EQ(background->AccessibleInfo().value, "");
+    grid->GetSelection()->SelectCell(3, 2, 0);
+    const std::string shown = PlatformMacRomanToUTF8(grid->SelectionToText(1, false));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(background->AccessibleInfo().value, "R2, C3, " + shown);
+    grid->GetSelection()->MoveSelection(1, 0, 0);
+    EXPECT_EQ(background->AccessibleInfo().value.rfind("R2, C4", 0), 0u) << background->AccessibleInfo().value;
+    grid->GetSelection()->SelectRow(5, 0);
+    EXPECT_EQ(background->AccessibleInfo().value, "R5");
+    grid->GetSelection()->SelectColumn(7, 0);
+    EXPECT_EQ(background->AccessibleInfo().value, "C7");
+
+    // Rows are the grid's items, each read with its title first.
+    ASSERT_EQ(background->AccessibleItemCount(), 20);
+    const PlatformAccessibleInfo row = background->AccessibleItem(1);
+    EXPECT_EQ(row.role, PlatformAccessibleRole::TableRow);
+    EXPECT_EQ(row.name.rfind("R2", 0), 0u);
+    EXPECT_NE(row.name.find(shown), std::string::npos) << row.name;
+    grid->GetSelection()->SelectRow(2, 0);
+    EXPECT_TRUE(background->AccessibleItem(1).selected);
+    EXPECT_FALSE(background->AccessibleItem(2).selected);
+    EXPECT_EQ(background->AccessibleItem(20).name, "");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "groupreports/VUVUserBilanCroise.h"
 #include "groupreports/VUVUserSuiviCroise.h"
 #include "mainwindow/VUVTableView.h"
+#include "cocoa/CocoaTableViewController.h"
+#include "ui/CPPaneAccessibility.h"
 #include "records/Categorie.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
 #include "tests/support/PrintingFixtures.h"
@@ -504,6 +506,15 @@ TEST_F(CrossFixture, TheGroupsCommandsOpenTheirTables) {
         VUVModule* shown = group->UserModuleSlot(c.slot);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(Windows(), before + 1);
+        // Screen readers call the grid by the table's title.
+        auto* module = dynamic_cast<VUVUserTableModule*>(shown);
+        ASSERT_TRUE(module && module->GetFrontTableView());
+        unsigned char title[256] = {0};
+        shown->GetObjectName(title);
+        ASSERT_GT(title[0], 0);
+        const PlatformAccessibleInfo grid =
+            module->GetFrontTableView()->GetTableController()->backgroundView()->AccessibleInfo();
+        EXPECT_EQ(grid.name, CPAccessibleText(title));
         // Again: brought forward, not made twice.
         ASSERT_TRUE(group->DoCommand(c.command));
         EXPECT_EQ(group->UserModuleSlot(c.slot), shown);

@@ -261,7 +261,7 @@ ProgramRun RunScript(const std::string& folder, const std::string& work, const s
     const std::string script = work + "/run.kscript";
     std::ofstream(script) << "clock 2024-03-01 09:00\nanswer save \"Famille\"\nmenu cmd=1024\n"
                              "wait 10\nwindow \"Nouveau groupe de comptes\"\nanswer alert button=2\nkey Escape\nwait 2\n"
-                             "menu cmd=2\nwait 10\nwindow \"Nouveau compte\"\nkey Return\nkey Tab\nkey Tab\nkey Space\n"
+                             "menu cmd=2\nwait 10\nwindow \"Nouveau compte\"\nkey Return\nkey Tab\nkey Space\n"
                              "key Return\ntype \"Courant\"\nkey Return\nwait 10\n"
                           << lines << "quit\n";
     return RunProgram({"--script", script, "--files", folder, "--out", work}, work);

@@ -8,6 +8,7 @@
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPAssistantForm.h"
+#include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,10 @@ TEST_F(AssistantForm, NextFinishesWhenTheLastPageSaysSo) {
         form->Start(false);
         form->GetNextButtonItem()->HandleClick();
         ASSERT_EQ(form->GetCurrentPanelNumber(), 2);
+        // The last page's button says "Fin" whether it finishes (enabled) or not.
+        unsigned char title[256] = {0};
+        form->GetNextButtonItem()->GetTitle(title);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Fin");
         EXPECT_EQ(form->GetNextButtonItem()->IsEnabled(), finishes);
         bool enabled = false, checked = false;
         EXPECT_TRUE(form->GetCurrentPanel()->GetCommandState(kCPAssistantNextButton, &enabled, &checked));
@@ -255,4 +260,19 @@ TEST_F(AssistantForm, NextFinishesWhenTheLastPageSaysSo) {
         PlatformEventPump::Shared().RunMain();
         EXPECT_TRUE(log.deleted);
     }
+}
+
+TEST_F(AssistantForm, TabStopsAreTheItemsThatTakeTheKeyboard) {
+    Supervisor supervisor;
+    Log log;
+    auto* form = new TestAssistant(supervisor, log, true);
+    form->Start(false);
+    const std::vector<PlatformView*> order = form->GetWindow()->GetCocoaWindow()->KeyViewOrder();
+    ASSERT_FALSE(order.empty());
+    // The background picture and the title take no keys: the first Tab reaches a named item.
+    EXPECT_FALSE(order.front()->AccessibleInfo().name.empty()) << order.front()->ClassName();
+    for (PlatformView* view : order)
+        EXPECT_NE(view->AccessibleInfo().role, PlatformAccessibleRole::Decoration) << view->ClassName();
+    form->Quit();
+    PlatformEventPump::Shared().RunMain();
 }

@@ -13,6 +13,7 @@
 #include "ui/CPFormViewContainers.h"
 #include "ui/CPFormViewFields.h"
 #include "ui/CPValueRules.h"
+#include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -450,6 +451,27 @@ TEST_F(FormView, DateKeysMoveTheDate) {
     EXPECT_EQ(Text(message), Message(2));
     EXPECT_TRUE(CPAreSameDates(uint32_t(field->GetDate()), CPGetDate(14, 3, 2024)));
     PlatformSetTestClock(std::nullopt);
+}
+
+TEST_F(FormView, ADateFollowsTheTypingBeforeTheFieldIsLeft) {
+    auto* field = new CPFormViewDateField(form, form, CPGetDate(31, 1, 2024), 1, kCPFormDefault, kCPFormFirstLine,
+                                          kCPFormDefault, kCPFormDefault, 0);
+    new CPFormViewDateField(form, form, 0, 2, kCPFormDefault, kCPFormNextLine, kCPFormDefault, kCPFormDefault, 0);
+    form->BeginEdition();
+    PlatformWindow* window = form->GetWindow()->GetCocoaWindow();
+    window->OrderFront();
+    ASSERT_TRUE(window->MakeFirstResponder(field->GetPlatformTextField()));
+    field->SelectAllText();
+    const auto type = [&](const std::string& text) {
+        for (char c : text) PlatformWindowServer::Shared().Route(Key(window->Id(), char32_t(c), 0));
+    };
+    type("15/03/24");
+    EXPECT_TRUE(CPAreSameDates(uint32_t(field->GetDate()), CPGetDate(15, 3, 2024)));
+    EXPECT_TRUE(field->IsChanged());
+    // Erasing the text: no date, while the field still has the keyboard.
+    field->SelectAllText();
+    PlatformWindowServer::Shared().Route(Key(window->Id(), char32_t(0x7F), 0x33));
+    EXPECT_EQ(field->GetDate(), 0u);
 }
 
 TEST_F(FormView, LeavingABadFieldShowsTheAlertAndSelectsTheText) {
