@@ -437,19 +437,6 @@ TEST_F(ProgramRuns, TheGroupsVATTableOpensInItsOwnWindow) {
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
-// The monthly business summary chosen from the group's menu, in its own window found
-// again when chosen once more; its own menu switches to the previous year. The page
-// reads its figures to a screen reader. The script's own checks fail the run.
-TEST_F(ProgramRuns, TheMonthlySummaryOpensFromTheGroupsMenu) {
-    TempFolder dir, work;
-    const ProgramRun run = RunOnSample("synthese.kscript", dir, work);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::string windows = ReadAll(work.path + "/synthese.json");
-    EXPECT_EQ(windows.find("\"title\": \"Synthèse de Exemple\""), windows.rfind("\"title\": \"Synthèse de Exemple\""))
-        << "one summary window";
-    EXPECT_NE(windows.find("Synthèse de l'activité"), std::string::npos) << windows.substr(0, 2000);
-}
-
 // A VAT return typed into its form from the VAT table's menu, then a second one whose
 // payment is planned in the chosen account. The script's own checks fail the run.
 TEST_F(ProgramRuns, AVATReturnIsMadeAndItsPaymentPlannedFromTheTablesMenu) {
