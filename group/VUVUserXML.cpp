@@ -1,5 +1,6 @@
 // The group's XML export: its identity, account-list settings and address, the
-// record sets it shares with the accounts, then every account with its own content.
+// record sets it shares with the accounts and its articles, then every account with
+// its own content.
 // Nothing reads it back.
 #include "account/VUVCompte.h"
 #include "core/CPString.h"
@@ -8,6 +9,7 @@
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
 #include "records/UserCompte.h"
+#include "records/VUVArticleDataStructure.h"
 #include "records/VUVImmobilisationDataStructure.h"
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
@@ -74,6 +76,8 @@ void VUVUserPreferences::ExportXML(CPXMLWriterNode& node) {
                VUVFilterDataStructure(GetFilters(), GetCategories(), GetAffectations(), GetModes(), GetTVAs(),
                                       GetTiers(), GetAffaires(), GetFiltersSets()));
         AddSet(groupe, "IMMO", VUVImmobilisationDataStructure(GetImmobilisations()));
+        // An article names its category and VAT rate rather than giving their ids.
+        AddSet(groupe, "ARTI", VUVArticleDataStructure(GetArticles(), GetCategories(), GetTVAs()));
     }
 
     CPXMLWriterNode comptes(&node, CPString("COMPTES"), true, false);

@@ -19,6 +19,7 @@
 #include "groupreports/VUVUserVentes.h"
 #include "groupreports/VUVUserTresor.h"
 #include "groupreports/VUVUserEcheancier.h"
+#include "groupreports/VUVUserSyntheseModule.h"
 #include "ui/CPWindow.h"
 
 namespace {
@@ -155,4 +156,7 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVTitresShowCommand, &VUVShowUserTitres);
     VUVSetUserModuleOpener(kVUVFiltresShowCommand, &VUVShowUserFiltres);
     VUVSetUserModuleOpener(kVUVEcheancierShowCommand, &ShowEcheancier);
+    VUVSetUserModuleOpener(kVUVSyntheseShowCommand, [](VUVUserPreferences& group) -> VUVModule* {
+        return VUVUserSyntheseModule::sShow(group);
+    });
 }

@@ -3,11 +3,14 @@
 #include "core/CPHandle.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
+#include "core/CPXMLNames.h"
 #include "core/CPXMLWriter.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "platform/UserInteraction.h"
+#include "records/Categorie.h"
 #include "records/UserCompte.h"
+#include "records/VUVArticleDataStructure.h"
 #include "tests/group/OpeningContainer.h"
 #include "tests/support/InvoiceGroup.h"
 #include "tests/support/RunCommand.h"
@@ -118,14 +121,15 @@ TEST_F(UserXML, APopulatedGroupIsWellFormedXMLInTheDocumentsOrder) {
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/COMPTES_SORTBY)"), "3");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/ADRESSE_SOCIETE)"), "Durand & Fils <SARL>");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/ADRESSE_EMAIL)"), "contact@durand.fr");
-    // The values, then the eleven sets, in the document's order.
-    EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/*)"), "26");
+    // The values, then the twelve sets, in the document's order.
+    EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/*)"), "27");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[1])"), "NOM");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[15])"), "ADRESSE_EMAIL");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[16])"), "DEVI");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[17])"), "CATE");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[25])"), "FLTR");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[26])"), "IMMO");
+    EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[27])"), "ARTI");
     EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/DEVI/*)"), "0"); // no currency: an empty set
     EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/CATE/resource)"), "2");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/CATE/resource[2]/name)"), "Salaire \"net\"");
@@ -152,6 +156,66 @@ TEST_F(UserXML, APopulatedGroupIsWellFormedXMLInTheDocumentsOrder) {
     EXPECT_EQ(container.OpenNames(), (std::vector<std::string>{"Courant", "Epargne"}));
     EXPECT_TRUE(ui.Of(PlatformRequestKind::Alert).empty());
     EXPECT_TRUE(ui.Of(PlatformRequestKind::Warning).empty());
+}
+
+// The articles go out with every property under its own name, the category and VAT rate
+// by name; each value read back through the article's table gives the record again.
+TEST_F(UserXML, ArticlesGoOutWithTheirPropertiesAndComeBackAsTheyWere) {
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    const short services = AddNamed(group->GetCategories(), "Services");
+    TauxTVA normal;
+    normal.taux = 20;
+    const short tva = group->GetTVAs()->GetUniqueID();
+    group->GetTVAs()->AddResource(tva, Pascal("TVA 20"), &normal, sizeof normal, nullptr);
+    Article conseil;
+    CPStrCopy(Pascal("CONS-01"), conseil.reference);
+    CPStrCopy(Pascal("3760001"), conseil.codeBarre);
+    conseil.pu = 85.5;
+    conseil.decimalesQte = 2;
+    conseil.prixAchat = 40.25;
+    conseil.ecoParticipation = 0.5;
+    conseil.tva = tva;
+    conseil.categorie = services;
+    conseil.catalogue = 0;
+    conseil.colorID = 3;
+    const short id = group->GetArticles()->GetUniqueID();
+    group->GetArticles()->AddResource(id, Pascal("Conseil <jour>"), &conseil, sizeof conseil, nullptr);
+
+    const std::string path = Export();
+    ASSERT_EQ(RunCommand("xmllint --nonet --noout '" + path + "' 2>&1"), "");
+    ASSERT_EQ(XPath(path, "count(/vuv/GROUPE/ARTI/resource)"), "1");
+    EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/ARTI/resource/name)"), "Conseil <jour>");
+
+    // Read back into a new article through the table, whose records are the set's ids.
+    const short copy = group->GetArticles()->GetUniqueID();
+    Article blank;
+    group->GetArticles()->AddResource(copy, Pascal("Copie"), &blank, sizeof blank, nullptr);
+    VUVArticleDataStructure table(group->GetArticles(), group->GetCategories(), group->GetTVAs());
+    int checked = 0;
+    for (int16_t index = 1; index <= table.GetNbOfProperties(); ++index) {
+        uint32_t code = 0, type = 0;
+        int32_t offset = 0, size = 0;
+        table.GetPropertyInfos(index, code, type, offset, size);
+        if (code == kCPNameProperty) continue; // held by the set
+        // Spaces in a code are escaped in the element's name ("pu  ": "pu_x0020__x0020_").
+        const std::string tag = CPXMLEncodeName({char(code >> 24), char(code >> 16), char(code >> 8), char(code)});
+        SCOPED_TRACE(tag);
+        const std::string written = XPath(path, "string(/vuv/GROUPE/ARTI/resource/data/" + tag + ")");
+        CPString expected;
+        table.GetProperty(&id, index, expected);
+        EXPECT_EQ(written, Text(static_cast<const unsigned char*>(expected)));
+        CPString text(written.c_str());
+        short target = copy;
+        table.SetProperty(&target, index, text);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 10);
+    EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/ARTI/resource/data/cate)"), "Services");
+    EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/ARTI/resource/data/taux)"), "TVA 20");
+    Article back;
+    ASSERT_TRUE(group->GetArticles()->ReadResource(copy, &back, sizeof back));
+    EXPECT_EQ(std::memcmp(&back, &conseil, sizeof back), 0);
 }
 
 TEST_F(UserXML, TheFileFormWritesAnXMLFileWithNoPasswordAndAnUnsetCurrency) {

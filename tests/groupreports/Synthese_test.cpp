@@ -2,7 +2,9 @@
 // type, the outstanding amounts, a dollar account, a password-locked account, and the
 // cache kept until a change.
 #include "groupreports/VUVProUserSynthese.h"
+#include "groupreports/VUVInstallGroupReports.h"
 #include "groupreports/VUVProUserSyntheseView.h"
+#include "groupreports/VUVUserSyntheseModule.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPWindow.h"
@@ -172,3 +174,46 @@ TEST_F(Synthese, ArrowsMoveTheFiscalYearEndByAMonth) {
 }
 
 } // namespace
+
+// Chosen from the group's menu, the summary opens in a window of its own named after the
+// group, and comes forward when chosen again; its own menu shows the previous year and
+// moves the fiscal year's end for the whole group.
+TEST_F(Synthese, TheGroupMenuOpensItsWindowAndItsMenuDrivesThePage) {
+    PlatformWindowServer::Shared().Reset();
+    auto backend = std::make_unique<PlatformHeadlessBackend>();
+    VUVInstallGroupReports();
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(group->GetCommandState(kVUVSyntheseShowCommand, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(group->DoCommand(kVUVSyntheseShowCommand));
+    VUVUserSyntheseModule* shown = VUVUserSyntheseModule::sShow(*group);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetWindow(), nullptr);
+    ASSERT_NE(shown->GetView(), nullptr);
+    EXPECT_EQ(VUVUserSyntheseModule::sShow(*group), shown);
+    unsigned char title[256] = {0}, name[256] = {0};
+    shown->GetWindow()->GetName(title);
+    group->GetName(name);
+    EXPECT_EQ(Text(title), "Synth\x8F" "se de " + Text(name)); // Mac Roman
+
+    ASSERT_TRUE(shown->GetCommandState(kVUVSyntheseYearCommand, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(checked);
+    EXPECT_TRUE(shown->DoCommand(kVUVSyntheseYearCommand));
+    EXPECT_FALSE(shown->GetView()->ShowsCurrentYear());
+    shown->GetCommandState(kVUVSyntheseYearCommand, &enabled, &checked);
+    EXPECT_TRUE(checked);
+
+    VUVUserImmosPrefs prefs;
+    group->GetPrefs(&prefs);
+    const short month = CPGetMonth(prefs.finExercice);
+    EXPECT_TRUE(shown->DoCommand(kVUVSyntheseLaterCommand));
+    group->GetPrefs(&prefs);
+    EXPECT_EQ(CPGetMonth(prefs.finExercice), month % 12 + 1);
+    EXPECT_TRUE(shown->DoCommand(kVUVSyntheseEarlierCommand));
+    group->GetPrefs(&prefs);
+    EXPECT_EQ(CPGetMonth(prefs.finExercice), month);
+    delete shown;
+    backend.reset();
+    PlatformWindowServer::Shared().Reset();
+}

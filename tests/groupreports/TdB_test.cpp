@@ -11,6 +11,8 @@ namespace {
 struct TdB : TableFixture {
     std::vector<int32_t> mayInvoices, mayQuotes, unpaid, overdue;
     int32_t client2024 = 0;
+    // March's operations with a third party, by kind of third party.
+    std::multiset<int32_t> clientsMarch, suppliersMarch, associatesMarch, tiersMarch;
 
     TdB() {
         auto op = [&](double amount, OpStatus status, uint32_t date, short categorie, short tiers) {
@@ -18,11 +20,15 @@ struct TdB : TableFixture {
             o.tiers = tiers;
             return Add(*euros, o);
         };
-        op(200, kOpPointe, Day(10, 3), 2, 1);  // income, client, reconciled
-        op(100, kOpPrevu, Day(11, 3), 2, 1);   // income, client, planned
-        op(-80, kOpEngage, Day(12, 3), 1, 2);  // expense, supplier, committed
-        op(-50, kOpPointe, Day(13, 3), 3, 3);  // savings, associate
-        op(-30, kOpEngage, Day(14, 3), 0, 4);  // an employee, no category
+        clientsMarch = {op(200, kOpPointe, Day(10, 3), 2, 1),  // income, client, reconciled
+                        op(100, kOpPrevu, Day(11, 3), 2, 1)};  // income, client, planned
+        suppliersMarch = {op(-80, kOpEngage, Day(12, 3), 1, 2)}; // expense, supplier, committed
+        associatesMarch = {op(-50, kOpPointe, Day(13, 3), 3, 3)}; // savings, associate
+        const int32_t employee = op(-30, kOpEngage, Day(14, 3), 0, 4); // an employee, no category
+        tiersMarch = clientsMarch;
+        tiersMarch.insert(suppliersMarch.begin(), suppliersMarch.end());
+        tiersMarch.insert(associatesMarch.begin(), associatesMarch.end());
+        tiersMarch.insert(employee);
         op(40, kOpEngage, Day(2, 4), 2, 0);    // income without third party
         client2024 = op(70, kOpPointe, Day(5, 3, 2024), 2, 1);
         // Nine quotes of May, seven made invoices; of those two settled and three due
@@ -137,6 +143,16 @@ TEST_F(TdB, OperationCellsOpenTheirOperations) {
         double sum = 0;
         listed(t.GetTable().OpenCell(row, 3, 1, false), &sum);
         EXPECT_DOUBLE_EQ(sum, Data(row, 3, 1)) << "row " << row;
+    }
+    // A month of a kind of third party lists that kind's operations of the month and
+    // no other: not the income without third party, not March two years back.
+    const std::pair<short, const std::multiset<int32_t>*> kinds[] = {
+        {6, &clientsMarch}, {7, &suppliersMarch}, {8, &associatesMarch}, {9, nullptr}, {10, &tiersMarch}};
+    for (auto [row, expected] : kinds) {
+        double listedSum = 0;
+        EXPECT_EQ(listed(t.GetTable().OpenCell(row, 3, 1, false), &listedSum),
+                  expected ? *expected : std::multiset<int32_t>{})
+            << "row " << row;
     }
     double sum = 0;
     listed(t.GetTable().OpenCell(5, 4, 1, false), &sum);

@@ -1,6 +1,9 @@
 // The sales tables: the cells of each display mode against the invoices behind them,
 // the mode commands, and what opening a cell asks of the invoice list.
+#include "business/VUVUserTiersSets.h"
 #include "tests/groupreports/SalesFixture.h"
+
+#include <algorithm>
 
 using namespace sales_test;
 
@@ -95,6 +98,37 @@ TEST_F(Ventes, ClientsAreTheRowsAndOtherThirdPartiesCountNowhere) {
     v.GetTable().CellsChanged();
     EXPECT_EQ(v.GetRowsSet().GetResourcesCount(), 2);
     EXPECT_DOUBLE_EQ(Total(5, 1), 10);
+}
+
+// The clients' and the suppliers' sets each hold the third parties of their kind and
+// follow the group's set: a change of kind moves one across, a new one joins, a removed
+// one leaves.
+TEST_F(Ventes, TheClientAndSupplierSetsFollowTheKindsOfThirdParties) {
+    CPResourceSet& tiers = *group->GetTiers();
+    VUVUserClientsSet clients(tiers);
+    VUVUserFournisseursSet fournisseurs(tiers);
+    auto ids = [](CPResourceSet& set) {
+        std::vector<short> out;
+        for (short n = 1, count = set.GetResourcesCount(); n <= count; ++n)
+            out.push_back(set.GetNthResource(n, false));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(ids(clients), std::vector<short>{21});
+    EXPECT_EQ(ids(fournisseurs), std::vector<short>{22});
+
+    UserTiers t;
+    tiers.GetResource(24, &t, sizeof t);
+    t.type = kTiersFournisseur;
+    tiers.SetResource(24, &t, sizeof t);
+    UserTiers nouveau;
+    nouveau.type = kTiersClient;
+    tiers.AddResource(25, Pascal("Client E"), &nouveau, sizeof nouveau, nullptr);
+    tiers.RemoveResource(22);
+    EXPECT_EQ(ids(clients), (std::vector<short>{21, 25}));
+    EXPECT_EQ(ids(fournisseurs), std::vector<short>{24});
+    EXPECT_TRUE(clients.IsConcerned(25));
+    EXPECT_FALSE(fournisseurs.IsConcerned(25));
 }
 
 TEST_F(Ventes, AmountsAreConvertedAndQuantitiesNever) {

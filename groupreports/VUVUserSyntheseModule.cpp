@@ -1,0 +1,106 @@
+#include "groupreports/VUVUserSyntheseModule.h"
+
+#include "core/CPString.h"
+#include "groupreports/VUVProUserSyntheseView.h"
+#include "platform/wm/PlatformWindow.h"
+#include "ui/CPMenuBar.h"
+#include "ui/CPWindow.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+std::vector<VUVUserSyntheseModule*> sInstances;
+}
+
+VUVUserSyntheseModule::VUVUserSyntheseModule(VUVUserPreferences& group)
+    : VUVUserModule(group, kModulePro, kVUVSyntheseModuleID),
+      mSynthese(std::make_unique<VUVProUserSynthese>(group)) {
+    sInstances.push_back(this);
+}
+
+VUVUserSyntheseModule::~VUVUserSyntheseModule() {
+    std::erase(sInstances, this);
+    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
+    mMenu = 0;
+    if (mView) {
+        CPView* view = mView;
+        mView = nullptr;
+        view->DetachFromParent();
+        delete view;
+    }
+}
+
+VUVUserSyntheseModule* VUVUserSyntheseModule::sShow(VUVUserPreferences& group) {
+    for (VUVUserSyntheseModule* module : sInstances)
+        if (&module->GetUserPrefs() == &group && module->GetWindow()) {
+            module->GetWindow()->MoveToFront();
+            return module;
+        }
+    auto* module = new VUVUserSyntheseModule(group);
+    module->IUserSynthese();
+    return module;
+}
+
+void VUVUserSyntheseModule::IUserSynthese() {
+    IModule(nullptr);
+    IUserModule();
+    CPWindow* window = GetWindow();
+    if (!window) return;
+    mView = new VUVProUserSyntheseView(*mSynthese, GetUserPrefs(), window, nullptr, 2, 0, 0, kVUVSyntheseWidth,
+                                       kVUVSyntheseHeight, 48);
+    unsigned char title[256] = {0}, name[256] = {0};
+    CPString(kVUVSyntheseStrings, kVUVSyntheseTitleIndex).GetString(title);
+    GetUserPrefs().GetName(name);
+    CPStrInsertVar(title, 1, name);
+    window->SetName(title);
+    window->LoadPosition();
+    window->Show();
+    // A screen reader starts on the page, which reads its figures.
+    if (PlatformWindow* shown = window->GetCocoaWindow())
+        if (PlatformView* page = mView->GetCocoaView()) shown->MakeFirstResponder(page);
+}
+
+bool VUVUserSyntheseModule::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    switch (command) {
+    case kVUVSyntheseYearCommand:
+        *enabled = mView != nullptr;
+        if (checked) *checked = mView && !mView->ShowsCurrentYear();
+        return true;
+    case kVUVSyntheseEarlierCommand:
+    case kVUVSyntheseLaterCommand:
+        *enabled = true;
+        return true;
+    default:
+        return VUVUserModule::GetCommandState(command, enabled, checked);
+    }
+}
+
+bool VUVUserSyntheseModule::DoCommand(uint32_t command) {
+    switch (command) {
+    case kVUVSyntheseYearCommand:
+        if (mView) mView->SetShowsCurrentYear(!mView->ShowsCurrentYear());
+        return true;
+    case kVUVSyntheseEarlierCommand:
+        mSynthese->DoMoveMonthsLeft();
+        return true;
+    case kVUVSyntheseLaterCommand:
+        mSynthese->DoMoveMonthsRight();
+        return true;
+    default:
+        return VUVUserModule::DoCommand(command);
+    }
+}
+
+void VUVUserSyntheseModule::InstallMenus() {
+    VUVUserModule::InstallMenus();
+    if (mMenu > 0 || !OwnsWindow()) return;
+    const int32_t made = CPMenuBar().InsertMenu(kVUVSyntheseMenuID, int32_t(kVUVSyntheseMenuID), 3);
+    mMenu = made > 0 ? made : 0;
+}
+
+void VUVUserSyntheseModule::CleanUpMenus() {
+    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
+    mMenu = 0;
+    VUVUserModule::CleanUpMenus();
+}
