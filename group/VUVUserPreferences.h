@@ -108,7 +108,8 @@ struct VUVFactureMessage {
 class VUVUserFactureWatcher {
 public:
     virtual ~VUVUserFactureWatcher() = default;
-    virtual void FactureWillChange(uint32_t code, int32_t key, const Facture* old, const Facture& facture) = 0;
+    virtual void FactureWillChange(uint32_t code, int32_t key, const Facture* old,
+                                   const Facture& facture) = 0;
 };
 
 // Data of 'USER' 9.
