@@ -441,6 +441,7 @@ void VUV3UserPreferences::WriteFactureItems(Facture& facture, bool isNew) {
 // ---- invoices
 
 void VUV3UserPreferences::AddFacture(Facture& facture, int32_t* position, bool keepId) {
+    FactureWillChange(kVUVUserFactureAdded, 0, nullptr, facture);
     AddFactureBloc(keepId, facture.header, position);
     WriteFactureItems(facture, true);
     ++mProUserPrefs.nbOfFactures;
@@ -458,6 +459,7 @@ int32_t VUV3UserPreferences::FactureOffset(int32_t position) const {
 
 void VUV3UserPreferences::ModifyFacture(int32_t position, const Facture& old, Facture& facture) {
     FactureOffset(position);
+    FactureWillChange(kVUVUserFactureModified, position, &old, facture);
     if (!old.header.header.deleted) {
         DeleteFactureBlocs(old.header.header.dataID, false);
         if (mProUserPrefs.nbOfFactures > 0) --mProUserPrefs.nbOfFactures;
@@ -476,6 +478,7 @@ void VUV3UserPreferences::DeleteFacture(int32_t position) {
     Facture facture;
     GetFacture(position, &facture);
     if (facture.header.header.deleted) return;
+    FactureWillChange(kVUVUserFactureDeleted, position, &facture, facture);
     KillFactureNote(position);
     DeleteFactureBlocs(facture.header.header.dataID, true);
     if (mProUserPrefs.nbOfFactures > 0) --mProUserPrefs.nbOfFactures;

@@ -81,6 +81,21 @@ void BM_RecordOneChange(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordOneChange)->Unit(benchmark::kMicrosecond);
 
+// The whole of one change as the program makes it: noted before the group writes it,
+// written by the group, then recorded.
+void BM_MakeAndRecordOneChange(benchmark::State& state) {
+    Root root;
+    Station a(root.path, 1);
+    CPResourceSet* tiers = a.group->GetTiers();
+    UserTiers t;
+    const short id = tiers->GetUniqueID();
+    unsigned char name[] = "\6Martin";
+    tiers->AddResource(id, name, &t, sizeof t, nullptr);
+    for (auto _ : state)
+        tiers->SetResource(id, &t, sizeof t);
+}
+BENCHMARK(BM_MakeAndRecordOneChange)->Unit(benchmark::kMicrosecond);
+
 // A journal of 500 third parties and 500 invoices, closed and archived by station 1.
 std::string MakeJournal(const std::string& root) {
     Station a(root, 1);

@@ -152,6 +152,7 @@ void CPResourceSet::AddResource(short id, unsigned char* name, const void* data,
 void CPResourceSet::AddResource(short id, const CPDataEncoding& encoding, unsigned char* name,
                                 const void* data, uint32_t size, short* position) {
     if (HasUniqueNames()) MakeUniqueName(name);
+    WillChange(kCPResourceAdded, id);
     short where = 0;
     bool indexed = false;
     if (mIndex) {
@@ -192,6 +193,7 @@ bool CPResourceSet::CanRemoveResource(short) {
 }
 
 void CPResourceSet::RemoveResource(short id, short position) {
+    WillChange(kCPResourceRemoved, id);
     // The store first: when it fails, the index still lists the record it keeps.
     mStorage.RemoveResource(mSessionRef, id);
     if (mIndex) mIndex->Remove(id);
@@ -254,6 +256,7 @@ void CPResourceSet::SetResource(short id, const void* data, uint32_t size) {
 
 void CPResourceSet::SetResource(short id, const CPDataEncoding& encoding, const void* data, uint32_t size) {
     if (size == kCPVariableResourceSize) size = GetDefaultSize();
+    WillChange(kCPResourceChanged, id);
     mStorage.SetResource(mSessionRef, id, encoding, data, size);
     mDirty = true;
     short message = id;
@@ -265,6 +268,7 @@ void CPResourceSet::SetResourceName(short id, const unsigned char* name) {
     CopyName(name, wanted);
     mStorage.GetResourceName(mSessionRef, id, current);
     if (!CPEqualString(wanted, current, true)) MakeUniqueName(wanted);
+    WillChange(kCPResourceRenamed, id);
     mStorage.SetResourceName(mSessionRef, id, wanted);
     mDirty = true;
     short message = id;

@@ -40,6 +40,17 @@ enum : uint32_t {
 
 constexpr uint32_t kCPVariableResourceSize = 0xFFFFFFFFu;
 
+class CPResourceSet;
+
+// Told before a change of one record reaches the store, so that whoever must never
+// miss a change can note it durably first; code is kCPResourceAdded, kCPResourceChanged,
+// kCPResourceRenamed or kCPResourceRemoved.
+class CPResourceSetWatcher {
+public:
+    virtual ~CPResourceSetWatcher() = default;
+    virtual void ResourceWillChange(CPResourceSet& set, uint32_t code, short id) = 0;
+};
+
 // String lists of the sets: names (271) and prompts (269).
 enum : short {
     kCPResourceSetStrings = 271,
@@ -204,8 +215,15 @@ public:
     virtual short GetResourceIndex(short id, bool withChildren);
     virtual bool GetSubResourceIndex(short childId, short& line);
 
+    // One watcher at most; null removes it.
+    void SetWatcher(CPResourceSetWatcher* watcher) { mWatcher = watcher; }
+    CPResourceSetWatcher* GetWatcher() const { return mWatcher; }
+
 protected:
     void Broadcast(uint32_t code, void* data) { BroadcastMessage(kCPResourceSetMessage, code, data); }
+    void WillChange(uint32_t code, short id) {
+        if (mWatcher) mWatcher->ResourceWillChange(*this, code, id);
+    }
     // Reads a record in memory form into a new block (size from the store, cut to the
     // record size); the caller disposes of it.
     Handle ReadWhole(short id, uint32_t* size);
@@ -220,4 +238,5 @@ protected:
     uint32_t mType;
     uint32_t mResourceSize;
     bool mDirty = false;
+    CPResourceSetWatcher* mWatcher = nullptr;
 };

@@ -101,6 +101,17 @@ struct VUVFactureMessage {
     const Facture* facture;
 };
 
+// Told before an invoice change reaches the file, so that whoever must never miss a
+// change can note it durably first. code is 'USER' 17, 18 or 19; key is 0 for an
+// addition (its key is known once written); old is the stored invoice for a
+// modification or a deletion, facture the one to write (for a deletion, old again).
+class VUVUserFactureWatcher {
+public:
+    virtual ~VUVUserFactureWatcher() = default;
+    virtual void FactureWillChange(uint32_t code, int32_t key, const Facture* old,
+                                   const Facture& facture) = 0;
+};
+
 // Data of 'USER' 9.
 struct VUVUserModuleCheck {
     short position;
@@ -736,6 +747,8 @@ public:
     // then tells the listeners ('USER' 17, 18, 19 with a VUVFactureMessage); in a group
     // that keeps no invoices, adding, changing and reading throw.
     virtual uint32_t GetNbOfFactures() { return 0; }
+    // The invoices' watcher, one at most; null removes it.
+    void SetFactureWatcher(VUVUserFactureWatcher* watcher) { mFactureWatcher = watcher; }
     // A hash of every stored invoice, so that totals kept from them are used again
     // only over the same invoices; false when the group cannot say.
     virtual bool GetFacturesStamp(uint64_t* stamp) {
@@ -892,6 +905,10 @@ protected:
     bool HasFactureDocument(FolderGetter folder, const unsigned char* name, FSSpec* file);
     bool OpenFactureDocument(FolderGetter folder, short modelKind, short questionIndex, const unsigned char* name,
                              bool toFront, bool create, CPPrintFormat* format, const Facture* facture);
+    // Tells the watcher of a change the file layer is about to make.
+    void FactureWillChange(uint32_t code, int32_t key, const Facture* old, const Facture& facture) {
+        if (mFactureWatcher) mFactureWatcher->FactureWillChange(code, key, old, facture);
+    }
     // Tells the listeners of a change the file layer has made.
     void FactureAdded(int32_t key, const Facture& facture);
     void FactureModified(int32_t key, const Facture& old, const Facture& facture);
@@ -1002,6 +1019,8 @@ public:
 private:
     bool OpenCategorieDetail(CPResourceSet* categories, short list, short index);
     bool OpenEncoursDetail(VUVDetailFilter* filter);
+
+    VUVUserFactureWatcher* mFactureWatcher = nullptr;
 };
 
 // Two file specifications by their names in the localized order.

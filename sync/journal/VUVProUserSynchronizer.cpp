@@ -19,11 +19,15 @@
 #include "sync/journal/VUVSyncJournal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vuvsync;
 
@@ -33,6 +37,7 @@ namespace {
 constexpr CPPlatform kOwnPlatform = kCPMacPlatform;
 const char* const kJournalName = "Journal.xmd";
 const char* const kStateName = "Postes.txt";
+const char* const kChangeName = "EnCours.txt";
 const char* const kFolderNames[] = {"Émission",  "À transmettre", "Transmis", "Archivés",
                                     "Réception", "À traiter",     "Traités",  "Log"};
 
@@ -352,10 +357,21 @@ VUVProUserSynchronizer::VUVProUserSynchronizer(VUVUserPreferences& group) : mGro
     LoadState();
     ReadSynchronizeSetup();
     CheckJournal();
+    RecoverChange();
+    if (!GetJournalPath().empty()) {
+        for (int k = 0; k < kSyncSetCount; ++k)
+            if (CPResourceSet* set = GetSet(VUVSyncSet(k))) set->SetWatcher(this);
+        mGroup.SetFactureWatcher(this);
+    }
     Synchronize(true, false, false);
 }
 
 VUVProUserSynchronizer::~VUVProUserSynchronizer() {
+    for (int k = 0; k < kSyncSetCount; ++k)
+        if (CPResourceSet* set = GetSet(VUVSyncSet(k)); set && set->GetWatcher() == this)
+            set->SetWatcher(nullptr);
+    mGroup.SetFactureWatcher(nullptr);
+    if (mChangeFile >= 0) ::close(mChangeFile);
     if (mLogFile) std::fclose(mLogFile);
 }
 
@@ -657,7 +673,11 @@ template <class Write> void VUVProUserSynchronizer::Record(Write&& write) {
     const std::string bytes = Bytes(stream);
     if (bytes.empty()) return;
     ++mLastEventNo;
-    if (!AppendDurably(path, bytes)) {
+    AppendEvent(bytes);
+}
+
+void VUVProUserSynchronizer::AppendEvent(const std::string& bytes) {
+    if (!AppendDurably(GetJournalPath(), bytes)) {
         Log("Problème d'écriture du journal d'événements ^1", kJournalName);
         return;
     }
@@ -696,6 +716,27 @@ void VUVProUserSynchronizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastC
                 res.Follow(id);
             return;
         }
+        RecordResource(VUVSyncSet(k), code, id);
+    };
+    SynchronizeOutOpenStream();
+    switch (k) {
+    case kSyncTiers:
+        handle(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
+        break;
+    case kSyncArticles:
+        handle(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
+        break;
+    case kSyncCategories:
+        handle(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
+        break;
+    default:
+        handle(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
+        break;
+    }
+}
+
+void VUVProUserSynchronizer::RecordResource(VUVSyncSet set, uint32_t code, int16_t id) {
+    auto record = [&](auto&& res) {
         Record([&](CPStream& stream, int32_t eventNo) {
             switch (code) {
             case kCPResourceAdded:
@@ -713,21 +754,253 @@ void VUVProUserSynchronizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastC
             }
         });
     };
-    SynchronizeOutOpenStream();
-    switch (k) {
+    switch (set) {
     case kSyncTiers:
-        handle(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
+        record(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
         break;
     case kSyncArticles:
-        handle(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
+        record(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
         break;
     case kSyncCategories:
-        handle(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
+        record(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
         break;
     default:
-        handle(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
+        record(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
         break;
     }
+}
+
+// ---- changes noted before they reach the group's file
+//
+// The group writes a change to its file before it tells its listeners: a station
+// stopped between the two would keep a change its journal never heard of. So each
+// change is first noted durably with the number its event will take and what it
+// takes to record that event from the file alone. At start-up a note whose event the
+// journal lacks is checked against the file: the event is recorded when the change is
+// there, and nothing happens when it is not.
+
+namespace vuvsync {
+namespace {
+
+uint64_t Fingerprint(std::string_view bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+} // namespace
+} // namespace vuvsync
+
+void VUVProUserSynchronizer::NoteChange(const Change& change) {
+    if (mSyncFolder.empty()) return;
+    char head[200];
+    std::snprintf(head, sizeof head, "VUVChange %d %u %d %d %d %u %llx %zu %zu %zu\n", int(change.eventNo),
+                  unsigned(change.code), int(change.set), int(change.id), change.existed ? 1 : 0,
+                  unsigned(change.dataID), static_cast<unsigned long long>(change.data), change.name.size(),
+                  change.event.size(), change.identity.size());
+    std::string note = head + change.name + change.event + change.identity;
+    char tail[64];
+    std::snprintf(tail, sizeof tail, "\nfin %016llx\n", static_cast<unsigned long long>(Fingerprint(note)));
+    note += tail;
+    if (mChangeFile < 0)
+        mChangeFile = ::open(Join(mSyncFolder, kChangeName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    bool ok = mChangeFile >= 0;
+    for (size_t done = 0; ok && done < note.size();) {
+        const ssize_t n = ::pwrite(mChangeFile, note.data() + done, note.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        done += n > 0 ? size_t(n) : 0;
+    }
+    // What a longer note left after this one is never read: its end is found by its sizes.
+    ok = ok && ::fdatasync(mChangeFile) == 0;
+    if (!ok) Log("Problème d'écriture de ^1", kChangeName);
+}
+
+bool VUVProUserSynchronizer::ReadChange(Change* change) {
+    std::string bytes;
+    if (mSyncFolder.empty() || !ReadWhole(Join(mSyncFolder, kChangeName), &bytes, size_t(64) << 20))
+        return false;
+    int eventNo = 0, set = 0, id = 0, existed = 0, used = 0;
+    unsigned code = 0, dataID = 0;
+    unsigned long long data = 0;
+    size_t nameSize = 0, eventSize = 0, identitySize = 0;
+    if (std::sscanf(bytes.c_str(), "VUVChange %d %u %d %d %d %u %llx %zu %zu %zu%n", &eventNo, &code, &set,
+                    &id, &existed, &dataID, &data, &nameSize, &eventSize, &identitySize, &used) != 10 ||
+        used <= 0 || bytes[size_t(used++)] != '\n' || nameSize > bytes.size() || eventSize > bytes.size() ||
+        identitySize > bytes.size())
+        return false;
+    // A note cut short or mixed with the longer one before it was written by a change
+    // that had not yet begun: it is no note.
+    const size_t fin = size_t(used) + nameSize + eventSize + identitySize;
+    unsigned long long sum = 0;
+    if (fin >= bytes.size() || std::sscanf(bytes.c_str() + fin, "\nfin %llx", &sum) != 1 ||
+        sum != Fingerprint(std::string_view(bytes).substr(0, fin)))
+        return false;
+    change->eventNo = eventNo;
+    change->code = code;
+    change->set = set;
+    change->id = id;
+    change->existed = existed != 0;
+    change->dataID = dataID;
+    change->data = data;
+    size_t at = size_t(used);
+    change->name = bytes.substr(at, nameSize);
+    change->event = bytes.substr(at += nameSize, eventSize);
+    change->identity = bytes.substr(at += eventSize, identitySize);
+    return true;
+}
+
+void VUVProUserSynchronizer::ResourceWillChange(CPResourceSet& set, uint32_t code, short id) {
+    if (mReading || GetJournalPath().empty()) return;
+    int k = 0;
+    while (k < kSyncSetCount && &set != GetSet(VUVSyncSet(k)))
+        ++k;
+    if (k == kSyncSetCount) return;
+    Change change;
+    change.eventNo = mLastEventNo + 1;
+    change.code = code;
+    change.set = k;
+    change.id = id;
+    change.existed = set.ResourceExists(id);
+    if (change.existed) {
+        Str255 name = {};
+        set.GetResourceName(id, name);
+        change.name.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+        change.data = RecordFingerprint(set, id);
+    }
+    NoteChange(change);
+}
+
+uint64_t VUVProUserSynchronizer::RecordFingerprint(CPResourceSet& set, int16_t id) {
+    const uint32_t size = set.GetResourceSize(id);
+    std::string bytes(size, '\0');
+    if (size) set.GetResource(id, bytes.data(), size);
+    return Fingerprint(bytes);
+}
+
+// The invoice's header and lines as the journal writes them (its note is the key's,
+// and an invoice being added has no key yet).
+std::string VUVProUserSynchronizer::FactureIdentity(int32_t, const Facture& facture, bool withoutID) {
+    const std::unique_ptr<CPDataStructure> header = mGroup.NewFactureDataStructure();
+    const std::unique_ptr<CPDataStructure> line = mGroup.NewLigneFactureDataStructure();
+    if (!header || !line) return {};
+    Facture copy = facture;
+    if (withoutID) copy.header.header.dataID = 0;
+    StringStream stream;
+    int16_t depth = 1;
+    CPXMD_ExportData(stream, &depth, &copy, *header, kOwnPlatform);
+    for (uint32_t n = 1, count = copy.lignes.GetNumItems(); n <= count; ++n) {
+        LigneFacture item;
+        copy.lignes.GetArrayItem(n, item);
+        CPXMD_ExportData(stream, &depth, &item, *line, kOwnPlatform);
+    }
+    return Bytes(stream);
+}
+
+void VUVProUserSynchronizer::FactureWillChange(uint32_t code, int32_t key, const Facture* old,
+                                               const Facture& facture) {
+    if (mReading || GetJournalPath().empty()) return;
+    Change change;
+    change.eventNo = mLastEventNo + 1;
+    change.code = code;
+    change.set = kFactureChange;
+    change.id = key;
+    change.dataID = uint32_t(facture.header.header.dataID);
+    StringStream event;
+    if (code == kVUVUserFactureAdded) {
+        // Its key and perhaps its id come with the writing: it is found by the rest.
+        change.identity = FactureIdentity(0, facture, true);
+    } else if (code == kVUVUserFactureModified && old) {
+        WriteModifyDocument(event, key, *old, facture);
+        change.identity = FactureIdentity(key, facture, false);
+    } else if (code == kVUVUserFactureDeleted) {
+        WriteDeleteDocument(event, key, facture);
+    } else {
+        return;
+    }
+    change.event = Bytes(event);
+    NoteChange(change);
+}
+
+void VUVProUserSynchronizer::RecoverChange() {
+    Change change;
+    if (!ReadChange(&change)) return;
+    if (change.eventNo > mLastEventNo && !GetJournalPath().empty()) {
+        try {
+            if (change.set == kFactureChange) {
+                RecoverFacture(change);
+            } else if (change.set >= 0 && change.set < kSyncSetCount) {
+                const VUVSyncSet k = VUVSyncSet(change.set);
+                CPResourceSet* set = GetSet(k);
+                const int16_t id = int16_t(change.id);
+                const bool exists = set && set->ResourceExists(id);
+                std::vector<VUVProUserSynchroResItem>& snapshot = mSnapshots[k];
+                auto entry = std::find_if(snapshot.begin(), snapshot.end(),
+                                          [&](const VUVProUserSynchroResItem& i) { return i.id == id; });
+                // The snapshot, made from the file, is put back as it was before the
+                // change, so that the event says what the change did.
+                Str255 before = {};
+                before[0] = uint8_t(std::min<size_t>(change.name.size(), 255));
+                std::memcpy(before + 1, change.name.data(), before[0]);
+                bool record = false;
+                if (change.code == kCPResourceAdded && exists) {
+                    if (entry != snapshot.end()) snapshot.erase(entry);
+                    record = true;
+                } else if (change.code == kCPResourceChanged && exists) {
+                    record = RecordFingerprint(*set, id) != change.data;
+                } else if (change.code == kCPResourceRenamed && exists && entry != snapshot.end()) {
+                    CPStrCopy(before, entry->name);
+                    record = true;
+                } else if (change.code == kCPResourceRemoved && !exists && change.existed) {
+                    if (entry == snapshot.end()) snapshot.emplace_back(id, before);
+                    record = true;
+                }
+                if (record) {
+                    RecordResource(k, change.code, id);
+                    Log("Modification enregistrée au démarrage (^1).", Number(change.eventNo));
+                }
+            }
+        } catch (const CPException&) {
+            Log("Problème de lecture de ^1", kChangeName);
+        }
+    }
+    // Seen once: a later start must not take it for a change still to record.
+    Truncate(Join(mSyncFolder, kChangeName), 0);
+}
+
+void VUVProUserSynchronizer::RecoverFacture(const Change& change) {
+    bool there = false;
+    if (change.code == kVUVUserFactureAdded) {
+        FactureHeader h;
+        int32_t key = 0;
+        for (bool more = mGroup.GetFirstFacture(&h, &key); more; more = mGroup.GetNextFacture(&h, &key)) {
+            Facture facture(&mGroup);
+            mGroup.GetFacture(key, &facture);
+            if (FactureIdentity(0, facture, true) != change.identity) continue;
+            Record([&](CPStream& stream, int32_t) { WriteAddDocument(stream, key, facture); });
+            there = true;
+            break;
+        }
+    } else {
+        int32_t key = 0;
+        const bool found = mGroup.FindFacture(DataID(change.dataID), &key);
+        if (change.code == kVUVUserFactureDeleted) {
+            there = !found;
+        } else if (found && key == change.id) {
+            Facture facture(&mGroup);
+            mGroup.GetFacture(key, &facture);
+            there = FactureIdentity(key, facture, false) == change.identity;
+        }
+        if (there) {
+            SynchronizeOutOpenStream();
+            mLastEventNo = std::max(mLastEventNo, change.eventNo);
+            AppendEvent(change.event);
+        }
+    }
+    if (there) Log("Modification de facture enregistrée au démarrage (^1).", Number(change.eventNo));
 }
 
 // ---- document events

@@ -7,7 +7,9 @@
 #pragma once
 
 #include "core/CPBroadcaster.h"
+#include "core/CPResourceSet.h"
 #include "core/CPXMDStream.h"
+#include "group/VUVUserPreferences.h"
 #include "group/VUVUserSynchroHooks.h"
 #include "records/VUVProSynchroChannelInfos.h"
 
@@ -40,7 +42,10 @@ struct VUVProUserSynchroResItem {
 // The four shared sets, in the order they are compared and filled.
 enum VUVSyncSet : int { kSyncTiers, kSyncArticles, kSyncCategories, kSyncTVAs, kSyncSetCount };
 
-class VUVProUserSynchronizer : public VUVUserSynchronizerBase, public CPListener {
+class VUVProUserSynchronizer : public VUVUserSynchronizerBase,
+                               public CPListener,
+                               public CPResourceSetWatcher,
+                               public VUVUserFactureWatcher {
 public:
     // Sets up the folders, the snapshots and the listening, then runs an incoming pass.
     explicit VUVProUserSynchronizer(VUVUserPreferences& group);
@@ -49,6 +54,9 @@ public:
 
     void Synchronize(bool incoming, bool sending, bool reopen) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // A change about to reach the group's file is noted first (see NoteChange).
+    void ResourceWillChange(CPResourceSet& set, uint32_t code, short id) override;
+    void FactureWillChange(uint32_t code, int32_t key, const Facture* old, const Facture& facture) override;
 
     int32_t GetBaseID() const { return mBaseID; }
     int32_t GetNbOfSynchros() const { return int32_t(mChannels.size()); }
@@ -145,6 +153,32 @@ private:
     void LoadState();
     bool SaveState();
 
+    // The note of the change being written ("Synchronisation/EnCours.txt"): the number
+    // its event will have and what it takes to record that event from the file alone.
+    struct Change {
+        int32_t eventNo = 0;
+        uint32_t code = 0;
+        int32_t set = 0; // a VUVSyncSet, or kFactureChange
+        int32_t id = 0;  // the record's id or the invoice's key
+        bool existed = false;
+        uint32_t dataID = 0;
+        uint64_t data = 0;    // the fingerprint of the record before the change
+        std::string name;     // the record's name before the change
+        std::string event;    // an invoice's event, made before the change
+        std::string identity; // the invoice as it is to be written
+    };
+    static constexpr int32_t kFactureChange = 9;
+    void NoteChange(const Change& change);
+    bool ReadChange(Change* change);
+    // At start-up: a noted change whose event is not in the journal is recorded when the
+    // file holds it; then the note is cleared.
+    void RecoverChange();
+    void RecoverFacture(const Change& change);
+    uint64_t RecordFingerprint(CPResourceSet& set, int16_t id);
+    std::string FactureIdentity(int32_t key, const Facture& facture, bool withoutID);
+    void RecordResource(VUVSyncSet set, uint32_t code, int16_t id);
+    void AppendEvent(const std::string& bytes);
+
     VUVUserPreferences& mGroup;
     std::string mSyncFolder;
     std::array<std::string, 8> mFolders;
@@ -162,6 +196,7 @@ private:
     std::map<int32_t, std::set<int32_t>> mApplied;
     std::array<std::unique_ptr<CPDataStructure>, kSyncSetCount> mStructures;
     std::FILE* mLogFile = nullptr; // open from the first line on
+    int mChangeFile = -1;          // the change note, open from the first change on
 };
 
 // Raises the reading flag for a replay and lowers it however the replay ends.

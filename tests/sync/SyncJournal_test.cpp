@@ -19,12 +19,19 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -667,4 +674,284 @@ TEST_F(SyncJournal, AJournalThatCannotBeRenamedStaysOpenForTheNextEvents) {
     });
     fs::permissions(a.Path("Émission"), fs::perms::all);
     EXPECT_EQ(code, 0);
+}
+
+// ---- a station killed while a change is being written
+
+namespace {
+
+// Stands in the child between the group and its synchroniser: at the chosen moment it
+// tells the parent and waits to be killed.
+struct Stopper : CPListener, CPResourceSetWatcher, VUVUserFactureWatcher {
+    enum When { kBeforeFile, kAfterFile };
+    Stopper(VUVProUserSynchronizer& s, When w, int fd) : sync(s), when(w), pipe(fd) {}
+    void Stop() {
+        const char c = 'k';
+        if (::write(pipe, &c, 1) != 1) ::_exit(4);
+        for (;;)
+            ::pause();
+    }
+    void ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) override {
+        const bool change = (broadcastClass == kCPResourceSetMessage && code >= kCPResourceAdded &&
+                             code <= kCPResourceRemoved) ||
+                            (broadcastClass == kVUVUserMessage && code >= kVUVUserFactureAdded &&
+                             code <= kVUVUserFactureDeleted);
+        if (change && when == kAfterFile) Stop();
+    }
+    void ResourceWillChange(CPResourceSet& set, uint32_t code, short id) override {
+        sync.ResourceWillChange(set, code, id);
+        if (when == kBeforeFile) Stop();
+    }
+    void FactureWillChange(uint32_t code, int32_t key, const Facture* old, const Facture& f) override {
+        sync.FactureWillChange(code, key, old, f);
+        if (when == kBeforeFile) Stop();
+    }
+    VUVProUserSynchronizer& sync;
+    When when;
+    int pipe;
+};
+
+// Opens the group of spec in a child, puts the stopper ahead of the synchroniser, makes
+// the change and is killed by the parent at the stopper's moment.
+void KillDuring(const FSSpec& spec, Stopper::When when,
+                const std::function<void(VUV3UserPreferences&)>& change) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        auto group = std::make_unique<VUV3UserPreferences>(spec);
+        group->IUserPreferences(false, false, false, false);
+        auto* sync = dynamic_cast<VUVProUserSynchronizer*>(group->GetSynchronizer());
+        if (!sync) ::_exit(5);
+        Stopper stopper(*sync, when, fds[1]);
+        CPBroadcaster* senders[] = {group.get(), group->GetTiers(), group->GetArticles(),
+                                    group->GetCategories(), group->GetTVAs()};
+        for (CPBroadcaster* b : senders) {
+            b->RemoveListener(sync);
+            b->AddListener(&stopper, true);
+            b->AddListener(sync, true);
+        }
+        for (CPResourceSet* set :
+             {group->GetTiers(), group->GetArticles(), group->GetCategories(), group->GetTVAs()})
+            set->SetWatcher(&stopper);
+        group->SetFactureWatcher(&stopper);
+        change(*group);
+        ::_exit(6); // the stopper never let the change end
+    }
+    ::close(fds[1]);
+    char c = 0;
+    const bool stopped = ::read(fds[0], &c, 1) == 1;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(fds[0]);
+    ASSERT_TRUE(stopped) << "child ended with " << status;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+} // namespace
+
+TEST_F(SyncJournal, AStationKilledWhileWritingAChangeHasItInItsJournalOrNowhere) {
+    struct Case {
+        const char* label;
+        std::function<void(VUV3UserPreferences&)> change;
+        std::function<bool(Station&)> inFile;
+        std::string event; // what the journal holds once the change is in the file
+    };
+    auto tiersId = [](VUV3UserPreferences& g, const char* name) {
+        return g.GetTiers()->GetResourceID(Mac(name));
+    };
+    auto firstKey = [](VUV3UserPreferences& g) {
+        FactureHeader h;
+        int32_t key = 0;
+        g.GetFirstFacture(&h, &key);
+        return key;
+    };
+    const Case cases[] = {
+        {"tiers ajouté",
+         [](VUV3UserPreferences& g) {
+             UserTiers t;
+             g.GetTiers()->AddResource(g.GetTiers()->GetUniqueID(), Mac("Durand"), &t, sizeof t, nullptr);
+         },
+         [](Station& s) { return s.Has(s.group->GetTiers(), "Durand"); }, "<NAME>Durand</NAME>"},
+        {"tiers renommé",
+         [&](VUV3UserPreferences& g) {
+             g.GetTiers()->SetResourceName(tiersId(g, "Martin"), Mac("Martin SA"));
+         },
+         [](Station& s) { return s.Has(s.group->GetTiers(), "Martin SA"); }, "<OLDNAME>Martin</OLDNAME>"},
+        {"article modifié",
+         [](VUV3UserPreferences& g) {
+             CPResourceSet* set = g.GetArticles();
+             const short id = set->GetResourceID(Mac("Conseil"));
+             Article a;
+             set->GetResource(id, &a, sizeof a);
+             a.pu = 250;
+             set->SetResource(id, &a, sizeof a);
+         },
+         [](Station& s) {
+             CPResourceSet* set = s.group->GetArticles();
+             Article a;
+             set->GetResource(set->GetResourceID(Mac("Conseil")), &a, sizeof a);
+             return a.pu == 250;
+         },
+         "<MODIFY_ARTICLE>"},
+        {"catégorie supprimée",
+         [](VUV3UserPreferences& g) {
+             g.GetCategories()->RemoveResource(g.GetCategories()->GetResourceID(Mac("Ventes web")));
+         },
+         [](Station& s) { return !s.Has(s.group->GetCategories(), "Ventes web"); }, "<DELETE_CATEGORIE>"},
+        {"facture ajoutée",
+         [&](VUV3UserPreferences& g) {
+             Facture f(&g);
+             f.header.etat = 3;
+             f.header.client = tiersId(g, "Martin");
+             CPStrCopy(Pascal("F-0002"), f.header.numero);
+             int32_t key = 0;
+             g.AddFacture(f, &key, false);
+         },
+         [](Station& s) { return s.Factures().size() == 2; }, "<ADD_DOCUMENT>"},
+        {"facture modifiée",
+         [&](VUV3UserPreferences& g) {
+             const int32_t key = firstKey(g);
+             Facture f(&g);
+             g.GetFacture(key, &f);
+             CPStrCopy(Pascal("Conseil et suivi"), f.header.libelle);
+             g.ModifyFacture(key, f);
+         },
+         [](Station& s) { return Text(s.Factures().at(0).header.libelle) == "Conseil et suivi"; },
+         "<MODIFY_DOCUMENT>"},
+        {"facture supprimée", [&](VUV3UserPreferences& g) { g.DeleteFacture(firstKey(g)); },
+         [](Station& s) { return s.Factures().empty(); }, "<DELETE_DOCUMENT>"},
+    };
+    for (const Case& c : cases) {
+        for (Stopper::When when : {Stopper::kBeforeFile, Stopper::kAfterFile}) {
+            SCOPED_TRACE(std::string(c.label) +
+                         (when == Stopper::kAfterFile ? ", tué après l'écriture" : ", tué avant"));
+            stations.clear();
+            fs::remove_all(root.path);
+            fs::create_directories(shared);
+            MakeStations(2);
+            Station& a = S(1);
+            const short martin = a.Add(a.group->GetTiers(), "Martin", UserTiers());
+            const short conseil = a.Add(a.group->GetArticles(), "Conseil", Article());
+            a.Add(a.group->GetCategories(), "Ventes web", Categorie());
+            a.AddFacture("F-0001", martin, conseil);
+            FSSpec spec;
+            a.group->GetFileSpec(&spec);
+            a.group.reset(); // its last pass sends what it recorded: the journal starts empty
+            auto sent = [&] {
+                std::string all = a.Journal();
+                for (const std::string& name : Files(a.Path("Émission/Archivés")))
+                    all += ReadFile(a.Path("Émission/Archivés/" + name));
+                return Count(all, c.event);
+            };
+            const size_t before = sent();
+            KillDuring(spec, when, c.change);
+            a.group = std::make_unique<VUV3UserPreferences>(spec);
+            a.group->IUserPreferences(false, false, false, false);
+            ASSERT_TRUE(a.group->IsSynchronisationActive());
+            const bool inFile = c.inFile(a);
+            const std::string journal = a.Journal();
+            // Never in the file without its event; never an event for a change not made.
+            EXPECT_EQ(Count(journal, c.event), inFile ? 1u : 0u) << journal;
+            // Closed and opened again, nothing is recorded twice.
+            a.group.reset();
+            a.group = std::make_unique<VUV3UserPreferences>(spec);
+            a.group->IUserPreferences(false, false, false, false);
+            EXPECT_EQ(sent() - before, inFile ? 1u : 0u);
+        }
+    }
+}
+
+TEST_F(SyncJournal, AStationKilledAtRandomMomentsKeepsItsJournalInStepWithItsFile) {
+    MakeStations(2);
+    Station& a = S(1);
+    FSSpec spec;
+    a.group->GetFileSpec(&spec);
+    a.group.reset();
+    std::mt19937 random(88);
+    int next = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const int first = next;
+        next += 100000;
+        const unsigned seed = random();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            auto group = std::make_unique<VUV3UserPreferences>(spec);
+            group->IUserPreferences(false, false, false, false);
+            CPResourceSet* tiers = group->GetTiers();
+            if (::write(fds[1], "r", 1) != 1) ::_exit(4);
+            std::mt19937 r(seed);
+            const UserTiers t0;
+            for (int i = first;; ++i) {
+                const short count = tiers->GetResourcesCount();
+                const short some =
+                    count > 0 ? tiers->GetNthResource(short(1 + r() % unsigned(count)), true) : 0;
+                // Names are not tried here: the group keeps a renaming in memory
+                // until it saves, so a station killed may lose it from its file.
+                const unsigned what = count < 3 ? 0 : 1 + r() % 2;
+                if (what == 0) {
+                    UserTiers t;
+                    tiers->AddResource(tiers->GetUniqueID(), Mac("T" + std::to_string(i)), &t, sizeof t,
+                                       nullptr);
+                } else if (what == 1) {
+                    tiers->AddResource(tiers->GetUniqueID(), Mac("U" + std::to_string(i)), &t0, sizeof t0,
+                                       nullptr);
+                } else {
+                    tiers->RemoveResource(some);
+                }
+            }
+        }
+        ::close(fds[1]);
+        char c = 0;
+        ASSERT_EQ(::read(fds[0], &c, 1), 1);
+        ::close(fds[0]);
+        ::usleep(useconds_t(5000 + random() % 60000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        a.group = std::make_unique<VUV3UserPreferences>(spec);
+        a.group->IUserPreferences(false, false, false, false);
+        // The file's names are those the journals' events give after some of them, in
+        // their order: the file holds no change its journal lacks.
+        std::string all;
+        for (const std::string& name : Files(a.Path("Émission/Archivés")))
+            all += ReadFile(a.Path("Émission/Archivés/" + name));
+        all += a.Journal();
+        std::set<std::string> told;
+        std::vector<std::set<std::string>> states{told};
+        static const std::regex event("<(ADD|RENAME|DELETE|MODIFY)_TIERS>([\\s\\S]*?)</\\1_TIERS>");
+        static const std::regex nameLine("<NAME>([^<]*)</NAME>"), oldLine("<OLDNAME>([^<]*)</OLDNAME>");
+        for (auto it = std::sregex_iterator(all.begin(), all.end(), event); it != std::sregex_iterator();
+             ++it) {
+            const std::string kind = (*it)[1], body = (*it)[2];
+            std::smatch name, old;
+            ASSERT_TRUE(std::regex_search(body, name, nameLine));
+            if (kind == "ADD") told.insert(name[1]);
+            if (kind == "DELETE") told.erase(name[1]);
+            if (kind == "RENAME" && std::regex_search(body, old, oldLine)) {
+                told.erase(old[1]);
+                told.insert(name[1]);
+            }
+            states.push_back(told);
+        }
+        std::set<std::string> held;
+        CPResourceSet* tiers = a.group->GetTiers();
+        for (short n = 1; n <= tiers->GetResourcesCount(); ++n) {
+            Str255 name = {};
+            tiers->GetResourceName(tiers->GetNthResource(n, true), name);
+            held.insert(Text(name));
+        }
+        EXPECT_TRUE(std::find(states.begin(), states.end(), held) != states.end());
+        a.group.reset(); // its closing pass archives the journal
+    }
 }
