@@ -560,12 +560,12 @@ TEST_F(SendSoldes, TheToDoInThePlugInsStoreIsFoundAgainByItsID) {
     EXPECT_FALSE(VUVCalendarUsesPlugIn(0x104F));
     TempFolder folder;
     MacAppleCalendarBundleCalendar::SetDefaultStoreFolder(folder.path);
-    PlatformSetCalendarStore(&VUVCalendarBackEndStore());
+    CPSetCalendarMaker(&VUVMakeCalendar);
     VUVUserSendSoldesPrefs prefs = Prefs(3);
     const bool first = group->SendSoldes(prefs);
     const std::string id = Text(prefs.taskID);
     const bool second = group->SendSoldes(prefs);
-    PlatformSetCalendarStore(nullptr);
+    CPSetCalendarMaker(nullptr);
     MacAppleCalendarBundleCalendar::SetDefaultStoreFolder(std::nullopt);
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);
