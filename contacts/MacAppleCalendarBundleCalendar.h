@@ -6,7 +6,7 @@
 #pragma once
 
 #include "contacts/CalendarBridgeInterface.h"
-#include "ui/CPCalendar.h"
+#include "core/CPCalendar.h"
 
 #include <optional>
 #include <string>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/CPStream.h"
-#include "ui/CPCalendar.h"
+#include "core/CPCalendar.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,11 +1,10 @@
 // The calendar back ends and the choice between them: the plug-in's store from system
 // 10.5 on (the platform's version query answers it here), the iCalendar file before.
-// The engine reaches them as the calendar store of platform/CalendarStore.h, which
-// VUVInstallContacts fills with them.
+// The engine reaches them through the calendar maker of core/CPCalendar.h, which
+// VUVInstallContacts sets to VUVMakeCalendar.
 #pragma once
 
-#include "platform/CalendarStore.h"
-#include "ui/CPCalendar.h"
+#include "core/CPCalendar.h"
 
 #include <cstdint>
 
@@ -15,6 +14,3 @@ CPCalendar* VUVMakeCalendar(const unsigned char* title, const unsigned char* idP
 inline bool VUVCalendarUsesPlugIn(int32_t systemVersion) {
     return systemVersion > 0x104F;
 }
-
-// The calendar store over the chosen back end, to-dos found by the program's id.
-PlatformCalendarStore& VUVCalendarBackEndStore();

@@ -38,5 +38,5 @@ ContactsBackEnds sBackEnds;
 void VUVInstallContacts() {
     VUVSetSendMailForm(&ShowSendMailForm);
     CPSetAddressBookBackEnds(&sBackEnds);
-    PlatformSetCalendarStore(&VUVCalendarBackEndStore());
+    CPSetCalendarMaker(&VUVMakeCalendar);
 }

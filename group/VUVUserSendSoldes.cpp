@@ -3,13 +3,13 @@
 // site.
 #include "app/VUVContainer.h"
 #include "platform/FalseRestrict.h"
+#include "core/CPCalendar.h"
 #include "core/CPDataEncoding.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "platform/AddressBookStore.h"
-#include "platform/CalendarStore.h"
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
 #include "platform/System.h"
@@ -18,9 +18,11 @@
 #include "script/CPWebAccess.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <variant>
 
 namespace {
@@ -56,6 +58,14 @@ void Cumulate(const MontantSet& values, CompteSoldes& soldes) {
 
 std::string Str(const unsigned char* s) {
     return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+// Text as a Pascal string, cut at 255 bytes.
+std::array<unsigned char, 256> Pascal(const std::string& text) {
+    std::array<unsigned char, 256> out{};
+    out[0] = static_cast<unsigned char>(std::min<size_t>(text.size(), 255));
+    std::memcpy(out.data() + 1, text.data(), out[0]);
+    return out;
 }
 
 std::string Amount(double value, int32_t decimals, bool thousands) {
@@ -298,18 +308,30 @@ bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
         return done;
     }
     case kSendToCalendar: {
-        PlatformCalendarStore& calendar = PlatformGetCalendarStore();
-        if (!calendar.Open(UTF8(Str(groupName)), kCalendarIDProperty)) return false;
+        // The back end the program installed (the plug-in's store, or the iCalendar
+        // file on an older system); texts in Mac Roman, returns ending the lines.
+        std::unique_ptr<CPCalendar> calendar(CPNewCalendar(groupName, Pascal(kCalendarIDProperty).data()));
+        if (!calendar->Open(nullptr, nullptr)) return false;
         // A to-do the user removed since is made again, as a removed card is.
-        std::unique_ptr<PlatformCalendarToDo> todo;
-        if (prefs.taskID[0]) todo = calendar.FindToDo(UTF8(Str(prefs.taskID)));
-        if (!todo) todo = calendar.AddToDo();
-        bool done = todo && todo->SetDate(PlatformNow()) && todo->SetSummary(kToDoSummary) &&
-                    todo->SetComment(UTF8(shortText));
-        if (todo) done = StoreID(todo->GetID(), prefs.taskID) && done;
-        done = todo && todo->Flush() && done;
+        CPCalendarToDo* raw = nullptr;
+        if (prefs.taskID[0] && !calendar->FindToDo(prefs.taskID, &raw)) raw = nullptr;
+        if (!raw && !calendar->AddToDo(&raw)) raw = nullptr;
+        std::unique_ptr<CPCalendarToDo> todo(raw);
+        bool done = false;
+        if (todo) {
+            std::string comment = shortText;
+            std::replace(comment.begin(), comment.end(), '\n', '\r');
+            todo->SetDate(PlatformNow());
+            todo->SetSummary(Pascal(kToDoSummary).data());
+            todo->SetComment(Pascal(comment).data());
+            unsigned char id[256] = {};
+            todo->GetID(id);
+            done = id[0] != 0;
+            if (done) std::memcpy(prefs.taskID, id, size_t(id[0]) + 1);
+            done = todo->Flush() && done;
+        }
         todo.reset();
-        calendar.Close();
+        calendar->Close();
         // Only a to-do actually written counts as sent.
         return done;
     }

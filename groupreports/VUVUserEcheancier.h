@@ -9,7 +9,7 @@
 
 #include "mainwindow/VUVUserModule.h"
 #include "records/UserCompte.h"
-#include "ui/CPCalendar.h"
+#include "core/CPCalendar.h"
 
 #include <map>
 #include <vector>

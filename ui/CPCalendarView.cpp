@@ -1,7 +1,7 @@
 #include "ui/CPCalendarView.h"
 
 #include "core/CPDates.h"
-#include "ui/CPCalendar.h"
+#include "core/CPCalendar.h"
 #include "ui/CPPaneAccessibility.h"
 
 #include <algorithm>

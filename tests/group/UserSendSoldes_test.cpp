@@ -4,6 +4,7 @@
 #include "app/VUVWebSite.h"
 #include "contacts/MacAppleCalendarBundleCalendar.h"
 #include "contacts/VUVCalendarBackEnds.h"
+#include "contacts/VUVInstallContacts.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CPDataEncoding.h"
 #include "core/CPString.h"
@@ -552,20 +553,20 @@ TEST_F(SendSoldes, UnattendedCardKeepsItsNewIdentifier) {
 
 } // namespace
 
-// Through the calendar back end the program installs (the plug-in's store here): the
-// to-do sent twice is found again by the id kept, and not made twice.
+// Through the calendar back end the program installs when it starts (the plug-in's store
+// here): the to-do sent twice is found again by the id kept, and not made twice.
 TEST_F(SendSoldes, TheToDoInThePlugInsStoreIsFoundAgainByItsID) {
     TwoAccounts();
     ASSERT_TRUE(VUVCalendarUsesPlugIn(CPGetSystemVersion()));
     EXPECT_FALSE(VUVCalendarUsesPlugIn(0x104F));
     TempFolder folder;
     MacAppleCalendarBundleCalendar::SetDefaultStoreFolder(folder.path);
-    PlatformSetCalendarStore(&VUVCalendarBackEndStore());
+    VUVInstallContacts();
     VUVUserSendSoldesPrefs prefs = Prefs(3);
     const bool first = group->SendSoldes(prefs);
     const std::string id = Text(prefs.taskID);
     const bool second = group->SendSoldes(prefs);
-    PlatformSetCalendarStore(nullptr);
+    CPSetCalendarMaker(nullptr);
     MacAppleCalendarBundleCalendar::SetDefaultStoreFolder(std::nullopt);
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);

@@ -1,11 +1,13 @@
-// Stand-ins for the system's address book and calendar store, kept in memory: every
+// Stand-ins for the system's address book and calendars, kept in memory: every
 // card and to-do with what was written to it and whether it was flushed, and switches
 // that make the store absent or make one step fail. Installed for the life of a scope.
 #pragma once
 
 #include "platform/AddressBookStore.h"
-#include "platform/CalendarStore.h"
+#include "core/CPCalendar.h"
+#include "platform/MacRoman.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,7 +68,9 @@ private:
     };
 };
 
-class FakeCalendarStore : public PlatformCalendarStore {
+// Installs itself as the calendar maker: every calendar it makes reads and writes the
+// to-dos kept here, texts turned to UTF-8.
+class FakeCalendarStore {
 public:
     struct ToDo {
         std::string calendar;
@@ -75,27 +79,14 @@ public:
         int flushes = 0;
     };
 
-    FakeCalendarStore() { PlatformSetCalendarStore(this); }
-    ~FakeCalendarStore() override { PlatformSetCalendarStore(nullptr); }
-
-    bool Open(const std::string& calendar, const std::string& idProperty) override {
-        if (!opens) return false;
-        openName = calendar;
-        openProperty = idProperty;
-        ++openCount;
-        return true;
+    FakeCalendarStore() {
+        sCurrent = this;
+        CPSetCalendarMaker(&Make);
     }
-    std::unique_ptr<PlatformCalendarToDo> FindToDo(const std::string& id) override {
-        if (!todos.count(id)) return nullptr;
-        return std::make_unique<Ref>(*this, id);
+    ~FakeCalendarStore() {
+        CPSetCalendarMaker(nullptr);
+        sCurrent = nullptr;
     }
-    std::unique_ptr<PlatformCalendarToDo> AddToDo() override {
-        if (!adds) return nullptr;
-        const std::string id = "todo-" + std::to_string(++made);
-        todos[id].calendar = openName;
-        return std::make_unique<Ref>(*this, id);
-    }
-    void Close() override { ++closeCount; }
 
     bool opens = true, adds = true;
     int openCount = 0, closeCount = 0, made = 0;
@@ -103,26 +94,64 @@ public:
     std::map<std::string, ToDo> todos;
 
 private:
-    struct Ref : PlatformCalendarToDo {
+    static inline FakeCalendarStore* sCurrent = nullptr;
+
+    static std::string Text(const unsigned char* text) {
+        return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+    }
+
+    struct Ref : CPCalendarToDo {
         Ref(FakeCalendarStore& store, std::string id) : store(store), id(std::move(id)) {}
-        bool SetDate(uint32_t date) override {
-            store.todos[id].date = date;
-            return true;
+        void SetDate(uint32_t date) override { store.todos[id].date = date; }
+        const unsigned char* SetSummary(const unsigned char* text) override {
+            store.todos[id].summary = Text(text);
+            return text;
         }
-        bool SetSummary(const std::string& summary) override {
-            store.todos[id].summary = summary;
-            return true;
-        }
-        bool SetComment(const std::string& comment) override {
-            store.todos[id].comment = comment;
-            return true;
+        const unsigned char* SetComment(const unsigned char* text) override {
+            store.todos[id].comment = Text(text);
+            return text;
         }
         bool Flush() override {
             ++store.todos[id].flushes;
             return true;
         }
-        std::string GetID() override { return id; }
+        void GetID(unsigned char* out) override {
+            out[0] = static_cast<unsigned char>(id.size());
+            std::memcpy(out + 1, id.data(), id.size());
+        }
         FakeCalendarStore& store;
         std::string id;
     };
+
+    struct Calendar : CPCalendar {
+        Calendar(FakeCalendarStore& store, std::string title, std::string property)
+            : store(store), title(std::move(title)), property(std::move(property)) {}
+        bool Open(const unsigned char*, const unsigned char*) override {
+            if (!store.opens) return false;
+            store.openName = title;
+            store.openProperty = property;
+            ++store.openCount;
+            return true;
+        }
+        bool FindToDo(const unsigned char* id, CPCalendarToDo** todo) override {
+            const std::string key = Text(id);
+            if (!store.todos.count(key)) return false;
+            *todo = new Ref(store, key);
+            return true;
+        }
+        bool AddToDo(CPCalendarToDo** todo) override {
+            if (!store.adds) return false;
+            const std::string id = "todo-" + std::to_string(++store.made);
+            store.todos[id].calendar = title;
+            *todo = new Ref(store, id);
+            return true;
+        }
+        void Close() override { ++store.closeCount; }
+        FakeCalendarStore& store;
+        std::string title, property;
+    };
+
+    static CPCalendar* Make(const unsigned char* title, const unsigned char* idProperty) {
+        return new Calendar(*sCurrent, Text(title), Text(idProperty));
+    }
 };

@@ -5,7 +5,7 @@
 
 #include "core/CPDates.h"
 #include "platform/MacRoman.h"
-#include "ui/CPCalendar.h"
+#include "core/CPCalendar.h"
 
 #include <libical/ical.h>
 

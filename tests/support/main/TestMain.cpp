@@ -1,9 +1,9 @@
 // The test programs' main: GoogleTest's, after taking the locale the run asks for and
 // making the program's dialogs the engine's questions (a test installs its own where
 // it answers them itself), and filling in the dialogs and menu items the engine reaches.
+#include "core/CPCalendar.h"
 #include "displays/VUVInstallWindows.h"
 #include "platform/AddressBookStore.h"
-#include "platform/CalendarStore.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     VUVInstallWindows();
     // No test reaches the user's address book: those that want one name their folder.
     PlatformSetAddressBookFolder(std::string());
-    // Nor the user's calendars: those that want a calendar store install one.
-    PlatformSetCalendarStore(nullptr);
+    // Nor the user's calendars: those that want a calendar back end install one.
+    CPSetCalendarMaker(nullptr);
     return RUN_ALL_TESTS();
 }

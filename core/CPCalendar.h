@@ -82,3 +82,13 @@ public:
     virtual bool DeleteToDo(unsigned long) { return false; }
     virtual bool DeleteAllToDo();
 };
+
+// Makes a new calendar (the caller's, closed) of that title whose items carry the
+// application's identifier in the property named idProperty. The program installs the
+// maker of its back ends when it starts; the engine reaches them only through it.
+using CPCalendarMaker = CPCalendar* (*)(const unsigned char* title, const unsigned char* idProperty);
+// Null puts back the default: a calendar that never opens, so nothing is ever taken
+// as written while no back end is installed.
+void CPSetCalendarMaker(CPCalendarMaker maker);
+// A new calendar from the installed maker (never null).
+CPCalendar* CPNewCalendar(const unsigned char* title, const unsigned char* idProperty);

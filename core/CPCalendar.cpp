@@ -1,4 +1,4 @@
-#include "ui/CPCalendar.h"
+#include "core/CPCalendar.h"
 
 #include <cstring>
 #include <memory>
@@ -33,7 +33,22 @@ bool DeleteAll(Count count, Delete remove) {
     return true;
 }
 
+CPCalendar* NoCalendar(const unsigned char*, const unsigned char*) {
+    return new CPCalendar;
+}
+
+CPCalendarMaker sMaker = &NoCalendar;
+
 }  // namespace
+
+void CPSetCalendarMaker(CPCalendarMaker maker) {
+    sMaker = maker ? maker : &NoCalendar;
+}
+
+CPCalendar* CPNewCalendar(const unsigned char* title, const unsigned char* idProperty) {
+    CPCalendar* calendar = sMaker(title, idProperty);
+    return calendar ? calendar : new CPCalendar;
+}
 
 bool CPCalendar::FindEvent(const unsigned char* id, CPCalendarEvent** event) {
     return FindById(GetNbOfEvents(), id, event, [this](unsigned long n, CPCalendarEvent** e) { return GetNthEvent(n, e); });
