@@ -427,6 +427,8 @@ TEST(CPSimpleDBFile, AFastAddMadeAsOneChangeIsWholeOrAbsent) {
     ASSERT_EQ(ids.size(), 301u);
     EXPECT_EQ(db.Read(1), SimpleDB::Bytes(700, 9));
     EXPECT_EQ(db.Read(*std::max_element(ids.begin(), ids.end())), SimpleDB::Bytes(349, uint8_t(299)));
+}
+
 // A bulk add larger than the journal's checkpoint, then reads that cache the file ahead
 // of them, interleaved with changes that grow, move, free and pack records: every read
 // answers what was last written, before and after reopening.

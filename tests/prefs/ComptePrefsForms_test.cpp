@@ -151,6 +151,7 @@ protected:
     Heard heard;
     VUVComptePrefsTabFormDialog* dialog = nullptr;
     short pane = 0;
+    VUVCompteWindows savedWindows;
 };
 
 } // namespace
