@@ -197,7 +197,9 @@ TEST_F(DevisesUpdater, RatesComeFromTheSiteOverHTTPSAreLoggedAndTheScriptIsKeptF
         EXPECT_FALSE(Read("GBP", &other));
         // A refused rate adds nothing and changes nothing.
         EXPECT_EQ(Read("CHF", &other), hasFranc);
-        if (hasFranc) EXPECT_DOUBLE_EQ(other.taux, franc.taux);
+        if (hasFranc) {
+            EXPECT_DOUBLE_EQ(other.taux, franc.taux);
+        }
         // Before the second run the yen goes, so that it is added again.
         short id = 0;
         ASSERT_TRUE(group->GetDevises()->ReadResource(Pascal("JPY"), &id, &yen, sizeof yen));
