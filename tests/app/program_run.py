@@ -26,7 +26,6 @@ wait 10
 window "Nouveau compte"
 key Return
 key Tab
-key Tab
 key Space
 key Return
 type "Courant"
@@ -36,7 +35,6 @@ menu cmd=2
 wait 10
 window "Nouveau compte"
 key Return
-key Tab
 key Tab
 key Space
 key Return

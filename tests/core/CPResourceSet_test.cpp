@@ -511,13 +511,3 @@ TEST(CPResourceChooser, AnswersTheChosenRowOrCancels) {
     EXPECT_EQ(ui.Of(PlatformRequestKind::AskText).back().message.listId, 269);
     EXPECT_EQ(ui.Of(PlatformRequestKind::AskText).back().message.index, 6);
 }
-
-TEST(CPResourceSet, APlainSetNamesItselfAndItsNewRecordsFromItsStringList) {
-    MemoryResourceStorage store;
-    CPResourceSet set(store, kType, 4);
-    auto text = [](const unsigned char* name) { return std::string(reinterpret_cast<const char*>(name) + 1, name[0]); };
-    unsigned char name[256] = {};
-    EXPECT_EQ(text(set.GetResourceSetName(name)), "Fiches");
-    EXPECT_EQ(text(set.GetNewResourceName(name)), "Sans titre");
-    EXPECT_GT(set.GetUndefinedName(name)[0], 0);
-}

@@ -171,6 +171,10 @@ TEST_F(UserImport, AnAccountThatCannotBeFilledIsTakenBackAndTheReasonTold) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+#ifdef KAMBRIO_ACCOUNT_ON_FILE
+        // Accounts on file always have their register here: that case is the memory run's.
+        if (!c.withRegister) continue;
+#endif
         ui.requests.clear();
         container.failCreate = c.failCreate;
         container.withRegister = c.withRegister;
