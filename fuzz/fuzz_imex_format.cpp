@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         d.Calibrate();
         Run(d, format.data(), format.size());
     } else {
-        CPExportDialog d(reinterpret_cast<const unsigned char*>("\x08Exporter"));
+        CPExportDialog d(reinterpret_cast<const unsigned char*>("\x08" "Exporter"));
         // The record's fields, offered as the callers offer them.
         for (int16_t i = 0; i < 4; ++i) {
             Str255 name;

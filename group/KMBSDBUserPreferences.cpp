@@ -26,6 +26,8 @@ void KMBSDBUserInfosHandler::RecordModified(const CPSimpleDBDataInfo&, uint32_t,
 KMBSDBUserPreferences::KMBSDBUserPreferences(const FSSpec& file) : mFileSpec(file) {}
 
 KMBSDBUserPreferences::~KMBSDBUserPreferences() {
+    // The synchroniser watches the group's sets: it lets go of them before they go.
+    StopSynchronisation();
     // The balances go out as the settings ask, before the group closes; settings the
     // sending changes (the next date, a new card's id) are saved below.
     if (mOpened) {

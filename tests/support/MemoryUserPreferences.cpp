@@ -44,6 +44,8 @@ MemoryUserPreferences::MemoryUserPreferences(const FSSpec& file, MemoryResourceS
 }
 
 MemoryUserPreferences::~MemoryUserPreferences() {
+    // As the file group does: the synchroniser lets go of the sets before they go.
+    StopSynchronisation();
     BroadcastIsBeingClosed();
     mSets.reset();
     mFileStore.reset();
