@@ -45,6 +45,9 @@ class ShopSite {
 public:
     ShopSite() {
         fSocket = socket(AF_INET, SOCK_STREAM, 0);
+        // The last run's closed connections may still hold the port in TIME_WAIT.
+        const int reuse = 1;
+        setsockopt(fSocket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
