@@ -303,7 +303,8 @@ void VUVFormDossierComptableDoc::PrintPage(CPGraphicEnv* env, Rect r, short numb
             rule(y, short(r.right - 100), r.right);
         }
         env->SetForeColor(row == 1 ? kGrey : kBlack);
-        if (factures || salaries) {
+        // The grey first row shows the labels; the brace of each entry starts below it.
+        if ((factures || salaries) && row != 1) {
             Style(env, 40, false);
             env->DrawLeftString(r.left, short(y + 20), CPStrCopy(CPString("{"), text));
         }
