@@ -274,6 +274,20 @@ void VUVAccountingReport::Style(CPGraphicEnv* env, short size, bool bold) {
     env->SetTextFace(bold ? 1 : 0);
 }
 
+short VUVAccountingReport::PrintDatedItem(CPGraphicEnv* env, const Rect& r, short y,
+                                          const VUVAccountingReportItem& item) {
+    Style(env, 8, false);
+    const short ty = short(y + 10);
+    unsigned char date[256];
+    env->DrawLeftString(short(r.left + 5), ty, CPDateToStr(item.date, date));
+    DrawText(env, short(r.left + 70), ty, item.libelle, short(r.right - r.left - 305));
+    if (!item.tvaName.empty()) DrawText(env, short(r.right - 235), ty, item.tvaName, 150);
+    DrawAmount(env, item.net, short(r.right - 145), ty);
+    DrawAmount(env, item.tva_, short(r.right - 75), ty);
+    DrawAmount(env, item.ttc, short(r.right - 5), ty);
+    return short(y + 11);
+}
+
 void VUVAccountingReport::DrawAmount(CPGraphicEnv* env, double amount, short right, short y) {
     unsigned char text[256];
     MacNumToStr(amount, text, mGroup->GetDecimals(), mGroup->GetThousands());
@@ -690,16 +704,7 @@ short VUVTiersReport::PrintInnerHeader(CPGraphicEnv* env, const Rect& r, short y
 }
 
 short VUVTiersReport::PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVAccountingReportItem& item) {
-    Style(env, 8, false);
-    const short ty = short(y + 10);
-    unsigned char date[256];
-    env->DrawLeftString(short(r.left + 5), ty, CPDateToStr(item.date, date));
-    DrawText(env, short(r.left + 70), ty, item.libelle, short(r.right - r.left - 305));
-    if (!item.tvaName.empty()) DrawText(env, short(r.right - 235), ty, item.tvaName, 150);
-    DrawAmount(env, item.net, short(r.right - 145), ty);
-    DrawAmount(env, item.tva_, short(r.right - 75), ty);
-    DrawAmount(env, item.ttc, short(r.right - 5), ty);
-    return short(y + 11);
+    return PrintDatedItem(env, r, y, item);
 }
 
 short VUVTiersReport::PrintInnerFooter(CPGraphicEnv* env, const Rect& r, short y) {
@@ -856,16 +861,7 @@ short VUVCategoriesReport::PrintInnerHeader(CPGraphicEnv* env, const Rect& r, sh
 }
 
 short VUVCategoriesReport::PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVAccountingReportItem& item) {
-    Style(env, 8, false);
-    const short ty = short(y + 10);
-    unsigned char date[256];
-    env->DrawLeftString(short(r.left + 5), ty, CPDateToStr(item.date, date));
-    DrawText(env, short(r.left + 70), ty, item.libelle, short(r.right - r.left - 305));
-    if (!item.tvaName.empty()) DrawText(env, short(r.right - 235), ty, item.tvaName, 150);
-    DrawAmount(env, item.net, short(r.right - 145), ty);
-    DrawAmount(env, item.tva_, short(r.right - 75), ty);
-    DrawAmount(env, item.ttc, short(r.right - 5), ty);
-    return short(y + 11);
+    return PrintDatedItem(env, r, y, item);
 }
 
 short VUVCategoriesReport::PrintInnerFooter(CPGraphicEnv* env, const Rect& r, short y) {

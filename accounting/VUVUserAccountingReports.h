@@ -124,6 +124,8 @@ protected:
     void Style(CPGraphicEnv* env, short size, bool bold);
     void DrawAmount(CPGraphicEnv* env, double amount, short right, short y);
     void DrawText(CPGraphicEnv* env, short x, short y, const std::string& text, short width = 0);
+    // A dated line with its label, VAT rate and three amounts (third-party and category reports).
+    short PrintDatedItem(CPGraphicEnv* env, const Rect& r, short y, const VUVAccountingReportItem& item);
     void DrawItem(CPGraphicEnv* env, short index, short x, short y, const unsigned char* v1 = nullptr,
                   const unsigned char* v2 = nullptr);
     void DrawRate(CPGraphicEnv* env, double net, double tva, short right, short y);
