@@ -340,7 +340,7 @@ public:
     void SetLastPassword(const unsigned char* password);
 
     // ---- the group's preferences window: the pane it opens on, and opening it (the
-    // window comes with the preference forms: until then opening throws kUnimpErr)
+    // preference forms install the window; a program without them throws kUnimpErr)
     virtual void SetDefaultPrefsPane(short pane);
     short GetDefaultPrefsPane() const { return mDefaultPrefsPane; }
     virtual void EditParametres(void* parent);
@@ -682,9 +682,8 @@ public:
     virtual bool ExportXMD(bool flag1, bool flag2);
     // told, when given, says whether the refusal was already shown to the user.
     virtual bool ImportXMD(const FSSpec& file, bool* told = nullptr);
-    // The bodies: every account, table and setting of the group. The XML body comes
-    // with the group's XML export; until then it throws kUnimpErr and the file form
-    // leaves no file behind. The XMD bodies are in VUVUserXMD.cpp: the export writes
+    // The bodies: every account, table and setting of the group. The XML body is in
+    // VUVUserXML.cpp; the file form leaves no file behind when it fails. The XMD bodies are in VUVUserXMD.cpp: the export writes
     // the "GROUPE" section (with the accounts when withComptes is set, without the
     // tags older readers do not know when olderReader is set); the import reads one
     // into this group and answers false on a structural error.
