@@ -1,8 +1,10 @@
 // The group tables over four open accounts of 25,000 operations each (one account in
 // dollars): 50 saved filters over 24 months beside two earlier years, 200 securities
 // (50 per account, each bought and sold a few times), and the balances of 300 accounts
-// (the four open ones and 296 closed ones read from the accounts list). Each measure
-// recomputes the whole table. Goals: 5 ms, 10 ms and 5 ms.
+// (the four open ones and 296 closed ones read from the accounts list), and 500 fixed
+// assets over 15 fiscal years. Each measure recomputes the whole table. Goals: 5 ms,
+// 10 ms, 5 ms and 10 ms.
+#include "accounting/VUVUserImmos.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "groupreports/VUVUserFiltres.h"
@@ -188,5 +190,33 @@ void BM_Balances(benchmark::State& state) {
     state.counters["rows"] = double(soldes->GetRowsHeader().GetNbOfDataHeaders());
 }
 BENCHMARK(BM_Balances)->Unit(benchmark::kMillisecond);
+
+// Linear and declining-balance assets bought from 2012 to 2021 over one to five years,
+// one in ten sold: their depreciation spans the fiscal years 2012 to 2026.
+void BM_FixedAssets(benchmark::State& state) {
+    Book& b = Shared();
+    CPResourceSet* set = b.group->GetImmobilisations();
+    if (set->GetResourcesCount() == 0)
+        for (int n = 0; n < 500; ++n) {
+            Immobilisation immo;
+            immo.dateAchat = CPGetDate(uint16_t(1 + b.Pick(28)), uint16_t(1 + b.Pick(12)), uint16_t(2012 + n % 10));
+            immo.montantAchat = 500 + b.Pick(50000);
+            immo.type = uint8_t(1 + n % 2);
+            immo.duree = 12 * (1 + b.Pick(5));
+            if (n % 10 == 0) {
+                immo.sortie = true;
+                immo.dateSortie = immo.dateAchat + 400 * 86400u;
+                immo.montantCession = immo.montantAchat / 3;
+            }
+            set->AddResource(set->GetUniqueID(), Pascal(Name("Immobilisation", n)).b, &immo, sizeof immo, nullptr);
+        }
+    auto* immos = new VUVUserImmos(*b.group, false);
+    Book::Shown<VUVUserImmos> shown(b, immos);
+    immos->IUserImmos(b.window.get());
+    for (auto _ : state) immos->GetTable().UpdateBuffer();
+    state.counters["rows"] = double(immos->GetNbOfImmos());
+    state.counters["years"] = double(immos->GetNbOfExercices());
+}
+BENCHMARK(BM_FixedAssets)->Unit(benchmark::kMillisecond);
 
 } // namespace

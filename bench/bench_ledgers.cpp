@@ -2,10 +2,16 @@
 // accounts of 25,000 operations each (one in ten with split lines), every category and
 // third party with its account number. Each printable converts every account twice
 // (the period and what lies before it) and paginates; goal: under 800 ms each. Then a
-// ledger of about fifty pages drawn into a PDF by the preview; goal: under 2 s.
+// ledger of about fifty pages drawn into a PDF by the preview; goal: under 2 s. Last,
+// the accounting export: every account converted by both passes (goal: under 400 ms;
+// the layouts' writing is measured by bench_compta_export).
+#include "accounting/VUVExportComptable.h"
 #include "accounting/VUVUserLedgers.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
+#include "core/CPFieldStream.h"
+#include "core/CPStream.h"
+#include "records/CPComptaEcriture.h"
 #include "records/Categorie.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
@@ -141,5 +147,25 @@ void BM_LedgerPreview(benchmark::State& state) {
     state.counters["pages"] = preview.TotalPages();
 }
 BENCHMARK(BM_LedgerPreview)->Unit(benchmark::kMillisecond);
+
+// Every operation of the six years through the purchases-and-sales and bank passes.
+void BM_ConvertBothPasses(benchmark::State& state) {
+    Book& book = Shared();
+    VUVExportComptableInfos infos = book.Settings(CPGetDate(1, 1, 2020), CPGetDate(31, 12, 2025));
+    infos.exportAchatVente = true;
+    infos.exportBanque = true;
+    size_t entries = 0, reported = 0;
+    for (auto _ : state) {
+        CPArray_T<CPComptaEcriture> out;
+        CPHandleStream memory;
+        CPTabCrStream report(memory, true);
+        for (auto& compte : book.comptes) VUVExportComptableEcritures(*compte, nullptr, infos, out, report);
+        entries = out.GetNumItems();
+        reported = size_t(memory.GetLength());
+    }
+    state.counters["entries"] = double(entries);
+    state.counters["report bytes"] = double(reported);
+}
+BENCHMARK(BM_ConvertBothPasses)->Unit(benchmark::kMillisecond);
 
 } // namespace

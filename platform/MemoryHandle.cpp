@@ -17,6 +17,8 @@ struct Block {
 };
 constexpr uint32_t kMagic = 0x48444C31;  // guards against foreign pointers
 constexpr uint8_t kLocked = 0x80;
+// From this room on, a block grows by reallocation (the system remaps its pages).
+constexpr size_t kRemappedRoom = size_t(1) << 20;
 
 int16_t sMemError = kNoErr;
 bool sFailAll = false;
@@ -60,17 +62,30 @@ bool PlatformSetHandleSize(Handle h, size_t size) {
         sMemError = kMemFullErr;
         return false;
     }
-    // A growing unlocked block that outgrows its room always moves, so stale pointers
-    // into it show up at once; the new room has slack so growing item by item stays linear.
+    // The new room has slack so growing item by item stays linear.
     size_t room = b->room + b->room / 2;
     if (room < size || room > kPlatformMaxHandleSize) room = size;
-    char* data = Allocate(room);
-    if (!data) {
-        sMemError = kMemFullErr;
-        return false;
+    char* data = nullptr;
+    if (b->room >= kRemappedRoom) {
+        // A large block is moved by the system's pages rather than copied byte by byte;
+        // where it cannot grow in place its old pages are unmapped, so a stale pointer
+        // into it still fails at once. The bytes between size and room stay unused.
+        data = sFailAll ? nullptr : static_cast<char*>(std::realloc(b->data, room));
+        if (!data) {
+            sMemError = kMemFullErr;
+            return false;
+        }
+        std::memset(data + b->size, 0, size - b->size);
+    } else {
+        // A smaller growing block always moves, so stale pointers into it show up at once.
+        data = Allocate(room);
+        if (!data) {
+            sMemError = kMemFullErr;
+            return false;
+        }
+        std::memcpy(data, b->data, b->size);
+        std::free(b->data);
     }
-    std::memcpy(data, b->data, b->size);
-    std::free(b->data);
     b->data = data;
     b->size = size;
     b->room = room;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 TEST(PlatformClock, FieldsAndSecondsAgree) {
@@ -88,6 +89,17 @@ TEST(PlatformHandles, ResizeKeepsContentAndTableGivesIds) {
     EXPECT_EQ((*h)[999], 0);
     EXPECT_FALSE(PlatformSetHandleSize(h, kPlatformMaxHandleSize + 1));
     EXPECT_EQ(PlatformMemError(), kMemFullErr);
+
+    // Large blocks grow by reallocation: content kept, new bytes zero, even after the
+    // block shrank and grows again.
+    const size_t large = size_t(3) << 20;
+    ASSERT_TRUE(PlatformSetHandleSize(h, large));
+    std::memset(*h, 'x', large);
+    ASSERT_TRUE(PlatformSetHandleSize(h, large / 2));
+    ASSERT_TRUE(PlatformSetHandleSize(h, 4 * large));
+    EXPECT_EQ(std::string(*h, 3), "xxx");
+    EXPECT_EQ((*h)[large / 2 - 1], 'x');
+    EXPECT_EQ(std::count(*h + large / 2, *h + 4 * large, 0), std::ptrdiff_t(4 * large - large / 2));
 
     uint32_t id = CPHandleTable::Register(h);
     EXPECT_NE(id, 0u);

@@ -1,0 +1,61 @@
+"""Runs an event script in a folder of its own, so that the files it saves or prints
+through the dialogs land beside it, and gives a printed file's text as poppler's
+pdftotext lays it out. Any failure ends the calling check with its reason."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SOURCE = os.environ.get("KAMBRIO_SOURCE_DIR", ".")
+BINARY = os.environ.get("KAMBRIO_BINARY_DIR", "build/ci")
+RUNNER = os.path.join(BINARY, "tests", "kambrio_script_runner")
+GOLDENS = os.path.join(SOURCE, "tests", "goldens", "scripts")
+
+
+def run(args, **kw):
+    return subprocess.run(args, capture_output=True, text=True, timeout=240, **kw)
+
+
+def require(*tools):
+    for tool in tools:
+        if not shutil.which(tool):
+            sys.exit("%s is missing (poppler-utils, imagemagick)" % tool)
+
+
+def run_script(script_path, out_name, folder):
+    """Runs the event script (a path under tests/scripts) in folder, its pictures in
+    script-output/<out_name>."""
+    out = os.path.join(BINARY, "script-output", out_name)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    script = os.path.join(folder, os.path.basename(script_path))
+    shutil.copy(os.path.join(SOURCE, "tests", "scripts", script_path), script)
+    done = run([RUNNER, "--goldens", GOLDENS, "--out", out, script])
+    if done.returncode != 0:
+        sys.exit("the script failed:\n" + done.stderr)
+
+
+def print_script(script_name, pdf_name, out_name, folder):
+    """Runs print/<script_name> in folder with its pictures in script-output/<out_name>;
+    gives the printed PDF's path."""
+    run_script(os.path.join("print", script_name), out_name, folder)
+    pdf = os.path.join(folder, pdf_name)
+    if not os.path.exists(pdf):
+        sys.exit("no PDF was printed")
+    return pdf
+
+
+def printed_text(script_name, pdf_name, out_name):
+    """The text of the PDF that print/<script_name> prints as pdf_name."""
+    require("pdftotext")
+    with tempfile.TemporaryDirectory() as folder:
+        pdf = print_script(script_name, pdf_name, out_name, folder)
+        return run(["pdftotext", "-layout", pdf, "-"]).stdout
+
+
+def expect_in(text, wanted):
+    for w in wanted:
+        if w not in text:
+            sys.exit("the page lacks %r:\n%s" % (w, text))
