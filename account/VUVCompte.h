@@ -85,6 +85,7 @@ enum VUVCompteModuleWindow : short {
     kVUVFiltresModule,
     kVUVTitresModule,
     kVUVInternetModule,
+    kVUVWebModule,
     kVUVNotesModule,
     kVUVRelevesModule,
     kVUVListeModule,
@@ -149,6 +150,7 @@ public:
     VUVModule* GetCompteTitres() const { return mModuleWindows[kVUVTitresModule]; }
     VUVModule* GetCompteInternet() const { return mModuleWindows[kVUVInternetModule]; }
     VUVModule* GetCompteNotes() const { return mModuleWindows[kVUVNotesModule]; }
+    VUVModule* GetCompteWeb() const { return mModuleWindows[kVUVWebModule]; }
     VUVModule* GetCompteReleves() const { return mModuleWindows[kVUVRelevesModule]; }
 
     // ---- record sets (owned by the storage class, valid from initialisation on)
@@ -456,8 +458,10 @@ public:
     virtual void DoUserHistorique() {}
     // The cash-flow forecast; nothing without the account modules' windows.
     virtual void DoUserShowTresorerie();
-    virtual void DoUserShowWeb() {}
-    virtual void DoUserShowInternet() {}
+    // The bank's web site; nothing without the account modules' windows.
+    virtual void DoUserShowWeb();
+    // The bank data; nothing without their window.
+    virtual void DoUserShowInternet();
     // The balance of that kind; nothing without the analyses' windows.
     virtual void DoUserShowBilan(TypeOfBilan kind);
     virtual void DoUserShowAffectations() {}

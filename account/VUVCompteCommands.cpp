@@ -131,8 +131,8 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdRIB:
     case kCmdAssistant:
     case kCmdPreferences:
-    case kCmdShowWeb:
         break;
+    case kCmdShowWeb: on = VUVGetCompteWindows().showWeb != nullptr; break;
     default: return false;
     }
     if (enabled) *enabled = on;
@@ -191,7 +191,10 @@ bool VUVCompte::DoCommand(uint32_t command) {
         DoUserShowBilan(TypeOfBilan(command - kCmdShowBilan1 + 1));
         return true;
     case kCmdShowAffectations: DoUserShowAffectations(); return true;
-    case kCmdShowWeb: DoUserShowWeb(); return true;
+    case kCmdShowWeb:
+        if (!VUVGetCompteWindows().showWeb) return false;
+        DoUserShowWeb();
+        return true;
     case kCmdNothing: return true;
     default: return false;
     }

@@ -23,6 +23,7 @@ CPNullObject* VUVCompteModuleCreatorObject::GetPlatformModelObject() {
     case CPFourCC("eFil"): mCompte.DoUserShowFiltres(); shown = mCompte.GetCompteFiltres(); break;
     case CPFourCC("eTre"): mCompte.DoUserShowTresorerie(); shown = mCompte.GetCompteTresor(); break;
     case CPFourCC("eTel"): mCompte.DoUserShowInternet(); shown = mCompte.GetCompteInternet(); break;
+    case CPFourCC("eWeb"): mCompte.DoUserShowWeb(); shown = mCompte.GetCompteWeb(); break;
     case CPFourCC("eNot"): mCompte.DoUserShowNotes(); shown = mCompte.GetCompteNotes(); break;
     case CPFourCC("ePor"): mCompte.DoUserShowPortefeuille(); shown = mCompte.GetCompteTitres(); break;
     default: return nullptr;

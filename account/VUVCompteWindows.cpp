@@ -42,3 +42,11 @@ void VUVCompte::DoUserShowNotes() {
 void VUVCompte::DoUserShowFiltres() {
     if (auto show = gCompteWindows.showFiltres) show(*this);
 }
+
+void VUVCompte::DoUserShowWeb() {
+    if (auto show = gCompteWindows.showWeb) show(*this);
+}
+
+void VUVCompte::DoUserShowInternet() {
+    if (auto show = gCompteWindows.showInternet) show(*this);
+}

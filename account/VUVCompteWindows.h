@@ -48,6 +48,9 @@ struct VUVCompteWindows {
     // The repair assistant of an account file (account/VUV3RepairAssistant.h), started
     // modally; true when it was shown.
     bool (*repairAssistant)(VUV3Container& container, const FSSpec& file) = nullptr;
+    // The account's bank web site (accountmodules/VUVCompteWeb.h) brought to front,
+    // made when it is not open.
+    void (*showWeb)(VUVCompte& compte) = nullptr;
     // The account's bank data (import/VUVInstallImport.h) brought to front, made when
     // it is not open.
     void (*showInternet)(VUVCompte& compte) = nullptr;

@@ -7,6 +7,7 @@
 #include "accountmodules/VUVCompteNotes.h"
 #include "accountmodules/VUVCompteReleves.h"
 #include "accountmodules/VUVCompteTresor.h"
+#include "accountmodules/VUVCompteWeb.h"
 #include "accountmodules/VUVCompteTitres.h"
 
 void VUVInstallAccountModules() {
@@ -16,6 +17,7 @@ void VUVInstallAccountModules() {
     windows.showTresor = &VUVShowCompteTresor;
     windows.showTitres = &VUVShowCompteTitres;
     windows.showNotes = &VUVShowCompteNotes;
+    windows.showWeb = &VUVShowCompteWeb;
     windows.showRecords = [](VUVCompte& compte, uint8_t kind) {
         if (kind <= uint8_t(VUVCompteRecordsKind::kTauxTVA))
             VUVOpenCompteRecordsListe(compte, VUVCompteRecordsKind(kind));

@@ -9,6 +9,8 @@
 #include "ui/CPWindow.h"
 #include "group/VUVUserPreferences.h"
 #include "import/VUVCompteTelAction.h"
+#include "import/VUVReleveInternetAssistantForm.h"
+#include "platform/event/PlatformEvent.h"
 #include "mainwindow/VUVWindowCommands.h"
 #include "platform/Clock.h"
 #include "records/Operation.h"
@@ -550,6 +552,19 @@ void VUVCompteTel::DoUserLoadInternetFile() {
     DoUserFindFirstValidData(false);
 }
 
+void VUVCompteTel::DoUserLoadInternetData() {
+    if (CPGetKeyModifiers() & kPlatformOptionKey) DoUserLoadInternetFile();
+    else DisplayCompteReleveInternetAssistantForm(*this);
+}
+
+void VUVCompteTel::DoUserLoadInternetData(const FSSpec& file) {
+    VUVComptePointagePrefs prefs;
+    GetCompte().GetPrefs(prefs);
+    if (prefs.type == 1) LoadInternetData({});
+    else LoadBanqueFile(file, prefs.type == 2, true);
+    DoUserFindFirstValidData(false);
+}
+
 void VUVCompteTel::DoUserInitLastDate() {
     VUVCompteInternetPrefs prefs;
     GetCompte().GetPrefs(prefs);
@@ -668,7 +683,7 @@ bool VUVCompteTel::DoCommand(uint32_t command) {
     case kCmdTelShowInList:
         if (!fOpSelection.empty()) GetCompte().ShowOperation(fOperations[fOpSelection.front() - 1], true);
         return true;
-    case kCmdTelLoadInternet:
+    case kCmdTelLoadInternet: DoUserLoadInternetData(); return true;
     case kCmdTelLoadFile: DoUserLoadInternetFile(); return true;
     case kCmdTelInitLastDate: DoUserInitLastDate(); return true;
     case kCmdTelLastDateBack: DoUserLastDateBackOneDay(); return true;

@@ -160,6 +160,12 @@ public:
     // The statement files the bank's web view left for this account, and its balance.
     virtual void LoadDownloadedReleves();
     virtual void DoUserLoadInternetFile();
+    // Command 3410: the statement-download assistant, or with the Option key held the
+    // file chosen at once.
+    virtual void DoUserLoadInternetData();
+    // The file the assistant was given, read as the account's download settings say
+    // (type 2: dates month first); then the first line to handle is selected.
+    virtual void DoUserLoadInternetData(const FSSpec& file);
     // Asks the bank balance; false when cancelled.
     virtual bool DoUserSetSolde();
     virtual void DoUserInitLastDate();

@@ -9,8 +9,12 @@
 namespace {
 
 void ShowInternet(VUVCompte& compte) {
+    // Shown again, the module takes what the bank's web view filed meanwhile.
+    const bool open = compte.GetCompteInternet() != nullptr;
     VUVCompteTel* module = VUVShowCompteTel(compte);
-    if (module) module->MoveToFront();
+    if (!module) return;
+    if (open) module->LoadDownloadedReleves();
+    module->MoveToFront();
 }
 
 } // namespace
