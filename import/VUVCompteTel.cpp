@@ -95,6 +95,8 @@ void VUVCompteTel::ICompteTel(CPWindow* window) {
     SetEncoursCarte(carte, false);
     GetCompte().GetModes()->AddListener(this, true);
     DoUserFindFirstValidData(false);
+    // A window of its own is shown once it holds everything.
+    if (OwnsWindow() && GetWindow()) GetWindow()->Show();
 }
 
 void VUVCompteTel::Close() {

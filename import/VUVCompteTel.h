@@ -237,7 +237,7 @@ public:
     void DoUserSwitchDebitDiffere();
     // The card view's totals: the outstanding lines (or the deferred debit) as a
     // positive amount, and what was ticked off against the deferred debit so far.
-    double GetEncoursTotal() const { return mEncoursTotal; }
+    double GetEncoursTotal() const;
     double GetPointeTotal() const { return mPointeTotal; }
     // An operation of amount montant reconciled or made against the deferred debit
     // (negative montant: taken back).

@@ -178,6 +178,15 @@ void VUVCompteTel::LoadDownloadedEncours() {
 
 // ---------------------------------------------------------------- switching views
 
+double VUVCompteTel::GetEncoursTotal() const {
+    // The outstanding view follows its lines as they are loaded, made operations or
+    // deleted; the deferred debit's amount stays what it was.
+    if (!GetEncours()) return mEncoursTotal;
+    double sum = 0;
+    for (const VUVInternetDataItem& line : fShownData) sum += line.montant;
+    return 0 - sum;
+}
+
 void VUVCompteTel::SumEncours() {
     if (fShowDebitDiffere) return; // the deferred debit's amount stays the total
     double sum = 0;

@@ -1,7 +1,8 @@
 // The bank data of "Courant", in the window its command opens: an account with two
 // cards, "Carte Visa" (statements of its own, debited once a month) and "Carte Pro"
 // (debited line by line), an electricity bill waiting for the bank, and the Visa's
-// and the Pro's payments entered. The bank's menu comes into the bar with the window.
+// and the Pro's payments entered. The bank's menu comes into the program's bar with
+// the window.
 // A hidden status view tells the view shown, the lines shown (label and amount), the
 // lines and operations chosen, the operations beside the lines with their status
 // (E committed, P reconciled) and the deferred debit's totals.
@@ -20,7 +21,6 @@
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
 #include <memory>
@@ -52,10 +52,12 @@ public:
         text += " lignes=";
         for (const auto& line : fModule.GetShownData())
             text += (text.back() == '=' ? "" : ", ") + Utf8(line.libelle) + " " + Amount(line.montant);
-        text += " choisies=";
-        for (uint32_t row : fModule.GetDataSelection()) text += std::to_string(row) + " ";
-        text += "/";
-        for (uint32_t row : fModule.GetOpSelection()) text += " " + std::to_string(row);
+        const auto rows = [](const std::vector<uint32_t>& chosen) {
+            std::string list;
+            for (uint32_t row : chosen) list += (list.empty() ? "" : ",") + std::to_string(row);
+            return list.empty() ? std::string("-") : list;
+        };
+        text += " choisies=" + rows(fModule.GetDataSelection()) + "/" + rows(fModule.GetOpSelection());
         text += " ops=";
         for (int32_t id : fModule.GetOperations()) {
             Operation op;
@@ -87,12 +89,6 @@ struct InternetScene : ScriptScene {
         Add("Hypermarché", 10, -120, kVisa);
         Add("Péage", 11, -25, kPro);
         Add("Librairie", 12, -180, kVisa);
-
-        CPMenuBar bar;
-        bar.AddMenu(PStr("Fichier").data, 1290);
-        bar.AddMenu(PStr("Affichage").data, 1291);
-        bar.AddMenu(PStr("Fen\x90tres").data, 1292);
-        PlatformMenuBar::Shared().Install();
 
         VUVGetCompteWindows().showInternet(*compte);
         module = dynamic_cast<VUVCompteTel*>(compte->GetCompteInternet());
