@@ -291,6 +291,24 @@ TEST_F(InternetViews, TheCornerMenuShowsTheColumnsAndTheAmountAgainstItsHalves) 
     EXPECT_EQ(module->GetViews().data->GetLineHeight(), 19);
 }
 
+TEST_F(InternetViews, AColumnClickedSortsTheLinesAndKeepsTheChosenOne) {
+    Open();
+    Load({{5, "-120.00", "PRLV LOYER", ""}, {9, "1500.00", "VIR SALAIRE", ""}, {7, "-8.00", "ABONNEMENT", ""}});
+    module->SelectData({1}); // the rent, first by date
+    VUVInternetHeader& header = module->GetViews().data->Header();
+    header.SetSortColumn(kVUVDataColumnLibelle, true, kVUVDataColumnDate, true);
+    EXPECT_EQ(Text(module->GetDataItem(1).libelle), "ABONNEMENT");
+    ASSERT_EQ(module->GetDataSelection(), std::vector<uint32_t>{2});
+    EXPECT_EQ(Text(module->GetDataItem(2).libelle), "PRLV LOYER");
+    short key = 0, second = 0;
+    bool ascending = false, secondAscending = false;
+    ASSERT_TRUE(header.GetSortColumn(&key, &ascending, &second, &secondAscending));
+    EXPECT_EQ(key, kVUVDataColumnLibelle);
+    // The debit column sorts by amount, highest debit last when ascending.
+    header.SetSortColumn(kVUVDataColumnDebit, true, 0, true);
+    EXPECT_EQ(Text(module->GetDataItem(1).libelle), "PRLV LOYER");
+}
+
 TEST_F(InternetViews, TheContextMenusOfferTheModulesCommands) {
     AddOp(-120, 4, kOpEngage, "Loyer");
     Open();
