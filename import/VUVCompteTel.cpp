@@ -549,17 +549,20 @@ bool VUVCompteTel::LoadInternetData(const std::vector<CPComptaReleveItem>& items
     bool hasSolde = false;
     uint32_t soldeDate = 0;
     double solde = 0;
+    Str255 carte = {};
+    GetEncoursCarteNo(carte);
     for (const CPComptaReleveItem& item : items) {
         if (item.nature == 1) {
             hasSolde = true;
             soldeDate = item.date;
             solde = item.montant;
         } else if (item.nature >= 2) {
-            // Kind 3 and above: the current card's outstanding lines.
-            VUVStatementLine line;
+            // Kind 3 and above: the current card's outstanding lines. Each line is made
+            // in place: a line is large.
+            VUVStatementLine& line = lines.emplace_back();
             if (item.nature >= 3) {
                 line.kind = VUVStatementLine::kCarte;
-                GetEncoursCarteNo(line.numero);
+                CPStrCopy(carte, line.numero);
             }
             line.date = item.date;
             line.montant = item.montant;
@@ -567,7 +570,6 @@ bool VUVCompteTel::LoadInternetData(const std::vector<CPComptaReleveItem>& items
             Str255 number;
             CPGetFieldText(item.noPiece, sizeof(item.noPiece), number);
             if (item.nature == 2) CopyCut(number, line.numero, 7);
-            lines.push_back(line);
         }
     }
     VUVStatementLoadError own;
