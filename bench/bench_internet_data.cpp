@@ -7,7 +7,11 @@
 //
 // Debug build with the sanitizers, on a loaded machine: the load 2.7 s of processor
 // (most of it copying lines in and out of vectors and the sanitizers' allocator), the
-// first match 4 µs (the amounts' index). Not yet measured in Release.
+// first match 4 µs (the amounts' index).
+// Release, on a machine shared with other builds, processor time, median of three
+// runs: the load 700 ms (over its goal: most of it the copies of the large statement
+// lines and the memory they first touch), the first match under 1 µs, one screen
+// 3.1 ms, the sort by label 35 ms, the card view entered 7.6 ms.
 #include "bench/BenchCompte.h"
 #include "core/CPComptaReleveItem.h"
 #include "core/CPDates.h"
