@@ -1003,6 +1003,19 @@ TEST_F(CompteTelCartes, ACardListLoadedAgainReplacesOrJoinsTheOldOne) {
     }
 }
 
+TEST_F(CompteTelCartes, ChoosingACardKeepsTheOtherDownloadSettings) {
+    VUVCompteInternetPrefs prefs;
+    compte.GetPrefs(prefs);
+    prefs.defaultActionPointer = false;
+    prefs.deleteAfterDater = true;
+    compte.SetPrefs(prefs);
+    module->SetEncoursCarte(kPro, false);
+    compte.GetPrefs(prefs);
+    EXPECT_EQ(prefs.encoursMode, kPro);
+    EXPECT_FALSE(prefs.defaultActionPointer);
+    EXPECT_TRUE(prefs.deleteAfterDater);
+}
+
 TEST_F(CompteTelCartes, AnAccountWithoutCardsHasNoCardView) {
     compte.GetModes()->RemoveResource(kVisa);
     compte.GetModes()->RemoveResource(kPro);
