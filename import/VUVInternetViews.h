@@ -1,9 +1,12 @@
 // The window of the bank-reconciliation module: a strip of two panels comparing the
 // account with the bank (the reconciled balance against the bank's, or the card lines'
-// total), the list of the downloaded lines above the account's operations, and a bar
-// totalling what is selected in both lists. The lists follow the module's selections
-// and hand the user's back to it; Return in either list reconciles the selected line
-// with the selected operation, Backspace deletes the line.
+// total, or a deferred debit against what was ticked off), the list of the downloaded
+// lines above the account's operations, and a bar totalling what is selected in both
+// lists, with the account's cards in a pop-up beside it. The lists follow the module's
+// selections and hand the user's back to it; Return in either list reconciles the
+// selected line with the selected operation, Backspace deletes the line; a right click
+// or Shift-F10 offers the module's commands; the button at each list's corner chooses
+// its columns, font and size; a statement file dropped on the lines is loaded.
 #pragma once
 
 #include "core/CPBroadcaster.h"

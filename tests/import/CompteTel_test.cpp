@@ -1,7 +1,8 @@
 // The bank-data module over an account: statement files loaded (new lines only, a
 // failed load leaving the data file as it was, a file of no known format said so),
-// the operation or operations a line matches, the operation a line makes, and the
-// actions done, undone and redone.
+// the operation or operations a line matches, the operation a line makes, the
+// actions done, undone and redone, and the card views (a deferred debit settled, each
+// card's lines, card lists loaded again).
 #include "import/VUVCompteTel.h"
 #include "import/VUVCompteTelAction.h"
 

@@ -1,7 +1,9 @@
 // The bank-reconciliation window: the balances strip against the bank, the lists of
 // downloaded lines and of operations following the module, Return reconciling the
 // first match, the selection bar, the columns' amount against debit and credit and
-// their layouts kept over a restart, and what the window looks like.
+// their layouts kept over a restart or corrected, the corner and contextual menus, the
+// sort from the header, the files a drop takes, the card panel, and what the window
+// looks like.
 #include "import/VUVCompteTel.h"
 #include "import/VUVInternetViews.h"
 
