@@ -1,17 +1,27 @@
 // The lines a bank gave an account: 50,000 lines of one load appended to the data
 // file, read again and shown (goal: under 400 ms), also newest first; and against
 // 100,000 operations the first match of a line, strictly then loosely (goal: under
-// 200 ms).
+// 200 ms). In the module's window over 50,000 lines: one screen drawn (goal: under
+// 5 ms) and the lines sorted by label from the header (goal: under 100 ms); and the
+// card view entered over 20,000 card lines of two cards (goal: under 50 ms).
 //
 // Debug build with the sanitizers, on a loaded machine: the load 2.7 s of processor
 // (most of it copying lines in and out of vectors and the sanitizers' allocator), the
-// first match 4 µs (the amounts' index). Not yet measured in Release.
+// first match 4 µs (the amounts' index).
+// Release, on a machine shared with other builds, processor time, median of three
+// runs: the load 700 ms (over its goal: most of it the copies of the large statement
+// lines and the memory they first touch), the first match under 1 µs, one screen
+// 3.1 ms, the sort by label 35 ms, the card view entered 7.6 ms.
 #include "bench/BenchCompte.h"
 #include "core/CPComptaReleveItem.h"
 #include "core/CPDates.h"
 #include "import/VUVCompteTel.h"
 #include "platform/Clock.h"
+#include "platform/backend/PlatformHeadless.h"
+#include "platform/wm/PlatformWindow.h"
+#include "records/Mode.h"
 #include "tests/support/TempFolder.h"
+#include "ui/CPWindow.h"
 
 #include "tests/support/MemoryCompte.cpp"
 #include "tests/support/MemoryResourceStorage.cpp"
@@ -91,5 +101,95 @@ void BM_FirstMatchAmongHundredThousand(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstMatchAmongHundredThousand)->Unit(benchmark::kMillisecond);
+
+// The module in its window over 50,000 statement lines and 20,000 card lines of two
+// cards, with a few hundred operations beside them.
+struct Window {
+    Window() {
+        PlatformSetTestClock(CPGetDate(15, 6, 2026) + 12 * 3600);
+        compte.Open();
+        for (short id : {401, 402}) {
+            Mode mode;
+            mode.type = 2;
+            const std::string number = id == 401 ? "4970123456789012" : "5131000011112222";
+            mode.noCarte[0] = uint8_t(number.size());
+            std::copy(number.begin(), number.end(), mode.noCarte + 1);
+            unsigned char name[] = "\004Visa";
+            compte.GetModes()->AddResource(id, name, mode, nullptr);
+        }
+        std::mt19937 rng(3);
+        for (int n = 0; n < 500; ++n) {
+            Operation op;
+            op.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
+            op.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), 2025);
+            op.status = kOpEngage;
+            op.mode = short(n % 3 ? 0 : 401);
+            compte.Append(op, {});
+        }
+        module = new VUVCompteTel(compte); // the account deletes it
+        module->SetDataFile(folder.Spec("data"));
+        module->ICompteTel(nullptr);
+        module->GetWindow()->SetPosition(Rect{40, 0, 840, 1200});
+        module->LoadInternetData(Lines());
+        // Half of the card lines on each card.
+        for (short card : {402, 401}) {
+            module->SetEncoursCarte(card, false);
+            std::vector<CPComptaReleveItem> items;
+            for (int n = 0; n < 10000; ++n) {
+                CPComptaReleveItem item;
+                item.nature = 3;
+                item.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), 2025);
+                item.montant = -double(1 + n % 5000) / 10;
+                const std::string label = "CARTE " + std::to_string(card) + " " + std::to_string(n);
+                item.libelle[0] = uint8_t(label.size());
+                std::copy(label.begin(), label.end(), item.libelle + 1);
+                items.push_back(item);
+            }
+            module->LoadInternetData(items);
+        }
+        module->GetWindow()->GetCocoaWindow()->Display();
+    }
+
+    PlatformHeadlessBackend backend;
+    TempFolder folder;
+    BenchCompte compte;
+    VUVCompteTel* module = nullptr;
+};
+
+void BM_OneScreenOfFiftyThousandLines(benchmark::State& state) {
+    Window w;
+    if (w.module->GetShownCount() != kLines) state.SkipWithError("lines lost");
+    for (auto _ : state) {
+        w.module->GetViews().data->Refresh();
+        w.module->GetViews().operations->Refresh();
+        w.module->GetWindow()->GetCocoaWindow()->Display();
+    }
+}
+BENCHMARK(BM_OneScreenOfFiftyThousandLines)->Unit(benchmark::kMillisecond);
+
+void BM_SortFiftyThousandLinesByLabel(benchmark::State& state) {
+    Window w;
+    w.module->SelectData({1, 100, 1000, 10000});
+    bool ascending = false;
+    for (auto _ : state) {
+        w.module->GetViews().data->Header().SetSortColumn(kVUVDataColumnLibelle, ascending, kVUVDataColumnDate, true);
+        ascending = !ascending;
+    }
+    if (w.module->GetDataSelection().size() != 4) state.SkipWithError("selection lost");
+}
+BENCHMARK(BM_SortFiftyThousandLinesByLabel)->Unit(benchmark::kMillisecond);
+
+void BM_CardViewOfTwentyThousandLines(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) {
+        w.module->ShowEncours();
+        benchmark::DoNotOptimize(w.module->GetShownCount());
+        state.PauseTiming();
+        if (w.module->GetShownCount() != 10000) state.SkipWithError("the card's lines are not shown");
+        w.module->ShowOperations();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CardViewOfTwentyThousandLines)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
 #include "core/CPSystemHelpers.h"
+#include "ui/CPPopUpButton.h"
 #include "ui/CPWindow.h"
 #include "group/VUVUserPreferences.h"
 #include "import/VUVCompteTelAction.h"
@@ -30,6 +31,7 @@ constexpr short kCompteAlerts = 351;
 constexpr short kLoadErrorIndex = 13;
 constexpr short kComptePrompts = 353;
 constexpr short kAskSoldeIndex = 54;
+constexpr short kNoDaterIndex = 22;
 constexpr short kUnknownFormatIndex = 110;
 constexpr short kOtherCompteIndex = 111;
 constexpr short kLoadLineIndex = 112;
@@ -53,6 +55,8 @@ std::string Significant(const unsigned char* s) {
     const size_t zeros = out.find_first_not_of('0');
     return zeros == std::string::npos ? std::string() : out.substr(zeros);
 }
+
+std::string_view Number(const unsigned char* p) { return {reinterpret_cast<const char*>(p + 1), p[0]}; }
 
 } // namespace
 
@@ -86,12 +90,22 @@ void VUVCompteTel::ICompteTel(CPWindow* window) {
     ReadData();
     LoadData();
     LoadDownloadedReleves();
+    // The current card: the stored one while it is a card, else the first card.
+    short carte = 0;
+    if (!GetEncoursCarte(nullptr, &carte) && fCartes->GetResourcesCount() > 0)
+        carte = fCartes->GetNthResource(1, false);
+    SetEncoursCarte(carte, false);
+    GetCompte().GetModes()->AddListener(this, true);
     DoUserFindFirstValidData(false);
+    // A window of its own is shown once it holds everything.
+    if (OwnsWindow() && GetWindow()) GetWindow()->Show();
 }
 
 void VUVCompteTel::Close() {
     if (mClosed) return;
     mClosed = true;
+    // A deferred debit shown is settled before the file takes the lines.
+    if (fShowDebitDiffere) ShowOperations();
     SaveData();
 }
 
@@ -174,6 +188,7 @@ bool VUVCompteTel::SaveData() {
         for (auto& line : fAllData) follow(line.filePos);
         for (auto& line : fShownData) follow(line.filePos);
         for (auto& pos : fPendingDeletes) follow(pos);
+        follow(mDebitFilePos);
         return true;
     } catch (...) {
         return false;
@@ -182,8 +197,19 @@ bool VUVCompteTel::SaveData() {
 
 void VUVCompteTel::LoadData() {
     fShownData.clear();
+    // In a card view, the card lines of the current card: a line or a card without a
+    // number is shown, and with one card every card line is its.
+    Str255 current = {};
+    const bool cards = InCardView();
+    const bool filter = cards && fCartes->GetResourcesCount() != 1 && GetEncoursCarteNo(current) && current[0];
     for (const auto& line : fAllData) {
-        if (line.deleted || line.kind != kVUVDataOperation) continue;
+        if (line.deleted) continue;
+        if (cards) {
+            if (line.kind != kVUVDataCarte || line.removedFromCard) continue;
+            if (filter && line.numero[0] && !NoCartesAreTheSame(Number(line.numero), Number(current))) continue;
+        } else if (line.kind != kVUVDataOperation) {
+            continue;
+        }
         fShownData.push_back(line);
     }
     std::stable_sort(fShownData.begin(), fShownData.end(),
@@ -195,6 +221,20 @@ void VUVCompteTel::LoadData() {
 void VUVCompteTel::SetDataSort(const VUVInternetDataSort& sort) {
     fDataSort = sort;
     LoadData();
+}
+
+void VUVCompteTel::SortData(const VUVInternetDataSort& sort) {
+    // The lines chosen stay chosen wherever the order puts them.
+    std::unordered_set<uint32_t> chosen;
+    for (uint32_t row : fDataSelection) chosen.insert(fShownData[row - 1].filePos);
+    fDataSort = sort;
+    std::stable_sort(fShownData.begin(), fShownData.end(),
+                     [&](const auto& a, const auto& b) { return VUVCompareData(a, b, fDataSort) < 0; });
+    fDataSelection.clear();
+    if (!chosen.empty())
+        for (uint32_t row = 1; row <= fShownData.size(); ++row)
+            if (chosen.count(fShownData[row - 1].filePos)) fDataSelection.push_back(row);
+    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
 }
 
 uint32_t VUVCompteTel::FindAll(uint32_t filePos) const {
@@ -229,7 +269,7 @@ uint32_t VUVCompteTel::DeleteData(const VUVInternetDataItem& line) {
     }
     const uint32_t at = FindAll(line.filePos);
     if (at) {
-        if (ShowEncours() || ShowDebitDiffere())
+        if (InCardView())
             fAllData[at - 1].removedFromCard = true;
         else
             fAllData[at - 1].deleted = true;
@@ -246,7 +286,7 @@ uint32_t VUVCompteTel::DeleteData(uint32_t shownPosition) {
 uint32_t VUVCompteTel::UndeleteData(uint32_t allPosition) {
     if (allPosition < 1 || allPosition > fAllData.size()) return 0;
     VUVInternetDataItem& line = fAllData[allPosition - 1];
-    bool& flag = ShowEncours() || ShowDebitDiffere() ? line.removedFromCard : line.deleted;
+    bool& flag = InCardView() ? line.removedFromCard : line.deleted;
     if (!flag) return 0;
     flag = false;
     InsertShown(line);
@@ -322,6 +362,24 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
         }
         return false;
     }
+    // The outstanding lists that the card lines to come replace, queued to go once
+    // the file is read again (their places follow the rewrite below); a load that
+    // fails takes nothing away.
+    const std::vector<uint32_t> pendingBefore = fPendingDeletes;
+    {
+        bool currentQueued = false;
+        std::unordered_set<std::string> numbers;
+        for (const VUVStatementLine& line : lines) {
+            if (line.kind == VUVStatementLine::kCarte) {
+                Str255 numero;
+                CopyCut(line.numero, numero, kVUVDataNumeroMax);
+                if (numbers.insert(std::string(Number(numero))).second) BeforeLoadingEncoursCarte(numero);
+            } else if (InCardView() && line.kind == VUVStatementLine::kOperation && !currentQueued) {
+                currentQueued = true;
+                BeforeLoadingEncoursCarte(nullptr);
+            }
+        }
+    }
     // The state of every line first, then the new lines after it.
     std::unordered_map<uint32_t, uint32_t> moved;
     std::unordered_map<uint32_t, const VUVInternetDataItem*> known;
@@ -335,39 +393,25 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
         format, &moved);
     uint32_t newest = prefs.importDate;
     bool any = false;
-    // A card line the file already holds is not taken twice, so that a card's
-    // statement loaded again adds only what is new: the same day, label and amount
-    // (either sign) on the same card. The lines are found by all but the card number,
-    // which may be masked in one file and not in another.
-    auto cardKey = [](uint32_t date, double montant, const unsigned char* libelle) {
-        std::string key(reinterpret_cast<const char*>(libelle + 1), std::min<size_t>(libelle[0], kVUVDataLibelleMax));
-        return key + '\t' + std::to_string(date) + '\t' + std::to_string(std::llabs(std::llround(montant * 100)));
-    };
-    const bool oneCard = fCartes->GetResourcesCount() == 1;
-    std::unordered_multimap<std::string, std::string> cards;
-    const auto number = [](const unsigned char* numero) {
-        return std::string(reinterpret_cast<const char*>(numero + 1), numero[0]);
-    };
-    const auto known_card = [&](const std::string& key, const std::string& numero) {
-        const auto [from, to] = cards.equal_range(key);
-        for (auto it = from; it != to; ++it)
-            if (oneCard || NoCartesAreTheSame(it->second, numero)) return true;
-        return false;
-    };
-    for (const auto& line : fAllData)
-        if (line.kind == kVUVDataCarte) cards.emplace(cardKey(line.date, line.montant, line.libelle), number(line.numero));
+    // Lines of a card view are the current card's outstanding lines, whatever their date.
+    const bool cardView = InCardView();
+    Str255 current = {};
+    GetEncoursCarteNo(current);
+    VUVCardLineKeys held(*this);
     bool lineSolde = false;
     uint32_t lineSoldeDate = 0;
     double lineSoldeValue = 0;
     for (const VUVStatementLine& line : lines) {
-        if (line.kind == VUVStatementLine::kCarte) {
-            Str255 numero;
-            CopyCut(line.numero, numero, kVUVDataNumeroMax);
-            const std::string key = cardKey(line.date, line.montant, line.libelle);
-            if (known_card(key, number(numero))) continue;
-            cards.emplace(key, number(numero));
-            VUVAppendInternetRecord(content, kVUVDataCarte, line.date, line.libelle, line.montant, numero, line.memo,
-                                    format);
+        if (line.kind == VUVStatementLine::kCarte || (cardView && line.kind == VUVStatementLine::kOperation)) {
+            VUVInternetDataItem card;
+            card.kind = kVUVDataCarte;
+            card.date = line.date;
+            card.montant = line.montant;
+            CopyCut(line.libelle, card.libelle, kVUVDataLibelleMax);
+            CopyCut(line.kind == VUVStatementLine::kCarte ? line.numero : current, card.numero, kVUVDataNumeroMax);
+            if (!held.Take(card)) continue;
+            VUVAppendInternetRecord(content, kVUVDataCarte, card.date, line.libelle, card.montant, card.numero,
+                                    line.memo, format);
             any = true;
             continue;
         }
@@ -387,6 +431,7 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
         try {
             VUVWriteInternetDataBytes(mDataFile, content);
         } catch (const CPException& e) {
+            fPendingDeletes = pendingBefore;
             if (error) {
                 error->code = e.GetError();
                 CPStrCopy(e.GetErrorStr(), error->text);
@@ -395,10 +440,7 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
         }
     }
     // The file holds the load: the lines are read from it again.
-    for (auto& pos : fPendingDeletes) {
-        auto it = moved.find(pos);
-        if (it != moved.end()) pos = it->second;
-    }
+    FollowMoved(moved);
     GetActionHandler().ClearLastAction();
     ReadData(content);
     LoadData();
@@ -462,7 +504,7 @@ bool VUVCompteTel::LoadBanqueFile(const FSSpec& file, bool monthFirst, bool inte
     }
     const bool solde = content.hasSolde || std::any_of(content.lines.begin(), content.lines.end(),
                                                        [](const VUVStatementLine& l) { return l.hasSolde; });
-    if (interactive && !solde && prefs.askImportSolde) DoUserSetSolde();
+    if (interactive && !solde && prefs.askImportSolde && !InCardView()) DoUserSetSolde();
     if (prefs.deleteImportFile) PlatformDelete(file);
     return true;
 }
@@ -509,20 +551,27 @@ bool VUVCompteTel::LoadInternetData(const std::vector<CPComptaReleveItem>& items
     bool hasSolde = false;
     uint32_t soldeDate = 0;
     double solde = 0;
+    Str255 carte = {};
+    GetEncoursCarteNo(carte);
     for (const CPComptaReleveItem& item : items) {
         if (item.nature == 1) {
             hasSolde = true;
             soldeDate = item.date;
             solde = item.montant;
-        } else if (item.nature == 2) {
-            VUVStatementLine line;
+        } else if (item.nature >= 2) {
+            // Kind 3 and above: the current card's outstanding lines. Each line is made
+            // in place: a line is large.
+            VUVStatementLine& line = lines.emplace_back();
+            if (item.nature >= 3) {
+                line.kind = VUVStatementLine::kCarte;
+                CPStrCopy(carte, line.numero);
+            }
             line.date = item.date;
             line.montant = item.montant;
             CopyCut(item.libelle, line.libelle, kVUVDataLibelleMax);
             Str255 number;
             CPGetFieldText(item.noPiece, sizeof(item.noPiece), number);
-            CopyCut(number, line.numero, 7);
-            lines.push_back(line);
+            if (item.nature == 2) CopyCut(number, line.numero, 7);
         }
     }
     VUVStatementLoadError own;
@@ -624,8 +673,21 @@ bool VUVCompteTel::GetCommandState(uint32_t command, bool* enabled, bool* checke
     case kCmdTelAddOperation:
     case kCmdTelAddOperationDirect:
     case kCmdTelNextValid: on = data; break;
-    case kCmdTelDater:
-    case kCmdTelPointer: on = data && op; break;
+    case kCmdTelDater: on = data && op && !InCardView(); break;
+    case kCmdTelPointer: on = data && op && !GetEncours(); break;
+    case kCmdTelSwitchEncours:
+        on = fCartes->GetResourcesCount() > 0 && !GetDebitDiffere();
+        check = GetEncours();
+        break;
+    case kCmdTelSwitchDebitDiffere:
+        on = fCartes->GetResourcesCount() > 0 && ((data && !InCardView()) || GetDebitDiffere());
+        check = GetDebitDiffere();
+        break;
+    case kCmdTelAdded:
+        on = data && GetEncours();
+        check = on && fShownData[fDataSelection.front() - 1].added;
+        break;
+    case kCmdTelSelectCarte: break;
     case kCmdTelEditOperation:
     case kCmdTelShowInList: on = op; break;
     case kCmdTelRemember: on = data; break;
@@ -636,7 +698,7 @@ bool VUVCompteTel::GetCommandState(uint32_t command, bool* enabled, bool* checke
     case kCmdTelLoadFile:
     case kCmdTelSwapSigns: break;
     case kCmdTelInitLastDate:
-    case kCmdTelLastDateBack: on = prefs.importDate != 0; break;
+    case kCmdTelLastDateBack: on = prefs.importDate != 0 && !InCardView(); break;
     case kCmdTelForget:
         on = data;
         check = data && fShownData[fDataSelection.front() - 1].forgotten;
@@ -664,6 +726,11 @@ bool VUVCompteTel::DoCommand(uint32_t command) {
         return true;
     case kCmdTelDater:
     case kCmdTelPointer:
+        // Card payments outstanding are not dated: their debit is to come.
+        if (command == kCmdTelDater && GetEncours()) {
+            CPAlertDialog(kComptePrompts, kNoDaterIndex);
+            return true;
+        }
         if (!fDataSelection.empty() && !fOpSelection.empty())
             PostAction(new VUVInternetValidateAction(*this, command == kCmdTelPointer));
         return true;
@@ -689,6 +756,12 @@ bool VUVCompteTel::DoCommand(uint32_t command) {
     case kCmdTelLastDateBack: DoUserLastDateBackOneDay(); return true;
     case kCmdTelForget: DoUserForget(); return true;
     case kCmdTelSwapSigns: DoUserSwapSigns(); return true;
+    case kCmdTelSwitchEncours: DoUserSwitchEncours(); return true;
+    case kCmdTelSwitchDebitDiffere: DoUserSwitchDebitDiffere(); return true;
+    case kCmdTelAdded: DoUserAdded(); return true;
+    case kCmdTelSelectCarte:
+        if (mCartesPopUp) DoSelectEncoursCarte(short(mCartesPopUp->GetValue()));
+        return true;
     default: return VUVCompteModule::DoCommand(command);
     }
 }

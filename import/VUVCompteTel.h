@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct CPComptaReleveItem;
@@ -28,10 +29,13 @@ class CPWindow;
 constexpr short kVUVCompteTelModule = 1006;
 constexpr uint32_t kVUVCompteTelMessage = CPFourCC("INTE");
 // 'INTE' codes: the view changed (short panel), a bank balance stored (double), the
+// lists' font or size changed, the current card changed (short mode id), the
 // operations beside the lines changed, the lines changed.
 enum : uint32_t {
     kVUVCompteTelViewChanged = 1,
     kVUVCompteTelSoldeChanged = 2,
+    kVUVCompteTelFontChanged = 3,
+    kVUVCompteTelCarteChanged = 5,
     kVUVCompteTelOperationsChanged = 6,
     kVUVCompteTelDataChanged = 7,
 };
@@ -48,6 +52,8 @@ enum : uint32_t {
     kCmdTelEditOperation = 3406,
     kCmdTelAddOperationDirect = 3407,
     kCmdTelLoadInternet = 3410,
+    kCmdTelSwitchEncours = 3411,
+    kCmdTelSwitchDebitDiffere = 3412,
     kCmdTelLibelles = 3413,
     kCmdTelPrefs = 3414,
     kCmdTelLoadFile = 3418,
@@ -56,7 +62,11 @@ enum : uint32_t {
     kCmdTelForget = 3422,
     kCmdTelLastDateBack = 3423,
     kCmdTelSwapSigns = 3424,
+    kCmdTelAdded = 3425,
+    kCmdTelSelectCarte = 9202,
 };
+
+class CPPopUpButton;
 
 // The group search gives up after this long (in ticks of the program's clock).
 constexpr uint32_t kVUVFindOperationsTicks = 6 * 60;
@@ -98,6 +108,8 @@ public:
     // From 1.
     const VUVInternetDataItem& GetDataItem(uint32_t position) const { return fShownData.at(position - 1); }
     void SetDataSort(const VUVInternetDataSort& sort);
+    // The shown lines in another order, the chosen lines kept.
+    void SortData(const VUVInternetDataSort& sort);
     const VUVInternetDataSort& GetDataSort() const { return fDataSort; }
 
     // ---- line flags; positions from 1, 0 when not found
@@ -196,6 +208,8 @@ public:
     // Fills an operation holding the account's defaults from a line.
     virtual void DataToOperation(const VUVInternetDataItem& line, Operation& op);
     virtual bool FindDate(const unsigned char* text, uint32_t* date);
+    // The reconciliation date an operation takes from a line in the current view.
+    uint32_t DatePointeOf(const VUVInternetDataItem& line);
 
     // ---- the lists' selections, rows from 1
     const std::vector<uint32_t>& GetDataSelection() const { return fDataSelection; }
@@ -209,13 +223,71 @@ public:
     virtual bool HandleKeyDown(unsigned char key);
     void InstallMenus() override;
     void CleanUpMenus() override;
-    // Lines shown in no card view here: the card views come with their own panels.
-    bool ShowEncours() const { return false; }
-    bool ShowDebitDiffere() const { return false; }
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+    // ---- the views: the statement lines beside the operations, the current card's
+    // outstanding lines beside its operations, or those lines ticked off against one
+    // deferred debit of the statement.
+    bool GetEncours() const { return fShowEncours && !fShowDebitDiffere; }
+    bool GetDebitDiffere() const { return fShowEncours && fShowDebitDiffere; }
+    bool InCardView() const { return fShowEncours || fShowDebitDiffere; }
+    // Each false when the switch does not apply; shown is a row of the shown lines.
+    virtual bool ShowEncours();
+    virtual bool ShowDebitDiffere(uint32_t shown);
+    virtual bool ShowOperations();
+    // The switches with the balances strip slid and the first line to handle chosen.
+    void DoEventShowEncours();
+    void DoEventShowDebitDiffere(uint32_t shown);
+    void DoEventShowOperations();
+    void DoUserSwitchEncours();
+    void DoUserSwitchDebitDiffere();
+    // The card view's totals: the outstanding lines (or the deferred debit) as a
+    // positive amount, and what was ticked off against the deferred debit so far.
+    double GetEncoursTotal() const;
+    double GetPointeTotal() const { return mPointeTotal; }
+    // An operation of amount montant reconciled or made against the deferred debit
+    // (negative montant: taken back).
+    void TickDebitDiffere(double montant) { mPointeTotal -= montant; }
+    uint32_t GetDebitDiffereDate() const { return mDebitDate; }
+
+    // ---- the cards (the account's card payment modes)
+    bool GetEncoursCarte(Mode* mode, short* id = nullptr);
+    // The first card, in set order, whose number is number.
+    bool GetEncoursCarte(const unsigned char* number, Mode* mode, short* id);
+    // The current card's number, at most 20 characters; false without a current card.
+    bool GetEncoursCarteNo(unsigned char* number);
+    virtual void SetEncoursCarte(short id, bool load);
+    // The card pop-up filled again (when the window has one), then the lines.
+    virtual void EncoursCartesChanged();
+    // The card of the pop-up's item (from 1, in set order) made current.
+    virtual void DoSelectEncoursCarte(short item);
+    void SetCartesPopUpButton(CPPopUpButton* button) { mCartesPopUp = button; }
+    CPPopUpButton* GetCartesPopUpButton() const { return mCartesPopUp; }
+    // The card files the bank's web view left for the current card.
+    virtual void LoadDownloadedEncours();
+    // Before card lines of the card numbered number (null: the current card) are
+    // loaded: the old outstanding lines of a card without statements of its own are
+    // queued to go when the file is read again, the new list replacing them.
+    virtual void BeforeLoadingEncoursCarte(const unsigned char* number);
+    // Whether a card line is new: not the same day, label and amount (either sign) as
+    // a card line held of the same card (any card's when the account has one card).
+    // Lines queued to be replaced do not count.
+    virtual bool CanLoadEncoursCarte(const VUVInternetDataItem& line);
+
+    // ---- the lists' fonts and sizes
+    short GetDataTextFont() const { return mDataFont; }
+    short GetDataTextSize() const { return mDataSize; }
+    void SetDataTextFont(short font);
+    void SetDataTextSize(short size);
+    short GetOpTextFont() const { return mOpFont; }
+    short GetOpTextSize() const { return mOpSize; }
+    void SetOpTextFont(short font);
+    void SetOpTextSize(short size);
     // The views of the module's own window (none without a window).
     const VUVInternetViews& GetViews() const { return mViews; }
 
 protected:
+    friend class VUVCardLineKeys;
     // The lines of a load, added to the file (rewritten first) in one whole write and
     // then read again; false with error when the file could not be written.
     bool CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate, double solde,
@@ -233,7 +305,16 @@ protected:
     // A bank label rule made from the selected line's label, through the rule editor.
     void DoEventRemember();
     void DoUserSwapSigns();
+    void DoUserAdded();
     void PostAction(class VUVCompteTelAction* action);
+    // The deferred debit paid off by what was ticked, or lowered by it.
+    void SettleDebitDiffere();
+    // The card view's total of the shown lines.
+    void SumEncours();
+    // A card view's operations and lines again after a switch.
+    void ReloadView();
+    // Positions of lines that follow their records after a rewrite of the file.
+    void FollowMoved(const std::unordered_map<uint32_t, uint32_t>& moved);
 
     FSSpec mDataFile{};
     std::vector<VUVInternetDataItem> fAllData;
@@ -249,8 +330,31 @@ protected:
     std::vector<uint32_t> fDataSelection;
     std::vector<uint32_t> fOpSelection;
     bool mClosed = false;
+    bool fShowEncours = false, fShowDebitDiffere = false;
+    double mEncoursTotal = 0, mPointeTotal = 0;
+    // The deferred debit's date and its line (by its place in the file).
+    uint32_t mDebitDate = 0, mDebitFilePos = 0;
+    // The row of the lines selected when a card view was entered, -1: none.
+    int32_t mRememberedRow = -1;
+    short mDataFont = 0, mDataSize = 12, mOpFont = 0, mOpSize = 11;
+    CPPopUpButton* mCartesPopUp = nullptr;
     int32_t mEditMenu = 0, mBankMenu = 0; // the bar's references while installed
     VUVInternetViews mViews;
+};
+
+// The card lines a module holds, by day, label and amount of either sign, so that a
+// line loaded again is known without a scan; lines queued to be replaced left out.
+class VUVCardLineKeys {
+public:
+    explicit VUVCardLineKeys(const VUVCompteTel& module);
+    // false when the line is known; else it is known from now on.
+    bool Take(const VUVInternetDataItem& line);
+    bool Has(const VUVInternetDataItem& line) const;
+
+private:
+    static std::string Key(const VUVInternetDataItem& line);
+    bool mOneCard;
+    std::unordered_multimap<std::string, std::string> mNumbers;
 };
 
 // The module of an account, made and shown when it is not open (register's hook).

@@ -8,6 +8,7 @@
 #include "group/VUVUserPreferences.h"
 #include "import/VUVCompteTel.h"
 #include "records/Categorie.h"
+#include "records/Mode.h"
 #include "records/Operation.h"
 
 #include <cmath>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr short kPrompts = 353;
+constexpr short kAlreadyAddedIndex = 113;
 constexpr double kExact = 0.0001;
 
 uint16_t Decimals() {
@@ -40,6 +42,8 @@ void VUVCompteTelAction::AddData(const VUVInternetDataItem& line) {
 }
 
 bool VUVCompteTelAction::UndoAction() {
+    // What was ticked off against the deferred debit is taken back with the action.
+    mModule.TickDebitDiffere(-mTicked);
     for (auto it = mJournal.rbegin(); it != mJournal.rend(); ++it) {
         if (it->kind == Item::kDeleted)
             it->position = mModule.UndeleteData(it->position);
@@ -67,6 +71,7 @@ bool VUVCompteTelAction::RedoAction() {
         else
             mModule.AddData(item.position, true);
     }
+    mModule.TickDebitDiffere(mTicked);
     return VUVCompteAction::RedoAction();
 }
 
@@ -106,7 +111,8 @@ bool VUVInternetValidateAction::DoAction() {
             mCompte.GetOperation(mOperations.front(), &op);
             Str255 number;
             CPGetFieldText(op.noCheque, sizeof(op.noCheque), number);
-            if (!CPEqualString(number, mLines.front().numero, true)) takeNumber = CPYesOrNotDialog(kPrompts, 21);
+            if (!mModule.GetDebitDiffere() && !CPEqualString(number, mLines.front().numero, true))
+                takeNumber = CPYesOrNotDialog(kPrompts, 21);
         }
     }
     const VUVInternetDataItem& first = mLines.front();
@@ -114,8 +120,19 @@ bool VUVInternetValidateAction::DoAction() {
     for (int32_t id : mOperations) {
         Operation op;
         mCompte.GetOperation(id, &op);
-        if (mPointer) op.status = kOpPointe;
-        op.datePointe = first.date;
+        if (mPointer) {
+            op.status = kOpPointe;
+            // Against a deferred debit: its date, and what it covers so far.
+            if (mModule.GetDebitDiffere()) {
+                op.datePointe = mModule.GetDebitDiffereDate();
+                mModule.TickDebitDiffere(op.montant);
+                mTicked += op.montant;
+            } else if (!mModule.GetEncours()) {
+                op.datePointe = first.date;
+            }
+        } else if (!mModule.GetDebitDiffere()) {
+            op.datePointe = mModule.DatePointeOf(first);
+        }
         if (takeAmount) {
             op.montant = lines;
             TauxTVA taux;
@@ -161,8 +178,22 @@ bool VUVInternetAddDataAction::DoAction() {
     for (const auto& line : mLines) {
         Operation op(&mCompte, false);
         mModule.DataToOperation(line, op);
-        op.datePointe = line.date;
-        if (prefs.defaultActionPointer) op.status = kOpPointe;
+        short carte = 0;
+        const bool hasCarte = mModule.GetEncoursCarte(nullptr, &carte);
+        if (mModule.GetDebitDiffere()) {
+            op.status = kOpPointe;
+        } else if (mModule.GetEncours()) {
+            if (line.added) {
+                Str255 text;
+                CPStrCopy(CPString(kPrompts, kAlreadyAddedIndex), text);
+                CPStrInsertVar(text, 1, line.libelle);
+                CPAlertDialog(text);
+            }
+        } else if (prefs.defaultActionPointer) {
+            op.status = kOpPointe;
+        }
+        op.datePointe = mModule.DatePointeOf(line);
+        if (mModule.InCardView() && hasCarte) op.mode = carte;
         VUVOperationDialogResult result;
         bool severalRates = false;
         CPArray_T<KMBTVAMultipleItem> rates;
@@ -180,6 +211,9 @@ bool VUVInternetAddDataAction::DoAction() {
         } else if (!CanAddOperation(op, true)) {
             return handled;
         }
+        // The card views decide the status, whatever the dialog left.
+        if (mModule.GetDebitDiffere()) op.status = kOpPointe;
+        else if (mModule.GetEncours()) op.status = kOpEngage;
         int32_t id = 0;
         AddOperation(op, &id);
         if (dialog) {
@@ -188,7 +222,20 @@ bool VUVInternetAddDataAction::DoAction() {
             ModifyOperation(id, op, false);
         }
         mCompte.GetOperation(id, &op);
-        if (op.status == kOpPointe || prefs.deleteAfterDater) DeleteData(line);
+        if (mModule.GetDebitDiffere()) {
+            mModule.TickDebitDiffere(op.montant);
+            mTicked += op.montant;
+            DeleteData(line);
+        } else if (mModule.GetEncours()) {
+            // A card with statements of its own keeps the line, marked, until its debit.
+            Mode mode;
+            if (!hasCarte || (mModule.GetEncoursCarte(&mode) && mode.releveSepare))
+                AddData(line);
+            else
+                DeleteData(line);
+        } else if (op.status == kOpPointe || prefs.deleteAfterDater) {
+            DeleteData(line);
+        }
         handled = true;
     }
     return handled;

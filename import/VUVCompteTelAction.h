@@ -35,6 +35,7 @@ protected:
     std::vector<Item> mJournal;
     std::vector<VUVInternetDataItem> mLines; // the selected lines, in selection order
     std::vector<int32_t> mOperations;        // the selected operations' ids
+    double mTicked = 0;                      // the amounts ticked off against a deferred debit
 };
 
 // Reconciling (pointer) or dating the selected operations against the selected lines.

@@ -52,6 +52,9 @@ bool VUVCompteTel::IsConcerned(const Operation& op) {
     if (op.status == kOpPointe) return false;
     if (op.status == kOpPrevu && !prefs.showPrevu) return false;
     if (op.status != kOpPrevu && op.status != kOpEngage) return false;
+    // A card view: the operations paid with the current card alone.
+    if (InCardView())
+        return prefs.encoursMode && op.mode == prefs.encoursMode && fCartes->ResourceExists(prefs.encoursMode);
     return op.mode == 0 || !fCartesSeparees->ResourceExists(op.mode);
 }
 
@@ -400,6 +403,17 @@ bool VUVCompteTel::DoUserFindNextValidData(bool beep) {
 
 // ---- a line made an operation
 
+uint32_t VUVCompteTel::DatePointeOf(const VUVInternetDataItem& line) {
+    if (GetDebitDiffere()) return mDebitDate;
+    short carte = 0;
+    uint32_t date = 0;
+    // The card's debit date for the line, as the account reckons it.
+    if (GetEncours() && GetEncoursCarte(nullptr, &carte) &&
+        GetCompte().DateToDatePointe(line.date, carte, kMontantDebit, &date) && date)
+        return date;
+    return line.date;
+}
+
 bool VUVCompteTel::FindDate(const unsigned char* text, uint32_t* date) {
     return VUVFindDate(text, PlatformNow(), date);
 }
@@ -416,10 +430,14 @@ void VUVCompteTel::DataToOperation(const VUVInternetDataItem& line, Operation& o
     CPSetFieldText(op.libelle, sizeof(op.libelle), label);
     Str255 number;
     CPStrCopy(line.numero, number);
-    if (number[0] > 7) number[0] = 7;
+    if (number[0] > 7) {
+        // A card's number ends with its own digits; a cheque's begins the field.
+        if (InCardView()) CPStrCopy(line.numero, short(line.numero[0] - 6), number, 7);
+        else number[0] = 7;
+    }
     CPSetFieldText(op.noCheque, sizeof(op.noCheque), number);
     op.montant = line.montant;
-    op.status = prefs.defaultActionPointer ? kOpPointe : kOpEngage;
+    op.status = GetEncours() ? kOpEngage : GetDebitDiffere() || prefs.defaultActionPointer ? kOpPointe : kOpEngage;
     uint32_t date = 0;
     if (!FindDate(line.libelle, &date) && !FindDate(line.memo, &date)) date = line.date;
     op.date = date;
@@ -462,9 +480,11 @@ void VUVCompteTel::DataToOperation(const VUVInternetDataItem& line, Operation& o
             }
         }
     }
+    short carte = 0;
+    if (InCardView() && GetEncoursCarte(nullptr, &carte)) op.mode = carte;
     if (op.tva) op.montantTva = GetCompte().CalculateTVA(op.montant, op.tva, false);
     if (op.status == kOpPointe) CPSetFieldText(op.releve, sizeof(op.releve), reinterpret_cast<const unsigned char*>("\001@"));
-    op.datePointe = line.date;
+    op.datePointe = DatePointeOf(line);
     ApplyRule(line, op);
 }
 

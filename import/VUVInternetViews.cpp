@@ -12,7 +12,12 @@
 #include "records/Operation.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "records/VUVUserServices.h"
+#include "core/CPException.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/kit/PlatformDrag.h"
+#include "platform/kit/PlatformDragSession.h"
 #include "ui/CPListHeaderColumns.h"
+#include "ui/CPPopUpButton.h"
 #include "ui/CPPaneAccessibility.h"
 #include "ui/CPWindow.h"
 
@@ -21,7 +26,7 @@
 
 namespace {
 
-enum : short { kCaptions = 375, kCaptionSoldes = 62, kCaptionEncours = 65 };
+enum : short { kCaptions = 375, kCaptionSoldes = 62, kCaptionEncours = 65, kCaptionDebitDiffere = 68 };
 enum : short { kColourNegative = 1, kColourPositive = 2, kColourPointe = 5 };
 enum : short {
     kNameDataList = 12, kNameOpList = 13, kNameSoldes = 14, kNameBottom = 15,
@@ -32,6 +37,7 @@ constexpr short kDoubleClickAction = 5;
 constexpr unsigned char kReturn = 13, kEnter = 3, kBackspace = 8;
 constexpr uint32_t kCompteMessage = CPFourCC("CPTE");
 constexpr uint32_t kCommandNotification = CPFourCC("CMDN");
+enum : short { kBold = 1, kItalic = 2 };
 
 void Format(double montant, unsigned char* text) {
     VUVUserServices* group = VUVGetUserServices();
@@ -70,8 +76,14 @@ VUVInternetSoldesView::VUVInternetSoldesView(VUVCompte& compte, VUVCompteTel& mo
 
 VUVInternetSoldesView::~VUVInternetSoldesView() = default;
 
+short VUVInternetSoldesView::GetCurrentPanel() { return mModule.InCardView() ? 2 : 1; }
+
 void VUVInternetSoldesView::SetCurrentPanel(short panel) {
-    mPanel = panel == 2 ? 2 : 1;
+    // Slid by the user: the module switches its view, and the strip settles on the
+    // panel of the view it shows (the card panel needs a card).
+    if (panel == 2 && !mModule.InCardView()) mModule.ExecuteCommand(kCmdTelSwitchEncours);
+    else if (panel != 2 && mModule.InCardView()) mModule.DoEventShowOperations();
+    AdjustPanel();
     Refresh();
 }
 
@@ -86,10 +98,14 @@ VUVInternetPanelValue VUVInternetSoldesView::GetPanelValues(short panel, short l
         mModule.GetPrefs(prefs);
         first = soldes.pointe;
         second = prefs.solde;
+    } else if (mModule.GetDebitDiffere()) {
+        // The deferred debit against what was ticked off so far.
+        first = mModule.GetEncoursTotal();
+        second = mModule.GetPointeTotal();
+        caption = kCaptionDebitDiffere;
     } else {
-        // The card lines still waiting for their debit.
-        for (const VUVInternetDataItem& item : mModule.GetAllData())
-            if (item.kind == kVUVDataCarte && !item.deleted) first += item.montant;
+        // The card's outstanding payments.
+        first = mModule.GetEncoursTotal();
         pair = false;
         caption = kCaptionEncours;
     }
@@ -183,6 +199,8 @@ void VUVInternetSoldesView::ListenTo(CPBroadcaster* sender, uint32_t broadcastCl
     if (sender == static_cast<CPBroadcaster*>(&mModule) && broadcastClass == kVUVCompteTelMessage) {
         if (code == kVUVCompteTelViewChanged && data) GoToPanel(*static_cast<short*>(data), 30);
         else if (code == kVUVCompteTelSoldeChanged || code == kVUVCompteTelDataChanged) Refresh();
+    } else if (sender == static_cast<CPBroadcaster*>(&mModule) && broadcastClass == kCommandNotification) {
+        Refresh(); // a line ticked off against the deferred debit
     } else if (sender == static_cast<CPBroadcaster*>(&mCompte) && broadcastClass == kCompteMessage &&
                RefreshingCompteCode(code)) {
         Refresh();
@@ -315,6 +333,26 @@ void VUVInternetDataHeader::CheckColumns() {
     CPListHeader::CheckColumns();
 }
 
+bool VUVInternetDataHeader::GetSortColumn(short* primary, bool* primaryAscending, short* secondary,
+                                          bool* secondaryAscending) {
+    if (!mModule) return false;
+    const VUVInternetDataSort& sort = mModule->GetDataSort();
+    if (primary) *primary = sort.key1;
+    if (primaryAscending) *primaryAscending = sort.ascending1;
+    if (secondary) *secondary = sort.key2;
+    if (secondaryAscending) *secondaryAscending = sort.ascending2;
+    return true;
+}
+
+void VUVInternetDataHeader::SetSortColumn(short primary, bool primaryAscending, short secondary,
+                                          bool secondaryAscending) {
+    // The strip sorts nothing; a key repeated as the second one is no second key.
+    if (primary < kVUVDataColumnDate || primary > kVUVDataColumnCredit) return;
+    if (secondary == primary || secondary > kVUVDataColumnCredit) secondary = 0;
+    if (mModule) mModule->SortData(VUVInternetDataSort{primary, primaryAscending, secondary, secondaryAscending});
+    CPListHeader::SetSortColumn(primary, primaryAscending, secondary, secondaryAscending);
+}
+
 void VUVInternetOpHeader::CheckColumns() {
     struct Row {
         short id;
@@ -325,6 +363,7 @@ void VUVInternetOpHeader::CheckColumns() {
     };
     // The columns these lines need to be told apart; the status mark always shows.
     static constexpr Row kRows[] = {
+        {kVUVOpColumnSplit, true, true, 15, 15, 15, 4098, -1},
         {kVUVOpColumnDate, false, true, 70, 45, 100, 0, 0},
         {kVUVOpColumnLibelle, false, true, 1000, 20, 2000, 256, 1},
         {kVUVOpColumnMode, false, true, 90, 20, 200, 0, 2},
@@ -338,6 +377,9 @@ void VUVInternetOpHeader::CheckColumns() {
         if (r.title >= 0) CPStrCopy(CPString(kVUVInternetStrings, short(kOpTitles + r.title)), title);
         CheckColumn(r.id, r.forced, r.visible, r.width, r.min, r.max, title, r.style, 0);
     }
+    // The split mark is kept in the layout, hidden whatever a stored layout says.
+    if (const short split = IdToColumn(kVUVOpColumnSplit); split >= 1 && ColumnIsVisible(split))
+        CPListHeader::ShowColumn(split, false);
     ApplyAmountExclusion();
     CPListHeader::CheckColumns();
 }
@@ -385,6 +427,10 @@ bool VUVInternetListView::HandleKeyDown(unsigned char character, short modifiers
 
 void VUVInternetListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
     if (sender == static_cast<CPBroadcaster*>(&mModule)) {
+        // A size chosen: the lines' height follows it.
+        if (broadcastClass == kVUVCompteTelMessage && code == kVUVCompteTelFontChanged &&
+            GetLineHeight() != GetTextSize() + 5)
+            SetLineHeight(short(GetTextSize() + 5));
         Reload();
         return;
     }
@@ -418,6 +464,7 @@ VUVInternetDataListView::VUVInternetDataListView(VUVCompte& compte, VUVCompteTel
                                                  long height, long resizing)
     : VUVInternetListView(compte, module, std::make_unique<VUVInternetDataHeader>(), kVUVInternetDataLayout, window,
                           parent, id, left, top, width, height, resizing) {
+    static_cast<VUVInternetDataHeader&>(Header()).SetModule(&module);
     Reload();
 }
 
@@ -438,7 +485,12 @@ void VUVInternetDataListView::SetLineStyle(CPGraphicEnv* env, short line) {
     if (!env || line < 1 || uint32_t(line) > mModule.GetShownCount()) return;
     const VUVInternetDataItem& item = mModule.GetDataItem(uint32_t(line));
     SetColour(*this, env, item.montant >= 0 ? kColourPositive : kColourNegative);
-    if (item.forgotten) env->SetTextFace(2); // italic: set aside
+    env->SetTextFont(mModule.GetDataTextFont());
+    env->SetTextSize(mModule.GetDataTextSize());
+    short face = 0;
+    if (item.forgotten) face |= kItalic; // set aside
+    if (item.added && mModule.GetEncours()) face |= kBold; // an operation was made for it
+    env->SetTextFace(face);
 }
 
 void VUVInternetDataListView::GetLineString(short line, short columnId, unsigned char* text) {
@@ -503,7 +555,10 @@ void VUVInternetOpListView::SetLineStyle(CPGraphicEnv* env, short line) {
     CPListWithHeaderView::SetLineStyle(env, line);
     Operation op;
     int32_t id = 0;
-    if (env && mModule.GetOpItem(uint32_t(line), &op, &id))
+    if (!env) return;
+    env->SetTextFont(mModule.GetOpTextFont());
+    env->SetTextSize(mModule.GetOpTextSize());
+    if (mModule.GetOpItem(uint32_t(line), &op, &id))
         SetColour(*this, env, short(op.status == kOpPrevu ? 3 : op.status == kOpPointe ? 5 : 4));
 }
 
@@ -539,11 +594,201 @@ bool VUVInternetOpListView::ClickInLineItem(short line, short, Point, bool doubl
 
 std::string VUVInternetOpListView::GetAccessibleName() { return Name(kNameOpList); }
 
+
+// ---------------------------------------------------------------- contextual menus
+
+std::vector<uint32_t> VUVInternetListView::ContextMenuCommands() {
+    std::vector<uint32_t> shown;
+    for (uint32_t command : LineMenuCommands()) {
+        if (!command) {
+            if (!shown.empty() && shown.back() != 0) shown.push_back(0);
+            continue;
+        }
+        bool enabled = false, checked = false;
+        if (mModule.GetCommandState(command, &enabled, &checked)) shown.push_back(command);
+    }
+    while (!shown.empty() && shown.back() == 0) shown.pop_back();
+    return shown;
+}
+
+void VUVInternetListView::LongClickInLine(short, Point) {
+    if (!IsActive()) return;
+    const std::vector<uint32_t> commands = ContextMenuCommands();
+    if (commands.empty()) return;
+    CPMenu menu(true);
+    for (uint32_t command : commands) {
+        if (!command) {
+            menu.AddSeparator(false);
+            continue;
+        }
+        bool enabled = false, checked = false;
+        mModule.GetCommandState(command, &enabled, &checked);
+        Str255 name = {};
+        mModule.GetCommandName(command, name);
+        menu.AddItem(name, enabled, checked, false);
+    }
+    // At the mouse, or under the line when the keyboard asked for the menu.
+    Point where{};
+    GetContextMenuPlace(&where);
+    const short chosen = menu.ChooseItem(0, *this, where, nullptr, nullptr);
+    if (chosen <= 0 || size_t(chosen) > commands.size()) return;
+    // Sent only when still enabled now.
+    if (const uint32_t command = commands[size_t(chosen - 1)]) mModule.ExecuteCommand(command);
+}
+
+std::vector<uint32_t> VUVInternetDataListView::LineMenuCommands() {
+    return {kCmdTelAddOperation, kCmdTelRemember, 0, kCmdTelFirstValid, kCmdTelNextValid, 0,
+            kCmdTelPointer,      kCmdTelSwitchDebitDiffere};
+}
+
+std::vector<uint32_t> VUVInternetOpListView::LineMenuCommands() {
+    return {kCmdTelPointer, kCmdTelEditOperation, 0, kCmdTelShowInList};
+}
+
+short VUVInternetDataListView::GetTextFont() { return mModule.GetDataTextFont(); }
+short VUVInternetDataListView::GetTextSize() { return mModule.GetDataTextSize(); }
+void VUVInternetDataListView::SetTextFont(short font) { mModule.SetDataTextFont(font); }
+void VUVInternetDataListView::SetTextSize(short size) { mModule.SetDataTextSize(size); }
+short VUVInternetOpListView::GetTextFont() { return mModule.GetOpTextFont(); }
+short VUVInternetOpListView::GetTextSize() { return mModule.GetOpTextSize(); }
+void VUVInternetOpListView::SetTextFont(short font) { mModule.SetOpTextFont(font); }
+void VUVInternetOpListView::SetTextSize(short size) { mModule.SetOpTextSize(size); }
+
+CPResourceSet* VUVInternetOpListView::GetGlobalColumns() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->GetListColumns() : nullptr;
+}
+
+CPResourceSet* VUVInternetOpListView::GetLocalColumns() { return mCompte.GetListColumns(); }
+
+// ---------------------------------------------------------------- files dropped
+
+namespace {
+
+constexpr uint32_t kFileFlavor = CPFourCC("hfs ");
+constexpr uint32_t kTextType = CPFourCC("TEXT");
+constexpr uint32_t kUnknownType = CPFourCC("????");
+
+// The first file of the drag's items.
+bool DroppedFile(PlatformDrag& drag, FSSpec* file) {
+    for (int item = 1; item <= drag.CountItems(); ++item) {
+        const PlatformDrag::Flavor* flavor = drag.FindFlavor(item, kFileFlavor);
+        if (const FSSpec* spec = flavor ? drag.FileOf(flavor->data) : nullptr) {
+            *file = *spec;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool VUVInternetDataListView::AcceptsDroppedFile(const FSSpec& file) {
+    if (!CPApplicationIsInFront()) return false;
+    PlatformItemInfo info;
+    if (PlatformGetItemInfo(file, &info) != kNoErr || info.isFolder) return false;
+    // Files here seldom carry a type: one without is of no known type.
+    const uint8_t* f = info.finderInfo;
+    const uint32_t type = uint32_t(f[0]) << 24 | uint32_t(f[1]) << 16 | uint32_t(f[2]) << 8 | f[3];
+    return type == 0 || type == kTextType || type == kUnknownType;
+}
+
+bool VUVInternetDataListView::AcceptsForeignDrag(PlatformDragSession& session) {
+    FSSpec file;
+    return DroppedFile(session.Items(), &file) && AcceptsDroppedFile(file);
+}
+
+bool VUVInternetDataListView::ForeignDrop(PlatformDragSession& session) {
+    FSSpec file;
+    if (!DroppedFile(session.Items(), &file) || !AcceptsDroppedFile(file)) return false;
+    mModule.LoadBanqueFile(file, false, true);
+    mModule.DoUserFindFirstValidData(false);
+    return true;
+}
+
+// ---------------------------------------------------------------- corner buttons
+
+namespace {
+
+enum : short { kMenuTexts = 275, kFontsItem = 4, kSizesItem = 5, kFontsMenuId = 250, kSizesMenuId = 251 };
+
+} // namespace
+
+VUVInternetDisplayView::VUVInternetDisplayView(VUVInternetListView& list, CPWindow* window, CPPane* parent,
+                                               uint32_t id, Rect frame, long resizing)
+    : CPListWithHeaderDisplayView(&list, window, parent, id, frame, resizing), mList(list) {}
+
+VUVInternetDisplayView::~VUVInternetDisplayView() = default;
+
+void VUVInternetDisplayView::BuildMenu(CPMenu& menu, std::vector<short>& columns) {
+    columns.clear();
+    VUVInternetHeader& header = mList.Header();
+    for (short c = 1, n = header.GetNbOfColumns(); c <= n; ++c) {
+        short id = 0;
+        bool visible = false;
+        Str255 title = {};
+        header.GetColumn(c, &id, &visible, title);
+        if (id < 1 || title[0] == 0) continue;
+        menu.AddItem(title, true, visible, false);
+        columns.push_back(id);
+    }
+    menu.AddSeparator(false);
+    const CPString fonts(kMenuTexts, kFontsItem);
+    const CPString sizes(kMenuTexts, kSizesItem);
+    try {
+        if (!mFontsMenu) mFontsMenu = std::make_unique<CPTextFontsMenu>();
+        if (!mSizesMenu) mSizesMenu = std::make_unique<CPTextSizesMenu>();
+        mFontsMenu->SetTextFont(mList.GetTextFont());
+        mSizesMenu->SetTextSize(mList.GetTextSize());
+        menu.AddSubMenuItem(fonts, true, *mFontsMenu);
+        menu.AddSubMenuItem(sizes, true, *mSizesMenu);
+    } catch (const CPException&) {
+        // Without their resources the two items stay, disabled.
+        menu.AddItem(fonts, false, false, false);
+        menu.AddItem(sizes, false, false, false);
+    }
+    SetupHeaderMenuManager(menu, mList.GetGlobalColumns(), mList.GetLocalColumns());
+}
+
+bool VUVInternetDisplayView::ClickInside(CPGraphicEnv*, Point, short, short, short) {
+    CPMenu menu(false);
+    std::vector<short> columns;
+    BuildMenu(menu, columns);
+    short menuId = 0, item = 0;
+    const short chosen = menu.ChooseItem(1, *this, Point{GetHeight(), 0}, &menuId, &item);
+    HandleChoice(chosen, menuId, item, columns);
+    return true;
+}
+
+void VUVInternetDisplayView::HandleChoice(short k, short menuId, short item, const std::vector<short>& columns) {
+    if (k <= 0) return;
+    VUVInternetHeader& header = mList.Header();
+    const short n = short(columns.size());
+    if (k <= n) {
+        const short id = columns[size_t(k - 1)];
+        header.ShowColumnAs(id, !header.ColumnIsVisible(header.IdToColumn(id)));
+        return;
+    }
+    if (k <= n + 3) {
+        if (menuId == kFontsMenuId && mFontsMenu) mList.SetTextFont(mFontsMenu->GetTextFont(item));
+        else if (menuId == kSizesMenuId && mSizesMenu) mList.SetTextSize(mSizesMenu->GetTextSize(item));
+        return;
+    }
+    bool reset = false;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (HandleHeaderMenuChoice(header, mList.GetGlobalColumns(), mList.GetLocalColumns(), short(k - n - 3), nullptr,
+                               &reset, group ? group->GetEnumerationPos() : nullptr)) {
+        if (reset) header.ClearColumns();
+        else header.CheckColumns();
+    }
+}
+
 // ---------------------------------------------------------------- the window
 
 VUVInternetViews VUVMakeInternetViews(VUVCompte& compte, VUVCompteTel& module, CPWindow& window) {
     constexpr short kSoldesHeight = 50, kBottomHeight = 20;
-    constexpr long kFollowWidth = 20, kFillBoth = 48, kFollowBottom = 17;
+    constexpr long kFollowWidth = 20, kFillBoth = 48, kFollowBottom = 17, kFollowRight = 2, kFollowRightBottom = 3;
+    constexpr short kCornerWidth = 16, kCartesWidth = 220;
     Rect content{};
     window.GetContainerFrame(&content);
     const short height = short(content.bottom - content.top);
@@ -557,6 +802,22 @@ VUVInternetViews VUVMakeInternetViews(VUVCompte& compte, VUVCompteTel& module, C
                                              lists - upper, kFillBoth);
     v.bottom = new VUVInternetBottomView(compte, module, &window, nullptr, 4, 0, kSoldesHeight + lists, -1,
                                          kBottomHeight, kFollowBottom);
+    // The corner buttons over each list's scroller, beside its column titles.
+    const short width = short(content.right - content.left);
+    const auto corner = [&](VUVInternetListView& list, short top, uint32_t id) {
+        return new VUVInternetDisplayView(list, &window, nullptr, id,
+                                          Rect{top, short(width - kCornerWidth),
+                                               short(top + list.GetHeaderHeight()), width},
+                                          kFollowRight);
+    };
+    v.dataCorner = corner(*v.data, kSoldesHeight, 5);
+    v.opCorner = corner(*v.operations, short(kSoldesHeight + upper), 6);
+    // The cards, at the right of the selection bar.
+    v.cartes = new CPPopUpButton(&module, &module, kCmdTelSelectCarte, &window, nullptr, 7,
+                                 width - kCartesWidth, kSoldesHeight + lists, kCartesWidth, kBottomHeight,
+                                 kFollowRightBottom, 0);
+    module.SetCartesPopUpButton(v.cartes);
+    module.EncoursCartesChanged();
     return v;
 }
 
@@ -567,6 +828,14 @@ void VUVDisposeInternetViews(VUVInternetViews& views) {
         delete view;
         view = nullptr;
     };
+    if (views.cartes) {
+        // The module forgets the pop-up before it goes.
+        if (auto* module = dynamic_cast<VUVCompteTel*>(views.cartes->GetCommandHandler()))
+            module->SetCartesPopUpButton(nullptr);
+    }
+    dispose(views.cartes);
+    dispose(views.opCorner);
+    dispose(views.dataCorner);
     dispose(views.bottom);
     dispose(views.operations);
     dispose(views.data);

@@ -1,21 +1,30 @@
 // The window of the bank-reconciliation module: a strip of two panels comparing the
 // account with the bank (the reconciled balance against the bank's, or the card lines'
-// total), the list of the downloaded lines above the account's operations, and a bar
-// totalling what is selected in both lists. The lists follow the module's selections
-// and hand the user's back to it; Return in either list reconciles the selected line
-// with the selected operation, Backspace deletes the line.
+// total, or a deferred debit against what was ticked off), the list of the downloaded
+// lines above the account's operations, and a bar totalling what is selected in both
+// lists, with the account's cards in a pop-up beside it. The lists follow the module's
+// selections and hand the user's back to it; Return in either list reconciles the
+// selected line with the selected operation, Backspace deletes the line; a right click
+// or Shift-F10 offers the module's commands; the button at each list's corner chooses
+// its columns, font and size; a statement file dropped on the lines is loaded.
 #pragma once
 
 #include "core/CPBroadcaster.h"
 #include "mainwindow/VUVSlidingPanels.h"
+#include "ui/CPListHeaderView.h"
 #include "ui/CPListView.h"
+#include "ui/CPMenu.h"
 #include "ui/CPSimplePanes.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
+class CPPopUpButton;
+class CPResourceSet;
 class VUVCompte;
 class VUVCompteTel;
+struct FSSpec;
 
 // The titles and texts of these views (list 442).
 enum : short {
@@ -41,7 +50,8 @@ public:
     ~VUVInternetSoldesView() override;
 
     short GetNbOfPanels() override { return 2; }
-    short GetCurrentPanel() override { return mPanel; }
+    // The card panel while the module shows a card view.
+    short GetCurrentPanel() override;
     void SetCurrentPanel(short panel) override;
     void DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) override;
     void UpdatePanelCursor(short panel, Rect& frame, Point& where, Rect* area) override;
@@ -64,7 +74,6 @@ public:
 private:
     VUVCompte& mCompte;
     VUVCompteTel& mModule;
-    short mPanel = 1;
 };
 
 // The amounts selected in the two lists: the downloaded lines' and the operations'.
@@ -103,6 +112,8 @@ enum : short {
     kVUVOpColumnDate = 2, kVUVOpColumnLibelle = 7, kVUVOpColumnMode = 9, kVUVOpColumnMontant = 20,
     kVUVOpColumnDebit = 21, kVUVOpColumnCredit = 22, kVUVOpColumnStatus = 23,
 };
+// The split mark of the operations, never shown.
+enum : short { kVUVOpColumnSplit = 1 };
 // The stored layouts in the account's preferences.
 enum : short { kVUVInternetDataLayout = 10003, kVUVInternetOpLayout = 10002 };
 
@@ -124,6 +135,13 @@ class VUVInternetDataHeader : public VUVInternetHeader {
 public:
     VUVInternetDataHeader() : VUVInternetHeader(kVUVDataColumnMontant, kVUVDataColumnDebit, kVUVDataColumnCredit) {}
     void CheckColumns() override;
+    // The two sort keys live in the module: a column clicked sorts its lines.
+    void SetModule(VUVCompteTel* module) { mModule = module; }
+    bool GetSortColumn(short* primary, bool* primaryAscending, short* secondary, bool* secondaryAscending) override;
+    void SetSortColumn(short primary, bool primaryAscending, short secondary, bool secondaryAscending) override;
+
+private:
+    VUVCompteTel* mModule = nullptr;
 };
 
 class VUVInternetOpHeader : public VUVInternetHeader {
@@ -144,6 +162,23 @@ public:
     VUVInternetHeader& Header() { return *mHeader; }
     // Return reconciles, Backspace deletes the line; the rest moves in the list.
     bool HandleKeyDown(unsigned char character, short modifiers) override;
+    // The module's commands for the lines (0: a separator), as the contextual menu
+    // offers those the module knows.
+    virtual std::vector<uint32_t> LineMenuCommands() = 0;
+    // The contextual menu's commands and their items: the commands the module knows,
+    // enabled and checked as it says, a separator never first, last or doubled.
+    std::vector<uint32_t> ContextMenuCommands();
+    // Right click, control-click, Shift-F10 or the Menu key: the module's commands.
+    void LongClickInLine(short line, Point where) override;
+    // The font and size of the lines.
+    virtual short GetTextFont() = 0;
+    virtual short GetTextSize() = 0;
+    virtual void SetTextFont(short font) = 0;
+    virtual void SetTextSize(short size) = 0;
+    // The saved column layouts the corner menu offers (either may be null).
+    virtual CPResourceSet* GetGlobalColumns() { return nullptr; }
+    virtual CPResourceSet* GetLocalColumns() { return nullptr; }
+    VUVCompteTel& GetModule() { return mModule; }
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     // The line count and the selection as the module has them.
     virtual void Reload() = 0;
@@ -173,6 +208,17 @@ public:
     // A double click finds the operations the line matches.
     bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
     std::string GetAccessibleName() override;
+    std::vector<uint32_t> LineMenuCommands() override;
+    short GetTextFont() override;
+    short GetTextSize() override;
+    void SetTextFont(short font) override;
+    void SetTextSize(short size) override;
+    // A statement file from the desktop: its lines loaded into the module.
+    bool AcceptsForeignDrag(PlatformDragSession& session) override;
+    bool ForeignDrop(PlatformDragSession& session) override;
+    // Whether a file dropped now is taken: the program in front, a text file or a
+    // file of no known type.
+    static bool AcceptsDroppedFile(const FSSpec& file);
 };
 
 class VUVInternetOpListView : public VUVInternetListView {
@@ -187,6 +233,35 @@ public:
     // A double click edits the operation.
     bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
     std::string GetAccessibleName() override;
+    std::vector<uint32_t> LineMenuCommands() override;
+    short GetTextFont() override;
+    short GetTextSize() override;
+    void SetTextFont(short font) override;
+    void SetTextSize(short size) override;
+    CPResourceSet* GetGlobalColumns() override;
+    CPResourceSet* GetLocalColumns() override;
+};
+
+// The button at the corner of a list, above its scroller: the columns to show (the
+// signed amount against debit and credit), the font and size of the lines, and the
+// saved column layouts.
+class VUVInternetDisplayView : public CPListWithHeaderDisplayView {
+public:
+    VUVInternetDisplayView(VUVInternetListView& list, CPWindow* window, CPPane* parent, uint32_t id, Rect frame,
+                           long resizing);
+    ~VUVInternetDisplayView() override;
+
+    bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
+    bool GetHelp(Point, unsigned char*, Rect*) override { return false; }
+    // The menu; columns gets the column id of each column item.
+    void BuildMenu(CPMenu& menu, std::vector<short>& columns);
+    // Choice k of the menu (menuId and item: a sub-menu's choice).
+    void HandleChoice(short k, short menuId, short item, const std::vector<short>& columns);
+
+private:
+    VUVInternetListView& mList;
+    std::unique_ptr<CPTextFontsMenu> mFontsMenu;
+    std::unique_ptr<CPTextSizesMenu> mSizesMenu;
 };
 
 // The module's views in its window, laid out to fill it; made once.
@@ -195,6 +270,10 @@ struct VUVInternetViews {
     VUVInternetDataListView* data = nullptr;
     VUVInternetOpListView* operations = nullptr;
     VUVInternetBottomView* bottom = nullptr;
+    VUVInternetDisplayView* dataCorner = nullptr;
+    VUVInternetDisplayView* opCorner = nullptr;
+    // The account's cards, the current one chosen.
+    CPPopUpButton* cartes = nullptr;
 };
 VUVInternetViews VUVMakeInternetViews(VUVCompte& compte, VUVCompteTel& module, CPWindow& window);
 // Takes the views out of their window and deletes them.

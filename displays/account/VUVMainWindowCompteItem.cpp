@@ -39,7 +39,7 @@ enum : short {
     kIconResources = 25,
 };
 
-enum : short { kPortefeuille = 2400, kTitres = 2401, kDetail = 2300 };
+enum : short { kPortefeuille = 2400, kTitres = 2401, kDetail = 2300, kRapprochement = 2004 };
 
 // The title of the filters row that stands for no particular filter set.
 constexpr short kSetNames = 359, kNoFilterSetIndex = 50;
@@ -54,7 +54,7 @@ constexpr Leaf kTresorerieLeaves[] = {
     {kVUVCompteListDisplay, "Liste des opérations", kIconListeOp},
     {2002, "Courbe de trésorerie", kIconTresorerie},
     {2003, "Site web de la banque", kIconWeb},
-    {2004, "Rapprochement Internet", kIconReleveInternet},
+    {kRapprochement, "Rapprochement Internet", kIconReleveInternet},
     {2005, "Relevés bancaires", kIconReleves},
     {kPortefeuille, "Portefeuille", kIconPortefeuille},
     {2500, "Notes", kIconNotes},
@@ -111,9 +111,12 @@ CPHierarchicViewItem Row(short id, const unsigned char* title, short icon, bool 
     return CPHierarchicViewItem(id, title, icon, selectable);
 }
 
-// A leaf, chosen only when its display is built.
+// The rows that open a window of the account's rather than a display.
+bool OpensWindow(short id) { return id == kRapprochement; }
+
+// A leaf, chosen only when its display (or its window) is built.
 CPHierarchicViewItem LeafRow(short id, const unsigned char* title, short icon) {
-    return Row(id, title, icon, VUVMainWindowCompteItem::HasDisplay(id));
+    return Row(id, title, icon, VUVMainWindowCompteItem::HasDisplay(id) || OpensWindow(id));
 }
 
 } // namespace
@@ -157,7 +160,13 @@ VUVMainWindowDisplay* VUVMainWindowCompteItem::MakeDisplay(short id, CPContainer
     mCompte = mLink.Get();
     const Maker* maker = FindMaker(id);
     // An account still opening (the container hears of it half-way) has no display yet.
-    if (!maker || !mCompte || !mCompte->IsLoaded()) return nullptr;
+    if (!mCompte || !mCompte->IsLoaded()) return nullptr;
+    // The bank reconciliation comes in its own window, as the account's command opens it.
+    if (OpensWindow(id)) {
+        mCompte->DoUserShowInternet();
+        return nullptr;
+    }
+    if (!maker) return nullptr;
     return maker->make(mWindow, mWindow.GetSelectedDocumentItem(), id, area, *mCompte);
 }
 

@@ -16,6 +16,7 @@
 #include "displays/account/VUVMainWindowCompteListDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "group/VUVUserPreferences.h"
+#include "import/VUVInstallImport.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
 #include "platform/MacRoman.h"
@@ -145,7 +146,7 @@ const char* const kRows = "+2000 Suivi de trésorerie\n"
                           "  2001 Liste des opérations\n"
                           "  ~2002 Courbe de trésorerie\n"
                           "  ~2003 Site web de la banque\n"
-                          "  ~2004 Rapprochement Internet\n"
+                          "  2004 Rapprochement Internet\n"
                           "  ~2005 Relevés bancaires\n"
                           "  ~2500 Notes\n"
                           "+2100 Analyse\n"
@@ -428,4 +429,14 @@ TEST_F(CompteDisplays, TheReconciliationDatesAreOfferedOnceForAdjusting) {
     EXPECT_TRUE(List()->IsAdjustOfferArmed());
     w.GetDisplayArea()->GetPosition(&left, &top);
     EXPECT_EQ(top, 0);
+}
+
+TEST_F(CompteDisplays, TheReconciliationRowOpensTheAccountsBankWindow) {
+    VUVInstallImport();
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    EXPECT_EQ(courant->GetCompteInternet(), nullptr);
+    w.SelectDisplay(2004, false);
+    ASSERT_NE(courant->GetCompteInternet(), nullptr);
+    EXPECT_NE(courant->GetCompteInternet()->GetWindow(), nullptr);
 }

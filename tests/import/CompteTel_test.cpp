@@ -1,7 +1,8 @@
 // The bank-data module over an account: statement files loaded (new lines only, a
 // failed load leaving the data file as it was, a file of no known format said so),
-// the operation or operations a line matches, the operation a line makes, and the
-// actions done, undone and redone.
+// the operation or operations a line matches, the operation a line makes, the
+// actions done, undone and redone, and the card views (a deferred debit settled, each
+// card's lines, card lists loaded again).
 #include "import/VUVCompteTel.h"
 #include "import/VUVCompteTelAction.h"
 
@@ -24,11 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -777,6 +780,253 @@ TEST_F(CompteTel, ACardFileLoadedTwiceAddsNothingNew) {
     // Another card's line of the same day, label and amount is its own.
     ASSERT_TRUE(module->LoadBanqueFile(card("5131000011112222", "-45.90", "HYPERMARCHE"), false, false));
     EXPECT_EQ(cardLines(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// An account with two cards: the first with statements of its own (a monthly
+// deferred debit), the second debited line by line.
+struct CompteTelCartes : CompteTel {
+    static constexpr short kVisa = 401, kPro = 402;
+    struct Alerts : Answers {
+        std::vector<int> indexes;
+        void Alert(const PlatformMessage& m) override {
+            Answers::Alert(m);
+            indexes.push_back(m.index);
+        }
+    } alerts;
+
+    void SetUp() override {
+        CompteTel::SetUp();
+        CPSetQuestions(&alerts);
+        AddCarte(kVisa, "Carte Visa", "4970 XXXX XXXX 9012", true);
+        AddCarte(kPro, "Carte Pro", "5131 0000 1111 2222", false);
+        module->SetEncoursCarte(kVisa, false);
+    }
+    void AddCarte(short id, const char* name, const char* number, bool separe) {
+        Mode mode;
+        mode.type = 2;
+        mode.releveSepare = separe;
+        CPStrCopy(Pascal(number), mode.noCarte);
+        compte.GetModes()->AddResource(id, Pascal(name), mode, nullptr);
+    }
+    int32_t AddCardOp(double amount, int day, short carte) {
+        Operation op(&compte, false);
+        op.montant = amount;
+        op.date = Date(2026, 3, day);
+        op.status = kOpEngage;
+        op.mode = carte;
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+        return id;
+    }
+    // Lines in memory: kind 2 statement lines, 3 the current card's.
+    void Give(std::vector<std::tuple<int, int, double, const char*>> lines) {
+        std::vector<CPComptaReleveItem> items;
+        for (const auto& [kind, day, amount, label] : lines) {
+            CPComptaReleveItem item;
+            item.nature = uint8_t(kind);
+            item.date = Date(2026, 3, day);
+            item.montant = amount;
+            CPStrCopy(Pascal(label), item.libelle);
+            items.push_back(item);
+        }
+        ASSERT_TRUE(module->LoadInternetData(items));
+    }
+    std::vector<double> Shown() const {
+        std::vector<double> amounts;
+        for (const auto& line : module->GetShownData()) amounts.push_back(line.montant);
+        return amounts;
+    }
+    void TickAndLeave(const std::vector<double>& ticked);
+    // A new module over an empty data file, the first card current.
+    void Fresh() {
+        delete module;
+        std::remove(DataPath().c_str());
+        module = new VUVCompteTel(compte);
+        module->ICompteModule();
+        FSSpec data;
+        PlatformPathToSpec(DataPath(), &data);
+        module->SetDataFile(data);
+        module->Preload();
+        module->ReadData();
+        module->LoadData();
+        module->SetEncoursCarte(kVisa, false);
+    }
+    uint32_t RowOf(double amount) const {
+        const auto& shown = module->GetShownData();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (std::fabs(shown[i].montant - amount) < 0.001) return uint32_t(i + 1);
+        return 0;
+    }
+};
+
+// A deferred debit of -300.00, ticked off against the card's lines given, left.
+void CompteTelCartes::TickAndLeave(const std::vector<double>& ticked) {
+    const int32_t a = AddCardOp(-120, 10, kVisa);
+    AddCardOp(-180, 12, kVisa);
+    AddCardOp(-25, 11, kPro);
+    AddOp(-62.4, Date(2026, 3, 2));
+    Give({{2, 2, -62.4, "PRLV EDF"}, {2, 15, -300, "DEBIT DIFFERE"}, {2, 16, 40, "REMISE"}});
+    module->ShowEncours();
+    Give({{3, 10, -120, "HYPERMARCHE"}, {3, 12, -180, "LIBRAIRIE"}});
+    module->ShowOperations();
+    // The Visa's operations wait for its debit, out of the statement's view.
+    EXPECT_EQ(module->GetOperations().size(), 2u); // EDF, and the Pro's debited one by one
+
+    // Command 3412 wants a debit line selected.
+    module->SelectData({});
+    module->DoCommand(kCmdTelSwitchDebitDiffere);
+    module->SelectData({RowOf(40)});
+    module->DoCommand(kCmdTelSwitchDebitDiffere);
+    EXPECT_EQ(alerts.indexes, (std::vector<int>{15, 16}));
+    EXPECT_FALSE(module->InCardView());
+
+    module->SelectData({RowOf(-300)});
+    module->DoCommand(kCmdTelSwitchDebitDiffere);
+    ASSERT_TRUE(module->GetDebitDiffere());
+    EXPECT_DOUBLE_EQ(module->GetEncoursTotal(), 300);
+    EXPECT_EQ(Shown(), (std::vector<double>{-120, -180}));
+    EXPECT_EQ(module->GetOperations().size(), 2u); // the Visa's alone
+    for (double amount : ticked) {
+        module->SelectData({RowOf(amount)});
+        uint32_t position = 0;
+        std::vector<uint32_t> rows;
+        ASSERT_TRUE(module->FindFirstValidOperation(RowOf(amount), true, &position, &rows));
+        module->SelectOperations(rows);
+        module->DoCommand(kCmdTelPointer);
+    }
+    // Reconciled against the debit: its date.
+    EXPECT_EQ(Op(a).status, kOpPointe);
+    EXPECT_EQ(Op(a).datePointe, Date(2026, 3, 15));
+    module->DoCommand(kCmdTelSwitchDebitDiffere);
+    EXPECT_FALSE(module->InCardView());
+}
+
+TEST_F(CompteTelCartes, ADeferredDebitTickedWholeGoesOnLeavingItsView) {
+    TickAndLeave({-120, -180});
+    EXPECT_EQ(RowOf(-300), 0u);
+    EXPECT_EQ(Shown().size(), 2u);
+    module->SaveData();
+    EXPECT_EQ(Slurp(DataPath()).find("DEBIT DIFFERE"), std::string::npos);
+}
+
+TEST_F(CompteTelCartes, ADeferredDebitTickedInPartKeepsWhatIsLeftToCover) {
+    TickAndLeave({-120});
+    ASSERT_NE(RowOf(-180), 0u);
+    EXPECT_EQ(std::string(Text(module->GetDataItem(RowOf(-180)).libelle)), "DEBIT DIFFERE");
+    // The file keeps it once the module closes.
+    delete module;
+    module = nullptr;
+    EXPECT_NE(Slurp(DataPath()).find("-180"), std::string::npos);
+}
+
+TEST_F(CompteTelCartes, UndoingATickTakesItBackFromTheDeferredDebit) {
+    AddCardOp(-120, 10, kVisa);
+    Give({{2, 15, -300, "DEBIT DIFFERE"}});
+    module->ShowEncours();
+    Give({{3, 10, -120, "HYPERMARCHE"}});
+    module->ShowOperations();
+    module->ShowDebitDiffere(RowOf(-300));
+    ASSERT_TRUE(module->DoUserFindFirstValidData(false));
+    module->DoCommand(kCmdTelPointer);
+    EXPECT_DOUBLE_EQ(module->GetPointeTotal(), 120);
+    module->DoCommand(kCPUndoCommand);
+    EXPECT_DOUBLE_EQ(module->GetPointeTotal(), 0);
+    // Left now: nothing covered, the debit stays whole.
+    module->ShowOperations();
+    ASSERT_NE(RowOf(-300), 0u);
+}
+
+TEST_F(CompteTelCartes, EachCardShowsItsOwnLinesAndOperations) {
+    AddCardOp(-120, 10, kVisa);
+    AddCardOp(-25, 11, kPro);
+    module->ShowEncours();
+    Give({{3, 10, -120, "HYPERMARCHE"}});
+    module->SetEncoursCarte(kPro, false);
+    Give({{3, 11, -25, "PEAGE"}});
+    EXPECT_EQ(Shown(), (std::vector<double>{-25}));
+    module->ShowOperations();
+    module->SetEncoursCarte(kVisa, false);
+    module->ShowEncours();
+    EXPECT_EQ(Shown(), (std::vector<double>{-120}));
+    EXPECT_DOUBLE_EQ(module->GetEncoursTotal(), 120);
+    ASSERT_EQ(module->GetOperations().size(), 1u);
+    EXPECT_DOUBLE_EQ(Op(IdAt(1)).montant, -120);
+    // An operation made from a card line: the card's, committed, its number's end.
+    Operation op(&compte, false);
+    module->DataToOperation(module->GetShownData().front(), op);
+    EXPECT_EQ(op.mode, kVisa);
+    EXPECT_EQ(op.status, kOpEngage);
+    Str255 number;
+    CPGetFieldText(op.noCheque, sizeof(op.noCheque), number);
+    EXPECT_EQ(Text(number), "XX 9012");
+    // Dating is for the statement's lines.
+    bool enabled = true, checked = false;
+    module->GetCommandState(kCmdTelDater, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    module->GetCommandState(kCmdTelSwitchEncours, &enabled, &checked);
+    EXPECT_TRUE(enabled && checked);
+}
+
+TEST_F(CompteTelCartes, ACardListLoadedAgainReplacesOrJoinsTheOldOne) {
+    // (card, lines of the first file, of the second, what shows after the second)
+    const struct {
+        short carte;
+        std::vector<double> first, second, after;
+    } cases[] = {
+        // Debited line by line: the new list replaces the old, lines in both kept once.
+        {kPro, {-10, -20}, {-10, -20, -30}, {-10, -20, -30}},
+        {kPro, {-10, -20}, {-30}, {-30}},
+        // Statements of its own: lines gather until the deferred debit, never twice.
+        {kVisa, {-10, -20}, {-10, -20, -30}, {-10, -20, -30}},
+        {kVisa, {-10, -20}, {-30}, {-10, -20, -30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.carte);
+        Fresh();
+        module->SetEncoursCarte(c.carte, false);
+        module->ShowEncours();
+        for (const auto* file : {&c.first, &c.second}) {
+            std::vector<Line> lines;
+            for (double amount : *file) lines.push_back({int(-amount / 10), amount, "ACHAT"});
+            module->LoadBanqueFile(Qif(lines), false, false);
+        }
+        std::vector<double> shown = Shown();
+        std::sort(shown.rbegin(), shown.rend());
+        EXPECT_EQ(shown, c.after);
+        // No date of the card's lines moved the last import date.
+        VUVCompteInternetPrefs prefs;
+        module->GetPrefs(prefs);
+        EXPECT_EQ(prefs.importDate, 0u);
+    }
+}
+
+TEST_F(CompteTelCartes, ChoosingACardKeepsTheOtherDownloadSettings) {
+    VUVCompteInternetPrefs prefs;
+    compte.GetPrefs(prefs);
+    prefs.defaultActionPointer = false;
+    prefs.deleteAfterDater = true;
+    compte.SetPrefs(prefs);
+    module->SetEncoursCarte(kPro, false);
+    compte.GetPrefs(prefs);
+    EXPECT_EQ(prefs.encoursMode, kPro);
+    EXPECT_FALSE(prefs.defaultActionPointer);
+    EXPECT_TRUE(prefs.deleteAfterDater);
+}
+
+TEST_F(CompteTelCartes, AnAccountWithoutCardsHasNoCardView) {
+    compte.GetModes()->RemoveResource(kVisa);
+    compte.GetModes()->RemoveResource(kPro);
+    bool enabled = true, checked = false;
+    for (uint32_t command : {kCmdTelSwitchEncours, kCmdTelSwitchDebitDiffere}) {
+        ASSERT_TRUE(module->GetCommandState(command, &enabled, &checked));
+        EXPECT_FALSE(enabled);
+    }
+    Mode mode;
+    EXPECT_FALSE(module->GetEncoursCarte(&mode));
 }
 
 } // namespace

@@ -1,13 +1,19 @@
 // The bank-reconciliation window: the balances strip against the bank, the lists of
 // downloaded lines and of operations following the module, Return reconciling the
 // first match, the selection bar, the columns' amount against debit and credit and
-// their layouts kept over a restart, and what the window looks like.
+// their layouts kept over a restart or corrected, the corner and contextual menus, the
+// sort from the header, the files a drop takes, the card panel, and what the window
+// looks like.
 #include "import/VUVCompteTel.h"
 #include "import/VUVInternetViews.h"
 
 #include "account/VUVCompteWindows.h"
 #include "core/CPNumbers.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/System.h"
+#include "records/Mode.h"
+#include "ui/CPPopUpButton.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
@@ -19,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <tuple>
 
@@ -238,6 +245,142 @@ TEST_F(InternetViews, AmountAgainstDebitAndCreditKeptOverARestart) {
     EXPECT_FALSE(visible(data2, kVUVDataColumnDebit));
     EXPECT_FALSE(visible(ops2, kVUVOpColumnMontant));
     EXPECT_TRUE(visible(ops2, kVUVOpColumnCredit));
+}
+
+TEST_F(InternetViews, AStoredLayoutShowingTheSplitMarkOrBothAmountFormsIsCorrected) {
+    Open();
+    // Layouts as an older or damaged file may hold them.
+    for (VUVInternetHeader* h : {&module->GetViews().data->Header(), &module->GetViews().operations->Header()})
+        for (short c = 1; c <= h->GetNbOfColumns(); ++c) h->CPListHeader::ShowColumn(c, true);
+    delete module;
+    module = nullptr;
+    Open();
+    VUVInternetHeader& data = module->GetViews().data->Header();
+    VUVInternetHeader& ops = module->GetViews().operations->Header();
+    const auto visible = [](VUVInternetHeader& h, short id) { return h.ColumnIsVisible(h.IdToColumn(id)); };
+    ASSERT_GE(ops.IdToColumn(kVUVOpColumnSplit), 1);
+    EXPECT_FALSE(visible(ops, kVUVOpColumnSplit));
+    EXPECT_TRUE(visible(ops, kVUVOpColumnMontant));
+    EXPECT_FALSE(visible(ops, kVUVOpColumnDebit) || visible(ops, kVUVOpColumnCredit));
+    EXPECT_TRUE(visible(data, kVUVDataColumnMontant));
+    EXPECT_FALSE(visible(data, kVUVDataColumnDebit) || visible(data, kVUVDataColumnCredit));
+}
+
+TEST_F(InternetViews, TheCornerMenuShowsTheColumnsAndTheAmountAgainstItsHalves) {
+    Open();
+    VUVInternetDisplayView& corner = *module->GetViews().dataCorner;
+    VUVInternetHeader& data = module->GetViews().data->Header();
+    CPMenu menu(false);
+    std::vector<short> columns;
+    corner.BuildMenu(menu, columns);
+    // The columns with a title, in order; the strip has none.
+    EXPECT_EQ(columns, (std::vector<short>{1, 2, 3, 4, 5, 6}));
+    const auto visible = [&](short id) { return data.ColumnIsVisible(data.IdToColumn(id)); };
+    const auto choose = [&](short id) {
+        const auto at = std::find(columns.begin(), columns.end(), id) - columns.begin();
+        corner.HandleChoice(short(at + 1), 0, 0, columns);
+    };
+    choose(kVUVDataColumnMontant); // the amount shown: its halves go
+    EXPECT_TRUE(visible(kVUVDataColumnMontant));
+    EXPECT_FALSE(visible(kVUVDataColumnDebit) || visible(kVUVDataColumnCredit));
+    choose(kVUVDataColumnCredit); // a half asked for: both come back
+    EXPECT_FALSE(visible(kVUVDataColumnMontant));
+    EXPECT_TRUE(visible(kVUVDataColumnDebit) && visible(kVUVDataColumnCredit));
+    choose(kVUVDataColumnNumero);
+    EXPECT_FALSE(visible(kVUVDataColumnNumero));
+    // A size chosen reaches the module and the lines' height.
+    module->SetDataTextSize(14);
+    EXPECT_EQ(module->GetViews().data->GetLineHeight(), 19);
+}
+
+TEST_F(InternetViews, AColumnClickedSortsTheLinesAndKeepsTheChosenOne) {
+    Open();
+    Load({{5, "-120.00", "PRLV LOYER", ""}, {9, "1500.00", "VIR SALAIRE", ""}, {7, "-8.00", "ABONNEMENT", ""}});
+    module->SelectData({1}); // the rent, first by date
+    VUVInternetHeader& header = module->GetViews().data->Header();
+    header.SetSortColumn(kVUVDataColumnLibelle, true, kVUVDataColumnDate, true);
+    EXPECT_EQ(Text(module->GetDataItem(1).libelle), "ABONNEMENT");
+    ASSERT_EQ(module->GetDataSelection(), std::vector<uint32_t>{2});
+    EXPECT_EQ(Text(module->GetDataItem(2).libelle), "PRLV LOYER");
+    short key = 0, second = 0;
+    bool ascending = false, secondAscending = false;
+    ASSERT_TRUE(header.GetSortColumn(&key, &ascending, &second, &secondAscending));
+    EXPECT_EQ(key, kVUVDataColumnLibelle);
+    // The debit column sorts by amount, highest debit last when ascending.
+    header.SetSortColumn(kVUVDataColumnDebit, true, 0, true);
+    EXPECT_EQ(Text(module->GetDataItem(1).libelle), "PRLV LOYER");
+}
+
+TEST_F(InternetViews, TheContextMenusOfferTheModulesCommands) {
+    AddOp(-120, 4, kOpEngage, "Loyer");
+    Open();
+    Load({{5, "-120.00", "PRLV LOYER", ""}});
+    EXPECT_EQ(module->GetViews().data->ContextMenuCommands(),
+              (std::vector<uint32_t>{kCmdTelAddOperation, kCmdTelRemember, 0, kCmdTelFirstValid, kCmdTelNextValid, 0,
+                                     kCmdTelPointer, kCmdTelSwitchDebitDiffere}));
+    EXPECT_EQ(module->GetViews().operations->ContextMenuCommands(),
+              (std::vector<uint32_t>{kCmdTelPointer, kCmdTelEditOperation, 0, kCmdTelShowInList}));
+    // Greyed as the module says: without a card, no deferred debit.
+    bool enabled = true, checked = false;
+    ASSERT_TRUE(module->GetCommandState(kCmdTelSwitchDebitDiffere, &enabled, &checked));
+    EXPECT_FALSE(enabled);
+}
+
+TEST_F(InternetViews, AFileDroppedIsTakenWhenItIsAStatement) {
+    const auto file = [&](const char* name, uint32_t type) {
+        FSSpec spec;
+        PlatformPathToSpec(folder.path + "/" + name, &spec);
+        if (type) PlatformCreate(spec, CPFourCC("ttxt"), type);
+        std::ofstream(folder.path + "/" + name, std::ios::binary | std::ios::app) << "!Type:Bank\r\n";
+        return spec;
+    };
+    const struct {
+        const char* name;
+        uint32_t type;
+        bool front, taken;
+    } cases[] = {
+        {"texte.qif", CPFourCC("TEXT"), true, true},
+        {"inconnu.ofx", CPFourCC("????"), true, true},
+        {"sans-type.ofx", 0, true, true},
+        {"compte.cpt", CPFourCC("CPT3"), true, false},
+        {"arriere.qif", CPFourCC("TEXT"), false, false}, // the program behind another
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformSetApplicationFront(c.front);
+        EXPECT_EQ(VUVInternetDataListView::AcceptsDroppedFile(file(c.name, c.type)), c.taken);
+    }
+    PlatformSetApplicationFront(true);
+}
+
+TEST_F(InternetViews, TheCardPanelFollowsTheDeferredDebit) {
+    Mode carte;
+    carte.type = 2;
+    carte.releveSepare = true;
+    CPStrCopy(Pascal("4970 1234 5678 9012"), carte.noCarte);
+    compte.GetModes()->AddResource(401, Pascal("Carte Visa"), carte, nullptr);
+    Open();
+    Load({{15, "-300.00", "DEBIT DIFFERE CARTE", ""}});
+    VUVInternetSoldesView& soldes = *module->GetViews().soldes;
+    EXPECT_EQ(soldes.GetCurrentPanel(), 1);
+    ASSERT_TRUE(module->ShowDebitDiffere(1));
+    EXPECT_EQ(soldes.GetCurrentPanel(), 2);
+    module->TickDebitDiffere(-120);
+    const struct {
+        short line;
+        double value;
+        short colour;
+    } cases[] = {{1, 300, 5}, {2, 120, 5}, {3, 180, 2}};
+    for (const auto& c : cases) {
+        const VUVInternetPanelValue v = soldes.GetPanelValues(2, c.line);
+        EXPECT_TRUE(v.shown);
+        EXPECT_DOUBLE_EQ(v.value, c.value);
+        EXPECT_EQ(v.colour, c.colour);
+        EXPECT_EQ(v.caption, 68);
+    }
+    // The card pop-up names the account's cards.
+    ASSERT_NE(module->GetViews().cartes, nullptr);
+    EXPECT_EQ(module->GetViews().cartes->GetNbOfItems(), 1);
 }
 
 } // namespace
