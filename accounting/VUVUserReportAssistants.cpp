@@ -1,11 +1,13 @@
 #include "accounting/VUVUserReportAssistants.h"
 
+#include "accounting/VUVDossierComptable.h"
 #include "accounting/VUVUserAccountingReports.h"
 #include "core/CPDates.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserReportMakers.h"
 #include "mainwindow/VUVPrint.h"
 #include "platform/MacRoman.h"
 #include "platform/kit/PlatformTextEditing.h"
@@ -161,9 +163,9 @@ template <class Report, class Infos>
 class ReportPreview : private ReportHolder<Report>, public VUVPrintPreview, public CPDialogOwner_T<Infos> {
 public:
     ReportPreview(VUVUserPreferences& group, std::unique_ptr<Report> report, VUVWindowPosSet& positions,
-                  uint32_t command, Display<Infos> display)
+                  uint32_t command, Display<Infos> display, const CPPrintFormat& format = CPPrintFormat())
         : ReportHolder<Report>(std::move(report)),
-          VUVPrintPreview(ReportSupervisor(), group, this->fReport.get(), CPPrintFormat(),
+          VUVPrintPreview(ReportSupervisor(), group, this->fReport.get(), format,
                           CPString(this->fReport->GetStrings(), kPreviewTitle), positions),
           fGroup(group), fCommand(command), fDisplay(display) {}
 
@@ -218,6 +220,29 @@ VUVModule* OpenReport(VUVUserPreferences& group) {
     auto report = std::make_unique<Report>(group, format);
     (new ReportPreview<Report, Infos>(group, std::move(report), *positions, kCommand, kDisplay))->Ask();
     return nullptr;
+}
+
+// The group's reports for given settings, through its makers.
+template <class Report, class Infos>
+CPPrintable* MakeReport(VUVUserPreferences& group, const Infos& settings, CPPrintFormat& format) {
+    return new Report(group, settings, format);
+}
+
+CPPrintable* MakeDossier(VUVUserPreferences& group, const VUVDossierComptableInfos& settings, CPPrintFormat&) {
+    return new VUVDossierComptable(group, settings);
+}
+
+// The page setup of the format, then the VAT report for those settings in its preview
+// (which asks the assistant again on the justification command).
+bool PreviewTVA(VUVUserPreferences& group, const KMBTVAReportInfos& settings, CPPrintFormat& format) {
+    auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
+    if (!positions || !format.PageSetup()) return false;
+    auto report = std::make_unique<KMBTVAReport>(group, format);
+    auto* preview = new ReportPreview<KMBTVAReport, KMBTVAReportInfos>(
+        group, std::move(report), *positions, kVUVTVAJustificationReportCommand, &VUVDisplayTVAReportAssistantForm,
+        format);
+    preview->DialogClosed(1, settings, true);
+    return true;
 }
 
 } // namespace
@@ -301,10 +326,6 @@ void VUVDisplayCategoriesReportAssistantForm(VUVUserPreferences* group,
 void VUVInstallReportCommands() {
     VUVSetUserModuleOpener(kVUVTVAReportCommand, &OpenReport<KMBTVAReport, KMBTVAReportInfos, kVUVTVAReportCommand,
                                                              &VUVDisplayTVAReportAssistantForm>);
-    // The VAT table's justification is the same report.
-    VUVSetUserModuleOpener(kVUVTVAJustificationReportCommand,
-                           &OpenReport<KMBTVAReport, KMBTVAReportInfos, kVUVTVAJustificationReportCommand,
-                                       &VUVDisplayTVAReportAssistantForm>);
     VUVSetUserModuleOpener(kVUVTiersReportCommand,
                            &OpenReport<VUVTiersReport, VUVTiersReportInfos, kVUVTiersReportCommand,
                                        &VUVDisplayTiersReportAssistantForm>);
@@ -314,4 +335,12 @@ void VUVInstallReportCommands() {
     VUVSetUserModuleOpener(kVUVHonorairesReportCommand,
                            &OpenReport<VUVHonorairesReport, VUVHonorairesReportInfos, kVUVHonorairesReportCommand,
                                        &VUVDisplayHonorairesReportAssistantForm>);
+    VUVUserReportMakers makers;
+    makers.tva = &MakeReport<KMBTVAReport, KMBTVAReportInfos>;
+    makers.tiers = &MakeReport<VUVTiersReport, VUVTiersReportInfos>;
+    makers.categories = &MakeReport<VUVCategoriesReport, VUVCategoriesReportInfos>;
+    makers.honoraires = &MakeReport<VUVHonorairesReport, VUVHonorairesReportInfos>;
+    makers.dossier = &MakeDossier;
+    makers.previewTVA = &PreviewTVA;
+    VUVSetUserReportMakers(makers);
 }

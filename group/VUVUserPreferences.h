@@ -614,6 +614,17 @@ public:
     CPPrintable* MakeBalance(const VUVExportComptableInfos& settings, CPPrintFormat& format);
     CPPrintable* MakeGrandLivre(const VUVExportComptableInfos& settings, CPPrintFormat& format);
     CPPrintable* MakeJournaux(const VUVExportComptableInfos& settings, CPPrintFormat& format);
+    // The accounting reports and the accountant's file for these settings
+    // (VUVUserReportMakers.cpp); the caller owns what is made, null when they are not
+    // installed.
+    CPPrintable* MakeTVAReport(const KMBTVAReportInfos& settings, CPPrintFormat& format);
+    CPPrintable* MakeTiersReport(const VUVTiersReportInfos& settings, CPPrintFormat& format);
+    CPPrintable* MakeCategoriesReport(const VUVCategoriesReportInfos& settings, CPPrintFormat& format);
+    CPPrintable* MakeHonorairesReport(const VUVHonorairesReportInfos& settings, CPPrintFormat& format);
+    CPPrintable* MakeDossierComptable(const VUVDossierComptableInfos& settings, CPPrintFormat& format);
+    // The page setup of the groups' shared VAT-report format, then, when accepted, the VAT
+    // report's print preview for these settings; false when cancelled or not installed.
+    bool DoUserTVAReport(const KMBTVAReportInfos& settings);
 
     // ---- synchronisation between stations (VUVUserSync.cpp). The synchroniser is
     // made by the synchronisation module's maker (VUVUserSynchroHooks.h): starting

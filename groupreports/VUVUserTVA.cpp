@@ -1,5 +1,7 @@
 #include "groupreports/VUVUserTVA.h"
 
+#include "group/VUVUserReportMakers.h"
+
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
@@ -8,6 +10,7 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserModuleWindows.h"
+#include "group/VUVUserReportMakers.h"
 #include "group/VUVUserSets.h"
 #include "groupreports/VUVDeclarationTVADialog.h"
 #include "groupreports/VUVUserTVADetailFilters.h"
@@ -647,6 +650,28 @@ void VUVUserTVA::DoCmdNewDeclaration() {
     }
 }
 
+bool VUVUserTVA::GetJustificationSettings(KMBTVAReportInfos* settings) {
+    CPTableView* view = GetFrontTableView();
+    CPTableSelection* selection = view ? view->GetSelection() : nullptr;
+    if (!selection || selection->GetSelectionKind() != kCPColumnsSelection) return false;
+    short index = 0, selected = 0;
+    for (short k = 1, count = short(view->GetMainHeaderKind() == kCPColumnHeader ? GetNbOfTVAItems() : 0); k <= count;
+         ++k)
+        if (selection->ColumnIsSelected(k)) {
+            index = k;
+            ++selected;
+        }
+    VUVCalculTVAItem item;
+    if (selected != 1 || !GetTVAItem(index, item) || !item.GetFirstDay()) return false;
+    settings->debut = item.GetFirstDay();
+    settings->fin = item.GetLastDay();
+    settings->whichComptes = 1;
+    settings->sortByDateTva = 1;
+    return true;
+}
+
+void VUVUserTVA::DoCmdJustification(const KMBTVAReportInfos& settings) { GetUserPrefs().DoUserTVAReport(settings); }
+
 void VUVUserTVA::DoCmdEditDeclaration() {
     short index = 0;
     CPTableView* view = GetFrontTableView();
@@ -728,8 +753,11 @@ bool VUVUserTVA::GetCommandState(uint32_t command, bool* enabled, bool* checked)
                         GetSelectedTVAIndex(&index);
         return state(on, false);
     }
-    // The justification report, when the accounting floor installed it.
-    case kVUVTVAJustificationCommand: return state(VUVGetUserModuleOpener(kVUVTVAJustificationCommand) != nullptr, false);
+    // The report justifying the one period selected, when the accounting floor installed it.
+    case kVUVTVAJustificationCommand: {
+        KMBTVAReportInfos settings;
+        return state(VUVGetUserReportMakers().previewTVA != nullptr && GetJustificationSettings(&settings), false);
+    }
     case kVUVTVAPrevisionnelCommand: return state(true, prefs.previsionnel != 0);
     case kVUVTVAGeneratePrevisionnelCommand: return state(prefs.previsionnel != 0, false);
     // The VAT table has no period of months.
@@ -762,9 +790,11 @@ bool VUVUserTVA::DoCommand(uint32_t command) {
     case kVUVTVAGeneratePrevisionnelCommand:
         if (mCalcul.GetPrefs().previsionnel) DoCmdGeneratePrevisionnel();
         return true;
-    case kVUVTVAJustificationCommand:
-        if (VUVUserModuleOpener open = VUVGetUserModuleOpener(kVUVTVAJustificationCommand)) open(GetUserPrefs());
+    case kVUVTVAJustificationCommand: {
+        KMBTVAReportInfos settings;
+        if (GetJustificationSettings(&settings)) DoCmdJustification(settings);
         return true;
+    }
     case kVUVPeriodBeginCommand:
     case kVUVPeriodLengthCommand:
     case kVUVPreviousPeriodCommand:

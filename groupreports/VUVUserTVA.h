@@ -157,6 +157,11 @@ public:
     virtual void DoCmdGeneratePrevisionnel();
     // The list of the group's returns in a window of its own.
     virtual void DoCmdEditDeclarations();
+    // The VAT report justifying those settings: the group's page setup, then its preview.
+    virtual void DoCmdJustification(const KMBTVAReportInfos& settings);
+    // With one period (a column) selected: its first and last day, the business accounts,
+    // sorted by VAT date; false otherwise.
+    bool GetJustificationSettings(KMBTVAReportInfos* settings);
     void DoCmdShowDeclarations();
     void DoCmdShowEncours();
     void DoCmdShowTaux();

@@ -5,6 +5,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
 #include "group/VUVUserPreferences.h"
@@ -123,6 +124,18 @@ const Maker* FindMaker(short id) {
     return nullptr;
 }
 
+// A row whose display is not built yet: an empty area that still puts the group's menu
+// in the bar and answers the group's go-to commands, so that everything the group menu
+// offers stays within reach whichever of the group's rows is selected.
+class BlankGroupeDisplay : public VUVMainWindowGroupeDisplay {
+public:
+    BlankGroupeDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
+                       VUVUserPreferences* group)
+        : VUVMainWindowGroupeDisplay(window, documentItem, display, area, group, nullptr) {}
+    // No name: the window keeps the title it had, as over an empty area.
+    void GetName(unsigned char* name) override { name[0] = 0; }
+};
+
 } // namespace
 
 // Settings record 10039 as far as it reads: whole items up to its count, in the file's
@@ -195,9 +208,10 @@ short VUVMainWindowGroupeItem::MapDisplay(short previousItem, short previousDisp
 bool VUVMainWindowGroupeItem::HasDisplay(short id) { return FindMaker(id) != nullptr; }
 
 VUVMainWindowDisplay* VUVMainWindowGroupeItem::MakeDisplay(short id, CPContainerView* area) {
-    const Maker* maker = FindMaker(id);
-    if (!maker || !mGroup) return nullptr;
-    return maker->make(mWindow, mWindow.GetSelectedDocumentItem(), id, area, *mGroup);
+    if (!mGroup) return nullptr;
+    if (const Maker* maker = FindMaker(id))
+        return maker->make(mWindow, mWindow.GetSelectedDocumentItem(), id, area, *mGroup);
+    return new BlankGroupeDisplay(&mWindow, mWindow.GetSelectedDocumentItem(), id, area, mGroup);
 }
 
 void VUVMainWindowGroupeItem::AddFilterRows(int32_t parent, long index, int32_t* ref) {

@@ -3,12 +3,15 @@
 // pages (every outer group starts one) and the totals printed, and a report whose
 // account closes between its pagination and its pages.
 #include "accounting/VUVUserAccountingReports.h"
+
+#include "accounting/VUVDossierComptable.h"
 #include "accounting/VUVUserReportAssistants.h"
 
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
 #include "group/VUVUserModuleWindows.h"
+#include "group/VUVUserReportMakers.h"
 #include "platform/Clock.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "records/Categorie.h"
@@ -436,11 +439,28 @@ TEST_F(ReportPages, AccountClosedBeforeThePages) {
     EXPECT_NE(PdfText(pdf, 1).find("garde"), std::string::npos);
 }
 
-// The group's commands of the reports and the VAT table's justification.
-TEST(ReportCommands, Installed) {
-    for (uint32_t command : {2185u, 2186u, 2187u, 2188u, 3953u}) VUVSetUserModuleOpener(command, nullptr);
+// The group's commands of the reports, and its makers of each report for given
+// settings; without makers the group makes and previews nothing.
+TEST_F(Reports, TheGroupsCommandsAndMakersAreInstalled) {
+    for (uint32_t command : {2185u, 2186u, 2187u, 2188u}) VUVSetUserModuleOpener(command, nullptr);
+    VUVSetUserReportMakers({});
+    CPPrintFormat format;
+    EXPECT_EQ(group->MakeTVAReport(TVASettings(), format), nullptr);
+    EXPECT_FALSE(group->DoUserTVAReport(TVASettings()));
+
     VUVInstallReportCommands();
-    for (uint32_t command : {2185u, 2186u, 2187u, 2188u, 3953u}) EXPECT_NE(VUVGetUserModuleOpener(command), nullptr);
+    for (uint32_t command : {2185u, 2186u, 2187u, 2188u}) EXPECT_NE(VUVGetUserModuleOpener(command), nullptr);
+    EXPECT_NE(VUVGetUserReportMakers().previewTVA, nullptr);
+    const std::unique_ptr<CPPrintable> tva(group->MakeTVAReport(TVASettings(), format));
+    EXPECT_NE(dynamic_cast<KMBTVAReport*>(tva.get()), nullptr);
+    const std::unique_ptr<CPPrintable> tiers(group->MakeTiersReport(VUVTiersReportInfos(), format));
+    EXPECT_NE(dynamic_cast<VUVTiersReport*>(tiers.get()), nullptr);
+    const std::unique_ptr<CPPrintable> categories(group->MakeCategoriesReport(VUVCategoriesReportInfos(), format));
+    EXPECT_NE(dynamic_cast<VUVCategoriesReport*>(categories.get()), nullptr);
+    const std::unique_ptr<CPPrintable> fees(group->MakeHonorairesReport(VUVHonorairesReportInfos(), format));
+    EXPECT_NE(dynamic_cast<VUVHonorairesReport*>(fees.get()), nullptr);
+    const std::unique_ptr<CPPrintable> dossier(group->MakeDossierComptable(VUVDossierComptableInfos(), format));
+    EXPECT_NE(dynamic_cast<VUVDossierComptable*>(dossier.get()), nullptr);
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 #include "accounting/VUVUserLedgerAssistants.h"
 
 #include "accounting/VUVUserLedgers.h"
+#include "accounting/VUVUserReportAssistants.h"
 #include "core/CPDates.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/UserInteraction.h"
+#include "platform/toolbox/PlatformPrinting.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryUserPreferences.h"
@@ -147,3 +150,27 @@ TEST_F(LedgerAssistants, GivingUpTellsTheOwnerOnce) {
 }
 
 } // namespace
+
+// The group's VAT report for given settings: the page setup first (cancelled, nothing is
+// shown), then the report's preview in its own window.
+TEST_F(LedgerAssistants, TheGroupPreviewsTheVATReportAfterItsPageSetup) {
+    VUVInstallReportCommands();
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    KMBTVAReportInfos settings;
+    settings.debut = Date(1, 5, 2024);
+    settings.fin = Date(31, 5, 2024);
+    settings.whichComptes = 1;
+    ui.pageSetupAnswers = {std::nullopt};
+    EXPECT_FALSE(group->DoUserTVAReport(settings));
+    EXPECT_EQ(PlatformWindowServer::Shared().FindByTitle("Aperçu de Justification de la TVA"), nullptr);
+    ui.pageSetupAnswers = {PlatformPageSetupChoice{"A4", kPlatformLandscape}};
+    EXPECT_TRUE(group->DoUserTVAReport(settings));
+    PlatformWindow* window = PlatformWindowServer::Shared().FindByTitle("Aperçu de Justification de la TVA");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsVisible());
+    KMBTVAReportInfos kept;
+    group->GetPrefs(&kept);
+    EXPECT_EQ(uint32_t(kept.debut), Date(1, 5, 2024));
+    EXPECT_EQ(uint32_t(kept.fin), Date(31, 5, 2024));
+}

@@ -20,6 +20,7 @@
 #include "records/VUVSharedDataStructures.h"
 #include "records/VUVUserSynchroPrefs.h"
 #include "ui/CPDataViewerPanes.h"
+#include "ui/CPMenuBar.h"
 #include "ui/CPPane.h"
 #include "ui/CPWindow.h"
 
@@ -231,9 +232,21 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
     ProbeWindow& w = Open();
     EXPECT_EQ(w.GetSelectedDocumentItem(), kVUVGroupItem);
     EXPECT_EQ(Rows(), kDefaultRows);
-    // The accounts list is not built yet: the area stays empty, the row selected.
+    // The accounts list is not built yet: the area stays empty, the row selected, and the
+    // group's menu is in the bar all the same (its commands are the group's), the window's
+    // title unchanged. Going home takes the menu out.
     EXPECT_EQ(w.GetSelectedDisplayItem(), 1001);
-    EXPECT_EQ(w.GetDisplay(), nullptr);
+    ASSERT_NE(dynamic_cast<VUVMainWindowGroupeDisplay*>(w.GetDisplay()), nullptr);
+    EXPECT_EQ(w.GetDisplay()->GetDisplayID(), 1001);
+    int32_t groupMenu = 0;
+    EXPECT_TRUE(CPMenuBar().GetMenuByID(kVUVGroupeMenuID, &groupMenu));
+    Str255 title = {};
+    w.GetWindow()->GetName(title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Kambrio");
+    w.GoHome();
+    EXPECT_FALSE(CPMenuBar().GetMenuByID(kVUVGroupeMenuID, &groupMenu));
+    ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, true, true));
+    EXPECT_TRUE(CPMenuBar().GetMenuByID(kVUVGroupeMenuID, &groupMenu));
     EXPECT_EQ(Opened({3010, 1200, 3050, 3120, 1900}), "1000 3010 1200 3050 3120 1900");
     EXPECT_EQ(Rows(), std::string(kDefaultRows).substr(0, std::string(kDefaultRows).find("3010")) +
                           "+3010 Facturation\n  3011 Devis / BL / Factures\n  3020 Ventes\n"

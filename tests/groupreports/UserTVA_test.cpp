@@ -1,6 +1,8 @@
 // The group's VAT table: its rows, its cells, its commands, and its figures following
 // every change of the counted accounts as a fresh table would compute them.
 #include "groupreports/VUVUserTVA.h"
+
+#include "group/VUVUserReportMakers.h"
 #include "groupreports/VUVUserTVADetailFilters.h"
 #include "mainwindow/VUVTableView.h"
 #include "tests/groupreports/TVAFixture.h"
@@ -353,6 +355,42 @@ TEST_F(UserTVATest, EditingThePeriodsReturn) {
     SelectColumn(Period(2026, 5));
     tva->DoCommand(kVUVTVAEditDeclarationCommand);
     EXPECT_EQ(group->GetDeclarationsTVA()->GetResourcesCount(), 1);
+}
+
+// The justification of one selected period: the group's VAT report for its first and
+// last day, over the business accounts, by VAT date; off without exactly one period.
+TEST_F(UserTVATest, TheJustificationPreviewsTheSelectedPeriodsReport) {
+    static std::vector<KMBTVAReportInfos> previewed;
+    previewed.clear();
+    const VUVUserReportMakers before = VUVGetUserReportMakers();
+    VUVUserReportMakers makers;
+    makers.previewTVA = [](VUVUserPreferences&, const KMBTVAReportInfos& settings, CPPrintFormat&) {
+        previewed.push_back(settings);
+        return true;
+    };
+    VUVSetUserReportMakers(makers);
+    Add(*euros, TVAOp(2392, 392, kNormale, kOpPointe, Day(10, 5)));
+    Add(*euros, TVAOp(1196, 196, kNormale, kOpPointe, Day(10, 6)));
+    Open();
+    bool enabled = true, checked = false;
+    tva->GetCommandState(kVUVTVAJustificationCommand, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    CPTableSelectionItems two;
+    two.AddItem(CPTableSelectionItem{Period(2026, 5), 0});
+    two.AddItem(CPTableSelectionItem{Period(2026, 6), 0});
+    view->GetSelection()->LoadSelection(two, CPTableSelectionItem{Period(2026, 5), 0});
+    tva->GetCommandState(kVUVTVAJustificationCommand, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    SelectColumn(Period(2026, 5));
+    tva->GetCommandState(kVUVTVAJustificationCommand, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(tva->DoCommand(kVUVTVAJustificationCommand));
+    VUVSetUserReportMakers(before);
+    ASSERT_EQ(previewed.size(), 1u);
+    EXPECT_EQ(previewed[0].debut, Day(1, 5));
+    EXPECT_EQ(previewed[0].fin, Day(31, 5));
+    EXPECT_EQ(previewed[0].whichComptes, 1);
+    EXPECT_EQ(previewed[0].sortByDateTva, 1);
 }
 
 TEST_F(UserTVATest, ForecastPaymentsForTwoPeriods) {

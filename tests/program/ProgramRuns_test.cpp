@@ -437,6 +437,15 @@ TEST_F(ProgramRuns, TheGroupsVATTableOpensInItsOwnWindow) {
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
+// Once the sample group is open, the group's menu is in the bar although the accounts
+// list it shows first is an empty area: the summary, the fixed assets and the export
+// assistant are chosen from it.
+TEST_F(ProgramRuns, TheGroupsMenuIsReachedAsSoonAsTheGroupIsOpen) {
+    TempFolder dir, work;
+    const ProgramRun run = RunOnSample("groupmenu.kscript", dir, work);
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
 // A VAT return typed into its form from the VAT table's menu, then a second one whose
 // payment is planned in the chosen account. The script's own checks fail the run.
 TEST_F(ProgramRuns, AVATReturnIsMadeAndItsPaymentPlannedFromTheTablesMenu) {

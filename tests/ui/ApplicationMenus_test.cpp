@@ -55,7 +55,7 @@ TEST_F(ApplicationMenus, CarryTheContainersCommands) {
         short id;
         std::vector<uint32_t> commands;  // 0: a separator or a sub-menu
     } menus[] = {
-        {129, {1024, 1025, 2900, 2902, 9310, 0, 2, 3, 1030, 1036, 1035, 0, 9391, 0}},
+        {129, {1024, 1025, 2900, 2902, 9310, 0, 2, 3, 1030, 1036, 1035, 0, 9391, 0, 8, 9, 0}},
         {160, {1026, 1031, 1032, 0, 9800}},
         {130, {9603, 9602, 9605, 9606, 0, 9500, 9501, 0, 9901, 1}},
     };
@@ -65,7 +65,8 @@ TEST_F(ApplicationMenus, CarryTheContainersCommands) {
         std::vector<uint32_t> commands;
         for (const auto& item : items) {
             commands.push_back(item.command);
-            if (item.command) {
+            // Page setup and printing are the front window's.
+            if (item.command && item.command != 8 && item.command != 9) {
                 EXPECT_TRUE(kContainerCommands.count(item.command)) << item.command;
             }
         }
@@ -78,6 +79,10 @@ TEST_F(ApplicationMenus, CarryTheContainersCommands) {
     EXPECT_EQ(file[0].modifiers, 0x300);
     EXPECT_EQ(file[6].key, 'n');
     EXPECT_EQ(file[6].modifiers, 0x100);
+    // Printing the window in front is command-P.
+    EXPECT_EQ(file[15].command, 9u);
+    EXPECT_EQ(file[15].key, 'p');
+    EXPECT_EQ(file[15].modifiers, 0x100);
 }
 
 TEST_F(ApplicationMenus, FillMenusOneAndTwoAsAtStartUp) {
