@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sqlite3.h>
 #include <string>
@@ -36,7 +37,26 @@ struct Scratch {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
-void Report(benchmark::State& state, const char* step, double ms) { state.counters[step] = ms; }
+// The process's CPU time in milliseconds: the machine may be shared, the wall time alone
+// then says little.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Each step's wall time, and its CPU time as "<step> cpu".
+struct Step {
+    Clock::time_point wall = Clock::now();
+    double cpu = CpuMs();
+};
+Step gStep;
+
+void Report(benchmark::State& state, const char* step, double ms) {
+    state.counters[step] = ms;
+    state.counters[std::string(step) + " cpu"] = CpuMs() - gStep.cpu;
+    gStep = Step();
+}
 
 void BM_V5Database(benchmark::State& state) {
     const int count = Records();
@@ -47,6 +67,7 @@ void BM_V5Database(benchmark::State& state) {
         const std::string record(200, 'r'), grown(300, 'g');
         std::vector<uint32_t> ids;
         auto t = Clock::now();
+        gStep = Step();
         {
             CPSimpleDBFile file(spec);
             file.Create(CPFourCC("VuvP"), CPFourCC("CPT5"), "vuv_cpt1", 1, false);
@@ -62,11 +83,13 @@ void BM_V5Database(benchmark::State& state) {
         }
         Report(state, "insert", Ms(t));
         t = Clock::now();
+        gStep = Step();
         auto file = std::make_unique<CPSimpleDBFile>(spec);
         file->Open(1, false, false);
         Report(state, "reopen", Ms(t));
         CPSimpleDBSession session(*file);
         t = Clock::now();
+        gStep = Step();
         std::vector<char> buffer(400);
         for (uint32_t id : ids) {
             uint32_t refnum = 0;
@@ -76,6 +99,7 @@ void BM_V5Database(benchmark::State& state) {
         }
         Report(state, "read", Ms(t));
         t = Clock::now();
+        gStep = Step();
         for (int i = 0; i < count; i += 10) {
             uint32_t refnum = 0;
             CPSimpleDBDataInfo info;
@@ -84,6 +108,7 @@ void BM_V5Database(benchmark::State& state) {
         }
         Report(state, "modify", Ms(t));
         t = Clock::now();
+        gStep = Step();
         for (int i = 5; i < count; i += 10) {
             uint32_t refnum = 0;
             CPSimpleDBDataInfo info;
@@ -92,6 +117,7 @@ void BM_V5Database(benchmark::State& state) {
         }
         Report(state, "delete", Ms(t));
         t = Clock::now();
+        gStep = Step();
         int seen = 0;
         {
             CPSimpleDBDataIterator it(session, kTypeA);
@@ -101,6 +127,7 @@ void BM_V5Database(benchmark::State& state) {
         }
         Report(state, "iterate", Ms(t));
         t = Clock::now();
+        gStep = Step();
         file->Compact(session);
         Report(state, "compact", Ms(t));
         benchmark::DoNotOptimize(seen);
@@ -118,6 +145,7 @@ void BM_Sqlite(benchmark::State& state) {
         sqlite3* db = nullptr;
         sqlite3_stmt* statement = nullptr;
         auto t = Clock::now();
+        gStep = Step();
         sqlite3_open(path.c_str(), &db);
         Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
                  "CREATE TABLE r (id INTEGER PRIMARY KEY, type INTEGER, data BLOB); CREATE INDEX t ON r(type);");
@@ -135,10 +163,12 @@ void BM_Sqlite(benchmark::State& state) {
         sqlite3_close(db);
         Report(state, "insert", Ms(t));
         t = Clock::now();
+        gStep = Step();
         sqlite3_open(path.c_str(), &db);
         Exec(db, "PRAGMA synchronous=FULL; SELECT count(*) FROM r WHERE id = 1");
         Report(state, "reopen", Ms(t));
         t = Clock::now();
+        gStep = Step();
         sqlite3_prepare_v2(db, "SELECT data FROM r WHERE id = ?", -1, &statement, nullptr);
         for (int i = 0; i < count; ++i) {
             sqlite3_bind_int(statement, 1, i + 1);
@@ -149,6 +179,7 @@ void BM_Sqlite(benchmark::State& state) {
         sqlite3_finalize(statement);
         Report(state, "read", Ms(t));
         t = Clock::now();
+        gStep = Step();
         sqlite3_prepare_v2(db, "UPDATE r SET data = ? WHERE id = ?", -1, &statement, nullptr);
         for (int i = 0; i < count; i += 10) {
             sqlite3_bind_blob(statement, 1, grown.data(), 300, SQLITE_STATIC);
@@ -159,6 +190,7 @@ void BM_Sqlite(benchmark::State& state) {
         sqlite3_finalize(statement);
         Report(state, "modify", Ms(t));
         t = Clock::now();
+        gStep = Step();
         sqlite3_prepare_v2(db, "DELETE FROM r WHERE id = ?", -1, &statement, nullptr);
         for (int i = 5; i < count; i += 10) {
             sqlite3_bind_int(statement, 1, i + 1);
@@ -168,12 +200,14 @@ void BM_Sqlite(benchmark::State& state) {
         sqlite3_finalize(statement);
         Report(state, "delete", Ms(t));
         t = Clock::now();
+        gStep = Step();
         int seen = 0;
         sqlite3_prepare_v2(db, "SELECT id FROM r WHERE type = 0", -1, &statement, nullptr);
         while (sqlite3_step(statement) == SQLITE_ROW) ++seen;
         sqlite3_finalize(statement);
         Report(state, "iterate", Ms(t));
         t = Clock::now();
+        gStep = Step();
         Exec(db, "VACUUM");
         Report(state, "compact", Ms(t));
         sqlite3_close(db);

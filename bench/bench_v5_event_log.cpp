@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -33,6 +34,13 @@ struct Scratch {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
+// The process's CPU time in milliseconds (the machine may be shared).
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void BM_V5EventLog(benchmark::State& state) {
     const int count = Records();
     const std::string record(200, 'r');
@@ -43,6 +51,7 @@ void BM_V5EventLog(benchmark::State& state) {
         PlatformPathToSpec(scratch.path + "/Copie.db", &copy);
         CPSimpleDBFile::GetEventLogFileSpec(spec, &log);
         auto t = Clock::now();
+        double cpu = CpuMs();
         {
             CPSimpleDBFile file(spec);
             file.Create(CPFourCC("VuvP"), CPFourCC("CPT5"), "vuv_cpt1", 1, false);
@@ -57,13 +66,16 @@ void BM_V5EventLog(benchmark::State& state) {
         }
         const double written = Ms(t);
         state.counters["logged"] = written;
+        state.counters["logged cpu"] = CpuMs() - cpu;
         t = Clock::now();
+        cpu = CpuMs();
         {
             CPSimpleDBFile rebuilt(copy);
             rebuilt.Rebuild(log, 0, 0, 1, false);
         }
         const double rebuilt = Ms(t);
         state.counters["rebuild"] = rebuilt;
+        state.counters["rebuild cpu"] = CpuMs() - cpu;
         state.counters["rebuild/logged"] = rebuilt / written;
     }
 }
@@ -84,12 +96,14 @@ void BM_V5SharedTurns(benchmark::State& state) {
         b.Open(1, true, false);
         CPSimpleDBSession sa(a), sb(b);
         const auto t = Clock::now();
+        const double cpu = CpuMs();
         for (int i = 0; i < turns; ++i) {
             CPSimpleDBDataInfo info(kType, kCPSimpleDBBinaryFormat, 0);
             uint32_t refnum = 0;
             (i % 2 ? sb : sa).AddData(&info, CPMacIntelEncoding(), record.data(), 200, &refnum);
         }
         state.counters["ms per locked change"] = Ms(t) / turns;
+        state.counters["cpu ms per locked change"] = (CpuMs() - cpu) / turns;
     }
 }
 

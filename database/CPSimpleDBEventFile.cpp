@@ -3,6 +3,7 @@
 #include "core/CPException.h"
 #include "database/CPSimpleDBFile.h"
 #include "platform/Clock.h"
+#include "platform/FilesAt.h"
 
 #include <cstdio>
 #include <cstring>
@@ -87,8 +88,8 @@ void CPSimpleDBEventFile::Append(CPSimpleDBDataAction action, uint32_t noBase, C
     if (oldSize) bytes.append(static_cast<const char*>(oldData), oldSize);
     if (newSize) bytes.append(static_cast<const char*>(newData), newSize);
     bytes.append(reinterpret_cast<const char*>(&end), sizeof(end));
-    SetMarker(int32_t(at), kCPFromStart);
-    CPFileStream::WriteData(bytes.data(), int32_t(bytes.size()));
+    int32_t count = int32_t(bytes.size());
+    if (const int16_t err = PlatformFSWriteAt(GetFileRef(), int32_t(at), &count, bytes.data())) Fail(err);
     if (position) *position = at;
 }
 

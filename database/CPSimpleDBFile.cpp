@@ -3,6 +3,7 @@
 #include "core/CPException.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/FilesAt.h"
 
 #include <algorithm>
 #include <cstring>
@@ -119,12 +120,7 @@ void CPSimpleDBFile::Close() {
     mStream.reset();
     mEventFile.reset();
     mEventLogRunning = false;
-    if (mShareFile) {
-        try {
-            mShareFile->Close();
-        } catch (const CPException&) {
-        }
-    }
+    CloseShareFile();
     mCurrentLock = 0;
     try {
         mFileStream.Close();
@@ -252,10 +248,17 @@ void CPSimpleDBFile::WriteHeader(bool open) {
     h.SetNoEncoding();
     // The reserved area never changes once written: only a new file writes all of it.
     const bool whole = mStream->GetLength() < int32_t(kCPSimpleDBHeaderAreaSize);
-    CPSimpleDBFileHeader stored = *mHeader;
-    stored.Encode(CPMacIntelEncoding());
     mStream->SetMarker(0, kCPFromStart);
-    mStream->WriteData(&stored, int32_t(whole ? sizeof(stored) : sizeof(CPSimpleDBHeader)));
+    if (whole) {
+        CPSimpleDBFileHeader stored = *mHeader;
+        stored.Encode(CPMacIntelEncoding());
+        mStream->WriteData(&stored, int32_t(sizeof(stored)));
+    } else {
+        // Written at every change: only the counters' part is copied.
+        CPSimpleDBHeader stored = mHeader->header;
+        stored.Encode(CPMacIntelEncoding());
+        mStream->WriteData(&stored, int32_t(sizeof(stored)));
+    }
 }
 
 void CPSimpleDBFile::SetNoBase(uint32_t noBase) {
@@ -301,7 +304,7 @@ void CPSimpleDBFile::LogChange(CPSimpleDBDataAction action, uint32_t noBase, con
     mKnownLogLength = uint32_t(mEventFile->GetLength());
     // The entry is on disk before the change reaches the data file.
     if (!FastAdd()) {
-        if (const int16_t err = PlatformFlushFile(mEventFile->GetFileRef())) Fail(err);
+        if (const int16_t err = PlatformFlushFileData(mEventFile->GetFileRef())) Fail(err);
     }
 }
 
@@ -346,25 +349,21 @@ uint32_t CPSimpleDBFile::LockAccess(uint32_t* key) {
         }
         // Opening for writing holds an exclusive lock on the file, which the system lets go
         // when the file is closed or its process ends: a busy file is a lock not granted.
-        try {
-            mShareFile->Open(kCPReadWriteAccess);
-        } catch (const CPException&) {
+        if (PlatformOpenDF(mShareFile->GetFileSpec(), int8_t(kCPReadWriteAccess), &mShareRef) != kNoErr) {
+            mShareRef = -1;
             return 0;
         }
         try {
             CPSimpleDBSynchroLockInfos infos(mHeader->header);
             infos.Encode(CPMacIntelEncoding());
-            mShareFile->SetMarker(0, kCPFromStart);
-            mShareFile->WriteData(&infos, int32_t(sizeof(infos)));
+            int32_t count = int32_t(sizeof(infos));
+            if (const int16_t err = PlatformFSWriteAt(mShareRef, 0, &count, &infos)) Fail(err);
             mCurrentLock = 1; // held while what the others wrote is read again
             CatchUp();
             mCurrentLock = 0;
         } catch (...) {
             mCurrentLock = 0;
-            try {
-                mShareFile->Close();
-            } catch (const CPException&) {
-            }
+            CloseShareFile();
             throw;
         }
     }
@@ -378,12 +377,18 @@ uint32_t CPSimpleDBFile::LockAccess(uint32_t* key) {
 void CPSimpleDBFile::UnLockAccess(uint32_t lockID, uint32_t key) {
     if (lockID != mCurrentLock) throw short(1007);
     mCurrentLock = key;
-    if (mShared && key == 0 && mShareFile) mShareFile->Close();
+    if (mShared && key == 0) CloseShareFile();
+}
+
+void CPSimpleDBFile::CloseShareFile() {
+    // The lock record only informs: it is not synced.
+    if (mShareRef >= 0) PlatformFSClose(mShareRef);
+    mShareRef = -1;
 }
 
 void CPSimpleDBFile::CatchUp() {
-    mStream->Refresh();
-    mBlocks.ForgetFreeRuns();
+    // The free runs known stay true while nobody else changed the file.
+    if (mStream->Refresh()) mBlocks.ForgetFreeRuns();
     if (mStream->GetLength() >= int32_t(kCPSimpleDBHeaderAreaSize)) ReadHeader();
     if (mEventLogRunning && !mUpdatingSharedData) {
         mUpdatingSharedData = true;
@@ -441,6 +446,11 @@ int32_t CPSimpleDBFile::NewFastAdd(CPSimpleDBSession& session, uint32_t flags) {
 
 void CPSimpleDBFile::CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID) {
     CPSimpleDBDataProvider::CloseFastAdd(session, fastAddID);
+    // The log entries of the fast add, written unsynced, are on disk before the header
+    // that counts their changes: a data file ahead of its log could not be opened again.
+    if (!FastAdd() && mEventLogRunning && !mReadOnly) {
+        if (const int16_t err = PlatformFlushFileData(mEventFile->GetFileRef())) Fail(err);
+    }
     if (!mOneChange) {
         if (!mReadOnly) WriteHeader(true);
         return;

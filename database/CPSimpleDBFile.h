@@ -154,6 +154,7 @@ private:
     class Change;
 
     void CheckWritable() const;
+    void CloseShareFile();
     void OpenEventFile(const FSSpec& spec);
     // The share lock just taken: what other processes wrote is read again.
     void CatchUp();
@@ -184,6 +185,8 @@ private:
     bool mOneChange = false;
     CPSimpleDBHeader mOneChangeSaved{};
     std::unique_ptr<CPFileStream> mShareFile;
+    // The share file open for writing while the lock is held: the lock itself.
+    int16_t mShareRef = -1;
     std::unique_ptr<CPSimpleDBEventFile> mEventFile;
     bool mEventLogRunning = false;
     bool mUpdatingSharedData = false;

@@ -2,6 +2,7 @@
 
 #include "core/CPException.h"
 #include "core/CPFileStream.h"
+#include "platform/FilesAt.h"
 #include "platform/Hash.h"
 
 #include <algorithm>
@@ -10,7 +11,13 @@
 namespace {
 
 constexpr uint32_t kJournalMagic = CPFourCC("KDBJ");
-constexpr uint32_t kJournalVersion = 1;
+// Entries of version 1 start at the journal's beginning and were cut away at each
+// checkpoint; those of version 2 follow a head and carry its epoch.
+constexpr uint32_t kJournalVersion = 2;
+constexpr uint32_t kHeadMagic = CPFourCC("KDBH");
+// The head (magic, version, epoch, check) and the hint (epoch, end, check), then entries.
+constexpr uint32_t kHeadSize = 32;
+constexpr uint32_t kHintAt = 16;
 // The page cache stays below this many pages; beyond, it starts again.
 constexpr size_t kMaxPages = 8192;
 // A read of at least this many bytes does not go through the pages.
@@ -22,12 +29,54 @@ void Check(int16_t err) {
     if (err != kNoErr) throw CPException(err);
 }
 
+// Bytes at a position of an open file, the marker left alone.
+void ReadAt(CPFileStream& file, uint32_t offset, void* buffer, uint32_t size) {
+    int32_t count = int32_t(size);
+    Check(PlatformFSReadAt(file.GetFileRef(), int32_t(offset), &count, buffer));
+}
+
+void WriteAt(CPFileStream& file, uint32_t offset, const void* buffer, uint32_t size) {
+    int32_t count = int32_t(size);
+    Check(PlatformFSWriteAt(file.GetFileRef(), int32_t(offset), &count, buffer));
+}
+
 void Put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
 
 uint32_t Get32(const std::string& in, size_t at) {
     uint32_t v;
     std::memcpy(&v, in.data() + at, 4);
     return v;
+}
+
+uint32_t Check32(uint32_t seed, const std::string& bytes) {
+    return uint32_t(PlatformHash64(seed, bytes.data(), bytes.size()));
+}
+
+// The head's epoch, or 0 when the bytes are no sound head.
+uint32_t HeadEpoch(const std::string& journal) {
+    if (journal.size() < kHeadSize || Get32(journal, 0) != kHeadMagic || Get32(journal, 4) != kJournalVersion)
+        return 0;
+    if (Get32(journal, 12) != Check32(kHeadMagic, journal.substr(0, 12))) return 0;
+    return Get32(journal, 8);
+}
+
+// Where the hint says the entries of that epoch end, or 0 when it says nothing sound.
+uint32_t HintEnd(const std::string& journal, uint32_t epoch) {
+    if (journal.size() < kHeadSize || Get32(journal, kHintAt) != epoch) return 0;
+    const uint64_t check = PlatformHash64(kHeadMagic, journal.data() + kHintAt, 8);
+    uint64_t stored;
+    std::memcpy(&stored, journal.data() + kHintAt + 8, 8);
+    const uint32_t end = Get32(journal, kHintAt + 4);
+    return stored == check && end >= kHeadSize ? end : 0;
+}
+
+std::string Hint(uint32_t epoch, uint32_t end) {
+    std::string out;
+    Put32(out, epoch);
+    Put32(out, end);
+    const uint64_t check = PlatformHash64(kHeadMagic, out.data(), 8);
+    out.append(reinterpret_cast<const char*>(&check), 8);
+    return out;
 }
 
 } // namespace
@@ -40,27 +89,37 @@ CPSimpleDBJournalStream::CPSimpleDBJournalStream(CPFileStream& file, const FSSpe
 
 CPSimpleDBJournalStream::~CPSimpleDBJournalStream() = default;
 
-bool CPSimpleDBJournalStream::Recover() {
-    if (!mJournal->Exists()) return false;
-    std::string journal;
-    {
-        CPFileStream reader(mJournal->GetFileSpec());
-        reader.Open(kCPReadAccess);
-        const int32_t length = reader.GetLength();
-        journal.resize(size_t(std::max(0, length)));
-        if (length > 0) reader.ReadData(journal.data(), length);
-        reader.Close();
+std::string CPSimpleDBJournalStream::ReadJournal(uint32_t offset) {
+    std::string bytes;
+    if (mJournal->GetFileRef() >= 0) {
+        const int32_t length = mJournal->GetLength();
+        if (length > int32_t(offset)) {
+            bytes.resize(size_t(length) - offset);
+            ReadAt(*mJournal, offset, bytes.data(), uint32_t(bytes.size()));
+        }
+        return bytes;
     }
-    // The sound entries in their order; a torn one ends the journal (its change had not
-    // touched the file).
-    bool any = false;
-    size_t at = 0;
+    if (!mJournal->Exists()) return bytes;
+    CPFileStream reader(mJournal->GetFileSpec());
+    reader.Open(kCPReadAccess);
+    const int32_t length = reader.GetLength();
+    if (length > int32_t(offset)) {
+        bytes.resize(size_t(length) - offset);
+        ReadAt(reader, offset, bytes.data(), uint32_t(bytes.size()));
+    }
+    reader.Close();
+    return bytes;
+}
+
+size_t CPSimpleDBJournalStream::PlayFrom(const std::string& journal, size_t from, uint32_t version, uint32_t epoch,
+                                         bool* any) {
+    size_t at = from;
     for (;;) {
         std::map<uint32_t, std::string> pieces;
         uint32_t low = 0, final = 0;
-        const size_t next = Parse(journal, at, &pieces, &low, &final);
+        const size_t next = Parse(journal, at, version, epoch, &pieces, &low, &final);
         if (!next) break;
-        any = true;
+        *any = true;
         at = next;
         if (mReadOnly) {
             // Seen, not written: the file stays as it is on disk.
@@ -74,37 +133,154 @@ bool CPSimpleDBJournalStream::Recover() {
             mLength = mLowLength = mFileLength;
         }
     }
-    if (!mReadOnly && (any || !mShared)) {
+    return at;
+}
+
+bool CPSimpleDBJournalStream::Recover() {
+    const std::string journal = ReadJournal(0);
+    if (journal.empty() && !mJournal->Exists()) {
+        mJournalEnd = 0;
+        return false;
+    }
+    // The sound entries in their order; a torn one, or one of an older epoch, ends the
+    // journal (its change had not touched the file, or the file has it on disk).
+    bool any = false;
+    const uint32_t epoch = HeadEpoch(journal);
+    if (epoch)
+        PlayFrom(journal, kHeadSize, kJournalVersion, epoch, &any);
+    else if (journal.size() >= 8 && Get32(journal, 0) == kJournalMagic && Get32(journal, 4) == 1)
+        PlayFrom(journal, 0, 1, 0, &any);
+    if (!mReadOnly) {
         if (any) Check(PlatformFlushFile(mFile.GetFileRef()));
-        mJournal->Open(mShared ? kCPSharedReadWriteAccess : kCPReadWriteAccess);
-        mJournal->SetLength(0);
-        mJournal->Close();
+        OpenJournal();
+        // A head that is not sound was being written at a checkpoint, when the file was
+        // already on disk: what follows it is cut.
+        StartEpoch(epoch + 1, epoch == 0);
     }
     return any;
 }
 
-void CPSimpleDBJournalStream::Refresh() {
-    if (mDepth > 0 || !mPending.empty() || mBroken) return;
-    mPages.clear();
-    mFileLength = uint32_t(std::max(0, mFile.GetLength()));
-    mLength = mLowLength = mFileLength;
-    mJournalEnd = 0;
-    Recover();
+void CPSimpleDBJournalStream::OpenJournal() {
+    if (mJournal->GetFileRef() >= 0) return;
+    if (!mJournal->Exists()) {
+        // A bare file: no type, no sidecar (whose writing would cost syncs at every
+        // opening); its name is made durable before any entry counts on it.
+        const int16_t err = PlatformCreate(mJournal->GetFileSpec(), 0, 0);
+        if (err != kNoErr && !(mShared && err == kDupFNErr)) Check(err);
+        Check(PlatformSyncFolderOf(mJournal->GetFileSpec()));
+    }
+    mJournal->Open(mShared ? kCPSharedReadWriteAccess : kCPReadWriteAccess);
+}
+
+void CPSimpleDBJournalStream::StartEpoch(uint32_t epoch, bool cut) {
+    if (cut) mJournal->SetLength(0);
+    std::string head;
+    Put32(head, kHeadMagic);
+    Put32(head, kJournalVersion);
+    Put32(head, epoch);
+    Put32(head, Check32(kHeadMagic, head));
+    head += Hint(epoch, kHeadSize);
+    // Not synced: the next entry's sync takes the head with it, and until then the old
+    // epoch's entries are in the file on disk, so that playing them again changes nothing.
+    WriteAt(*mJournal, 0, head.data(), uint32_t(head.size()));
+    mEpoch = epoch;
+    mJournalEnd = kHeadSize;
+}
+
+void CPSimpleDBJournalStream::WriteHint() {
+    const std::string hint = Hint(mEpoch, mJournalEnd);
+    WriteAt(*mJournal, kHintAt, hint.data(), uint32_t(hint.size()));
+}
+
+bool CPSimpleDBJournalStream::Refresh() {
+    if (mDepth > 0 || !mPending.empty() || mBroken) return false;
+    const auto restart = [&] {
+        mPages.clear();
+        mHot = nullptr;
+        mFileLength = uint32_t(std::max(0, mFile.GetLength()));
+        mLength = mLowLength = mFileLength;
+    };
+    if (mJournalEnd == 0 || mJournal->GetFileRef() < 0) {
+        // First look: everything the journal holds is played and a new epoch starts.
+        restart();
+        Recover();
+        return true;
+    }
+    std::string head(kHeadSize, '\0');
+    int32_t count = int32_t(kHeadSize);
+    if (PlatformFSReadAt(mJournal->GetFileRef(), 0, &count, head.data()) != kNoErr) count = 0;
+    head.resize(size_t(count));
+    const uint32_t epoch = HeadEpoch(head);
+    if (!epoch) {
+        restart();
+        Recover();
+        return true;
+    }
+    // The holders write the hint after each change; entries past it are a holder's that
+    // stopped in between (played again: the file may lack part of them), and without a
+    // sound hint every entry of the epoch is.
+    uint32_t end = HintEnd(head, epoch);
+    const bool same = epoch == mEpoch && end == mJournalEnd;
+    bool patched = false;
+    if (!same && epoch == mEpoch && end > mJournalEnd) {
+        // The others' changes since this object's last are the entries in between: the
+        // cached pages take their bytes instead of going.
+        std::string theirs(end - mJournalEnd, '\0');
+        count = int32_t(theirs.size());
+        if (PlatformFSReadAt(mJournal->GetFileRef(), int32_t(mJournalEnd), &count, theirs.data()) != kNoErr)
+            count = 0;
+        theirs.resize(size_t(count));
+        size_t at = 0;
+        for (;;) {
+            std::map<uint32_t, std::string> pieces;
+            uint32_t low = 0, final = 0;
+            const size_t next = Parse(theirs, at, kJournalVersion, epoch, &pieces, &low, &final);
+            if (!next) break;
+            ForgetPages(low);
+            PatchPages(pieces);
+            mFileLength = final;
+            at = next;
+        }
+        patched = at == theirs.size();
+        mLength = mLowLength = mFileLength;
+    }
+    if (!end) end = kHeadSize;
+    std::string prefix(24, '\0');
+    count = int32_t(prefix.size());
+    if (PlatformFSReadAt(mJournal->GetFileRef(), int32_t(end), &count, prefix.data()) != kNoErr) count = 0;
+    const bool more = count == 24 && Get32(prefix, 0) == kJournalMagic && Get32(prefix, 4) == kJournalVersion &&
+                      Get32(prefix, 8) == epoch;
+    if ((!same && !patched) || more) restart();
+    mEpoch = epoch;
+    mJournalEnd = end;
+    if (!more) return !same;
+    // Those entries reach the disk before the file takes them.
+    Check(PlatformFlushFileData(mJournal->GetFileRef()));
+    const std::string rest = ReadJournal(end);
+    bool any = false;
+    const size_t after = PlayFrom(rest, 0, kJournalVersion, epoch, &any);
+    if (any) {
+        mJournalEnd = end + uint32_t(after);
+        WriteHint();
+    }
+    return true;
 }
 
 void CPSimpleDBJournalStream::Close() {
     // A change the file may lack stays for the next opening.
     if (mReadOnly || mBroken || mShared) return;
     // The file on disk before the journal that could finish it goes.
-    if (mJournalEnd) Check(PlatformFlushFile(mFile.GetFileRef()));
+    if (mJournalEnd > kHeadSize) Check(PlatformFlushFile(mFile.GetFileRef()));
     mJournal->Close();
     if (mJournal->Exists()) mJournal->Delete();
+    mJournalEnd = 0;
 }
 
 std::string CPSimpleDBJournalStream::Entry() const {
     std::string out;
     Put32(out, kJournalMagic);
     Put32(out, kJournalVersion);
+    Put32(out, mEpoch);
     Put32(out, mLowLength);
     Put32(out, mLength);
     Put32(out, uint32_t(mPending.size()));
@@ -118,44 +294,53 @@ std::string CPSimpleDBJournalStream::Entry() const {
     return out;
 }
 
-size_t CPSimpleDBJournalStream::Parse(const std::string& journal, size_t from,
+size_t CPSimpleDBJournalStream::Parse(const std::string& journal, size_t from, uint32_t version, uint32_t epoch,
                                       std::map<uint32_t, std::string>* pieces, uint32_t* lowLength,
                                       uint32_t* finalLength) const {
-    if (from > journal.size() || journal.size() - from < 28) return 0;
-    const std::string entry = journal.substr(from);
-    if (Get32(entry, 0) != kJournalMagic || Get32(entry, 4) != kJournalVersion) return 0;
-    size_t at = 20;
-    const uint32_t count = Get32(entry, 16);
+    // Version 1 has no epoch word.
+    const size_t fixed = version == 1 ? 20 : 24;
+    if (from > journal.size() || journal.size() - from < fixed + 8) return 0;
+    const char* entry = journal.data() + from;
+    const size_t size = journal.size() - from;
+    const auto get = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, entry + at, 4);
+        return v;
+    };
+    if (get(0) != kJournalMagic || get(4) != version) return 0;
+    if (version != 1 && get(8) != epoch) return 0;
+    const size_t lengths = fixed - 12;
+    size_t at = fixed;
+    const uint32_t count = get(fixed - 4);
     std::map<uint32_t, std::string> found;
     for (uint32_t i = 0; i < count; ++i) {
-        if (entry.size() - at < 8) return 0;
-        const uint32_t offset = Get32(entry, at), size = Get32(entry, at + 4);
+        if (size - at < 8) return 0;
+        const uint32_t offset = get(at), length = get(at + 4);
         at += 8;
-        if (entry.size() - at < size) return 0;
-        found[offset] = entry.substr(at, size);
-        at += size;
+        if (size - at < length) return 0;
+        found[offset].assign(entry + at, length);
+        at += length;
     }
-    if (entry.size() - at < 8) return 0;
+    if (size - at < 8) return 0;
     uint64_t hash;
-    std::memcpy(&hash, entry.data() + at, 8);
-    if (hash != PlatformHash64(kJournalMagic, entry.data(), at)) return 0;
+    std::memcpy(&hash, entry + at, 8);
+    if (hash != PlatformHash64(kJournalMagic, entry, at)) return 0;
     *pieces = std::move(found);
-    *lowLength = Get32(entry, 8);
-    *finalLength = Get32(entry, 12);
+    *lowLength = get(lengths);
+    *finalLength = get(lengths + 4);
     return from + at + 8;
 }
 
-void CPSimpleDBJournalStream::Apply(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength,
-                                    uint32_t finalLength) {
-    // Cached pages that the change may shorten or lengthen go; the others take the new bytes.
+void CPSimpleDBJournalStream::ForgetPages(uint32_t lowLength) {
+    // Cached pages that a change may shorten or lengthen go.
     const uint32_t stable = std::min(lowLength, mFileLength);
     const uint32_t firstDropped = stable % kPageSize ? stable / kPageSize * kPageSize : stable;
     mPages.erase(mPages.lower_bound(firstDropped), mPages.end());
-    mFileLength = 0; // unknown until the change is whole
-    if (lowLength < uint32_t(std::max(0, mFile.GetLength()))) mFile.SetLength(int32_t(lowLength));
+    mHot = nullptr;
+}
+
+void CPSimpleDBJournalStream::PatchPages(const std::map<uint32_t, std::string>& pieces) {
     for (const auto& [offset, bytes] : pieces) {
-        mFile.SetMarker(int32_t(offset), kCPFromStart);
-        mFile.WriteData(bytes.data(), int32_t(bytes.size()));
         for (auto page = mPages.lower_bound(offset / kPageSize * kPageSize);
              page != mPages.end() && page->first < offset + bytes.size(); ++page) {
             const uint32_t from = std::max(offset, page->first);
@@ -164,7 +349,24 @@ void CPSimpleDBJournalStream::Apply(const std::map<uint32_t, std::string>& piece
             if (from < to) std::memcpy(page->second.data() + (from - page->first), bytes.data() + (from - offset), to - from);
         }
     }
-    if (uint32_t(std::max(0, mFile.GetLength())) != finalLength) mFile.SetLength(int32_t(finalLength));
+}
+
+void CPSimpleDBJournalStream::Apply(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength,
+                                    uint32_t finalLength) {
+    ForgetPages(lowLength);
+    uint64_t length = mFileLength;
+    mFileLength = 0; // unknown until the change is whole
+    if (lowLength < length) {
+        mFile.SetLength(int32_t(lowLength));
+        length = lowLength;
+    }
+    for (const auto& [offset, bytes] : pieces) {
+        WriteAt(mFile, offset, bytes.data(), uint32_t(bytes.size()));
+        length = std::max<uint64_t>(length, uint64_t(offset) + bytes.size());
+    }
+    // The pages kept take the new bytes.
+    PatchPages(pieces);
+    if (length != finalLength) mFile.SetLength(int32_t(finalLength));
     mFileLength = finalLength;
 }
 
@@ -188,16 +390,27 @@ void CPSimpleDBJournalStream::Commit(bool sync) {
 void CPSimpleDBJournalStream::EndOne(bool sync) {
     if (mPending.empty() && mLowLength == mFileLength && mLength == mFileLength) return;
     if (mReadOnly) throw CPException(kWrPermErr);
+    try {
+        OpenJournal();
+        if (mJournalEnd == 0) {
+            // A journal this object never looked at holds nothing to play (the opening
+            // played it): a new epoch starts over it.
+            std::string head(kHeadSize, '\0');
+            int32_t count = int32_t(kHeadSize);
+            if (PlatformFSReadAt(mJournal->GetFileRef(), 0, &count, head.data()) != kNoErr) count = 0;
+            head.resize(size_t(count));
+            const uint32_t epoch = HeadEpoch(head);
+            StartEpoch(epoch + 1, epoch == 0);
+        }
+    } catch (...) {
+        Abort();
+        throw;
+    }
     const std::string entry = Entry();
     try {
         // The journal first: once the entry is whole, the change is decided.
-        if (mJournal->GetFileRef() < 0) {
-            if (!mJournal->Exists()) mJournal->Create(mFile.GetFileCreator(), CPFourCC(".jnl"), false);
-            mJournal->Open(mShared ? kCPSharedReadWriteAccess : kCPReadWriteAccess);
-        }
-        mJournal->SetMarker(int32_t(mJournalEnd), kCPFromStart);
-        mJournal->WriteData(entry.data(), int32_t(entry.size()));
-        if (sync) Check(PlatformFlushFile(mJournal->GetFileRef()));
+        WriteAt(*mJournal, mJournalEnd, entry.data(), uint32_t(entry.size()));
+        if (sync) Check(PlatformFlushFileData(mJournal->GetFileRef()));
     } catch (...) {
         // A torn entry after the sound ones is no change: it goes, and the next is
         // written in its place.
@@ -214,17 +427,18 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
     } catch (...) {
         mBroken = true;
         mPages.clear();
+        mHot = nullptr;
         throw;
     }
     mPending.clear();
     mLowLength = mLength = mFileLength;
-    // The entries are played again after a crash until the file has them on disk: then
-    // the journal starts again, once it has grown.
-    if (mJournalEnd >= kCheckpointSize || mShared) {
+    // The entries are played again after a crash until the file has them on disk: then,
+    // once the journal has grown, a new epoch starts over them.
+    if (mJournalEnd >= kCheckpointSize) {
         Check(PlatformFlushFile(mFile.GetFileRef()));
-        mJournal->SetLength(0);
-        mJournalEnd = 0;
-        if (mShared) mJournal->Close();
+        StartEpoch(mEpoch + 1, false);
+    } else if (mShared) {
+        WriteHint();
     }
 }
 
@@ -337,12 +551,16 @@ void CPSimpleDBJournalStream::ReadFile(uint32_t offset, char* out, uint32_t size
     // A long read (the whole block area) goes to the file at once: the pages, which
     // mirror the file, are for the engine's many small reads.
     if (size >= kLongRead) {
-        mFile.SetMarker(int32_t(offset), kCPFromStart);
-        mFile.ReadData(out, int32_t(size));
+        ReadAt(mFile, offset, out, size);
         return;
     }
     while (size > 0) {
         const uint32_t page = offset / kPageSize * kPageSize;
+        // The page of the last read serves most of the next ones (a walk over headers).
+        if (mHot && mHotPage == page && offset - page + size <= mHot->size()) {
+            std::memcpy(out, mHot->data() + (offset - page), size);
+            return;
+        }
         auto it = mPages.find(page);
         if (it == mPages.end()) {
             if (mPages.size() + kReadAhead > kMaxPages) mPages.clear();
@@ -354,13 +572,14 @@ void CPSimpleDBJournalStream::ReadFile(uint32_t offset, char* out, uint32_t size
             if (end <= page) throw CPException(kEofErr);
             const uint32_t length = uint32_t(end - page);
             std::string bytes(length, '\0');
-            mFile.SetMarker(int32_t(page), kCPFromStart);
-            mFile.ReadData(bytes.data(), int32_t(length));
+            ReadAt(mFile, page, bytes.data(), length);
             for (uint32_t from = 0; from < length; from += kPageSize)
                 mPages.emplace_hint(held, page + from, bytes.substr(from, std::min(kPageSize, length - from)));
             it = mPages.find(page);
         }
         const uint32_t within = offset - page;
+        mHot = &it->second;
+        mHotPage = page;
         if (within >= it->second.size()) throw CPException(kEofErr);
         const uint32_t n = std::min<uint32_t>(size, uint32_t(it->second.size()) - within);
         std::memcpy(out, it->second.data() + within, n);

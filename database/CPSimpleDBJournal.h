@@ -1,11 +1,18 @@
 // The data file of a database as the engine writes it: every change (one add, modify,
 // delete, compaction or header write) is a transaction. Its writes are held in memory,
 // where the engine's own reads see them, and at the end they go first, whole and
-// checksummed, as one entry appended to a journal beside the file (synced), then to the
-// file. The journal is emptied once the file is synced, when it has grown and when the
-// database closes. A crash leaves sound entries, which the next opening plays again in
-// order, and at most a torn last one whose change had not touched the file: the file is
-// never left half-changed, and a failed change leaves it as it was.
+// checksummed, as one entry of a journal beside the file (synced), then to the file. A
+// crash leaves sound entries, which the next opening plays again in order, and at most a
+// torn last one whose change had not touched the file: the file is never left
+// half-changed, and a failed change leaves it as it was.
+//
+// The journal is written over, not cut: once the file is synced (when the journal has
+// grown, and at each opening) a new epoch starts in the journal's head and the entries
+// begin again after it, over the old ones, which no longer count. A journal that keeps
+// its length is synced without touching the file system's own records (fdatasync), which
+// is what one durable change costs. Shared between processes, the journal carries every
+// holder's changes in turn; a hint after the head tells where the entries end, so that
+// the next holder writes after them and sees whether anyone changed the file.
 #pragma once
 
 #include "core/CPStream.h"
@@ -30,13 +37,14 @@ public:
     bool Recover();
     // Removes the empty journal (when the database closes).
     void Close();
-    // Shared between processes: each change ends with the file synced and the journal
-    // emptied, the journal is opened only for a change and stays on disk, since another
-    // process may be writing it.
+    // Shared between processes: the journal stays on disk when the database closes,
+    // since another process may be writing it.
     void SetShared(bool shared) { mShared = shared; }
-    // Another process may have changed the file (it is taken under the share lock): the
-    // cached bytes go, and a change it left cut short is finished. Outside a change only.
-    void Refresh();
+    // Another process may have changed the file (it is taken under the share lock): a
+    // change it left cut short is finished, and the cached bytes go unless nobody wrote
+    // since this object's last change (they take the others' bytes). Outside a change
+    // only. Whether another process changed the file.
+    bool Refresh();
 
     // Transactions nest; the outermost end writes. Without one, each write is its own.
     // An inner transaction is a savepoint: given up, it takes back its own writes only.
@@ -62,10 +70,25 @@ public:
 private:
     // The journal entry of the pending writes.
     std::string Entry() const;
-    // The entry at from in the journal: the offset after it, or 0 when it is not sound.
-    size_t Parse(const std::string& journal, size_t from, std::map<uint32_t, std::string>* pieces,
-                 uint32_t* lowLength, uint32_t* finalLength) const;
+    // The entry at from in the journal, of that format version and epoch: the offset
+    // after it, or 0 when it is not sound.
+    size_t Parse(const std::string& journal, size_t from, uint32_t version, uint32_t epoch,
+                 std::map<uint32_t, std::string>* pieces, uint32_t* lowLength, uint32_t* finalLength) const;
+    // The journal open for writing, made when missing.
+    void OpenJournal();
+    // A new epoch: every entry so far is in the file on disk.
+    void StartEpoch(uint32_t epoch, bool cut);
+    // The shared holders' hint: where this epoch's entries end.
+    void WriteHint();
+    // The journal's bytes from offset on ("" when it has none).
+    std::string ReadJournal(uint32_t offset);
+    // Plays the sound entries of an epoch found from offset on; the offset after them.
+    size_t PlayFrom(const std::string& journal, size_t from, uint32_t version, uint32_t epoch, bool* any);
     void Apply(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength, uint32_t finalLength);
+    // The cached pages a change that cut the file to lowLength may have made wrong go;
+    // those kept take the change's bytes.
+    void ForgetPages(uint32_t lowLength);
+    void PatchPages(const std::map<uint32_t, std::string>& pieces);
     void EndOne(bool sync);
     void Merge(uint32_t offset, const char* bytes, uint32_t size);
     // The bytes as the pending writes leave them, without moving the marker.
@@ -84,8 +107,10 @@ private:
     // A change was decided (its journal is whole) but could not be wholly written to the
     // file: until the file is opened again, which finishes it, nothing is read or written.
     bool mBroken = false;
-    // End of the journal's entries: changes in the file, maybe not yet on disk.
+    // End of the journal's entries: changes in the file, maybe not yet on disk; 0 before
+    // this object has looked at the journal.
     uint32_t mJournalEnd = 0;
+    uint32_t mEpoch = 0;
     int mDepth = 0;
     int32_t mMarker = 0;
     uint32_t mFileLength = 0; // on disk
@@ -109,4 +134,7 @@ private:
     // Pages read at once when one is missing.
     static constexpr uint32_t kReadAhead = 16;
     std::map<uint32_t, std::string> mPages;
+    // The page last read from (null once the pages change).
+    const std::string* mHot = nullptr;
+    uint32_t mHotPage = 0;
 };

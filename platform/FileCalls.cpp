@@ -56,6 +56,10 @@ ssize_t PlatformSysWrite(int fd, const void* buffer, size_t size) {
     return InMemory(fd) ? Memory::Write(fd, buffer, size) : ::write(fd, buffer, size);
 }
 
+ssize_t PlatformSysPRead(int fd, void* buffer, size_t size, off_t offset) {
+    return InMemory(fd) ? Memory::PRead(fd, buffer, size, offset) : ::pread(fd, buffer, size, offset);
+}
+
 ssize_t PlatformSysPWrite(int fd, const void* buffer, size_t size, off_t offset) {
     return InMemory(fd) ? Memory::PWrite(fd, buffer, size, offset) : ::pwrite(fd, buffer, size, offset);
 }

@@ -17,6 +17,7 @@ int PlatformSysClose(int fd);
 int PlatformSysDup(int fd);
 ssize_t PlatformSysRead(int fd, void* buffer, size_t size);
 ssize_t PlatformSysWrite(int fd, const void* buffer, size_t size);
+ssize_t PlatformSysPRead(int fd, void* buffer, size_t size, off_t offset);
 ssize_t PlatformSysPWrite(int fd, const void* buffer, size_t size, off_t offset);
 off_t PlatformSysLSeek(int fd, off_t offset, int whence);
 int PlatformSysFTruncate(int fd, off_t length);

@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/FilesAt.h"
 #include "platform/FileCalls.h"
 #include "platform/StoreCounters.h"
 
@@ -746,6 +747,13 @@ int16_t PlatformCreate(const FSSpec& spec, uint32_t creator, uint32_t type) {
     return kNoErr;
 }
 
+int16_t PlatformSyncFolderOf(const FSSpec& spec) {
+    const std::string path = PlatformSpecPath(spec);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return kBdNamErr;
+    return SyncFolder(slash == 0 ? std::string("/") : path.substr(0, slash));
+}
+
 int16_t PlatformDirCreate(const FSSpec& spec) {
     if (int16_t err = CheckNewName(spec.name)) return err;
     if (!IsDirectory(spec.folder)) return kDirNFErr;
@@ -1344,6 +1352,56 @@ int16_t PlatformFSWrite(int16_t refNum, int32_t* count, const void* buffer) {
     return kNoErr;
 }
 
+int16_t PlatformFSReadAt(int16_t refNum, int32_t offset, int32_t* count, void* buffer) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    if (*count < 0 || offset < 0) return kParamErr;
+    const int32_t wanted = *count;
+    int32_t done = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (done < wanted) {
+        const ssize_t n = PlatformSysPRead(fork->fd, out + done, size_t(wanted - done), off_t(offset) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *count = done;
+            return kIoErr;
+        }
+        if (n == 0) break;
+        done += int32_t(n);
+    }
+    *count = done;
+    return done < wanted ? kEofErr : kNoErr;
+}
+
+int16_t PlatformFSWriteAt(int16_t refNum, int32_t offset, int32_t* count, const void* buffer) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    if (*count < 0 || offset < 0) return kParamErr;
+    if (fork->permission == kPlatformRdPerm) {
+        *count = 0;
+        return kWrPermErr;
+    }
+    if (off_t(offset) + off_t(*count) > off_t(INT32_MAX)) {
+        *count = 0;
+        return kDskFulErr; // beyond what a 32-bit mark can reach
+    }
+    const int32_t wanted = *count;
+    int32_t done = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (done < wanted) {
+        fork->unsynced = true;
+        const ssize_t n = PlatformStorePWrite(fork->fd, in + done, size_t(wanted - done), off_t(offset) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *count = done;
+            return n < 0 ? PlatformErrnoToError(errno) : int16_t(kIoErr);
+        }
+        done += int32_t(n);
+    }
+    *count = done;
+    return kNoErr;
+}
+
 int16_t PlatformGetFPos(int16_t refNum, int32_t* position) {
     OpenFork* fork = FindFork(refNum);
     if (!fork) return kRfNumErr;
@@ -1413,6 +1471,16 @@ int16_t PlatformFlushFile(int16_t refNum) {
     // Nothing written through this fork since its last flush: nothing to make durable.
     if (!fork->unsynced) return kNoErr;
     if (PlatformStoreSync(fork->fd) != 0) return kIoErr;
+    fork->unsynced = false;
+    return kNoErr;
+}
+
+int16_t PlatformFlushFileData(int16_t refNum) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    if (fork->permission == kPlatformRdPerm) return kNoErr;
+    // Always synced: another open of the file (another process) may have written it.
+    if (PlatformStoreSync(fork->fd, true) != 0) return kIoErr;
     fork->unsynced = false;
     return kNoErr;
 }

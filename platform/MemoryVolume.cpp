@@ -49,6 +49,7 @@ struct Node {
     mode_t mode = 0;
     timespec modified{};
     std::string data;
+    std::string synced; // data as of the last sync
     std::vector<RangeLock> ranges;
     std::vector<FileLock> flocks;
 };
@@ -389,6 +390,20 @@ ssize_t PlatformMemoryVolumeCalls::Read(int fd, void* buffer, size_t size) {
     return ssize_t(n);
 }
 
+ssize_t PlatformMemoryVolumeCalls::PRead(int fd, void* buffer, size_t size, off_t offset) {
+    Volumes& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Description* d = FindFd(s, fd);
+    if (!d || !d->Readable()) return Fail(EBADF);
+    if (d->node->folder) return Fail(EISDIR);
+    if (offset < 0) return Fail(EINVAL);
+    const std::string& data = d->node->data;
+    if (offset >= off_t(data.size())) return 0;
+    const size_t n = std::min(size, data.size() - size_t(offset));
+    std::memcpy(buffer, data.data() + offset, n);
+    return ssize_t(n);
+}
+
 ssize_t PlatformMemoryVolumeCalls::Write(int fd, const void* buffer, size_t size) {
     Volumes& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -446,7 +461,22 @@ int PlatformMemoryVolumeCalls::FTruncate(int fd, off_t length) {
 int PlatformMemoryVolumeCalls::FSync(int fd) {
     Volumes& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return FindFd(s, fd) ? 0 : Fail(EBADF);
+    Description* d = FindFd(s, fd);
+    if (!d) return Fail(EBADF);
+    if (!d->node->folder) d->node->synced = d->node->data;
+    return 0;
+}
+
+bool PlatformMemoryVolumeSyncedBytes(const std::string& path, std::string* bytes) {
+    Volumes& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::string key;
+    Volume* v = Resolve(s, path.c_str(), &key);
+    if (!v) return false;
+    auto node = Find(*v, key);
+    if (!node || node->folder) return false;
+    *bytes = node->synced;
+    return true;
 }
 
 int PlatformMemoryVolumeCalls::FStat(int fd, struct stat* st) {

@@ -22,6 +22,11 @@ bool PlatformMountMemoryVolume(const std::string& root);
 // until they are closed. false when nothing is mounted there.
 bool PlatformUnmountMemoryVolume(const std::string& root);
 
+// What a file of a volume held at its last sync (empty when never synced): the bytes a
+// power cut would leave, for tests of what a store makes durable. Names (creations,
+// renames, removals) are taken as durable at once. false for no such file.
+bool PlatformMemoryVolumeSyncedBytes(const std::string& path, std::string* bytes);
+
 // The calls of platform/FileCalls.h for paths and descriptors of memory volumes.
 struct PlatformMemoryVolumeCalls {
     // Set while any volume is mounted: the disk calls need only this test otherwise.
@@ -34,6 +39,7 @@ struct PlatformMemoryVolumeCalls {
     static int Dup(int fd);
     static ssize_t Read(int fd, void* buffer, size_t size);
     static ssize_t Write(int fd, const void* buffer, size_t size);
+    static ssize_t PRead(int fd, void* buffer, size_t size, off_t offset);
     static ssize_t PWrite(int fd, const void* buffer, size_t size, off_t offset);
     static off_t LSeek(int fd, off_t offset, int whence);
     static int FTruncate(int fd, off_t length);

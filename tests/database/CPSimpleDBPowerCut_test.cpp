@@ -1,0 +1,188 @@
+// A power cut after each change: the disk keeps what was synced, nothing more. The
+// database works on a memory volume that remembers each file as of its last sync; after
+// every call that returned, those bytes are copied to a real folder and opened there.
+// Every change reported done must be in that file, alone or shared with the event log,
+// and a journal written over at each new epoch must never play an older change again.
+#include "tests/database/SimpleDBFixture.h"
+
+#include "platform/FileCalls.h"
+#include "platform/MemoryVolume.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+using Model = std::map<uint32_t, std::vector<uint8_t>>;
+
+class MemoryFolder {
+public:
+    MemoryFolder() : root("/tmp/kambrio-powercut-" + std::to_string(getpid())) {
+        mounted = PlatformMountMemoryVolume(root);
+    }
+    ~MemoryFolder() {
+        if (mounted) PlatformUnmountMemoryVolume(root);
+    }
+    FSSpec Spec(const std::string& name) const {
+        FSSpec spec;
+        PlatformPathToSpec(root + "/" + name, &spec);
+        return spec;
+    }
+    // The folder as a power cut would leave it, in a real folder.
+    void CutInto(TempFolder& into) const {
+        std::vector<PlatformSysEntry> entries;
+        PlatformSysListFolder(root.c_str(), &entries);
+        for (const PlatformSysEntry& entry : entries) {
+            std::string bytes;
+            if (PlatformMemoryVolumeSyncedBytes(root + "/" + entry.name, &bytes)) into.Write(entry.name, bytes);
+        }
+    }
+    std::string root;
+    bool mounted = false;
+};
+
+// The records of the database a power cut leaves now, or a failure to open it.
+::testing::AssertionResult SurvivesPowerCut(const MemoryFolder& memory, const std::string& name, const Model& model) {
+    TempFolder cut;
+    memory.CutInto(cut);
+    Model found;
+    try {
+        CPSimpleDBFile file(cut.Spec(name));
+        file.Open(1, false, false);
+        CPSimpleDBSession session(file);
+        CPSimpleDBDataIterator it(session, 0);
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        while (it.Next(&info, &refnum)) {
+            std::vector<uint8_t> bytes(session.GetDataSize(refnum));
+            session.GetData(refnum, &info, nullptr, bytes.data(), uint32_t(bytes.size()));
+            found[info.dataID] = std::move(bytes);
+        }
+    } catch (const CPException& e) {
+        return ::testing::AssertionFailure() << "the file left does not open: " << e.GetError();
+    } catch (short code) {
+        return ::testing::AssertionFailure() << "the file left does not open: " << code;
+    }
+    if (found.size() != model.size())
+        return ::testing::AssertionFailure() << found.size() << " records left, " << model.size() << " reported";
+    for (const auto& [id, bytes] : model) {
+        auto it = found.find(id);
+        if (it == found.end()) return ::testing::AssertionFailure() << "record " << id << " lost";
+        if (it->second != bytes) return ::testing::AssertionFailure() << "record " << id << " is not as written";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Random changes through the sessions in turn; each returned change goes into the model.
+// Some records are large, so that the journal passes its checkpoint and starts new
+// epochs over its old entries.
+void ChangeAtRandom(std::vector<CPSimpleDBSession*> sessions, CPSimpleDBFile& compacted, Model& model,
+                    std::mt19937& random) {
+    CPSimpleDBSession& session = *sessions[random() % sessions.size()];
+    const int roll = int(random() % 100);
+    const uint32_t size = roll % 11 == 0 ? 250000 + random() % 250000 : random() % 3000;
+    const std::vector<uint8_t> bytes = SimpleDB::Bytes(size, uint8_t(random()));
+    if (roll < 45 || model.empty()) {
+        CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+        uint32_t refnum = 0;
+        session.AddData(&info, CPMacIntelEncoding(), bytes.data(), size, &refnum);
+        model[info.dataID] = bytes;
+    } else if (roll < 52) {
+        CPSimpleDBFastAdd add(session);
+        for (int n = 0; n < 4; ++n) {
+            CPSimpleDBDataInfo info(kTypeB, kCPSimpleDBBinaryFormat, 0);
+            uint32_t refnum = 0;
+            add.AddData(&info, CPMacIntelEncoding(), bytes.data(), size / 4, &refnum);
+            model[info.dataID].assign(bytes.begin(), bytes.begin() + size / 4);
+        }
+    } else if (roll < 80) {
+        auto it = std::next(model.begin(), long(random() % model.size()));
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        ASSERT_TRUE(session.GetDataRefnum(it->first, &info, &refnum));
+        session.ModifyData(refnum, &info, CPMacIntelEncoding(), bytes.data(), size, &refnum);
+        it->second = bytes;
+    } else if (roll < 97) {
+        auto it = std::next(model.begin(), long(random() % model.size()));
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        ASSERT_TRUE(session.GetDataRefnum(it->first, &info, &refnum));
+        session.DeleteData(refnum, info);
+        model.erase(it);
+    } else {
+        CPSimpleDBSession own(compacted);
+        compacted.Compact(own);
+    }
+}
+
+TEST(CPSimpleDBPowerCut, EveryReturnedChangeOutlivesAPowerCut) {
+    MemoryFolder memory;
+    ASSERT_TRUE(memory.mounted);
+    const std::string name = "Compte.cpt";
+    std::mt19937 random(20261216);
+    Model model;
+    auto file = std::make_unique<CPSimpleDBFile>(memory.Spec(name));
+    file->Create(kTestCreator, kTestFileType, "vuv_cpt1", 1, false);
+    auto session = std::make_unique<CPSimpleDBSession>(*file);
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        ChangeAtRandom({session.get()}, *file, model, random);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(SurvivesPowerCut(memory, name, model));
+        if (step == 45) {
+            // One change past the journal's checkpoint: the file is synced and a new
+            // epoch starts over the entries.
+            CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+            const std::vector<uint8_t> bytes = SimpleDB::Bytes(1200000, 7);
+            uint32_t refnum = 0;
+            session->AddData(&info, CPMacIntelEncoding(), bytes.data(), uint32_t(bytes.size()), &refnum);
+            model[info.dataID] = bytes;
+            ASSERT_TRUE(SurvivesPowerCut(memory, name, model));
+        }
+        if (step == 30) {
+            // Reopened: the journal, removed at closing, is made again.
+            session.reset();
+            file = std::make_unique<CPSimpleDBFile>(memory.Spec(name));
+            file->Open(1, false, false);
+            session = std::make_unique<CPSimpleDBSession>(*file);
+        }
+    }
+    // The checkpoint did start a new epoch over the journal's entries: the head says so.
+    std::string journal;
+    ASSERT_TRUE(PlatformMemoryVolumeSyncedBytes(memory.root + "/Compte.jnl", &journal));
+    ASSERT_GE(journal.size(), 32u);
+    uint32_t epoch = 0;
+    std::memcpy(&epoch, journal.data() + 8, 4);
+    EXPECT_GE(epoch, 2u);
+}
+
+// Two sharers changing in turn under the share lock, the event log kept: each change is
+// in the data file and the log a power cut leaves, though the data file itself is synced
+// only at the journal's checkpoints.
+TEST(CPSimpleDBPowerCut, SharedChangesInTurnOutliveAPowerCut) {
+    MemoryFolder memory;
+    ASSERT_TRUE(memory.mounted);
+    const std::string name = "Compte.cpt";
+    {
+        CPSimpleDBFile made(memory.Spec(name));
+        made.Create(kTestCreator, kTestFileType, "vuv_cpt1", 1, true);
+    }
+    CPSimpleDBFile a(memory.Spec(name)), b(memory.Spec(name));
+    a.Open(1, true, false);
+    b.Open(1, true, false);
+    CPSimpleDBSession sa(a), sb(b);
+    std::mt19937 random(20261217);
+    Model model;
+    for (int step = 0; step < 50; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        ChangeAtRandom({&sa, &sb}, step % 2 ? b : a, model, random);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(SurvivesPowerCut(memory, name, model));
+    }
+}
+
+} // namespace
