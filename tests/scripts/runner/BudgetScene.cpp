@@ -33,23 +33,6 @@ std::string MacRoman(const std::string& utf8) {
 }
 const unsigned char* P(const std::string& pascal) { return reinterpret_cast<const unsigned char*>(pascal.data()); }
 
-// The application's delegate: what no window takes is the container's.
-class ContainerCommands : public PlatformResponder {
-public:
-    explicit ContainerCommands(VUV3Container& container) : fContainer(container) {}
-    std::optional<bool> Validate(PlatformMenuItem& item) override {
-        bool enabled = false, checked = false;
-        if (!fContainer.GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return std::nullopt;
-        return enabled;
-    }
-    bool MenuAction(PlatformMenuItem& item) override {
-        return fContainer.DoCommand(uint32_t(item.Tag()));
-    }
-
-private:
-    VUV3Container& fContainer;
-};
-
 struct BudgetScene : ScriptScene {
     BudgetScene() {
         VUVUserPreferences* group = VUVGetUserPreferences();
@@ -109,25 +92,14 @@ struct BudgetScene : ScriptScene {
             }
             for (auto& [opId, changedOp] : changed) compte->ModifyOperation(opId, changedOp);
         }
-        window = std::make_unique<VUVMainWindow>(*sample.container, *sample.container);
-        window->GetWindow()->SetPosition(Rect{60, 40, 740, 1140});
-        window->SetContext();
-        // The group's menu, as a display of the group puts it in the bar.
-        CPMenuBar bar;
-        int32_t shown = 0;
-        if (!bar.GetMenuByID(1000, &shown)) bar.InsertMenu(1000, 1000, 3);
-        PlatformMenuBar::Shared().Install();
-        commands = std::make_unique<ContainerCommands>(*sample.container);
-        PlatformWindowServer::Shared().SetApplicationResponder(commands.get());
+        shown = std::make_unique<SampleGroupMainWindow>(*sample.container);
     }
     ~BudgetScene() override {
-        PlatformWindowServer::Shared().SetApplicationResponder(nullptr);
-        window.reset();
+        shown.reset();
         sample.Close();
     }
     SampleGroupCopy sample{"budget"};
-    std::unique_ptr<VUVMainWindow> window;
-    std::unique_ptr<ContainerCommands> commands;
+    std::unique_ptr<SampleGroupMainWindow> shown;
 };
 
 SceneRegistration sBudget("budget-exemple", [] { return std::make_unique<BudgetScene>(); });

@@ -30,21 +30,6 @@ std::string MacRoman(const std::string& utf8) {
     return mac;
 }
 
-// The application's delegate: what no window takes is the container's.
-class ImmosCommands : public PlatformResponder {
-public:
-    explicit ImmosCommands(VUV3Container& container) : fContainer(container) {}
-    std::optional<bool> Validate(PlatformMenuItem& item) override {
-        bool enabled = false, checked = false;
-        if (!fContainer.GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return std::nullopt;
-        return enabled;
-    }
-    bool MenuAction(PlatformMenuItem& item) override { return fContainer.DoCommand(uint32_t(item.Tag())); }
-
-private:
-    VUV3Container& fContainer;
-};
-
 struct ImmosScene : ScriptScene {
     ImmosScene() {
         VUVUserPreferences* group = VUVGetUserPreferences();
@@ -80,25 +65,14 @@ struct ImmosScene : ScriptScene {
             set->AddResource(set->GetUniqueID(), reinterpret_cast<unsigned char*>(name.data()), &immo, sizeof immo,
                              nullptr);
         }
-        window = std::make_unique<VUVMainWindow>(*sample.container, *sample.container);
-        window->GetWindow()->SetPosition(Rect{60, 40, 740, 1140});
-        window->SetContext();
-        // The group's menu, as a display of the group puts it in the bar.
-        CPMenuBar bar;
-        int32_t shown = 0;
-        if (!bar.GetMenuByID(1000, &shown)) bar.InsertMenu(1000, 1000, 3);
-        PlatformMenuBar::Shared().Install();
-        commands = std::make_unique<ImmosCommands>(*sample.container);
-        PlatformWindowServer::Shared().SetApplicationResponder(commands.get());
+        shown = std::make_unique<SampleGroupMainWindow>(*sample.container);
     }
     ~ImmosScene() override {
-        PlatformWindowServer::Shared().SetApplicationResponder(nullptr);
-        window.reset();
+        shown.reset();
         sample.Close();
     }
     SampleGroupCopy sample{"immos"};
-    std::unique_ptr<VUVMainWindow> window;
-    std::unique_ptr<ImmosCommands> commands;
+    std::unique_ptr<SampleGroupMainWindow> shown;
 };
 
 SceneRegistration sImmos("immos-exemple", [] { return std::make_unique<ImmosScene>(); });

@@ -33,21 +33,6 @@ std::string MacRoman(const std::string& utf8) {
 }
 unsigned char* P(std::string& pascal) { return reinterpret_cast<unsigned char*>(pascal.data()); }
 
-// The application's delegate: what no window takes is the container's.
-class MonthsCommands : public PlatformResponder {
-public:
-    explicit MonthsCommands(VUV3Container& container) : fContainer(container) {}
-    std::optional<bool> Validate(PlatformMenuItem& item) override {
-        bool enabled = false, checked = false;
-        if (!fContainer.GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return std::nullopt;
-        return enabled;
-    }
-    bool MenuAction(PlatformMenuItem& item) override { return fContainer.DoCommand(uint32_t(item.Tag())); }
-
-private:
-    VUV3Container& fContainer;
-};
-
 struct MonthsScene : ScriptScene {
     MonthsScene() {
         VUVUserPreferences* group = VUVGetUserPreferences();
@@ -121,24 +106,14 @@ struct MonthsScene : ScriptScene {
         VUVCompteBilanPrefs bilan;
         bilan.period = affectations.period;
         group->SetPrefs(0, bilan);
-        window = std::make_unique<VUVMainWindow>(*sample.container, *sample.container);
-        window->GetWindow()->SetPosition(Rect{60, 40, 740, 1140});
-        window->SetContext();
-        CPMenuBar bar;
-        int32_t shown = 0;
-        if (!bar.GetMenuByID(1000, &shown)) bar.InsertMenu(1000, 1000, 3);
-        PlatformMenuBar::Shared().Install();
-        commands = std::make_unique<MonthsCommands>(*sample.container);
-        PlatformWindowServer::Shared().SetApplicationResponder(commands.get());
+        shown = std::make_unique<SampleGroupMainWindow>(*sample.container);
     }
     ~MonthsScene() override {
-        PlatformWindowServer::Shared().SetApplicationResponder(nullptr);
-        window.reset();
+        shown.reset();
         sample.Close();
     }
     SampleGroupCopy sample{"months"};
-    std::unique_ptr<VUVMainWindow> window;
-    std::unique_ptr<MonthsCommands> commands;
+    std::unique_ptr<SampleGroupMainWindow> shown;
 };
 
 SceneRegistration sMonths("months-exemple", [] { return std::make_unique<MonthsScene>(); });

@@ -26,20 +26,6 @@
 #ifdef KAMBRIO_SAMPLE_DIR
 namespace {
 
-class ShopContainerCommands : public PlatformResponder {
-public:
-    explicit ShopContainerCommands(VUV3Container& container) : fContainer(container) {}
-    std::optional<bool> Validate(PlatformMenuItem& item) override {
-        bool enabled = false, checked = false;
-        if (!fContainer.GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return std::nullopt;
-        return enabled;
-    }
-    bool MenuAction(PlatformMenuItem& item) override { return fContainer.DoCommand(uint32_t(item.Tag())); }
-
-private:
-    VUV3Container& fContainer;
-};
-
 // One answer for every request, each connection served and closed in turn.
 class ShopSite {
 public:
@@ -114,25 +100,15 @@ struct ShopPrefsScene : ScriptScene {
             std::memcpy(prefs.pimbrelWebSite + 1, base.data(), base.size());
             group->SetPrefs(prefs);
         }
-        window = std::make_unique<VUVMainWindow>(*sample.container, *sample.container);
-        window->GetWindow()->SetPosition(Rect{60, 40, 740, 1140});
-        window->SetContext();
-        CPMenuBar bar;
-        int32_t shown = 0;
-        if (!bar.GetMenuByID(1000, &shown)) bar.InsertMenu(1000, 1000, 3);
-        PlatformMenuBar::Shared().Install();
-        commands = std::make_unique<ShopContainerCommands>(*sample.container);
-        PlatformWindowServer::Shared().SetApplicationResponder(commands.get());
+        shown = std::make_unique<SampleGroupMainWindow>(*sample.container);
     }
     ~ShopPrefsScene() override {
-        PlatformWindowServer::Shared().SetApplicationResponder(nullptr);
-        window.reset();
+        shown.reset();
         sample.Close();
     }
     ShopSite site;
     SampleGroupCopy sample{"shopprefs"};
-    std::unique_ptr<VUVMainWindow> window;
-    std::unique_ptr<ShopContainerCommands> commands;
+    std::unique_ptr<SampleGroupMainWindow> shown;
 };
 
 SceneRegistration sShopPrefs("shopprefs-exemple", [] { return std::make_unique<ShopPrefsScene>(); });
