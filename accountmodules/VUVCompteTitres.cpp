@@ -9,6 +9,8 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVPrint.h"
 #include "mainwindow/VUVWindow.h"
 #include "records/Schedules.h"
 #include "records/VUVCompteTotaux.h"
@@ -36,7 +38,8 @@ enum : short {
     kTitleStrings = 360, kTitleIndex = 13,
 };
 constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
-constexpr long kFollowSize = 16 | 32;
+constexpr long kFollowSize = 16 | 32, kFollowWidth = 16, kStayRight = 2;
+constexpr long kDeviseMenuWidth = 160;
 constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
 
 // A detail filter the table view can hand to the detail windows.
@@ -298,6 +301,12 @@ VUVCompteTitres::~VUVCompteTitres() {
         mOwnView->DetachFromParent();
         mOwnView.reset();
     }
+    mDeviseMenu = nullptr;
+    for (auto it = mOwnPanes.rbegin(); it != mOwnPanes.rend(); ++it) {
+        (*it)->DetachFromParent();
+        delete *it;
+    }
+    mOwnPanes.clear();
     if (!mRegistered) return;
     mPrefs.period.begin = mPeriod.GetBeginDate();
     mPrefs.period.end = mPeriod.GetEndDate();
@@ -322,11 +331,21 @@ void VUVCompteTitres::ICompteTitres(CPWindow* window) {
     if (CPResourceStorage* storage = GetCompte().GetResourceStorage())
         mDisplayInfos = std::make_unique<VUVTableView::DisplayInfosSet>(*storage, kDisplayInfosType);
     if (mDisplayInfos && GetCompte().GetWindowPos() && GetCompte().GetPageSetup()) {
+        const long width = frame.right - frame.left, height = frame.bottom - frame.top;
+        // Over the table a strip with the currency pop-up at its right.
+        auto* top = new VUVCompteTitresTopView(w, nullptr, 2, 0, 0, width, kVUVTitresTopHeight, kFollowWidth);
+        mOwnPanes.push_back(top);
+        auto* devise = new VUVDevisesPopUpButton(VUVGetUserPreferences(), this, nullptr, kVUVTitresDeviseCommand, w, top,
+                                                 3, width - kDeviseMenuWidth - 8, 3, kDeviseMenuWidth,
+                                                 kVUVTitresTopHeight - 6, kStayRight);
+        mOwnPanes.push_back(devise);
+        mDeviseMenu = devise;
+        SetMenuDevise(mPrefs.devise);
         mOwnView = std::make_unique<VUVTableView>(*this, mTable, *mDisplayInfos, kVUVCompteTitresNumber,
                                                   *GetCompte().GetWindowPos(), *GetCompte().GetPageSetup(),
                                                   mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(), w,
-                                                  nullptr, 1, 0, 0, frame.right - frame.left,
-                                                  frame.bottom - frame.top, kFollowSize);
+                                                  nullptr, 1, 0, kVUVTitresTopHeight, width,
+                                                  height - kVUVTitresTopHeight, kFollowSize);
         mOwnView->ITableView();
         SetTableView(mOwnView.get());
     }
@@ -363,6 +382,7 @@ void VUVCompteTitres::SetShowStatus(bool prevu, bool engage, bool pointe) {
 void VUVCompteTitres::SetDeviseCode(uint32_t code) {
     mPrefs.devise = code;
     VUVCompteModule::SetDeviseCode(code);
+    SetMenuDevise(code);
 }
 
 // ---------------------------------------------------------------- period
@@ -661,6 +681,7 @@ bool VUVCompteTitres::DoCommand(uint32_t command) {
     case 9106: DoCmdDefinePeriodLength(); return true;
     case 9108: GoToPrevPeriod(); return true;
     case 9109: GoToNextPeriod(); return true;
+    case kVUVTitresDeviseCommand: SetDeviseCode(GetMenuDevise()); return true;
     default: break;
     }
     if (command >= 9110 && command <= 9114) {
@@ -669,6 +690,37 @@ bool VUVCompteTitres::DoCommand(uint32_t command) {
     }
     if (mTableView && mTableView->DoCommand(command)) return true;
     return VUVCompteModule::DoCommand(command);
+}
+
+void VUVCompteTitres::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
+    if (!mTableView) {
+        *across = *down = 0;
+        return;
+    }
+    mTableView->Paginate(VUVGetDefaultContentRect(page), across, down, acrossFirst);
+}
+
+void VUVCompteTitres::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
+    Rect header{}, footer{};
+    VUVGetDefaultHeaderRect(r, &header);
+    VUVGetDefaultFooterRect(r, &footer);
+    unsigned char name[256] = {0};
+    GetCompte().GetName(name);
+    VUVPrintDefaultHeader(doc, page, env, header, name, nullptr);
+    if (mTableView) mTableView->PrintContents(doc, page, env, VUVGetDefaultContentRect(r));
+    VUVPrintDefaultFooter(doc, page, env, footer);
+}
+
+uint32_t VUVCompteTitres::GetMenuDevise() {
+    CPControl* popup = GetDeviseMenuControl();
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return popup && group ? VUVGetMenuDevise(*popup, *group) : 0;
+}
+
+void VUVCompteTitres::SetMenuDevise(uint32_t code) {
+    CPControl* popup = GetDeviseMenuControl();
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (popup && group) VUVSetMenuDevise(*popup, *group, code);
 }
 
 void VUVShowCompteTitres(VUVCompte& compte) {

@@ -11,13 +11,17 @@
 #include "mainwindow/VUVTableView.h"
 #include "records/Titre.h"
 #include "records/VUVTotaux.h"
+#include "ui/CPSimplePanes.h"
 #include "ui/CPTable.h"
 #include "ui/CPTableHeader.h"
 
 #include <memory>
+#include <vector>
 
 class VUVCompteTitres;
 class VUVDetailFilter;
+class CPControl;
+class CPPane;
 
 enum : uint32_t {
     kVUVTitresShowCommand = 1107,
@@ -34,9 +38,10 @@ enum : uint32_t {
     kVUVTitresQuotesMarketCommand = 3253,
     kVUVTitresQuotesDownloadCommand = 3254,
     kVUVTitresQuotesValuesCommand = 3255,
+    kVUVTitresDeviseCommand = 9200,
 };
 
-enum : short { kVUVTitresColumns = 14, kVUVCompteTitresNumber = 1011 };
+enum : short { kVUVTitresColumns = 14, kVUVCompteTitresNumber = 1011, kVUVTitresTopHeight = 30 };
 
 class VUVCompteTitresRows : public CPTableHeader {
 public:
@@ -113,6 +118,12 @@ private:
     float mGainPercent = 0, mLatentPercent = 0;
 };
 
+// The strip over the own window's table; it holds the currency pop-up.
+class VUVCompteTitresTopView : public CPWindowHeaderView {
+public:
+    using CPWindowHeaderView::CPWindowHeaderView;
+};
+
 class VUVCompteTitres : public VUVCompteModule {
 public:
     VUVCompteTitres(VUVCompte& compte, bool registered);
@@ -163,6 +174,16 @@ public:
     uint32_t GetModuleType() override { return CPFourCC("ePor"); }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
+    // Printing: the table under the standard header (the account's name) and above the
+    // standard footer, in as many pages as the table needs.
+    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
+
+    // The currency pop-up of the window showing the portfolio; null when it has none.
+    virtual CPControl* GetDeviseMenuControl() { return mDeviseMenu; }
+    // The currency the pop-up shows (0 without a pop-up), and the pop-up set to a currency.
+    uint32_t GetMenuDevise();
+    void SetMenuDevise(uint32_t code);
 
 private:
     bool Link(const FSSpec& file);
@@ -175,6 +196,8 @@ private:
     CPTableView* mTableView = nullptr;
     std::unique_ptr<VUVTableView::DisplayInfosSet> mDisplayInfos;
     std::unique_ptr<VUVTableView> mOwnView;
+    CPControl* mDeviseMenu = nullptr; // in the own window's strip
+    std::vector<CPPane*> mOwnPanes;
 };
 
 // Opens the account's portfolio in its own window, or brings it to front.

@@ -14,6 +14,7 @@
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVDetail.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVPrint.h"
 #include "records/Categorie.h"
 #include "records/Operation.h"
@@ -26,6 +27,7 @@
 #include "records/VUVOperationAutoSets.h"
 #include "ui/CPDialDialog.h"
 #include "ui/CPMenuBar.h"
+#include "ui/CPPopUpButton.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPWindow.h"
 
@@ -47,8 +49,10 @@ enum : short {
     kTitleStrings = 360, kTitleIndex = 12,
     kFormulaStrings = 258, kFormulaFailedIndex = 10,
     kSimuStrings = 439, kEnabledText = 10, kKindTexts = 11, kCategorieNextText = 14, kUnitTexts = 15,
-    kDeleteQuestion = 20, kTodayText = 21,
+    kDeleteQuestion = 20, kTodayText = 21, kActionsTitle = 40,
 };
+// The header's pop-ups: the actions (local menu 76) and the display currency.
+enum : short { kActionsMenuID = 76, kPopUpHeight = 24, kDevisePopUpWidth = 140, kActionsPopUpWidth = 120 };
 // The image is addressed with signed 16-bit pixels.
 constexpr double kMaxPixels = 32767;
 
@@ -117,13 +121,17 @@ VUVCompteTresor::VUVCompteTresor(VUVCompte& compte, bool registered)
 VUVCompteTresor::~VUVCompteTresor() {
     if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
     mMenu = 0;
+    StoreDividerPosition();
     DeleteSimulationViews();
+    // Inner panes first: a pane leaves the one that holds it.
     for (auto it = mOwnViews.rbegin(); it != mOwnViews.rend(); ++it) {
         (*it)->DetachFromParent();
         delete *it;
     }
     mOwnViews.clear();
     mCurveView = mRuleView = mHeaderView = nullptr;
+    mScrollView = mDivider = mSimuPane = nullptr;
+    mDeviseMenu = mActionsMenu = nullptr;
     mSimuHeader.reset();
     if (!mRegistered) return;
     VUVCompte& compte = GetCompte();
@@ -164,64 +172,126 @@ void VUVCompteTresor::MakeOwnViews() {
     Rect frame{};
     w->GetContainerFrame(&frame);
     const long width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const long below = height - kVUVCompteTresorHeaderHeight;
     auto* header = new VUVCompteTresorHeaderView(GetCompte(), *this, w, nullptr, 1, 0, 0, width,
                                                  kVUVCompteTresorHeaderHeight, kVUVTresorFollowWidth);
-    auto* rule = new VUVCompteTresorRuleView(GetCompte(), *this, w, nullptr, 2, 0, kVUVCompteTresorHeaderHeight,
-                                             kVUVCompteTresorRuleWidth, height - kVUVCompteTresorHeaderHeight,
-                                             kVUVTresorFollowHeight);
-    auto* curve = new VUVCompteTresorView(GetCompte(), *this, w, nullptr, 3, kVUVCompteTresorRuleWidth,
-                                          kVUVCompteTresorHeaderHeight, width - kVUVCompteTresorRuleWidth,
-                                          height - kVUVCompteTresorHeaderHeight, kVUVTresorFollowSize);
-    mOwnViews = {header, rule, curve};
+    // At the header's right end, the actions and the display currency.
+    const long popupTop = (long(kVUVCompteTresorHeaderHeight) - long(kPopUpHeight)) / 2;
+    auto* devise = new VUVDevisesPopUpButton(VUVGetUserPreferences(), this, nullptr, kVUVCompteTresorDeviseCommand, w,
+                                             nullptr, 10, width - kDevisePopUpWidth - 10, popupTop, kDevisePopUpWidth,
+                                             kPopUpHeight, kVUVTresorFollowRight);
+    auto* actions = new CPPullDownButton(this, nullptr, kVUVCompteTresorActionsCommand, w, nullptr, 11,
+                                         width - kDevisePopUpWidth - kActionsPopUpWidth - 20, popupTop,
+                                         kActionsPopUpWidth, kPopUpHeight, kVUVTresorFollowRight, 0);
+    // The title (the pull-down's item 0), then the two adjustments as the local menu
+    // names them.
+    unsigned char title[256] = {0};
+    CPString(kSimuStrings, kActionsTitle).GetString(title);
+    actions->SetTitle(title);
+    CPMenu local(kActionsMenuID, false, false);
+    for (short item = 1; item <= local.GetNbOfItems(); ++item) {
+        unsigned char name[256] = {0};
+        local.GetItem(item, name);
+        actions->AddItem(name, true, false, true);
+    }
+    mDeviseMenu = devise;
+    mActionsMenu = actions;
+    SetMenuDevise(mPrefs.devise);
+    // Under the header the divider: the scroller of the curves above, the simulation's
+    // lines below (folded away while the simulation is hidden).
+    auto* divider = new VUVCompteTresorViewDivider(*this, w, nullptr, 7, 0, kVUVCompteTresorHeaderHeight, width,
+                                                   below, kVUVTresorFollowSize);
+    auto* scroller = new VUVCompteTresorScrollView(GetCompte(), *this, w, divider, 8, 0, 0, width, below,
+                                                   kVUVTresorFollowSize);
+    // The curves first: the scroller scrolls the first pane it holds both ways.
+    auto* curve = new VUVCompteTresorView(GetCompte(), *this, w, scroller, 3, kVUVCompteTresorRuleWidth, 0,
+                                          width - kVUVCompteTresorRuleWidth, below, kVUVTresorFollowSize);
+    auto* rule = new VUVCompteTresorRuleView(GetCompte(), *this, w, scroller, 2, 0, 0, kVUVCompteTresorRuleWidth,
+                                             below, kVUVTresorFollowHeight);
+    scroller->SetScrollingView(curve);
+    auto* lines = new CPContainerView(w, divider, 9, 0, 0, width, 0, kVUVTresorFollowSize);
+    mOwnViews = {header, devise, actions, divider, scroller, curve, rule, lines};
     mHeaderView = header;
-    mRuleView = rule;
-    mCurveView = curve;
+    mSimuPane = lines;
+    divider->CollapseSubView(2, false);
     // The curve takes the keys: the arrows move the day.
     if (PlatformWindow* platform = w->GetCocoaWindow()) platform->MakeFirstResponder(curve->GetCocoaView());
 }
 
 void VUVCompteTresor::MakeSimulationViews() {
-    if (mSimuListView || !mCurveView || !GetWindow()) return;
-    Rect frame{};
-    GetWindow()->GetContainerFrame(&frame);
-    const long width = frame.right - frame.left, height = frame.bottom - frame.top;
-    // The lines under the curve, where the divider was left.
-    const long top = std::clamp<long>(height - mPrefs.simuOffset, kVUVCompteTresorHeaderHeight + 100, height - 60);
-    mCurveView->ResizeTo(short(width - kVUVCompteTresorRuleWidth), short(top - kVUVCompteTresorHeaderHeight), true);
-    mRuleView->ResizeTo(short(kVUVCompteTresorRuleWidth), short(top - kVUVCompteTresorHeaderHeight), true);
-    const long listHeight = height - top - kVUVTresorSimuBottomHeight;
-    mSimuListView = new VUVCompteTresorSimuListView(GetCompte(), *this, GetWindow(), nullptr, 4, 0, top, width,
-                                                    listHeight, kVUVTresorFollowBottom);
+    auto* divider = dynamic_cast<VUVCompteTresorViewDivider*>(mDivider);
+    if (mSimuListView || !mSimuPane || !divider || !GetWindow()) return;
+    CPWindow* w = GetWindow();
+    divider->UncollapseSubView(2, false);
+    // The lines get the height they had, within what the divider allows.
+    divider->SetSecondHeight(mPrefs.simuOffset);
+    const long width = mSimuPane->GetWidth(), height = mSimuPane->GetHeight();
+    const long listHeight = std::max<long>(0, height - kVUVTresorSimuBottomHeight);
+    new VUVCompteTresorSimuListView(GetCompte(), *this, w, mSimuPane, 4, 0, 0, width, listHeight,
+                                    kVUVTresorFollowSize);
     // The corner over the right end of the list's titles, the bar under the list.
-    new VUVCompteTresorSimuDisplayView(GetCompte(), *this, GetWindow(), nullptr, 5, width - kVUVTresorSimuCornerSize,
-                                       top, kVUVTresorSimuCornerSize, kVUVCompteTresorSimuLineHeight,
-                                       kVUVTresorFollowCorner);
-    new VUVCompteTresorSimuBottomView(GetCompte(), *this, GetWindow(), nullptr, 6, 0, top + listHeight, width,
+    new VUVCompteTresorSimuDisplayView(GetCompte(), *this, w, mSimuPane, 5, width - kVUVTresorSimuCornerSize, 0,
+                                       kVUVTresorSimuCornerSize, GetLineHeight(), kVUVTresorFollowRight);
+    new VUVCompteTresorSimuBottomView(GetCompte(), *this, w, mSimuPane, 6, 0, listHeight, width,
                                       kVUVTresorSimuBottomHeight, kVUVTresorFollowBottom, false);
 }
 
 void VUVCompteTresor::DeleteSimulationViews() {
     if (!mSimuListView) return;
+    StoreDividerPosition();
     // Each clears its place in the module as it goes.
-    for (CPView* view : {mSimuBottomView, mSimuDisplayView}) {
+    for (CPView* view : {mSimuBottomView, mSimuDisplayView, mSimuListView}) {
         if (!view) continue;
         view->DetachFromParent();
         delete view;
     }
-    mSimuListView->DetachFromParent();
-    delete mSimuListView;
     mSimuListView = nullptr;
-    if (mCurveView && GetWindow()) {
-        Rect frame{};
-        GetWindow()->GetContainerFrame(&frame);
-        const long height = frame.bottom - frame.top - kVUVCompteTresorHeaderHeight;
-        mCurveView->ResizeTo(short(frame.right - frame.left - kVUVCompteTresorRuleWidth), short(height), true);
-        mRuleView->ResizeTo(short(kVUVCompteTresorRuleWidth), short(height), true);
-    }
+    if (auto* divider = dynamic_cast<VUVCompteTresorViewDivider*>(mDivider)) divider->CollapseSubView(2, false);
+}
+
+void VUVCompteTresor::StoreDividerPosition() {
+    auto* divider = dynamic_cast<VUVCompteTresorViewDivider*>(mDivider);
+    if (!divider || !mSimuListView || divider->IsSubViewCollapsed(2)) return;
+    if (const short height = divider->GetSecondHeight(); height > 0) mPrefs.simuOffset = height;
+}
+
+uint32_t VUVCompteTresor::GetMenuDevise() {
+    CPControl* popup = GetDeviseMenuControl();
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return popup && group ? VUVGetMenuDevise(*popup, *group) : 0;
+}
+
+void VUVCompteTresor::SetMenuDevise(uint32_t code) {
+    CPControl* popup = GetDeviseMenuControl();
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (popup && group) VUVSetMenuDevise(*popup, *group, code);
+}
+
+void VUVCompteTresor::DoUserActionsPopUpMenu() {
+    CPControl* popup = GetActionsMenuControl();
+    if (!popup) return;
+    const long chosen = popup->GetValue();
+    popup->SetValue(0);
+    if (chosen == 1) DoCommand(kVUVCompteTresorAdjustDatesCommand);
+    else if (chosen == 2) DoCommand(kVUVCompteTresorAdjustPrevuesCommand);
+}
+
+void VUVCompteTresor::SetTextFont(short font) {
+    if (font == mTextFont) return;
+    mTextFont = font;
+    BroadcastMessage(kVUVCompteTresorMessage, kVUVCompteTresorFontChanged, nullptr);
+}
+
+void VUVCompteTresor::SetTextSize(short size) {
+    size = std::clamp<short>(size, 6, 72);
+    if (size == mTextSize) return;
+    mTextSize = size;
+    BroadcastMessage(kVUVCompteTresorMessage, kVUVCompteTresorFontChanged, nullptr);
 }
 
 void VUVCompteTresor::RefreshViews() {
-    for (CPView* view : mOwnViews) view->Refresh();
+    for (CPView* view : {mHeaderView, mRuleView, mCurveView})
+        if (view) view->Refresh();
     if (mSimuListView) mSimuListView->Refresh();
     if (mSimuBottomView) mSimuBottomView->Refresh();
 }
@@ -237,8 +307,7 @@ void VUVCompteTresor::Calibrate() {
     calibration.showPointe = ShowPointe();
     calibration.period = &mPeriod;
     calibration.simulation = HasSimulation() ? &mSimulation : nullptr;
-    mFitWidth = mCurveView ? std::max<short>(0, mCurveView->GetWidth()) : short(0);
-    mFitHeight = mCurveView ? std::max<short>(0, mCurveView->GetHeight()) : short(0);
+    VisibleCurveSize(&mFitWidth, &mFitHeight);
     calibration.fitWidth = uint16_t(mFitWidth);
     calibration.fitHeight = uint16_t(mFitHeight);
     if (VUVCompteTotaux* totaux = GetCompte().GetTotaux()) totaux->GetTresorDrawingData(&calibration, &mDrawing);
@@ -249,8 +318,26 @@ void VUVCompteTresor::Calibrate() {
     RefreshViews();
 }
 
+void VUVCompteTresor::VisibleCurveSize(short* width, short* height) const {
+    *width = *height = 0;
+    if (!mCurveView) return;
+    *width = mCurveView->GetWidth();
+    *height = mCurveView->GetHeight();
+    // In the scroller, the part of it right of the amount scale.
+    if (auto* scroller = dynamic_cast<CPScrollerView*>(mScrollView)) {
+        Rect area{};
+        scroller->GetScrollArea(&area);
+        *width = short(area.right - area.left);
+        *height = short(area.bottom - area.top);
+    }
+    *width = std::max<short>(0, *width);
+    *height = std::max<short>(0, *height);
+}
+
 void VUVCompteTresor::FitToView() {
-    if (!mCurveView || (mCurveView->GetWidth() == mFitWidth && mCurveView->GetHeight() == mFitHeight)) return;
+    short width = 0, height = 0;
+    VisibleCurveSize(&width, &height);
+    if (!mCurveView || (width == mFitWidth && height == mFitHeight)) return;
     uint32_t first = 0, last = 0;
     const bool range = GetSelection(&first, &last);
     Calibrate();
@@ -323,6 +410,12 @@ void VUVCompteTresor::DoPreviousDay() {
     SelectionChanged();
 }
 
+// After a zoom the cursor is on its day again: the header tells it and the curve shows it.
+void VUVCompteTresor::CursorKept() {
+    SelectionChanged();
+    if (auto* curve = dynamic_cast<VUVCompteTresorView*>(mCurveView)) curve->ScrollToCursor();
+}
+
 // Zooms step from what is shown: a scale raised to fill the view is the one widened
 // or enlarged, and one cannot narrow or reduce below the view.
 void VUVCompteTresor::DoElargir() {
@@ -333,6 +426,7 @@ void VUVCompteTresor::DoElargir() {
     mPrefs.horizZoom = short(shown + 1);
     Calibrate();
     MoveCursorToDate(cursor);
+    CursorKept();
 }
 
 void VUVCompteTresor::DoRetrecir() {
@@ -341,6 +435,7 @@ void VUVCompteTresor::DoRetrecir() {
     --mPrefs.horizZoom;
     Calibrate();
     MoveCursorToDate(cursor);
+    CursorKept();
 }
 
 void VUVCompteTresor::DoAgrandir() {
@@ -441,6 +536,7 @@ void VUVCompteTresor::SetShowStatus(bool prevu, bool engage, bool pointe) {
 void VUVCompteTresor::SetDeviseCode(uint32_t code) {
     mPrefs.devise = code;
     VUVCompteModule::SetDeviseCode(code);
+    SetMenuDevise(code);
     RefreshViews();
 }
 
@@ -1102,6 +1198,8 @@ bool VUVCompteTresor::GetCommandState(uint32_t command, bool* enabled, bool* che
     case kVUVCompteTresorDetailCommand:
     case kVUVCompteTresorAdjustDatesCommand:
     case kVUVCompteTresorAdjustPrevuesCommand:
+    case kVUVCompteTresorActionsCommand:
+    case kVUVCompteTresorDeviseCommand:
     case kVUVCompteTresorPrevDayCommand:
     case kVUVCompteTresorNextDayCommand:
     case kVUVCompteTresorAgrandirCommand:
@@ -1161,6 +1259,8 @@ bool VUVCompteTresor::DoTresorCommand(uint32_t command) {
     case 9106: DoCmdDefinePeriodLength(); return true;
     case 9108: GoToPrevPeriod(); return true;
     case 9109: GoToNextPeriod(); return true;
+    case kVUVCompteTresorActionsCommand: DoUserActionsPopUpMenu(); return true;
+    case kVUVCompteTresorDeviseCommand: SetDeviseCode(GetMenuDevise()); return true;
     default: break;
     }
     if (command >= 9110 && command <= 9114) {

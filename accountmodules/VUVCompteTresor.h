@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+class CPControl;
+class CPPane;
 class CPView;
 class VUVCompteTresorSimuHeader;
 class VUVDetail;
@@ -106,6 +108,8 @@ public:
     // The curves fill the curve view: when its size changed since the last calibration,
     // the scales are worked out again and the cursor and range keep their days.
     void FitToView();
+    // What the curve view shows of the image: the scroller's area right of the scale.
+    void VisibleCurveSize(short* width, short* height) const;
     // Pixel x of the image stands for first day + ((x + 1) days) / zoom; day d for
     // ((d - first day) in whole days) x zoom - 1.
     uint32_t PositionToDate(int32_t position) const;
@@ -195,10 +199,47 @@ public:
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
 
-    // The module's own window: the curve, for tests and the desktop.
+    // The module's own window: the curve, for tests and the desktop. Each pane writes
+    // itself here as it is made and takes itself out as it goes.
     CPView* GetCurveView() const { return mCurveView; }
+    CPView* GetTresorMainView() const { return mCurveView; }
+    void SetTresorMainView(CPView* view) { mCurveView = view; }
+    CPView* GetTresorRuleView() const { return mRuleView; }
+    void SetTresorRuleView(CPView* view) { mRuleView = view; }
+    CPPane* GetTresorScrollView() const { return mScrollView; }
+    void SetTresorScrollView(CPPane* view) { mScrollView = view; }
+    CPPane* GetDivider() const { return mDivider; }
+    void SetDivider(CPPane* divider) { mDivider = divider; }
+    CPView* GetFillerView() const { return mFillerView; }
+    void SetFillerView(CPView* view) { mFillerView = view; }
     CPView* GetHeaderView() const { return mHeaderView; }
     CPView* GetSimulationListView() const { return mSimuListView; }
+    void SetSimulationListView(CPView* view) { mSimuListView = view; }
+    // What holds the simulation's lines, below the divider.
+    CPPane* GetSimulationPane() const { return mSimuPane; }
+    CPPane* GetSimulationHeaderView() const { return mSimuHeaderView; }
+    void SetSimulationHeaderView(CPPane* view) { mSimuHeaderView = view; }
+
+    // The simulation list's font and size; each change is broadcast ('TRES' 4), and the
+    // size gives the list's lines their height (the size + 5).
+    short GetTextFont() const { return mTextFont; }
+    short GetTextSize() const { return mTextSize; }
+    void SetTextFont(short font);
+    void SetTextSize(short size);
+    short GetLineHeight() const { return short(mTextSize + 5); }
+    // The divider's place, kept as the height of the lines below it.
+    void StoreDividerPosition();
+
+    // The pop-ups of the window showing the forecast: the display currency and the
+    // actions; null when it has none.
+    virtual CPControl* GetDeviseMenuControl() { return mDeviseMenu; }
+    virtual CPControl* GetActionsMenuControl() { return mActionsMenu; }
+    // The currency the pop-up shows (0 without one), and the pop-up set to a currency.
+    uint32_t GetMenuDevise();
+    void SetMenuDevise(uint32_t code);
+    // The action chosen in the actions pop-up (1 the reconciliation dates, 2 the planned
+    // operations), then the pop-up back to no choice.
+    void DoUserActionsPopUpMenu();
     // The simulation list's columns, made with the module and saved when it goes.
     VUVCompteTresorSimuHeader* GetSimulationHeader() const { return mSimuHeader.get(); }
     // The list's corner button and the bar under it write themselves here.
@@ -231,6 +272,7 @@ private:
     double SimulationAmount(Simulation& simulation, Operation& op, bool& failed);
     void LinesChanged();
     void PeriodMoved();
+    void CursorKept();
     bool DoTresorCommand(uint32_t command);
 
     bool mRegistered;
@@ -255,12 +297,21 @@ private:
     std::vector<size_t> mSelectedLines;
     CPView* mCurveView = nullptr;
     CPView* mRuleView = nullptr;
+    CPPane* mScrollView = nullptr;
+    CPPane* mDivider = nullptr;
+    CPView* mFillerView = nullptr;
+    CPPane* mSimuPane = nullptr;
+    CPPane* mSimuHeaderView = nullptr;
+    CPControl* mDeviseMenu = nullptr;
+    CPControl* mActionsMenu = nullptr;
+    short mTextFont = 0;
+    short mTextSize = 12;
     CPView* mHeaderView = nullptr;
     CPView* mSimuListView = nullptr;
     CPView* mSimuDisplayView = nullptr;
     CPView* mSimuBottomView = nullptr;
     std::unique_ptr<VUVCompteTresorSimuHeader> mSimuHeader;
-    std::vector<CPView*> mOwnViews;
+    std::vector<CPPane*> mOwnViews;
 };
 
 // Opens the account's forecast in its own window, or brings it to front.

@@ -9,6 +9,7 @@
 #include "records/VUVCompteReferenceSets.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "ui/CPListHeaderColumns.h"
+#include "ui/CPListView.h"
 #include "ui/CPMenu.h"
 #include "ui/CPPaneAccessibility.h"
 
@@ -25,6 +26,8 @@ enum : short {
     kBottomTitleIndex = 33,
     kSchedulesPaneItem = 4,
     kSimulationsPaneItem = 10,
+    kHeaderFont = 0,
+    kHeaderSize = 11,
 };
 
 struct Column {
@@ -95,6 +98,9 @@ void VUVCompteTresorSimuHeader::CheckColumns() {
         CPString(kSimuStrings, c.title).GetString(title);
         CheckColumn(c.id, c.alwaysVisible, c.visibleIfNew, c.width, c.minWidth, c.maxWidth, title, c.style, 0);
     }
+    // The list's lines take the header's font and size: the system font at 11 points.
+    mModule.SetTextFont(kHeaderFont);
+    mModule.SetTextSize(kHeaderSize);
     CPListHeader::CheckColumns();
 }
 
@@ -126,6 +132,24 @@ bool VUVCompteTresorSimuHeader::ColumnIdToClassement(short id, short* key) {
     if (id < 0 || id > 31 || kKeys[id] < 0) return false;
     if (key) *key = kKeys[id];
     return true;
+}
+
+// ---------------------------------------------------------------- the title row
+
+VUVCompteTresorSimuHeaderView::VUVCompteTresorSimuHeaderView(VUVCompte&, VUVCompteTresor& module, CPWindow* window,
+                                                             CPPane* parent, uint32_t id, long left, long top,
+                                                             long width, long height, long resizing)
+    : CPListHeaderView(module.GetSimulationHeader(), window, parent, id, left, top, width, height, resizing),
+      mModule(module) {
+    mModule.SetSimulationHeaderView(this);
+}
+
+VUVCompteTresorSimuHeaderView::~VUVCompteTresorSimuHeaderView() {
+    if (mModule.GetSimulationHeaderView() == this) mModule.SetSimulationHeaderView(nullptr);
+}
+
+CPListView* VUVCompteTresorSimuHeaderView::GetListView() {
+    return dynamic_cast<CPListView*>(mModule.GetSimulationListView());
 }
 
 // ---------------------------------------------------------------- the corner

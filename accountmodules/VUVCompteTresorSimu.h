@@ -72,6 +72,21 @@ private:
     VUVCompteTresor& mModule;
 };
 
+// A title row over the module's columns, registered with the module; the forecast's
+// window draws the titles with its list and shows none.
+class VUVCompteTresorSimuHeaderView : public CPListHeaderView {
+public:
+    VUVCompteTresorSimuHeaderView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent,
+                                  uint32_t id, long left, long top, long width, long height, long resizing);
+    ~VUVCompteTresorSimuHeaderView() override;
+    // The module's list when it is a list of the framework's kind; the forecast's own
+    // lines draw themselves, so none.
+    CPListView* GetListView() override;
+
+private:
+    VUVCompteTresor& mModule;
+};
+
 // Under the list: "Réglages" and its pop-up of the account's schedules and simulations
 // settings.
 class VUVCompteTresorSimuBottomView : public CPView, public CPListener {

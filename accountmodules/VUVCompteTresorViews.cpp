@@ -33,7 +33,9 @@ const RGBColor kDarkSide{0x87AE, 0x87AE, 0x87AE};
 const RGBColor kSelection{0x2E2E, 0x5C5C, 0xA8A8};
 // The caret blinks at the system's pace, about twice a second.
 constexpr uint32_t kBlinkTicks = 32;
+constexpr long kWheelPixels = 10;
 // Texts: the header (364), the display currency and the list's titles (439).
+enum : short { kListHelpStrings = 404, kListHelpIndex = 2 };
 enum : short { kHeaderStrings = 364, kSimuStrings = 439, kDeviseOpen = 1, kDeviseClose = 2, kColumnTitles = 3,
                kMonthShortNames = 22 };
 // Group colours of the curves: planned, committed, reconciled, simulation.
@@ -155,23 +157,62 @@ VUVTresorSteps VUVTresorGetSteps(VUVCompteTresor& module) {
 VUVCompteTresorView::VUVCompteTresorView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window,
                                          CPPane* parent, uint32_t id, long left, long top, long width, long height,
                                          long resizing)
-    : CPView(window, parent, id, left, top, width, height, resizing), mCompte(compte), mModule(module) {
+    : CPScrollingView(window, parent, id, left, top, width, height, resizing), mCompte(compte), mModule(module) {
+    mModule.SetTresorMainView(this);
     StartIdleTime(6); // a tenth of a second
 }
 
 VUVCompteTresorView::~VUVCompteTresorView() {
     StopIdleTime();
+    if (mModule.GetCurveView() == this) mModule.SetTresorMainView(nullptr);
+}
+
+CPScrollerView* VUVCompteTresorView::GetScrollerView() {
+    return dynamic_cast<CPScrollerView*>(mModule.GetTresorScrollView());
+}
+
+short VUVCompteTresorView::GetImageWidth() {
+    return short(std::max<int32_t>(0, mModule.GetDrawingData().width));
+}
+
+short VUVCompteTresorView::GetImageHeight() {
+    return short(std::max<int32_t>(0, mModule.GetDrawingData().height));
+}
+
+void VUVCompteTresorView::GetImageFrame(Rect* r) {
+    if (r) *r = Rect{0, 0, GetImageHeight(), GetImageWidth()};
+}
+
+Rect VUVCompteTresorView::GetVisibleImage() {
+    long h = 0, v = 0;
+    GetScrollPosition(&h, &v);
+    short width = GetWidth(), height = GetHeight();
+    if (CPScrollerView* scroller = GetScrollerView()) {
+        Rect area{};
+        scroller->GetScrollArea(&area);
+        width = short(area.right - area.left);
+        height = short(area.bottom - area.top);
+    }
+    return Rect{short(v), short(h), short(v + height), short(h + width)};
+}
+
+void VUVCompteTresorView::ImageChanged() {
+    // The scroller sizes its document from the image; its position stays where it can.
+    if (CPScrollerView* scroller = GetScrollerView()) scroller->AdjustScroll();
+    ScrollToCursor();
 }
 
 void VUVCompteTresorView::ScrollToCursor() {
-    const short visible = GetWidth();
-    const TresorDrawingData& d = mModule.GetDrawingData();
+    CPScrollerView* scroller = GetScrollerView();
+    if (!scroller) return;
+    const Rect visible = GetVisibleImage();
+    const short width = short(visible.right - visible.left);
     const int32_t cursor = mModule.GetRangeEnd() ? mModule.GetRangeEnd() : mModule.GetCursorPos();
-    int32_t scroll = mScrollH;
-    if (cursor < scroll) scroll = cursor - visible / 4;
-    if (cursor >= scroll + visible) scroll = cursor - visible * 3 / 4;
-    scroll = std::clamp<int32_t>(scroll, 0, std::max<int32_t>(0, d.width - visible + 1));
-    mScrollH = short(scroll);
+    int32_t scroll = visible.left;
+    if (cursor < scroll) scroll = cursor - width / 4;
+    if (cursor >= scroll + width) scroll = cursor - width * 3 / 4;
+    scroll = std::clamp<int32_t>(scroll, 0, std::max<int32_t>(0, GetImageWidth() - width));
+    if (scroll != visible.left) scroller->ScrollTo(scroll, visible.top, true);
 }
 
 void VUVCompteTresorView::ShowCursor(bool show) {
@@ -218,11 +259,10 @@ void VUVCompteTresorView::DrawCurve(CPGraphicEnv* env, TresorCumul& cumul, short
     LineTo(env, lastX, y);
 }
 
-void VUVCompteTresorView::DrawImage(CPGraphicEnv* env, short width, bool printing) {
+void VUVCompteTresorView::DrawImage(CPGraphicEnv* env, bool printing) {
     const TresorDrawingData& d = mModule.GetDrawingData();
     const short h = short(d.height), z = short(d.zeroLine);
     const short lastX = short(std::max<int>(0, int(d.width) - 1));
-    (void)width;
     env->ClearGraphicMode();
     if (!printing) {
         env->SetForeColor(kWhite);
@@ -329,14 +369,13 @@ void VUVCompteTresorView::DrawImage(CPGraphicEnv* env, short width, bool printin
 
 void VUVCompteTresorView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     mModule.FitToView();
-    // Beyond the image, the document's background.
+    // Beyond the image, the document's background, over what the scroller shows.
+    const Rect visible = GetVisibleImage();
     env->SetForeColor(kDarkSide);
-    env->PaintRect(Rect{0, 0, GetHeight(), GetWidth()});
-    env->SetClipRect(Rect{0, 0, GetHeight(), GetWidth()});
-    mOX = mScrollH;
-    mOY = 0;
-    DrawImage(env, GetWidth(), false);
-    mOX = 0;
+    env->PaintRect(visible);
+    env->SetClipRect(visible);
+    mOX = mOY = 0;
+    DrawImage(env, false);
 }
 
 void VUVCompteTresorView::Paginate(Rect page, short* columns, short* rows, bool* done) {
@@ -352,7 +391,7 @@ void VUVCompteTresorView::PrintPart(CPGraphicEnv* env, Rect rect, short column, 
     env->SetClipRect(rect);
     mOX = short((column - 1) * pw - rect.left);
     mOY = short((row - 1) * ph - rect.top);
-    DrawImage(env, pw, true);
+    DrawImage(env, true);
     mOX = mOY = 0;
     env->ClearGraphicMode();
     env->SetForeColor(kBlack);
@@ -362,7 +401,8 @@ void VUVCompteTresorView::PrintPart(CPGraphicEnv* env, Rect rect, short column, 
 bool VUVCompteTresorView::ClickInside(CPGraphicEnv*, Point where, short, short, short modifiers) {
     const TresorDrawingData& d = mModule.GetDrawingData();
     const int32_t last = std::max<int32_t>(0, d.width - 1);
-    auto imageX = [&](Point p) { return std::clamp<int32_t>(p.h + mScrollH, 0, last); };
+    // Points come in the image's coordinates.
+    auto imageX = [&](Point p) { return std::clamp<int32_t>(p.h, 0, last); };
     const bool range = (modifiers & kShiftKey) != 0;
     mCursorShown = true;
     // Followed until the button goes up: alone the cursor follows the mouse; with shift
@@ -381,9 +421,10 @@ bool VUVCompteTresorView::ClickInside(CPGraphicEnv*, Point where, short, short, 
         Point now{};
         GetMousePos(&now);
         // Out of sight, the image scrolls a day towards the mouse.
-        if (now.h < 0 && mScrollH > 0) mScrollH = short(std::max(0, mScrollH - d.horizontalScale));
-        if (now.h >= GetWidth()) mScrollH = short(std::min<int32_t>(mScrollH + d.horizontalScale,
-                                                                   std::max<int32_t>(0, last - GetWidth() + 1)));
+        const Rect visible = GetVisibleImage();
+        const long unit = std::max<long>(1, d.horizontalScale);
+        if (now.h < visible.left && visible.left > 0) ScrollBy(-std::min<long>(unit, visible.left), 0, true);
+        else if (now.h >= visible.right && visible.right <= last) ScrollBy(unit, 0, true);
         const int32_t at = imageX(now);
         if (at != x) follow(x = at);
     }
@@ -412,7 +453,13 @@ void VUVCompteTresorView::DescribeAccessibility(PlatformAccessibleInfo& info) {
 VUVCompteTresorRuleView::VUVCompteTresorRuleView(VUVCompte&, VUVCompteTresor& module, CPWindow* window,
                                                  CPPane* parent, uint32_t id, long left, long top, long width,
                                                  long height, long resizing)
-    : CPView(window, parent, id, left, top, width, height, resizing), mModule(module) {}
+    : CPView(window, parent, id, left, top, width, height, resizing), mModule(module) {
+    mModule.SetTresorRuleView(this);
+}
+
+VUVCompteTresorRuleView::~VUVCompteTresorRuleView() {
+    if (mModule.GetTresorRuleView() == this) mModule.SetTresorRuleView(nullptr);
+}
 
 void VUVCompteTresorRuleView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     mModule.FitToView();
@@ -604,23 +651,33 @@ VUVCompteTresorSimuListView::VUVCompteTresorSimuListView(VUVCompte& compte, VUVC
                                                          CPWindow* window, CPPane* parent, uint32_t id, long left,
                                                          long top, long width, long height, long resizing)
     : CPView(window, parent, id, left, top, width, height, resizing), mCompte(compte), mModule(module) {
+    mModule.SetSimulationListView(this);
     mModule.AddListener(this, true);
 }
 
 VUVCompteTresorSimuListView::~VUVCompteTresorSimuListView() {
     mModule.SetSelectedSimulationItems({});
+    if (mModule.GetSimulationListView() == this) mModule.SetSimulationListView(nullptr);
+}
+
+bool VUVCompteTresorSimuListView::GetHelp(Point, unsigned char* text, Rect* area) {
+    if (text) CPString(kListHelpStrings, kListHelpIndex).GetString(text);
+    if (area) *area = Rect{0, 0, GetHeight(), GetWidth()};
+    return text && text[0] != 0;
 }
 
 void VUVCompteTresorSimuListView::Select(size_t n) {
     mSelected = n <= mModule.GetNbOfSimulationItems() ? n : 0;
     mModule.SetSelectedSimulationItems(mSelected ? std::vector<size_t>{mSelected} : std::vector<size_t>{});
-    const short shown = short(std::max(1, (GetHeight() - kVUVCompteTresorSimuLineHeight) / kVUVCompteTresorSimuLineHeight));
+    const short lh = mModule.GetLineHeight();
+    const short shown = short(std::max(1, (GetHeight() - lh) / lh));
     if (mSelected && short(mSelected) < mFirstShown) mFirstShown = short(mSelected);
     if (mSelected && short(mSelected) >= mFirstShown + shown) mFirstShown = short(mSelected - shown + 1);
     Refresh();
 }
 
 void VUVCompteTresorSimuListView::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) {
+    if (broadcastClass == kVUVCompteTresorMessage && code == kVUVCompteTresorFontChanged) Refresh();
     if (broadcastClass == kVUVCompteTresorMessage && code == kVUVCompteTresorLinesChanged) {
         if (mSelected > mModule.GetNbOfSimulationItems() || mModule.GetSelectedSimulationItems().empty()) mSelected = 0;
         Refresh();
@@ -628,12 +685,12 @@ void VUVCompteTresorSimuListView::ListenTo(CPBroadcaster*, uint32_t broadcastCla
 }
 
 void VUVCompteTresorSimuListView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
-    const short w = GetWidth(), hgt = GetHeight(), lh = kVUVCompteTresorSimuLineHeight;
+    const short w = GetWidth(), hgt = GetHeight(), lh = mModule.GetLineHeight();
     env->ClearGraphicMode();
     env->SetForeColor(kWhite);
     env->PaintRect(Rect{0, 0, hgt, w});
-    env->SetTextFont(0);
-    env->SetTextSize(11);
+    env->SetTextFont(mModule.GetTextFont());
+    env->SetTextSize(mModule.GetTextSize());
     // The column titles.
     env->Draw3DListHeaderBackground(Rect{0, 0, lh, w}, true, true, false, true, false);
     const std::vector<ShownColumn> columns = ShownColumns(mModule);
@@ -706,7 +763,7 @@ bool VUVCompteTresorSimuListView::OpenLine(size_t n) {
 }
 
 bool VUVCompteTresorSimuListView::ClickInside(CPGraphicEnv*, Point where, short, short clicks, short) {
-    const short lh = kVUVCompteTresorSimuLineHeight;
+    const short lh = mModule.GetLineHeight();
     // The column under the click.
     short column = 0;
     for (short x = 0; const ShownColumn& c : ShownColumns(mModule)) {
@@ -781,4 +838,94 @@ void VUVCompteTresorView::LineTo(CPGraphicEnv* env, int h, int v) const {
 
 Rect VUVCompteTresorView::Offset(Rect r) const {
     return Rect{short(r.top - mOY), short(r.left - mOX), short(r.bottom - mOY), short(r.right - mOX)};
+}
+
+// ---------------------------------------------------------------- the scroller, divider and filler
+
+VUVCompteTresorScrollView::VUVCompteTresorScrollView(VUVCompte&, VUVCompteTresor& module, CPWindow* window,
+                                                     CPPane* parent, uint32_t id, long left, long top, long width,
+                                                     long height, long resizing)
+    : CPScrollerView(window, parent, id, left, top, width, height, resizing), mModule(module) {
+    mModule.SetTresorScrollView(this);
+    SetBackgroundColor(kDarkSide);
+    ShowScrollBars(true, true);
+}
+
+VUVCompteTresorScrollView::~VUVCompteTresorScrollView() {
+    if (mModule.GetTresorScrollView() == this) mModule.SetTresorScrollView(nullptr);
+}
+
+CPScrollingView* VUVCompteTresorScrollView::GetScrollingView() {
+    return dynamic_cast<CPScrollingView*>(mModule.GetCurveView());
+}
+
+void VUVCompteTresorScrollView::GetScrollArea(Rect* r) {
+    if (!r) return;
+    GetFrame(r);
+    r->left = short(r->left + kVUVCompteTresorRuleWidth);
+}
+
+void VUVCompteTresorScrollView::MouseWheel(CPGraphicEnv* env, Point where, bool vertical, long delta,
+                                           short modifiers) {
+    CPScrollerView::MouseWheel(env, where, vertical, delta * kWheelPixels, modifiers);
+}
+
+void VUVCompteTresorScrollView::SizeChanged(short width, short height) {
+    CPScrollerView::SizeChanged(width, height);
+    // The curves fill what is shown of them.
+    mModule.FitToView();
+}
+
+VUVCompteTresorViewDivider::VUVCompteTresorViewDivider(VUVCompteTresor& module, CPWindow* window, CPPane* parent,
+                                                       uint32_t id, long left, long top, long width, long height,
+                                                       long resizing)
+    : CPOldSplitView(window, parent, id, left, top, width, height, resizing, true), mModule(module),
+      mLastHeight(GetHeight()) {
+    mModule.SetDivider(this);
+}
+
+void VUVCompteTresorViewDivider::SizeChanged(short width, short height) {
+    const short position = GetPosition(1);
+    if (height != mLastHeight && position >= 0 && !IsSubViewCollapsed(2)) {
+        const short second = short(mLastHeight - position);
+        mLastHeight = height;
+        SetSecondHeight(second);
+    }
+    mLastHeight = height;
+    CPOldSplitView::SizeChanged(width, height);
+}
+
+VUVCompteTresorViewDivider::~VUVCompteTresorViewDivider() {
+    if (mModule.GetDivider() == this) mModule.SetDivider(nullptr);
+}
+
+CPPane* VUVCompteTresorViewDivider::GetFirstView() {
+    return mModule.GetTresorScrollView();
+}
+
+CPPane* VUVCompteTresorViewDivider::GetSecondView() {
+    return mModule.GetSimulationListView() ? mModule.GetSimulationPane() : nullptr;
+}
+
+short VUVCompteTresorViewDivider::GetSecondHeight() {
+    const short position = GetPosition(1);
+    return position < 0 ? short(0) : short(GetHeight() - position);
+}
+
+void VUVCompteTresorViewDivider::SetSecondHeight(short height) {
+    const short total = GetHeight();
+    const short first = short(std::clamp<int>(total - height, GetFirstMinSize(),
+                                              std::max<int>(GetFirstMinSize(), total - GetSecondMinSize())));
+    SetPosition(1, first);
+}
+
+VUVCompteTresorFillerView::VUVCompteTresorFillerView(VUVCompte&, VUVCompteTresor& module, CPWindow* window,
+                                                     CPPane* parent, uint32_t id, long left, long top, long width,
+                                                     long height, long resizing)
+    : CPPlacardView(window, parent, id, left, top, width, height, resizing), mModule(module) {
+    mModule.SetFillerView(this);
+}
+
+VUVCompteTresorFillerView::~VUVCompteTresorFillerView() {
+    if (mModule.GetFillerView() == this) mModule.SetFillerView(nullptr);
 }

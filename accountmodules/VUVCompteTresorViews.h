@@ -8,16 +8,21 @@
 #include "accountmodules/VUVCompteTresor.h"
 #include "records/MontantSet.h"
 #include "ui/CPPane.h"
+#include "ui/CPScrollerView.h"
+#include "ui/CPSimplePanes.h"
+#include "ui/CPSplitView.h"
 
 enum : short {
     kVUVCompteTresorHeaderHeight = 40,
     kVUVCompteTresorRuleWidth = 80,
     kVUVCompteTresorSimuLineHeight = 17,
+    // Neither the curve nor the simulation's lines get smaller than this beside the divider.
+    kVUVCompteTresorDividerMinSize = 100,
 };
 // Resizing: the header follows the width, the scale the height, the curve both, the
 // lines keep their height at the bottom.
 enum : long { kVUVTresorFollowWidth = 16, kVUVTresorFollowHeight = 32, kVUVTresorFollowSize = 16 | 32,
-              kVUVTresorFollowBottom = 16 | 1, kVUVTresorFollowCorner = 2 | 1 };
+              kVUVTresorFollowBottom = 16 | 1, kVUVTresorFollowCorner = 2 | 1, kVUVTresorFollowRight = 2 };
 
 // Pixel conversions of the drawing data: the x of a day from the image's left edge,
 // the y of a balance from its top.
@@ -35,7 +40,10 @@ struct VUVTresorSteps {
 };
 VUVTresorSteps VUVTresorGetSteps(VUVCompteTresor& module);
 
-class VUVCompteTresorView : public CPView {
+// The curves' image, in the scroller right of the amount scale: as wide as the period's
+// days at the horizontal zoom and as high as the vertical zoom makes the graph, at
+// least the scroller's visible area.
+class VUVCompteTresorView : public CPScrollingView {
 public:
     VUVCompteTresorView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent, uint32_t id,
                         long left, long top, long width, long height, long resizing);
@@ -46,23 +54,29 @@ public:
     bool HandleKeyDown(unsigned char character, short modifiers) override;
     void SpendIdleTime() override;
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    CPScrollerView* GetScrollerView() override;
+    short GetImageWidth() override;
+    short GetImageHeight() override;
+    void GetImageFrame(Rect* r) override;
+    using CPScrollingView::GetImageSize;
     // Printing: the image in pages of the rectangle, column by column.
     void Paginate(Rect page, short* columns, short* rows, bool* done) override;
     // The part of the image of the page at (column, row), 1-based, drawn into rect.
     void PrintPart(CPGraphicEnv* env, Rect rect, short column, short row);
 
-    // The image scrolls so that the cursor stays in sight.
-    short GetScrollH() const { return mScrollH; }
+    // The part of the image the scroller shows: left and top in the image, width, height.
+    Rect GetVisibleImage();
+    // The image changed size: the scroller takes it, and the cursor stays in sight.
+    void ImageChanged();
     void ScrollToCursor();
-    void ImageChanged() { ScrollToCursor(); }
     bool IsCursorVisible() const { return mCursorShown; }
     void ShowCursor(bool show);
 
 private:
-    void DrawImage(CPGraphicEnv* env, short width, bool printing);
+    void DrawImage(CPGraphicEnv* env, bool printing);
     void DrawCurve(CPGraphicEnv* env, TresorCumul& cumul, short colour, short lastX);
 
-    // The image drawn shifted by (mOX, mOY): scrolled, or a page's part.
+    // The image drawn shifted by (mOX, mOY): a page's part.
     void MoveTo(CPGraphicEnv* env, int h, int v) const;
     void LineTo(CPGraphicEnv* env, int h, int v) const;
     Rect Offset(Rect r) const;
@@ -70,15 +84,66 @@ private:
     VUVCompte& mCompte;
     VUVCompteTresor& mModule;
     short mOX = 0, mOY = 0;
-    short mScrollH = 0;
     bool mCursorShown = true;
     uint32_t mLastBlink = 0;
+};
+
+// Holds the curves and, at their left, the amount scale, which scrolls up and down with
+// them and stays in place sideways; its scroll bars do not run under the scale.
+class VUVCompteTresorScrollView : public CPScrollerView {
+public:
+    VUVCompteTresorScrollView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent,
+                              uint32_t id, long left, long top, long width, long height, long resizing);
+    ~VUVCompteTresorScrollView() override;
+    CPScrollingView* GetScrollingView() override;
+    void GetScrollArea(Rect* r) override;
+    void SizeChanged(short width, short height) override;
+    // A notch of the wheel moves ten pixels.
+    void MouseWheel(CPGraphicEnv* env, Point where, bool vertical, long delta, short modifiers) override;
+
+private:
+    VUVCompteTresor& mModule;
+};
+
+// Between the scroller and the simulation's lines; each keeps at least 100 pixels.
+class VUVCompteTresorViewDivider : public CPOldSplitView {
+public:
+    VUVCompteTresorViewDivider(VUVCompteTresor& module, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                               long top, long width, long height, long resizing);
+    ~VUVCompteTresorViewDivider() override;
+    CPPane* GetFirstView();
+    CPPane* GetSecondView();
+    short GetFirstMinSize() { return kVUVCompteTresorDividerMinSize; }
+    short GetSecondMinSize() { return kVUVCompteTresorDividerMinSize; }
+    short GetMinimumSize(short index) override { return index == 1 ? GetFirstMinSize() : GetSecondMinSize(); }
+    // The height the lines below the divider have.
+    short GetSecondHeight();
+    // Gives the lines that height, within the minimums.
+    void SetSecondHeight(short height);
+    // A taller or shorter window changes the curves' height; the lines keep theirs.
+    void SizeChanged(short width, short height) override;
+
+private:
+    VUVCompteTresor& mModule;
+    short mLastHeight;
+};
+
+// A placard registered with the forecast; the forecast's window does not show one.
+class VUVCompteTresorFillerView : public CPPlacardView {
+public:
+    VUVCompteTresorFillerView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent,
+                              uint32_t id, long left, long top, long width, long height, long resizing);
+    ~VUVCompteTresorFillerView() override;
+
+private:
+    VUVCompteTresor& mModule;
 };
 
 class VUVCompteTresorRuleView : public CPView {
 public:
     VUVCompteTresorRuleView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent,
                             uint32_t id, long left, long top, long width, long height, long resizing);
+    ~VUVCompteTresorRuleView() override;
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
@@ -124,6 +189,8 @@ public:
     bool HandleKeyDown(unsigned char character, short modifiers) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    // The list's help, over its whole frame.
+    bool GetHelp(Point where, unsigned char* text, Rect* area) override;
 
     size_t GetSelected() const { return mSelected; }
     void Select(size_t n);

@@ -7,11 +7,13 @@
 #include <cmath>
 
 void CocoaScrollerClipView::BoundsDidChange() {
+    PlatformClipView::BoundsDidChange();
     if (_controller && _controller->scrollerPane() && _controller->mainScrollingPane() && !_controller->dontChangeBounds())
         _controller->repositionViews();
 }
 
 void CocoaScrollerClipView::FrameDidChange() {
+    PlatformClipView::FrameDidChange();
     if (_controller && _controller->scrollerPane() && _controller->mainScrollingPane()) _controller->setAllViews();
 }
 
@@ -44,7 +46,10 @@ void CocoaScrollerBackground::MouseDown(const PlatformEvent& e) {
 }
 
 CocoaScrollerView::CocoaScrollerView(CocoaScrollerViewController* controller, PlatformFRect frame)
-    : PlatformView(frame), _controller(controller) {}
+    : PlatformScrollView(frame), _controller(controller) {
+    SetHasVerticalScroller(false);
+    SetHasHorizontalScroller(false);
+}
 
 void CocoaScrollerView::ScrollWheel(const PlatformEvent& e) {
     CPScrollerView* pane = _controller ? _controller->scrollerPane() : nullptr;
@@ -52,9 +57,10 @@ void CocoaScrollerView::ScrollWheel(const PlatformEvent& e) {
     pane->MouseWheel(nullptr, Point{}, true, long(std::lround(e.wheelDy)), CocoaTranslateModifiers(e.modifiers));
 }
 
+
 void CocoaScrollerView::FrameDidChange() {
-    // The clip view fills the scroll view.
-    if (_controller) _controller->clipView()->SetFrame(PlatformMakeRect(0, 0, Frame().size.width, Frame().size.height));
+    PlatformScrollView::FrameDidChange();
+    if (_controller) _controller->frameChanged(this);
 }
 
 CocoaScrollerViewController::CocoaScrollerViewController(CPScrollerView* pane, PlatformFRect frame)
@@ -62,14 +68,22 @@ CocoaScrollerViewController::CocoaScrollerViewController(CPScrollerView* pane, P
     auto scroller = std::make_unique<CocoaScrollerView>(this, frame);
     _scrollerView = scroller.get();
     _view = std::move(scroller);
-    _clipView.SetFrame(PlatformMakeRect(0, 0, frame.size.width, frame.size.height));
-    _scrollerView->AddSubview(&_clipView);
-    _clipView.AddSubview(&_scrollerBG);
+    // The clip view fills the scroll view (its scroll bars lie over it).
+    _scrollerView->SetContentView(&_clipView);
+    _scrollerView->SetDocumentView(&_scrollerBG);
 }
 
 CocoaScrollerViewController::~CocoaScrollerViewController() {
     _cp_scrollerView = nullptr;
     _cp_mainScrollingView = nullptr;
+    // The clip view goes before the scroll view that holds it.
+    _scrollerView->ResetContentView();
+}
+
+void CocoaScrollerViewController::setScrollBars(bool horizontal, bool vertical, float inset) {
+    _scrollerView->SetHorizontalScrollerInset(inset);
+    _scrollerView->SetHasHorizontalScroller(horizontal);
+    _scrollerView->SetHasVerticalScroller(vertical);
 }
 
 void CocoaScrollerViewController::setCPPane(CPPane* pane) {
@@ -130,6 +144,7 @@ void CocoaScrollerViewController::repositionViews() {
         other->SetFrame(f);
         other->SetBoundsOrigin({0, 0});
     }
+    _scrollerView->ReflectScrolledClipView();
     _scrollerView->SetNeedsDisplay();
 }
 

@@ -1,9 +1,11 @@
 // The platform side of scrollers: a scroll view whose clip view shows a large
 // background; the main scrolling pane's view follows the horizontal scroll, the
 // others stay in place horizontally and all scroll vertically with the background.
+// Scroll bars are shown only when the pane asks for them (and the image does not fit).
 #pragma once
 
 #include "cocoa/CocoaViewController.h"
+#include "platform/kit/PlatformScrollView.h"
 
 #include <optional>
 #include <vector>
@@ -11,12 +13,14 @@
 class CPScrollerView;
 class CocoaScrollerViewController;
 
-class CocoaScrollerClipView : public PlatformView {
+class CocoaScrollerClipView : public PlatformClipView {
 public:
     CocoaScrollerClipView(CocoaScrollerViewController* controller, CPScrollerView* pane) : _controller(controller), _cp_scrollerView(pane) {}
     std::string ClassName() const override { return "CocoaScrollerClipView"; }
     void BoundsDidChange() override;
     void FrameDidChange() override;
+    // The background draws itself, in the pane's colour or not at all.
+    void Draw(PlatformCGContext&, PlatformFRect) override {}
     void setCPScrollerView(CPScrollerView* pane) { _cp_scrollerView = pane; }
 
 private:
@@ -37,11 +41,12 @@ private:
     CPScrollerView* _cp_scrollerView;
 };
 
-class CocoaScrollerView : public PlatformView {
+class CocoaScrollerView : public PlatformScrollView {
 public:
     CocoaScrollerView(CocoaScrollerViewController* controller, PlatformFRect frame);
     std::string ClassName() const override { return "CocoaScrollerView"; }
     void ScrollWheel(const PlatformEvent& e) override;
+    // Tiles, then tells the pane its new size.
     void FrameDidChange() override;
 
 private:
@@ -62,6 +67,9 @@ public:
     // Scrolls the background so that the point is the visible area's top left, kept within the background.
     void scrollToPoint(PlatformFPoint p);
     void setBackgroundColor(std::optional<PlatformRGBA> colour) { _backgroundColor = colour; }
+    // Scroll bars, shown while the image does not fit; the sideways one starts at inset.
+    void setScrollBars(bool horizontal, bool vertical, float inset);
+    CocoaScrollerView* scrollView() const { return _scrollerView; }
     std::optional<PlatformRGBA> backgroundColor() const { return _backgroundColor; }
     PlatformView* clipView() { return &_clipView; }
     PlatformView* documentView() { return &_scrollerBG; }

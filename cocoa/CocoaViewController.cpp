@@ -97,7 +97,12 @@ void CocoaCustomView::Draw(PlatformCGContext& context, PlatformFRect) {
 
 void CocoaCustomView::Click(const PlatformEvent& e, short button) {
     if (!_cp_view) return;
-    if (button == 1 && _handleMouseDown) return;  // the platform's own handling
+    // The platform's own handling: the view holding this one (a scroller's background)
+    // takes the click.
+    if (button == 1 && _handleMouseDown) {
+        if (PlatformView* holder = Superview()) holder->MouseDown(e);
+        return;
+    }
     auto context = LockFocus();
     if (!context) return;
     const PlatformFPoint p = ConvertFromWindow(e.where);

@@ -241,6 +241,14 @@ void CPScrollerView::AdjustScroll() {
     Controller()->repositionViews();
 }
 
+void CPScrollerView::ShowScrollBars(bool horizontal, bool vertical) {
+    if (!Controller()) return;
+    Rect frame{}, area{};
+    GetFrame(&frame);
+    GetScrollArea(&area);
+    Controller()->setScrollBars(horizontal, vertical, float(std::max(0, area.left - frame.left)));
+}
+
 void CPScrollerView::SetBackgroundColor(const RGBColor& color) {
     fBackground = color;
     if (Controller())

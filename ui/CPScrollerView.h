@@ -71,6 +71,8 @@ public:
     virtual void AdjustScroll();
     virtual void SetBackgroundColor(const RGBColor& color);
     virtual void GetScrollArea(Rect* r) { GetFrame(r); }
+    // Scroll bars over the scroll area, shown while the image does not fit in it.
+    void ShowScrollBars(bool horizontal, bool vertical);
     virtual void GetHScrollInfos(short* image, short* visible, short* unit);
     virtual void GetHScrollInfos(long* image, long* visible, short* unit);
     virtual void GetVScrollInfos(short* image, short* visible, short* unit);

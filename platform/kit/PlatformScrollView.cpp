@@ -189,6 +189,21 @@ void PlatformScrollView::SetContentView(PlatformClipView* clip) {
     Tile();
 }
 
+void PlatformScrollView::ResetContentView() {
+    if (fClip == &fOwnClip) return;
+    PlatformClipView* replaced = fClip;
+    replaced->fScrollView = nullptr;
+    replaced->RemoveFromSuperview();
+    fClip = &fOwnClip;
+    fOwnClip.fScrollView = this;
+    fVertical.RemoveFromSuperview();
+    fHorizontal.RemoveFromSuperview();
+    AddSubview(&fOwnClip);
+    AddSubview(&fVertical);
+    AddSubview(&fHorizontal);
+    Tile();
+}
+
 PlatformView* PlatformScrollView::HeaderView() const { return HasSubview(*this, fHeader) ? fHeader : nullptr; }
 
 void PlatformScrollView::SetDocumentView(PlatformView* document) {
@@ -231,7 +246,9 @@ void PlatformScrollView::Tile() {
     // Overlay scrollers lie over the clip view's trailing edges.
     fVertical.SetFrame(PlatformMakeRect(size.width - kScrollerWidth, headerHeight, kScrollerWidth,
                                         std::max(0.0f, size.height - headerHeight)));
-    fHorizontal.SetFrame(PlatformMakeRect(0, size.height - kScrollerWidth, std::max(0.0f, size.width - kScrollerWidth), kScrollerWidth));
+    const float inset = std::clamp(fHorizontalInset, 0.0f, std::max(0.0f, size.width - kScrollerWidth));
+    fHorizontal.SetFrame(PlatformMakeRect(inset, size.height - kScrollerWidth,
+                                          std::max(0.0f, size.width - kScrollerWidth - inset), kScrollerWidth));
     ReflectScrolledClipView();
 }
 

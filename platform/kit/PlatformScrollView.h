@@ -70,6 +70,9 @@ public:
 
     // The clip view may be replaced by a subclass of it (not owned then).
     void SetContentView(PlatformClipView* clip);
+    // Takes a replaced clip view out and goes back to the own one (before the replaced
+    // one is destroyed).
+    void ResetContentView();
     PlatformClipView* ContentView() const { return fClip; }
     void SetDocumentView(PlatformView* document);
     PlatformView* DocumentView() const { return fClip->DocumentView(); }
@@ -87,6 +90,12 @@ public:
         fLineY = vertical;
     }
     float VerticalLineScroll() const { return fLineY; }
+    // The sideways scroller starts this far from the left edge (a fixed column of
+    // labels beside the document keeps its bottom).
+    void SetHorizontalScrollerInset(float left) {
+        fHorizontalInset = left;
+        Tile();
+    }
     float HorizontalLineScroll() const { return fLineX; }
 
     PlatformFRect DocumentVisibleRect() const { return fClip->DocumentVisibleRect(); }
@@ -113,4 +122,5 @@ private:
     bool fAutohides = true;
     float fLineX = 10;
     float fLineY = 10;
+    float fHorizontalInset = 0;
 };

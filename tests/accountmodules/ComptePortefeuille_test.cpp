@@ -1,14 +1,17 @@
 // An account's securities portfolio: zero cells empty, a split after the period
 // doubling the rate, today's rate bold, percentages without decimals, a rates file
 // written, read back and linked (and one that cannot be written, told and not linked),
-// the quotes application's commands, a cell opening its security's operations, and the
-// account's command opening it.
+// the quotes application's commands, a cell opening its security's operations, the
+// account's command opening it, its currency pop-up and its printed pages.
 #include "accountmodules/VUVCompteTitres.h"
 #include "accountmodules/VUVInstallAccountModules.h"
 #include "account/VUVCompteDetailFilters.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
 #include "platform/Files.h"
+#include "tests/support/PrintingFixtures.h"
+#include "ui/CPControl.h"
+#include "ui/CPPrintPreview.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
 
@@ -202,6 +205,79 @@ TEST_F(Portefeuille, TheAccountsCommandOpensIt) {
     EXPECT_EQ(Windows(), before + 1);
     delete open;
     EXPECT_EQ(euros->GetCompteTitres(), nullptr);
+}
+
+// The own window's currency pop-up: choosing a currency (command 9200) shows the money
+// columns in it; setting the currency from elsewhere moves the pop-up along.
+TEST_F(Portefeuille, TheCurrencyPopUpChoosesTheDisplayCurrency) {
+    VUVInstallAccountModules();
+    const short id = AddTitre("Action", Titre{});
+    Buy(id, 10, 1000, Day(5, 3));
+    euros->SetHasTitres(true);
+    ASSERT_TRUE(euros->DoCommand(kVUVTitresShowCommand));
+    auto* open = dynamic_cast<VUVCompteTitres*>(euros->GetCompteTitres());
+    ASSERT_NE(open, nullptr);
+    CPControl* popup = open->GetDeviseMenuControl();
+    ASSERT_NE(popup, nullptr);
+    const std::string inEuros = [&] {
+        unsigned char text[256] = {0};
+        RGBColor colour{};
+        unsigned char style = 0;
+        CPHJustif justif{};
+        open->GetTable().GetStringData(1, 4, 1, text, &colour, &style, &justif);
+        return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    }();
+    open->SetDeviseCode(usd);
+    const long dollarItem = popup->GetValue();
+    EXPECT_GT(dollarItem, 0);
+    open->SetDeviseCode(0);
+    EXPECT_NE(popup->GetValue(), dollarItem);
+    popup->SetValue(dollarItem);
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(open->GetCommandState(kVUVTitresDeviseCommand, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(open->DoCommand(kVUVTitresDeviseCommand));
+    EXPECT_EQ(open->GetDeviseCode(), usd);
+    unsigned char text[256] = {0};
+    RGBColor colour{};
+    unsigned char style = 0;
+    CPHJustif justif{};
+    open->GetTable().GetStringData(1, 4, 1, text, &colour, &style, &justif);
+    EXPECT_NE(std::string(reinterpret_cast<char*>(text + 1), text[0]), inEuros);
+    delete open;
+}
+
+// Printed, the table comes under the account's name, and a table wider than a page
+// goes on over more pages.
+TEST_F(Portefeuille, ThePrintedTableCarriesTheAccountsName) {
+    VUVInstallAccountModules();
+    const short id = AddTitre("Action Alpha", Titre{});
+    Buy(id, 10, 1000, Day(5, 3));
+    euros->SetHasTitres(true);
+    ASSERT_TRUE(euros->DoCommand(kVUVTitresShowCommand));
+    auto* open = dynamic_cast<VUVCompteTitres*>(euros->GetCompteTitres());
+    ASSERT_NE(open, nullptr);
+    short across = 0, down = 0;
+    bool first = false;
+    CPPrintFormat format;
+    open->Paginate(format.GetDrawingRect(), &across, &down, &first);
+    EXPECT_GE(across, 1);
+    EXPECT_GE(down, 1);
+    CPPlateformWindowOwnerSupervisor supervisor;
+    TempFolder folder;
+    {
+        CPPrintPreview preview(supervisor, *open, format, Pascal("Aper\x8Du").b);
+        preview.MakePreview();
+        folder.Write("titres.pdf", std::string(preview.PdfData().begin(), preview.PdfData().end()));
+    }
+    const std::string pdf = folder.Path("titres.pdf");
+    EXPECT_EQ(PdfPageCount(pdf), across * down);
+    const std::string page = PdfText(pdf, 1);
+    unsigned char name[256] = {0};
+    euros->GetName(name);
+    EXPECT_NE(page.find(std::string(reinterpret_cast<char*>(name + 1), name[0])), std::string::npos) << page;
+    EXPECT_NE(page.find("Action Alpha"), std::string::npos) << page;
+    delete open;
 }
 
 } // namespace

@@ -15,7 +15,11 @@
 #include "records/VUVCompteReferenceSets.h"
 #include "records/VUVOperationAutoSets.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
+#include "cocoa/CocoaScrollerViewController.h"
+#include "records/VUVCompteTotaux.h"
+#include "ui/CPControl.h"
 #include "ui/CPMenu.h"
+#include "ui/CPPopUpButton.h"
 #include "ui/CPWindow.h"
 
 #include <cmath>
@@ -449,9 +453,12 @@ TEST_F(TresorPictures, TheCurvesFillTheirViewAndZoomFromWhatIsShown) {
     CPView* curve = t.GetCurveView();
     ASSERT_NE(curve, nullptr);
     const TresorDrawingData& d = t.GetDrawingData();
-    // The whole height and the whole width.
-    EXPECT_EQ(d.height, curve->GetHeight());
-    EXPECT_EQ(d.width, curve->GetWidth());
+    // The whole height and the whole width the scroller shows right of the scale.
+    short visibleWidth = 0, visibleHeight = 0;
+    t.VisibleCurveSize(&visibleWidth, &visibleHeight);
+    EXPECT_EQ(visibleWidth, short(t.GetWindow()->GetCocoaWindow()->ContentView()->Frame().size.width) - short(kVUVCompteTresorRuleWidth));
+    EXPECT_EQ(d.height, visibleHeight);
+    EXPECT_EQ(d.width, visibleWidth);
     EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
     auto enabled = [&](uint32_t command) {
         bool on = false, checked = false;
@@ -473,10 +480,14 @@ TEST_F(TresorPictures, TheCurvesFillTheirViewAndZoomFromWhatIsShown) {
     t.GetWindow()->GetCocoaWindow()->Display();
     t.DoCommand(kVUVCompteTresorRetrecirCommand);
     t.DoCommand(kVUVCompteTresorReduireCommand);
-    curve->ResizeTo(short(curve->GetWidth() + 200), short(curve->GetHeight() + 100), true);
+    Rect frame{};
+    t.GetWindow()->GetPosition(&frame);
+    t.GetWindow()->SetPosition(Rect{frame.top, frame.left, short(frame.bottom + 100), short(frame.right + 200)});
     t.GetWindow()->GetCocoaWindow()->Display();
-    EXPECT_EQ(t.GetDrawingData().height, curve->GetHeight());
-    EXPECT_EQ(t.GetDrawingData().width, curve->GetWidth());
+    t.VisibleCurveSize(&visibleWidth, &visibleHeight);
+    EXPECT_EQ(visibleHeight, height + 100);
+    EXPECT_EQ(t.GetDrawingData().height, visibleHeight);
+    EXPECT_EQ(t.GetDrawingData().width, visibleWidth);
     EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
 }
 
@@ -566,9 +577,14 @@ TEST_F(TresorPictures, AForeignCurrencyPutsTheGridOnRoundAmounts) {
     ASSERT_TRUE(devises->ReadResource(id, &dollar));
     dollar.symbol[0] = 1;
     dollar.symbol[1] = '$';
+    SetText(dollar.monnaie, "Dollar US");
     devises->SetResource(id, dollar);
     VUVCompteTresor& t = Show(true, false);
     t.SetDeviseCode(usd);
+    // The header's pop-up shows the currency by its name.
+    unsigned char shown[256] = {0};
+    static_cast<CPPopUpButton*>(t.GetDeviseMenuControl())->GetValue(shown);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(shown + 1), shown[0]), "Dollar US");
     ExpectGolden(t, "tresor-devise");
 }
 
@@ -583,6 +599,163 @@ TEST_F(TresorPictures, AWideCurveTakesSeveralPages) {
     EXPECT_EQ(across, short((t.GetDrawingData().width + (body.right - body.left) - 1) / (body.right - body.left)));
     EXPECT_GE(across, 4);
     EXPECT_EQ(down, 1);
+}
+
+PlatformView* Child(PlatformView& view, const std::string& className) {
+    for (PlatformView* v : view.Subviews())
+        if (v->ClassName() == className) return v;
+    return nullptr;
+}
+
+// An image larger than what the scroller shows gets scroll bars (the sideways one clear
+// of the amount scale), and its bottom is reached with the scale alongside; back to
+// fitting, the bars go.
+TEST_F(TresorPictures, TheScrollerReachesWhatDoesNotFit) {
+    VUVCompteTresor& t = Show(true, false, 1);
+    auto* scroller = dynamic_cast<VUVCompteTresorScrollView*>(t.GetTresorScrollView());
+    ASSERT_NE(scroller, nullptr);
+    CocoaScrollerView* bars = scroller->Controller()->scrollView();
+    PlatformView* sideways = Child(*bars, "PlatformScroller.h");
+    ASSERT_NE(sideways, nullptr);
+    t.GetWindow()->GetCocoaWindow()->Display();
+    EXPECT_FALSE(bars->VerticalScrollerShown());
+    EXPECT_FALSE(bars->HorizontalScrollerShown());
+    short width = 0, height = 0;
+    t.VisibleCurveSize(&width, &height);
+    for (int i = 0; i < 20; ++i) t.DoCommand(kVUVCompteTresorAgrandirCommand);
+    t.DoCommand(kVUVCompteTresorElargirCommand);
+    t.GetWindow()->GetCocoaWindow()->Display();
+    const TresorDrawingData& d = t.GetDrawingData();
+    ASSERT_GT(d.height, height);
+    ASSERT_GT(d.width, width);
+    EXPECT_TRUE(bars->VerticalScrollerShown());
+    EXPECT_TRUE(bars->HorizontalScrollerShown());
+    EXPECT_EQ(sideways->Frame().origin.x, kVUVCompteTresorRuleWidth);
+    PlatformView* upright = Child(*bars, "PlatformScroller.v");
+    ASSERT_NE(upright, nullptr);
+    // The cursor (today) stays in sight after the zoom.
+    auto* curve = dynamic_cast<VUVCompteTresorView*>(t.GetCurveView());
+    ASSERT_NE(curve, nullptr);
+    const Rect visible = curve->GetVisibleImage();
+    EXPECT_GE(t.GetCursorPos(), visible.left);
+    EXPECT_LT(t.GetCursorPos(), visible.right);
+    // Down to the image's bottom: the scale goes down with the curves.
+    scroller->ScrollTo(visible.left, 30000, true);
+    long h = 0, v = 0;
+    scroller->GetScrollPosition(&h, &v);
+    EXPECT_EQ(v, d.height - height);
+    EXPECT_EQ(curve->GetVisibleImage().bottom, d.height);
+    PlatformView* scale = t.GetTresorRuleView()->GetCocoaView();
+    EXPECT_EQ(scale->FrameInWindow().origin.y, curve->GetCocoaView()->FrameInWindow().origin.y);
+    EXPECT_EQ(scale->FrameInWindow().origin.x, 0);
+    ExpectGolden(t, "tresor-defilement");
+    for (int i = 0; i < 20; ++i) t.DoCommand(kVUVCompteTresorReduireCommand);
+    t.DoCommand(kVUVCompteTresorRetrecirCommand);
+    t.GetWindow()->GetCocoaWindow()->Display();
+    EXPECT_EQ(t.GetDrawingData().height, height);
+    EXPECT_FALSE(bars->VerticalScrollerShown());
+    EXPECT_FALSE(bars->HorizontalScrollerShown());
+}
+
+// The divider between the curves and the simulation's lines: the lines come back at the
+// height they were left at, neither side goes below 100 pixels, and hidden, the curves
+// take the whole height.
+TEST_F(TresorPictures, TheDividerKeepsItsPlaceAndItsMinimums) {
+    VUVCompteTresorPrefs prefs;
+    euros->GetPrefs(prefs);
+    EXPECT_EQ(prefs.simuOffset, 200);
+    VUVCompteTresor& t = Show(false, true);
+    auto* divider = dynamic_cast<VUVCompteTresorViewDivider*>(t.GetDivider());
+    ASSERT_NE(divider, nullptr);
+    EXPECT_EQ(divider->GetFirstView(), t.GetTresorScrollView());
+    EXPECT_EQ(divider->GetSecondView(), t.GetSimulationPane());
+    EXPECT_EQ(divider->GetSecondHeight(), 200);
+    divider->SetSecondHeight(10000);
+    EXPECT_EQ(divider->GetPosition(1), kVUVCompteTresorDividerMinSize);
+    divider->SetSecondHeight(3);
+    EXPECT_GE(divider->GetSecondHeight(), kVUVCompteTresorDividerMinSize);
+    divider->SetSecondHeight(150);
+    EXPECT_EQ(divider->GetSecondHeight(), 150);
+    t.GetWindow()->GetCocoaWindow()->Display();
+    short width = 0, height = 0;
+    t.VisibleCurveSize(&width, &height);
+    EXPECT_EQ(t.GetDrawingData().height, height);
+    // Hidden: no second view, and the curves refill the height.
+    t.DoCommand(kVUVCompteTresorSimulationCommand);
+    EXPECT_EQ(divider->GetSecondView(), nullptr);
+    t.GetWindow()->GetCocoaWindow()->Display();
+    t.VisibleCurveSize(&width, &height);
+    EXPECT_GE(height, divider->GetHeight() - 1);
+    EXPECT_EQ(t.GetDrawingData().height, height);
+    t.DoCommand(kVUVCompteTresorSimulationCommand);
+    EXPECT_EQ(divider->GetSecondHeight(), 150);
+    delete euros->GetCompteTresor();
+    euros->GetPrefs(prefs);
+    EXPECT_EQ(prefs.simuOffset, 150);
+}
+
+// The lines' font and size (the header's: 11 points) give their height, each change is
+// told, and the list has its help.
+TEST_F(TresorPictures, TheLinesFollowTheModulesFontAndHaveTheirHelp) {
+    VUVCompteTresor& t = Show(false, true);
+    EXPECT_EQ(t.GetTextFont(), 0);
+    EXPECT_EQ(t.GetTextSize(), 11);
+    EXPECT_EQ(t.GetLineHeight(), 16);
+    struct Told : CPListener {
+        int fonts = 0;
+        void ListenTo(CPBroadcaster*, uint32_t c, uint32_t code, void*) override {
+            fonts += c == kVUVCompteTresorMessage && code == kVUVCompteTresorFontChanged;
+        }
+    } told;
+    t.AddListener(&told, true);
+    t.SetTextSize(14);
+    t.SetTextSize(14);
+    t.SetTextFont(3);
+    EXPECT_EQ(told.fonts, 2);
+    EXPECT_EQ(t.GetLineHeight(), 19);
+    t.RemoveListener(&told);
+    auto* list = dynamic_cast<VUVCompteTresorSimuListView*>(t.GetSimulationListView());
+    ASSERT_NE(list, nullptr);
+    unsigned char help[256] = {0};
+    Rect area{};
+    EXPECT_TRUE(list->GetHelp(Point{30, 30}, help, &area));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(help + 1), help[0]).rfind("Les lignes de la simulation", 0), 0u);
+    EXPECT_EQ(area, (Rect{0, 0, list->GetHeight(), list->GetWidth()}));
+    // A title row over the module's columns writes itself into the module, and out.
+    {
+        VUVCompteTresorSimuHeaderView titles(*euros, t, t.GetWindow(), nullptr, 20, 0, 0, 300, 17, 0);
+        EXPECT_EQ(t.GetSimulationHeaderView(), &titles);
+        EXPECT_EQ(titles.GetListHeader(), t.GetSimulationHeader());
+        titles.DetachFromParent();
+    }
+    EXPECT_EQ(t.GetSimulationHeaderView(), nullptr);
+}
+
+// The header's pop-ups: the currency chosen (9200) becomes the display currency; an
+// action chosen (3310) runs and the pop-up goes back to no choice.
+TEST_F(TresorPictures, TheHeadersPopUpsChooseTheCurrencyAndRunTheActions) {
+    Add(*euros, MakeOp(-70, kOpPrevu, Day(2, 6)));
+    VUVCompteTresor& t = Show(false, false);
+    CPControl* devise = t.GetDeviseMenuControl();
+    CPControl* actions = t.GetActionsMenuControl();
+    ASSERT_NE(devise, nullptr);
+    ASSERT_NE(actions, nullptr);
+    t.SetDeviseCode(usd);
+    const long dollarItem = devise->GetValue();
+    t.SetDeviseCode(0);
+    devise->SetValue(dollarItem);
+    EXPECT_TRUE(t.DoCommand(kVUVCompteTresorDeviseCommand));
+    EXPECT_EQ(t.GetDeviseCode(), usd);
+    // The planned operation of 2 June moves past today, after the question.
+    const double before = euros->GetTotaux()->GetFinalTresorCumul().GetBalanceAt(Day(3, 6));
+    ui.yesNoAnswers = {true};
+    actions->SetValue(2);
+    EXPECT_TRUE(t.DoCommand(kVUVCompteTresorActionsCommand));
+    EXPECT_EQ(actions->GetValue(), 0);
+    EXPECT_DOUBLE_EQ(euros->GetTotaux()->GetFinalTresorCumul().GetBalanceAt(Day(3, 6)), before + 70);
+    actions->SetValue(7);
+    EXPECT_TRUE(t.DoCommand(kVUVCompteTresorActionsCommand));
+    EXPECT_EQ(actions->GetValue(), 0);
 }
 
 } // namespace
