@@ -464,7 +464,8 @@ public:
     virtual void DoUserShowInternet();
     // The balance of that kind; nothing without the analyses' windows.
     virtual void DoUserShowBilan(TypeOfBilan kind);
-    virtual void DoUserShowAffectations() {}
+    // The allocations by month; nothing without the analyses' windows.
+    virtual void DoUserShowAffectations();
     // The analysis by saved filters; nothing without the analyses' windows.
     virtual void DoUserShowFiltres();
     virtual void DoUserShowReleves();

@@ -54,6 +54,7 @@ enum : uint32_t {
     kCmdShowAffaires = 1132,
     kCmdShowTiers = 1133,
     kCmdShowTauxTVA = 1134,
+    kCmdShowAffectationsListe = 1135,
 };
 
 enum : short {
@@ -96,9 +97,9 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdKnownDisabled:
     case kCmdNothing:
     case kCmdUpdateHistorique:
-    case kCmdShowAffectations:
         on = false;
         break;
+    case kCmdShowAffectations: on = VUVGetCompteWindows().showAffectations != nullptr; break;
     // The balances come with the analyses' windows.
     case kCmdShowBilan:
     case kCmdShowBilan1:
@@ -116,7 +117,8 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdShowFiltres: on = VUVGetCompteWindows().showFiltres != nullptr; break;
     case kCmdShowAffaires:
     case kCmdShowTiers:
-    case kCmdShowTauxTVA: on = VUVGetCompteWindows().showRecords != nullptr; break;
+    case kCmdShowTauxTVA:
+    case kCmdShowAffectationsListe: on = VUVGetCompteWindows().showRecords != nullptr; break;
     case kCmdAddToConfig: {
         short position = 0;
         VUVUserPreferences* group = VUVGetUserPreferences();
@@ -175,6 +177,7 @@ bool VUVCompte::DoCommand(uint32_t command) {
     case kCmdShowAffaires:
     case kCmdShowTiers:
     case kCmdShowTauxTVA:
+    case kCmdShowAffectationsListe:
         if (!VUVGetCompteWindows().showRecords) return false;
         VUVGetCompteWindows().showRecords(*this, uint8_t(command - kCmdShowAffaires));
         return true;
@@ -190,7 +193,10 @@ bool VUVCompte::DoCommand(uint32_t command) {
         if (!VUVGetCompteWindows().showBilan) return false;
         DoUserShowBilan(TypeOfBilan(command - kCmdShowBilan1 + 1));
         return true;
-    case kCmdShowAffectations: DoUserShowAffectations(); return true;
+    case kCmdShowAffectations:
+        if (!VUVGetCompteWindows().showAffectations) return false;
+        DoUserShowAffectations();
+        return true;
     case kCmdShowWeb:
         if (!VUVGetCompteWindows().showWeb) return false;
         DoUserShowWeb();

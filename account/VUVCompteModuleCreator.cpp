@@ -20,6 +20,7 @@ CPNullObject* VUVCompteModuleCreatorObject::GetPlatformModelObject() {
     case CPFourCC("eBiD"): mCompte.DoUserShowBilan(1); shown = mCompte.GetCompteBilan(1); break;
     case CPFourCC("eBiR"): mCompte.DoUserShowBilan(2); shown = mCompte.GetCompteBilan(2); break;
     case CPFourCC("eBiE"): mCompte.DoUserShowBilan(3); shown = mCompte.GetCompteBilan(3); break;
+    case CPFourCC("eBiA"): mCompte.DoUserShowAffectations(); shown = mCompte.GetCompteAffectations(); break;
     case CPFourCC("eFil"): mCompte.DoUserShowFiltres(); shown = mCompte.GetCompteFiltres(); break;
     case CPFourCC("eTre"): mCompte.DoUserShowTresorerie(); shown = mCompte.GetCompteTresor(); break;
     case CPFourCC("eTel"): mCompte.DoUserShowInternet(); shown = mCompte.GetCompteInternet(); break;

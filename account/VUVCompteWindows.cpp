@@ -39,6 +39,10 @@ void VUVCompte::DoUserShowNotes() {
     if (auto show = gCompteWindows.showNotes) show(*this);
 }
 
+void VUVCompte::DoUserShowAffectations() {
+    if (auto show = gCompteWindows.showAffectations) show(*this);
+}
+
 void VUVCompte::DoUserShowFiltres() {
     if (auto show = gCompteWindows.showFiltres) show(*this);
 }

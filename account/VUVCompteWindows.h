@@ -68,12 +68,14 @@ struct VUVCompteWindows {
     void (*showTitres)(VUVCompte& compte) = nullptr;
     // The account's notes brought to front, made when they are not open.
     void (*showNotes)(VUVCompte& compte) = nullptr;
-    // The account's list of its deals (0), third parties (1) or VAT rates (2), in a
-    // window of its own.
+    // The account's list of its deals (0), third parties (1), VAT rates (2) or
+    // allocations (3), in a window of its own.
     void (*showRecords)(VUVCompte& compte, uint8_t kind) = nullptr;
     // The account's analysis by saved filters brought to front, made when it is not
     // open.
     void (*showFiltres)(VUVCompte& compte) = nullptr;
+    // The account's allocations by month brought to front, made when they are not open.
+    void (*showAffectations)(VUVCompte& compte) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "account/VUVCompte.h"
+#include "accountmodules/VUVCompteAnalysis.h"
 #include "core/CPPeriod.h"
 #include "core/CPResourceSet_T.h"
 #include "mainwindow/VUVCompteModule.h"
@@ -21,44 +22,6 @@
 
 class VUVCompteBilan;
 class VUVDetailFilter;
-
-// Display modes of the analyses: lines of a cell.
-enum : short {
-    kVUVBilanNet = 1,       // income plus expenses
-    kVUVBilanSides = 2,     // expenses, income
-    kVUVBilanStatuses = 3,  // planned, committed, reconciled
-    kVUVBilanTwoYears = 4,  // the period, one year earlier
-    kVUVBilanThreeYears = 5 // the period, one and two years earlier
-};
-// Lines shown in a cell for a display mode (1 for an unknown mode).
-short VUVBilanLinesOf(short mode);
-// The cell model every month analysis shares, the account's and the group's: a line's
-// legend (an index of list 350) and its colour (a group colour), its symbol (0: the
-// table's own), and the colour a value takes in a cell (-1: left as it is).
-short VUVBilanLineNameIndex(short mode, short line);
-short VUVBilanLineColour(short mode, short line);
-unsigned char VUVBilanLineSymbol(short mode, short line);
-short VUVBilanCellColour(short mode, short line, double value);
-
-// Commands of the analyses.
-enum : uint32_t {
-    kVUVCmdDeleteCategorie = 15,
-    kVUVCmdEditCategorie = 4100,
-    kVUVCmdRenameCategorie = 4101,
-    kVUVCmdGroupCategories = 4102,
-    kVUVCmdCategories = 4110,
-    kVUVCmdSortCategories = 4111,
-    kVUVCmdDisplayMode1 = 9100, // to 9104
-    kVUVCmdPeriodBegin = 9105,
-    kVUVCmdPeriodLength = 9106,
-    kVUVCmdShowObjectifs = 9107,
-    kVUVCmdPrevPeriod = 9108,
-    kVUVCmdNextPeriod = 9109,
-    kVUVCmdPeriod3 = 9110, // 6, 9, 12, 24 months up to 9114
-    kVUVCmdMenuDevise = 9200,
-};
-// The longest period a module takes, in months.
-constexpr int32_t kVUVBilanMaxMonths = 1200;
 
 // Categories first (one position per category, then the total and the cumulation).
 class VUVCompteBilanRows : public CPResourceTableHeader {
@@ -123,9 +86,7 @@ public:
 
 private:
     void CategorieChanged(const CatMonthItemChange* change);
-    void LoadYear(short categorie, short yearsBack, CPArray_T<CatTotalItem>& months, ExtMontantSet& total);
-    const ExtMontantSet& YearTotal(short line) const;
-    const CPArray_T<CatTotalItem>& YearMonths(short line) const;
+    void LoadYear(short categorie, short yearsBack);
 
     VUVCompte& mCompte;
     VUVCompteBilan& mModule;
@@ -134,10 +95,10 @@ private:
     std::unique_ptr<VUVCompteBilanRows> mRows;
     CPTableTopLeft mTopLeft{*this};
     short mCategorie = 0;
-    double mObjectif = 0;
     uint32_t mCompteDevise = 0;
-    CPArray_T<CatTotalItem> mMonths[3];
-    ExtMontantSet mTotals[3];
+    // The row being evaluated, and the engine's items it was read from.
+    VUVAnalysisRow mRow;
+    CPArray_T<CatTotalItem> mItems;
 };
 
 class VUVCompteBilan : public VUVCompteModule {

@@ -1,5 +1,7 @@
 #include "accountmodules/VUVCompteBusinessListes.h"
 
+#include "accountmodules/VUVCompteAffectationsFilters.h"
+
 #include "account/VUVCompte.h"
 #include "account/VUVDetailWindows.h"
 #include "core/CPResourceSet.h"
@@ -14,6 +16,7 @@
 #include "records/VUVCompteReferenceSets.h"
 #include "records/VUVCompteResourceSets.h"
 #include "records/VUVCompteTiersSets.h"
+#include "records/VUVSharedDataStructures.h"
 #include "ui/CPListHeader.h"
 #include "ui/CPWindow.h"
 
@@ -26,6 +29,7 @@ constexpr VUVCompteRecordsDef kDefs[] = {
     {VUVCompteRecordsKind::kAffaires, 1067, 1079, 10033, 1, 2, 3, 40, "Affaires"},
     {VUVCompteRecordsKind::kTiers, 1069, 1081, 10034, 1, 43, 44, 42, "Tiers"},
     {VUVCompteRecordsKind::kTauxTVA, 1068, 1080, 10035, 1, 0, 0, 41, "Taux de TVA"},
+    {VUVCompteRecordsKind::kAffectations, 1058, 1068, 10024, 1, 2, 3, kDetailKindCompteAffectation, "Affectations"},
 };
 constexpr short kNameWidth = 250, kObjectifWidth = 120, kColourWidth = 80;
 constexpr uint16_t kJustifyLeft = 0;
@@ -107,6 +111,7 @@ CPResourceSet* VUVGetCompteRecordsSet(VUVCompte& compte, VUVCompteRecordsKind ki
     case VUVCompteRecordsKind::kAffaires: return compte.GetAffaires();
     case VUVCompteRecordsKind::kTiers: return compte.GetTiers();
     case VUVCompteRecordsKind::kTauxTVA: return compte.GetTVAs();
+    case VUVCompteRecordsKind::kAffectations: return compte.GetAffectations();
     }
     return nullptr;
 }
@@ -139,6 +144,7 @@ CPResID FieldOf(VUVCompteRecordsKind kind, const auto& line) {
     case VUVCompteRecordsKind::kAffaires: return line.affaire;
     case VUVCompteRecordsKind::kTiers: return line.tiers;
     case VUVCompteRecordsKind::kTauxTVA: return line.tva;
+    case VUVCompteRecordsKind::kAffectations: return line.affectation;
     }
     return 0;
 }
@@ -181,6 +187,7 @@ std::unique_ptr<CPDataStructure> MakeDescription(VUVCompteRecordsKind kind, CPRe
     case VUVCompteRecordsKind::kAffaires: return std::make_unique<VUVAffaireDataStructure>(set);
     case VUVCompteRecordsKind::kTiers: return std::make_unique<VUVTiersDataStructure>(set);
     case VUVCompteRecordsKind::kTauxTVA: return std::make_unique<VUVTauxTVADataStructure>(set);
+    case VUVCompteRecordsKind::kAffectations: return std::make_unique<VUVAffectationDataStructure>(set);
     }
     return nullptr;
 }
@@ -237,6 +244,7 @@ void VUVCompteRecordsListe::DoOpenDetail(unsigned long index) {
     case VUVCompteRecordsKind::kAffaires: filter = new VUVCompteAffaireDetailFilter(compte, id); break;
     case VUVCompteRecordsKind::kTiers: filter = new VUVCompteTiersDetailFilter(compte, id); break;
     case VUVCompteRecordsKind::kTauxTVA: filter = new VUVCompteTauxTVADetailFilter(compte, id); break;
+    case VUVCompteRecordsKind::kAffectations: filter = new VUVCompteAffectationDetailFilter(compte, id); break;
     }
     filter->SetShowSolde(true);
     VUVOpenCompteDetail(compte, filter, 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
@@ -258,6 +266,9 @@ VUVCompteRecordsListe* VUVOpenCompteRecordsListe(VUVCompte& compte, VUVCompteRec
     case VUVCompteRecordsKind::kAffaires: liste = new VUVCompteAffairesListe(VUVModuleSupervisor(), compte); break;
     case VUVCompteRecordsKind::kTiers: liste = new VUVCompteTiersListe(VUVModuleSupervisor(), compte); break;
     case VUVCompteRecordsKind::kTauxTVA: liste = new VUVCompteTauxTVAListe(VUVModuleSupervisor(), compte); break;
+    case VUVCompteRecordsKind::kAffectations:
+        liste = new VUVCompteAffectationsListe(VUVModuleSupervisor(), compte);
+        break;
     }
     std::string title;
     PlatformUTF8ToMacRoman(liste->GetTitle(), title);

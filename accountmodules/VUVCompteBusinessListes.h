@@ -1,5 +1,5 @@
-// The account's own deals, third parties and VAT rates as lists: a line per record, its
-// name (and for deals and third parties its target amount and colour, drawn as a swatch),
+// The account's own deals, third parties, VAT rates and allocations as lists: a line per
+// record, its name (and but for VAT rates its target amount and colour, drawn as a swatch),
 // and on a line opened the account's operations and split lines that carry that record,
 // with their running balance. The three lists differ only by what a table says of them.
 #pragma once
@@ -16,13 +16,14 @@
 
 class VUVCompte;
 
-enum class VUVCompteRecordsKind : uint8_t { kAffaires, kTiers, kTauxTVA };
+enum class VUVCompteRecordsKind : uint8_t { kAffaires, kTiers, kTauxTVA, kAffectations };
 
 // The account's commands that open the lists.
 enum : uint32_t {
     kVUVShowAffairesCommand = 1132,
     kVUVShowTiersCommand = 1133,
     kVUVShowTauxTVACommand = 1134,
+    kVUVShowAffectationsListeCommand = 1135,
 };
 
 // What differs between the lists.
@@ -154,6 +155,12 @@ class VUVCompteTauxTVAListe : public VUVCompteRecordsListe {
 public:
     VUVCompteTauxTVAListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVCompte& compte)
         : VUVCompteRecordsListe(supervisor, compte, VUVCompteRecordsKind::kTauxTVA) {}
+};
+// A dragged line moves the allocation in the set's order, which the tables follow.
+class VUVCompteAffectationsListe : public VUVCompteRecordsListe {
+public:
+    VUVCompteAffectationsListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVCompte& compte)
+        : VUVCompteRecordsListe(supervisor, compte, VUVCompteRecordsKind::kAffectations) {}
 };
 
 // The list of that kind in a window of its own, shown; it goes with its window or the

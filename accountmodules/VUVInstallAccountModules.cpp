@@ -1,6 +1,7 @@
 #include "accountmodules/VUVInstallAccountModules.h"
 
 #include "account/VUVCompteWindows.h"
+#include "accountmodules/VUVCompteAffectations.h"
 #include "accountmodules/VUVCompteBilan.h"
 #include "accountmodules/VUVCompteBusinessListes.h"
 #include "accountmodules/VUVCompteFiltres.h"
@@ -19,9 +20,10 @@ void VUVInstallAccountModules() {
     windows.showNotes = &VUVShowCompteNotes;
     windows.showWeb = &VUVShowCompteWeb;
     windows.showRecords = [](VUVCompte& compte, uint8_t kind) {
-        if (kind <= uint8_t(VUVCompteRecordsKind::kTauxTVA))
+        if (kind <= uint8_t(VUVCompteRecordsKind::kAffectations))
             VUVOpenCompteRecordsListe(compte, VUVCompteRecordsKind(kind));
     };
     windows.showFiltres = &VUVShowCompteFiltres;
+    windows.showAffectations = &VUVShowCompteAffectations;
     VUVSetCompteWindows(windows);
 }

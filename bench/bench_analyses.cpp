@@ -3,7 +3,9 @@
 // over 24 months computed whole, and again after one change of an operation; the
 // allocation totals loaded again; the cross table's three years of totals loaded.
 // Goals: the table under 30 ms, after one change under 2 ms; the allocation reload
-// under 80 ms; the three cross totals under 200 ms.
+// under 80 ms; the three cross totals under 200 ms. The allocation table is measured
+// beside the category table.
+#include "accountmodules/VUVCompteAffectations.h"
 #include "accountmodules/VUVCompteBilan.h"
 #include "accountmodules/VUVCompteOperationTotalizer.h"
 #include "bench/BenchCompte.h"
@@ -121,6 +123,16 @@ void BM_AllocationTotalizerReload(benchmark::State& state) {
     state.counters["cells"] = double(totaux.GetItems().GetNumItems());
 }
 BENCHMARK(BM_AllocationTotalizerReload)->Unit(benchmark::kMillisecond);
+
+// The allocation table over 24 months, beside the category table above: 41 rows read
+// from a totalizer that holds every month.
+void BM_AllocationTable24Months(benchmark::State& state) {
+    Account& account = Shared::Get();
+    VUVCompteAffectations affectations(account.compte, false);
+    affectations.SetPeriod(CPMonthPeriod(1, 2025, 12, 2026));
+    for (auto _ : state) affectations.GetTable().UpdateBuffer();
+}
+BENCHMARK(BM_AllocationTable24Months)->Unit(benchmark::kMillisecond);
 
 // The cross table compares one period with the two years before it.
 void BM_CrossTableThreeTotalizers(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
 #include "platform/NumberText.h"
+#include "platform/System.h"
 #include "platform/event/PlatformKeys.h"
 #include "platform/testkit/PlatformDump.h"
 #include "platform/web/PlatformFakeWebEngine.h"
@@ -535,11 +536,15 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         const uint64_t generation = bar.Generation();
         const int32_t tag = item->Tag();
         const std::string path = word(0);
+        // mods: the keys held while the item is chosen, as a command reads them.
         PlatformTimer::Schedule(0, false,
                                 {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel},
-                                [&bar, generation, byTag, tag, path] {
+                                [&bar, generation, byTag, tag, path, mods] {
                                     if (bar.Generation() != generation) return;
+                                    const uint16_t held = PlatformGetModifierKeys();
+                                    PlatformSetModifierKeys(mods);
                                     byTag ? bar.PerformTag(tag) : bar.PerformPath(path);
+                                    PlatformSetModifierKeys(held);
                                 });
         // The next command waits until the choice has run.
         fWaitUntil = fBackend.Ticks() + 2;

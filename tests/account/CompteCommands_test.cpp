@@ -81,7 +81,7 @@ TEST_F(CompteCommands, CommandTable) {
         {5, true, false},     {6, true, false},     {18, true, true},     {1034, true, true},
         {1100, true, true},   {1104, true, true},  {1107, true, false},  {1109, true, true},
         {1110, true, true},   {1111, true, true},   {1114, false, false}, {1115, true, false},
-        {1116, true, true},   {1118, true, true},  {1119, true, false},  {1120, true, false},
+        {1116, true, true},   {1118, true, true},  {1119, true, true},   {1120, true, false},
         {1121, true, true},   {1130, true, false},  {1131, false, false}, {999, false, false},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,8 @@
-// The account's lists of deals, third parties and VAT rates: what the add-on of a record
+// The account's lists of deals, third parties, VAT rates and allocations: what the add-on of a record
 // keeps and how its name follows the set, the columns each list shows, the colour column
 // read as the colour's name, the detail a line opens and the account's commands.
 #include "accountmodules/VUVCompteBusinessListes.h"
+#include "accountmodules/VUVCompteAffectationsFilters.h"
 #include "accountmodules/VUVInstallAccountModules.h"
 
 #include "account/VUVDetailWindows.h"
@@ -67,6 +68,11 @@ protected:
             std::memcpy(&affaire, record.data(), sizeof affaire);
             affaire.colorID = colour;
             std::memcpy(record.data(), &affaire, sizeof affaire);
+        } else if (kind == VUVCompteRecordsKind::kAffectations) {
+            Affectation affectation;
+            std::memcpy(&affectation, record.data(), sizeof affectation);
+            affectation.colorID = colour;
+            std::memcpy(record.data(), &affectation, sizeof affectation);
         }
         const short id = set.GetUniqueID();
         set.AddResource(id, Pascal(name), record.data(), uint32_t(record.size()), nullptr);
@@ -85,8 +91,8 @@ protected:
 };
 
 TEST_F(RecordsListes, TheAddOnKeepsTheLinesOfItsRecordAndFollowsItsName) {
-    for (VUVCompteRecordsKind kind :
-         {VUVCompteRecordsKind::kAffaires, VUVCompteRecordsKind::kTiers, VUVCompteRecordsKind::kTauxTVA}) {
+    for (VUVCompteRecordsKind kind : {VUVCompteRecordsKind::kAffaires, VUVCompteRecordsKind::kTiers,
+                                      VUVCompteRecordsKind::kTauxTVA, VUVCompteRecordsKind::kAffectations}) {
         SCOPED_TRACE(int(kind));
         const short id = AddRecord(kind, "Chantier");
         VUVCompteRecordFilterAddOn addOn(*compte, kind, id);
@@ -97,6 +103,7 @@ TEST_F(RecordsListes, TheAddOnKeepsTheLinesOfItsRecordAndFollowsItsName) {
         case VUVCompteRecordsKind::kAffaires: carrying.affaire = id, split.affaire = id; break;
         case VUVCompteRecordsKind::kTiers: carrying.tiers = id, split.tiers = id; break;
         case VUVCompteRecordsKind::kTauxTVA: carrying.tva = id, split.tva = id; break;
+        case VUVCompteRecordsKind::kAffectations: carrying.affectation = id, split.affectation = id; break;
         }
         EXPECT_TRUE(addOn.OperationIsConcerned(*compte, 1, carrying));
         EXPECT_FALSE(addOn.OperationIsConcerned(*compte, 3, plain));
@@ -166,11 +173,28 @@ TEST_F(RecordsListes, ListsShowTheirColumnsAndColoursAndOpenOneDetailPerRequest)
     unsigned char title[256] = {0};
     liste->GetWindow()->GetName(title);
     EXPECT_EQ(Text(title), "Taux de TVA du compte Courant");
+    compte->RemoveLifeDependant(liste);
+    delete liste;
+    liste = nullptr;
+
+    // The allocations: name, target and colour; a line opens the allocation's window.
+    AddRecord(VUVCompteRecordsKind::kAffectations, "Chantier", colour);
+    liste = VUVOpenCompteRecordsListe(*compte, VUVCompteRecordsKind::kAffectations);
+    shown.clear();
+    for (const CPListHeaderItem& c : liste->GetListHeader()->GetColumns())
+        if (c.visible && c.columnId != kCPCustomOrderHeaderID) shown.push_back(c.columnId);
+    EXPECT_EQ(shown, (std::vector<short>{1, 2, 3}));
+    EXPECT_EQ(Cell(1, 3), Text(colourName));
+    gOpened.clear();
+    liste->DoOpenDetail(1);
+    ASSERT_EQ(gOpened.size(), 1u);
+    EXPECT_NE(gOpened[0].find("Chantier"), std::string::npos) << gOpened[0];
+    EXPECT_NE(gOpened[0].find(" solde kind 15 mode 1"), std::string::npos) << gOpened[0];
 }
 
 TEST_F(RecordsListes, TheAccountsCommandsOpenTheLists) {
     VUVInstallAccountModules();
-    for (uint32_t command : {1132u, 1133u, 1134u}) {
+    for (uint32_t command : {1132u, 1133u, 1134u, 1135u}) {
         SCOPED_TRACE(command);
         bool enabled = false;
         ASSERT_TRUE(compte->GetCommandState(command, &enabled, nullptr));

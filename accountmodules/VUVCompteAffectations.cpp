@@ -1,0 +1,563 @@
+#include "accountmodules/VUVCompteAffectations.h"
+
+#include "accountmodules/VUVCompteAffectationsFilters.h"
+#include "accountmodules/VUVCompteBilan.h"
+#include "core/CPQuestions.h"
+#include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVWindow.h"
+#include "mainwindow/VUVWindowCommands.h"
+#include "records/Categorie.h"
+#include "records/VUVCompteReferenceSets.h"
+#include "ui/CPWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Texts: line names (350), the window's title (360) and its VAT part (375), the
+// allocation upkeep (355).
+enum : short {
+    kLineStrings = 350,
+    kTitleStrings = 360, kTitleAffectations = 9,
+    kTvaStrings = 375, kTvaExcluded = 48, kTvaIncluded = 50,
+    kAffectationStrings = 355,
+};
+// The show-view id of the module's own window.
+constexpr long kShowViewID = 2003;
+// The table's display settings, kept in the account under the module number.
+constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
+constexpr long kFollowSize = 16 | 32;
+// The allocations' own menu, put in front of the bar's third menu as the balance's is.
+enum : short { kAffectationsMenu = 139, kAffectationsMenusBefore = 3 };
+// The allocations pane of the account's parameters.
+constexpr short kAffectationsPane = 5;
+
+const VUVAnalysisRecords kAffectationsUpkeep = {kAffectationStrings, kAffectationsPane,
+                                                &VUVCompte::AffectationIsUsed, &VUVCompte::RenameAffectation,
+                                                &VUVCompte::ChangeAffectation};
+
+std::string Chars(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+void SetPascal(unsigned char* out, const std::string& text) {
+    out[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(out + 1, text.data(), out[0]);
+}
+
+void SetColour(short index, RGBColor* colour) {
+    if (!colour) return;
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) group->GetColor(index, *colour, nullptr);
+}
+
+// The detail filters behind the cells: windows own them through the table view.
+template <class F> class CellFilter : public F, public CPCellViewer {
+public:
+    using F::F;
+};
+
+// The settings the account keeps; a mode or a period that no module could have
+// written gives the default.
+VUVCompteAffectationsPrefs ReadPrefs(VUVCompte& compte) {
+    VUVCompteAffectationsPrefs prefs;
+    compte.GetPrefs(prefs);
+    const VUVCompteAffectationsPrefs defaults;
+    if (prefs.displayMode < kVUVBilanNet || prefs.displayMode > kVUVBilanThreeYears)
+        prefs.displayMode = defaults.displayMode;
+    const CPMonthPeriod period(prefs.period.begin, prefs.period.end);
+    if (prefs.period.end < prefs.period.begin || period.GetNbOfMonths() < 1 ||
+        period.GetNbOfMonths() > kVUVAnalysisMaxMonths)
+        prefs.period = defaults.period;
+    return prefs;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- columns
+
+VUVCompteAffectationsColumns::VUVCompteAffectationsColumns(VUVCompteAffectations& module, CPTable& table)
+    : CPTableHeader(table, false), mModule(module) {}
+
+short VUVCompteAffectationsColumns::GetNbOfDataHeaders() {
+    return VUVAnalysisNbOfColumns(mModule.GetPeriod(), mModule.GetShowObjectifs());
+}
+
+void VUVCompteAffectationsColumns::GetHeaderName(short position, unsigned char* text, unsigned char* style,
+                                                 RGBColor*) {
+    VUVAnalysisColumnName(mModule.GetPeriod(), position, text, style);
+}
+
+// ---------------------------------------------------------------- table
+
+VUVCompteAffectationsTable::VUVCompteAffectationsTable(VUVCompte& compte, VUVCompteAffectations& module)
+    : CPTable(nullptr), mCompte(compte), mModule(module), mTotaux(module.GetTotaux()), mColumns(module, *this),
+      mRows(module.GetAffectations(), *this) {
+    // The allocations are the first header: a row's months are read together.
+    SetFirstHeader(&mRows);
+    SetSecondHeader(&mColumns);
+    mModule.AddListener(this, true);
+    mTotaux.AddListener(this, true);
+    UseBuffer(&mBuffer);
+}
+
+VUVCompteAffectationsTable::~VUVCompteAffectationsTable() = default;
+
+void VUVCompteAffectationsTable::GetNumContext(short* decimals, bool* thousands) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (decimals) *decimals = group ? group->GetResultsDecimals() : 2;
+    if (thousands) *thousands = group ? group->GetThousands() : false;
+}
+
+double VUVCompteAffectationsTable::GetNumData(short row, short column, short line, RGBColor* colour,
+                                              unsigned char* style, CPHJustif* justif) {
+    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
+    const short months = short(mModule.GetPeriod().GetNbOfMonths());
+    if (style)
+        *style = (column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisEcartColumn) ? 1 : 0;
+    return SetupCellStyle(line, value, colour);
+}
+
+double VUVCompteAffectationsTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
+                                               CPHJustif* justif) {
+    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
+    if (style) *style = 1;
+    return SetupCellStyle(line, value, colour);
+}
+
+double VUVCompteAffectationsTable::GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style,
+                                               CPHJustif* justif) {
+    // A running total means something only over the months.
+    const short months = short(mModule.GetPeriod().GetNbOfMonths());
+    const double value = column <= months ? CPTable::GetNumCumul(column, line, colour, style, justif) : 0;
+    if (style) *style = 1;
+    return SetupCellStyle(line, value, colour);
+}
+
+unsigned char* VUVCompteAffectationsTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
+    const short mode = mModule.GetDisplayMode();
+    SetPascal(text, Chars(CPString(kLineStrings, VUVBilanLineNameIndex(mode, line))));
+    SetColour(VUVBilanLineColour(mode, line), colour);
+    return text;
+}
+
+unsigned char VUVCompteAffectationsTable::GetLineSymbol(short line, RGBColor* colour) {
+    const short mode = mModule.GetDisplayMode();
+    const unsigned char symbol = VUVBilanLineSymbol(mode, line);
+    if (symbol == 0) return CPTable::GetLineSymbol(line, colour);
+    SetColour(VUVBilanLineColour(mode, line), colour);
+    return symbol;
+}
+
+void VUVCompteAffectationsTable::LoadYear(short yearsBack) {
+    uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
+    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
+    mModule.GetPeriod().GetEndMonthYear(m1, y1);
+    mItems.Clear();
+    ExtMontantSet& total = mRow.totals[yearsBack];
+    total.Clear();
+    mTotaux.TotauxToArray(mAffectation, m0, uint16_t(y0 - yearsBack), m1, uint16_t(y1 - yearsBack), mItems, &total);
+    VUVAnalysisSetMonths(mRow, yearsBack, mItems);
+}
+
+void VUVCompteAffectationsTable::BeforeEvaluatingData(short row) {
+    const short count = GetNbOfAffectations();
+    mAffectation = row >= 1 && row <= count ? mRows.GetHeaderID(row) : 0;
+    LoadYear(0);
+    if (mModule.GetDisplayMode() > kVUVBilanStatuses) {
+        LoadYear(1);
+        LoadYear(2);
+    }
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    mCompteDevise = group ? group->GetCompteDeviseCode(mCompte) : mCompte.GetCompteDevise();
+    mRow.objectif = 0;
+    Affectation record;
+    if (mAffectation != 0 && mModule.GetAffectations().ReadResource(mAffectation, &record, sizeof record))
+        mRow.objectif = record.objectif;
+}
+
+double VUVCompteAffectationsTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
+                                                   CPHJustif*) {
+    const short months = short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
+    const MontantSet amounts = VUVAnalysisCellAmounts(mModule.GetDisplayMode(), line, column, months, mRow);
+    return VUVAnalysisShownValue(mModule, amounts, mCompteDevise);
+}
+
+double VUVCompteAffectationsTable::SetupCellStyle(short line, double value, RGBColor* colour) {
+    const short tint = VUVBilanCellColour(mModule.GetDisplayMode(), line, value);
+    if (tint >= 0) SetColour(tint, colour);
+    return value;
+}
+
+bool VUVCompteAffectationsTable::CellToData(short row, short column, short yearShift, uint16_t* month,
+                                            uint16_t* year, short* affectation) {
+    uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
+    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
+    mModule.GetPeriod().GetEndMonthYear(m1, y1);
+    y0 = uint16_t(y0 + yearShift);
+    y1 = uint16_t(y1 + yearShift);
+    VUVAnalysisMonthOfColumn(column, m0, y0, month, year);
+    const short count = GetNbOfAffectations();
+    if (row >= 1 && row <= count)
+        *affectation = mRows.GetHeaderID(row);
+    else if (row == count + 1)
+        *affectation = 0;
+    else
+        return false;
+    return column >= 1 && (*year < y1 || (*year == y1 && *month <= m1));
+}
+
+bool VUVCompteAffectationsTable::DataToCell(uint16_t month, uint16_t year, short affectation, short* row,
+                                            short* column) {
+    const short count = GetNbOfAffectations();
+    const short position = affectation == 0 ? short(count + 1) : mRows.GetHeaderIndex(affectation);
+    if (position < 1 || position > count + 1 || !mModule.GetPeriod().IsInPeriod(month, year)) return false;
+    uint16_t m0 = 0, y0 = 0;
+    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
+    *row = position;
+    *column = short((int32_t(year) - y0) * 12 + int32_t(month) - m0 + 1);
+    return true;
+}
+
+void VUVCompteAffectationsTable::EditObjectif(short affectation) {
+    Affectation record;
+    if (!mModule.GetAffectations().ReadResource(affectation, &record, sizeof record)) return;
+    unsigned char name[256] = {0};
+    mModule.GetAffectations().GetResourceName(affectation, name);
+    short decimals = 2;
+    bool thousands = false;
+    GetNumContext(&decimals, &thousands);
+    double objectif = record.objectif;
+    switch (VUVAskObjectif(name, decimals, thousands, objectif, nullptr)) {
+    case VUVObjectifAnswer::kCancelled: return;
+    case VUVObjectifAnswer::kUnreadable: CPBeep(); return;
+    case VUVObjectifAnswer::kChanged: break;
+    }
+    record.objectif = objectif;
+    mModule.GetAffectations().SetResource(affectation, &record, sizeof record);
+    CellsChanged();
+}
+
+CPCellViewer* VUVCompteAffectationsTable::OpenCell(short row, short column, short line, bool) {
+    const short months = short(mModule.GetPeriod().GetNbOfMonths());
+    const short count = GetNbOfAffectations();
+    const VUVAnalysisDetail d = VUVAnalysisDetailOf(mModule, mModule.GetDisplayMode(), line, mModule.GetPeriod());
+    // Amounts with VAT list the lines whole; without, their net part.
+    const bool ttc = mModule.GetDisplayTTC();
+    const bool split = !ttc;
+    const TvaFilter tva = ttc ? TvaFilter(2) : TvaFilter(0);
+    const bool month = column >= 1 && column <= months;
+    const bool period = column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisMoyenneColumn;
+
+    if (row >= 1 && row <= count + 1) {
+        const short id = row <= count ? mRows.GetHeaderID(row) : short(0);
+        if (month) {
+            uint16_t m = 0, y = 0;
+            short affectation = 0;
+            if (!CellToData(row, column, d.yearShift, &m, &y, &affectation)) return nullptr;
+            if (id == 0) return new CellFilter<VUVCompteAffectationsMonthDetailFilter>(mCompte, split, d.mask, d.type, tva, m, y);
+            return new CellFilter<VUVCompteAffectationsAffectationMonthDetailFilter>(mCompte, split, d.mask, d.type,
+                                                                                     tva, id, m, y);
+        }
+        if (period) {
+            if (id == 0)
+                return new CellFilter<VUVCompteAffectationsMonthsDetailFilter>(mCompte, split, d.mask, d.type, tva,
+                                                                               d.m0, d.y0, d.m1, d.y1);
+            return new CellFilter<VUVCompteAffectationsAffectationMonthsDetailFilter>(
+                mCompte, split, d.mask, d.type, tva, id, d.m0, d.y0, d.m1, d.y1);
+        }
+        if (id != 0 && column == months + kVUVAnalysisObjectifColumn) EditObjectif(id);
+        return nullptr;
+    }
+    // The total row sums every row, the undefined one included: every line of the
+    // account in the month or the period; the cumulative row, every line from the
+    // period's first month to the cell's.
+    const bool total = row == count + 2, cumul = row == count + 3;
+    if (month && (total || cumul)) {
+        uint16_t m = 0, y = 0;
+        VUVAnalysisMonthOfColumn(column, d.m0, d.y0, &m, &y);
+        if (total) return new CellFilter<VUVCompteBilanMonthDetailFilter>(mCompte, split, d.mask, d.type, m, y, tva);
+        return new CellFilter<VUVCompteBilanMonthsDetailFilter>(mCompte, split, d.mask, d.type, d.m0, d.y0, m, y, tva);
+    }
+    if (period && total)
+        return new CellFilter<VUVCompteBilanMonthsDetailFilter>(mCompte, split, d.mask, d.type, d.m0, d.y0, d.m1, d.y1,
+                                                                tva);
+    return nullptr;
+}
+
+void VUVCompteAffectationsTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                          void* data) {
+    if (broadcastClass == kVUVModuleMessage && sender == static_cast<CPBroadcaster*>(&mModule)) {
+        if (code == kVUVModuleDeviseChanged || code == kVUVModuleStatusChanged) CellsChanged();
+        return;
+    }
+    if (broadcastClass != kVUVTotauxMessage || sender != static_cast<CPBroadcaster*>(&mTotaux)) return;
+    switch (code) {
+    case kVUVTotauxReset: CellsCleared(); break;
+    case kVUVTotauxPreloaded:
+    case kVUVTotalizerCompteChanged: CellsChanged(); break;
+    case kVUVTotalizerCellChanged: {
+        // One allocation's month moved: only its row is read again (and the totals).
+        const auto* change = static_cast<const VUVResTimeTotalChange*>(data);
+        if (!change) return CellsChanged();
+        // An out-of-date buffer is computed whole when next read.
+        if (!BufferIsValid()) return;
+        const short count = GetNbOfAffectations();
+        const short position = change->resource == 0 ? short(count + 1) : mRows.GetHeaderIndex(change->resource);
+        if (position < 1 || position > count + 1) return;
+        UpdateBufferColumn(position);
+        BroadcastMessage(kCPTableMessage, kCPTableCellsChanged, nullptr);
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- module
+
+VUVCompteAffectations::VUVCompteAffectations(VUVCompte& compte, bool registered)
+    : VUVCompteModule(compte, kVUVCompteAffectationsNumber), mRegistered(registered),
+      mAffectations(*compte.GetAffectations()), mPrefs(ReadPrefs(compte)), mTotaux(compte), mTable(compte, *this) {
+    mPeriod.SetBeginDate(mPrefs.period.begin);
+    mPeriod.SetEndDate(mPrefs.period.end);
+    if (mRegistered) compte.SetModuleWindow(kVUVAffectationsModule, this);
+}
+
+VUVCompteAffectations::~VUVCompteAffectations() {
+    VUVRemoveWindowMenus(&mEditMenu, &mAffectationsMenu);
+    // The view reads the table: it goes first.
+    if (mOwnView) {
+        mOwnView->DetachFromParent();
+        mOwnView.reset();
+    }
+    if (mRegistered) {
+        mPrefs.period.begin = mPeriod.GetBeginDate();
+        mPrefs.period.end = mPeriod.GetEndDate();
+        GetCompte().SetPrefs(mPrefs);
+        if (GetCompte().GetCompteAffectations() == this) GetCompte().SetModuleWindow(kVUVAffectationsModule, nullptr);
+    }
+}
+
+void VUVCompteAffectations::ICompteAffectations(CPWindow* window) {
+    ICompteModule();
+    const bool own = window == nullptr;
+    IModule(window);
+    CPWindow* w = GetWindow();
+    if (w && own) {
+        if (auto* vw = dynamic_cast<VUVWindow*>(w)) vw->SetShowViewID(kShowViewID);
+        Rect frame{};
+        w->GetContainerFrame(&frame);
+        if (CPResourceStorage* storage = GetCompte().GetResourceStorage())
+            mDisplayInfos = std::make_unique<VUVTableView::DisplayInfosSet>(*storage, kDisplayInfosType);
+        if (mDisplayInfos && GetCompte().GetWindowPos() && GetCompte().GetPageSetup()) {
+            mOwnView = std::make_unique<VUVTableView>(
+                *this, mTable, *mDisplayInfos, kVUVCompteAffectationsNumber, *GetCompte().GetWindowPos(),
+                *GetCompte().GetPageSetup(), mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(), w, nullptr,
+                1, 0, 0, frame.right - frame.left, frame.bottom - frame.top, kFollowSize);
+            mOwnView->ITableView();
+            SetTableView(mOwnView.get());
+        }
+    }
+    SetDisplayMode(mPrefs.displayMode);
+    SetDisplayTTC(mPrefs.display_ttc != 0);
+    if (w && own) w->Show();
+}
+
+void VUVCompteAffectations::UpdateWindowTitle() {
+    CPWindow* w = GetWindow();
+    if (!w || !OwnsWindow()) return;
+    unsigned char name[256] = {0};
+    GetCompte().GetName(name);
+    std::string title = Chars(CPString(kTitleStrings, kTitleAffectations));
+    if (const size_t at = title.find("^1"); at != std::string::npos) title.replace(at, 2, Chars(name));
+    title += " - " + Chars(CPString(kTvaStrings, GetDisplayTTC() ? kTvaIncluded : kTvaExcluded));
+    unsigned char text[256] = {0};
+    SetPascal(text, title);
+    w->SetName(text);
+}
+
+void VUVCompteAffectations::SetTableView(CPTableView* view) {
+    if (mTableView == view) return;
+    mTableView = view;
+    if (mTableView) mTableView->AddListener(this, true);
+}
+
+void VUVCompteAffectations::SetShowStatus(bool prevu, bool engage, bool pointe) {
+    mPrefs.showPrevu = prevu;
+    mPrefs.showEngage = engage;
+    mPrefs.showPointe = pointe;
+    VUVCompteModule::SetShowStatus(prevu, engage, pointe);
+}
+
+void VUVCompteAffectations::SetDeviseCode(uint32_t code) {
+    mPrefs.devise = code;
+    VUVCompteModule::SetDeviseCode(code);
+    SetMenuDevise(code);
+}
+
+uint32_t VUVCompteAffectations::GetMenuDevise() {
+    CPControl* control = GetDeviseMenuControl();
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return control && group ? VUVGetMenuDevise(*control, *group) : mPrefs.devise;
+}
+
+void VUVCompteAffectations::SetMenuDevise(uint32_t code) {
+    CPControl* control = GetDeviseMenuControl();
+    if (VUVUserPreferences* group = VUVGetUserPreferences(); control && group) VUVSetMenuDevise(*control, *group, code);
+}
+
+void VUVCompteAffectations::SetDisplayMode(short mode) {
+    mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : short(kVUVBilanNet);
+    if (mTableView) mTableView->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
+    mTable.CellsChanged();
+    DisplayModeChanged();
+}
+
+void VUVCompteAffectations::SetShowObjectifs(bool show) {
+    mPrefs.showObjectifs = show;
+    mTable.NbOfHeadersChanged(&mTable.GetColumns());
+    mTable.CellsChanged();
+}
+
+void VUVCompteAffectations::SetDisplayTTC(bool ttc) {
+    mPrefs.display_ttc = ttc;
+    // A change reloads every total, which tells the table.
+    mTotaux.SetTotalTTC(ttc);
+    UpdateWindowTitle();
+}
+
+void VUVCompteAffectations::SetPeriod(const CPMonthPeriod& period) {
+    mPeriod = period;
+    PeriodMoved();
+}
+
+void VUVCompteAffectations::PeriodMoved() {
+    // The totalizer holds every month: the cells are read again, nothing reloads.
+    mTable.NbOfHeadersChanged(&mTable.GetColumns());
+    mTable.CellsChanged();
+    PeriodChanged();
+}
+
+bool VUVCompteAffectations::DoCmdDefinePeriodLength(int32_t months) {
+    if (!VUVAnalysisSetPeriodLength(mPeriod, months)) return false;
+    PeriodMoved();
+    return true;
+}
+
+void VUVCompteAffectations::GoToNextPeriod() {
+    VUVAnalysisNextPeriod(mPeriod);
+    PeriodMoved();
+}
+
+void VUVCompteAffectations::GoToPrevPeriod() {
+    VUVAnalysisPrevPeriod(mPeriod);
+    PeriodMoved();
+}
+
+bool VUVCompteAffectations::GetSelectedAffectation(short* id) {
+    const std::vector<short> ids =
+        VUVAnalysisSelectedRecords(mTableView, mTable.GetRows(), mTable.GetNbOfAffectations(), true);
+    if (ids.empty()) return false;
+    *id = ids.front();
+    return true;
+}
+
+void VUVCompteAffectations::DoCmdAffectations() {
+    VUVAnalysisRecordCommand(GetCompte(), mAffectations, mAffectations, kAffectationsUpkeep, kVUVCmdCategories,
+                             mTableView, mTable.GetRows(), mTable.GetNbOfAffectations());
+}
+
+bool VUVCompteAffectations::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (VUVAnalysisRecordCommandState(command, mTableView, mTable.GetRows(), mTable.GetNbOfAffectations(),
+                                      enabled) ||
+        VUVAnalysisPeriodCommandState(mPeriod, command, enabled, checked))
+        return true;
+    auto set = [&](bool on, bool check) {
+        if (enabled) *enabled = on;
+        if (checked) *checked = check;
+        return true;
+    };
+    switch (command) {
+    case kVUVCmdAffectationsHT: return set(true, !GetDisplayTTC());
+    case kVUVCmdAffectationsTTC: return set(true, GetDisplayTTC());
+    case kVUVCmdShowObjectifs: return set(true, GetShowObjectifs());
+    // Only a pop-up of a display chooses a currency.
+    case kVUVCmdMenuDevise:
+        if (enabled) *enabled = GetDeviseMenuControl() != nullptr;
+        return true;
+    case kVUVCmdShowAffectations:
+        // Checked while its window is in front; the account has the last word.
+        if (enabled) *enabled = true;
+        if (checked) *checked = GetWindow() && GetWindow()->IsInFront();
+        return VUVCompteModule::GetCommandState(command, enabled, checked);
+    default: break;
+    }
+    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5)
+        return set(true, GetDisplayMode() == short(command - kVUVCmdDisplayMode1 + 1));
+    if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
+    return VUVCompteModule::GetCommandState(command, enabled, checked);
+}
+
+bool VUVCompteAffectations::DoCommand(uint32_t command) {
+    if (VUVAnalysisRecordCommand(GetCompte(), mAffectations, mAffectations, kAffectationsUpkeep, command, mTableView,
+                                 mTable.GetRows(), mTable.GetNbOfAffectations()))
+        return true;
+    bool changed = false;
+    if (VUVAnalysisPeriodCommand(mPeriod, command, &changed)) {
+        if (changed) PeriodMoved();
+        return true;
+    }
+    switch (command) {
+    case kVUVCmdAffectationsHT: SetDisplayTTC(false); return true;
+    case kVUVCmdAffectationsTTC: SetDisplayTTC(true); return true;
+    case kVUVCmdShowObjectifs: SetShowObjectifs(!GetShowObjectifs()); return true;
+    case kVUVCmdMenuDevise:
+        if (!GetDeviseMenuControl()) return false;
+        SetDeviseCode(GetMenuDevise());
+        return true;
+    default: break;
+    }
+    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
+        SetDisplayMode(short(command - kVUVCmdDisplayMode1 + 1));
+        return true;
+    }
+    if (mTableView && mTableView->DoCommand(command)) return true;
+    return VUVCompteModule::DoCommand(command);
+}
+
+void VUVCompteAffectations::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass == kCPTableViewMessage && code == kCPTableViewSelection && mTableView &&
+        sender == static_cast<CPBroadcaster*>(mTableView)) {
+        SelectionChanged();
+        return;
+    }
+    VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
+}
+
+void VUVCompteAffectations::InstallMenus() {
+    VUVCompteModule::InstallMenus();
+    if (OwnsWindow())
+        VUVInstallWindowMenus(kAffectationsMenusBefore, kAffectationsMenu, &mEditMenu, &mAffectationsMenu);
+}
+
+void VUVCompteAffectations::CleanUpMenus() {
+    VUVRemoveWindowMenus(&mEditMenu, &mAffectationsMenu);
+    VUVCompteModule::CleanUpMenus();
+}
+
+void VUVShowCompteAffectations(VUVCompte& compte) {
+    if (VUVModule* open = compte.GetCompteAffectations()) {
+        open->MoveToFront();
+        return;
+    }
+    auto* affectations = new VUVCompteAffectations(compte, true);
+    try {
+        affectations->ICompteAffectations(nullptr);
+    } catch (...) {
+        // What was begun is undone, then the failure goes on.
+        delete affectations;
+        throw;
+    }
+}
