@@ -461,6 +461,9 @@ public:
     // The balance of that kind; nothing without the analyses' windows.
     virtual void DoUserShowBilan(TypeOfBilan kind);
     virtual void DoUserShowAffectations() {}
+    // The cross table, the categories list; nothing without the analyses' windows.
+    virtual void DoUserShowBilanCroise();
+    virtual void DoUserShowCategories();
     // The analysis by saved filters; nothing without the analyses' windows.
     virtual void DoUserShowFiltres();
     virtual void DoUserShowReleves();
