@@ -21,6 +21,7 @@ namespace {
 constexpr short kVUVCompteBilanCroiseNumber = 1033;
 enum : short {
     kLineStrings = 350,
+    kUndefinedStrings = 5833, kUndefinedCategorie = 1, kUndefinedAffectation = 2,
     kTitleStrings = 360, kTitleCroise = 10,
     kCategorieStrings = 354, kAffectationStrings = 355,
     kUpkeepRename = 1, kUpkeepMerge = 2, kUpkeepUsed = 3, kUpkeepDelete = 4, kUpkeepGroup = 5,
@@ -74,11 +75,23 @@ void ReadName(CPResourceSet* set, short id, unsigned char* name) {
 
 } // namespace
 
+// ---------------------------------------------------------------- headers
+
+void VUVCompteBilanCroiseHeader::GetHeaderName(short position, unsigned char* text, unsigned char* style,
+                                               RGBColor* colour) {
+    if (position == GetNbOfRecords() + 1) {
+        CPString(kUndefinedStrings, mUndefinedIndex).GetString(text);
+        if (style) *style = 2; // italic: no record
+        return;
+    }
+    CPResourceTableHeader::GetHeaderName(position, text, style, colour);
+}
+
 // ---------------------------------------------------------------- table
 
 VUVCompteBilanCroiseTable::VUVCompteBilanCroiseTable(VUVCompte& compte, VUVCompteBilanCroise& module)
-    : CPTable(nullptr), mCompte(compte), mModule(module), mColumns(*this, module.GetAffectations(), false),
-      mRows(*this, module.GetCategories(), true) {
+    : CPTable(nullptr), mCompte(compte), mModule(module), mColumns(*this, module.GetAffectations(), false, kUndefinedAffectation),
+      mRows(*this, module.GetCategories(), true, kUndefinedCategorie) {
     // The categories are the first header: a row's cells are fetched together.
     SetFirstHeader(&mRows);
     SetSecondHeader(&mColumns);

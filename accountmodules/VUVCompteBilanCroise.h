@@ -42,13 +42,20 @@ enum : uint32_t {
 // A side of the table: its records, then one line for none (id 0), then the total.
 class VUVCompteBilanCroiseHeader : public CPResourceTableHeader {
 public:
-    VUVCompteBilanCroiseHeader(CPTable& table, CPResourceSet& set, bool first)
-        : CPResourceTableHeader(table, set, first) {}
+    // undefinedIndex: the undefined line's name in the cross tables' list (5833).
+    VUVCompteBilanCroiseHeader(CPTable& table, CPResourceSet& set, bool first, short undefinedIndex)
+        : CPResourceTableHeader(table, set, first), mUndefinedIndex(undefinedIndex) {}
     bool HasUndefinedHeader() override { return true; }
     bool HasTotalHeader() override { return true; }
     bool HasCumulHeader() override { return false; }
+    // "Sans catégorie", "Sans affectation" in italics on the undefined line.
+    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
+    using CPResourceTableHeader::GetHeaderName;
     // The records alone, without the undefined line.
     short GetNbOfRecords() { return fSet.GetResourcesCount(); }
+
+private:
+    short mUndefinedIndex;
 };
 // Rows over the categories, columns over the allocations.
 class VUVCompteBilanCroiseRows : public VUVCompteBilanCroiseHeader {
