@@ -466,6 +466,9 @@ public:
     virtual void DoUserShowBilan(TypeOfBilan kind);
     // The allocations by month; nothing without the analyses' windows.
     virtual void DoUserShowAffectations();
+    // The cross table, the categories list; nothing without the analyses' windows.
+    virtual void DoUserShowBilanCroise();
+    virtual void DoUserShowCategories();
     // The analysis by saved filters; nothing without the analyses' windows.
     virtual void DoUserShowFiltres();
     virtual void DoUserShowReleves();

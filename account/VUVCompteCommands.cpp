@@ -48,13 +48,14 @@ enum : uint32_t {
     kCmdShowBilan2 = 1117,
     kCmdShowBilan3 = 1118,
     kCmdShowAffectations = 1119,
-    kCmdKnownDisabled = 1120,
+    kCmdShowBilanCroise = 1120,
     kCmdShowWeb = 1121,
     kCmdNothing = 1130,
     kCmdShowAffaires = 1132,
     kCmdShowTiers = 1133,
     kCmdShowTauxTVA = 1134,
     kCmdShowAffectationsListe = 1135,
+    kCmdShowCategories = 1136,
 };
 
 enum : short {
@@ -94,7 +95,6 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     switch (command) {
     case kCmdClose:
     case kCmdSave:
-    case kCmdKnownDisabled:
     case kCmdNothing:
     case kCmdUpdateHistorique:
         on = false;
@@ -106,6 +106,8 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdShowBilan2:
     case kCmdShowBilan3: on = VUVGetCompteWindows().showBilan != nullptr; break;
     case kCmdShowReleves: on = VUVGetCompteWindows().showReleves != nullptr; break;
+    case kCmdShowBilanCroise: on = VUVGetCompteWindows().showBilanCroise != nullptr; break;
+    case kCmdShowCategories: on = VUVGetCompteWindows().showCategories != nullptr; break;
     case kCmdShowTresorerie: on = VUVGetCompteWindows().showTresor != nullptr; break;
     case kCmdConvertToDevise:
         SetCommandName(command, CPString(kCompteActionsStrings, kConvertToDeviseNameIndex));
@@ -196,6 +198,14 @@ bool VUVCompte::DoCommand(uint32_t command) {
     case kCmdShowAffectations:
         if (!VUVGetCompteWindows().showAffectations) return false;
         DoUserShowAffectations();
+        return true;
+    case kCmdShowBilanCroise:
+        if (!VUVGetCompteWindows().showBilanCroise) return false;
+        DoUserShowBilanCroise();
+        return true;
+    case kCmdShowCategories:
+        if (!VUVGetCompteWindows().showCategories) return false;
+        DoUserShowCategories();
         return true;
     case kCmdShowWeb:
         if (!VUVGetCompteWindows().showWeb) return false;

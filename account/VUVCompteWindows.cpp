@@ -23,6 +23,14 @@ void VUVCompte::DoUserShowBilan(TypeOfBilan kind) {
     if (auto show = gCompteWindows.showBilan) show(*this, kind);
 }
 
+void VUVCompte::DoUserShowBilanCroise() {
+    if (auto show = gCompteWindows.showBilanCroise) show(*this);
+}
+
+void VUVCompte::DoUserShowCategories() {
+    if (auto show = gCompteWindows.showCategories) show(*this);
+}
+
 void VUVCompte::DoUserShowReleves() {
     if (auto show = gCompteWindows.showReleves) show(*this);
 }

@@ -57,6 +57,11 @@ struct VUVCompteWindows {
     // The account's category balance of that kind (0 all, 1 expenses, 2 income, 3
     // savings) brought to front, made when it is not open.
     void (*showBilan)(VUVCompte& compte, uint8_t kind) = nullptr;
+    // The account's cross table of categories by allocations brought to front, made
+    // when it is not open.
+    void (*showBilanCroise)(VUVCompte& compte) = nullptr;
+    // The list of the account's categories, in a window of its own.
+    void (*showCategories)(VUVCompte& compte) = nullptr;
     // The account's bank statements brought to front, made when they are not open.
     void (*showReleves)(VUVCompte& compte) = nullptr;
     // The account's settings dialog (prefs/), shown modally on the pane *defaultPane

@@ -51,6 +51,13 @@ class VUVCompteBilanCroiseTotaux : public VUVCompteOperationTotalizer_T<VUVOpera
 public:
     explicit VUVCompteBilanCroiseTotaux(VUVCompte& compte);
 
+    // Without a range nothing is concerned: the account is not walked.
+    void Preload() override {
+        if (HasPeriod()) return VUVCompteOperationTotalizer_T::Preload();
+        if (!GetCompte().IsListening(this)) GetCompte().AddListener(this, true);
+        VUVOperation2ResTotalizer::Preload();
+    }
+
     short GetResourceID1(VUVCompteServices&, Operation& op) override { return op.categorie; }
     short GetResourceID2(VUVCompteServices&, Operation& op) override { return op.affectation; }
     short GetResourceID1(VUVCompteServices&, Operation&, SousOperation& sousOp) override {

@@ -3,7 +3,9 @@
 #include "account/VUVCompteWindows.h"
 #include "accountmodules/VUVCompteAffectations.h"
 #include "accountmodules/VUVCompteBilan.h"
+#include "accountmodules/VUVCompteBilanCroise.h"
 #include "accountmodules/VUVCompteBusinessListes.h"
+#include "accountmodules/VUVCompteCategoriesListe.h"
 #include "accountmodules/VUVCompteFiltres.h"
 #include "accountmodules/VUVCompteNotes.h"
 #include "accountmodules/VUVCompteReleves.h"
@@ -14,6 +16,8 @@
 void VUVInstallAccountModules() {
     VUVCompteWindows windows = VUVGetCompteWindows();
     windows.showBilan = &VUVShowCompteBilan;
+    windows.showBilanCroise = &VUVShowCompteBilanCroise;
+    windows.showCategories = [](VUVCompte& compte) { VUVOpenCompteCategoriesListe(compte); };
     windows.showReleves = &VUVShowCompteReleves;
     windows.showTresor = &VUVShowCompteTresor;
     windows.showTitres = &VUVShowCompteTitres;

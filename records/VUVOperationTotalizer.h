@@ -154,6 +154,8 @@ public:
 
     void SetResourceSet(CPResourceSet* set1, CPResourceSet* set2);
     void SetPeriod(uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear);
+    // False while no range was set: nothing is concerned.
+    bool HasPeriod() const { return mFromMonth != 0; }
     void AddToTotaux(VUVCompteServices& compte, OpStatus status, short resource1, short resource2,
                      bool income, double amount, bool quiet);
     void GetTotaux(short resource1, short resource2, ExtMontantSet* out) const;

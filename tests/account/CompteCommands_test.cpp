@@ -81,7 +81,7 @@ TEST_F(CompteCommands, CommandTable) {
         {5, true, false},     {6, true, false},     {18, true, true},     {1034, true, true},
         {1100, true, true},   {1104, true, true},  {1107, true, false},  {1109, true, true},
         {1110, true, true},   {1111, true, true},   {1114, false, false}, {1115, true, false},
-        {1116, true, true},   {1118, true, true},  {1119, true, true},   {1120, true, false},
+        {1116, true, true},   {1118, true, true},  {1119, true, true},   {1120, true, true},
         {1121, true, true},   {1130, true, false},  {1131, false, false}, {999, false, false},
     };
     for (const Case& c : cases) {
@@ -98,15 +98,19 @@ TEST_F(CompteCommands, CommandTable) {
         const VUVCompteWindows installed = VUVGetCompteWindows();
         VUVCompteWindows without = installed;
         without.showBilan = nullptr;
+        without.showBilanCroise = nullptr;
         VUVSetCompteWindows(without);
         bool on = true;
         compte.GetCommandState(1104, &on, nullptr);
         EXPECT_FALSE(on);
         EXPECT_FALSE(compte.DoCommand(1117));
+        on = true;
+        compte.GetCommandState(1120, &on, nullptr);
+        EXPECT_FALSE(on);
+        EXPECT_FALSE(compte.DoCommand(1120));
         VUVSetCompteWindows(installed);
     }
     EXPECT_TRUE(compte.DoCommand(1130)) << "handled, does nothing";
-    EXPECT_FALSE(compte.DoCommand(1120)) << "known to the menus, not handled";
     EXPECT_FALSE(compte.DoCommand(1114));
     // What is not built yet is not reported done.
     EXPECT_FALSE(compte.DoCommand(1034));
