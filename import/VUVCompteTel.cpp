@@ -180,6 +180,7 @@ bool VUVCompteTel::SaveData() {
 
 void VUVCompteTel::LoadData() {
     fShownData.clear();
+    fShownData.reserve(fAllData.size());
     for (const auto& line : fAllData) {
         if (line.deleted || line.kind != kVUVDataOperation) continue;
         fShownData.push_back(line);
