@@ -91,18 +91,22 @@ struct ExDate {
     unsigned char day[3];
 };
 
+// The last `count` decimal digits of a value from 0, with leading zeros.
+void ExDigits(unsigned char* out, int value, int count) {
+    out[0] = uint8_t(count);
+    for (int i = count; i >= 1; --i, value /= 10)
+        out[i] = uint8_t('0' + value % 10);
+}
+
 ExDate ExDateParts(uint32_t date) {
     PlatformDateTime fields{};
     PlatformSecondsToDate(date, fields);
     ExDate parts{};
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d", int(fields.year) % 10000);
-    ExSet(parts.year, buffer);
-    ExSet(parts.year2, buffer + 2);
-    std::snprintf(buffer, sizeof buffer, "%02d", int(fields.month) % 100);
-    ExSet(parts.month, buffer);
-    std::snprintf(buffer, sizeof buffer, "%02d", int(fields.day) % 100);
-    ExSet(parts.day, buffer);
+    // Dates from 1904 on: every part is positive.
+    ExDigits(parts.year, fields.year, 4);
+    ExDigits(parts.year2, fields.year, 2);
+    ExDigits(parts.month, fields.month, 2);
+    ExDigits(parts.day, fields.day, 2);
     return parts;
 }
 
@@ -181,11 +185,37 @@ struct ExLayout {
     bool crOnly = false;         // tab and raw layouts: CR alone ends a line
 };
 
+// The bytes of one call (a header or an entry, over one or more lines), gathered so
+// that the stream takes them in one write: a file stream would otherwise see a write
+// for each field. Only appended to.
+class ExBytes : public CPStream {
+public:
+    void SetMarker(int32_t, CPStreamFrom) override {}
+    int32_t GetMarker() override { return int32_t(mBytes.size()); }
+    void SetLength(int32_t) override {}
+    int32_t GetLength() override { return int32_t(mBytes.size()); }
+    void WriteData(const void* buffer, int32_t* count) override {
+        if (*count > 0) mBytes.append(static_cast<const char*>(buffer), size_t(*count));
+    }
+    void ReadData(void*, int32_t* count) override { *count = 0; }
+    using CPStream::ReadData;
+    using CPStream::WriteData;
+
+    // Everything gathered, written at the target's marker.
+    void WriteTo(CPStream& target) {
+        if (!mBytes.empty()) target.WriteData(mBytes.data(), int32_t(mBytes.size()));
+        mBytes.clear();
+    }
+
+private:
+    std::string mBytes;
+};
+
 class ExLine {
 public:
     ExLine(CPStream& stream, const ExLayout& layout)
-        : mStream(stream), mLayout(layout), mTab(stream, layout.crOnly),
-          mDelimited(stream, layout.separator, layout.quote) {}
+        : mStream(stream), mLayout(layout), mTab(mBytes, layout.crOnly),
+          mDelimited(mBytes, layout.separator, layout.quote) {}
 
     // One field: the text cut to width and padded (width 0: as it is). The separator of
     // an unquoted delimited field is written as a blank unless keepSeparator.
@@ -195,7 +225,7 @@ public:
         CPStrCopy(text, field);
         if (width > 0) ExPad(field, width, right, pad);
         if (mLayout.kind == ExKind::kRaw) {
-            mStream.WriteData(field + 1, int32_t(field[0]));
+            mBytes.WriteData(field + 1, int32_t(field[0]));
             return;
         }
         if (mLayout.kind == ExKind::kDelimited && !mLayout.quote && !keepSeparator)
@@ -215,12 +245,14 @@ public:
     }
     void End() {
         if (mLayout.kind == ExKind::kRaw) {
-            mStream.WriteChar('\r');
-            if (!mLayout.crOnly) mStream.WriteChar('\n');
+            mBytes.WriteChar('\r');
+            if (!mLayout.crOnly) mBytes.WriteChar('\n');
             return;
         }
         Flush(true);
     }
+    // What the lines so far hold, into the stream.
+    void Commit() { mBytes.WriteTo(mStream); }
 
 private:
     void Flush(bool endOfRecord) {
@@ -234,6 +266,7 @@ private:
 
     CPStream& mStream;
     const ExLayout& mLayout;
+    ExBytes mBytes;
     CPTabCrStream mTab;
     CPCSVStream mDelimited;
     Str255 mPending = {};
@@ -773,6 +806,7 @@ void CPComptaExportEcrituresWriteHeader(CPExportComptaFormat format, CPStream& s
     if (!f || !f->header || (f->needsColumns && !columns)) return;
     ExLine line(stream, f->layout);
     f->header(line, columns);
+    line.Commit();
 }
 
 void CPComptaExportEcrituresWriteEcriture(const CPComptaEcriture& ecriture, CPExportComptaFormat format,
@@ -782,6 +816,7 @@ void CPComptaExportEcrituresWriteEcriture(const CPComptaEcriture& ecriture, CPEx
     const ExEntry texts(ecriture);
     ExLine line(stream, f->layout);
     f->entry(texts, line, columns);
+    line.Commit();
 }
 
 void CPComptaExportEcrituresWriteEcriture(const CPComptaDepenseRecette& ligne, CPExportComptaFormat format,
@@ -791,6 +826,7 @@ void CPComptaExportEcrituresWriteEcriture(const CPComptaDepenseRecette& ligne, C
     const ExLigne texts(ligne);
     ExLine line(stream, f->layout);
     f->ligne(texts, line);
+    line.Commit();
 }
 
 void CPComptaExportEcrituresWriteEnd(CPExportComptaFormat, CPStream&, const CPImExStructure*) {}

@@ -7,6 +7,7 @@
 #include "core/CPImExStructure.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
+#include "platform/LargeBlocks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -405,6 +406,8 @@ bool ImReadAll(CPStream& stream, bool header, std::vector<Record>& out, CPString
     // when a record is refused: all the file's records or none.
     const size_t first = out.size();
     out.reserve(first + ImLinesLeft(stream));
+    // An entry is over a kilobyte: a large file's list is mostly fresh memory.
+    PlatformAdviseLargeBlock(out.data() + first, (out.capacity() - first) * sizeof(Record));
     const Record blank; // a fresh record, made once and copied for each line
     CPString problem;
     const CPComptaImportReport report = [&problem](short, const unsigned char* text) {

@@ -1,5 +1,10 @@
 // Accounting exchange over 100,000 entries: each entry layout writing them, and the
 // tab-separated entry import reading them back (aim: 150 ms a layout, 200 ms the read).
+//
+// Release, loaded at 29 to 37 on 8 processors, medians of 5: 117 to 302 ms a layout
+// (14 and 15: 510 to 550 ms, their columns read through the property table), the read
+// 691 ms. The read's floor is its list: 100,000 entries of 1,144 bytes, 115 MB the
+// system clears and the reader fills.
 #include "accounting/CPComptaExport.h"
 #include "accounting/CPComptaImport.h"
 #include "core/CPImExStructure.h"

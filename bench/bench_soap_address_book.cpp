@@ -1,6 +1,10 @@
 // The SOAP directory's answer of 5,000 entries (some 2 MB): the reply envelope read,
 // its answer parsed into a selection, and every entry's name, phones and e-mails read
 // (goal 150 ms).
+//
+// Release, loaded at 37 on 8 processors, median of 5: 165 ms of processor (707 ms
+// when each entry's document was a copy). Most of what is left is the XML parser
+// reading the 4.4 MB reply and the 2 MB answer inside it, and freeing their nodes.
 #include "contacts/CPSOAPAddressBook.h"
 #include "contacts/CPSOAPAddressBookEntry.h"
 #include "contacts/CPSOAPAddressBookProtocol.h"

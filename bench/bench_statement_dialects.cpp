@@ -2,10 +2,11 @@
 // loaded into an account's data file, then read again and shown (goal: under 500 ms
 // each).
 //
-// Release, on a machine loaded at 17 to 20 on 8 processors: 0.41 to 0.77 s of
-// processor each, about a third of it writing the lines' records (a line is some 800
-// bytes, on fresh pages) and a third the module reading its data file again and
-// showing the lines. Debug build with the sanitizers: 2.6 to 5.3 s.
+// Release, on a machine loaded at 15 to 31 on 8 processors, medians of 5: 0.27 to
+// 0.41 s of processor each (0.56 to 0.78 s before the lines' list, the data file's
+// list and the shown lines took their room at once, in large pages). What is left is
+// mostly the lines' records (some 800 bytes each) and the module reading its data
+// file again.
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "import/VUVCompteTel.h"

@@ -254,18 +254,21 @@ bool CPTabCrStream::ReadField(unsigned char* text, bool* endOfRecord) {
 
 void CPTabCrStream::WriteField(const unsigned char* text, bool endOfRecord) {
     // A TAB or line end inside a value would end its field or record for every reader:
-    // it is written as a space, so the columns after it stay in place.
-    unsigned char value[256];
-    std::memcpy(value, text, size_t(text[0]) + 1);
-    for (int i = 1; i <= value[0]; ++i)
-        if (value[i] == kTab || value[i] == kCR || value[i] == kLF) value[i] = ' ';
-    WriteData(value + 1, int32_t(value[0]));
-    if (!endOfRecord) {
-        WriteChar(char(kTab));
-        return;
+    // it is written as a space, so the columns after it stay in place. The field and
+    // what ends it go in one write.
+    unsigned char out[256 + 2];
+    int32_t n = 0;
+    for (int i = 1; i <= text[0]; ++i) {
+        const unsigned char c = text[i];
+        out[n++] = c == kTab || c == kCR || c == kLF ? ' ' : c;
     }
-    WriteChar(char(kCR));
-    if (!mCrOnly) WriteChar(char(kLF));
+    if (!endOfRecord) {
+        out[n++] = kTab;
+    } else {
+        out[n++] = kCR;
+        if (!mCrOnly) out[n++] = kLF;
+    }
+    WriteData(out, n);
 }
 
 // ---- CPCSVStream
@@ -295,22 +298,28 @@ bool CPCSVStream::ReadField(unsigned char* text, bool* endOfRecord) {
 }
 
 void CPCSVStream::WriteField(const unsigned char* text, bool endOfRecord) {
+    // The field and what ends it go in one write: a quoted field doubles at most its
+    // 255 characters.
+    unsigned char out[2 * 255 + 2 + 2];
+    int32_t n = 0;
     if (mQuote) {
-        WriteChar(char(kQuote));
+        out[n++] = kQuote;
         for (int i = 1; i <= text[0]; ++i) {
-            if (text[i] == kQuote) WriteChar(char(kQuote));
-            WriteChar(char(text[i]));
+            if (text[i] == kQuote) out[n++] = kQuote;
+            out[n++] = text[i];
         }
-        WriteChar(char(kQuote));
+        out[n++] = kQuote;
     } else {
-        WriteData(text + 1, int32_t(text[0]));
+        std::memcpy(out, text + 1, text[0]);
+        n = text[0];
     }
     if (endOfRecord) {
-        WriteChar(char(kCR));
-        WriteChar(char(kLF));
+        out[n++] = kCR;
+        out[n++] = kLF;
     } else {
-        WriteChar(char(mSeparator));
+        out[n++] = mSeparator;
     }
+    WriteData(out, n);
 }
 
 // ---- CPQIFStream

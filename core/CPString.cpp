@@ -414,11 +414,20 @@ void CPTextReplaceString(Handle text, const unsigned char* find, const unsigned 
         {
             CPStackHandleLock lock(text);
             const char* bytes = lock;
-            for (; size - offset >= findLen; ++offset)
+            // Found by its first character, then compared: a large text is mostly not it.
+            while (size - offset >= findLen) {
+                const void* first = std::memchr(bytes + offset, find[1], size - offset - findLen + 1);
+                if (!first) {
+                    offset = size;
+                    break;
+                }
+                offset = size_t(static_cast<const char*>(first) - bytes);
                 if (std::memcmp(bytes + offset, find + 1, findLen) == 0) {
                     found = true;
                     break;
                 }
+                ++offset;
+            }
         }
         if (!found) return;
 

@@ -212,6 +212,12 @@ std::string QualifiedName(const xmlChar* name, xmlNsPtr ns) {
 }
 
 bool NameMatches(const std::string& utf8, const unsigned char* name) {
+    // An ASCII name is its own Mac Roman form: compared as it stands, as most names are,
+    // without converting it for every child looked at.
+    if (name && utf8.size() <= 254 &&
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return PlatformEqualText(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), name + 1, name[0],
+                                 false, false);
     // A name with no Mac Roman form, or too long for one, matches nothing.
     std::string macRoman;
     if (!name || !PlatformUTF8ToMacRoman(utf8, macRoman) || macRoman.size() > 254) return false;
@@ -261,7 +267,10 @@ CPXMLTree::~CPXMLTree() = default;
 
 const std::vector<xmlNodePtr>& CPXMLTree::Children() {
     if (!mChildrenListed) {
-        mChildren = ListChildren(mNode.node);
+        if (mElementAsRoot)
+            mChildren.assign(1, mNode.node);
+        else
+            mChildren = ListChildren(mNode.node);
         mChildrenListed = true;
     }
     return mChildren;
@@ -371,7 +380,7 @@ Handle CPXMLTree::GetNodeValue(const unsigned char* name, bool base64) {
 
 bool CPXMLTree::GetNodeDocument(CPXMLDocument*& document) {
     document = nullptr;
-    if (Kind(mNode.node) != kCPXMLElementKind) return false;
+    if (mElementAsRoot || Kind(mNode.node) != kCPXMLElementKind) return false;
     auto* copy = new CPXMLDocument(mNode);
     if (!copy->IsValid()) {
         delete copy;
@@ -487,17 +496,11 @@ CPXMLDocument::CPXMLDocument(const CocoaData& xml) {
 }
 
 CPXMLDocument::CPXMLDocument(const CPXMLPlatformNode& element) {
-    if (Kind(element.node) != kCPXMLElementKind) return;
-    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
-    if (!doc) return;
-    mNode.document = std::shared_ptr<xmlDoc>(doc, xmlFreeDoc);
-    xmlNodePtr copy = xmlDocCopyNode(element.node, doc, 1);
-    if (!copy) {
-        mNode.document.reset();
-        return;
-    }
-    xmlDocSetRootElement(doc, copy);
-    mNode.node = reinterpret_cast<xmlNodePtr>(doc);
+    // Copying the element would cost as much as reading it again (an answer's list of
+    // entries is most of it); the tree is never changed, so it is shared.
+    if (Kind(element.node) != kCPXMLElementKind || !element.document) return;
+    mNode = element;
+    mElementAsRoot = true;
 }
 
 bool CPXMLDocument::IsValid() {

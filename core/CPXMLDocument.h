@@ -51,7 +51,8 @@ public:
     virtual bool GetNodeValue(const unsigned char* name, unsigned char* text);
     virtual bool GetNodeValue(const unsigned char* name, int32_t& number);
     virtual Handle GetNodeValue(const unsigned char* name, bool base64);
-    // For an element: a new document holding a copy of it as its root.
+    // For an element: a new document with it as its root. The tree is never changed
+    // once read, so the document shares it rather than copying it, and keeps it alive.
     virtual bool GetNodeDocument(CPXMLDocument*& document);
     virtual int32_t CountNodes(const unsigned char* name);
     virtual bool GetNthNode(const unsigned char* name, int32_t n, CPXMLNode*& node);
@@ -66,6 +67,8 @@ protected:
     CPXMLTree() = default;
 
     CPXMLPlatformNode mNode;
+    // A document made of one element of a tree: mNode is that element, its only child.
+    bool mElementAsRoot = false;
 
 private:
     // Which children a count or a walk looks at.
@@ -130,7 +133,7 @@ public:
     explicit CPXMLDocument(Handle xml);
     // Parsed with repair of malformed input.
     explicit CPXMLDocument(const CocoaData& xml);
-    // A new document whose root is a copy of the element.
+    // A document whose root is the element, within the element's own tree.
     explicit CPXMLDocument(const CPXMLPlatformNode& element);
 
     virtual bool IsValid();

@@ -202,6 +202,7 @@ void VUVCompteTel::LoadData() {
     Str255 current = {};
     const bool cards = InCardView();
     const bool filter = cards && fCartes->GetResourcesCount() != 1 && GetEncoursCarteNo(current) && current[0];
+    fShownData.reserve(fAllData.size());
     for (const auto& line : fAllData) {
         if (line.deleted) continue;
         if (cards) {

@@ -145,6 +145,8 @@ bool IsDigit(unsigned char c) {
 
 void VUVReadInternetData(std::string_view bytes, uint32_t now, VUVInternetDataContent& content) {
     content = VUVInternetDataContent();
+    // A line a record: room for them all at once.
+    content.lines.reserve(size_t(std::count(bytes.begin(), bytes.end(), kCR)) + 1);
     ForEachRecord(bytes, [&](const Record& r) {
         const std::vector<std::string_view> f = Fields(r.text);
         const uint32_t tag = f.size() > 1 ? Tag(f[0]) : 0;

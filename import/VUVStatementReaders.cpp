@@ -1,5 +1,7 @@
 #include "import/VUVStatementReaders.h"
 
+#include "platform/LargeBlocks.h"
+
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
@@ -15,6 +17,7 @@
 #include "import/VUVCompteTel.h"
 #include "group/VUVUserPreferences.h"
 #include "records/KMBQIFStream.h"
+#include "platform/LargeBlocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -230,6 +233,7 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
             lines += all[i] == '\r' || (all[i] == '\n' && (i == 0 || all[i - 1] != '\r'));
         content = VUVStatementContent();
         content.lines.reserve(std::min<size_t>(lines + 1, 200000));
+        PlatformAdviseLargeBlock(content.lines.data(), content.lines.capacity() * sizeof(VUVStatementLine));
     }
     CPTabCrStream tabCr(bytes, true);
     CPCSVStream csv(bytes, ';', true);

@@ -35,8 +35,18 @@ uint16_t PlatformMacRomanToUnicode(uint8_t c) {
     return c < 0x80 ? c : kHigh[c - 0x80];
 }
 
+// The Mac Roman character of each Latin-1 code point from 0x80, 0 for none: most
+// accented text is there, and a look-up per character beats a search of the table.
+constexpr std::array<uint8_t, 128> kFromLatin1 = [] {
+    std::array<uint8_t, 128> table{};
+    for (int i = 0; i < 128; ++i)
+        if (kHigh[i] >= 0x80 && kHigh[i] < 0x100) table[kHigh[i] - 0x80] = uint8_t(0x80 + i);
+    return table;
+}();
+
 int PlatformUnicodeToMacRoman(uint32_t cp) {
     if (cp < 0x80) return int(cp);
+    if (cp < 0x100) return kFromLatin1[cp - 0x80] ? kFromLatin1[cp - 0x80] : -1;
     for (int i = 0; i < 128; ++i)
         if (kHigh[i] == cp) return 0x80 + i;
     return -1;
@@ -51,9 +61,19 @@ std::string PlatformMacRomanToUTF8(std::string_view text) {
 
 bool PlatformUTF8ToMacRoman(std::string_view in, std::string& out) {
     out.clear();
+    out.reserve(in.size()); // never more characters than bytes
     bool ok = true;
     size_t i = 0;
     while (i < in.size()) {
+        // A run of ASCII goes across as it is.
+        size_t ascii = i;
+        while (ascii < in.size() && static_cast<unsigned char>(in[ascii]) < 0x80)
+            ++ascii;
+        if (ascii > i) {
+            out.append(in.data() + i, ascii - i);
+            i = ascii;
+            if (i == in.size()) break;
+        }
         unsigned char c = in[i];
         uint32_t cp;
         size_t len;

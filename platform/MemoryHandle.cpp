@@ -1,8 +1,11 @@
 #include "platform/MemoryHandle.h"
 
+#include "platform/LargeBlocks.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 #include <unordered_map>
 
 namespace {
@@ -31,6 +34,17 @@ char* Allocate(size_t size) {
     if (sFailAll || size > kPlatformMaxHandleSize) return nullptr;
     return static_cast<char*>(std::calloc(size ? size : 1, 1));
 }
+
+// Room for a block that grows: its bytes are copied or cleared by the caller, so none
+// is cleared here.
+char* AllocateRoom(size_t size) {
+    if (sFailAll || size > kPlatformMaxHandleSize) return nullptr;
+    char* data = static_cast<char*>(std::malloc(size ? size : 1));
+    if (data) PlatformAdviseLargeBlock(data, size);
+    return data;
+}
+
+constexpr size_t kLargePage = size_t(2) << 20;
 
 }  // namespace
 
@@ -62,23 +76,25 @@ bool PlatformSetHandleSize(Handle h, size_t size) {
         sMemError = kMemFullErr;
         return false;
     }
-    // The new room has slack so growing item by item stays linear.
-    size_t room = b->room + b->room / 2;
+    // The new room doubles so that growing item by item copies each byte about once.
+    // Only the new size is cleared: the room after it is cleared when the block grows
+    // into it.
+    size_t room = b->room * 2;
     if (room < size || room > kPlatformMaxHandleSize) room = size;
     char* data = nullptr;
     if (b->room >= kRemappedRoom) {
         // A large block is moved by the system's pages rather than copied byte by byte;
         // where it cannot grow in place its old pages are unmapped, so a stale pointer
-        // into it still fails at once. The bytes between size and room stay unused.
+        // into it still fails at once.
         data = sFailAll ? nullptr : static_cast<char*>(std::realloc(b->data, room));
         if (!data) {
             sMemError = kMemFullErr;
             return false;
         }
-        std::memset(data + b->size, 0, size - b->size);
+        PlatformAdviseLargeBlock(data, room);
     } else {
         // A smaller growing block always moves, so stale pointers into it show up at once.
-        data = Allocate(room);
+        data = AllocateRoom(room);
         if (!data) {
             sMemError = kMemFullErr;
             return false;
@@ -86,6 +102,7 @@ bool PlatformSetHandleSize(Handle h, size_t size) {
         std::memcpy(data, b->data, b->size);
         std::free(b->data);
     }
+    std::memset(data + b->size, 0, size - b->size);
     b->data = data;
     b->size = size;
     b->room = room;
@@ -127,6 +144,17 @@ void PlatformHSetState(Handle h, uint8_t state) {
 
 void PlatformSetAllocationFailure(bool fail) {
     sFailAll = fail;
+}
+
+void PlatformAdviseLargeBlock(void* address, size_t size) {
+    // Only whole large pages inside the block can be given.
+    const auto start = reinterpret_cast<uintptr_t>(address);
+    const uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (start + size) & ~(kLargePage - 1);
+    if (!address || end <= first) return;
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE); // advice only: a refusal changes nothing
+#endif
 }
 
 namespace {

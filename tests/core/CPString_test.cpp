@@ -357,6 +357,8 @@ TEST(CPStr, TextReplaceInHandle) {
         {"abab", "ab", "ba", "baba"},    {"^1 et ^1", "^1", "Paul", "Paul et Paul"},
         {"abc", "", "x", "abc"},         {"ab", "abc", "x", "ab"},
         {"abc", "abc", "", ""},          {"rien", "z", "y", "rien"},
+        // The first character alone is no match; nor is it at the very end.
+        {"<<U<<Unknown>>!", "<<Unknown>>", "", "<<U!"}, {"xa", "ab", "y", "xa"},
     };
     for (const auto& c : cases) {
         Handle h = CPNewHandle(c.text, std::strlen(c.text));

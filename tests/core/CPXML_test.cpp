@@ -368,6 +368,14 @@ TEST(CPXMLReader, NodeDocumentIsAnIndependentCopy) {
     ASSERT_TRUE(root->GetAttribute(CPString("numero"), text));
     EXPECT_EQ(Text(text), "1");
     EXPECT_EQ(root->CountNodes(CPString("article")), 2);
+    // It is a document in its turn: no element itself, its root gives one again.
+    CPXMLDocument* again = nullptr;
+    EXPECT_FALSE(copy->GetNodeDocument(again));
+    auto article = Child(*root, "article");
+    ASSERT_TRUE(article->GetNodeDocument(again));
+    std::unique_ptr<CPXMLDocument> inner(again);
+    EXPECT_EQ(inner->GetNbOfNodes(), 1);
+    EXPECT_EQ(Root(*inner)->GetNbOfNodes(), article->GetNbOfNodes());
 }
 
 TEST(CPXMLReader, NodesKeepTheirDocumentAlive) {

@@ -58,7 +58,14 @@ TEST(PlatformMacRoman, EveryByteRoundTripsThroughUTF8) {
         EXPECT_EQ(back, one) << c;
     }
     EXPECT_EQ(PlatformMacRomanToUTF8("\x8E\xDB"), "\xC3\xA9\xE2\x82\xAC");  // é €
+    // All of them in one text: runs of ASCII between the others come across whole.
+    std::string all, back;
+    for (int c = 0; c < 256; ++c) all += char(c);
+    EXPECT_TRUE(PlatformUTF8ToMacRoman(PlatformMacRomanToUTF8(all + all), back));
+    EXPECT_EQ(back, all + all);
     std::string out;
+    EXPECT_FALSE(PlatformUTF8ToMacRoman("ab\xC3", out));  // cut short after a run
+    EXPECT_EQ(out, "ab?");
     EXPECT_FALSE(PlatformUTF8ToMacRoman("a\xE4\xB8\xAD" "b", out));  // a CJK character
     EXPECT_EQ(out, "a?b");
     EXPECT_FALSE(PlatformUTF8ToMacRoman("\xC0\xAF", out));  // overlong
@@ -79,6 +86,22 @@ TEST(PlatformIntl, FrenchByDefaultAndReplaceable) {
     EXPECT_EQ(PlatformShortDateString(date), "2/5/05");
     PlatformResetIntl();
     EXPECT_EQ(PlatformIntl().decimalChar, ',');
+}
+
+TEST(PlatformHandles, GrownBytesAreZeroWhereverTheRoomComesFrom) {
+    Handle h = PlatformNewHandle(3);
+    std::memcpy(*h, "abc", 3);
+    ASSERT_TRUE(PlatformSetHandleSize(h, 1000));
+    (*h)[500] = 7;
+    ASSERT_TRUE(PlatformSetHandleSize(h, 10));  // the room stays
+    ASSERT_TRUE(PlatformSetHandleSize(h, 600)); // grown within it
+    EXPECT_EQ((*h)[500], 0);
+    (*h)[599] = 9;
+    ASSERT_TRUE(PlatformSetHandleSize(h, 5000)); // grown beyond it: moved
+    EXPECT_EQ(std::string(*h, 3), "abc");
+    EXPECT_EQ((*h)[599], 9);
+    EXPECT_EQ(std::count(*h + 600, *h + 5000, 0), 4400);
+    PlatformDisposeHandle(h);
 }
 
 TEST(PlatformHandles, ResizeKeepsContentAndTableGivesIds) {
