@@ -24,6 +24,7 @@ CPNullObject* VUVCompteModuleCreatorObject::GetPlatformModelObject() {
     case CPFourCC("eTre"): mCompte.DoUserShowTresorerie(); shown = mCompte.GetCompteTresor(); break;
     case CPFourCC("eTel"): mCompte.DoUserShowInternet(); shown = mCompte.GetCompteInternet(); break;
     case CPFourCC("eNot"): mCompte.DoUserShowNotes(); shown = mCompte.GetCompteNotes(); break;
+    case CPFourCC("eRel"): mCompte.DoUserShowReleves(); shown = mCompte.GetCompteReleves(); break;
     case CPFourCC("ePor"): mCompte.DoUserShowPortefeuille(); shown = mCompte.GetCompteTitres(); break;
     default: return nullptr;
     }
