@@ -352,6 +352,8 @@ void VUVCompteReleves::ICompteReleves(CPWindow* window) {
 
 void VUVCompteReleves::Preload() {
     mModel.Clear();
+    // Every operation may be a reconciled one: one allocation for the walk.
+    mModel.Reserve(size_t(std::max<int32_t>(GetCompte().GetNbOfOperations(), 0)));
     VUVCompteModule::Preload();
     mTable.Refresh();
 }

@@ -33,8 +33,10 @@ std::vector<VUVReleveOpItem> Operations() {
 void BM_RelevesDerived(benchmark::State& state) {
     const std::vector<VUVReleveOpItem> ops = Operations();
     for (auto _ : state) {
+        // As the module loads: room for the account's operations, then each added.
         VUVRelevesModel model;
         model.SetSeparateModes({2, 5});
+        model.Reserve(ops.size());
         for (const auto& op : ops) model.Add(op);
         benchmark::DoNotOptimize(model.GetCount());
         if (model.GetCount() != kReleves) state.SkipWithError("wrong number of statements");
