@@ -349,6 +349,13 @@ public:
     // (VUVCompteInternet.cpp); a file under the former name takes the new one. false
     // when the account has no file.
     virtual bool GetInternetDataFileSpec(FSSpec* file);
+    // The folder of the account's statement documents, beside its file, made when asked
+    // (VUVCompteInternet.cpp); false when it is missing, cannot be made, or no group is
+    // open.
+    virtual bool GetRelevesPDFFolder(FSSpec* folder, bool create);
+    // The document of a statement: its number followed by ".pdf" in that folder (made
+    // when missing); false for an empty number or one that cannot name a file there.
+    virtual bool GetRelevePDFFileSpec(const unsigned char* number, FSSpec* file);
     // The scheduled events of the group's calendar: operations beyond the thresholds of
     // the schedule settings, then the balance-threshold crossings of the cash cumulations.
     void GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) override;

@@ -3,6 +3,7 @@
 #include "account/VUVCompte.h"
 
 #include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -43,4 +44,20 @@ bool VUVCompte::GetInternetDataFileSpec(FSSpec* file) {
     if (PlatformGetItemInfo(*file, &info) != kNoErr && PlatformGetItemInfo(older, &info) == kNoErr)
         PlatformRename(older, file->name);
     return true;
+}
+
+bool VUVCompte::GetRelevesPDFFolder(FSSpec* folder, bool create) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    FSSpec compte;
+    GetCompteIdentifier(compte);
+    if (!group || compte.name[0] == 0) return false;
+    return group->GetRelevePDFFolder(compte, folder, create);
+}
+
+bool VUVCompte::GetRelevePDFFileSpec(const unsigned char* number, FSSpec* file) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    FSSpec compte;
+    GetCompteIdentifier(compte);
+    if (!group || compte.name[0] == 0) return false;
+    return group->GetRelevePDFFileSpec(compte, number, file);
 }

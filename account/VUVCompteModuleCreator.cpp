@@ -26,6 +26,7 @@ CPNullObject* VUVCompteModuleCreatorObject::GetPlatformModelObject() {
     case CPFourCC("eTel"): mCompte.DoUserShowInternet(); shown = mCompte.GetCompteInternet(); break;
     case CPFourCC("eWeb"): mCompte.DoUserShowWeb(); shown = mCompte.GetCompteWeb(); break;
     case CPFourCC("eNot"): mCompte.DoUserShowNotes(); shown = mCompte.GetCompteNotes(); break;
+    case CPFourCC("eRel"): mCompte.DoUserShowReleves(); shown = mCompte.GetCompteReleves(); break;
     case CPFourCC("ePor"): mCompte.DoUserShowPortefeuille(); shown = mCompte.GetCompteTitres(); break;
     default: return nullptr;
     }

@@ -25,7 +25,7 @@ namespace {
 // Texts: the notes' prompts and alerts (357), the window title (360).
 enum : short {
     kNotesStrings = 357, kNoNote = 1, kNewNotePrompt = 2, kEmptyName = 3, kNameTaken = 4, kConfirmDelete = 5,
-    kDefaultName = 6, kRenamePrompt = 7, kPopupName = 8,
+    kDefaultName = 6, kRenamePrompt = 7, kPopupName = 8, kTextName = 9,
     kTitleStrings = 360, kTitleNotes = 14,
 };
 constexpr short kVUVCompteNotesNumber = 1002;
@@ -185,9 +185,19 @@ void VUVCompteNotes::LoadNote(short id) {
 
 void VUVCompteNotes::ShowText() {
     if (!mView) return;
+    NameText();
     // The view keeps what it shows for a text without content: an empty note clears it.
     if (CPGetHandleSize(mText.text) == 0) mView->SetText("", 0);
     else mView->SetText(mText);
+}
+
+void VUVCompteNotes::NameText() {
+    PlatformTextView* text = mView ? mView->GetPlatformTextView() : nullptr;
+    if (!text) return;
+    unsigned char name[256] = {0};
+    CPString(kNotesStrings, kTextName).GetString(name);
+    CPStrInsertVar(name, 1, mName);
+    text->SetAccessibleName(PlatformMacRomanToUTF8(Chars(name)));
 }
 
 void VUVCompteNotes::SaveNote() {
@@ -246,6 +256,7 @@ void VUVCompteNotes::DoCmdRenameNote() {
     std::memcpy(mName, name, size_t(name[0]) + 1);
     if (VUVCompteNotesTextSet* texts = GetCompte().GetCompteNotesText()) texts->SetResourceName(mCurrentID, mName);
     NotesChanged();
+    NameText();
 }
 
 void VUVCompteNotes::DoCmdDeleteNote() {

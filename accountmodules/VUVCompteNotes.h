@@ -91,6 +91,8 @@ private:
     // The position of the note among the notes; 0 when it is not there.
     short GetNotePosition(short id);
     void ShowText();
+    // The text is named for screen readers after the note it shows.
+    void NameText();
     // The lines of the note as printed, wrapped to the width.
     std::vector<std::string> PrintedLines(CPGraphicEnv* env, short width);
 

@@ -1,26 +1,53 @@
 #include "accountmodules/VUVCompteReleves.h"
 
+#include "account/VUVCompteDetailFilters.h"
 #include "core/CPDates.h"
+#include "core/CPFiles.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVPrint.h"
 #include "mainwindow/VUVWindow.h"
+#include "mainwindow/VUVWindowCommands.h"
+#include "platform/MacRoman.h"
+#include "platform/kit/PlatformControl.h"
 #include "records/Mode.h"
 #include "records/VUVCompteMessages.h"
+#include "ui/CPMenu.h"
+#include "ui/CPPopUpButton.h"
+#include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Texts: the statements' row and columns (441), the window title (360).
-enum : short { kReleveStrings = 441, kNoReleve = 1, kColumnNames = 2, kYes = 10, kTitleStrings = 360, kTitleReleves = 15 };
+// Texts: the statements' row, columns, document messages and pop-up names (441), the
+// window title (360), the new number's prompt (353), the undo texts (411).
+enum : short {
+    kReleveStrings = 441, kNoReleve = 1, kColumnNames = 2, kYes = 10, kDocumentTaken = 11, kDocumentNotFiled = 12,
+    kDocumentNotRenamed = 13, kDocumentNotRemoved = 14, kConfirmRemove = 15, kChooseDocument = 16,
+    kDeviseName = 17, kDocumentMenuName = 18, kFolderNotMade = 19,
+    kTitleStrings = 360, kTitleReleves = 15,
+    kPromptStrings = 353, kNumberPrompt = 84,
+    kActionStrings = 411, kRedoRenumber = 1, kUndoRenumber = 2,
+    kDocumentMenu = 148,
+};
 // Column name indexes of list 441, by column.
 constexpr short kColumnIndex[kVUVReleveFixedColumns] = {2, 3, 4, 8, 5, 6, 7, 9};
 constexpr short kVUVCompteRelevesNumber = 1019;
-constexpr uint32_t kShowReleves = 1103;
 constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
+constexpr uint32_t kPDFType = CPFourCC("PDF ");
+constexpr short kModesPrefsPane = 7;
+// The pop-ups' strip above the table; the statements' menu goes where the others' do.
+constexpr long kStripHeight = 30, kMargin = 8;
+constexpr short kMenusBefore = 3;
+constexpr uint32_t kDay = 86400;
 constexpr long kFollowSize = 16 | 32;
 constexpr long kShowViewID = 2005;
 enum : short { kColourDebit = 1, kColourCredit = 2 };
@@ -39,6 +66,23 @@ VUVReleveOpItem ItemOf(const Operation& op) {
 }
 
 bool Counts(const Operation& op) { return op.status == kOpPointe && !op.fictive; }
+
+// The statement number as a length-prefixed text.
+void NumberOf(const std::string& number, unsigned char* out) {
+    SetPascal(out, number.substr(0, 5));
+}
+
+// The detail filters behind the cells: windows own them through the table view.
+template <class F> class CellFilter : public F, public CPCellViewer {
+public:
+    using F::F;
+};
+
+void Tell(short index, const std::string& number) {
+    unsigned char text[256] = {0};
+    NumberOf(number, text);
+    CPAsk().Alert(CPListMessage(kReleveStrings, index, text));
+}
 
 } // namespace
 
@@ -127,15 +171,55 @@ void VUVCompteRelevesTable::GetStringData(short row, short column, short line, u
         if (row != mRow) BeforeEvaluatingData(row);
         text[0] = 0;
         if (style) *style = 0;
-        if (column == kVUVRelevePDF) return; // no document is filed by this window
+        if (column == kVUVRelevePDF) {
+            if (mReleve.nbOperations > 0 && mModule.HasDocument(mReleve)) SetPascal(text, Chars(CPString(kReleveStrings, kYes)));
+            if (justif) *justif = kCPHJustifCenter;
+            return;
+        }
         const uint32_t date = column == kVUVReleveDebut ? mReleve.dateDebut : mReleve.dateFin;
         if (date != 0) MacDateToString(date, text);
-        if (justif) *justif = CPHJustif(2);
+        if (justif) *justif = kCPHJustifRight;
         return;
     }
     const double value = GetNumData(row, column, line, colour, style, justif);
     CPTable::GetStringData(row, column, line, text, colour, style, justif);
     if (value == 0) text[0] = 0;
+}
+
+CPCellViewer* VUVCompteRelevesTable::OpenCell(short row, short column, short, bool) {
+    VUVReleveItem item;
+    if (!mModule.GetReleveItem(size_t(std::max<short>(row, 0)), item)) return nullptr;
+    unsigned char number[256] = {0};
+    NumberOf(item.releve, number);
+    constexpr short kPointe = 4;
+    switch (column) {
+    case kVUVReleveDebut:
+    case kVUVReleveFin: CPBeep(); return nullptr;
+    case kVUVReleveSoldeDebut:
+        // The operations behind the opening balance: reconciled up to the day before.
+        return new CellFilter<VUVCompteTresorDetailFilter>(mCompte, false, false, kPointe, MontantType(2),
+                                                            item.dateDebut - std::min(item.dateDebut, kDay), false);
+    case kVUVReleveSoldeFin:
+        return new CellFilter<VUVCompteTresorDetailFilter>(mCompte, false, false, kPointe, MontantType(2),
+                                                            item.dateFin, false);
+    case kVUVReleveDebits:
+    case kVUVReleveCredits:
+    case kVUVReleveMouvement: {
+        if (item.nbOperations == 0) return nullptr;
+        const MontantType kind = MontantType(column - kVUVReleveDebits);
+        return new CellFilter<VUVCompteReleveDateDetailFilter>(mCompte, kind, number, item.dateDebut, item.dateFin,
+                                                                short(0));
+    }
+    case kVUVRelevePDF:
+        if (item.nbOperations > 0 && mModule.HasDocument(item)) mModule.OpenDocument(item);
+        return nullptr;
+    default:
+        if (column <= kVUVReleveFixedColumns || item.nbOperations == 0) return nullptr;
+        if (const short mode = mModule.GetRelevesSeparesID(size_t(column - kVUVReleveFixedColumns)))
+            return new CellFilter<VUVCompteReleveDateDetailFilter>(mCompte, MontantType(2), number, item.dateDebut,
+                                                                    item.dateFin, mode);
+        return nullptr;
+    }
 }
 
 void VUVCompteRelevesTable::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) {
@@ -154,17 +238,24 @@ void VUVCompteRelevesTable::Refresh() {
 VUVCompteReleves::VUVCompteReleves(VUVCompte& compte, bool registered)
     : VUVCompteModule(compte, kVUVCompteRelevesNumber), mRegistered(registered), mTable(compte, *this) {
     if (mRegistered) compte.SetModuleWindow(kVUVRelevesModule, this);
+    compte.GetPrefs(mPrefs);
+    VUVModule::SetDeviseCode(mPrefs.devise);
     if (VUVCompteModesSet* modes = compte.GetModes()) modes->AddListener(this, true);
     ReadSeparateModes();
     ReadReport();
 }
 
 VUVCompteReleves::~VUVCompteReleves() {
+    mDevisePopUp.reset();
+    mDocumentPopUp.reset();
     if (mOwnView) {
         mOwnView->DetachFromParent();
         mOwnView.reset();
     }
-    if (mRegistered && GetCompte().GetCompteReleves() == this) GetCompte().SetModuleWindow(kVUVRelevesModule, nullptr);
+    if (mRegistered) {
+        GetCompte().SetPrefs(mPrefs);
+        if (GetCompte().GetCompteReleves() == this) GetCompte().SetModuleWindow(kVUVRelevesModule, nullptr);
+    }
 }
 
 void VUVCompteReleves::ReadSeparateModes() {
@@ -221,20 +312,48 @@ void VUVCompteReleves::ICompteReleves(CPWindow* window) {
     w->GetContainerFrame(&frame);
     if (CPResourceStorage* storage = GetCompte().GetResourceStorage())
         mDisplayInfos = std::make_unique<VUVTableView::DisplayInfosSet>(*storage, kDisplayInfosType);
+    const long width = frame.right - frame.left, height = frame.bottom - frame.top;
+    // The currency and the document's actions above the table, named for screen readers.
+    mDevisePopUp = std::make_unique<VUVDevisesPopUpButton>(VUVGetUserPreferences(), this, nullptr,
+                                                           kVUVRelevesDeviseCommand, w, nullptr, 2, kMargin, 4, 160,
+                                                           kStripHeight - 8, 0);
+    mDocumentPopUp = std::make_unique<CPPullDownButton>(this, nullptr, kVUVRelevesDocumentPopUpCommand, w, nullptr, 3,
+                                                        kMargin * 2 + 160, 4, 200, kStripHeight - 8, 0, 0);
+    try {
+        CPMenu local(kDocumentMenu, false, false);
+        for (short n = 1; n <= local.GetNbOfItems(); ++n) {
+            Str255 name = {0};
+            local.GetItem(n, name);
+            mDocumentPopUp->AddItem(name, true, false, true);
+        }
+    } catch (const std::exception&) {
+        // Without its menu the pop-up offers nothing; the commands stay in the menu bar.
+    }
+    unsigned char documents[256] = {0};
+    CPString(kReleveStrings, kDocumentMenuName).GetString(documents);
+    mDocumentPopUp->SetTitle(documents);
+    if (PlatformPopUpButton* p = mDevisePopUp->GetPlatformMenuControl())
+        p->SetAccessibleName(PlatformMacRomanToUTF8(Chars(CPString(kReleveStrings, kDeviseName))));
+    if (PlatformPopUpButton* p = mDocumentPopUp->GetPlatformMenuControl())
+        p->SetAccessibleName(PlatformMacRomanToUTF8(Chars(documents)));
+    SetMenuDevise(mPrefs.devise);
     if (mDisplayInfos && GetCompte().GetWindowPos() && GetCompte().GetPageSetup()) {
         mOwnView = std::make_unique<VUVTableView>(*this, mTable, *mDisplayInfos, kVUVCompteRelevesNumber,
                                                   *GetCompte().GetWindowPos(), *GetCompte().GetPageSetup(),
                                                   mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(), w,
-                                                  nullptr, 1, 0, 0, frame.right - frame.left,
-                                                  frame.bottom - frame.top, kFollowSize);
+                                                  nullptr, 1, 0, kStripHeight, width,
+                                                  std::max(40L, height - kStripHeight), kFollowSize);
         mOwnView->ITableView();
         SetTableView(mOwnView.get());
+        mOwnView->SetNbOfLines(1);
     }
     w->Show();
 }
 
 void VUVCompteReleves::Preload() {
     mModel.Clear();
+    // Every operation may be a reconciled one: one allocation for the walk.
+    mModel.Reserve(size_t(std::max<int32_t>(GetCompte().GetNbOfOperations(), 0)));
     VUVCompteModule::Preload();
     mTable.Refresh();
 }
@@ -262,8 +381,185 @@ void VUVCompteReleves::DeleteOperation(int32_t id, Operation& op) {
 }
 
 void VUVCompteReleves::SetDeviseCode(uint32_t code) {
-    mDevise = code;
+    mPrefs.devise = code;
     VUVCompteModule::SetDeviseCode(code);
+    SetMenuDevise(code);
+}
+
+uint32_t VUVCompteReleves::GetMenuDevise() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return mDevisePopUp && group ? VUVGetMenuDevise(*mDevisePopUp, *group) : mPrefs.devise;
+}
+
+void VUVCompteReleves::SetMenuDevise(uint32_t code) {
+    if (VUVUserPreferences* group = VUVGetUserPreferences(); mDevisePopUp && group)
+        VUVSetMenuDevise(*mDevisePopUp, *group, code);
+}
+
+void VUVCompteReleves::SetTableView(CPTableView* view) {
+    if (mTableView == view) return;
+    if (mTableView) mTableView->RemoveListener(this);
+    mTableView = view;
+    if (mTableView) mTableView->AddListener(this, true);
+}
+
+bool VUVCompteReleves::GetSelectedReleve(VUVReleveItem& item) {
+    if (!mTableView || !mTableView->GetSelection()) return false;
+    CPTableSelection& selection = *mTableView->GetSelection();
+    const CPTableSelectionKind wanted =
+        mTableView->GetMainHeaderKind() == kCPRowHeader ? kCPRowsSelection : kCPColumnsSelection;
+    if (selection.GetSelectionKind() != wanted && selection.GetSelectionKind() != kCPCellsSelection) return false;
+    CPTableSelectionItem first;
+    if (!selection.GetNthItem(1, first)) return false;
+    const short position = first.GetRange(CPTableHeaderKind(mTableView->GetMainHeaderKind()));
+    // The empty account's row stands for no statement.
+    return position >= 1 && GetReleveItem(size_t(position), item) && item.nbOperations > 0;
+}
+
+void VUVCompteReleves::DoCmdSetReleveName() {
+    VUVReleveItem item;
+    if (!GetSelectedReleve(item)) return;
+    unsigned char text[256] = {0};
+    NumberOf(item.releve, text);
+    if (!CPAskDialog(kPromptStrings, kNumberPrompt, text)) return;
+    const std::string number = Chars(text).substr(0, 5);
+    GetActionHandler().PostToDoAction(new VUVCompteRelevesSetAction(*this, item, number));
+}
+
+// ---------------------------------------------------------------- documents
+
+bool VUVCompteReleves::GetDocument(const VUVReleveItem& item, FSSpec* file) {
+    FSSpec folder{}, spec{};
+    unsigned char number[256] = {0};
+    NumberOf(item.releve, number);
+    if (number[0] == 0 || !GetCompte().GetRelevesPDFFolder(&folder, false)) return false;
+    if (!GetCompte().GetRelevePDFFileSpec(number, &spec) || !CPIsFile(spec)) return false;
+    if (file) *file = spec;
+    return true;
+}
+
+bool VUVCompteReleves::HasDocument(const VUVReleveItem& item) {
+    return GetDocument(item, nullptr);
+}
+
+void VUVCompteReleves::DocumentsChanged() {
+    mTable.CellsChanged();
+}
+
+bool VUVCompteReleves::SetDocument(const VUVReleveItem& item, const FSSpec& file) {
+    FSSpec folder{}, target{};
+    unsigned char number[256] = {0};
+    NumberOf(item.releve, number);
+    if (!GetCompte().GetRelevesPDFFolder(&folder, true)) {
+        Tell(kFolderNotMade, item.releve);
+        return false;
+    }
+    if (!GetCompte().GetRelevePDFFileSpec(number, &target)) {
+        Tell(kDocumentNotFiled, item.releve);
+        return false;
+    }
+    // One filed under that number stays as it is: the user deletes it first.
+    if (CPIsFile(target)) {
+        Tell(kDocumentTaken, item.releve);
+        return false;
+    }
+    FSSpec into;
+    const bool copied = PlatformPathToSpec(target.folder, &into) == kNoErr && CPCopyFile(file, into, target.name);
+    DocumentsChanged();
+    if (!copied) Tell(kDocumentNotFiled, item.releve);
+    return copied;
+}
+
+bool VUVCompteReleves::OpenDocument(const VUVReleveItem& item) {
+    FSSpec file;
+    return GetDocument(item, &file) && CPOpenFile(file, false);
+}
+
+bool VUVCompteReleves::ShowDocument(const VUVReleveItem& item) {
+    FSSpec file;
+    return GetDocument(item, &file) && CPShowFile(file);
+}
+
+bool VUVCompteReleves::RenameDocument(const VUVReleveItem& item, const std::string& number) {
+    FSSpec file{}, target{};
+    unsigned char name[256] = {0};
+    NumberOf(number, name);
+    if (!GetDocument(item, &file)) return false;
+    bool renamed = false;
+    if (GetCompte().GetRelevePDFFileSpec(name, &target)) {
+        // The file system refuses a name that is taken: another statement's document
+        // is never replaced.
+        renamed = !CPIsFile(target) && PlatformRename(file, target.name) == kNoErr;
+    }
+    DocumentsChanged();
+    if (!renamed) Tell(CPIsFile(target) ? kDocumentTaken : kDocumentNotRenamed, number);
+    return renamed;
+}
+
+bool VUVCompteReleves::RemoveDocument(const VUVReleveItem& item) {
+    FSSpec file;
+    if (!GetDocument(item, &file)) return false;
+    const bool removed = CPDeleteFile(file);
+    DocumentsChanged();
+    if (!removed) Tell(kDocumentNotRemoved, item.releve);
+    return removed;
+}
+
+short VUVCompteReleves::GetDocumentPopUpAction() {
+    if (!mDocumentPopUp) return 0;
+    const long value = mDocumentPopUp->GetValue();
+    mDocumentPopUp->SetValue(-1);
+    return value >= kVUVReleveDocumentSet && value <= kVUVReleveDocumentRemove ? short(value) : short(0);
+}
+
+void VUVCompteReleves::DoUserShowDocumentsFolder() {
+    FSSpec folder;
+    if (GetCompte().GetRelevesPDFFolder(&folder, true)) CPShowFolderContent(folder);
+    else Tell(kFolderNotMade, std::string());
+}
+
+void VUVCompteReleves::DoUserDocumentAction() {
+    switch (GetDocumentPopUpAction()) {
+    case kVUVReleveDocumentSet: DoUserSetDocument(); break;
+    case kVUVReleveDocumentShow: DoUserShowDocument(); break;
+    case kVUVReleveDocumentOpen: DoUserOpenDocument(); break;
+    case kVUVReleveDocumentRemove: DoUserRemoveDocument(); break;
+    default: break;
+    }
+}
+
+void VUVCompteReleves::DoUserSetDocument() {
+    VUVReleveItem item;
+    if (!GetSelectedReleve(item)) return;
+    FSSpec file;
+    const uint32_t types[1] = {kPDFType};
+    if (!CPStandardOpenFile(CPString(kReleveStrings, kChooseDocument), nullptr, types, 1, false, nullptr, &file))
+        return;
+    SetDocument(item, file);
+}
+
+void VUVCompteReleves::DoUserShowDocument() {
+    VUVReleveItem item;
+    if (GetSelectedReleve(item)) ShowDocument(item);
+}
+
+void VUVCompteReleves::DoUserOpenDocument() {
+    VUVReleveItem item;
+    if (GetSelectedReleve(item)) OpenDocument(item);
+}
+
+void VUVCompteReleves::DoUserRemoveDocument() {
+    VUVReleveItem item;
+    if (!GetSelectedReleve(item) || !HasDocument(item)) return;
+    unsigned char number[256] = {0};
+    NumberOf(item.releve, number);
+    if (!CPAsk().Confirm(CPListMessage(kReleveStrings, kConfirmRemove, number))) return;
+    RemoveDocument(item);
+}
+
+void VUVCompteReleves::DoCmdShowModes() {
+    GetCompte().SetDefaultPrefsPane(kModesPrefsPane);
+    GetCompte().EditParametres();
 }
 
 uint32_t VUVCompteReleves::GetModuleType() {
@@ -271,21 +567,82 @@ uint32_t VUVCompteReleves::GetModuleType() {
 }
 
 bool VUVCompteReleves::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
-    if (command == kShowReleves) {
+    VUVReleveItem item;
+    bool on = true;
+    switch (command) {
+    case kVUVRelevesShowCommand:
         if (enabled) *enabled = true;
         if (checked) *checked = GetWindow() && GetWindow()->IsInFront();
         return true;
+    case kVUVRelevesRenameCommand:
+    case kVUVRelevesDocumentPopUpCommand:
+    case kVUVRelevesSetDocumentCommand: on = GetSelectedReleve(item); break;
+    case kVUVRelevesShowDocumentCommand:
+    case kVUVRelevesOpenDocumentCommand:
+    case kVUVRelevesRemoveDocumentCommand: on = GetSelectedReleve(item) && HasDocument(item); break;
+    case kVUVRelevesModesCommand:
+    case kVUVRelevesShowFolderCommand:
+    case kVUVRelevesDeviseCommand: break;
+    default:
+        if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
+        return VUVCompteModule::GetCommandState(command, enabled, checked);
     }
-    if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
-    return VUVCompteModule::GetCommandState(command, enabled, checked);
+    if (enabled) *enabled = on;
+    if (checked) *checked = false;
+    return true;
 }
 
 bool VUVCompteReleves::DoCommand(uint32_t command) {
+    switch (command) {
+    case kVUVRelevesRenameCommand: DoCmdSetReleveName(); return true;
+    case kVUVRelevesModesCommand: DoCmdShowModes(); return true;
+    case kVUVRelevesDocumentPopUpCommand: DoUserDocumentAction(); return true;
+    case kVUVRelevesSetDocumentCommand: DoUserSetDocument(); return true;
+    case kVUVRelevesShowDocumentCommand: DoUserShowDocument(); return true;
+    case kVUVRelevesOpenDocumentCommand: DoUserOpenDocument(); return true;
+    case kVUVRelevesRemoveDocumentCommand: DoUserRemoveDocument(); return true;
+    case kVUVRelevesShowFolderCommand: DoUserShowDocumentsFolder(); return true;
+    case kVUVRelevesDeviseCommand: SetDeviseCode(GetMenuDevise()); return true;
+    default: break;
+    }
     if (mTableView && mTableView->DoCommand(command)) return true;
     return VUVCompteModule::DoCommand(command);
 }
 
+void VUVCompteReleves::InstallMenus() {
+    VUVCompteModule::InstallMenus();
+    if (OwnsWindow()) VUVInstallWindowMenus(kMenusBefore, kVUVCompteRelevesMenuID, &mEditMenu, &mRelevesMenu);
+}
+
+void VUVCompteReleves::CleanUpMenus() {
+    VUVRemoveWindowMenus(&mEditMenu, &mRelevesMenu);
+    VUVCompteModule::CleanUpMenus();
+}
+
+void VUVCompteReleves::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
+    if (!mTableView) {
+        *across = *down = 0;
+        return;
+    }
+    mTableView->Paginate(VUVGetDefaultContentRect(page), across, down, acrossFirst);
+}
+
+void VUVCompteReleves::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) {
+    Rect header, footer;
+    VUVGetDefaultHeaderRect(rect, &header);
+    VUVGetDefaultFooterRect(rect, &footer);
+    unsigned char name[256] = {0};
+    GetCompte().GetName(name);
+    VUVPrintDefaultHeader(doc, page, env, header, name, nullptr);
+    if (mTableView) mTableView->PrintContents(doc, page, env, VUVGetDefaultContentRect(rect));
+    VUVPrintDefaultFooter(doc, page, env, footer);
+}
+
 void VUVCompteReleves::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (mTableView && sender == static_cast<CPBroadcaster*>(mTableView)) {
+        if (broadcastClass == CPFourCC("TABV") && code == 11) SelectionChanged();
+        return;
+    }
     VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
     VUVCompteModesSet* modes = GetCompte().GetModes();
     if (modes && sender == static_cast<CPBroadcaster*>(modes)) {
@@ -311,4 +668,61 @@ void VUVShowCompteReleves(VUVCompte& compte) {
         delete releves;
         throw;
     }
+}
+
+// ---------------------------------------------------------------- renumbering
+
+VUVCompteRelevesSetAction::VUVCompteRelevesSetAction(VUVCompteReleves& module, const VUVReleveItem& item,
+                                                     const std::string& number)
+    : VUVCompteAction(module.GetCompte(), kActionStrings, kUndoRenumber, kActionStrings, kRedoRenumber),
+      mModule(module), mReleve(item), mNumber(number.substr(0, 5)) {}
+
+void VUVCompteRelevesSetAction::MoveDocument() {
+    if (mMovedDocument && mModule.HasDocument(mReleve)) mModule.RenameDocument(mReleve, mNumber);
+    std::swap(mReleve.releve, mNumber);
+}
+
+void VUVCompteRelevesSetAction::Renumber() {
+    // The ids first: each change moves the operation in the account's order.
+    std::vector<int32_t> ids;
+    Operation op;
+    int32_t id = 0;
+    for (bool more = mCompte.GetFirstOperation(op, id); more; more = mCompte.GetNextOperation(op, id)) {
+        const size_t length = std::min<size_t>(op.releve[0], 5);
+        if (op.status == kOpPointe && op.datePointe >= mReleve.dateDebut && op.datePointe <= mReleve.dateFin &&
+            std::string(reinterpret_cast<const char*>(op.releve + 1), length) == mReleve.releve)
+            ids.push_back(id);
+    }
+    for (const int32_t changed : ids) {
+        mCompte.GetOperation(changed, &op);
+        std::memset(op.releve, 0, sizeof op.releve);
+        op.releve[0] = uint8_t(mNumber.size());
+        std::memcpy(op.releve + 1, mNumber.data(), mNumber.size());
+        ModifyOperation(changed, op, false);
+    }
+}
+
+bool VUVCompteRelevesSetAction::DoAction() {
+    if (mNumber == mReleve.releve) return false;
+    {
+        VUVStackCompteLoad bracket(mCompte);
+        // Refused (another statement's document has the number), the operations are
+        // renumbered all the same: the user was told.
+        if (mModule.HasDocument(mReleve)) mMovedDocument = mModule.RenameDocument(mReleve, mNumber);
+        Renumber();
+    }
+    // The statement now carries the new number, the action the old one.
+    std::swap(mReleve.releve, mNumber);
+    return GetNbOfItems() > 0;
+}
+
+bool VUVCompteRelevesSetAction::UndoAction() {
+    MoveDocument();
+    return VUVCompteAction::UndoAction();
+}
+
+bool VUVCompteRelevesSetAction::RedoAction() {
+    const bool done = VUVCompteAction::RedoAction();
+    MoveDocument();
+    return done;
 }

@@ -1,6 +1,7 @@
 #include "accountmodules/VUVRelevesModel.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -157,7 +158,7 @@ void VUVRelevesModel::Patch(size_t index, int delta) {
         s.soldeDebut += shift;
         s.soldeFin += shift;
     }
-    mStatements.erase(mStatements.begin() + ptrdiff_t(lo), mStatements.begin() + ptrdiff_t(hi + 1));
-    mStatements.insert(mStatements.begin() + ptrdiff_t(lo), std::make_move_iterator(region.begin()),
+    mStatements.erase(mStatements.begin() + std::ptrdiff_t(lo), mStatements.begin() + std::ptrdiff_t(hi + 1));
+    mStatements.insert(mStatements.begin() + std::ptrdiff_t(lo), std::make_move_iterator(region.begin()),
                        std::make_move_iterator(region.end()));
 }

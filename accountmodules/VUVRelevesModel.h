@@ -47,6 +47,8 @@ public:
     const std::vector<short>& GetSeparateModes() const { return mModes; }
     // The reconciled carried-forward balance: the first statement's opening balance.
     void SetReport(double pointe);
+    // Room for that many operations, before a load.
+    void Reserve(size_t count) { mOps.reserve(count); }
     void Add(const VUVReleveOpItem& item);
     // False when no operation equals it.
     bool Remove(const VUVReleveOpItem& item);

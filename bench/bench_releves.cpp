@@ -1,10 +1,12 @@
 // The bank statements of an account of 100,000 reconciled operations in 2,000
 // statements: derived whole, and again after one more reconciliation in the middle.
-// Goals: the whole derivation under 50 ms, after one reconciliation under 5 ms.
+// Goals: the whole derivation under 50 ms, after one reconciliation under 5 ms. The
+// peer is the sort of the same records by date alone, the least a derivation costs.
 #include "accountmodules/VUVRelevesModel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,8 +33,10 @@ std::vector<VUVReleveOpItem> Operations() {
 void BM_RelevesDerived(benchmark::State& state) {
     const std::vector<VUVReleveOpItem> ops = Operations();
     for (auto _ : state) {
+        // As the module loads: room for the account's operations, then each added.
         VUVRelevesModel model;
         model.SetSeparateModes({2, 5});
+        model.Reserve(ops.size());
         for (const auto& op : ops) model.Add(op);
         benchmark::DoNotOptimize(model.GetCount());
         if (model.GetCount() != kReleves) state.SkipWithError("wrong number of statements");
@@ -57,5 +61,16 @@ void BM_RelevesAfterOneReconciliation(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RelevesAfterOneReconciliation)->Unit(benchmark::kMillisecond);
+
+void BM_SortByDatePeer(benchmark::State& state) {
+    const std::vector<VUVReleveOpItem> ops = Operations();
+    for (auto _ : state) {
+        std::vector<VUVReleveOpItem> copy = ops;
+        std::sort(copy.begin(), copy.end(),
+                  [](const VUVReleveOpItem& a, const VUVReleveOpItem& b) { return a.datePointe < b.datePointe; });
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_SortByDatePeer)->Unit(benchmark::kMillisecond);
 
 } // namespace

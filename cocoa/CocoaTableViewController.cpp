@@ -216,12 +216,13 @@ bool CocoaTableViewBackground::KeyDown(const PlatformEvent& e) {
     if (!_cp_tableview) return false;
     const short modifiers = CocoaTranslateModifiers(e.modifiers);
     bool used = false;
-    if (e.numericPad)
-        for (const FunctionKey& k : kFunctionKeys)
-            if (k.platform == e.ch) {
-                PlatformGuardCallback("grid key", [&] { used = _cp_tableview->HandleKeyDown(k.code, modifiers); });
-                if (used) return true;
-            }
+    // The function keys' characters are their own whatever the key block: Home, End and
+    // the page keys come from the main block, the arrows from the pad.
+    for (const FunctionKey& k : kFunctionKeys)
+        if (k.platform == e.ch) {
+            PlatformGuardCallback("grid key", [&] { used = _cp_tableview->HandleKeyDown(k.code, modifiers); });
+            if (used) return true;
+        }
     if (e.ch && e.ch < 0x80) {
         PlatformGuardCallback("grid key", [&] { used = _cp_tableview->HandleKeyDown((unsigned char)e.ch, modifiers); });
         if (used) return true;

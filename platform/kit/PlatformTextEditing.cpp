@@ -1102,6 +1102,7 @@ PlatformAccessibleInfo PlatformSecureTextField::AccessibleInfo() const {
 PlatformAccessibleInfo PlatformTextView::AccessibleInfo() const {
     PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
     info.role = PlatformAccessibleRole::TextArea;
+    info.name = fAccessibleName;
     info.value = Text();
     info.editable = fEditable;
     return info;

@@ -281,6 +281,8 @@ public:
     void SetTextColor(PlatformRGBA color);
     void SetBackgroundColor(PlatformRGBA color);
     PlatformRGBA BackgroundColor() const { return fBackground; }
+    // What a screen reader calls the text (UTF-8); none by default.
+    void SetAccessibleName(std::string name) { fAccessibleName = std::move(name); }
     void SetDrawsBackground(bool draws);
 
     std::optional<bool> ValidateEditAction(PlatformEditAction action) const;
@@ -326,4 +328,5 @@ private:
     bool fDrawsBackground = true;
     bool fFocused = false;
     size_t fDragAnchor = 0;
+    std::string fAccessibleName;
 };

@@ -424,6 +424,60 @@ TEST_F(Filtres, ASetMadeFromACategoryHasAFilterPerAllocation) {
     EXPECT_EQ(answers.said.back(), std::make_pair(short(358), short(29)));
 }
 
+TEST_F(Filtres, ASetMadeFromAnAllocationHasAFilterPerCategory) {
+    Answers answers;
+    CPScopedQuestions scoped(&answers);
+    // Salary split lines under the home: one of no category adds that filter, one of
+    // the operation's own category adds nothing.
+    const int32_t salaire = Add(Alloc(MakeOp(900, kOpPointe, Day(28, 4), kSalaire), kTravail));
+    SousOperation none = MakeLine(-50, 0, 0, 4);
+    none.affectation = kMaison;
+    AddLine(salaire, none);
+    SousOperation own = MakeLine(-60, 0, kSalaire, 4);
+    own.affectation = kMaison;
+    AddLine(salaire, own);
+    Open(0);
+    answers.chosen = kMaison;
+    answers.texts = {"Maison par cat\x8Egorie"};
+    module->DoCommand(kVUVCmdAffectationFiltresSet);
+    const short made = module->GetSetID();
+    ASSERT_NE(made, 0);
+    const std::vector<short> filters = Members(made);
+    ASSERT_EQ(filters.size(), 2u) << "Courses, then no category";
+    const short expected[2] = {kCourses, 0};
+    for (size_t n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        VUVSelectionMask mask;
+        compte.GetFilters()->GetResource(filters[n], &mask);
+        ASSERT_EQ(GetIdListCount(mask.GetList(mask.affe)), 1);
+        EXPECT_EQ(GetIdListItem(mask.GetList(mask.affe), 1), kMaison);
+        ASSERT_EQ(GetIdListCount(mask.GetList(mask.cate)), 1);
+        EXPECT_EQ(GetIdListItem(mask.GetList(mask.cate), 1), expected[n]);
+    }
+    EXPECT_EQ(RowName(1), "Courses");
+    // Its cells are what their details list: March's shopping, April's line of no category.
+    for (short row = 1; row <= 2; ++row)
+        for (short column = 1; column <= 12; ++column) {
+            const std::optional<double> sum = Behind(row, column, 1);
+            ASSERT_TRUE(sum);
+            EXPECT_NEAR(*sum, Cell(row, column), 1e-9) << "row " << row << " column " << column;
+        }
+    EXPECT_NEAR(Cell(2, 4), -50, 1e-9);
+    // An allocation nothing uses makes nothing and says so; a cancelled choice asks nothing.
+    answers.chosen = kVacances;
+    answers.texts = {"Vacances"};
+    const short sets = compte.GetFiltersSets()->GetResourcesCount();
+    module->DoCommand(kVUVCmdAffectationFiltresSet);
+    EXPECT_EQ(compte.GetFiltersSets()->GetResourcesCount(), sets);
+    ASSERT_FALSE(answers.said.empty());
+    EXPECT_EQ(answers.said.back(), std::make_pair(short(358), short(27)));
+    answers.chosen = 0;
+    answers.texts = {"Rien"};
+    module->DoCommand(kVUVCmdAffectationFiltresSet);
+    EXPECT_EQ(compte.GetFiltersSets()->GetResourcesCount(), sets);
+    EXPECT_EQ(answers.texts.size(), 1u);
+}
+
 TEST_F(Filtres, PeriodsMoveAndTheSettingsAreKept) {
     {
         VUVCompteFiltres kept(compte, true);

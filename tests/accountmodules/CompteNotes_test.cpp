@@ -10,6 +10,7 @@
 
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
+#include "platform/kit/PlatformTextEditing.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "ui/CPPopUpButton.h"
@@ -136,6 +137,9 @@ TEST_F(Notes, NamesAreCheckedAndTextFollowsTheNoteShown) {
     answers.names = {"Imp\x99ts 2026"};
     notes->DoCommand(kVUVNotesRenameCommand);
     EXPECT_EQ(Names(*notes), "Note|Imp\x99ts 2026");
+    // A screen reader names the text after the note shown, renamed or not.
+    EXPECT_EQ(notes->GetNotesView()->GetPlatformTextView()->AccessibleInfo().name,
+              "Texte de la note \xC2\xAB Imp\xC3\xB4ts 2026 \xC2\xBB");
 
     // Positions outside the notes do nothing; the pop-up's choice opens one and keeps
     // the text of the note left.
@@ -146,6 +150,8 @@ TEST_F(Notes, NamesAreCheckedAndTextFollowsTheNoteShown) {
     notes->GetNotesPopup()->SetValue(1);
     notes->DoCommand(kVUVNotesOpenCommand);
     EXPECT_EQ(notes->GetCurrentID(), first);
+    EXPECT_EQ(notes->GetNotesView()->GetPlatformTextView()->AccessibleInfo().name,
+              "Texte de la note \xC2\xAB Note \xC2\xBB");
     EXPECT_EQ(Shown(*notes), "Appeler la banque");
     EXPECT_EQ(Stored(second), "Imp\x99ts 2026=Avant mai");
 

@@ -1,5 +1,6 @@
 #include "cocoa/CocoaTableViewController.h"
 #include "platform/MacRoman.h"
+#include "platform/event/PlatformKeys.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/ui/TableSupport.h"
 #include "ui/CPTableView.h"
@@ -163,6 +164,26 @@ TEST_F(TableGrid, TheGridIsTheOnlyTabStopOfItsParts) {
     const std::vector<PlatformView*> order = platform->KeyViewOrder();
     ASSERT_EQ(order.size(), 1u);
     EXPECT_EQ(order.front(), controller->backgroundView());
+}
+
+TEST_F(TableGrid, TheKeysMoveTheCurrentCellWhicheverBlockTheyComeFrom) {
+    CocoaTableViewBackground* background = controller->backgroundView();
+    // Home, End and the page keys of the main block, the arrows of the pad: a grid
+    // with nothing selected is entered by Home.
+    struct Case {
+        const char* key;
+        short column, row;
+    } cases[] = {{"Home", 1, 1}, {"Down", 1, 2}, {"Right", 2, 2}, {"End", 10, 20}, {"PageUp", 10, 15}, {"Home", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const PlatformKeyName* name = PlatformFindKeyName(c.key);
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(background->KeyDown(Key(platform->Id(), name->ch, name->code)));
+        CPTableSelectionItem item;
+        ASSERT_TRUE(grid->GetSelection()->GetNthItem(1, item));
+        EXPECT_EQ(item.column, c.column);
+        EXPECT_EQ(item.row, c.row);
+    }
 }
 
 TEST_F(TableGrid, ScreenReadersHearTheGridsNameAndItsCurrentCell) {
