@@ -106,6 +106,12 @@ void VUVCompte::GetPrefs(VUVComptePalmPrefs& prefs) {
 void VUVCompte::SetPrefs(const VUVComptePalmPrefs& prefs) {
     WriteSettings(kVUVPrefPalm, kVUVPalmNameIndex, prefs);
 }
+void VUVCompte::GetPrefs(VUVCompteRelevesPrefs& prefs) {
+    ReadSettings(kVUVPrefReleves, prefs);
+}
+void VUVCompte::SetPrefs(const VUVCompteRelevesPrefs& prefs) {
+    WriteSettings(kVUVPrefReleves, kVUVRelevesNameIndex, prefs);
+}
 void VUVCompte::GetPrefs(VUVExportComptableInfos& prefs) {
     ReadSettings(kVUVPrefExportComptable, prefs);
 }

@@ -63,6 +63,7 @@ enum : short {
     kVUVImportComptableNameIndex = 33,
     kVUVPointageNameIndex = 34,
     kVUVPalmNameIndex = 35,
+    kVUVRelevesNameIndex = 36,
     // The account's own formula functions and text variables: items of these lists.
     kVUVCompteFunctionsStrings = 368,
     kVUVCompteFirstFunction = 2,
@@ -421,8 +422,9 @@ public:
     virtual void GetNote(short id, unsigned char* name, CPText& text);
     virtual bool SetNote(short id, const unsigned char* name, const CPText& text);
     virtual void DeleteNote(short) {}
-    virtual void GetPrefs(VUVCompteRelevesPrefs& prefs) const { prefs = mRelevesPrefs; }
-    virtual void SetPrefs(const VUVCompteRelevesPrefs& prefs) { mRelevesPrefs = prefs; }
+    // The statements' settings: read and written in the store at each call.
+    virtual void GetPrefs(VUVCompteRelevesPrefs& prefs);
+    virtual void SetPrefs(const VUVCompteRelevesPrefs& prefs);
     virtual void GetPrefs(VUVCompteEcheancierPrefs& prefs) const { prefs = mEcheancierPrefs; }
     virtual void SetPrefs(const VUVCompteEcheancierPrefs& prefs);
 
@@ -825,7 +827,6 @@ protected:
     VUVCompteTitresPrefs mTitresPrefs;
     VUVCompteInternetPrefs mInternetPrefs;
     VUVCompteNotesPrefs mNotesPrefs;
-    VUVCompteRelevesPrefs mRelevesPrefs;
     VUVCompteEcheancierPrefs mEcheancierPrefs;
 
 private:

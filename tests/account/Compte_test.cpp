@@ -406,6 +406,15 @@ TEST_F(CompteTest, SettingsRecordsReadAtEachCallKeepTheCallersRecordWhenMissing)
     VUVComptePointagePrefs back;
     compte.GetPrefs(back);
     EXPECT_EQ(std::memcmp(&back, &prefs, sizeof(prefs)), 0);
+
+    // The statements' currency reaches the store, not only the open account.
+    VUVCompteRelevesPrefs releves;
+    releves.devise = CPFourCC("USD ");
+    compte.SetPrefs(releves);
+    EXPECT_TRUE(compte.GetPreferences()->ResourceExists(kVUVPrefReleves));
+    VUVCompteRelevesPrefs stored;
+    ASSERT_TRUE(compte.GetPreferences()->ReadResource(kVUVPrefReleves, &stored, sizeof(stored)));
+    EXPECT_EQ(stored.devise, CPFourCC("USD "));
 }
 
 TEST(Compte, SettingsLoadWithTheirDefaultsAndAZeroMonthBecomesTheCurrentMonth) {
