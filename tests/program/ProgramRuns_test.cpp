@@ -438,8 +438,8 @@ TEST_F(ProgramRuns, TheGroupsVATTableOpensInItsOwnWindow) {
 }
 
 // Once the sample group is open, the group's menu is in the bar although the accounts
-// list it shows first is an empty area: the summary, the fixed assets and the export
-// assistant are chosen from it.
+// list it shows first is an empty area: the fixed assets, the export assistant
+// and the summary are chosen from it.
 TEST_F(ProgramRuns, TheGroupsMenuIsReachedAsSoonAsTheGroupIsOpen) {
     TempFolder dir, work;
     const ProgramRun run = RunOnSample("groupmenu.kscript", dir, work);
