@@ -25,7 +25,6 @@ enum : short {
     kTitleStrings = 360, kTitleCroise = 10,
     kCategorieStrings = 354, kAffectationStrings = 355,
     kUpkeepRename = 1, kUpkeepMerge = 2, kUpkeepUsed = 3, kUpkeepDelete = 4, kUpkeepGroup = 5,
-    kPromptStrings = 353, kPromptPeriodBegin = 56, kPromptPeriodLength = 57,
 };
 // The account's settings panes of the categories and of the allocations.
 enum : short { kCategoriesPane = 4, kAllocationsPane = 5 };
@@ -35,7 +34,6 @@ constexpr long kFollowSize = 16 | 32;
 // The cross tables' menu, put in front of the bar's third menu.
 enum : short { kCroiseMenu = 9083, kCroiseMenusBefore = 3 };
 constexpr MontantType kMontantBoth = 2;
-constexpr int32_t kLengths[5] = {3, 6, 9, 12, 24};
 
 // The detail filters behind the cells: windows own them through the table view.
 template <class F> class CellFilter : public F, public CPCellViewer {
@@ -422,19 +420,18 @@ void VUVCompteBilanCroise::PeriodMoved() {
 }
 
 bool VUVCompteBilanCroise::DoCmdDefinePeriodLength(int32_t months) {
-    if (months < 1 || months > kVUVBilanMaxMonths) return false;
-    mPeriod.SetNbOfMonths(months);
+    if (!VUVAnalysisSetPeriodLength(mPeriod, months)) return false;
     PeriodMoved();
     return true;
 }
 
 void VUVCompteBilanCroise::GoToNextPeriod() {
-    VUVMoveToNextPeriod(mPeriod);
+    VUVAnalysisNextPeriod(mPeriod);
     PeriodMoved();
 }
 
 void VUVCompteBilanCroise::GoToPrevPeriod() {
-    VUVMoveToPreviousPeriod(mPeriod);
+    VUVAnalysisPrevPeriod(mPeriod);
     PeriodMoved();
 }
 
@@ -581,16 +578,11 @@ bool VUVCompteBilanCroise::GetCommandState(uint32_t command, bool* enabled, bool
     case kVUVCroiseCmdSortCategories: return named(mCategories, true);
     case kVUVCroiseCmdAffectations: return named(mAffectations, false);
     case kVUVCroiseCmdSortAffectations: return named(mAffectations, true);
-    case kVUVCmdPeriodBegin:
-    case kVUVCmdPeriodLength:
-    case kVUVCmdPrevPeriod:
-    case kVUVCmdNextPeriod: return answer(true);
     default: break;
     }
+    if (VUVAnalysisPeriodCommandState(mPeriod, command, enabled, checked)) return true;
     if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5)
         return answer(true, GetDisplayMode() == short(command - kVUVCmdDisplayMode1 + 1), true);
-    if (command >= kVUVCmdPeriod3 && command < kVUVCmdPeriod3 + 5)
-        return answer(true, mPeriod.GetNbOfMonths() == kLengths[command - kVUVCmdPeriod3], true);
     if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
     return VUVCompteModule::GetCommandState(command, enabled, checked);
 }
@@ -607,36 +599,14 @@ bool VUVCompteBilanCroise::DoCommand(uint32_t command) {
     case kVUVCroiseCmdSortCategories: DoCmdSortCategories(); return true;
     case kVUVCroiseCmdAffectations: DoCmdAffectations(); return true;
     case kVUVCroiseCmdSortAffectations: DoCmdSortAffectations(); return true;
-    case kVUVCmdPeriodBegin: {
-        unsigned char text[256] = {0};
-        MacDateToString(mPeriod.GetBeginDate(), text);
-        if (CPAskDialog(kPromptStrings, kPromptPeriodBegin, text)) {
-            uint32_t date = 0;
-            if (MacStringToDate(text, date, false)) {
-                const int32_t months = mPeriod.GetNbOfMonths();
-                mPeriod.SetBeginDate(date);
-                mPeriod.SetNbOfMonths(months);
-                PeriodMoved();
-            }
-        }
-        return true;
-    }
-    case kVUVCmdPeriodLength: {
-        int32_t months = mPeriod.GetNbOfMonths();
-        if (CPAskMinMaxLongDialog(kPromptStrings, kPromptPeriodLength, months, 1, kVUVBilanMaxMonths))
-            DoCmdDefinePeriodLength(months);
-        return true;
-    }
-    case kVUVCmdPrevPeriod: GoToPrevPeriod(); return true;
-    case kVUVCmdNextPeriod: GoToNextPeriod(); return true;
     default: break;
+    }
+    if (bool moved = false; VUVAnalysisPeriodCommand(mPeriod, command, &moved)) {
+        if (moved) PeriodMoved();
+        return true;
     }
     if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
         SetDisplayMode(short(command - kVUVCmdDisplayMode1 + 1));
-        return true;
-    }
-    if (command >= kVUVCmdPeriod3 && command < kVUVCmdPeriod3 + 5) {
-        DoCmdDefinePeriodLength(kLengths[command - kVUVCmdPeriod3]);
         return true;
     }
     if (mTableView && mTableView->DoCommand(command)) return true;

@@ -76,7 +76,7 @@ struct Portefeuille : DetailFilterFixture {
 
 TEST_F(Portefeuille, ZeroCellsAreEmpty) {
     AddTitre("Rien", Titre{});
-    VUVCompteTitres& t = Open();
+    Open();
     for (short column = 1; column <= kVUVTitresColumns; ++column) EXPECT_EQ(Cell(1, column), "") << column;
 }
 
