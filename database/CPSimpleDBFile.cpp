@@ -795,9 +795,13 @@ void CPSimpleDBFile::SetupIndex() {
             return;
         }
         if (header.size % sizeof(CPSimpleDBFileIndexItem)) Fail(kCPSimpleDBFileIndexErr);
+        // A damaged size is refused before room is made for it: the index cannot run past the file.
+        const uint32_t blocks = mBlocks.GetNbOfBlocs();
+        if (h.indexRefnum > blocks ||
+            uint64_t(header.size) > uint64_t(blocks - h.indexRefnum + 1) * kCPSimpleDBBlockSize)
+            Fail(kCPSimpleDBFileIndexErr);
         std::vector<CPSimpleDBFileIndexItem> items(header.size / sizeof(CPSimpleDBFileIndexItem));
         mBlocks.GetData(h.indexRefnum, nullptr, nullptr, items.data(), header.size);
-        const uint32_t blocks = mBlocks.GetNbOfBlocs();
         for (size_t i = 0; i < items.size(); ++i) {
             if (encoding.integerEncoding == kCPBigEndianEncoding) items[i].ByteSwap();
             // Entries out of order or out of the file: the saved index is not this file's.

@@ -255,6 +255,14 @@ TEST(CPSimpleDBFile, LaggingSavedIndexIsRebuilt) {
     db.folder.Write(db.name, bytes);
     db.Open();
     EXPECT_EQ(db.Ids(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+    // So is one whose stated size runs far past the file: no room is made for it.
+    db.Close();
+    bytes = db.folder.Read(db.name);
+    const size_t sizeAt = 5120 + (Word(bytes, 60) - 1) * 128 + 4;
+    SetWord(bytes, sizeAt, uint32_t(sizeof(CPSimpleDBFileIndexItem) * 150'000'000));
+    db.folder.Write(db.name, bytes);
+    db.Open();
+    EXPECT_EQ(db.Ids(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
 }
 
 TEST(CPSimpleDBFile, DamagedRecordsAreReportedAndOthersStillRead) {
