@@ -163,6 +163,12 @@ void VUVUserTitresTable::BeforeEvaluatingData(short row) {
 
 void VUVUserTitresTable::AfterEvaluatingData(short) { mEvaluating = false; }
 
+void VUVUserTitresTable::BeforeEvaluatingData() {
+    if (VUVTotaux* totaux = mGroup.GetUserTotaux()) mFiscBatch.emplace(*totaux);
+}
+
+void VUVUserTitresTable::AfterEvaluatingData() { mFiscBatch.reset(); }
+
 double VUVUserTitresTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*, CPHJustif*) {
     return CellValue(mRow, column, line);
 }

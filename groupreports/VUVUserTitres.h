@@ -14,6 +14,8 @@
 #include "ui/CPTableHeader.h"
 #include "ui/CPTableView.h"
 
+#include <optional>
+
 class VUVTableView;
 class VUVUserTitres;
 class VUVUserCompteServices;
@@ -88,8 +90,9 @@ public:
     using VUVUserModuleTable::GetNumContext;
     void BeforeEvaluatingData(short row) override;
     void AfterEvaluatingData(short row) override;
-    using CPTable::BeforeEvaluatingData;
-    using CPTable::AfterEvaluatingData;
+    // A whole evaluation walks each account's operations once for every row's gains.
+    void BeforeEvaluatingData() override;
+    void AfterEvaluatingData() override;
     double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
     double GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
                       CPHJustif* justif) override;
@@ -111,6 +114,7 @@ private:
     VUVUserTitres& mTitres;
     VUVTitresRowValues mRow;
     bool mEvaluating = false;
+    std::optional<VUVTotaux::TitresFiscBatch> mFiscBatch;
 };
 
 class VUVUserTitres : public VUVUserTableModule_T<VUVCompteTitresPrefs> {

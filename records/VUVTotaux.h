@@ -18,6 +18,7 @@
 #include "records/VUVTotauxServices.h"
 
 #include <unordered_map>
+#include <vector>
 
 class CPResourceSet;
 class VUVCompteServices;
@@ -365,6 +366,20 @@ public:
                             double* gain, float* percentage, double* startPrice, double* endPrice, bool prevu,
                             bool engage, bool pointe);
     bool GetTitreTotalItem(short id, TitreTotalItem* item) const;
+    // While one lives, the realised gains walk each account's operations once for all its
+    // securities instead of once per security: a table evaluating every row opens one.
+    // Nothing may change the operations meanwhile.
+    class TitresFiscBatch {
+    public:
+        explicit TitresFiscBatch(VUVTotaux& totaux);
+        ~TitresFiscBatch();
+        TitresFiscBatch(const TitresFiscBatch&) = delete;
+        TitresFiscBatch& operator=(const TitresFiscBatch&) = delete;
+
+    private:
+        VUVTotaux& mTotaux;
+        bool mOwner;
+    };
     const TitreTotalItem& GetTitresTotal() const { return mTitresTotal; }
     const CPPeriod& GetTitresPeriod() const { return mTitresPeriod; }
 
@@ -408,6 +423,18 @@ protected:
     void BookTiersOrAffaire(bool isTiers, VUVCompteServices& compte, OpStatus status, short id, uint32_t date,
                             uint16_t month, bool income, double net, double tva, bool quiet);
     bool FindTitreItem(short id, uint32_t* index) const;
+    // One security operation as the realised gain reads it.
+    struct TitreFiscOp {
+        OpStatus status;
+        CPDate date;
+        double quantity, montant;
+    };
+    // An account's security operations by security, in the account's order.
+    using TitresFiscOps = std::unordered_map<short, std::vector<TitreFiscOp>>;
+    const std::vector<TitreFiscOp>& TitreFiscOps(VUVCompteServices& compte, short titre,
+                                                 std::vector<TitreFiscOp>& alone);
+    bool mTitresFiscBatch = false;
+    std::unordered_map<VUVCompteServices*, TitresFiscOps> mTitresFiscOps;
 
     bool mBulk = false;
     int mTresorBulkDepth = 0;

@@ -127,6 +127,8 @@ void VUVTotaux::AddToTitreTotaux(VUVCompteServices& compte, short titre, short i
 
 void VUVTotaux::AddToTitreTotaux(VUVCompteServices&, short itemId, Titre& titre, uint32_t date,
                                  OpStatus status, bool purchase, double q, double a, bool quiet) {
+    // A batch never outlives a change of the operations it read.
+    mTitresFiscOps.clear();
     if (status > kOpPointe) return;
     q = ToUnitsBeforeSplits(titre, date, q);
     uint32_t index = 0;
@@ -224,6 +226,36 @@ void VUVTotaux::GetTitrePeriodTotal(VUVCompteServices& compte, const CPPeriod& p
     *out = item.period;
 }
 
+VUVTotaux::TitresFiscBatch::TitresFiscBatch(VUVTotaux& totaux) : mTotaux(totaux), mOwner(!totaux.mTitresFiscBatch) {
+    mTotaux.mTitresFiscBatch = true;
+}
+
+VUVTotaux::TitresFiscBatch::~TitresFiscBatch() {
+    if (!mOwner) return;
+    mTotaux.mTitresFiscBatch = false;
+    mTotaux.mTitresFiscOps.clear();
+}
+
+const std::vector<VUVTotaux::TitreFiscOp>& VUVTotaux::TitreFiscOps(VUVCompteServices& compte, short titre,
+                                                                   std::vector<TitreFiscOp>& alone) {
+    auto keep = [](const Operation& op) {
+        return TitreFiscOp{OpStatus(op.status), op.GetDatePointe(), op.quantity, op.montant};
+    };
+    Operation op;
+    int32_t id = 0;
+    if (!mTitresFiscBatch) {
+        for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
+            if (op.isATitre && op.titre == titre) alone.push_back(keep(op));
+        return alone;
+    }
+    auto [at, added] = mTitresFiscOps.try_emplace(&compte);
+    if (added)
+        for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
+            if (op.isATitre) at->second[op.titre].push_back(keep(op));
+    const auto found = at->second.find(titre);
+    return found != at->second.end() ? found->second : alone;
+}
+
 void VUVTotaux::GetTitrePeriodFisc(VUVCompteServices& compte, const CPPeriod& period, short titre, short,
                                    double* gain, float* percentage, double* startPrice, double* endPrice,
                                    bool prevu, bool engage, bool pointe) {
@@ -236,13 +268,12 @@ void VUVTotaux::GetTitrePeriodFisc(VUVCompteServices& compte, const CPPeriod& pe
     Titre record;
     if (!ReadTitre(compte.GetTitres(), titre, record)) return;
     CPArray_T<TitreFiscData> data;
-    Operation op;
-    int32_t id = 0;
-    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
+    std::vector<TitreFiscOp> alone;
+    for (const TitreFiscOp& op : TitreFiscOps(compte, titre, alone)) {
         const bool wanted = op.status == kOpPrevu ? prevu : op.status == kOpEngage ? engage : pointe;
-        if (!op.isATitre || op.titre != titre || !wanted) continue;
+        if (!wanted) continue;
         TitreFiscData item;
-        item.date = op.GetDatePointe();
+        item.date = op.date;
         item.quantite = ToUnitsBeforeSplits(record, item.date, op.quantity);
         item.montant = op.montant;
         data.InsertSortedItem(item, nullptr, &sCompareTitreFiscData);

@@ -185,6 +185,25 @@ TEST_F(UserTitres, PlannedOffChangesTheQuantitiesButNotTheValue) {
     EXPECT_NEAR(Cell(b, 12), value, 1e-9);
 }
 
+// The whole table reads each account's operations once for every row's realised gain:
+// what it shows equals each row worked out alone, and follows a sale made while open.
+TEST_F(UserTitres, RealisedGainsFollowTheOperationsWhileTheTableIsOpen) {
+    Open();
+    const short a = Row(*euros, alpha);
+    EXPECT_EQ(Cell(a, 7), 0.0);
+    // 5 sold for 60 in May against an average of (50 + 40) / 15 = 6: 30 gained, 100 %.
+    Buy(*euros, alpha, 5, -60, kOpPointe, Day(10, 5));
+    EXPECT_NEAR(Cell(a, 7), 30, 1e-9);
+    EXPECT_NEAR(Cell(a, 8), 100, 1e-4);
+    Buy(*dollars, beta, 1, -9, kOpPointe, Day(12, 5));
+    VUVUserTitresTable& table = titres->GetTitresTable();
+    for (short row = 1; row <= Rows(); ++row) {
+        const VUVTitresRowValues alone = table.RowValues(titres->GetRowsHeader().GetHeaderID(row));
+        for (short column = 1; column <= 14; ++column)
+            EXPECT_EQ(Cell(row, column), table.CellValue(alone, column, 1)) << "row " << row << ", column " << column;
+    }
+}
+
 TEST_F(UserTitres, QuantitiesAndPercentagesLoseTheirTrailingZeros) {
     group->SetTitresQtyDecimals(2);
     Open();
