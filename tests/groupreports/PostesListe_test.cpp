@@ -4,6 +4,10 @@
 
 #include "group/VUVUserSets.h"
 #include "platform/MacRoman.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
+#include "ui/CPDataViewerPanes.h"
+#include "ui/CPWindow.h"
 #include "tests/groupreports/BudgetFixture.h"
 
 using namespace budget_test;
@@ -55,6 +59,20 @@ TEST_F(PostesListe, LinesShowTheColourAndTheCategories) {
     EXPECT_EQ(Text(*liste, Index(logement), kVUVPosteCategoriesColumn), "Loyer, Epargne");
     EXPECT_EQ(Text(*liste, Index(chiffre), kVUVPosteCategoriesColumn), "Ventes");
     EXPECT_EQ(Text(*liste, Index(divers), kVUVPosteCategoriesColumn), "");
+    // The colour the group has is a swatch before its name; the one it lacks stays a
+    // number. The list reads to screen readers with the group's name.
+    PlatformWindow* w = liste->GetWindow()->GetCocoaWindow();
+    ASSERT_NE(w, nullptr);
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/groupreports/postes-couleurs.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/groupreports/postes-couleurs-",
+                                    {}, message))
+        << message;
+    CPDataViewerListView* view = liste->GetListView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetAccessibleName().rfind("Postes budgétaires du groupe ", 0), 0u) << view->GetAccessibleName();
     // A budget written to the post keeps its colour.
     Totaux().SetBudgetValue(logement, uint16_t(2), uint16_t(2026), 12.0);
     EXPECT_EQ(Text(*liste, Index(logement), kVUVPosteColorColumn), rouge);
