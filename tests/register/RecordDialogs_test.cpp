@@ -361,7 +361,9 @@ TEST_F(RecordDialogs, TheBudgetFormulaTakesFunctionsAndPiecesAtItsInsertionPoint
     ASSERT_TRUE(dialog.Store(formula));
     const std::string text = EntryText(formula);
     EXPECT_EQ(text.rfind("2*ABS(", 0), 0u) << text;
-    EXPECT_NE(text.find("BUDGET()"), std::string::npos) << text;
+    // The budget's call takes no argument.
+    ASSERT_GT(text.size(), 8u);
+    EXPECT_EQ(text.substr(text.size() - 8), "BUDGET()") << text;
     EXPECT_LT(text.find("ABS("), text.find("BUDGET(")) << text;
 
     VUVBudgetApplyDlg pieces(EntryPString(""));
