@@ -5,6 +5,8 @@
 #include "group/VUVUserSets.h"
 #include "platform/MacRoman.h"
 #include "platform/testkit/PlatformImageCompare.h"
+#include "records/VUVModuleDisplayPrefs.h"
+#include "ui/CPControl.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPWindow.h"
@@ -111,6 +113,21 @@ TEST_F(PostesListe, TheGroupsBudgetCommandOpensTheBudgetInItsOwnWindow) {
     shown->GetTextField()->SetText(Pascal("250").b, 255, false);
     shown->DoCommand(kVUVBudgetValidateCommand);
     EXPECT_DOUBLE_EQ(Budget(logement, 4), 250);
+    // The notes pop-up's second item removes the cell's note, and the pop-up shows no
+    // choice again; with no choice the command does nothing.
+    CPControl* notes = shown->GetNotesPopUpMenuControl();
+    ASSERT_NE(notes, nullptr);
+    CPText text(Pascal("Hausse du loyer"));
+    VUVSmallNoteInfos infos;
+    const uint32_t key = 2026u * 128 + 4;
+    group->SetNote(kVUVBudgetNote, uint32_t(logement), key, text, infos);
+    ASSERT_TRUE(group->GetNote(kVUVBudgetNote, uint32_t(logement), key, text, infos));
+    shown->DoCommand(kVUVBudgetNotesMenuCommand);
+    EXPECT_TRUE(group->GetNote(kVUVBudgetNote, uint32_t(logement), key, text, infos));
+    notes->SetValue(2);
+    shown->DoCommand(kVUVBudgetNotesMenuCommand);
+    EXPECT_FALSE(group->GetNote(kVUVBudgetNote, uint32_t(logement), key, text, infos));
+    EXPECT_EQ(shown->GetNotesPopUpAction(), 0);
     shown->DoCommand(9101); // mode 3
     // Closing the window ends the module, which keeps its mode.
     shown->DoCommand(4); // closed
