@@ -6,6 +6,7 @@
 
 #include "core/CPCommandHandler.h"
 #include "core/CPFormula.h"
+#include "group/VUVBudgetFunctions.h"
 
 #include <string>
 #include <vector>
@@ -17,23 +18,6 @@ class VUVUserBudgetTable;
 class VUVUserPreferences;
 
 enum : short { kVUVBudgetUndoStrings = 412 };
-
-// The amounts the budget's functions give inside a formula.
-struct BudgetFunctionsData {
-    double actual = 0;
-    double budget = 0;
-};
-
-// The cell's actual amount (368/11) and its current budget (368/12); any other name
-// goes on down the chain.
-class VUVBudgetFunctions : public CPFunctionsProvider {
-public:
-    VUVBudgetFunctions(CPFunctionsProvider* next, const BudgetFunctionsData* data);
-    bool EvaluateFunction(const unsigned char* name, const ParamStack& params, double& result, bool& ok) override;
-
-private:
-    const BudgetFunctionsData* mData;
-};
 
 // One written cell.
 struct VUVBudgetActionItem {

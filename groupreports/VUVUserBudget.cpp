@@ -12,6 +12,7 @@
 #include "groupreports/VUVUserPostesListe.h"
 #include "register/VUVAffectationDialogs.h"
 #include "ui/CPFormulaChoosers.h"
+#include "ui/CPPopUpButton.h"
 #include "mainwindow/VUVTableView.h"
 #include "platform/MacRoman.h"
 #include "platform/kit/PlatformTextEditing.h"
@@ -25,8 +26,10 @@
 namespace {
 
 // Panes of the module's own window: the edit field follows the width, the table both.
-constexpr uint32_t kVUVBudgetFieldID = 1, kVUVBudgetTableID = 2;
+constexpr uint32_t kVUVBudgetFieldID = 1, kVUVBudgetTableID = 2, kVUVBudgetNotesID = 3;
 constexpr long kVUVBudgetFieldResizing = 2, kVUVBudgetTableResizing = 2 | 16;
+// The notes pop-up at the right of the edit field, moving with the window's right edge.
+constexpr long kVUVBudgetNotesWidth = 160, kVUVBudgetNotesResizing = 2;
 
 constexpr unsigned char kDelta = 0xC6, kBullet = 0xA5, kCheck = 0xC3;
 constexpr short kNoColour = -1, kBySign = -2;
@@ -385,6 +388,7 @@ VUVUserBudget::VUVUserBudget(VUVUserPreferences& group, bool registered)
 VUVUserBudget::~VUVUserBudget() {
     // The own window's panes read the table: they go before it.
     SetTableView(nullptr);
+    mOwnNotesPopUp.reset();
     if (mOwnField) {
         mOwnField->DetachFromParent();
         delete mOwnField;
@@ -408,8 +412,21 @@ void VUVUserBudget::IUserBudget(CPWindow* window) {
             Rect frame{};
             GetWindow()->GetContainerFrame(&frame);
             const long width = frame.right - frame.left, height = frame.bottom - frame.top;
-            mOwnField = new VUVUserBudgetTextField(*this, GetWindow(), nullptr, kVUVBudgetFieldID, 8, 8, width - 16,
-                                                   22, kVUVBudgetFieldResizing);
+            mOwnField = new VUVUserBudgetTextField(*this, GetWindow(), nullptr, kVUVBudgetFieldID, 8, 8,
+                                                   width - 24 - kVUVBudgetNotesWidth, 22, kVUVBudgetFieldResizing);
+            mOwnNotesPopUp = std::make_unique<CPPullDownButton>(
+                this, nullptr, kVUVBudgetNotesMenuCommand, GetWindow(), nullptr, kVUVBudgetNotesID,
+                width - 8 - kVUVBudgetNotesWidth, 8, kVUVBudgetNotesWidth, 22, kVUVBudgetNotesResizing, 0);
+            for (short item = 0; item < 2; ++item)
+                mOwnNotesPopUp->AddItem(CPString(kVUVBudgetFieldNameStrings, short(kVUVBudgetNotesItemsIndex + item)),
+                                        true, false, true);
+            mOwnNotesPopUp->SetTitle(CPString(kVUVBudgetFieldNameStrings, kVUVBudgetNotesTitleIndex));
+            if (PlatformPopUpButton* button = mOwnNotesPopUp->GetPlatformPullDownButton()) {
+                const CPString name(kVUVBudgetFieldNameStrings, kVUVBudgetNotesNameIndex);
+                button->SetIdentifier("budget-notes");
+                button->SetAccessibleName(
+                    PlatformMacRomanToUTF8(std::string_view(name.Chars(), size_t(name.GetLength()))));
+            }
             mOwnView = new VUVTableView(*this, mTable, *group.GetTablePrefs(), kVUVBudgetModuleID, *positions,
                                         *pageSetups, mTopLeft, mColumns, mRows, GetWindow(), nullptr,
                                         kVUVBudgetTableID, 0, 38, width, height - 38, kVUVBudgetTableResizing);
@@ -602,6 +619,18 @@ void VUVUserBudget::DoCmdRemoveNote() {
     GetUserPrefs().ClearNote(kVUVBudgetNote, uint32_t(poste), uint32_t(year) * 128 + month);
 }
 
+CPControl* VUVUserBudget::GetNotesPopUpMenuControl() {
+    return mOwnNotesPopUp.get();
+}
+
+short VUVUserBudget::GetNotesPopUpAction() {
+    CPControl* control = GetNotesPopUpMenuControl();
+    if (!control) return 0;
+    const long item = control->GetValue();
+    control->SetValue(-1);
+    return item == 1 || item == 2 ? short(item) : short(0);
+}
+
 bool VUVUserBudget::HandleKeyDown(unsigned char character, short modifiers) {
     if (character == 8) return true;
     return CPCommandHandler::HandleKeyDown(character, modifiers);
@@ -687,7 +716,13 @@ bool VUVUserBudget::DoCommand(uint32_t command) {
     case kVUVBudgetCopyRightCommand: DoCmdCopy(false, false); return true;
     case kVUVBudgetCopyRightToEndCommand: DoCmdCopy(false, true); return true;
     case kVUVBudgetPostesCommand: DoCmdPostes(); return true;
-    case kVUVBudgetNotesMenuCommand: // without a notes pop-up, its first item
+    case kVUVBudgetNotesMenuCommand:
+        switch (GetNotesPopUpAction()) {
+        case 1: DoCmdOpenNote(); break;
+        case 2: DoCmdRemoveNote(); break;
+        default: break;
+        }
+        return true;
     case kVUVBudgetOpenNoteCommand: DoCmdOpenNote(); return true;
     case kVUVBudgetRemoveNoteCommand: DoCmdRemoveNote(); return true;
     case kVUVBudgetAverageCommand: SetShowAverage(!GetShowAverage()); return true;

@@ -11,8 +11,11 @@
 #include "ui/CPTableView.h"
 #include "ui/CPTextField.h"
 
+#include <memory>
 #include <vector>
 
+class CPControl;
+class CPPullDownButton;
 class CPTableView;
 class VUVTableView;
 class CPTextFieldBase;
@@ -46,10 +49,6 @@ enum : short {
     kVUVBudgetMenuID = 9002,
     kVUVBudgetTitleIndex = 65,
     kVUVBudgetLinesStrings = 350,
-    // The budget's two formula functions: the cell's actual amount, its budget.
-    kVUVBudgetFunctionsStrings = 368,
-    kVUVBudgetActualFunctionIndex = 11,
-    kVUVBudgetBudgetFunctionIndex = 12,
     kVUVBudgetAlertStrings = 351,
     kVUVBudgetEvaluationAlertIndex = 22,
     kVUVBudgetChooserStrings = 269,
@@ -57,6 +56,10 @@ enum : short {
     // The edit field's name for screen readers.
     kVUVBudgetFieldNameStrings = 375,
     kVUVBudgetFieldNameIndex = 77,
+    // The notes pop-up: its title, its two items, its name for screen readers.
+    kVUVBudgetNotesTitleIndex = 81,
+    kVUVBudgetNotesItemsIndex = 82,
+    kVUVBudgetNotesNameIndex = 84,
 };
 
 // The longest formula a cell keeps.
@@ -209,6 +212,11 @@ public:
     void DoCmdCopy(bool left, bool toTheEnd);
     void DoCmdChooseFunction();
     virtual void DoCmdPostes();
+    // The pop-up whose items open (1) and remove (2) the selected cell's note: the
+    // module's own in its own window, none otherwise.
+    virtual CPControl* GetNotesPopUpMenuControl();
+    // The item chosen in the notes pop-up (0: none); the pop-up then shows no choice.
+    short GetNotesPopUpAction();
     // The note of the one selected cell.
     void DoCmdOpenNote();
     void DoCmdRemoveNote();
@@ -238,6 +246,7 @@ private:
     // The table view and edit field of the module's own window, made by IUserBudget.
     VUVTableView* mOwnView = nullptr;
     VUVUserBudgetTextField* mOwnField = nullptr;
+    std::unique_ptr<CPPullDownButton> mOwnNotesPopUp;
 };
 
 // A batch of budget writes for the life of a scope.

@@ -11,6 +11,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserRecordSets.h"
 #include "group/VUVUserResourceHandler.h"
+#include "groupreports/VUVColourListView.h"
 #include "mainwindow/VUVModule.h"
 #include "platform/MacRoman.h"
 #include "prefs/VUVCompteListes.h"
@@ -53,11 +54,6 @@ constexpr short kKindStrings = 350, kExpenseIndex = 4, kIncomeIndex = 7, kSaving
 // The categories column's title.
 constexpr short kSetsStrings = 359, kCategoriesTitleIndex = 2;
 constexpr short kMergeIndex = 2;
-constexpr short kSwatchWidth = 25, kSwatchCorner = 4, kSwatchTextOffset = 27;
-
-std::string Utf8(const unsigned char* pascal) {
-    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(pascal + 1), pascal[0]));
-}
 
 // The colour id at a byte offset of a record; 0 when the record is shorter.
 short ColourOf(CPResourceSet& set, short id, uint32_t offset) {
@@ -69,6 +65,15 @@ short ColourOf(CPResourceSet& set, short id, uint32_t offset) {
     short colour = 0;
     std::memcpy(&colour, data.data() + offset, sizeof colour);
     return colour;
+}
+
+// The colour of a list's line, read from the record its provider shows there.
+VUVColourListView::ColourOfLine ColourOfLine(CPDataViewer& viewer, uint32_t offset) {
+    return [&viewer, offset](unsigned long index) -> short {
+        auto* provider = dynamic_cast<CPDataViewerResourceProvider*>(viewer.GetDataProvider());
+        return provider ? ColourOf(provider->GetResourceSet(), short(provider->DataIndexToDataRef(index)), offset)
+                        : short(0);
+    };
 }
 
 // A colour column's text: the colour's name when the group has it, else the number.
@@ -181,52 +186,6 @@ private:
     VUVUserPreferences& mGroup;
 };
 
-// A list whose colour column shows a swatch before the colour's name, named for
-// screen readers after its contents and the group.
-class ColourListView : public CPDataViewerListView {
-public:
-    ColourListView(CPDataViewer& viewer, VUVUserPreferences& group, CPWindow* window, short height, short column,
-                   uint32_t offset, std::string name, CPPane* parent = nullptr, long resizing = 2 | 16)
-        : CPDataViewerListView(&viewer, window, parent, 1, 0, 0, -1, height, resizing, viewer.GetListHeader()),
-          mViewer(viewer), mGroup(group), mColumn(column), mOffset(offset), mName(std::move(name)) {
-        SetDrawFocusRing(false);
-        SetLinesListing(group.GetLinesListing());
-    }
-    std::string GetAccessibleName() override {
-        Str255 group = {};
-        mGroup.GetName(group);
-        return mName + " du groupe " + Utf8(group);
-    }
-    void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style,
-                      bool selected) override {
-        CPResourceSet* colours = mGroup.GetColors();
-        auto* provider = dynamic_cast<CPDataViewerResourceProvider*>(mViewer.GetDataProvider());
-        if (columnId != mColumn || !env || !colours || !provider) {
-            CPDataViewerListView::DrawLineItem(env, line, columnId, r, style, selected);
-            return;
-        }
-        const unsigned long index = mViewer.ListToDataIndex((unsigned long)line);
-        const short colour = ColourOf(provider->GetResourceSet(), short(provider->DataIndexToDataRef(index)), mOffset);
-        if (colour != 0 && colours->ResourceExists(colour)) {
-            PlatformRGBColor rgb{};
-            mGroup.GetColor(colour, &rgb, nullptr);
-            env->SetForeColor(rgb);
-            env->PaintRoundRect(Rect{short(r.top + 1), short(r.left + 2), short(r.bottom - 3),
-                                     short(r.left + 2 + kSwatchWidth)},
-                                kSwatchCorner);
-            r.left = short(r.left + kSwatchTextOffset);
-        }
-        CPDataViewerListView::DrawLineItem(env, line, columnId, r, style, selected);
-    }
-
-private:
-    CPDataViewer& mViewer;
-    VUVUserPreferences& mGroup;
-    short mColumn;
-    uint32_t mOffset;
-    std::string mName;
-};
-
 CPResourceSet_T<Categorie>& TypedCategories(VUVUserPreferences& group) {
     return dynamic_cast<CPResourceSet_T<Categorie>&>(*group.GetCategories());
 }
@@ -319,8 +278,8 @@ void VUVUserSharedListe::DoOpenDetail(unsigned long index) {
 std::unique_ptr<CPDataViewerListView> VUVUserSharedListe::MakeListView(CPWindow* window, short height) {
     const uint32_t offset = GetGroupSet() == GetUserPrefs().GetAffectations() ? offsetof(Affectation, colorID)
                                                                                 : offsetof(Categorie, colorID);
-    return std::make_unique<ColourListView>(*this, GetUserPrefs(), window, height, mKind.colourColumn, offset,
-                                            mKind.accessibleName);
+    return std::make_unique<VUVColourListView>(*this, GetUserPrefs(), window, height, mKind.colourColumn,
+                                               ColourOfLine(*this, offset), mKind.accessibleName);
 }
 
 // ---- categories
@@ -404,9 +363,9 @@ std::unique_ptr<CPDataViewerListView> VUVUserFamillesListe::MakeListView(CPWindo
 
 std::unique_ptr<CPDataViewerListView> VUVUserFamillesListe::MakeListView(CPWindow* window, CPPane* parent,
                                                                           short height, long resizing) {
-    return std::make_unique<ColourListView>(*this, GetUserPrefs(), window, height, kVUVFamilleColorColumn,
-                                            offsetof(UserCatFamily, colorID), "Familles comptables", parent,
-                                            resizing);
+    return std::make_unique<VUVColourListView>(*this, GetUserPrefs(), window, height, kVUVFamilleColorColumn,
+                                               ColourOfLine(*this, offsetof(UserCatFamily, colorID)),
+                                               "Familles comptables", parent, resizing);
 }
 
 VUVUserCategoriesListe* VUVOpenUserCategoriesListe(VUVUserPreferences& group, uint8_t kind) {

@@ -5,7 +5,9 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
+#include "groupreports/VUVColourListView.h"
 #include "mainwindow/VUVModule.h"
+#include "platform/MacRoman.h"
 #include "records/UserCompte.h"
 #include "records/VUVSharedDataStructures.h"
 
@@ -41,23 +43,33 @@ bool VUVUserPostesProvider::GetHeader(short id, bool* alwaysVisible, bool* initi
     return true;
 }
 
+namespace {
+
+// The colour id in a post's header, before its budget items; 0 for none.
+short PosteColour(VUVUserPreferences& group, short poste) {
+    auto* typed = dynamic_cast<CPResourceSetArray_T<Poste, BudgetItem>*>(group.GetPostes());
+    if (poste == 0 || !typed || !typed->ResourceExists(poste)) return 0;
+    Poste record;
+    CPArray_T<BudgetItem> items;
+    typed->ReadResource(poste, &record, items);
+    return short(record.colorID);
+}
+
+} // namespace
+
 void VUVUserPostesProvider::GetNthLine(unsigned long index, short headerID, unsigned char* text) {
     text[0] = 0;
     CPResourceSet& postes = *mGroup.GetPostes();
     const short poste = postes.GetNthResource(short(index), true);
     if (poste == 0) return;
     if (headerID == kVUVPosteColorColumn) {
-        // The post's header, before its budget items.
-        Poste record;
-        CPArray_T<BudgetItem> items;
-        if (auto* typed = dynamic_cast<CPResourceSetArray_T<Poste, BudgetItem>*>(&postes))
-            typed->ReadResource(poste, &record, items);
+        const short colour = PosteColour(mGroup, poste);
         auto* colors = mGroup.GetColors();
-        if (record.colorID != 0 && colors && colors->ResourceExists(record.colorID)) {
-            PlatformRGBColor colour{};
-            mGroup.GetColor(record.colorID, &colour, text);
+        if (colour != 0 && colors && colors->ResourceExists(colour)) {
+            PlatformRGBColor rgb{};
+            mGroup.GetColor(colour, &rgb, text);
         } else {
-            MacNumToStr(record.colorID, text, 0, false);
+            MacNumToStr(colour, text, 0, false);
         }
         return;
     }
@@ -95,6 +107,19 @@ bool VUVUserPostesListe::ClickInLineItem(unsigned long position, short headerId,
         return true;
     }
     return VUVUserPostesDataViewer::ClickInLineItem(position, headerId, where, doubleClick, modifiers);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVUserPostesListe::MakeListView(CPWindow* window, short height) {
+    VUVUserPreferences& group = GetUserPrefs();
+    auto colourOf = [this, &group](unsigned long index) -> short {
+        auto* provider = dynamic_cast<CPDataViewerResourceProvider*>(GetDataProvider());
+        return provider ? PosteColour(group, short(provider->DataIndexToDataRef(index))) : short(0);
+    };
+    Str255 title = {0};
+    CPString(kVUVPostesTitleStrings, kVUVPostesTitleIndex).GetString(title);
+    return std::make_unique<VUVColourListView>(
+        *this, group, window, height, kVUVPosteColorColumn, colourOf,
+        PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(title + 1), title[0])));
 }
 
 VUVUserPostesListe* VUVOpenUserPostesListe(VUVUserPreferences& group) {

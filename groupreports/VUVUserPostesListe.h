@@ -44,6 +44,8 @@ public:
     void CopyToCompte(short, const unsigned char*, VUVCompte&, bool, bool) override {}
     void RenameInCompte(short, const unsigned char*, const unsigned char*, VUVCompte&) override {}
     void DeleteFromCompte(const unsigned char*, VUVCompte&) override {}
+    // Each post's colour drawn as a swatch before its name.
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
 
 private:
     std::unique_ptr<CPDataStructure> mDescription;

@@ -2,6 +2,7 @@
 
 #include "core/CPFormula.h"
 #include "core/CPString.h"
+#include "group/VUVBudgetFunctions.h"
 #include "records/Categorie.h"
 #include "records/UserCompte.h"
 #include "register/VUVDialogLoop.h"
@@ -157,8 +158,9 @@ bool VUVUserBudgetApplyDialog(unsigned char* formula) {
 }
 
 bool VUVUserBudgetChooseFunctionDialog(unsigned char* text) {
-    // The budget's own functions come with the budget; the standard ones are here.
-    CPStandardFunctions functions;
+    // The budget's functions over the standard ones; nothing is evaluated here.
+    CPStandardFunctions standard;
+    VUVBudgetFunctions functions(&standard, nullptr);
     VUVUserServices* group = VUVGetUserServices();
     Point own{-1, -1};
     Point* where = group && group->GetEnumerationPos() ? group->GetEnumerationPos() : &own;

@@ -99,5 +99,6 @@ private:
 bool VUVUserPosteDialog(unsigned char* name, Poste& record, PlatformPoint position);
 // The formula the budget applies to its chosen cells, in and out; true when confirmed.
 bool VUVUserBudgetApplyDialog(unsigned char* formula);
-// One of the formula functions, its call put in text; false when cancelled.
+// One of the budget's functions or of the standard ones, its call put in text; false
+// when cancelled.
 bool VUVUserBudgetChooseFunctionDialog(unsigned char* text);

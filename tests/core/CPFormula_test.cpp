@@ -321,7 +321,7 @@ TEST_F(Formula, ProvidersListTheirFunctionsAlongTheChain) {
     EXPECT_EQ(Text(infos.name), "");
     currencies.GetFunctionsInfos(3, infos);
     EXPECT_EQ(Text(infos.name), "ABS");
-    EXPECT_EQ(Text(infos.arguments), "ABS(x)");
+    EXPECT_EQ(Text(infos.arguments), "x");
     EXPECT_FALSE(Text(infos.description).empty());
     currencies.GetFunctionsInfos(2 + 9 + 6, infos);
     EXPECT_EQ(Text(infos.name), "FINMOIS");

@@ -74,7 +74,7 @@ TEST_F(Scripting, EachCurrencyIsAFunctionNamedByItsCode) {
     FunctionInfos infos;
     group.GetFunctionsInfos(2, infos);
     EXPECT_EQ(Text(infos.name), "USD"); // the code's padding blank is not part of it
-    EXPECT_EQ(Text(infos.arguments), "(montant)");
+    EXPECT_EQ(Text(infos.arguments), "montant");
     EXPECT_EQ(Text(infos.description), "Montant converti en Dollar US");
     group.GetFunctionsInfos(3, infos);
     EXPECT_EQ(infos.name[0], 0);

@@ -4,6 +4,12 @@
 
 #include "group/VUVUserSets.h"
 #include "platform/MacRoman.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "records/VUVModuleDisplayPrefs.h"
+#include "ui/CPControl.h"
+#include "platform/wm/PlatformWindow.h"
+#include "ui/CPDataViewerPanes.h"
+#include "ui/CPWindow.h"
 #include "tests/groupreports/BudgetFixture.h"
 
 using namespace budget_test;
@@ -55,6 +61,20 @@ TEST_F(PostesListe, LinesShowTheColourAndTheCategories) {
     EXPECT_EQ(Text(*liste, Index(logement), kVUVPosteCategoriesColumn), "Loyer, Epargne");
     EXPECT_EQ(Text(*liste, Index(chiffre), kVUVPosteCategoriesColumn), "Ventes");
     EXPECT_EQ(Text(*liste, Index(divers), kVUVPosteCategoriesColumn), "");
+    // The colour the group has is a swatch before its name; the one it lacks stays a
+    // number. The list reads to screen readers with the group's name.
+    PlatformWindow* w = liste->GetWindow()->GetCocoaWindow();
+    ASSERT_NE(w, nullptr);
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/groupreports/postes-couleurs.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/groupreports/postes-couleurs-",
+                                    {}, message))
+        << message;
+    CPDataViewerListView* view = liste->GetListView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetAccessibleName().rfind("Postes budgétaires du groupe ", 0), 0u) << view->GetAccessibleName();
     // A budget written to the post keeps its colour.
     Totaux().SetBudgetValue(logement, uint16_t(2), uint16_t(2026), 12.0);
     EXPECT_EQ(Text(*liste, Index(logement), kVUVPosteColorColumn), rouge);
@@ -93,6 +113,21 @@ TEST_F(PostesListe, TheGroupsBudgetCommandOpensTheBudgetInItsOwnWindow) {
     shown->GetTextField()->SetText(Pascal("250").b, 255, false);
     shown->DoCommand(kVUVBudgetValidateCommand);
     EXPECT_DOUBLE_EQ(Budget(logement, 4), 250);
+    // The notes pop-up's second item removes the cell's note, and the pop-up shows no
+    // choice again; with no choice the command does nothing.
+    CPControl* notes = shown->GetNotesPopUpMenuControl();
+    ASSERT_NE(notes, nullptr);
+    CPText text(Pascal("Hausse du loyer"));
+    VUVSmallNoteInfos infos;
+    const uint32_t key = 2026u * 128 + 4;
+    group->SetNote(kVUVBudgetNote, uint32_t(logement), key, text, infos);
+    ASSERT_TRUE(group->GetNote(kVUVBudgetNote, uint32_t(logement), key, text, infos));
+    shown->DoCommand(kVUVBudgetNotesMenuCommand);
+    EXPECT_TRUE(group->GetNote(kVUVBudgetNote, uint32_t(logement), key, text, infos));
+    notes->SetValue(2);
+    shown->DoCommand(kVUVBudgetNotesMenuCommand);
+    EXPECT_FALSE(group->GetNote(kVUVBudgetNote, uint32_t(logement), key, text, infos));
+    EXPECT_EQ(shown->GetNotesPopUpAction(), 0);
     shown->DoCommand(9101); // mode 3
     // Closing the window ends the module, which keeps its mode.
     shown->DoCommand(4); // closed

@@ -350,18 +350,21 @@ TEST_F(RecordDialogs, ABudgetPostKeepsItsAmountsWhenEdited) {
 TEST_F(RecordDialogs, TheBudgetFormulaTakesFunctionsAndPiecesAtItsInsertionPoint) {
     VUVBudgetApplyDlg dialog(EntryPString("2*"));
     dialog.Formula().SelectText(2, 2);
-    ChooseRow(0);  // ABS
+    // The budget's two functions head the list, the standard ones follow.
+    ChooseRow(2);  // ABS
     dialog.ItemHit(kBudgetChooseFunction);
     CancelChoice();
     dialog.ItemHit(kBudgetChooseFunction);
-    ChooseRow(2);  // MAX
+    ChooseRow(1);  // BUDGET
     dialog.ItemHit(kBudgetChooseFunction);
     unsigned char formula[256];
     ASSERT_TRUE(dialog.Store(formula));
     const std::string text = EntryText(formula);
     EXPECT_EQ(text.rfind("2*ABS(", 0), 0u) << text;
-    EXPECT_NE(text.find("MAX("), std::string::npos) << text;
-    EXPECT_LT(text.find("ABS("), text.find("MAX(")) << text;
+    // The budget's call takes no argument.
+    ASSERT_GT(text.size(), 8u);
+    EXPECT_EQ(text.substr(text.size() - 8), "BUDGET()") << text;
+    EXPECT_LT(text.find("ABS("), text.find("BUDGET(")) << text;
 
     VUVBudgetApplyDlg pieces(EntryPString(""));
     pieces.ItemHit(kBudgetInsertMoyenne);
