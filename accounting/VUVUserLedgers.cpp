@@ -21,6 +21,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <type_traits>
+#include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -52,16 +56,19 @@ std::string FoldedKey(const unsigned char* numero) {
     return PlatformCollationKey(folded);
 }
 
-// The conversion appends entries one by one; the array grows by a few items at a time,
-// which copies a book's entries over and over. This one doubles, and is emptied without
-// giving its room back, so that every conversion of a pass reuses it.
-class EntriesArray : public CPArray_T<CPComptaEcriture> {
+// The conversion appends its entries one by one to an array. This one keeps none: each
+// entry is handed on as it comes, so that a pass never holds an account's entries (over
+// a kilobyte each) all at once.
+template <class Take> class EntriesRelay : public CPArray_T<CPComptaEcriture> {
 public:
+    explicit EntriesRelay(Take take) : mTake(take) {}
     void AddItem(const CPComptaEcriture& item, uint32_t* index = nullptr) override {
-        if (mCount >= mCapacity) SetCapacity(std::max<uint32_t>(64, mCapacity * 2));
-        CPArray_T<CPComptaEcriture>::AddItem(item, index);
+        mTake(item);
+        if (index) *index = 0;
     }
-    void Empty() { mCount = 0; }
+
+private:
+    Take mTake;
 };
 
 } // namespace
@@ -230,7 +237,14 @@ void VUVUserLedger::Gather(Sink& sink) {
 
     CPHandleStream memory;
     CPTabCrStream report(memory, true);
-    EntriesArray ecritures;
+    // What lies before the period opens its accounts; income and expense on the
+    // counterpart.
+    EntriesRelay before([&](const CPComptaEcriture& e) {
+        const short type = CPComptaGetTypeOfCompte(e.compte);
+        const CPComptaCompte& target = type == 1 || type == 2 ? mContrepartie : e.compte;
+        sink.Opening(target, Round(e.debit), Round(e.credit), false);
+    });
+    EntriesRelay period([&](const CPComptaEcriture& e) { sink.Entry(e); });
     const short count = GetNbOfComptes();
     for (short n = 1; n <= count; ++n) {
         VUVCompte* compte = nullptr;
@@ -262,27 +276,13 @@ void VUVUserLedger::Gather(Sink& sink) {
             // What lies before the period; with no start, nothing does (the day before 0
             // would be the far future and count every operation twice).
             if (mSettings.exportFrom > kDay) {
-                VUVExportComptableInfos before = working;
-                before.exportFrom = 0;
-                before.exportUpto = mSettings.exportFrom - kDay;
-                ecritures.Empty();
-                if (!VUVExportComptableEcritures(*compte, nullptr, before, ecritures, report)) mFailed = true;
-                for (uint32_t i = 1; i <= ecritures.GetNumItems(); ++i) {
-                    CPComptaEcriture e;
-                    ecritures.GetArrayItem(i, e);
-                    const short type = CPComptaGetTypeOfCompte(e.compte);
-                    const CPComptaCompte& target = type == 1 || type == 2 ? mContrepartie : e.compte;
-                    sink.Opening(target, Round(e.debit), Round(e.credit), false);
-                }
+                VUVExportComptableInfos earlier = working;
+                earlier.exportFrom = 0;
+                earlier.exportUpto = mSettings.exportFrom - kDay;
+                if (!VUVExportComptableEcritures(*compte, nullptr, earlier, before, report)) mFailed = true;
             }
         }
-        ecritures.Empty();
-        if (!VUVExportComptableEcritures(*compte, nullptr, working, ecritures, report)) mFailed = true;
-        for (uint32_t i = 1; i <= ecritures.GetNumItems(); ++i) {
-            CPComptaEcriture e;
-            ecritures.GetArrayItem(i, e);
-            sink.Entry(e);
-        }
+        if (!VUVExportComptableEcritures(*compte, nullptr, working, period, report)) mFailed = true;
     }
 
     if (!mFailed || !CPYesOrNotDialog(mStrings, kReportQuestion)) return;
@@ -606,19 +606,58 @@ void VUVUserBalance::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraphicEnv*
 
 namespace {
 
+// Ranks of texts by a key worked out once per distinct text (a book has a few hundred
+// accounts and journals for its many entries): texts of equal keys rank equal, and
+// ranks compare as their keys.
+class KeyRanks {
+public:
+    explicit KeyRanks(std::string (*key)(const unsigned char*)) : mKey(key) {}
+
+    // The text's place among those met so far.
+    uint32_t Slot(const unsigned char* text) {
+        const auto [it, added] = mSlots.emplace(Bytes(text), uint32_t(mKeys.size()));
+        if (added) mKeys.push_back(mKey(text));
+        return it->second;
+    }
+    // Once every text is met: the rank of each place.
+    void Rank() {
+        std::vector<uint32_t> order(mKeys.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) { return mKeys[a] < mKeys[b]; });
+        mRanks.assign(mKeys.size(), 0);
+        for (size_t i = 1; i < order.size(); ++i)
+            mRanks[order[i]] = mRanks[order[i - 1]] + (mKeys[order[i - 1]] < mKeys[order[i]] ? 1 : 0);
+    }
+    uint32_t operator[](uint32_t slot) const { return mRanks[slot]; }
+
+private:
+    std::string (*mKey)(const unsigned char*);
+    std::unordered_map<std::string, uint32_t> mSlots;
+    std::vector<std::string> mKeys;
+    std::vector<uint32_t> mRanks;
+};
+
 // The openings and the period's entries of the ledger and the journals: one opening
 // entry per account (found by its number, case and accents aside), then the entries
 // as they come.
 class EntriesCollect : public VUVUserLedger::Sink {
 public:
-    EntriesCollect(const VUVExportComptableInfos& settings, uint16_t decimals, const unsigned char* libelle,
-                   bool fileTitleAsLibelle)
-        : mSettings(settings), mDecimals(decimals), mLibelle(libelle), mFileTitle(fileTitleAsLibelle) {}
+    // Into lines, which the pagination has emptied.
+    EntriesCollect(VUVLedgerLines& lines, const VUVExportComptableInfos& settings, uint16_t decimals,
+                   const unsigned char* libelle, bool fileTitleAsLibelle)
+        : mLines(lines), mSettings(settings), mDecimals(decimals), mLibelle(libelle), mFileTitle(fileTitleAsLibelle) {}
 
     void Opening(const CPComptaCompte& compte, double debit, double credit, bool fromFile) override {
-        const auto [it, added] = mOpenings.emplace(FoldedKey(compte.numero), items.size());
+        // The number as typed finds its opening without folding it again.
+        const auto [typed, firstTyped] = mOpeningsTyped.emplace(Bytes(compte.numero), 0);
+        bool added = false;
+        if (firstTyped) {
+            const auto folded = mOpenings.emplace(FoldedKey(compte.numero), mLines.GatheredCount());
+            typed->second = folded.first->second;
+            added = folded.second;
+        }
         if (added) {
-            VUVGrandLivreItem item;
+            VUVGrandLivreItem& item = mLines.Add(CPComptaEcriture());
             item.aNouveau = true;
             item.ecriture.date = mSettings.exportFrom;
             item.ecriture.debit = item.ecriture.credit = 0;
@@ -626,9 +665,8 @@ public:
             item.ecriture.compte = compte;
             CPStrCopy(mLibelle, item.ecriture.libelle);
             if (fromFile && mFileTitle) CPStrCopy(compte.intitule, item.ecriture.libelle);
-            items.push_back(item);
         }
-        CPComptaEcriture& e = items[it->second].ecriture;
+        CPComptaEcriture& e = mLines.Gathered(typed->second).ecriture;
         if (fromFile) {
             // A second record of an account is left out.
             if (!added) return;
@@ -639,61 +677,68 @@ public:
         e.debit = CPArrondi(e.debit + debit, mDecimals);
         e.credit = CPArrondi(e.credit + credit, mDecimals);
     }
-    void Entry(const CPComptaEcriture& e) override {
-        VUVGrandLivreItem item;
-        item.ecriture = e;
-        items.push_back(item);
-    }
+    void Entry(const CPComptaEcriture& e) override { mLines.Add(e); }
 
-    // Openings netted to one side; those that net to nothing go.
-    void Net() {
-        std::vector<VUVGrandLivreItem> kept;
-        kept.reserve(items.size());
-        for (VUVGrandLivreItem& item : items) {
-            if (item.aNouveau) {
-                CPComptaEcriture& e = item.ecriture;
-                const double d = e.debit - e.credit;
-                if (IsZero(d)) continue;
-                if (e.debit <= e.credit + kZero) {
-                    e.credit = e.credit - e.debit;
-                    e.debit = 0;
-                } else {
-                    e.debit = d;
-                    e.credit = 0;
-                }
-            }
-            kept.push_back(item);
+    // The openings netted to one side, those that net to nothing left out, then every
+    // line in the order of its key (key(i) for the i-th line gathered; equal keys keep
+    // their order).
+    template <class Key> void Sort(Key key) {
+        using K = decltype(key(size_t(0)));
+        std::vector<std::pair<K, uint32_t>> keys;
+        keys.reserve(mLines.GatheredCount());
+        for (size_t i = 0; i < mLines.GatheredCount(); ++i) {
+            VUVGrandLivreItem& item = mLines.Gathered(i);
+            if (item.aNouveau && !Net(item.ecriture)) continue;
+            keys.emplace_back(key(i), uint32_t(i));
         }
-        items.swap(kept);
+        std::sort(keys.begin(), keys.end());
+        std::vector<uint32_t> order;
+        order.reserve(keys.size());
+        for (const auto& k : keys) order.push_back(k.second);
+        mLines.SetOrder(std::move(order));
     }
-
-    std::vector<VUVGrandLivreItem> items;
 
 private:
+    // False when the opening nets to nothing.
+    static bool Net(CPComptaEcriture& e) {
+        const double d = e.debit - e.credit;
+        if (IsZero(d)) return false;
+        if (e.debit <= e.credit + kZero) {
+            e.credit = e.credit - e.debit;
+            e.debit = 0;
+        } else {
+            e.debit = d;
+            e.credit = 0;
+        }
+        return true;
+    }
+
+    VUVLedgerLines& mLines;
     const VUVExportComptableInfos& mSettings;
     uint16_t mDecimals;
     CPString mLibelle;
     bool mFileTitle;
     std::map<std::string, size_t> mOpenings;
+    std::unordered_map<std::string, size_t> mOpeningsTyped;
 };
 
 bool SameJournal(const unsigned char* a, const unsigned char* b) { return PlatformEqualString(a, b, false, false); }
 
-// Sorts by precomputed keys, then by the comparison of what the keys leave equal.
-template <class Key> void SortBy(std::vector<VUVGrandLivreItem>& items, Key key) {
-    using K = decltype(key(items.front()));
-    std::vector<std::pair<K, size_t>> keys;
-    keys.reserve(items.size());
-    for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(key(items[i]), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<VUVGrandLivreItem> sorted;
-    sorted.reserve(items.size());
-    for (const auto& k : keys) sorted.push_back(items[k.second]);
-    items.swap(sorted);
+} // namespace
+
+// ---- the lines of the ledger and the journals
+
+VUVLedgerLines::~VUVLedgerLines() {
+    for (VUVGrandLivreItem* block : mBlocks) std::allocator<VUVGrandLivreItem>().deallocate(block, kBlock);
 }
 
-} // namespace
+VUVGrandLivreItem& VUVLedgerLines::Add(const CPComptaEcriture& entry) {
+    static_assert(std::is_trivially_destructible_v<VUVGrandLivreItem>, "a line's room is reused as it stands");
+    if (mCount == mBlocks.size() * kBlock) mBlocks.push_back(std::allocator<VUVGrandLivreItem>().allocate(kBlock));
+    VUVGrandLivreItem* at = mBlocks[mCount / kBlock] + mCount % kBlock;
+    ++mCount;
+    return *new (at) VUVGrandLivreItem{entry};
+}
 
 // ---- the general ledger
 
@@ -705,23 +750,27 @@ VUVUserGrandLivre::VUVUserGrandLivre(VUVUserPreferences& group, CPPrintFormat&)
     : VUVUserLedger(group, nullptr, kVUVGrandLivreStrings) {}
 
 void VUVUserGrandLivre::Paginate(Rect r, short* across, short* down, bool* acrossFirst) {
-    mItems.clear();
+    mItems.Clear();
     mCurrent = 1;
     mCompte[0] = 0;
     mClasse = 0;
     mCompteTotals[0] = mCompteTotals[1] = mClasseTotals[0] = mClasseTotals[1] = 0;
     mGrandTotals[0] = mGrandTotals[1] = 0;
 
-    EntriesCollect collect(mSettings, uint16_t(mGroup->GetDecimals()), CPString(mStrings, kANouveauLibelleIndex),
-                           false);
+    EntriesCollect collect(mItems, mSettings, uint16_t(mGroup->GetDecimals()),
+                           CPString(mStrings, kANouveauLibelleIndex), false);
     Gather(collect);
-    collect.Net();
     // Ledger order: account, its opening first, then date and movement.
-    SortBy(collect.items, [](const VUVGrandLivreItem& item) {
-        return std::make_tuple(FoldedKey(item.ecriture.compte.numero), item.aNouveau ? 0 : 1, item.ecriture.date,
-                               item.ecriture.mouvement);
+    const VUVLedgerLines& lines = mItems;
+    KeyRanks comptes(FoldedKey);
+    std::vector<uint32_t> compte(lines.GatheredCount());
+    for (size_t i = 0; i < lines.GatheredCount(); ++i)
+        compte[i] = comptes.Slot(lines.Gathered(i).ecriture.compte.numero);
+    comptes.Rank();
+    collect.Sort([&](size_t i) {
+        const VUVGrandLivreItem& item = lines.Gathered(i);
+        return std::make_tuple(comptes[compte[i]], item.aNouveau ? 0 : 1, item.ecriture.date, item.ecriture.mouvement);
     });
-    mItems.swap(collect.items);
 
     // Blocks: runs of one account within one class.
     std::vector<VUVLedgerBlock> blocks;
@@ -893,26 +942,35 @@ int32_t MonthOf(uint32_t date) { return int32_t(CPGetYear(date)) * 12 + CPGetMon
 } // namespace
 
 void VUVUserJournaux::Paginate(Rect r, short* across, short* down, bool* acrossFirst) {
-    mItems.clear();
+    mItems.Clear();
     mCurrent = 1;
     mJournal[0] = 0;
     mDate = 0;
     mJournalTotals[0] = mJournalTotals[1] = mMoisTotals[0] = mMoisTotals[1] = 0;
     mGrandTotals[0] = mGrandTotals[1] = 0;
 
-    EntriesCollect collect(mSettings, uint16_t(mGroup->GetDecimals()), CPString(mStrings, kANouveauLibelleIndex),
-                           true);
+    EntriesCollect collect(mItems, mSettings, uint16_t(mGroup->GetDecimals()),
+                           CPString(mStrings, kANouveauLibelleIndex), true);
     Gather(collect);
-    collect.Net();
     // Journal order: month, the openings first by account, then journal, date, movement
     // and account.
-    SortBy(collect.items, [](const VUVGrandLivreItem& item) {
+    const VUVLedgerLines& lines = mItems;
+    KeyRanks journaux(FoldedKey), comptes(PlatformCollationKey);
+    std::vector<uint32_t> journal(lines.GatheredCount()), compte(lines.GatheredCount());
+    for (size_t i = 0; i < lines.GatheredCount(); ++i) {
+        const VUVGrandLivreItem& item = lines.Gathered(i);
+        // The openings' journal does not count.
+        journal[i] = item.aNouveau ? 0 : journaux.Slot(item.ecriture.journal);
+        compte[i] = comptes.Slot(item.ecriture.compte.numero);
+    }
+    journaux.Rank();
+    comptes.Rank();
+    collect.Sort([&](size_t i) {
+        const VUVGrandLivreItem& item = lines.Gathered(i);
         const CPComptaEcriture& e = item.ecriture;
-        return std::make_tuple(MonthOf(e.date), item.aNouveau ? 0 : 1,
-                               item.aNouveau ? std::string() : FoldedKey(e.journal), item.aNouveau ? 0u : e.date,
-                               item.aNouveau ? 0 : e.mouvement, PlatformCollationKey(e.compte.numero));
+        return std::make_tuple(MonthOf(e.date), item.aNouveau ? 0 : 1, item.aNouveau ? 0 : journaux[journal[i]],
+                               item.aNouveau ? 0u : e.date, item.aNouveau ? 0 : e.mouvement, comptes[compte[i]]);
     });
-    mItems.swap(collect.items);
 
     std::vector<VUVLedgerBlock> blocks;
     for (size_t i = 0; i < mItems.size();) {

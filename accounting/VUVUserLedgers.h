@@ -12,6 +12,8 @@
 #include "records/VUVExportComptableInfos.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +171,70 @@ struct VUVGrandLivreItem {
 };
 using VUVJournauxItem = VUVGrandLivreItem;
 
+// The lines of the ledger or of the journals. They stay where they were gathered, in
+// blocks that never move (a line is over a kilobyte), and are read in the order given
+// last; the blocks are kept for the next gathering.
+class VUVLedgerLines {
+public:
+    VUVLedgerLines() = default;
+    VUVLedgerLines(const VUVLedgerLines&) = delete;
+    VUVLedgerLines& operator=(const VUVLedgerLines&) = delete;
+    ~VUVLedgerLines();
+
+    // The lines in order.
+    size_t size() const { return mOrder.size(); }
+    bool empty() const { return mOrder.empty(); }
+    const VUVGrandLivreItem& operator[](size_t i) const { return Gathered(mOrder[i]); }
+    VUVGrandLivreItem& operator[](size_t i) { return Gathered(mOrder[i]); }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = VUVGrandLivreItem;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const VUVGrandLivreItem*;
+        using reference = const VUVGrandLivreItem&;
+        const_iterator() = default;
+        const_iterator(const VUVLedgerLines* lines, size_t index) : mLines(lines), mIndex(index) {}
+        reference operator*() const { return (*mLines)[mIndex]; }
+        pointer operator->() const { return &(*mLines)[mIndex]; }
+        const_iterator& operator++() {
+            ++mIndex;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++mIndex;
+            return before;
+        }
+        bool operator==(const const_iterator&) const = default;
+
+    private:
+        const VUVLedgerLines* mLines = nullptr;
+        size_t mIndex = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // Gathering: every line goes (its room stays), lines are added one by one, then the
+    // order names those read, by their place in the gathering.
+    void Clear() {
+        mCount = 0;
+        mOrder.clear();
+    }
+    VUVGrandLivreItem& Add(const CPComptaEcriture& entry);
+    size_t GatheredCount() const { return mCount; }
+    VUVGrandLivreItem& Gathered(size_t i) { return mBlocks[i / kBlock][i % kBlock]; }
+    const VUVGrandLivreItem& Gathered(size_t i) const { return mBlocks[i / kBlock][i % kBlock]; }
+    void SetOrder(std::vector<uint32_t> order) { mOrder = std::move(order); }
+
+private:
+    static constexpr size_t kBlock = 512;
+    std::vector<VUVGrandLivreItem*> mBlocks;
+    size_t mCount = 0;
+    std::vector<uint32_t> mOrder;
+};
+
 // The general ledger: by class and account, each account's opening first, then its
 // entries by date with a running balance; every class starts a page.
 class VUVUserGrandLivre : public VUVUserLedger {
@@ -179,7 +245,7 @@ public:
     void Paginate(Rect r, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
 
-    const std::vector<VUVGrandLivreItem>& GetItems() const { return mItems; }
+    const VUVLedgerLines& GetItems() const { return mItems; }
 
 private:
     short PrintClasseHeader(CPGraphicEnv* env, const Rect& r, short y);
@@ -189,7 +255,7 @@ private:
     short PrintClasseFooter(CPGraphicEnv* env, const Rect& r, short y);
     short PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y);
 
-    std::vector<VUVGrandLivreItem> mItems;
+    VUVLedgerLines mItems;
     size_t mCurrent = 1;
     CPComptaNoCompte mCompte = {};
     double mCompteTotals[2] = {};
@@ -207,7 +273,7 @@ public:
     void Paginate(Rect r, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
 
-    const std::vector<VUVJournauxItem>& GetItems() const { return mItems; }
+    const VUVLedgerLines& GetItems() const { return mItems; }
 
 private:
     short PrintMoisHeader(CPGraphicEnv* env, const Rect& r, short y);
@@ -217,7 +283,7 @@ private:
     short PrintMoisFooter(CPGraphicEnv* env, const Rect& r, short y);
     short PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y);
 
-    std::vector<VUVJournauxItem> mItems;
+    VUVLedgerLines mItems;
     size_t mCurrent = 1;
     CPComptaJournal mJournal = {};
     double mJournalTotals[2] = {};

@@ -13,6 +13,7 @@
 #include "group/VUVUserLedgerMakers.h"
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
+#include "platform/UserInteraction.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "records/Categorie.h"
 #include "records/VUVExportComptableInfos.h"
@@ -393,6 +394,49 @@ TEST_F(Ledgers, RandomBooksAgree) {
     }
 }
 
+// The ledger's lines go by account, case and accents aside, its opening first, then by
+// date; the journals' by month, the openings first, then journal, date, movement and
+// account.
+TEST_F(Ledgers, LinesComeInTheLedgersAndTheJournalsOrder) {
+    MemoryCompte& courant = AddCompte("Courant", "512001");
+    UserTiers bis;
+    bis.type = 1;
+    SetText(bis.noCompte, "411a");
+    courant.GetTiers()->AddResource(6, Pascal("Alpha bis"), bis, nullptr);
+    Add(courant, 100, Date(10, 6, 2023), false, 0, 6);
+    Add(courant, 50, Date(5, 3, 2024), false, 0, kAlpha);
+    Add(courant, 20, Date(1, 2, 2024), false, 0, 6);
+    Add(courant, -30, Date(1, 2, 2024), true);
+    const auto lines = [](const VUVLedgerLines& items, bool journal) {
+        std::vector<std::string> out;
+        for (const VUVGrandLivreItem& item : items) {
+            const CPComptaEcriture& e = item.ecriture;
+            unsigned char date[256];
+            out.push_back((journal ? Str(e.journal) + " " : std::string()) + Str(e.compte.numero) + " " +
+                          Str(CPDateToStr(e.date, date)) + (item.aNouveau ? " AN" : ""));
+        }
+        return out;
+    };
+    CPPrintFormat format;
+    VUVUserGrandLivre livre(*group, Settings(), format);
+    livre.Paginate(format.GetDrawingRect(), nullptr, nullptr, nullptr);
+    const std::vector<std::string> ledger = lines(livre.GetItems(), false);
+    EXPECT_EQ(ledger,
+              (std::vector<std::string>{"401DUP 01/02/24", "401DUP 01/02/24", "411a 01/01/24 AN", "411a 01/02/24",
+                                        "411A 05/03/24", "512001 01/02/24", "607000 01/02/24", "706000 01/02/24",
+                                        "706000 05/03/24", "8900 01/01/24 AN"}));
+    VUVUserJournaux journaux(*group, Settings(), format);
+    journaux.Paginate(format.GetDrawingRect(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(lines(journaux.GetItems(), true),
+              (std::vector<std::string>{"AN 411a 01/01/24 AN", "AN 8900 01/01/24 AN", "ACH 401DUP 01/02/24",
+                                        "ACH 607000 01/02/24", "BQ 401DUP 01/02/24", "BQ 512001 01/02/24",
+                                        "VTE 411a 01/02/24", "VTE 706000 01/02/24", "VTE 411A 05/03/24",
+                                        "VTE 706000 05/03/24"}));
+    // A second pagination gathers the lines again in the room of the first.
+    livre.Paginate(format.GetDrawingRect(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(lines(livre.GetItems(), false), ledger);
+}
+
 // ---- the export read by hledger: per account, hledger's balance of the period's entries
 // in layout 10 is the trial balance's period columns.
 
@@ -480,6 +524,19 @@ protected:
         return folder.Path(name);
     }
 
+    // The printable printed to a PDF file through the print dialog.
+    std::string Print(CPPrintable& printable, const std::string& name) {
+        CPPrintFormat format;
+        CPPrintHandler handler(printable, format);
+        PlatformScriptedInteraction ui;
+        PlatformScopedUI scope(ui);
+        PlatformPrintChoice toPdf;
+        toPdf.pdfPath = folder.Path(name);
+        ui.printAnswers = {toPdf};
+        handler.PrintDocument(true);
+        return folder.Path(name);
+    }
+
     CPPlateformWindowOwnerSupervisor supervisor;
 };
 
@@ -512,6 +569,11 @@ TEST_F(LedgerPages, PagesCountedArePagesPrinted) {
         EXPECT_EQ(PdfPageCount(first), p.printable->GetNbOfPages());
         const std::string all = RunCommand("pdftotext '" + first + "' -");
         EXPECT_EQ(all, RunCommand("pdftotext '" + second + "' -"));
+        // Printed after the two previews: the printable paginates again and prints the
+        // same pages.
+        const std::string printed = Print(*p.printable, std::string(p.name) + "-imprime.pdf");
+        EXPECT_EQ(PdfPageCount(printed), p.printable->GetNbOfPages());
+        EXPECT_EQ(RunCommand("pdftotext '" + printed + "' -"), all);
         EXPECT_NE(all.find("Total général"), std::string::npos);
         EXPECT_NE(PdfText(first, 1).find("Du 01/01/24 au 30/06/24"), std::string::npos) << PdfText(first, 1);
         auto shown = PdfPage(first, 1, 50, folder.Path(std::string(p.name) + "-page"));
