@@ -251,6 +251,7 @@ TEST_F(Tresor, DetailsListTheCursorsDayOrTheRange) {
 } // namespace
 
 #include "groupreports/VUVUserTresorView.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 
@@ -343,6 +344,30 @@ TEST_F(Tresor, TheGraphWithThreeCurvesGridAndCursorOrRange) {
     // Of the reconciled balance only: the committed 1,500 of April is not in it.
     EXPECT_EQ(HeaderText(t), "Du 01/03/2026 au 15/06/2026 : plus haut 5000,00, plus bas 5000,00, moyenne 5000,00, "
                              "écart 0,00");
+}
+
+// The currency pop-up of the window: the header's amounts and the scale follow the
+// currency chosen, which goes back to the group with the settings.
+TEST_F(Tresor, TheCurrencyPopUpConvertsTheAmountsShown) {
+    auto* devises = group->GetDevises();
+    const short id = devises->GetResourceID(Pascal("USD").b);
+    Devise dollar;
+    ASSERT_TRUE(devises->ReadResource(id, &dollar));
+    dollar.symbol[0] = 1;
+    dollar.symbol[1] = '$';
+    devises->SetResource(id, dollar);
+    Add(*euros, MakeOp(1000, kOpPointe, Day(10, 3)));
+    VUVUserTresor& t = Shown(*this);
+    ASSERT_NE(t.GetDeviseMenuControl(), nullptr);
+    VUVSetMenuDevise(*t.GetDeviseMenuControl(), *group, usd);
+    EXPECT_TRUE(t.DoCommand(kVUVTresorDeviseCommand));
+    EXPECT_EQ(t.GetPrefs().devise, usd);
+    EXPECT_EQ(HeaderText(t), "Le 15/06/2026 : pointé 1250,00 ; engagé 1250,00 ; prévu 1250,00 (en $)");
+    window->GetCocoaWindow()->Display();
+    module.reset();
+    VUVCompteTresorPrefs prefs;
+    group->GetPrefs(&prefs);
+    EXPECT_EQ(prefs.devise, usd);
 }
 
 // Pages across and down follow the image, the scale's strip and the standard header
