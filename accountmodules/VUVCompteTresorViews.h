@@ -2,7 +2,9 @@
 // months, the grid, today's line and the day cursor or the highlighted range; the
 // amount scale at their left; the header with the cursor day's balances or the
 // range's figures; and under the curves, when the simulation is shown, its lines.
-// Each pane draws from the module's drawing data, settings and cumulations only.
+// Each pane draws from the module's drawing data, settings and cumulations only, read
+// through VUVTresorGraph: the curves, scale, header and scroller also show the group's
+// cash position.
 #pragma once
 
 #include "accountmodules/VUVCompteTresor.h"
