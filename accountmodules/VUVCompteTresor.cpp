@@ -318,6 +318,10 @@ void VUVCompteTresor::Calibrate() {
     RefreshViews();
 }
 
+VUVTotaux* VUVCompteTresor::GetGraphTotaux() { return GetCompte().GetTotaux(); }
+
+uint32_t VUVCompteTresor::GetGraphDevise() { return GetCompte().GetCompteDevise(); }
+
 void VUVCompteTresor::VisibleCurveSize(short* width, short* height) const {
     *width = *height = 0;
     if (!mCurveView) return;

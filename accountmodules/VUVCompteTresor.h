@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/CPPeriod.h"
+#include "accountmodules/VUVTresorGraph.h"
 #include "mainwindow/VUVCompteModule.h"
 #include "records/OperationAuto.h"
 #include "records/TresorCumul.h"
@@ -82,7 +83,7 @@ struct TresorSimuDataItem {
     std::vector<std::pair<uint32_t, double>> added; // (day, amount) in the simulation curve
 };
 
-class VUVCompteTresor : public VUVCompteModule {
+class VUVCompteTresor : public VUVCompteModule, public VUVTresorGraph {
 public:
     // registered: the account's forecast; its settings are written back at the end.
     VUVCompteTresor(VUVCompte& compte, bool registered);
@@ -94,41 +95,42 @@ public:
 
     const VUVCompteTresorPrefs& GetPrefs() const { return mPrefs; }
     CPMonthPeriod& GetPeriod() { return mPeriod; }
-    const TresorDrawingData& GetDrawingData() const { return mDrawing; }
+    const TresorDrawingData& GetDrawingData() const override { return mDrawing; }
     bool IsRegistered() const { return mRegistered; }
     uint32_t GetBeginDate() const { return mForecast.GetBeginDate(); }
     uint32_t GetEndDate() const { return mForecast.GetEndDate(); }
-    bool GetShowGrid() const { return mPrefs.showGrid != 0; }
-    bool HasSimulation() const { return mPrefs.showSimulation != 0; }
+    bool GetShowGrid() const override { return mPrefs.showGrid != 0; }
+    bool HasSimulation() const override { return mPrefs.showSimulation != 0; }
     bool IsSimulationInitialised() const { return mSimulationInitialised; }
     TresorCumul& GetSimulationCumul() { return mSimulation; }
+    TresorCumul* GetSimulationCurve() override { return &mSimulation; }
 
     // ---- scales and selection
     virtual void Calibrate();
     // The curves fill the curve view: when its size changed since the last calibration,
     // the scales are worked out again and the cursor and range keep their days.
-    void FitToView();
+    void FitToView() override;
     // What the curve view shows of the image: the scroller's area right of the scale.
     void VisibleCurveSize(short* width, short* height) const;
     // Pixel x of the image stands for first day + ((x + 1) days) / zoom; day d for
     // ((d - first day) in whole days) x zoom - 1.
     uint32_t PositionToDate(int32_t position) const;
     int32_t DateToPosition(uint32_t date) const;
-    int32_t GetCursorPos() const { return mCursor; }
-    int32_t GetRangeEnd() const { return mRangeEnd; }
+    int32_t GetCursorPos() const override { return mCursor; }
+    int32_t GetRangeEnd() const override { return mRangeEnd; }
     uint32_t GetCursorDate() const { return PositionToDate(mCursor); }
     void MoveCursorToDate(uint32_t date);
-    void MoveCursorToPos(int32_t position);
-    void SetRangeEnd(int32_t position); // 0 clears the range
-    bool GetSelection(uint32_t* first, uint32_t* last) const;
+    void MoveCursorToPos(int32_t position) override;
+    void SetRangeEnd(int32_t position) override; // 0 clears the range
+    bool GetSelection(uint32_t* first, uint32_t* last) const override;
     void SetSelection(uint32_t first, uint32_t last);
-    virtual void SelectionChanged();
+    void SelectionChanged() override;
     virtual void PeriodChanged() {}
 
     // ---- the cursor day's figures
     // The simulated balance of the day: the curve's value then, or before its first
     // item the value it starts from.
-    double GetSimulatedBalance(uint32_t date);
+    double GetSimulatedBalance(uint32_t date) override;
 
     // ---- commands
     void DoNextDay();
@@ -151,7 +153,7 @@ public:
     virtual short GetDetailStatusMask() { return 7; }
     void DoUserAdjustDatesPointe();
     void DoUserAdjustOpPrevues();
-    bool HandleKeyDown(unsigned char character, short modifiers);
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
 
     // ---- simulation
     virtual void ShowSimulation(bool show);
@@ -176,6 +178,11 @@ public:
     void GetLineString(const TresorSimuDataItem& line, short column, unsigned char* text);
     void SortSimulationItems(short column, bool ascending, short secondColumn, bool secondAscending);
     void GetSortColumn(short* column, bool* ascending, short* secondColumn, bool* secondAscending) const;
+
+    // ---- what the graph's panes read
+    VUVModule& GetGraphModule() override { return *this; }
+    VUVTotaux* GetGraphTotaux() override;
+    uint32_t GetGraphDevise() override;
 
     // ---- VUVModule / VUVCompteModule
     void SetShowStatus(bool prevu, bool engage, bool pointe) override;
@@ -202,17 +209,17 @@ public:
     // The module's own window: the curve, for tests and the desktop. Each pane writes
     // itself here as it is made and takes itself out as it goes.
     CPView* GetCurveView() const { return mCurveView; }
-    CPView* GetTresorMainView() const { return mCurveView; }
-    void SetTresorMainView(CPView* view) { mCurveView = view; }
-    CPView* GetTresorRuleView() const { return mRuleView; }
-    void SetTresorRuleView(CPView* view) { mRuleView = view; }
-    CPPane* GetTresorScrollView() const { return mScrollView; }
-    void SetTresorScrollView(CPPane* view) { mScrollView = view; }
+    CPView* GetTresorMainView() const override { return mCurveView; }
+    void SetTresorMainView(CPView* view) override { mCurveView = view; }
+    CPView* GetTresorRuleView() const override { return mRuleView; }
+    void SetTresorRuleView(CPView* view) override { mRuleView = view; }
+    CPPane* GetTresorScrollView() const override { return mScrollView; }
+    void SetTresorScrollView(CPPane* view) override { mScrollView = view; }
     CPPane* GetDivider() const { return mDivider; }
     void SetDivider(CPPane* divider) { mDivider = divider; }
     CPView* GetFillerView() const { return mFillerView; }
     void SetFillerView(CPView* view) { mFillerView = view; }
-    CPView* GetHeaderView() const { return mHeaderView; }
+    CPView* GetHeaderView() const override { return mHeaderView; }
     CPView* GetSimulationListView() const { return mSimuListView; }
     void SetSimulationListView(CPView* view) { mSimuListView = view; }
     // What holds the simulation's lines, below the divider.

@@ -6,6 +6,7 @@
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "graphics/CPGraphicEnv.h"
+#include "graphics/CPQuartzGraphicEnv.h"
 #include "platform/Clock.h"
 #include "group/VUVUserPreferences.h"
 #include "records/Categorie.h"
@@ -76,6 +77,28 @@ std::string Said(const std::string& macRoman) {
     return out;
 }
 
+// A printed part is clipped to its rectangle while it is drawn: the image goes on past
+// it, into the page's margins and the neighbouring strip.
+class PrintClip {
+public:
+    PrintClip(CPGraphicEnv* env, Rect r) {
+        env->SetClipRect(r);
+        auto* quartz = dynamic_cast<CPQuartzGraphicEnv*>(env);
+        fContext = quartz ? static_cast<PlatformCGContext*>(quartz->GetContext()) : nullptr;
+        if (!fContext) return;
+        fContext->SaveGState();
+        fContext->ClipToRect(quartz->QDRectToCGRect(r));
+    }
+    ~PrintClip() {
+        if (fContext) fContext->RestoreGState();
+    }
+    PrintClip(const PrintClip&) = delete;
+    PrintClip& operator=(const PrintClip&) = delete;
+
+private:
+    PlatformCGContext* fContext = nullptr;
+};
+
 uint32_t Today() {
     const uint32_t now = CPGetDate();
     return CPGetDate(uint16_t(CPGetDayOfMonth(now)), uint16_t(CPGetMonth(now)), uint16_t(CPGetYear(now)));
@@ -102,9 +125,9 @@ bool Thousands() {
 }
 
 // The display currency, when it is not the account's own.
-bool Foreign(VUVCompteTresor& module) {
-    const uint32_t devise = module.GetDeviseCode();
-    return devise != 0 && devise != module.GetCompte().GetCompteDevise();
+bool Foreign(VUVTresorGraph& module) {
+    const uint32_t devise = module.GetGraphModule().GetDeviseCode();
+    return devise != 0 && devise != module.GetGraphDevise();
 }
 
 // The currency's symbol, or its name when it has none.
@@ -116,8 +139,8 @@ void DeviseSymbol(uint32_t code, unsigned char* symbol) {
     if (symbol[0] == 0) group->GetDeviseName(code, symbol);
 }
 
-double InDevise(VUVCompteTresor& module, double amount) {
-    return Foreign(module) ? module.LocalDeviseToDevise(module.GetCompte(), amount, 0, 0) : amount;
+double InDevise(VUVTresorGraph& module, double amount) {
+    return Foreign(module) ? module.GetGraphModule().LocalDeviseToDevise(module.GetGraphDevise(), amount, 0, 0) : amount;
 }
 
 } // namespace
@@ -130,7 +153,7 @@ short VUVTresorAmountY(const TresorDrawingData& d, double amount) {
     return short(d.zeroLine - amount * d.verticalScale);
 }
 
-VUVTresorSteps VUVTresorGetSteps(VUVCompteTresor& module) {
+VUVTresorSteps VUVTresorGetSteps(VUVTresorGraph& module) {
     const TresorDrawingData& d = module.GetDrawingData();
     VUVTresorSteps s;
     if (d.gridStep <= 0) return s;
@@ -154,36 +177,36 @@ VUVTresorSteps VUVTresorGetSteps(VUVCompteTresor& module) {
 
 // ---------------------------------------------------------------- the curves
 
-VUVCompteTresorView::VUVCompteTresorView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window,
+VUVTresorCurveView::VUVTresorCurveView(VUVTresorGraph& module, CPWindow* window,
                                          CPPane* parent, uint32_t id, long left, long top, long width, long height,
                                          long resizing)
-    : CPScrollingView(window, parent, id, left, top, width, height, resizing), mCompte(compte), mModule(module) {
+    : CPScrollingView(window, parent, id, left, top, width, height, resizing), mModule(module) {
     mModule.SetTresorMainView(this);
     StartIdleTime(6); // a tenth of a second
 }
 
-VUVCompteTresorView::~VUVCompteTresorView() {
+VUVTresorCurveView::~VUVTresorCurveView() {
     StopIdleTime();
-    if (mModule.GetCurveView() == this) mModule.SetTresorMainView(nullptr);
+    if (mModule.GetTresorMainView() == this) mModule.SetTresorMainView(nullptr);
 }
 
-CPScrollerView* VUVCompteTresorView::GetScrollerView() {
+CPScrollerView* VUVTresorCurveView::GetScrollerView() {
     return dynamic_cast<CPScrollerView*>(mModule.GetTresorScrollView());
 }
 
-short VUVCompteTresorView::GetImageWidth() {
+short VUVTresorCurveView::GetImageWidth() {
     return short(std::max<int32_t>(0, mModule.GetDrawingData().width));
 }
 
-short VUVCompteTresorView::GetImageHeight() {
+short VUVTresorCurveView::GetImageHeight() {
     return short(std::max<int32_t>(0, mModule.GetDrawingData().height));
 }
 
-void VUVCompteTresorView::GetImageFrame(Rect* r) {
+void VUVTresorCurveView::GetImageFrame(Rect* r) {
     if (r) *r = Rect{0, 0, GetImageHeight(), GetImageWidth()};
 }
 
-Rect VUVCompteTresorView::GetVisibleImage() {
+Rect VUVTresorCurveView::GetVisibleImage() {
     long h = 0, v = 0;
     GetScrollPosition(&h, &v);
     short width = GetWidth(), height = GetHeight();
@@ -196,13 +219,13 @@ Rect VUVCompteTresorView::GetVisibleImage() {
     return Rect{short(v), short(h), short(v + height), short(h + width)};
 }
 
-void VUVCompteTresorView::ImageChanged() {
+void VUVTresorCurveView::ImageChanged() {
     // The scroller sizes its document from the image; its position stays where it can.
     if (CPScrollerView* scroller = GetScrollerView()) scroller->AdjustScroll();
     ScrollToCursor();
 }
 
-void VUVCompteTresorView::ScrollToCursor() {
+void VUVTresorCurveView::ScrollToCursor() {
     CPScrollerView* scroller = GetScrollerView();
     if (!scroller) return;
     const Rect visible = GetVisibleImage();
@@ -215,20 +238,20 @@ void VUVCompteTresorView::ScrollToCursor() {
     if (scroll != visible.left) scroller->ScrollTo(scroll, visible.top, true);
 }
 
-void VUVCompteTresorView::ShowCursor(bool show) {
+void VUVTresorCurveView::ShowCursor(bool show) {
     if (show == mCursorShown) return;
     mCursorShown = show;
     mLastBlink = PlatformTickCount();
     Refresh();
 }
 
-void VUVCompteTresorView::SpendIdleTime() {
+void VUVTresorCurveView::SpendIdleTime() {
     if (mModule.GetRangeEnd() != 0 || !HasFocus()) return;
     const uint32_t now = PlatformTickCount();
     if (now - mLastBlink > kBlinkTicks) ShowCursor(!mCursorShown);
 }
 
-void VUVCompteTresorView::DrawCurve(CPGraphicEnv* env, TresorCumul& cumul, short colour, short lastX) {
+void VUVTresorCurveView::DrawCurve(CPGraphicEnv* env, TresorCumul& cumul, short colour, short lastX) {
     const TresorDrawingData& d = mModule.GetDrawingData();
     env->SetForeColor(GroupColour(colour));
     env->SetPenWidth(1);
@@ -259,7 +282,7 @@ void VUVCompteTresorView::DrawCurve(CPGraphicEnv* env, TresorCumul& cumul, short
     LineTo(env, lastX, y);
 }
 
-void VUVCompteTresorView::DrawImage(CPGraphicEnv* env, bool printing) {
+void VUVTresorCurveView::DrawImage(CPGraphicEnv* env, bool printing) {
     const TresorDrawingData& d = mModule.GetDrawingData();
     const short h = short(d.height), z = short(d.zeroLine);
     const short lastX = short(std::max<int>(0, int(d.width) - 1));
@@ -349,11 +372,11 @@ void VUVCompteTresorView::DrawImage(CPGraphicEnv* env, bool printing) {
         MoveTo(env, VUVTresorDayX(d, today), 0);
         LineTo(env, VUVTresorDayX(d, today), h);
     }
-    if (mModule.HasSimulation()) DrawCurve(env, mModule.GetSimulationCumul(), kColourSimulation, lastX);
-    if (VUVCompteTotaux* totaux = mCompte.GetTotaux()) {
-        if (mModule.ShowPrevu()) DrawCurve(env, totaux->GetFinalTresorCumul(), kColourPrevu, lastX);
-        if (mModule.ShowEngage()) DrawCurve(env, totaux->GetReelTresorCumul(), kColourEngage, lastX);
-        if (mModule.ShowPointe()) DrawCurve(env, totaux->GetEnBanqueTresorCumul(), kColourPointe, lastX);
+    if (mModule.HasSimulation()) DrawCurve(env, *mModule.GetSimulationCurve(), kColourSimulation, lastX);
+    if (VUVTotaux* totaux = mModule.GetGraphTotaux()) {
+        if (mModule.GetGraphModule().ShowPrevu()) DrawCurve(env, totaux->GetFinalTresorCumul(), kColourPrevu, lastX);
+        if (mModule.GetGraphModule().ShowEngage()) DrawCurve(env, totaux->GetReelTresorCumul(), kColourEngage, lastX);
+        if (mModule.GetGraphModule().ShowPointe()) DrawCurve(env, totaux->GetEnBanqueTresorCumul(), kColourPointe, lastX);
     }
     if (!printing && (mCursorShown || mModule.GetRangeEnd())) {
         const short cursor = short(mModule.GetCursorPos());
@@ -367,7 +390,7 @@ void VUVCompteTresorView::DrawImage(CPGraphicEnv* env, bool printing) {
     env->ClearGraphicMode();
 }
 
-void VUVCompteTresorView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+void VUVTresorCurveView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     mModule.FitToView();
     // Beyond the image, the document's background, over what the scroller shows.
     const Rect visible = GetVisibleImage();
@@ -378,7 +401,7 @@ void VUVCompteTresorView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     DrawImage(env, false);
 }
 
-void VUVCompteTresorView::Paginate(Rect page, short* columns, short* rows, bool* done) {
+void VUVTresorCurveView::Paginate(Rect page, short* columns, short* rows, bool* done) {
     const TresorDrawingData& d = mModule.GetDrawingData();
     const short pw = short(std::max(1, page.right - page.left)), ph = short(std::max(1, page.bottom - page.top));
     if (columns) *columns = short((d.width + pw - 1) / pw);
@@ -386,19 +409,21 @@ void VUVCompteTresorView::Paginate(Rect page, short* columns, short* rows, bool*
     if (done) *done = true;
 }
 
-void VUVCompteTresorView::PrintPart(CPGraphicEnv* env, Rect rect, short column, short row) {
+void VUVTresorCurveView::PrintPart(CPGraphicEnv* env, Rect rect, short column, short row) {
     const short pw = short(rect.right - rect.left), ph = short(rect.bottom - rect.top);
-    env->SetClipRect(rect);
-    mOX = short((column - 1) * pw - rect.left);
-    mOY = short((row - 1) * ph - rect.top);
-    DrawImage(env, true);
-    mOX = mOY = 0;
+    {
+        PrintClip clip(env, rect);
+        mOX = short((column - 1) * pw - rect.left);
+        mOY = short((row - 1) * ph - rect.top);
+        DrawImage(env, true);
+        mOX = mOY = 0;
+    }
     env->ClearGraphicMode();
     env->SetForeColor(kBlack);
     env->FrameRect(rect);
 }
 
-bool VUVCompteTresorView::ClickInside(CPGraphicEnv*, Point where, short, short, short modifiers) {
+bool VUVTresorCurveView::ClickInside(CPGraphicEnv*, Point where, short, short, short modifiers) {
     const TresorDrawingData& d = mModule.GetDrawingData();
     const int32_t last = std::max<int32_t>(0, d.width - 1);
     // Points come in the image's coordinates.
@@ -432,7 +457,7 @@ bool VUVCompteTresorView::ClickInside(CPGraphicEnv*, Point where, short, short, 
     return true;
 }
 
-bool VUVCompteTresorView::HandleKeyDown(unsigned char character, short modifiers) {
+bool VUVTresorCurveView::HandleKeyDown(unsigned char character, short modifiers) {
     if (!mModule.HandleKeyDown(character, modifiers)) return CPView::HandleKeyDown(character, modifiers);
     mCursorShown = true;
     ScrollToCursor();
@@ -440,67 +465,91 @@ bool VUVCompteTresorView::HandleKeyDown(unsigned char character, short modifiers
     return true;
 }
 
-void VUVCompteTresorView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+void VUVTresorCurveView::DescribeAccessibility(PlatformAccessibleInfo& info) {
     info.role = PlatformAccessibleRole::Group;
     info.name = "Courbe de trésorerie";
     info.focusable = true;
-    auto* header = dynamic_cast<VUVCompteTresorHeaderView*>(mModule.GetHeaderView());
+    auto* header = dynamic_cast<VUVTresorHeaderView*>(mModule.GetHeaderView());
     if (header) info.value = Said(header->GetText());
 }
 
 // ---------------------------------------------------------------- the amount scale
 
-VUVCompteTresorRuleView::VUVCompteTresorRuleView(VUVCompte&, VUVCompteTresor& module, CPWindow* window,
-                                                 CPPane* parent, uint32_t id, long left, long top, long width,
-                                                 long height, long resizing)
+VUVTresorRuleView::VUVTresorRuleView(VUVTresorGraph& module, CPWindow* window, CPPane* parent, uint32_t id,
+                                     long left, long top, long width, long height, long resizing)
     : CPView(window, parent, id, left, top, width, height, resizing), mModule(module) {
     mModule.SetTresorRuleView(this);
+    mModule.GetGraphModule().AddListener(this, true);
 }
 
-VUVCompteTresorRuleView::~VUVCompteTresorRuleView() {
+VUVTresorRuleView::~VUVTresorRuleView() {
     if (mModule.GetTresorRuleView() == this) mModule.SetTresorRuleView(nullptr);
 }
 
-void VUVCompteTresorRuleView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+void VUVTresorRuleView::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) {
+    // Another currency puts the labels on its own round amounts.
+    if (broadcastClass == kVUVModuleMessage && code == 1) Refresh();
+}
+
+void VUVTresorRuleView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     mModule.FitToView();
-    const TresorDrawingData& d = mModule.GetDrawingData();
-    const short w = GetWidth(), hgt = GetHeight(), z = short(d.zeroLine);
     env->ClearGraphicMode();
-    env->Draw3DPlacardBackground(Rect{0, 0, hgt, w}, true, true, true);
+    env->Draw3DPlacardBackground(Rect{0, 0, GetHeight(), GetWidth()}, true, true, true);
+    DrawScale(env, Rect{0, 0, GetHeight(), GetWidth()}, 0, false);
+}
+
+void VUVTresorRuleView::PrintPart(CPGraphicEnv* env, Rect rect, short row) {
+    const short ph = short(rect.bottom - rect.top);
+    env->ClearGraphicMode();
+    PrintClip clip(env, rect);
+    DrawScale(env, rect, short((row - 1) * ph), true);
+    env->ClearGraphicMode();
+}
+
+void VUVTresorRuleView::DrawScale(CPGraphicEnv* env, Rect strip, short top, bool printing) {
+    const TresorDrawingData& d = mModule.GetDrawingData();
+    const short w = short(strip.right - strip.left), hgt = short(strip.bottom - strip.top);
+    // Image rows to the strip's: x from the strip's left, y from the image's row top.
+    auto H = [&](int x) { return short(strip.left + x); };
+    auto V = [&](int y) { return short(strip.top + y - top); };
+    const short z = short(d.zeroLine);
     env->SetTextFont(0);
     env->SetTextSize(12);
     const short fh = env->CurrentFontHeight();
     env->SetForeColor(kBlack);
-    env->MoveTo(short(w - 4), z);
-    env->LineTo(short(w - 1), z);
+    env->MoveTo(H(w - 4), V(z));
+    env->LineTo(H(w - 1), V(z));
     unsigned char symbol[256] = {0};
-    DeviseSymbol(mModule.GetDeviseCode() ? mModule.GetDeviseCode() : mModule.GetCompte().GetCompteDevise(), symbol);
-    env->DrawRightString(short(w - 7), short(z + 4), symbol);
+    const uint32_t shown = mModule.GetGraphModule().GetDeviseCode();
+    DeviseSymbol(shown ? shown : mModule.GetGraphDevise(), symbol);
+    env->DrawRightString(H(w - 7), V(z + 4), symbol);
     const VUVTresorSteps s = VUVTresorGetSteps(mModule);
     if (s.height <= 0) return;
     const bool halves = s.height > 2 * (fh + 4), quarters = s.height > 4 * (fh + 4);
+    // On screen the strip shows the image from its top; a printed page shows its row.
+    const int first = top, last = printing ? std::min<int>(top + hgt, d.height) : std::min<int>(hgt, d.height);
     for (int sign : {1, -1}) {
         for (int i = 1;; ++i) {
             bool beyond = false;
             for (double part : {0.25, 0.5, 0.75, 1.0}) {
                 const double steps = i - 1 + part;
                 const short y = short(z - sign * steps * s.height);
-                if ((sign > 0 && y < 0) || (sign < 0 && (y > hgt || y > d.height))) {
+                if ((sign > 0 && y < (printing ? 0 : first)) || (sign < 0 && y > last)) {
                     beyond = true;
                     break;
                 }
+                if (y < first || y > last) continue; // on another page's row
                 const bool whole = part == 1.0, half = part == 0.5;
-                env->MoveTo(short(w - 1 - ((whole || half) ? 4 : 2)), y);
-                env->LineTo(short(w - 1), y);
+                env->MoveTo(H(w - 1 - ((whole || half) ? 4 : 2)), V(y));
+                env->LineTo(H(w - 1), V(y));
                 if (whole || (half && halves) || (!whole && !half && quarters)) {
                     unsigned char label[256] = {0};
                     // Amounts below zero read as such.
                     MacNumToStr(sign * steps * s.step, label, 0, Thousands());
                     // The top label goes under its tick and the bottom one over it
                     // rather than out of sight.
-                    const int bottom = std::min<int>(hgt, d.height) - 3;
-                    env->DrawRightString(short(w - 7), short(std::min<int>(std::max<int>(y + 4, fh - 3), bottom)),
-                                         label);
+                    const int labelY = std::min<int>(std::max<int>(y + 4, first + fh - 3), last - 3);
+                    env->DrawRightString(H(w - 7), V(labelY), label);
                 }
             }
             if (beyond) break;
@@ -509,24 +558,24 @@ void VUVCompteTresorRuleView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     env->ClearGraphicMode();
 }
 
-void VUVCompteTresorRuleView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+void VUVTresorRuleView::DescribeAccessibility(PlatformAccessibleInfo& info) {
     info.role = PlatformAccessibleRole::Decoration;
 }
 
 // ---------------------------------------------------------------- the header
 
-VUVCompteTresorHeaderView::VUVCompteTresorHeaderView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window,
+VUVTresorHeaderView::VUVTresorHeaderView(VUVTresorGraph& module, CPWindow* window,
                                                      CPPane* parent, uint32_t id, long left, long top, long width,
                                                      long height, long resizing)
-    : CPView(window, parent, id, left, top, width, height, resizing), mCompte(compte), mModule(module) {
-    mModule.AddListener(this, true);
+    : CPView(window, parent, id, left, top, width, height, resizing), mModule(module) {
+    mModule.GetGraphModule().AddListener(this, true);
 }
 
-VUVCompteTresorHeaderView::~VUVCompteTresorHeaderView() = default;
+VUVTresorHeaderView::~VUVTresorHeaderView() = default;
 
-void VUVCompteTresorHeaderView::Update() {
+void VUVTresorHeaderView::Update() {
     mRange = mModule.GetSelection(&mFirst, &mLast);
-    VUVCompteTotaux* totaux = mCompte.GetTotaux();
+    VUVTotaux* totaux = mModule.GetGraphTotaux();
     if (!totaux) return;
     if (mRange) {
         totaux->TresorCalculate(mFirst, mLast, &mLowest, &mHighest, &mAverage, &mSpread);
@@ -536,7 +585,7 @@ void VUVCompteTresorHeaderView::Update() {
     }
 }
 
-void VUVCompteTresorHeaderView::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) {
+void VUVTresorHeaderView::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) {
     if ((broadcastClass == kVUVCompteTresorMessage && (code == kVUVCompteTresorPeriodChanged ||
                                                       code == kVUVCompteTresorSelectionChanged)) ||
         (broadcastClass == kVUVModuleMessage && code == 1)) {
@@ -545,13 +594,13 @@ void VUVCompteTresorHeaderView::ListenTo(CPBroadcaster*, uint32_t broadcastClass
     }
 }
 
-std::string VUVCompteTresorHeaderView::Amount(double amount) {
+std::string VUVTresorHeaderView::Amount(double amount) {
     unsigned char text[256] = {0};
     MacNumToStr(InDevise(mModule, amount), text, Decimals(), Thousands());
     return Chars(text);
 }
 
-std::string VUVCompteTresorHeaderView::GetText() {
+std::string VUVTresorHeaderView::GetText() {
     if (mFirst == 0) return {};
     auto item = [](short index, std::initializer_list<std::string> values) {
         CPString text(kHeaderStrings, index);
@@ -581,13 +630,13 @@ std::string VUVCompteTresorHeaderView::GetText() {
     }
     if (Foreign(mModule)) {
         unsigned char symbol[256] = {0};
-        DeviseSymbol(mModule.GetDeviseCode(), symbol);
+        DeviseSymbol(mModule.GetGraphModule().GetDeviseCode(), symbol);
         line += Chars(CPString(kSimuStrings, kDeviseOpen)) + Chars(symbol) + Chars(CPString(kSimuStrings, kDeviseClose));
     }
     return line;
 }
 
-void VUVCompteTresorHeaderView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+void VUVTresorHeaderView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     const Rect frame{0, 0, GetHeight(), GetWidth()};
     env->ClearGraphicMode();
     env->Draw3DWindowHeaderBackground(frame, true, true);
@@ -633,14 +682,14 @@ void VUVCompteTresorHeaderView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     }
     if (Foreign(mModule)) {
         unsigned char symbol[256] = {0};
-        DeviseSymbol(mModule.GetDeviseCode(), symbol);
+        DeviseSymbol(mModule.GetGraphModule().GetDeviseCode(), symbol);
         piece(Chars(CPString(kSimuStrings, kDeviseOpen)) + Chars(symbol) + Chars(CPString(kSimuStrings, kDeviseClose)),
               kBlack);
     }
     env->ClearGraphicMode();
 }
 
-void VUVCompteTresorHeaderView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+void VUVTresorHeaderView::DescribeAccessibility(PlatformAccessibleInfo& info) {
     info.role = PlatformAccessibleRole::Label;
     info.name = Said(GetText());
 }
@@ -828,21 +877,21 @@ void VUVCompteTresorSimuListView::DescribeAccessibility(PlatformAccessibleInfo& 
     info.checked = line->enabled;
 }
 
-void VUVCompteTresorView::MoveTo(CPGraphicEnv* env, int h, int v) const {
+void VUVTresorCurveView::MoveTo(CPGraphicEnv* env, int h, int v) const {
     env->MoveTo(short(h - mOX), short(v - mOY));
 }
 
-void VUVCompteTresorView::LineTo(CPGraphicEnv* env, int h, int v) const {
+void VUVTresorCurveView::LineTo(CPGraphicEnv* env, int h, int v) const {
     env->LineTo(short(h - mOX), short(v - mOY));
 }
 
-Rect VUVCompteTresorView::Offset(Rect r) const {
+Rect VUVTresorCurveView::Offset(Rect r) const {
     return Rect{short(r.top - mOY), short(r.left - mOX), short(r.bottom - mOY), short(r.right - mOX)};
 }
 
 // ---------------------------------------------------------------- the scroller, divider and filler
 
-VUVCompteTresorScrollView::VUVCompteTresorScrollView(VUVCompte&, VUVCompteTresor& module, CPWindow* window,
+VUVTresorScrollView::VUVTresorScrollView(VUVTresorGraph& module, CPWindow* window,
                                                      CPPane* parent, uint32_t id, long left, long top, long width,
                                                      long height, long resizing)
     : CPScrollerView(window, parent, id, left, top, width, height, resizing), mModule(module) {
@@ -851,26 +900,26 @@ VUVCompteTresorScrollView::VUVCompteTresorScrollView(VUVCompte&, VUVCompteTresor
     ShowScrollBars(true, true);
 }
 
-VUVCompteTresorScrollView::~VUVCompteTresorScrollView() {
+VUVTresorScrollView::~VUVTresorScrollView() {
     if (mModule.GetTresorScrollView() == this) mModule.SetTresorScrollView(nullptr);
 }
 
-CPScrollingView* VUVCompteTresorScrollView::GetScrollingView() {
-    return dynamic_cast<CPScrollingView*>(mModule.GetCurveView());
+CPScrollingView* VUVTresorScrollView::GetScrollingView() {
+    return dynamic_cast<CPScrollingView*>(mModule.GetTresorMainView());
 }
 
-void VUVCompteTresorScrollView::GetScrollArea(Rect* r) {
+void VUVTresorScrollView::GetScrollArea(Rect* r) {
     if (!r) return;
     GetFrame(r);
     r->left = short(r->left + kVUVCompteTresorRuleWidth);
 }
 
-void VUVCompteTresorScrollView::MouseWheel(CPGraphicEnv* env, Point where, bool vertical, long delta,
+void VUVTresorScrollView::MouseWheel(CPGraphicEnv* env, Point where, bool vertical, long delta,
                                            short modifiers) {
     CPScrollerView::MouseWheel(env, where, vertical, delta * kWheelPixels, modifiers);
 }
 
-void VUVCompteTresorScrollView::SizeChanged(short width, short height) {
+void VUVTresorScrollView::SizeChanged(short width, short height) {
     CPScrollerView::SizeChanged(width, height);
     // The curves fill what is shown of them.
     mModule.FitToView();

@@ -2,10 +2,13 @@
 // months, the grid, today's line and the day cursor or the highlighted range; the
 // amount scale at their left; the header with the cursor day's balances or the
 // range's figures; and under the curves, when the simulation is shown, its lines.
-// Each pane draws from the module's drawing data, settings and cumulations only.
+// Each pane draws from the module's drawing data, settings and cumulations only, read
+// through VUVTresorGraph: the curves, scale, header and scroller also show the group's
+// cash position.
 #pragma once
 
 #include "accountmodules/VUVCompteTresor.h"
+#include "accountmodules/VUVTresorGraph.h"
 #include "records/MontantSet.h"
 #include "ui/CPPane.h"
 #include "ui/CPScrollerView.h"
@@ -38,16 +41,16 @@ struct VUVTresorSteps {
     int below = 0;     // whole steps below zero
     short height = 0;  // pixels of one step
 };
-VUVTresorSteps VUVTresorGetSteps(VUVCompteTresor& module);
+VUVTresorSteps VUVTresorGetSteps(VUVTresorGraph& module);
 
 // The curves' image, in the scroller right of the amount scale: as wide as the period's
 // days at the horizontal zoom and as high as the vertical zoom makes the graph, at
 // least the scroller's visible area.
-class VUVCompteTresorView : public CPScrollingView {
+class VUVTresorCurveView : public CPScrollingView {
 public:
-    VUVCompteTresorView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent, uint32_t id,
-                        long left, long top, long width, long height, long resizing);
-    ~VUVCompteTresorView() override;
+    VUVTresorCurveView(VUVTresorGraph& module, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                       long width, long height, long resizing);
+    ~VUVTresorCurveView() override;
 
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
     bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
@@ -81,8 +84,7 @@ private:
     void LineTo(CPGraphicEnv* env, int h, int v) const;
     Rect Offset(Rect r) const;
 
-    VUVCompte& mCompte;
-    VUVCompteTresor& mModule;
+    VUVTresorGraph& mModule;
     short mOX = 0, mOY = 0;
     bool mCursorShown = true;
     uint32_t mLastBlink = 0;
@@ -90,11 +92,11 @@ private:
 
 // Holds the curves and, at their left, the amount scale, which scrolls up and down with
 // them and stays in place sideways; its scroll bars do not run under the scale.
-class VUVCompteTresorScrollView : public CPScrollerView {
+class VUVTresorScrollView : public CPScrollerView {
 public:
-    VUVCompteTresorScrollView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent,
-                              uint32_t id, long left, long top, long width, long height, long resizing);
-    ~VUVCompteTresorScrollView() override;
+    VUVTresorScrollView(VUVTresorGraph& module, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                        long width, long height, long resizing);
+    ~VUVTresorScrollView() override;
     CPScrollingView* GetScrollingView() override;
     void GetScrollArea(Rect* r) override;
     void SizeChanged(short width, short height) override;
@@ -102,7 +104,21 @@ public:
     void MouseWheel(CPGraphicEnv* env, Point where, bool vertical, long delta, short modifiers) override;
 
 private:
-    VUVCompteTresor& mModule;
+    VUVTresorGraph& mModule;
+};
+
+// The account forecast's panes.
+class VUVCompteTresorView : public VUVTresorCurveView {
+public:
+    VUVCompteTresorView(VUVCompte&, VUVCompteTresor& module, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                        long top, long width, long height, long resizing)
+        : VUVTresorCurveView(module, window, parent, id, left, top, width, height, resizing) {}
+};
+class VUVCompteTresorScrollView : public VUVTresorScrollView {
+public:
+    VUVCompteTresorScrollView(VUVCompte&, VUVCompteTresor& module, CPWindow* window, CPPane* parent, uint32_t id,
+                              long left, long top, long width, long height, long resizing)
+        : VUVTresorScrollView(module, window, parent, id, left, top, width, height, resizing) {}
 };
 
 // Between the scroller and the simulation's lines; each keeps at least 100 pixels.
@@ -139,23 +155,29 @@ private:
     VUVCompteTresor& mModule;
 };
 
-class VUVCompteTresorRuleView : public CPView {
+class VUVTresorRuleView : public CPView, public CPListener {
 public:
-    VUVCompteTresorRuleView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent,
-                            uint32_t id, long left, long top, long width, long height, long resizing);
-    ~VUVCompteTresorRuleView() override;
+    VUVTresorRuleView(VUVTresorGraph& module, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                      long width, long height, long resizing);
+    ~VUVTresorRuleView() override;
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // Printing: the scale beside the page's row of the curves' image, into rect.
+    void PrintPart(CPGraphicEnv* env, Rect rect, short row);
 
 private:
-    VUVCompteTresor& mModule;
+    // The scale in a strip of that size whose top is at top in the image.
+    void DrawScale(CPGraphicEnv* env, Rect strip, short top, bool printing);
+
+    VUVTresorGraph& mModule;
 };
 
-class VUVCompteTresorHeaderView : public CPView, public CPListener {
+class VUVTresorHeaderView : public CPView, public CPListener {
 public:
-    VUVCompteTresorHeaderView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent,
-                              uint32_t id, long left, long top, long width, long height, long resizing);
-    ~VUVCompteTresorHeaderView() override;
+    VUVTresorHeaderView(VUVTresorGraph& module, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                        long width, long height, long resizing);
+    ~VUVTresorHeaderView() override;
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
@@ -167,8 +189,7 @@ public:
 private:
     std::string Amount(double amount);
 
-    VUVCompte& mCompte;
-    VUVCompteTresor& mModule;
+    VUVTresorGraph& mModule;
     uint32_t mFirst = 0, mLast = 0;
     bool mRange = false;
     double mHighest = 0, mLowest = 0, mAverage = 0, mSpread = 0;
@@ -202,4 +223,18 @@ private:
     VUVCompteTresor& mModule;
     size_t mSelected = 0; // from 1; 0 none
     short mFirstShown = 1;
+};
+
+// The account forecast's scale and header.
+class VUVCompteTresorRuleView : public VUVTresorRuleView {
+public:
+    VUVCompteTresorRuleView(VUVCompte&, VUVCompteTresor& module, CPWindow* window, CPPane* parent, uint32_t id,
+                            long left, long top, long width, long height, long resizing)
+        : VUVTresorRuleView(module, window, parent, id, left, top, width, height, resizing) {}
+};
+class VUVCompteTresorHeaderView : public VUVTresorHeaderView {
+public:
+    VUVCompteTresorHeaderView(VUVCompte&, VUVCompteTresor& module, CPWindow* window, CPPane* parent, uint32_t id,
+                              long left, long top, long width, long height, long resizing)
+        : VUVTresorHeaderView(module, window, parent, id, left, top, width, height, resizing) {}
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/CPPeriod.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVUserModule.h"
 #include "records/MontantSet.h"
 #include "records/RecordConventions.h"
@@ -25,11 +26,7 @@ enum : uint32_t {
     kVUVPeriodLengthCommand = 9106,
     kVUVPreviousPeriodCommand = 9108,
     kVUVNextPeriodCommand = 9109,
-    kVUVPeriod3Command = 9110,
-    kVUVPeriod6Command = 9111,
-    kVUVPeriod9Command = 9112,
-    kVUVPeriod12Command = 9113,
-    kVUVPeriod24Command = 9114,
+    // The lengths of 3 to 24 months: kVUVPeriod3Command to kVUVPeriod24Command.
     kVUVDeviseMenuCommand = 9200,
 };
 

@@ -8,6 +8,9 @@
 #include "mainwindow/VUVDetail.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "groupreports/VUVUserTresorView.h"
+#include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVPrint.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/Schedules.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
@@ -25,6 +28,10 @@ constexpr short kModuleTitleStrings = 360;
 constexpr short kCommandKey = 0x100;
 constexpr unsigned char kLeftArrow = 28, kRightArrow = 29, kUpArrow = 30, kDownArrow = 31;
 constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
+constexpr short kPopUpHeight = 24, kDevisePopUpWidth = 140;
+// Resizing: the header follows the width, the scale the height, the graph both, the
+// currency pop-up the right edge.
+constexpr long kFollowWidth = 16, kFollowHeight = 32, kFollowSize = 16 | 32, kFollowRight = 2;
 
 double VerticalScale(int32_t vertZoom) { return vertZoom * 0.25 / 1000; }
 
@@ -42,16 +49,22 @@ VUVUserTresor::VUVUserTresor(VUVUserPreferences& group, bool registered)
     if (mPrefs.vertZoom < 1) mPrefs.vertZoom = 1;
     VUVModule::SetDeviseCode(mPrefs.devise);
     VUVModule::SetShowStatus(mPrefs.showPrevu != 0, mPrefs.showEngage != 0, mPrefs.showPointe != 0);
+    // The graph follows the operations while it is open.
+    if (VUVUserTotaux* totaux = group.GetUserTotaux()) totaux->AddListener(this, true);
 }
 
 VUVUserTresor::~VUVUserTresor() {
     if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
     mMenu = 0;
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-        mOwnView = nullptr;
+    // Inner panes first: a pane leaves the one that holds it.
+    for (auto it = mOwnViews.rbegin(); it != mOwnViews.rend(); ++it) {
+        (*it)->DetachFromParent();
+        delete *it;
     }
+    mOwnViews.clear();
+    mCurveView = mRuleView = mHeaderView = nullptr;
+    mScrollView = nullptr;
+    mDeviseMenu = nullptr;
     if (!mRegistered) return;
     VUVUserPreferences& group = GetUserPrefs();
     mPrefs.period.begin = mPeriod.GetBeginDate();
@@ -63,24 +76,89 @@ VUVUserTresor::~VUVUserTresor() {
 void VUVUserTresor::IUserTresor(CPWindow* window) {
     IModule(window);
     IUserModule();
-    Calibrate();
-    const uint32_t now = CPGetDate();
-    MoveCursorToDate(CPGetDate(uint16_t(CPGetDayOfMonth(now)), uint16_t(CPGetMonth(now)), uint16_t(CPGetYear(now))));
-    SelectionChanged();
-    if (OwnsWindow() && GetWindow()) {
+    const bool own = OwnsWindow() && GetWindow();
+    if (own) {
         unsigned char title[256] = {0};
         CPString(kModuleTitleStrings, kVUVTresorTitleIndex).GetString(title);
         unsigned char name[256] = {0};
         GetUserPrefs().GetName(name);
         CPStrInsertVar(title, 1, name);
         GetWindow()->SetName(title);
-        Rect frame{};
-        GetWindow()->GetContainerFrame(&frame);
-        mOwnView = new VUVUserTresorView(*this, GetWindow(), nullptr, 1, 0, 0, frame.right - frame.left,
-                                         frame.bottom - frame.top, 2 | 16);
+        MakeTresorViews(GetWindow());
+    }
+    Calibrate();
+    const uint32_t now = CPGetDate();
+    MoveCursorToDate(CPGetDate(uint16_t(CPGetDayOfMonth(now)), uint16_t(CPGetMonth(now)), uint16_t(CPGetYear(now))));
+    SelectionChanged();
+    if (auto* curve = dynamic_cast<VUVTresorCurveView*>(mCurveView)) curve->ScrollToCursor();
+    if (own) {
         GetWindow()->LoadPosition();
         GetWindow()->Show();
+        FitToView();
     }
+}
+
+void VUVUserTresor::MakeTresorViews(CPWindow* w) {
+    if (!w || mCurveView) return;
+    Rect frame{};
+    w->GetContainerFrame(&frame);
+    const long width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const long below = std::max<long>(0, height - kVUVTresorHeaderHeight);
+    auto* header = new VUVUserTresorHeaderView(GetUserPrefs(), *this, w, nullptr, 1, 0, 0, width,
+                                               kVUVTresorHeaderHeight, kFollowWidth);
+    // At the header's right end, the display currency.
+    const long popupTop = (long(kVUVTresorHeaderHeight) - long(kPopUpHeight)) / 2;
+    auto* devise = new VUVDevisesPopUpButton(&GetUserPrefs(), this, nullptr, kVUVTresorDeviseCommand, w, nullptr, 10,
+                                             width - kDevisePopUpWidth - 10, popupTop, kDevisePopUpWidth,
+                                             kPopUpHeight, kFollowRight);
+    mDeviseMenu = devise;
+    SetMenuDevise(mPrefs.devise);
+    auto* scroller = new VUVUserTresorScrollView(GetUserPrefs(), *this, w, nullptr, 2, 0, kVUVTresorHeaderHeight,
+                                                 width, below, kFollowSize);
+    // The graph first: the scroller scrolls the first pane it holds both ways.
+    auto* curve = new VUVUserTresorView(GetUserPrefs(), *this, w, scroller, 3, kVUVTresorRuleWidth, 0,
+                                        width - kVUVTresorRuleWidth, below, kFollowSize);
+    auto* rule = new VUVUserTresorRuleView(GetUserPrefs(), *this, w, scroller, 4, 0, 0, kVUVTresorRuleWidth, below,
+                                           kFollowHeight);
+    scroller->SetScrollingView(curve);
+    mOwnViews = {header, devise, scroller, curve, rule};
+    mHeaderView = header;
+    // The graph takes the keys: the arrows move the day.
+    if (PlatformWindow* platform = w->GetCocoaWindow()) platform->MakeFirstResponder(curve->GetCocoaView());
+}
+
+VUVTotaux* VUVUserTresor::GetGraphTotaux() { return GetUserPrefs().GetUserTotaux(); }
+
+uint32_t VUVUserTresor::GetGraphDevise() { return GetUserPrefs().DeviseIdToCode(1); }
+
+void VUVUserTresor::RefreshViews() {
+    for (CPView* view : {mHeaderView, mRuleView, mCurveView})
+        if (view) view->Refresh();
+}
+
+uint32_t VUVUserTresor::GetMenuDevise() {
+    CPControl* popup = GetDeviseMenuControl();
+    return popup ? VUVGetMenuDevise(*popup, GetUserPrefs()) : 0;
+}
+
+void VUVUserTresor::SetMenuDevise(uint32_t code) {
+    if (CPControl* popup = GetDeviseMenuControl()) VUVSetMenuDevise(*popup, GetUserPrefs(), code);
+}
+
+void VUVUserTresor::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    // Totals reset, loaded, an account loaded or the cash changed: the scales and the
+    // curves are worked out again, the cursor and range keeping their days.
+    if (broadcastClass == kVUVTotauxMessage && sender == static_cast<CPBroadcaster*>(GetUserPrefs().GetUserTotaux()) &&
+        (code == 1 || code == 2 || code == 3 || code == kVUVTotauxTresorChanged)) {
+        uint32_t first = 0, last = 0;
+        const bool range = GetSelection(&first, &last);
+        Calibrate();
+        MoveCursorToDate(first);
+        if (range) SetRangeEnd(DateToPosition(last));
+        SelectionChanged();
+        return;
+    }
+    VUVUserModule::ListenTo(sender, broadcastClass, code, data);
 }
 
 // ---------------------------------------------------------------- scales
@@ -94,22 +172,43 @@ void VUVUserTresor::Calibrate() {
     calibration.showEngage = ShowEngage();
     calibration.showPointe = ShowPointe();
     calibration.period = &mPeriod;
-    calibration.fitWidth = uint16_t(std::max<short>(0, mFitWidth));
-    calibration.fitHeight = uint16_t(std::max<short>(0, mFitHeight));
+    VisibleCurveSize(&mFitWidth, &mFitHeight);
+    calibration.fitWidth = uint16_t(mFitWidth);
+    calibration.fitHeight = uint16_t(mFitHeight);
     if (VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux()) totaux->GetTresorDrawingData(&calibration, &mDrawing);
     mCursor = std::clamp<int32_t>(mCursor, 0, std::max<int32_t>(0, mDrawing.width - 1));
     if (mRangeEnd) mRangeEnd = std::clamp<int32_t>(mRangeEnd, 0, std::max<int32_t>(0, mDrawing.width - 1));
+    if (auto* header = dynamic_cast<VUVTresorHeaderView*>(mHeaderView)) header->Update();
+    if (auto* curve = dynamic_cast<VUVTresorCurveView*>(mCurveView)) curve->ImageChanged();
+    RefreshViews();
 }
 
-void VUVUserTresor::FitTo(short width, short height) {
-    if (width == mFitWidth && height == mFitHeight) return;
-    mFitWidth = width;
-    mFitHeight = height;
-    const uint32_t cursor = GetCursorDate();
-    const uint32_t rangeEnd = mRangeEnd ? PositionToDate(mRangeEnd) : 0;
+void VUVUserTresor::VisibleCurveSize(short* width, short* height) const {
+    *width = *height = 0;
+    if (!mCurveView) return;
+    *width = mCurveView->GetWidth();
+    *height = mCurveView->GetHeight();
+    // In the scroller, the part of it right of the amount scale.
+    if (auto* scroller = dynamic_cast<CPScrollerView*>(mScrollView)) {
+        Rect area{};
+        scroller->GetScrollArea(&area);
+        *width = short(area.right - area.left);
+        *height = short(area.bottom - area.top);
+    }
+    *width = std::max<short>(0, *width);
+    *height = std::max<short>(0, *height);
+}
+
+void VUVUserTresor::FitToView() {
+    short width = 0, height = 0;
+    VisibleCurveSize(&width, &height);
+    if (!mCurveView || (width == mFitWidth && height == mFitHeight)) return;
+    uint32_t first = 0, last = 0;
+    const bool range = GetSelection(&first, &last);
     Calibrate();
-    MoveCursorToDate(cursor);
-    if (rangeEnd) SetRangeEnd(DateToPosition(rangeEnd));
+    MoveCursorToDate(first);
+    if (range) SetRangeEnd(DateToPosition(last));
+    SelectionChanged();
 }
 
 bool VUVUserTresor::Fits(const CPPeriod& period, int32_t horizZoom, int32_t vertZoom) const {
@@ -302,6 +401,7 @@ void VUVUserTresor::SetShowStatus(bool prevu, bool engage, bool pointe) {
 void VUVUserTresor::SetDeviseCode(uint32_t code) {
     mPrefs.devise = code;
     VUVModule::SetDeviseCode(code);
+    SetMenuDevise(code);
 }
 
 // ---------------------------------------------------------------- menus
@@ -367,6 +467,7 @@ bool VUVUserTresor::GetCommandState(uint32_t command, bool* enabled, bool* check
         *enabled = mPrefs.vertZoom > 1 && !mDrawing.fittedHeight;
         return true;
     case kVUVTresorDetailCommand:
+    case kVUVTresorDeviseCommand:
     case kVUVTresorPrevDayCommand:
     case kVUVTresorNextDayCommand:
     case kVUVTresorElargirCommand:
@@ -387,7 +488,13 @@ bool VUVUserTresor::GetCommandState(uint32_t command, bool* enabled, bool* check
 
 bool VUVUserTresor::DoCommand(uint32_t command) {
     const bool done = DoTresorCommand(command);
-    if (done && mOwnView) mOwnView->Refresh();
+    if (done) {
+        if (auto* curve = dynamic_cast<VUVTresorCurveView*>(mCurveView)) {
+            curve->ShowCursor(true);
+            curve->ImageChanged();
+        }
+        RefreshViews();
+    }
     return done || VUVUserModule::DoCommand(command);
 }
 
@@ -401,6 +508,7 @@ bool VUVUserTresor::DoTresorCommand(uint32_t command) {
     case kVUVTresorRetrecirCommand: DoRetrecir(); return true;
     case kVUVTresorAgrandirCommand: DoAgrandir(); return true;
     case kVUVTresorReduireCommand: DoReduire(); return true;
+    case kVUVTresorDeviseCommand: SetDeviseCode(GetMenuDevise()); return true;
     case 9105: DoCmdDefinePeriodBegin(); return true;
     case 9106: DoCmdDefinePeriodLength(); return true;
     case 9108: GoToPrevPeriod(); return true;
@@ -412,4 +520,43 @@ bool VUVUserTresor::DoTresorCommand(uint32_t command) {
         return true;
     }
     return false;
+}
+
+// ---------------------------------------------------------------- printing
+
+namespace {
+
+// The page's body: under the standard header, above the footer, right of the scale.
+Rect GraphPart(Rect body) {
+    body.left = short(body.left + kVUVTresorRuleWidth);
+    return body;
+}
+
+} // namespace
+
+void VUVUserTresor::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
+    auto* curve = dynamic_cast<VUVTresorCurveView*>(mCurveView);
+    if (!curve) return VUVUserModule::Paginate(page, across, down, acrossFirst);
+    curve->Paginate(GraphPart(VUVGetDefaultContentRect(page)), across, down, acrossFirst);
+}
+
+void VUVUserTresor::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
+    auto* curve = dynamic_cast<VUVTresorCurveView*>(mCurveView);
+    if (!curve) return;
+    Rect header{}, footer{};
+    VUVGetDefaultHeaderRect(r, &header);
+    VUVGetDefaultFooterRect(r, &footer);
+    unsigned char name[256] = {0};
+    GetUserPrefs().GetName(name);
+    VUVPrintDefaultHeader(doc, page, env, header, name, nullptr);
+    VUVPrintDefaultFooter(doc, page, env, footer);
+    const Rect body = VUVGetDefaultContentRect(r);
+    if (auto* rule = dynamic_cast<VUVTresorRuleView*>(mRuleView))
+        rule->PrintPart(env, Rect{body.top, body.left, body.bottom, short(body.left + kVUVTresorRuleWidth)},
+                        page.GetVPageNbr());
+    // One pixel to the left, so that the graph touches its scale.
+    Rect graph = GraphPart(body);
+    graph.left = short(graph.left - 1);
+    graph.right = short(graph.right - 1);
+    curve->PrintPart(env, graph, page.GetHPageNbr(), page.GetVPageNbr());
 }

@@ -6,10 +6,13 @@
 // while the period moves.
 #pragma once
 
+#include "accountmodules/VUVTresorGraph.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVUserModule.h"
 #include "records/TresorCumul.h"
 #include "records/VUVCompteBilanPrefs.h"
+
+#include <vector>
 
 enum : uint32_t {
     kVUVTresorShowCommand = 2011,
@@ -21,6 +24,7 @@ enum : uint32_t {
     kVUVTresorRetrecirCommand = 3304,
     kVUVTresorAgrandirCommand = 3305,
     kVUVTresorReduireCommand = 3306,
+    kVUVTresorDeviseCommand = 9200,
     kVUVTresorMessage = CPFourCC("TRES"),
     kVUVTresorPeriodChanged = 1,
     kVUVTresorGridSwitched = 2,
@@ -32,15 +36,19 @@ enum : short {
     kVUVTresorTitleIndex = 66,
     kVUVTresorMaxHorizZoom = 40,
     kVUVTresorMenuID = 9016,
+    // The header above the graph, the amount scale at its left.
+    kVUVTresorHeaderHeight = 40,
+    kVUVTresorRuleWidth = 80,
 };
 
 // The graph's image is addressed with signed 16-bit pixels.
 constexpr double kVUVTresorMaxPixels = 32767;
 
+class CPControl;
 class CPView;
 class VUVDetail;
 
-class VUVUserTresor : public VUVUserModule {
+class VUVUserTresor : public VUVUserModule, public VUVTresorGraph {
 public:
     VUVUserTresor(VUVUserPreferences& group, bool registered);
     ~VUVUserTresor() override;
@@ -49,28 +57,29 @@ public:
 
     const VUVCompteTresorPrefs& GetPrefs() const { return mPrefs; }
     CPMonthPeriod& GetPeriod() { return mPeriod; }
-    const TresorDrawingData& GetDrawingData() const { return mDrawing; }
+    const TresorDrawingData& GetDrawingData() const override { return mDrawing; }
     bool IsRegistered() const { return mRegistered; }
 
     void Calibrate();
-    // The graph view's size: the curves fill it. A new size works the scales out again,
-    // the cursor and range keeping their days.
-    void FitTo(short width, short height);
+    // The curves fill what the scroller shows of them: a new size works the scales out
+    // again, the cursor and range keeping their days.
+    void FitToView() override;
+    void VisibleCurveSize(short* width, short* height) const;
 
     // A pixel x of the image stands for first day + ((x + 1) days) / horizontal zoom;
     // a date d for ((d - first day) in whole days) x zoom - 1.
     uint32_t PositionToDate(int32_t position) const;
     int32_t DateToPosition(uint32_t date) const;
 
-    int32_t GetCursorPos() const { return mCursor; }
-    int32_t GetRangeEnd() const { return mRangeEnd; }
+    int32_t GetCursorPos() const override { return mCursor; }
+    int32_t GetRangeEnd() const override { return mRangeEnd; }
     uint32_t GetCursorDate() const { return PositionToDate(mCursor); }
     void MoveCursorToDate(uint32_t date);
-    void MoveCursorToPos(int32_t position);
+    void MoveCursorToPos(int32_t position) override;
     // 0 clears the range; positions are kept inside the image.
-    void SetRangeEnd(int32_t position);
+    void SetRangeEnd(int32_t position) override;
     // The cursor's date, and with a range its other end (the two in order): true then.
-    bool GetSelection(uint32_t* first, uint32_t* last) const;
+    bool GetSelection(uint32_t* first, uint32_t* last) const override;
     void SetSelection(uint32_t first, uint32_t last);
 
     void DoNextDay();
@@ -79,7 +88,7 @@ public:
     void DoRetrecir();
     void DoAgrandir();
     void DoReduire();
-    bool GetShowGrid() const { return mPrefs.showGrid != 0; }
+    bool GetShowGrid() const override { return mPrefs.showGrid != 0; }
     void SetShowGrid(bool shown);
 
     void GoToNextPeriod();
@@ -97,13 +106,38 @@ public:
     virtual short GetDetailStatusMask() { return 7; }
 
     virtual void PeriodChanged() {}
-    virtual void SelectionChanged();
+    void SelectionChanged() override;
 
     // The arrows move the cursor by a day; with the command key they zoom.
-    bool HandleKeyDown(unsigned char character, short modifiers);
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
 
     void SetShowStatus(bool prevu, bool engage, bool pointe) override;
     void SetDeviseCode(uint32_t code) override;
+    // The display currency's pop-up of the window showing the graph; null without one.
+    virtual CPControl* GetDeviseMenuControl() { return mDeviseMenu; }
+    uint32_t GetMenuDevise();
+    void SetMenuDevise(uint32_t code);
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // Printing: under the standard header, the scale at the left of each page and the
+    // graph's image over as many pages across and down as it needs.
+    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
+
+    // ---- what the graph's panes read; each pane writes itself here as it is made and
+    // takes itself out as it goes.
+    VUVModule& GetGraphModule() override { return *this; }
+    VUVTotaux* GetGraphTotaux() override;
+    uint32_t GetGraphDevise() override;
+    CPView* GetTresorMainView() const override { return mCurveView; }
+    void SetTresorMainView(CPView* view) override { mCurveView = view; }
+    CPView* GetTresorRuleView() const override { return mRuleView; }
+    void SetTresorRuleView(CPView* view) override { mRuleView = view; }
+    CPPane* GetTresorScrollView() const override { return mScrollView; }
+    void SetTresorScrollView(CPPane* view) override { mScrollView = view; }
+    CPView* GetHeaderView() const override { return mHeaderView; }
+    // The header, the scroller with the scale and the graph, and the currency pop-up,
+    // filling the window's content.
+    void MakeTresorViews(CPWindow* window);
     uint32_t GetModuleType() override { return CPFourCC("eTre"); }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     void InstallMenus() override;
@@ -114,6 +148,7 @@ private:
     // Whether the image would stay within 16-bit pixels.
     bool Fits(const CPPeriod& period, int32_t horizZoom, int32_t vertZoom) const;
     void PeriodMoved();
+    void RefreshViews();
     bool DoTresorCommand(uint32_t command);
 
     bool mRegistered;
@@ -124,5 +159,10 @@ private:
     int32_t mCursor = 0;
     int32_t mRangeEnd = 0;
     int32_t mMenu = 0;
-    CPView* mOwnView = nullptr; // the graph in the module's own window
+    CPView* mCurveView = nullptr;
+    CPView* mRuleView = nullptr;
+    CPPane* mScrollView = nullptr;
+    CPView* mHeaderView = nullptr;
+    CPControl* mDeviseMenu = nullptr;
+    std::vector<CPPane*> mOwnViews;
 };

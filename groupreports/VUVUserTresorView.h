@@ -1,26 +1,35 @@
-// The cash graph: the step curves of the cash module on the image the module scales,
-// with the zero line, the months along it, the grid when asked, today's line and the
-// day cursor or the highlighted range. The arrows go to the module; a click moves the
-// cursor and a shift-click stretches the range.
+// The panes of the group's cash position: the graph, its amount scale, the header with
+// the cursor day's balances or the range's figures, and the scroller holding the graph
+// and the scale. They are the account forecast's panes, reading the group's module.
 #pragma once
 
+#include "accountmodules/VUVCompteTresorViews.h"
 #include "groupreports/VUVUserTresor.h"
-#include "ui/CPPane.h"
 
-class VUVUserTresorView : public CPView {
+class VUVUserTresorView : public VUVTresorCurveView {
 public:
-    VUVUserTresorView(VUVUserTresor& module, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
-                      long width, long height, long resizing);
-    ~VUVUserTresorView() override;
+    VUVUserTresorView(VUVUserPreferences&, VUVUserTresor& module, CPWindow* window, CPPane* parent, uint32_t id,
+                      long left, long top, long width, long height, long resizing)
+        : VUVTresorCurveView(module, window, parent, id, left, top, width, height, resizing) {}
+};
 
-    void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
-    bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
-    bool HandleKeyDown(unsigned char character, short modifiers) override;
-    // The cursor's day and its three balances, or the range and its reconciled figures.
-    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+class VUVUserTresorRuleView : public VUVTresorRuleView {
+public:
+    VUVUserTresorRuleView(VUVUserPreferences&, VUVUserTresor& module, CPWindow* window, CPPane* parent, uint32_t id,
+                          long left, long top, long width, long height, long resizing)
+        : VUVTresorRuleView(module, window, parent, id, left, top, width, height, resizing) {}
+};
 
-private:
-    void DrawCurve(CPGraphicEnv* env, TresorCumul& cumul, short colour);
+class VUVUserTresorHeaderView : public VUVTresorHeaderView {
+public:
+    VUVUserTresorHeaderView(VUVUserPreferences&, VUVUserTresor& module, CPWindow* window, CPPane* parent,
+                            uint32_t id, long left, long top, long width, long height, long resizing)
+        : VUVTresorHeaderView(module, window, parent, id, left, top, width, height, resizing) {}
+};
 
-    VUVUserTresor& mModule;
+class VUVUserTresorScrollView : public VUVTresorScrollView {
+public:
+    VUVUserTresorScrollView(VUVUserPreferences&, VUVUserTresor& module, CPWindow* window, CPPane* parent,
+                            uint32_t id, long left, long top, long width, long height, long resizing)
+        : VUVTresorScrollView(module, window, parent, id, left, top, width, height, resizing) {}
 };

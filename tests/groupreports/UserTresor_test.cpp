@@ -251,6 +251,7 @@ TEST_F(Tresor, DetailsListTheCursorsDayOrTheRange) {
 } // namespace
 
 #include "groupreports/VUVUserTresorView.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 
@@ -267,15 +268,39 @@ void ExpectGolden(PlatformWindow* w, const std::string& name) {
         << message;
 }
 
-TEST_F(Tresor, TheGraphFillsItsView) {
+// The module with its panes in the fixture's window: the header, and under it the
+// scroller with the amount scale and the graph.
+VUVUserTresor& Shown(Tresor& f) {
+    f.module.reset();
+    f.module = std::make_unique<VUVUserTresor>(*f.group, true);
+    f.module->MakeTresorViews(f.window.get());
+    f.module->IUserTresor(f.window.get());
+    f.window->Show();
+    f.window->GetCocoaWindow()->Display();
+    return *f.module;
+}
+
+// The header's line, as a screen reader hears the graph.
+std::string HeaderText(VUVUserTresor& t) {
+    PlatformAccessibleInfo info;
+    t.GetTresorMainView()->DescribeAccessibility(info);
+    return info.value;
+}
+
+TEST_F(Tresor, TheGraphFillsWhatTheScrollerShows) {
     Add(*euros, MakeOp(5000, kOpPointe, Day(10, 2)));
-    VUVUserTresor& t = Open();
-    VUVUserTresorView view(t, window.get(), nullptr, 1, 0, 0, 600, 200, 0);
-    window->Show();
-    window->GetCocoaWindow()->Display();
+    VUVUserTresor& t = Shown(*this);
+    ASSERT_NE(t.GetTresorMainView(), nullptr);
+    ASSERT_NE(t.GetTresorRuleView(), nullptr);
+    ASSERT_NE(t.GetTresorScrollView(), nullptr);
+    short width = 0, height = 0;
+    t.VisibleCurveSize(&width, &height);
+    // The window's 1,200 pixels less the scale; its 600 less the header.
+    EXPECT_EQ(width, 1200 - kVUVTresorRuleWidth);
+    EXPECT_EQ(height, 600 - kVUVTresorHeaderHeight);
     const TresorDrawingData& d = t.GetDrawingData();
-    EXPECT_EQ(d.height, 200);
-    EXPECT_EQ(d.width, 600);
+    EXPECT_EQ(d.height, height);
+    EXPECT_EQ(d.width, width);
     EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
     bool enabled = true, checked = false;
     t.GetCommandState(kVUVTresorReduireCommand, &enabled, &checked);
@@ -283,9 +308,24 @@ TEST_F(Tresor, TheGraphFillsItsView) {
     t.GetCommandState(kVUVTresorRetrecirCommand, &enabled, &checked);
     EXPECT_FALSE(enabled);
     // Enlarging starts from the height shown.
-    t.DoAgrandir();
-    EXPECT_GT(t.GetDrawingData().height, 200);
-    view.DetachFromParent();
+    t.DoCommand(kVUVTresorAgrandirCommand);
+    EXPECT_GT(t.GetDrawingData().height, height);
+    EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
+}
+
+// While it is open the graph follows the operations: the scales, the curves and the
+// header's balances, the cursor keeping its day.
+TEST_F(Tresor, TheGraphFollowsTheOperations) {
+    VUVUserTresor& t = Shown(*this);
+    t.DoCommand(kVUVTresorNextDayCommand);
+    EXPECT_EQ(HeaderText(t), "Le 16/06/2026 : pointé 0,00 ; engagé 0,00 ; prévu 0,00");
+    const int32_t id = Add(*euros, MakeOp(25000, kOpPointe, Day(10, 3)));
+    EXPECT_DOUBLE_EQ(t.GetDrawingData().highestValue, 25000);
+    EXPECT_EQ(t.GetCursorDate(), Day(16, 6));
+    EXPECT_EQ(HeaderText(t), "Le 16/06/2026 : pointé 25000,00 ; engagé 25000,00 ; prévu 25000,00");
+    euros->DeleteOperation(id);
+    EXPECT_DOUBLE_EQ(t.GetDrawingData().highestValue, 1000);
+    EXPECT_EQ(HeaderText(t), "Le 16/06/2026 : pointé 0,00 ; engagé 0,00 ; prévu 0,00");
 }
 
 TEST_F(Tresor, TheGraphWithThreeCurvesGridAndCursorOrRange) {
@@ -293,22 +333,61 @@ TEST_F(Tresor, TheGraphWithThreeCurvesGridAndCursorOrRange) {
     Add(*euros, MakeOp(-1500, kOpEngage, Day(5, 4)));
     Add(*euros, MakeOp(-4500, kOpPrevu, Day(1, 7)));
     Add(*euros, MakeOp(2500, kOpPointe, Day(20, 9)));
-    VUVUserTresor& t = Open();
-    t.SetShowGrid(true);
-    Rect frame{};
-    window->GetContainerFrame(&frame);
-    VUVUserTresorView view(t, window.get(), nullptr, 1, 0, 0, frame.right - frame.left, frame.bottom - frame.top, 0);
-    window->Show();
+    VUVUserTresor& t = Shown(*this);
+    t.DoCommand(kVUVTresorGridCommand);
     ExpectGolden(window->GetCocoaWindow(), "tresor-graph");
-    PlatformAccessibleInfo info;
-    view.DescribeAccessibility(info);
-    EXPECT_NE(info.value.find("15 juin 2026"), std::string::npos) << info.value;
+    EXPECT_EQ(HeaderText(t), "Le 15/06/2026 : pointé 5000,00 ; engagé 3500,00 ; prévu 3500,00");
     t.SetRangeEnd(t.DateToPosition(Day(1, 3)));
-    view.Refresh();
+    t.SelectionChanged();
+    t.GetTresorMainView()->Refresh();
     ExpectGolden(window->GetCocoaWindow(), "tresor-range");
-    view.DescribeAccessibility(info);
-    EXPECT_NE(info.value.find("plus haut"), std::string::npos) << info.value;
-    view.DetachFromParent();
+    // Of the reconciled balance only: the committed 1,500 of April is not in it.
+    EXPECT_EQ(HeaderText(t), "Du 01/03/2026 au 15/06/2026 : plus haut 5000,00, plus bas 5000,00, moyenne 5000,00, "
+                             "écart 0,00");
+}
+
+// The currency pop-up of the window: the header's amounts and the scale follow the
+// currency chosen, which goes back to the group with the settings.
+TEST_F(Tresor, TheCurrencyPopUpConvertsTheAmountsShown) {
+    auto* devises = group->GetDevises();
+    const short id = devises->GetResourceID(Pascal("USD").b);
+    Devise dollar;
+    ASSERT_TRUE(devises->ReadResource(id, &dollar));
+    dollar.symbol[0] = 1;
+    dollar.symbol[1] = '$';
+    devises->SetResource(id, dollar);
+    Add(*euros, MakeOp(1000, kOpPointe, Day(10, 3)));
+    VUVUserTresor& t = Shown(*this);
+    ASSERT_NE(t.GetDeviseMenuControl(), nullptr);
+    VUVSetMenuDevise(*t.GetDeviseMenuControl(), *group, usd);
+    EXPECT_TRUE(t.DoCommand(kVUVTresorDeviseCommand));
+    EXPECT_EQ(t.GetPrefs().devise, usd);
+    EXPECT_EQ(HeaderText(t), "Le 15/06/2026 : pointé 1250,00 ; engagé 1250,00 ; prévu 1250,00 (en $)");
+    window->GetCocoaWindow()->Display();
+    module.reset();
+    VUVCompteTresorPrefs prefs;
+    group->GetPrefs(&prefs);
+    EXPECT_EQ(prefs.devise, usd);
+}
+
+// Pages across and down follow the image, the scale's strip and the standard header
+// and footer taken out of the page.
+TEST_F(Tresor, PagesAcrossAndDownFollowTheImage) {
+    VUVUserTresor& t = Shown(*this);
+    const TresorDrawingData& d = t.GetDrawingData();
+    struct Case {
+        int extra; // page width beyond the image
+        short across;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-1, 2}, Case{200, 1}}) {
+        SCOPED_TRACE(c.extra);
+        const Rect page{0, 0, 4000, short(d.width + kVUVTresorRuleWidth + c.extra)};
+        short across = 0, down = 0;
+        bool first = false;
+        t.Paginate(page, &across, &down, &first);
+        EXPECT_EQ(across, c.across);
+        EXPECT_EQ(down, 1);
+    }
 }
 
 } // namespace
