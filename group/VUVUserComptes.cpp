@@ -14,10 +14,13 @@
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
 #include "platform/MacRoman.h"
+#include "platform/TextUtils.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteBanqueInfos.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -424,6 +427,17 @@ void VUVUserPreferences::CheckComptes() {
 
 void VUVUserPreferences::CopyNewEntries(CPResourceSet* from, CPResourceSet* to) {
     if (!from || !to) return;
+    // The allocation windows take an account's allocation spelt with other case or
+    // accents for the group's: a copy under that spelling would be a row of its own.
+    // The group's names are read once, folded.
+    const bool loose = to == GetAffectations();
+    std::unordered_set<std::string> held;
+    if (loose)
+        for (short n = 1, count = to->GetResourcesCount(); n <= count; ++n) {
+            Str255 name;
+            to->GetResourceName(to->GetNthResource(n, true), name);
+            held.insert(PlatformLooseKey(name));
+        }
     std::vector<short> unnamed;
     for (short n = 1, count = from->GetResourcesCount(); n <= count; ++n) {
         const short id = from->GetNthResource(n, true);
@@ -434,7 +448,8 @@ void VUVUserPreferences::CopyNewEntries(CPResourceSet* from, CPResourceSet* to) 
             unnamed.push_back(id);
             continue;
         }
-        if (to->ResourceExists(name) || IsHeldBack(to, name)) continue;
+        if (loose ? held.count(PlatformLooseKey(name)) != 0 : to->ResourceExists(name)) continue;
+        if (IsHeldBack(to, name)) continue;
         Handle data = nullptr;
         if (!from->ReadResource(id, data)) continue;
         const size_t size = PlatformGetHandleSize(data);
@@ -446,6 +461,7 @@ void VUVUserPreferences::CopyNewEntries(CPResourceSet* from, CPResourceSet* to) 
             throw;
         }
         PlatformDisposeHandle(data);
+        if (loose) held.insert(PlatformLooseKey(name));
     }
     for (short id : unnamed)
         from->RemoveResource(id);

@@ -65,6 +65,20 @@ bool VUVUserAffectationFilterAddOn::SousOperationIsConcerned(VUVCompte& compte, 
     return Concerned(compte, sousOp.affectation);
 }
 
+short VUVFindUserAffectation(VUVUserPreferences& group, const unsigned char* name) {
+    CPResourceSet* set = group.GetAffectations();
+    if (!set || !name || name[0] == 0) return 0;
+    if (set->ResourceExists(name)) return set->GetResourceID(name);
+    // Only a name the group lacks as it stands is compared with each of the group's.
+    for (short n = 1, count = set->GetResourcesCount(); n <= count; ++n) {
+        const short id = set->GetNthResource(n, true);
+        Str255 own;
+        set->GetResourceName(id, own);
+        if (CPEqualString(own, name, false)) return id;
+    }
+    return 0;
+}
+
 // ---------------------------------------------------------------- filters
 
 VUVUserAffectationDetailFilter::VUVUserAffectationDetailFilter(VUVUserPreferences& group, bool tvaSplit,

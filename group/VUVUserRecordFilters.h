@@ -7,6 +7,11 @@
 
 enum : short { kDetailFilterUserAffectation = 37 };
 
+// The group's allocation that an account's allocation of that name counts in: the one
+// of that very name, else the first whose name differs only by case or accents, as the
+// filters below match them; 0 when none.
+short VUVFindUserAffectation(VUVUserPreferences& group, const unsigned char* name);
+
 // The allocation test, for one group allocation or for all of them.
 class VUVUserAffectationFilterAddOn : public VUVDetailFilterAddOn, public CPListener {
 public:

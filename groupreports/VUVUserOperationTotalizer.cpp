@@ -1,5 +1,7 @@
 #include "groupreports/VUVUserOperationTotalizer.h"
 
+#include "group/VUVUserRecordFilters.h"
+
 VUVUserAffectationsTotaux::VUVUserAffectationsTotaux(VUVUserPreferences& group, bool ttc)
     : VUVUserModuleOperationTotalizer_T<VUVOperationResTimeTotalizer>(group), mAffectations(group.GetAffectations()) {
     mModule = kModuleBilan;
@@ -42,7 +44,7 @@ short VUVUserAffectationsTotaux::GroupID(VUVCompteServices& compte, short id) {
     Str255 name = {0};
     if (own && own->ResourceExists(id)) {
         own->GetResourceName(id, name);
-        if (name[0] && mAffectations->ResourceExists(name)) groupID = mAffectations->GetResourceID(name);
+        groupID = VUVFindUserAffectation(GetGroup(), name);
     }
     if (mCacheIDs) mIDs.emplace(id, groupID);
     return groupID;

@@ -85,6 +85,13 @@ bool PlatformEqualString(const unsigned char* a, const unsigned char* b, bool ca
     return PlatformEqualText(a + 1, a[0], b + 1, b[0], caseSensitive, diacSensitive);
 }
 
+std::string PlatformLooseKey(const unsigned char* s) {
+    const unsigned char* table = Tables().both.data();
+    std::string key(size_t(s ? s[0] : 0), '\0');
+    for (size_t i = 0; i < key.size(); ++i) key[i] = char(table[s[i + 1]]);
+    return key;
+}
+
 int32_t PlatformStringToNum(const unsigned char* s) {
     size_t length = s[0];
     size_t i = 1;

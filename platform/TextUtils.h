@@ -4,6 +4,8 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <string>
+
 // The character a comparison sees: with case insignificant, letters are taken in
 // upper case (e and E, é and É); with diacritics insignificant, accented letters
 // are taken as their base letter (é and e, ç and c, ø and o, dotless i and i).
@@ -16,6 +18,9 @@ bool PlatformEqualText(const unsigned char* a, size_t aLength, const unsigned ch
 // The same on two length-prefixed strings.
 bool PlatformEqualString(const unsigned char* a, const unsigned char* b, bool caseSensitive,
                          bool diacSensitive);
+// The key that length-prefixed strings equal with case and diacritics insignificant
+// share, for lookups by name in a hash table.
+std::string PlatformLooseKey(const unsigned char* s);
 
 // A length-prefixed text read as a signed decimal number: an optional '+' or '-',
 // then digits up to the first other character. Values beyond 32 bits are clamped

@@ -241,6 +241,41 @@ TEST_F(AllocationTable, TheAllocationFiltersMatchByNameAndFollowTheGroup) {
     after->DoCommand(4);
 }
 
+TEST_F(AllocationTable, AnAllocationSpeltOtherwiseInAnAccountIsTheGroupsRow) {
+    // The euro account spells Projet A in capitals and Projet B with an accent ("projét b"
+    // in Mac Roman); its check copies neither, only an allocation the group lacks.
+    euros->GetAffectations()->SetResourceName(1, Pascal("PROJET A").b);
+    euros->GetAffectations()->SetResourceName(2, Pascal("proj\x8Et b").b);
+    euros->GetAffectations()->AddResource(3, Pascal("Projet C").b, Affectation{}, nullptr);
+    group->CheckCompte(*euros);
+    CPResourceSet& affectations = *group->GetAffectations();
+    EXPECT_EQ(affectations.GetResourcesCount(), 3);
+    EXPECT_TRUE(affectations.ResourceExists(Pascal("Projet C").b));
+    EXPECT_EQ(VUVFindUserAffectation(*group, Pascal("projet a").b), projetA);
+    EXPECT_EQ(VUVFindUserAffectation(*group, Pascal("Projet D").b), 0);
+
+    // The rows count those lines, and each row's window sums to its cell.
+    VUVUserAffectations& t = Open();
+    const short months = 12;
+    struct Case {
+        short id;
+        double total;
+    };
+    for (const Case& c : {Case{projetA, -310}, Case{projetB, 180}}) {
+        SCOPED_TRACE(c.id);
+        const short row = Row(c.id);
+        EXPECT_NEAR(Cell(row, months + 1), c.total, 1e-9);
+        auto* filter = dynamic_cast<VUVDetailFilter*>(t.GetTable().OpenCell(row, months + 1, 1, false));
+        ASSERT_NE(filter, nullptr);
+        VUVDetail* detail = OpenGroup(filter);
+        ASSERT_NE(detail, nullptr);
+        double sum = 0;
+        for (const Line& l : Lines(*detail)) sum += l.amount;
+        EXPECT_NEAR(sum, c.total, 1e-6);
+        detail->DoCommand(4);
+    }
+}
+
 TEST_F(AllocationTable, SettingsGoBackToTheGroupAndBadOnesGiveDefaults) {
     VUVUserAffectations& t = Open();
     t.SetDisplayMode(4);
@@ -304,9 +339,13 @@ namespace {
 // of categories opens those of its categories, over every account.
 TEST_F(AllocationTable, TheGroupOpensTheOperationsOfAnAllocation) {
     const size_t before = Windows();
-    ui.chooseAnswers.push_back(std::vector<int16_t>{0});
+    // The window of the allocation chosen, second in the list: its title names it.
+    ui.chooseAnswers.push_back(std::vector<int16_t>{1});
     ASSERT_TRUE(group->DoCommand(2134));
     ASSERT_EQ(Windows(), before + 1);
+    const std::string title = PlatformWindowServer::Shared().Windows().front()->Title();
+    EXPECT_NE(title.find("Projet B"), std::string::npos) << title;
+    EXPECT_EQ(title.find("Projet A"), std::string::npos) << title;
     ui.chooseAnswers.push_back(std::nullopt);
     EXPECT_TRUE(group->DoCommand(2134));
     EXPECT_EQ(Windows(), before + 1);
