@@ -230,10 +230,10 @@ void VUVCompteTel::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEn
         // The balances as the strip shows them, on the first page.
         const short strip = mViews.soldes->GetHeight();
         const Rect band{contents.top, contents.left, short(contents.top + strip), contents.right};
-        mViews.soldes->PrintContents(doc, page, env, band);
+        mViews.soldes->Print(doc, page, env, band);
         contents.top = short(contents.top + strip);
     }
-    if (mViews.data) mViews.data->PrintContents(doc, page, env, contents);
+    if (mViews.data) mViews.data->Print(doc, page, env, contents);
     VUVPrintDefaultFooter(doc, page, env, footer);
 }
 

@@ -18,5 +18,5 @@ with tempfile.TemporaryDirectory() as folder:
     pdf = print_script("rapprochement.kscript", "rapprochement.pdf", "rapprochement-print", folder)
     text = run(["pdftotext", "-layout", pdf, "-"]).stdout
 expect_in(text, ("Courant", "Solde de la banque", "Libellé", "PRLV EDF", "DEBIT DIFFERE CARTE", "VIR SALAIRE",
-                 "62,40", "1 500,00", "Page 1 sur"))
+                 "Différence", "62,40", "1500,00", "Page 1 sur 1"))
 print("ok")
