@@ -367,10 +367,7 @@ void VUVCompteTel::SortData(const VUVInternetDataSort& sort) {
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
         return VUVCompareData(fShownData[a], fShownData[b], fDataSort) < 0;
     });
-    std::vector<VUVInternetDataItem> sorted;
-    sorted.reserve(fShownData.size());
-    for (uint32_t at : order) sorted.push_back(std::move(fShownData[at]));
-    fShownData = std::move(sorted);
+    VUVPutInOrder(fShownData, std::move(order));
     fDataSelection.clear();
     if (!chosen.empty())
         for (uint32_t row = 1; row <= fShownData.size(); ++row)
@@ -379,11 +376,6 @@ void VUVCompteTel::SortData(const VUVInternetDataSort& sort) {
 }
 
 uint32_t VUVCompteTel::FindAll(uint32_t filePos) const {
-    // The lines are read in the file's order: by its place first (a place names one
-    // line), then along them all should the order not hold.
-    const auto at = std::lower_bound(fAllData.begin(), fAllData.end(), filePos,
-                                     [](const VUVInternetDataItem& line, uint32_t pos) { return line.filePos < pos; });
-    if (at != fAllData.end() && at->filePos == filePos) return uint32_t(at - fAllData.begin()) + 1;
     for (size_t i = 0; i < fAllData.size(); ++i)
         if (fAllData[i].filePos == filePos) return uint32_t(i + 1);
     return 0;
@@ -938,10 +930,14 @@ void VUVCompteTel::DoUserSwapSigns() {
     std::vector<uint32_t> rows = fDataSelection;
     if (rows.empty())
         for (uint32_t r = 1; r <= fShownData.size(); ++r) rows.push_back(r);
+    // Every line found by its place at once, not one search a line.
+    std::unordered_map<uint32_t, size_t> places;
+    places.reserve(fAllData.size());
+    for (size_t i = 0; i < fAllData.size(); ++i) places.emplace(fAllData[i].filePos, i);
     for (uint32_t row : rows) {
         VUVInternetDataItem& line = fShownData[row - 1];
         line.montant = -line.montant;
-        if (const uint32_t at = FindAll(line.filePos)) fAllData[at - 1].montant = line.montant;
+        if (const auto it = places.find(line.filePos); it != places.end()) fAllData[it->second].montant = line.montant;
     }
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
 }
