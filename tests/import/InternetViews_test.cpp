@@ -6,6 +6,7 @@
 // looks like.
 #include "import/VUVCompteTel.h"
 #include "import/VUVInternetViews.h"
+#include "mainwindow/VUVSmallNote.h"
 
 #include "account/VUVCompteWindows.h"
 #include "core/CPNumbers.h"
@@ -346,6 +347,41 @@ TEST_F(InternetViews, TheEnclosuresOfTheChosenOperationsAreOpenedOrShown) {
         EXPECT_TRUE(module->ExecuteCommand(c.command));
         ASSERT_EQ(desktop.sent.size(), 1u);
         EXPECT_EQ(desktop.sent[0].event.eventID, c.event);
+    }
+}
+
+TEST_F(InternetViews, TheNoteMarkTellsTheNoteAndTheRestTheListsHelp) {
+    const int32_t loyer = AddOp(-120, 4, kOpEngage, "Loyer");
+    AddOp(-45.5, 6, kOpEngage, "Essence");
+    CPText note{CPString("Quittance de mars")};
+    VUVSmallNoteInfos infos;
+    compte.SetNote(kVUVOperationNote, loyer, 0, note, infos);
+    Open();
+    VUVInternetOpListView& list = *module->GetViews().operations;
+    CPListHeader& header = *list.GetHeader();
+    // A point over each line's note mark, and one over its date.
+    const auto over = [&](short row, short column) {
+        Rect line{};
+        EXPECT_TRUE(list.LineToRect(row, &line));
+        short x = 0;
+        while (x < list.GetWidth() && header.ColumnToId(header.OffsetColumn(x)) != column) ++x;
+        return Point{short(line.top + 2), short(x + 2)};
+    };
+    const std::string help = PlatformMacRomanToUTF8(Text(CPString(442, 28)));
+    const struct {
+        short row, column;
+        std::string text;
+    } cases[] = {
+        {0, kVUVStdColNote, "Quittance de mars"}, // the rent's note
+        {1, kVUVStdColNote, help},                // no note: the list's help
+        {0, kVUVStdColDate, help},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row * 100 + c.column);
+        Str255 text;
+        Rect area{};
+        ASSERT_TRUE(list.GetHelp(over(c.row, c.column), text, &area));
+        EXPECT_EQ(PlatformMacRomanToUTF8(Text(text)), c.text);
     }
 }
 
