@@ -12,6 +12,10 @@
 // runs: the load 700 ms (over its goal: most of it the copies of the large statement
 // lines and the memory they first touch), the first match under 1 µs, one screen
 // 3.1 ms, the sort by label 35 ms, the card view entered 7.6 ms.
+// The lines read and shown are now put in order by their places and moved once (they
+// were sorted whole, twice): on a machine loaded 3.5 times over its processors the load
+// measured 490 to 720 ms of processor; a third of it is the zeroing and first touch of
+// the 40 MB of statement lines a load builds before it writes them.
 #include "bench/BenchCompte.h"
 #include "core/CPComptaReleveItem.h"
 #include "core/CPDates.h"

@@ -12,14 +12,18 @@
 #include "import/VUVCompteTelAction.h"
 #include "import/VUVReleveInternetAssistantForm.h"
 #include "platform/event/PlatformEvent.h"
+#include "mainwindow/VUVPrint.h"
+#include "mainwindow/VUVSmallNote.h"
 #include "mainwindow/VUVWindowCommands.h"
 #include "platform/Clock.h"
+#include "records/Identifiers.h"
 #include "records/Operation.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -66,12 +70,21 @@ VUVCompteTel::VUVCompteTel(VUVCompte& compte)
       fCartesSeparees(std::make_unique<VUVCartesSepareesResourceSet>(*compte.GetModes())) {
     compte.GetInternetDataFileSpec(&mDataFile);
     compte.SetModuleWindow(kVUVInternetModule, this);
+    // The operations' order as the settings keep it, and their columns as the account
+    // left them.
+    VUVCompteInternetPrefs prefs;
+    compte.GetPrefs(prefs);
+    mOpSort = VUVStdListSortKeys{prefs.classement1, prefs.ascendant1 != 0, prefs.classement2, prefs.ascendant2 != 0};
+    mOpHeader = std::make_unique<VUVInternetOpHeader>(mOpOwner);
+    mOpHeader->CheckColumns();
+    VUVLoadInternetLayout(*mOpHeader, compte, kVUVInternetOpLayout);
 }
 
 VUVCompteTel::~VUVCompteTel() {
     // The views read the lines: they go first.
     VUVDisposeInternetViews(mViews);
     Close();
+    VUVSaveInternetLayout(*mOpHeader, GetCompte(), kVUVInternetOpLayout);
     if (GetCompte().GetCompteInternet() == this) GetCompte().SetModuleWindow(kVUVInternetModule, nullptr);
 }
 
@@ -107,6 +120,121 @@ void VUVCompteTel::Close() {
     // A deferred debit shown is settled before the file takes the lines.
     if (fShowDebitDiffere) ShowOperations();
     SaveData();
+    // The operations' order for the next time.
+    try {
+        VUVCompteInternetPrefs prefs;
+        GetCompte().GetPrefs(prefs);
+        prefs.classement1 = mOpSort.first;
+        prefs.ascendant1 = mOpSort.firstAscending;
+        prefs.classement2 = mOpSort.second;
+        prefs.ascendant2 = mOpSort.secondAscending;
+        GetCompte().SetPrefs(prefs);
+    } catch (const CPException&) {
+        // An account that cannot keep it keeps the order it had.
+    }
+}
+
+// ---- the operations' list
+
+short VUVCompteTelOpOwner::GetColorMode() { return mModule.GetColorMode(); }
+
+void VUVCompteTelOpOwner::GetClassement(Classement* first, bool* firstAscending, Classement* second,
+                                        bool* secondAscending) {
+    const VUVStdListSortKeys& keys = mModule.GetOpSort();
+    *first = keys.first;
+    *firstAscending = keys.firstAscending;
+    *second = keys.second;
+    *secondAscending = keys.secondAscending;
+}
+
+void VUVCompteTelOpOwner::SetClassement(Classement first, bool firstAscending, Classement second,
+                                        bool secondAscending) {
+    mModule.SortOperations(VUVStdListSortKeys{first, firstAscending, second, secondAscending});
+    VUVStdListOwner::SetClassement(first, firstAscending, second, secondAscending);
+}
+
+CPResourceSet* VUVCompteTelOpOwner::GetGlobalColumns() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->GetListColumns() : nullptr;
+}
+
+CPResourceSet* VUVCompteTelOpOwner::GetLocalColumns() { return mModule.GetCompte().GetListColumns(); }
+
+void VUVCompteTelOpOwner::GetDeviseName(unsigned char* name) { mModule.GetDeviseName(name); }
+
+ColorMode VUVCompteTel::GetColorMode() const {
+    VUVCompteInternetPrefs prefs;
+    GetCompte().GetPrefs(prefs);
+    return prefs.colorMode;
+}
+
+void VUVCompteTel::SetColorMode(ColorMode mode) {
+    VUVCompteInternetPrefs prefs;
+    GetPrefs(prefs);
+    prefs.colorMode = mode;
+    SetPrefs(prefs);
+    ColorChoiceChanged();
+    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelOperationsChanged, &prefs);
+}
+
+void VUVCompteTel::ColorChoiceChanged() {
+    if (!mColorsPullDown) return;
+    mColorsPullDown->UnCheckAllItems();
+    mColorsPullDown->CheckItem(VUVOperationColor2MenuItem(GetColorMode()));
+}
+
+void VUVCompteTel::DoUserColorsPopUp() {
+    const long item = mColorsPullDown ? mColorsPullDown->GetValue() : 0;
+    // Only the menu's items name a mode.
+    if (item >= 1 && item <= mColorsPullDown->GetNbOfItems()) SetColorMode(VUVMenuItem2OperationColor(int16_t(item)));
+}
+
+void VUVCompteTel::DoUserShowNote() { VUVInternetShowNoteAction(*this).DoAction(); }
+void VUVCompteTel::DoUserShowEnclosure() { VUVInternetShowEnclosureAction(*this).DoAction(); }
+void VUVCompteTel::DoUserOpenEnclosure() { VUVInternetOpenEnclosureAction(*this).DoAction(); }
+
+// ---- printing the downloaded lines
+
+void VUVCompteTel::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
+    if (across) *across = 1;
+    if (acrossFirst) *acrossFirst = false;
+    if (down) *down = 0;
+    if (!mViews.data) return;
+    // The first page holds the balances strip, the others give its room to the lines.
+    const Rect contents = VUVGetDefaultContentRect(page);
+    const short strip = mViews.soldes ? mViews.soldes->GetHeight() : 0;
+    Rect first = contents;
+    first.top = short(first.top + strip);
+    short pages = 0;
+    const short total = mViews.data->GetNbOfLines();
+    const short onFirst = short(mViews.data->GetNbOfLinesInPage(Rect{short(first.top + mViews.data->GetHeaderHeight()),
+                                                                      first.left, first.bottom, first.right}));
+    const short onOthers = short(mViews.data->GetNbOfLinesInPage(
+        Rect{short(contents.top + mViews.data->GetHeaderHeight()), contents.left, contents.bottom, contents.right}));
+    if (onFirst <= 0 || onOthers <= 0) return;
+    pages = 1;
+    if (total > onFirst) pages = short(1 + (total - onFirst + onOthers - 1) / onOthers);
+    if (down) *down = pages;
+}
+
+void VUVCompteTel::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) {
+    if (!env) return;
+    Rect header, footer;
+    VUVGetDefaultHeaderRect(rect, &header);
+    VUVGetDefaultFooterRect(rect, &footer);
+    Str255 name = {};
+    GetCompte().GetName(name);
+    VUVPrintDefaultHeader(doc, page, env, header, name, nullptr);
+    Rect contents = VUVGetDefaultContentRect(rect);
+    if (page.GetPageNbr() == 1 && mViews.soldes) {
+        // The balances as the strip shows them, on the first page.
+        const short strip = mViews.soldes->GetHeight();
+        const Rect band{contents.top, contents.left, short(contents.top + strip), contents.right};
+        mViews.soldes->Print(doc, page, env, band);
+        contents.top = short(contents.top + strip);
+    }
+    if (mViews.data) mViews.data->Print(doc, page, env, contents);
+    VUVPrintDefaultFooter(doc, page, env, footer);
 }
 
 // ---- settings
@@ -202,7 +330,9 @@ void VUVCompteTel::LoadData() {
     Str255 current = {};
     const bool cards = InCardView();
     const bool filter = cards && fCartes->GetResourcesCount() != 1 && GetEncoursCarteNo(current) && current[0];
-    fShownData.reserve(fAllData.size());
+    // The kept lines are put in order by reference and copied once: a line is large.
+    std::vector<const VUVInternetDataItem*> kept;
+    kept.reserve(fAllData.size());
     for (const auto& line : fAllData) {
         if (line.deleted) continue;
         if (cards) {
@@ -211,10 +341,12 @@ void VUVCompteTel::LoadData() {
         } else if (line.kind != kVUVDataOperation) {
             continue;
         }
-        fShownData.push_back(line);
+        kept.push_back(&line);
     }
-    std::stable_sort(fShownData.begin(), fShownData.end(),
-                     [&](const auto& a, const auto& b) { return VUVCompareData(a, b, fDataSort) < 0; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&](const auto* a, const auto* b) { return VUVCompareData(*a, *b, fDataSort) < 0; });
+    fShownData.reserve(kept.size());
+    for (const VUVInternetDataItem* line : kept) fShownData.push_back(*line);
     fDataSelection.clear();
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
 }
@@ -229,8 +361,13 @@ void VUVCompteTel::SortData(const VUVInternetDataSort& sort) {
     std::unordered_set<uint32_t> chosen;
     for (uint32_t row : fDataSelection) chosen.insert(fShownData[row - 1].filePos);
     fDataSort = sort;
-    std::stable_sort(fShownData.begin(), fShownData.end(),
-                     [&](const auto& a, const auto& b) { return VUVCompareData(a, b, fDataSort) < 0; });
+    // The order found on the lines' places, then each line moved once.
+    std::vector<uint32_t> order(fShownData.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return VUVCompareData(fShownData[a], fShownData[b], fDataSort) < 0;
+    });
+    VUVPutInOrder(fShownData, std::move(order));
     fDataSelection.clear();
     if (!chosen.empty())
         for (uint32_t row = 1; row <= fShownData.size(); ++row)
@@ -690,7 +827,11 @@ bool VUVCompteTel::GetCommandState(uint32_t command, bool* enabled, bool* checke
         break;
     case kCmdTelSelectCarte: break;
     case kCmdTelEditOperation:
-    case kCmdTelShowInList: on = op; break;
+    case kCmdTelShowInList:
+    case kCmdTelShowEnclosure:
+    case kCmdTelOpenEnclosure: on = op; break;
+    case kCmdTelShowNote: on = op && VUVSmallNotesAvailable(); break;
+    case kCmdTelColorsPopUp: break;
     case kCmdTelRemember: on = data; break;
     case kCmdTelFirstValid:
     case kCmdTelLibelles:
@@ -760,6 +901,10 @@ bool VUVCompteTel::DoCommand(uint32_t command) {
     case kCmdTelSwitchEncours: DoUserSwitchEncours(); return true;
     case kCmdTelSwitchDebitDiffere: DoUserSwitchDebitDiffere(); return true;
     case kCmdTelAdded: DoUserAdded(); return true;
+    case kCmdTelShowEnclosure: DoUserShowEnclosure(); return true;
+    case kCmdTelOpenEnclosure: DoUserOpenEnclosure(); return true;
+    case kCmdTelShowNote: DoUserShowNote(); return true;
+    case kCmdTelColorsPopUp: DoUserColorsPopUp(); return true;
     case kCmdTelSelectCarte:
         if (mCartesPopUp) DoSelectEncoursCarte(short(mCartesPopUp->GetValue()));
         return true;
@@ -785,10 +930,14 @@ void VUVCompteTel::DoUserSwapSigns() {
     std::vector<uint32_t> rows = fDataSelection;
     if (rows.empty())
         for (uint32_t r = 1; r <= fShownData.size(); ++r) rows.push_back(r);
+    // Every line found by its place at once, not one search a line.
+    std::unordered_map<uint32_t, size_t> places;
+    places.reserve(fAllData.size());
+    for (size_t i = 0; i < fAllData.size(); ++i) places.emplace(fAllData[i].filePos, i);
     for (uint32_t row : rows) {
         VUVInternetDataItem& line = fShownData[row - 1];
         line.montant = -line.montant;
-        if (const uint32_t at = FindAll(line.filePos)) fAllData[at - 1].montant = line.montant;
+        if (const auto it = places.find(line.filePos); it != places.end()) fAllData[it->second].montant = line.montant;
     }
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
 }

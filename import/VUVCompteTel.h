@@ -56,7 +56,11 @@ enum : uint32_t {
     kCmdTelSwitchDebitDiffere = 3412,
     kCmdTelLibelles = 3413,
     kCmdTelPrefs = 3414,
+    kCmdTelShowEnclosure = 3415,
+    kCmdTelOpenEnclosure = 3416,
+    kCmdTelShowNote = 3417,
     kCmdTelLoadFile = 3418,
+    kCmdTelColorsPopUp = 3419,
     kCmdTelShowInList = 3420,
     kCmdTelInitLastDate = 3421,
     kCmdTelForget = 3422,
@@ -67,6 +71,26 @@ enum : uint32_t {
 };
 
 class CPPopUpButton;
+class CPPullDownButton;
+class VUVCompteTel;
+
+// The module's part that owns the list of operations beside the lines: their sort
+// keys (kept in the account's download settings as the module closes), colours, font
+// and size, and the saved column layouts.
+class VUVCompteTelOpOwner : public VUVStdListOwner {
+public:
+    explicit VUVCompteTelOpOwner(VUVCompteTel& module) : mModule(module) {}
+    short GetColorMode() override;
+    void GetClassement(Classement* first, bool* firstAscending, Classement* second, bool* secondAscending) override;
+    // Sorts the operations again, the chosen ones kept chosen.
+    void SetClassement(Classement first, bool firstAscending, Classement second, bool secondAscending) override;
+    CPResourceSet* GetGlobalColumns() override;
+    CPResourceSet* GetLocalColumns() override;
+    void GetDeviseName(unsigned char* name) override;
+
+private:
+    VUVCompteTel& mModule;
+};
 
 // The group search gives up after this long (in ticks of the program's clock).
 constexpr uint32_t kVUVFindOperationsTicks = 6 * 60;
@@ -192,6 +216,23 @@ public:
     void AddOperation(int32_t id, Operation& op) override;
     void ModifyOperation(int32_t id, Operation& oldOp, Operation& newOp) override;
     void DeleteOperation(int32_t id, Operation& op) override;
+    // The list's part: the operations' header, sort, colours, font and size.
+    VUVCompteTelOpOwner& GetOpOwner() { return mOpOwner; }
+    VUVInternetOpHeader& GetOpHeader() { return *mOpHeader; }
+    const VUVStdListSortKeys& GetOpSort() const { return mOpSort; }
+    // The operations in another order, the chosen ones kept.
+    virtual void SortOperations(const VUVStdListSortKeys& keys);
+    // The operations' colours: a mode of the list (0 one colour, 1 by sign, 2 by status,
+    // 3 by category, 4 by payment mode, 7 by deal, 8 by allocation), kept in the
+    // settings.
+    ColorMode GetColorMode() const;
+    virtual void SetColorMode(ColorMode mode);
+    // The colours pull-down shows the mode kept.
+    virtual void ColorChoiceChanged();
+    // Command 3419: the mode of the item chosen in the pull-down.
+    virtual void DoUserColorsPopUp();
+    void SetColorsPullDownButton(CPPullDownButton* button) { mColorsPullDown = button; }
+    CPPullDownButton* GetColorsPullDownButton() const { return mColorsPullDown; }
     VUVCartesResourceSet& GetCartes() { return *fCartes; }
     VUVCartesSepareesResourceSet& GetCartesSeparees() { return *fCartesSeparees; }
 
@@ -223,6 +264,10 @@ public:
     virtual bool HandleKeyDown(unsigned char key);
     void InstallMenus() override;
     void CleanUpMenus() override;
+    // Printing: the downloaded lines under the account's name, the balances strip
+    // above them on the first page.
+    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
 
     // ---- the views: the statement lines beside the operations, the current card's
@@ -279,10 +324,10 @@ public:
     short GetDataTextSize() const { return mDataSize; }
     void SetDataTextFont(short font);
     void SetDataTextSize(short size);
-    short GetOpTextFont() const { return mOpFont; }
-    short GetOpTextSize() const { return mOpSize; }
-    void SetOpTextFont(short font);
-    void SetOpTextSize(short size);
+    short GetOpTextFont() const { return mOpOwner.GetTextFont(); }
+    short GetOpTextSize() const { return mOpOwner.GetTextSize(); }
+    void SetOpTextFont(short font) { mOpOwner.SetTextFont(font); }
+    void SetOpTextSize(short size) { mOpOwner.SetTextSize(size); }
     // The views of the module's own window (none without a window).
     const VUVInternetViews& GetViews() const { return mViews; }
 
@@ -306,6 +351,10 @@ protected:
     void DoEventRemember();
     void DoUserSwapSigns();
     void DoUserAdded();
+    // Commands 3415 to 3417 on the chosen operations.
+    void DoUserShowEnclosure();
+    void DoUserOpenEnclosure();
+    void DoUserShowNote();
     void PostAction(class VUVCompteTelAction* action);
     // The deferred debit paid off by what was ticked, or lowered by it.
     void SettleDebitDiffere();
@@ -336,8 +385,13 @@ protected:
     uint32_t mDebitDate = 0, mDebitFilePos = 0;
     // The row of the lines selected when a card view was entered, -1: none.
     int32_t mRememberedRow = -1;
-    short mDataFont = 0, mDataSize = 12, mOpFont = 0, mOpSize = 11;
+    short mDataFont = 0, mDataSize = 12;
+    // The operations' list part and its header (the header's layout is the account's).
+    VUVCompteTelOpOwner mOpOwner{*this};
+    std::unique_ptr<VUVInternetOpHeader> mOpHeader;
+    VUVStdListSortKeys mOpSort{1, true, 1, true};
     CPPopUpButton* mCartesPopUp = nullptr;
+    CPPullDownButton* mColorsPullDown = nullptr;
     int32_t mEditMenu = 0, mBankMenu = 0; // the bar's references while installed
     VUVInternetViews mViews;
 };

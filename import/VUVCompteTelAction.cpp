@@ -3,7 +3,9 @@
 #include "account/VUVCompte.h"
 #include "account/VUVCompteWindows.h"
 #include "account/VUVOperationEditors.h"
+#include "core/CPFiles.h"
 #include "core/CPNumbers.h"
+#include "core/CPProgramFiles.h"
 #include "core/CPQuestions.h"
 #include "group/VUVUserPreferences.h"
 #include "import/VUVCompteTel.h"
@@ -250,4 +252,38 @@ bool VUVInternetDeleteDataAction::DoAction() {
     for (const auto& line : mLines) DeleteData(line);
     mModule.DoUserFindFirstValidData(true);
     return !mJournal.empty();
+}
+
+// ---- notes and enclosures
+
+bool VUVInternetShowNoteAction::DoAction() {
+    for (int32_t id : mOperations) GetCompte().EditNote(id);
+    return false;
+}
+
+namespace {
+
+// The enclosure's file, found without asking.
+bool EnclosureOf(VUVCompte& compte, int32_t id, FSSpec* file) {
+    Operation op;
+    compte.GetOperation(id, &op);
+    return compte.HasEnclosure(op) && compte.GetEnclosure(id, file, false, nullptr, nullptr, 0);
+}
+
+} // namespace
+
+bool VUVInternetShowEnclosureAction::DoAction() {
+    for (int32_t id : mOperations) {
+        FSSpec file;
+        if (EnclosureOf(GetCompte(), id, &file)) CPShowFile(file);
+    }
+    return false;
+}
+
+bool VUVInternetOpenEnclosureAction::DoAction() {
+    for (int32_t id : mOperations) {
+        FSSpec file;
+        if (EnclosureOf(GetCompte(), id, &file)) CPOpenDocumentFile(file);
+    }
+    return false;
 }

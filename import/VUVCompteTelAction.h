@@ -63,3 +63,25 @@ public:
     explicit VUVInternetDeleteDataAction(VUVCompteTel& module);
     bool DoAction() override;
 };
+
+// The notes and enclosures of the selected operations opened: nothing to undo, so
+// they answer false and are run without taking the last action's place.
+class VUVInternetShowNoteAction : public VUVCompteTelAction {
+public:
+    explicit VUVInternetShowNoteAction(VUVCompteTel& module) : VUVCompteTelAction(module, 0, 0, 0, 0) {}
+    bool DoAction() override;
+};
+
+// Each enclosure shown in the file manager.
+class VUVInternetShowEnclosureAction : public VUVCompteTelAction {
+public:
+    explicit VUVInternetShowEnclosureAction(VUVCompteTel& module) : VUVCompteTelAction(module, 0, 0, 0, 0) {}
+    bool DoAction() override;
+};
+
+// Each enclosure opened with its application (a program is shown, never run).
+class VUVInternetOpenEnclosureAction : public VUVCompteTelAction {
+public:
+    explicit VUVInternetOpenEnclosureAction(VUVCompteTel& module) : VUVCompteTelAction(module, 0, 0, 0, 0) {}
+    bool DoAction() override;
+};

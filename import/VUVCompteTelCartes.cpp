@@ -332,16 +332,6 @@ void VUVCompteTel::SetDataTextSize(short size) {
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelFontChanged, nullptr);
 }
 
-void VUVCompteTel::SetOpTextFont(short font) {
-    mOpFont = font;
-    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelFontChanged, nullptr);
-}
-
-void VUVCompteTel::SetOpTextSize(short size) {
-    mOpSize = size;
-    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelFontChanged, nullptr);
-}
-
 void VUVCompteTel::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
     // The account's payment modes: a card added, changed or gone.
     if (broadcastClass == kCPResourceSetMessage &&

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -66,8 +67,38 @@ bool VUVCompteTel::GetOpItem(uint32_t row, Operation* op, int32_t* id) {
 }
 
 int VUVCompteTel::CompareOperations(const Operation& a, int32_t idA, const Operation& b, int32_t idB) const {
-    if (a.date != b.date) return a.date < b.date ? -1 : 1;
+    VUVStdListData itemA, itemB;
+    itemA.kind = itemB.kind = kVUVStdListOperation;
+    itemA.compte = itemB.compte = &GetCompte();
+    itemA.operation = idA;
+    itemB.operation = idB;
+    if (const int32_t r = VUVStdListOwner::sCompareItems(itemA, a, itemB, b, mOpSort)) return r;
+    // One place for each operation, so that its row is found by search.
     return idA < idB ? -1 : idA > idB ? 1 : 0;
+}
+
+void VUVCompteTel::SortOperations(const VUVStdListSortKeys& keys) {
+    mOpSort = keys;
+    std::vector<int32_t> chosen;
+    for (uint32_t row : fOpSelection) chosen.push_back(fOperations[row - 1]);
+    // Each operation read once.
+    std::vector<std::pair<Operation, int32_t>> ops(fOperations.size());
+    for (size_t i = 0; i < fOperations.size(); ++i) {
+        ops[i].second = fOperations[i];
+        GetCompte().GetOperation(fOperations[i], &ops[i].first);
+    }
+    std::sort(ops.begin(), ops.end(), [&](const auto& a, const auto& b) {
+        return CompareOperations(a.first, a.second, b.first, b.second) < 0;
+    });
+    std::unordered_map<int32_t, uint32_t> rows;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        fOperations[i] = ops[i].second;
+        rows[ops[i].second] = uint32_t(i) + 1;
+    }
+    fOpSelection.clear();
+    for (int32_t id : chosen) fOpSelection.push_back(rows[id]);
+    std::sort(fOpSelection.begin(), fOpSelection.end());
+    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelOperationsChanged, nullptr);
 }
 
 namespace {

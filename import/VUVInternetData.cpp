@@ -186,8 +186,29 @@ void VUVReadInternetData(std::string_view bytes, uint32_t now, VUVInternetDataCo
         content.lines.push_back(line);
     });
     // Records are read in offset order: a stable sort by date gives date, then offset.
-    std::stable_sort(content.lines.begin(), content.lines.end(),
-                     [](const VUVInternetDataItem& a, const VUVInternetDataItem& b) { return a.date < b.date; });
+    // The order is found on the places, then each line (a large record) moved once.
+    std::vector<uint32_t> order(content.lines.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return content.lines[a].date < content.lines[b].date; });
+    VUVPutInOrder(content.lines, std::move(order));
+}
+
+void VUVPutInOrder(std::vector<VUVInternetDataItem>& lines, std::vector<uint32_t> order) {
+    // Cycle by cycle, with one line aside: no second array of lines to fill.
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        VUVInternetDataItem aside = lines[start];
+        size_t at = start;
+        while (order[at] != start) {
+            const size_t from = order[at];
+            lines[at] = lines[from];
+            order[at] = uint32_t(at);
+            at = from;
+        }
+        lines[at] = aside;
+        order[at] = uint32_t(at);
+    }
 }
 
 std::string VUVRewriteInternetData(std::string_view bytes,

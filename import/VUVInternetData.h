@@ -64,6 +64,8 @@ struct VUVInternetDataContent {
     uint32_t skipped = 0;
 };
 
+// The lines put in an order: order[k] is the place of the line that goes k-th.
+void VUVPutInOrder(std::vector<VUVInternetDataItem>& lines, std::vector<uint32_t> order);
 // Reads the bytes of a data file. now decides when a card line removed from the card
 // view is old enough to go (a line dated after now is kept).
 void VUVReadInternetData(std::string_view bytes, uint32_t now, VUVInternetDataContent& content);

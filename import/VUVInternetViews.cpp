@@ -16,6 +16,9 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/kit/PlatformDrag.h"
 #include "platform/kit/PlatformDragSession.h"
+#include "cocoa/CocoaListViewController.h"
+#include "mainwindow/VUVSmallNote.h"
+#include "records/SortComparators.h"
 #include "ui/CPListHeaderColumns.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPPaneAccessibility.h"
@@ -30,7 +33,7 @@ enum : short { kCaptions = 375, kCaptionSoldes = 62, kCaptionEncours = 65, kCapt
 enum : short { kColourNegative = 1, kColourPositive = 2, kColourPointe = 5 };
 enum : short {
     kNameDataList = 12, kNameOpList = 13, kNameSoldes = 14, kNameBottom = 15,
-    kDataTitles = 4, kOpTitles = 16, kStatusMarks = 23, kLayoutNameData = 26, kLayoutNameOp = 27,
+    kDataTitles = 4, kLayoutNameData = 26, kLayoutNameOp = 27,
 };
 constexpr short kDetailCursor = 1015;
 constexpr short kDoubleClickAction = 5;
@@ -353,38 +356,108 @@ void VUVInternetDataHeader::SetSortColumn(short primary, bool primaryAscending, 
     CPListHeader::SetSortColumn(primary, primaryAscending, secondary, secondaryAscending);
 }
 
+bool VUVInternetDataHeader::GetColumnHelp(short, short id, unsigned char* text) {
+    if (id < kVUVDataColumnDate || id > kVUVDataColumnCredit) return false;
+    CPStrCopy(CPString(kVUVInternetStrings, short(kVUVInternetDataColumnHelp + id)), text);
+    return true;
+}
+
+namespace {
+
+constexpr VUVColumnShown kShown = VUVColumnShown::kShown, kHidden = VUVColumnShown::kHidden;
+
+// The operations' columns, in the order a fresh layout takes them: every column the
+// lines tell apart shows whatever the screen, the wording takes the free width.
+constexpr VUVColumnRow kOpColumns[] = {
+    {kVUVStdColDisclosure, 0, true, kShown, 15, 15, 15, 4098, 0, kVUVColumnNoKey},
+    {kVUVStdColDatePointe, 3, false, kHidden, 70, 45, 100, 0, 0, kClassementDatePointe},
+    {kVUVStdColDate, 4, false, kShown, 70, 45, 100, 0, 0, kClassementDate},
+    {kVUVStdColNote, 5, false, kShown, 18, 18, 18, 2, 7, kClassementNote},
+    {kVUVStdColPieceJointe, 6, false, kHidden, 18, 18, 18, 2, 7, kClassementPieceJointe},
+    {kVUVStdColNoPiece, 29, false, kHidden, 50, 20, 200, 0, 7, kClassementNoPiece},
+    {kVUVStdColLibelle, 7, false, kShown, 1000, 20, 2000, 256, 0, kClassementLibelle},
+    {kVUVStdColCategorie, 8, false, kShown, 100, 10, 200, 0, 0, kClassementCategorie},
+    {kVUVStdColAffectation, 9, false, kShown, 100, 10, 200, 0, 9, kClassementAffectation},
+    {kVUVStdColTiers, 11, false, kShown, 100, 10, 200, 0, 9, kClassementTiers},
+    {kVUVStdColAffaire, 12, false, kShown, 100, 10, 200, 0, 9, kClassementAffaire},
+    {kVUVStdColMode, 13, false, kShown, 90, 20, 200, 0, 0, kClassementMode},
+    {kVUVStdColNoCheque, 14, false, kHidden, 50, 20, 200, 5, 9, kClassementNoCheque},
+    {kVUVStdColMois, 10, false, kShown, 60, 20, 200, 0, 0, kClassementMois},
+    {kVUVStdColTauxTva, 17, false, kShown, 50, 20, 200, 0, 0, kClassementTauxTVA},
+    {kVUVStdColMontantTva, 21, false, kShown, 90, 20, 400, 1, 0, kClassementMontantTva},
+    {kVUVStdColMontantHT, 22, false, kShown, 90, 20, 400, 1, 0, kClassementMontantHT},
+    {kVUVStdColPourcentageTva, 28, false, kHidden, 70, 20, 200, 1, 23, kClassementPourcentageTVA},
+    {kVUVStdColReleve, 15, false, kHidden, 50, 20, 200, 5, 0, kClassementReleve},
+    {kVUVStdColVirement, 16, false, kHidden, 50, 20, 200, 0, 0, kClassementVirement},
+    {kVUVStdColCreation, 1, false, kHidden, 70, 45, 100, 0, 0, kClassementCreation},
+    {kVUVStdColModification, 2, false, kHidden, 70, 45, 100, 0, 0, kClassementModification},
+    {kVUVStdColTitre, 18, false, kHidden, 100, 10, 200, 0, 23, kClassementTitre},
+    {kVUVStdColQuantite, 19, false, kHidden, 70, 20, 200, 1, 23, kClassementQuantite},
+    {kVUVStdColMontantDevise, 20, false, kHidden, 90, 20, 400, 1, 23, kClassementMontantOperation},
+    {kVUVStdColMontant, 23, false, kShown, 90, 20, 400, 1, 0, kClassementMontant},
+    {kVUVStdColDebit, 24, false, kHidden, 90, 20, 400, 1, 0, kClassementMontant},
+    {kVUVStdColCredit, 25, false, kHidden, 90, 20, 400, 1, 0, kClassementMontant},
+    {kVUVStdColStatus, 0, true, kShown, 18, 18, 18, 0, 0, kClassementStatus},
+};
+
+} // namespace
+
+VUVInternetOpHeader::VUVInternetOpHeader(VUVStdListOwner& owner) : VUVStdListHeader(owner, kOpColumns) {}
+
 void VUVInternetOpHeader::CheckColumns() {
-    struct Row {
-        short id;
-        bool forced, visible;
-        short width, min, max;
-        uint16_t style;
-        short title;
-    };
-    // The columns these lines need to be told apart; the status mark always shows.
-    static constexpr Row kRows[] = {
-        {kVUVOpColumnSplit, true, true, 15, 15, 15, 4098, -1},
-        {kVUVOpColumnDate, false, true, 70, 45, 100, 0, 0},
-        {kVUVOpColumnLibelle, false, true, 1000, 20, 2000, 256, 1},
-        {kVUVOpColumnMode, false, true, 90, 20, 200, 0, 2},
-        {kVUVOpColumnMontant, false, true, 90, 20, 400, 1, 3},
-        {kVUVOpColumnDebit, false, false, 90, 20, 400, 1, 4},
-        {kVUVOpColumnCredit, false, false, 90, 20, 400, 1, 5},
-        {kVUVOpColumnStatus, true, true, 18, 18, 18, 0, -1},
-    };
-    for (const Row& r : kRows) {
-        Str255 title = {};
-        if (r.title >= 0) CPStrCopy(CPString(kVUVInternetStrings, short(kOpTitles + r.title)), title);
-        CheckColumn(r.id, r.forced, r.visible, r.width, r.min, r.max, title, r.style, 0);
-    }
-    // The split mark is kept in the layout, hidden whatever a stored layout says.
-    if (const short split = IdToColumn(kVUVOpColumnSplit); split >= 1 && ColumnIsVisible(split))
-        CPListHeader::ShowColumn(split, false);
-    ApplyAmountExclusion();
-    CPListHeader::CheckColumns();
+    VUVStdListHeader::CheckColumns();
+    // The split mark stays in the layout but never shows: these lines have no split
+    // lines to open.
+    if (ColumnIdIsVisible(kVUVStdColDisclosure)) ShowColumnId(kVUVStdColDisclosure, false);
 }
 
 // ---------------------------------------------------------------- lists
+
+namespace {
+
+// The table selects by position from 0; the module counts rows from 1.
+void ShowRows(CPListView& list, const std::vector<uint32_t>& rows, bool& following) {
+    std::vector<short> lines;
+    lines.reserve(rows.size());
+    for (uint32_t r : rows) lines.push_back(short(r - 1));
+    following = true;
+    list.SetSelection(lines);
+    following = false;
+    if (!lines.empty()) list.CPListView::ShowSelection();
+}
+
+std::vector<uint32_t> ChosenRows(CPListView& list) {
+    std::vector<short> lines;
+    list.GetSelection(lines);
+    std::vector<uint32_t> rows;
+    rows.reserve(lines.size());
+    for (short l : lines) rows.push_back(uint32_t(l) + 1);
+    return rows;
+}
+
+} // namespace
+
+bool VUVLoadInternetLayout(CPListHeader& header, VUVCompte& compte, short layout) {
+    VUVComptePreferencesSet* prefs = compte.GetPreferences();
+    return prefs && LoadListHeaderLayout(header, *prefs, layout);
+}
+
+void VUVSaveInternetLayout(CPListHeader& header, VUVCompte& compte, short layout) {
+    // The layout under its own name, made when the account has none yet.
+    try {
+        VUVComptePreferencesSet* prefs = compte.GetPreferences();
+        if (!prefs) return;
+        Str255 name = {};
+        CPStrCopy(CPString(kVUVInternetStrings, layout == kVUVInternetDataLayout ? kLayoutNameData : kLayoutNameOp),
+                  name);
+        CPEncodableArray_T<CPListHeaderItem> items;
+        const auto& columns = header.GetColumns();
+        if (!columns.empty()) items.LoadItems(uint32_t(columns.size()), columns.data());
+        prefs->SaveArray(layout, name, items);
+    } catch (const CPException&) {
+        // A layout that cannot be written leaves the stored one.
+    }
+}
 
 VUVInternetListView::VUVInternetListView(VUVCompte& compte, VUVCompteTel& module,
                                          std::unique_ptr<VUVInternetHeader> header, short layout, CPWindow* window,
@@ -397,28 +470,12 @@ VUVInternetListView::VUVInternetListView(VUVCompte& compte, VUVCompteTel& module
       mLayout(layout) {
     // The columns first: the stored layout keeps only the columns the list knows.
     mHeader->CheckColumns();
-    if (VUVComptePreferencesSet* prefs = compte.GetPreferences())
-        if (LoadListHeaderLayout(*mHeader, *prefs, layout)) mHeader->CheckColumns();
+    if (VUVLoadInternetLayout(*mHeader, compte, layout)) mHeader->CheckColumns();
     module.AddListener(this, true);
     SetSelectionMode(false);
 }
 
-VUVInternetListView::~VUVInternetListView() {
-    // The layout under its own name, made when the account has none yet.
-    try {
-        VUVComptePreferencesSet* prefs = mCompte.GetPreferences();
-        if (!prefs) return;
-        Str255 name = {};
-        CPStrCopy(CPString(kVUVInternetStrings, mLayout == kVUVInternetDataLayout ? kLayoutNameData : kLayoutNameOp),
-                  name);
-        CPEncodableArray_T<CPListHeaderItem> items;
-        const auto& columns = mHeader->GetColumns();
-        if (!columns.empty()) items.LoadItems(uint32_t(columns.size()), columns.data());
-        prefs->SaveArray(mLayout, name, items);
-    } catch (...) {
-        // A layout that cannot be written leaves the stored one.
-    }
-}
+VUVInternetListView::~VUVInternetListView() { VUVSaveInternetLayout(*mHeader, mCompte, mLayout); }
 
 bool VUVInternetListView::HandleKeyDown(unsigned char character, short modifiers) {
     if (character == kReturn || character == kEnter || character == kBackspace) return mModule.HandleKeyDown(character);
@@ -439,25 +496,9 @@ void VUVInternetListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClas
 
 void VUVInternetListView::FormatMontant(double montant, unsigned char* text) { Format(montant, text); }
 
-// The table selects by position from 0; it draws lines from 1, as the module counts.
-void VUVInternetListView::ShowSelection(const std::vector<uint32_t>& rows) {
-    std::vector<short> lines;
-    lines.reserve(rows.size());
-    for (uint32_t r : rows) lines.push_back(short(r - 1));
-    mFollowing = true;
-    SetSelection(lines);
-    mFollowing = false;
-    if (!lines.empty()) CPListView::ShowSelection();
-}
+void VUVInternetListView::ShowSelection(const std::vector<uint32_t>& rows) { ShowRows(*this, rows, mFollowing); }
 
-std::vector<uint32_t> VUVInternetListView::UserSelection() {
-    std::vector<short> lines;
-    GetSelection(lines);
-    std::vector<uint32_t> rows;
-    rows.reserve(lines.size());
-    for (short l : lines) rows.push_back(uint32_t(l) + 1);
-    return rows;
-}
+std::vector<uint32_t> VUVInternetListView::UserSelection() { return ChosenRows(*this); }
 
 VUVInternetDataListView::VUVInternetDataListView(VUVCompte& compte, VUVCompteTel& module, CPWindow* window,
                                                  CPPane* parent, uint32_t id, long left, long top, long width,
@@ -491,6 +532,12 @@ void VUVInternetDataListView::SetLineStyle(CPGraphicEnv* env, short line) {
     if (item.forgotten) face |= kItalic; // set aside
     if (item.added && mModule.GetEncours()) face |= kBold; // an operation was made for it
     env->SetTextFace(face);
+}
+
+bool VUVInternetDataListView::GetHelp(Point, unsigned char* text, Rect* r) {
+    CPStrCopy(CPString(kVUVInternetStrings, kVUVInternetDataListHelp), text);
+    if (r) *r = Rect{0, 0, GetHeight(), GetWidth()};
+    return true;
 }
 
 void VUVInternetDataListView::GetLineString(short line, short columnId, unsigned char* text) {
@@ -534,86 +581,124 @@ std::string VUVInternetDataListView::GetAccessibleName() { return Name(kNameData
 VUVInternetOpListView::VUVInternetOpListView(VUVCompte& compte, VUVCompteTel& module, CPWindow* window,
                                              CPPane* parent, uint32_t id, long left, long top, long width,
                                              long height, long resizing)
-    : VUVInternetListView(compte, module, std::make_unique<VUVInternetOpHeader>(), kVUVInternetOpLayout, window,
-                          parent, id, left, top, width, height, resizing) {
+    : VUVStdListView(module.GetOpOwner(), window, parent, id, left, top, width, height, resizing,
+                     &module.GetOpHeader()),
+      mCompte(compte),
+      mModule(module) {
+    module.AddListener(this, true);
+    SetPermanentHighlight(true);
     Reload();
 }
+
+VUVInternetOpListView::~VUVInternetOpListView() {
+    // The module keeps the header: it forgets this list's table.
+    mModule.GetOpHeader().SetCocoaController(nullptr);
+}
+
+VUVInternetOpHeader& VUVInternetOpListView::Header() { return mModule.GetOpHeader(); }
 
 void VUVInternetOpListView::Reload() {
     const short count = short(std::min<size_t>(mModule.GetOperations().size(), INT16_MAX));
     if (GetNbOfLines() != count) SetNbOfLines(count);
-    ShowSelection(mModule.GetOpSelection());
+    ShowRows(*this, mModule.GetOpSelection(), mFollowing);
+    // The line read for drawing may have changed under the same number.
+    if (GetListController()) GetListController()->setCurrentDrawingLine(-1);
     Refresh();
 }
 
 void VUVInternetOpListView::SelectionChanged() {
-    CPListWithHeaderView::SelectionChanged();
-    if (!mFollowing) mModule.SelectOperations(UserSelection());
+    VUVStdListView::SelectionChanged();
+    if (!mFollowing) mModule.SelectOperations(ChosenRows(*this));
 }
 
-void VUVInternetOpListView::SetLineStyle(CPGraphicEnv* env, short line) {
-    CPListWithHeaderView::SetLineStyle(env, line);
+bool VUVInternetOpListView::GetLineData(short line, VUVStdListData* data) {
+    const auto& ids = mModule.GetOperations();
+    if (line < 1 || size_t(line) > ids.size()) return false;
+    *data = VUVStdListData{};
+    data->kind = kVUVStdListOperation;
+    data->compte = &mCompte;
+    data->operation = ids[size_t(line - 1)];
+    return true;
+}
+
+bool VUVInternetOpListView::SearchDataLine(const VUVStdListData& data, short* line) {
+    if (data.kind != kVUVStdListOperation || data.compte != &mCompte) return false;
+    const auto& ids = mModule.GetOperations();
+    const auto at = std::find(ids.begin(), ids.end(), data.operation);
+    if (at == ids.end() || at - ids.begin() >= INT16_MAX) return false;
+    *line = short(at - ids.begin() + 1);
+    return true;
+}
+
+uint32_t VUVInternetOpListView::DoubleClickCommand(short columnId, short modifiers) {
+    if (columnId == kVUVStdColNote) return kCmdTelShowNote;
+    if (columnId == kVUVStdColPieceJointe)
+        return (modifiers & kPlatformOptionKey) ? kCmdTelShowEnclosure : kCmdTelOpenEnclosure;
+    return kCmdTelEditOperation;
+}
+
+bool VUVInternetOpListView::ClickInLineItem(short line, short columnId, Point, bool doubleClick, short modifiers) {
+    if (doubleClick && line >= 1) mModule.ExecuteCommand(DoubleClickCommand(columnId, modifiers));
+    return true;
+}
+
+bool VUVInternetOpListView::HandleKeyDown(unsigned char character, short modifiers) {
+    if (character == kReturn || character == kEnter || character == kBackspace) return mModule.HandleKeyDown(character);
+    return VUVStdListView::HandleKeyDown(character, modifiers);
+}
+
+std::vector<uint32_t> VUVInternetOpListView::ContextMenuCommands() {
+    return VUVInternetMenuCommands(mModule, {kCmdTelPointer, kCmdTelEditOperation, 0, kCmdTelShowInList});
+}
+
+void VUVInternetOpListView::LongClickInLine(short, Point) {
+    if (IsActive()) VUVRunInternetMenu(*this, mModule, ContextMenuCommands());
+}
+
+bool VUVInternetOpListView::GetHelp(Point where, unsigned char* text, Rect* r) {
+    CPStrCopy(CPString(kVUVInternetStrings, kVUVInternetOpListHelp), text);
+    if (r) *r = Rect{0, 0, GetHeight(), GetWidth()};
+    CPListHeader* header = GetHeader();
+    short row = 0;
+    if (!header || header->ColumnToId(header->OffsetColumn(where.h)) != kVUVStdColNote || !PointToLine(where, &row))
+        return true;
     Operation op;
     int32_t id = 0;
-    if (!env) return;
-    env->SetTextFont(mModule.GetOpTextFont());
-    env->SetTextSize(mModule.GetOpTextSize());
-    if (mModule.GetOpItem(uint32_t(line), &op, &id))
-        SetColour(*this, env, short(op.status == kOpPrevu ? 3 : op.status == kOpPointe ? 5 : 4));
-}
-
-void VUVInternetOpListView::GetLineString(short line, short columnId, unsigned char* text) {
-    text[0] = 0;
-    Operation op;
-    int32_t id = 0;
-    if (line < 1 || !mModule.GetOpItem(uint32_t(line), &op, &id)) return;
-    switch (columnId) {
-    case kVUVOpColumnDate: MacDateToString(op.date, text); break;
-    case kVUVOpColumnLibelle: CPStrCopy(op.libelle, text); break;
-    case kVUVOpColumnMode:
-        if (op.mode && mCompte.GetModes()->ResourceExists(op.mode)) mCompte.GetModes()->GetResourceName(op.mode, text);
-        break;
-    case kVUVOpColumnMontant: FormatMontant(op.montant, text); break;
-    case kVUVOpColumnDebit:
-        if (op.montant < 0) FormatMontant(-op.montant, text);
-        break;
-    case kVUVOpColumnCredit:
-        if (op.montant >= 0) FormatMontant(op.montant, text);
-        break;
-    case kVUVOpColumnStatus:
-        CPStrCopy(CPString(kVUVInternetStrings, short(kStatusMarks + std::clamp<int>(op.status, 0, 2))), text);
-        break;
-    default: break;
-    }
-}
-
-bool VUVInternetOpListView::ClickInLineItem(short line, short, Point, bool doubleClick, short) {
-    if (doubleClick && line >= 1) mModule.DoCommand(kCmdTelEditOperation);
+    if (!mModule.GetOpItem(uint32_t(row) + 1, &op, &id) || !mCompte.HasNote(op)) return true;
+    CPText note;
+    VUVSmallNoteInfos infos;
+    if (!mCompte.GetNote(kVUVOperationNote, id, 0, note, infos)) return true;
+    // Cut to what a tag holds, over the line.
+    note.GetAsString(text);
+    if (r) LineToRect(row, r);
     return true;
 }
 
 std::string VUVInternetOpListView::GetAccessibleName() { return Name(kNameOpList); }
 
+void VUVInternetOpListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    // Whatever the module says may move its operations or their selection.
+    if (sender == static_cast<CPBroadcaster*>(&mModule)) return Reload();
+    VUVStdListView::ListenTo(sender, broadcastClass, code, data);
+}
 
 // ---------------------------------------------------------------- contextual menus
 
-std::vector<uint32_t> VUVInternetListView::ContextMenuCommands() {
+std::vector<uint32_t> VUVInternetMenuCommands(VUVCompteTel& module, const std::vector<uint32_t>& wanted) {
     std::vector<uint32_t> shown;
-    for (uint32_t command : LineMenuCommands()) {
+    for (uint32_t command : wanted) {
         if (!command) {
             if (!shown.empty() && shown.back() != 0) shown.push_back(0);
             continue;
         }
         bool enabled = false, checked = false;
-        if (mModule.GetCommandState(command, &enabled, &checked)) shown.push_back(command);
+        if (module.GetCommandState(command, &enabled, &checked)) shown.push_back(command);
     }
     while (!shown.empty() && shown.back() == 0) shown.pop_back();
     return shown;
 }
 
-void VUVInternetListView::LongClickInLine(short, Point) {
-    if (!IsActive()) return;
-    const std::vector<uint32_t> commands = ContextMenuCommands();
+void VUVRunInternetMenu(CPListView& list, VUVCompteTel& module, const std::vector<uint32_t>& commands) {
     if (commands.empty()) return;
     CPMenu menu(true);
     for (uint32_t command : commands) {
@@ -622,18 +707,22 @@ void VUVInternetListView::LongClickInLine(short, Point) {
             continue;
         }
         bool enabled = false, checked = false;
-        mModule.GetCommandState(command, &enabled, &checked);
+        module.GetCommandState(command, &enabled, &checked);
         Str255 name = {};
-        mModule.GetCommandName(command, name);
+        module.GetCommandName(command, name);
         menu.AddItem(name, enabled, checked, false);
     }
     // At the mouse, or under the line when the keyboard asked for the menu.
     Point where{};
-    GetContextMenuPlace(&where);
-    const short chosen = menu.ChooseItem(0, *this, where, nullptr, nullptr);
+    list.GetContextMenuPlace(&where);
+    const short chosen = menu.ChooseItem(0, list, where, nullptr, nullptr);
     if (chosen <= 0 || size_t(chosen) > commands.size()) return;
     // Sent only when still enabled now.
-    if (const uint32_t command = commands[size_t(chosen - 1)]) mModule.ExecuteCommand(command);
+    if (const uint32_t command = commands[size_t(chosen - 1)]) module.ExecuteCommand(command);
+}
+
+void VUVInternetListView::LongClickInLine(short, Point) {
+    if (IsActive()) VUVRunInternetMenu(*this, mModule, ContextMenuCommands());
 }
 
 std::vector<uint32_t> VUVInternetDataListView::LineMenuCommands() {
@@ -641,25 +730,10 @@ std::vector<uint32_t> VUVInternetDataListView::LineMenuCommands() {
             kCmdTelPointer,      kCmdTelSwitchDebitDiffere};
 }
 
-std::vector<uint32_t> VUVInternetOpListView::LineMenuCommands() {
-    return {kCmdTelPointer, kCmdTelEditOperation, 0, kCmdTelShowInList};
-}
-
 short VUVInternetDataListView::GetTextFont() { return mModule.GetDataTextFont(); }
 short VUVInternetDataListView::GetTextSize() { return mModule.GetDataTextSize(); }
 void VUVInternetDataListView::SetTextFont(short font) { mModule.SetDataTextFont(font); }
 void VUVInternetDataListView::SetTextSize(short size) { mModule.SetDataTextSize(size); }
-short VUVInternetOpListView::GetTextFont() { return mModule.GetOpTextFont(); }
-short VUVInternetOpListView::GetTextSize() { return mModule.GetOpTextSize(); }
-void VUVInternetOpListView::SetTextFont(short font) { mModule.SetOpTextFont(font); }
-void VUVInternetOpListView::SetTextSize(short size) { mModule.SetOpTextSize(size); }
-
-CPResourceSet* VUVInternetOpListView::GetGlobalColumns() {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return group ? group->GetListColumns() : nullptr;
-}
-
-CPResourceSet* VUVInternetOpListView::GetLocalColumns() { return mCompte.GetListColumns(); }
 
 // ---------------------------------------------------------------- files dropped
 
@@ -785,10 +859,30 @@ void VUVInternetDisplayView::HandleChoice(short k, short menuId, short item, con
 
 // ---------------------------------------------------------------- the window
 
+namespace {
+
+enum : short { kColoursMenu = 43, kColoursTitle = 37 };
+
+// The colour modes the operations can take, as the program's colours menu names them.
+void AddColourItems(CPMenu& menu) {
+    try {
+        CPMenu local(kColoursMenu, false, false);
+        for (short item = 1; item <= local.GetNbOfItems(); ++item) {
+            Str255 name = {};
+            local.GetItem(item, name);
+            menu.AddItem(name, true, false, true);
+        }
+    } catch (const CPException&) {
+        // Without its menu the pull-down offers nothing to choose.
+    }
+}
+
+} // namespace
+
 VUVInternetViews VUVMakeInternetViews(VUVCompte& compte, VUVCompteTel& module, CPWindow& window) {
     constexpr short kSoldesHeight = 50, kBottomHeight = 20;
     constexpr long kFollowWidth = 20, kFillBoth = 48, kFollowBottom = 17, kFollowRight = 2, kFollowRightBottom = 3;
-    constexpr short kCornerWidth = 16, kCartesWidth = 220;
+    constexpr short kCornerWidth = 16, kCartesWidth = 220, kCouleursWidth = 190;
     Rect content{};
     window.GetContainerFrame(&content);
     const short height = short(content.bottom - content.top);
@@ -804,18 +898,24 @@ VUVInternetViews VUVMakeInternetViews(VUVCompte& compte, VUVCompteTel& module, C
                                          kBottomHeight, kFollowBottom);
     // The corner buttons over each list's scroller, beside its column titles.
     const short width = short(content.right - content.left);
-    const auto corner = [&](VUVInternetListView& list, short top, uint32_t id) {
-        return new VUVInternetDisplayView(list, &window, nullptr, id,
-                                          Rect{top, short(width - kCornerWidth),
-                                               short(top + list.GetHeaderHeight()), width},
-                                          kFollowRight);
+    const auto cornerFrame = [&](CPListWithHeaderView& list, short top) {
+        return Rect{top, short(width - kCornerWidth), short(top + list.GetHeaderHeight()), width};
     };
-    v.dataCorner = corner(*v.data, kSoldesHeight, 5);
-    v.opCorner = corner(*v.operations, short(kSoldesHeight + upper), 6);
-    // The cards, at the right of the selection bar.
+    v.dataCorner = new VUVInternetDisplayView(*v.data, &window, nullptr, 5, cornerFrame(*v.data, kSoldesHeight),
+                                              kFollowRight);
+    v.opCorner = new VUVInternetOpDisplayView(module.GetOpOwner(), &window, nullptr, 6,
+                                              cornerFrame(*v.operations, short(kSoldesHeight + upper)), kFollowRight);
+    // The cards and the operations' colours, at the right of the selection bar.
     v.cartes = new CPPopUpButton(&module, &module, kCmdTelSelectCarte, &window, nullptr, 7,
                                  width - kCartesWidth, kSoldesHeight + lists, kCartesWidth, kBottomHeight,
                                  kFollowRightBottom, 0);
+    v.couleurs = new CPPullDownButton(&module, &module, kCmdTelColorsPopUp, &window, nullptr, 8,
+                                      width - kCartesWidth - kCouleursWidth, kSoldesHeight + lists, kCouleursWidth,
+                                      kBottomHeight, kFollowRightBottom, 0);
+    v.couleurs->SetTitle(CPString(kVUVInternetStrings, kColoursTitle));
+    AddColourItems(*v.couleurs);
+    module.SetColorsPullDownButton(v.couleurs);
+    module.ColorChoiceChanged();
     module.SetCartesPopUpButton(v.cartes);
     module.EncoursCartesChanged();
     return v;
@@ -833,6 +933,11 @@ void VUVDisposeInternetViews(VUVInternetViews& views) {
         if (auto* module = dynamic_cast<VUVCompteTel*>(views.cartes->GetCommandHandler()))
             module->SetCartesPopUpButton(nullptr);
     }
+    if (views.couleurs) {
+        if (auto* module = dynamic_cast<VUVCompteTel*>(views.couleurs->GetCommandHandler()))
+            module->SetColorsPullDownButton(nullptr);
+    }
+    dispose(views.couleurs);
     dispose(views.cartes);
     dispose(views.opCorner);
     dispose(views.dataCorner);

@@ -11,6 +11,7 @@
 
 #include "core/CPBroadcaster.h"
 #include "mainwindow/VUVSlidingPanels.h"
+#include "mainwindow/VUVStandardList.h"
 #include "ui/CPListHeaderView.h"
 #include "ui/CPListView.h"
 #include "ui/CPMenu.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 class CPPopUpButton;
+class CPPullDownButton;
 class CPResourceSet;
 class VUVCompte;
 class VUVCompteTel;
@@ -32,6 +34,11 @@ enum : short {
     kVUVInternetNotShown = 3,
     kVUVInternetBottomText = 11,
     kVUVInternetMemoSeparator = 10,
+    // Help: the operations' list, the downloaded lines' list, then each of their
+    // columns at its id past kVUVInternetDataColumnHelp.
+    kVUVInternetOpListHelp = 28,
+    kVUVInternetDataListHelp = 29,
+    kVUVInternetDataColumnHelp = 29,
 };
 
 // A line of a panel: its value, whether it shows, its caption (list 375) and its
@@ -107,13 +114,6 @@ enum : short {
     kVUVDataColumnDate = 1, kVUVDataColumnNumero = 2, kVUVDataColumnLibelle = 3, kVUVDataColumnMontant = 4,
     kVUVDataColumnDebit = 5, kVUVDataColumnCredit = 6, kVUVDataColumnStrip = 7,
 };
-// The columns of the operations (the standard list's ids).
-enum : short {
-    kVUVOpColumnDate = 2, kVUVOpColumnLibelle = 7, kVUVOpColumnMode = 9, kVUVOpColumnMontant = 20,
-    kVUVOpColumnDebit = 21, kVUVOpColumnCredit = 22, kVUVOpColumnStatus = 23,
-};
-// The split mark of the operations, never shown.
-enum : short { kVUVOpColumnSplit = 1 };
 // The stored layouts in the account's preferences.
 enum : short { kVUVInternetDataLayout = 10003, kVUVInternetOpLayout = 10002 };
 
@@ -139,18 +139,31 @@ public:
     void SetModule(VUVCompteTel* module) { mModule = module; }
     bool GetSortColumn(short* primary, bool* primaryAscending, short* secondary, bool* secondaryAscending) override;
     void SetSortColumn(short primary, bool primaryAscending, short secondary, bool secondaryAscending) override;
+    bool GetColumnHelp(short index, short id, unsigned char* text) override;
 
 private:
     VUVCompteTel* mModule = nullptr;
 };
 
-class VUVInternetOpHeader : public VUVInternetHeader {
+// The operations' columns: the standard list's, the wording taking the free width,
+// every column a fresh layout shows whatever the screen, and the split mark kept in
+// the layout but never shown.
+class VUVInternetOpHeader : public VUVStdListHeader {
 public:
-    VUVInternetOpHeader() : VUVInternetHeader(kVUVOpColumnMontant, kVUVOpColumnDebit, kVUVOpColumnCredit) {}
+    explicit VUVInternetOpHeader(VUVStdListOwner& owner);
     void CheckColumns() override;
 };
 
-// A list of the module's that keeps its header and the header's stored layout.
+// What both lists do alike: the module's commands for the lines (0: a separator) as
+// the contextual menu offers them (those the module knows, enabled and checked as it
+// says, a separator never first, last or doubled), the menu run at the mouse or under
+// the line, a column layout kept in the account's preferences.
+std::vector<uint32_t> VUVInternetMenuCommands(VUVCompteTel& module, const std::vector<uint32_t>& wanted);
+void VUVRunInternetMenu(CPListView& list, VUVCompteTel& module, const std::vector<uint32_t>& commands);
+bool VUVLoadInternetLayout(CPListHeader& header, VUVCompte& compte, short layout);
+void VUVSaveInternetLayout(CPListHeader& header, VUVCompte& compte, short layout);
+
+// The list of the downloaded lines.
 class VUVInternetListView : public CPListWithHeaderView {
 public:
     VUVInternetListView(VUVCompte& compte, VUVCompteTel& module, std::unique_ptr<VUVInternetHeader> header,
@@ -162,12 +175,8 @@ public:
     VUVInternetHeader& Header() { return *mHeader; }
     // Return reconciles, Backspace deletes the line; the rest moves in the list.
     bool HandleKeyDown(unsigned char character, short modifiers) override;
-    // The module's commands for the lines (0: a separator), as the contextual menu
-    // offers those the module knows.
     virtual std::vector<uint32_t> LineMenuCommands() = 0;
-    // The contextual menu's commands and their items: the commands the module knows,
-    // enabled and checked as it says, a separator never first, last or doubled.
-    std::vector<uint32_t> ContextMenuCommands();
+    std::vector<uint32_t> ContextMenuCommands() { return VUVInternetMenuCommands(mModule, LineMenuCommands()); }
     // Right click, control-click, Shift-F10 or the Menu key: the module's commands.
     void LongClickInLine(short line, Point where) override;
     // The font and size of the lines.
@@ -207,6 +216,8 @@ public:
     void GetLineString(short line, short columnId, unsigned char* text) override;
     // A double click finds the operations the line matches.
     bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
+    // The list's help over its frame.
+    bool GetHelp(Point where, unsigned char* text, Rect* r) override;
     std::string GetAccessibleName() override;
     std::vector<uint32_t> LineMenuCommands() override;
     short GetTextFont() override;
@@ -221,30 +232,44 @@ public:
     static bool AcceptsDroppedFile(const FSSpec& file);
 };
 
-class VUVInternetOpListView : public VUVInternetListView {
+// The account's operations beside the lines: the standard list of operations over the
+// module's, its selection the module's.
+class VUVInternetOpListView : public VUVStdListView {
 public:
     VUVInternetOpListView(VUVCompte& compte, VUVCompteTel& module, CPWindow* window, CPPane* parent, uint32_t id,
                           long left, long top, long width, long height, long resizing);
+    ~VUVInternetOpListView() override;
 
-    void Reload() override;
+    VUVInternetOpHeader& Header();
+    // The line count and the selection as the module has them.
+    void Reload();
     void SelectionChanged() override;
-    void SetLineStyle(CPGraphicEnv* env, short line) override;
-    void GetLineString(short line, short columnId, unsigned char* text) override;
-    // A double click edits the operation.
+    using VUVStdListView::GetLineData;
+    bool GetLineData(short line, VUVStdListData* data) override;
+    bool SearchDataLine(const VUVStdListData& data, short* line) override;
+    // A double click: the note column opens the note, the enclosure column opens the
+    // enclosure (shows it with Option), elsewhere the operation is edited.
     bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
+    static uint32_t DoubleClickCommand(short columnId, short modifiers);
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+    std::vector<uint32_t> ContextMenuCommands();
+    void LongClickInLine(short line, Point where) override;
+    // Over the note mark of an operation with a note: the note's text over the line;
+    // elsewhere the list's help over its frame.
+    bool GetHelp(Point where, unsigned char* text, Rect* r) override;
     std::string GetAccessibleName() override;
-    std::vector<uint32_t> LineMenuCommands() override;
-    short GetTextFont() override;
-    short GetTextSize() override;
-    void SetTextFont(short font) override;
-    void SetTextSize(short size) override;
-    CPResourceSet* GetGlobalColumns() override;
-    CPResourceSet* GetLocalColumns() override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+private:
+    std::vector<uint32_t> UserRows();
+
+    VUVCompte& mCompte;
+    VUVCompteTel& mModule;
+    bool mFollowing = false;
 };
 
-// The button at the corner of a list, above its scroller: the columns to show (the
-// signed amount against debit and credit), the font and size of the lines, and the
-// saved column layouts.
+// The button at the corner of the downloaded lines, above its scroller: the columns to
+// show (the signed amount against debit and credit) and the font and size of the lines.
 class VUVInternetDisplayView : public CPListWithHeaderDisplayView {
 public:
     VUVInternetDisplayView(VUVInternetListView& list, CPWindow* window, CPPane* parent, uint32_t id, Rect frame,
@@ -264,6 +289,13 @@ private:
     std::unique_ptr<CPTextSizesMenu> mSizesMenu;
 };
 
+// The operations' corner: the standard list's chooser, without help.
+class VUVInternetOpDisplayView : public VUVStdListDisplayView {
+public:
+    using VUVStdListDisplayView::VUVStdListDisplayView;
+    bool GetHelp(Point, unsigned char*, Rect*) override { return false; }
+};
+
 // The module's views in its window, laid out to fill it; made once.
 struct VUVInternetViews {
     VUVInternetSoldesView* soldes = nullptr;
@@ -271,9 +303,10 @@ struct VUVInternetViews {
     VUVInternetOpListView* operations = nullptr;
     VUVInternetBottomView* bottom = nullptr;
     VUVInternetDisplayView* dataCorner = nullptr;
-    VUVInternetDisplayView* opCorner = nullptr;
-    // The account's cards, the current one chosen.
+    VUVInternetOpDisplayView* opCorner = nullptr;
+    // The account's cards, the current one chosen; the operations' colours.
     CPPopUpButton* cartes = nullptr;
+    CPPullDownButton* couleurs = nullptr;
 };
 VUVInternetViews VUVMakeInternetViews(VUVCompte& compte, VUVCompteTel& module, CPWindow& window);
 // Takes the views out of their window and deletes them.

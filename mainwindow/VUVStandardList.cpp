@@ -261,7 +261,10 @@ uint32_t VUVStdListOwner::sInsertItem(CPArray& items, const VUVStdListData& item
 
 // The header
 
-VUVStdListHeader::VUVStdListHeader(VUVStdListOwner& owner) : VUVColumnHeader(kColumns), mOwner(owner) {
+VUVStdListHeader::VUVStdListHeader(VUVStdListOwner& owner) : VUVStdListHeader(owner, kColumns) {}
+
+VUVStdListHeader::VUVStdListHeader(VUVStdListOwner& owner, std::span<const VUVColumnRow> columns)
+    : VUVColumnHeader(columns), mOwner(owner) {
     mOwner.SetHeader(this);
 }
 
@@ -542,6 +545,20 @@ void VUVStdListView::SetLineStyle(CPGraphicEnv* env, short line) {
             break;
         case 4:
             if (!mCompte->GetModes() || !mCompte->GetModes()->GetResourceColor(op.mode, colour))
+                colour = GroupColor(kTextColor);
+            break;
+        // By deal and by allocation, as the register numbers them.
+        case 7:
+            if (!mCompte->GetAffaires() ||
+                !mCompte->GetAffaires()->GetResourceColor(mKind == kVUVStdListSousOperation ? mSousOperation.affaire
+                                                                                            : op.affaire,
+                                                          colour))
+                colour = GroupColor(kTextColor);
+            break;
+        case 8:
+            if (!mCompte->GetAffectations() ||
+                !mCompte->GetAffectations()->GetResourceColor(
+                    mKind == kVUVStdListSousOperation ? mSousOperation.affectation : op.affectation, colour))
                 colour = GroupColor(kTextColor);
             break;
         default: break;

@@ -14,6 +14,7 @@
 #include "ui/CPListHeaderView.h"
 #include "ui/CPListView.h"
 
+#include <span>
 #include <vector>
 
 class CPResourceSet;
@@ -181,6 +182,8 @@ public:
     static short ClassementToColumnId(Classement key);
 
 protected:
+    // A list of its own columns (the same ids and sort keys, other widths or defaults).
+    VUVStdListHeader(VUVStdListOwner& owner, std::span<const VUVColumnRow> columns);
     VUVColumnSort GetColumnSort() override;
     short KeyColumn(Classement key) override { return ClassementToColumnId(key); }
     bool ColumnSortKey(short id, Classement* key) override { return ColumnIdToClassement(id, key); }

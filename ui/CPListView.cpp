@@ -441,7 +441,8 @@ void CPListWithHeaderView::DrawLineItem(CPGraphicEnv* env, short line, short col
     unsigned char text[256] = {0};
     GetLineString(line, columnId, text);
     const bool focused = fListController && fListController->tableView()->IsActive();
-    if ((selected && focused) || fPermanentHighlight) env->SetForeColor(kCPWhiteColor);
+    // A chosen line reads white on its highlight; a permanent one shows also unfocused.
+    if (selected && (focused || fPermanentHighlight)) env->SetForeColor(kCPWhiteColor);
     const short width = short(r.right - r.left);
     const short room = width < 13 ? width : short(width - 8);
     switch (style & 0x000C) {

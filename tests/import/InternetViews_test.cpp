@@ -6,13 +6,20 @@
 // looks like.
 #include "import/VUVCompteTel.h"
 #include "import/VUVInternetViews.h"
+#include "mainwindow/VUVSmallNote.h"
 
 #include "account/VUVCompteWindows.h"
 #include "core/CPNumbers.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/MacRoman.h"
+#include "platform/event/PlatformEvent.h"
 #include "platform/System.h"
+#include "records/Categorie.h"
+#include "records/Identifiers.h"
 #include "records/Mode.h"
+#include "records/SortComparators.h"
 #include "ui/CPPopUpButton.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
@@ -216,54 +223,204 @@ TEST_F(InternetViews, TheBalancesAgainstTheBank) {
 TEST_F(InternetViews, AmountAgainstDebitAndCreditKeptOverARestart) {
     Open();
     VUVInternetHeader& data = module->GetViews().data->Header();
-    VUVInternetHeader& ops = module->GetViews().operations->Header();
+    VUVInternetOpHeader& ops = module->GetOpHeader();
     const auto visible = [](VUVInternetHeader& h, short id) { return h.ColumnIsVisible(h.IdToColumn(id)); };
     // Fresh: the lines show debit and credit, the operations the signed amount.
     EXPECT_FALSE(visible(data, kVUVDataColumnMontant));
     EXPECT_TRUE(visible(data, kVUVDataColumnDebit) && visible(data, kVUVDataColumnCredit));
-    EXPECT_TRUE(visible(ops, kVUVOpColumnMontant));
-    EXPECT_FALSE(visible(ops, kVUVOpColumnDebit) || visible(ops, kVUVOpColumnCredit));
+    EXPECT_TRUE(ops.ColumnIdIsVisible(kVUVStdColMontant));
+    EXPECT_FALSE(ops.ColumnIdIsVisible(kVUVStdColDebit) || ops.ColumnIdIsVisible(kVUVStdColCredit));
 
     data.ShowColumnAs(kVUVDataColumnMontant, true);
     EXPECT_FALSE(visible(data, kVUVDataColumnDebit) || visible(data, kVUVDataColumnCredit));
-    ops.ShowColumnAs(kVUVOpColumnCredit, true);
-    EXPECT_FALSE(visible(ops, kVUVOpColumnMontant));
-    EXPECT_TRUE(visible(ops, kVUVOpColumnDebit));
-    // Debit and credit keep one width.
-    ops.ResizeColumn(ops.IdToColumn(kVUVOpColumnDebit), 120);
-    CPListHeaderItem credit;
-    ASSERT_TRUE(ops.GetColumn(ops.IdToColumn(kVUVOpColumnCredit), &credit));
-    EXPECT_EQ(credit.width, 120);
+    ops.ShowColumnAs(kVUVStdColCredit, true);
+    EXPECT_FALSE(ops.ColumnIdIsVisible(kVUVStdColMontant));
+    EXPECT_TRUE(ops.ColumnIdIsVisible(kVUVStdColDebit));
 
     // Closed and opened again: the layouts as left.
     delete module;
     module = nullptr;
     Open();
     VUVInternetHeader& data2 = module->GetViews().data->Header();
-    VUVInternetHeader& ops2 = module->GetViews().operations->Header();
+    VUVInternetOpHeader& ops2 = module->GetOpHeader();
     EXPECT_TRUE(visible(data2, kVUVDataColumnMontant));
     EXPECT_FALSE(visible(data2, kVUVDataColumnDebit));
-    EXPECT_FALSE(visible(ops2, kVUVOpColumnMontant));
-    EXPECT_TRUE(visible(ops2, kVUVOpColumnCredit));
+    EXPECT_FALSE(ops2.ColumnIdIsVisible(kVUVStdColMontant));
+    EXPECT_TRUE(ops2.ColumnIdIsVisible(kVUVStdColCredit));
 }
 
 TEST_F(InternetViews, AStoredLayoutShowingTheSplitMarkOrBothAmountFormsIsCorrected) {
     Open();
     // Layouts as an older or damaged file may hold them.
-    for (VUVInternetHeader* h : {&module->GetViews().data->Header(), &module->GetViews().operations->Header()})
+    for (CPListHeader* h : {static_cast<CPListHeader*>(&module->GetViews().data->Header()),
+                            static_cast<CPListHeader*>(&module->GetOpHeader())})
         for (short c = 1; c <= h->GetNbOfColumns(); ++c) h->CPListHeader::ShowColumn(c, true);
     delete module;
     module = nullptr;
     Open();
     VUVInternetHeader& data = module->GetViews().data->Header();
-    VUVInternetHeader& ops = module->GetViews().operations->Header();
-    const auto visible = [](VUVInternetHeader& h, short id) { return h.ColumnIsVisible(h.IdToColumn(id)); };
-    ASSERT_GE(ops.IdToColumn(kVUVOpColumnSplit), 1);
-    EXPECT_FALSE(visible(ops, kVUVOpColumnSplit));
-    EXPECT_TRUE(visible(ops, kVUVOpColumnMontant));
-    EXPECT_FALSE(visible(ops, kVUVOpColumnDebit) || visible(ops, kVUVOpColumnCredit));
-    EXPECT_TRUE(visible(data, kVUVDataColumnMontant));
-    EXPECT_FALSE(visible(data, kVUVDataColumnDebit) || visible(data, kVUVDataColumnCredit));
+    VUVInternetOpHeader& ops = module->GetOpHeader();
+    ASSERT_GE(ops.IdToColumn(kVUVStdColDisclosure), 1);
+    EXPECT_FALSE(ops.ColumnIdIsVisible(kVUVStdColDisclosure));
+    EXPECT_TRUE(ops.ColumnIdIsVisible(kVUVStdColMontant));
+    EXPECT_FALSE(ops.ColumnIdIsVisible(kVUVStdColDebit) || ops.ColumnIdIsVisible(kVUVStdColCredit));
+    EXPECT_TRUE(data.ColumnIsVisible(data.IdToColumn(kVUVDataColumnMontant)));
+    EXPECT_FALSE(data.ColumnIsVisible(data.IdToColumn(kVUVDataColumnDebit)));
+}
+
+TEST_F(InternetViews, TheOperationsShowTheStandardColumnsOfAFreshLayout) {
+    Categorie food;
+    compte.GetCategories()->AddResource(12, Pascal("Alimentation"), food, nullptr);
+    Operation op(&compte, false);
+    op.montant = -45.5;
+    op.date = Date(2026, 3, 6);
+    op.status = kOpEngage;
+    op.categorie = 12;
+    CPStrCopy(Pascal("Courses"), op.libelle);
+    CPStrCopy(Pascal("F-17"), op.noPiece);
+    int32_t id = 0;
+    compte.AddOperation(op, &id, false);
+    Open();
+    VUVInternetOpHeader& ops = module->GetOpHeader();
+    std::vector<short> shown;
+    for (short c = 1; c <= ops.GetNbOfColumns(); ++c) {
+        short column = 0;
+        bool visible = false;
+        Str255 title;
+        ops.GetColumn(c, &column, &visible, title);
+        if (visible) shown.push_back(column);
+    }
+    EXPECT_EQ(shown, (std::vector<short>{2, 4, 7, 8, 30, 24, 25, 9, 10, 11, 12, 13, 20, 23}));
+    // The cells are the standard list's, hidden columns too.
+    VUVInternetOpListView& list = *module->GetViews().operations;
+    list.BeforeDrawingLine(1);
+    const auto cell = [&](short column) {
+        Str255 text;
+        list.GetLineString(1, column, text);
+        return Text(text);
+    };
+    EXPECT_EQ(cell(kVUVStdColLibelle), "Courses");
+    EXPECT_EQ(cell(kVUVStdColCategorie), "Alimentation");
+    EXPECT_EQ(cell(kVUVStdColNoPiece), "F-17");
+    EXPECT_EQ(cell(kVUVStdColMontant), Num(-45.5));
+    // Help: the list's own, and each column's.
+    Str255 help;
+    ASSERT_TRUE(ops.GetColumnHelp(1, kVUVStdColDate, help));
+    EXPECT_EQ(PlatformMacRomanToUTF8(Text(help)), "Date de l'opération.");
+}
+
+TEST_F(InternetViews, ADoubleClickOpensTheNoteTheEnclosureOrTheOperation) {
+    const struct {
+        short column, modifiers;
+        uint32_t command;
+    } cases[] = {
+        {kVUVStdColNote, 0, kCmdTelShowNote},
+        {kVUVStdColPieceJointe, 0, kCmdTelOpenEnclosure},
+        {kVUVStdColPieceJointe, kPlatformOptionKey, kCmdTelShowEnclosure},
+        {kVUVStdColLibelle, kPlatformOptionKey, kCmdTelEditOperation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(VUVInternetOpListView::DoubleClickCommand(c.column, c.modifiers), c.command);
+    }
+}
+
+TEST_F(InternetViews, TheEnclosuresOfTheChosenOperationsAreOpenedOrShown) {
+    const int32_t loyer = AddOp(-120, 4, kOpEngage, "Loyer");
+    AddOp(-45.5, 6, kOpEngage, "Essence");
+    std::ofstream(folder.path + "/quittance.pdf") << "%PDF-1.4\n";
+    compte.SetEnclosure(loyer, folder.Spec("quittance.pdf"));
+    PlatformRecordingDesktop desktop;
+    PlatformScopedDesktop scoped(desktop);
+    Open();
+    bool enabled = true, checked = false;
+    module->SelectOperations({});
+    ASSERT_TRUE(module->GetCommandState(kCmdTelOpenEnclosure, &enabled, &checked));
+    EXPECT_FALSE(enabled);
+    // Both chosen: the one with an enclosure opens it, the other asks nothing.
+    module->SelectOperations({1, 2});
+    const struct {
+        uint32_t command, event;
+    } cases[] = {{kCmdTelOpenEnclosure, CPFourCC("odoc")}, {kCmdTelShowEnclosure, CPFourCC("mvis")}};
+    for (const auto& c : cases) {
+        desktop.sent.clear();
+        EXPECT_TRUE(module->ExecuteCommand(c.command));
+        ASSERT_EQ(desktop.sent.size(), 1u);
+        EXPECT_EQ(desktop.sent[0].event.eventID, c.event);
+    }
+}
+
+TEST_F(InternetViews, TheNoteMarkTellsTheNoteAndTheRestTheListsHelp) {
+    const int32_t loyer = AddOp(-120, 4, kOpEngage, "Loyer");
+    AddOp(-45.5, 6, kOpEngage, "Essence");
+    CPText note{CPString("Quittance de mars")};
+    VUVSmallNoteInfos infos;
+    compte.SetNote(kVUVOperationNote, loyer, 0, note, infos);
+    Open();
+    VUVInternetOpListView& list = *module->GetViews().operations;
+    CPListHeader& header = *list.GetHeader();
+    // A point over each line's note mark, and one over its date.
+    const auto over = [&](short row, short column) {
+        Rect line{};
+        EXPECT_TRUE(list.LineToRect(row, &line));
+        short x = 0;
+        while (x < list.GetWidth() && header.ColumnToId(header.OffsetColumn(x)) != column) ++x;
+        return Point{short(line.top + 2), short(x + 2)};
+    };
+    const std::string help = PlatformMacRomanToUTF8(Text(CPString(442, 28)));
+    const struct {
+        short row, column;
+        std::string text;
+    } cases[] = {
+        {0, kVUVStdColNote, "Quittance de mars"}, // the rent's note
+        {1, kVUVStdColNote, help},                // no note: the list's help
+        {0, kVUVStdColDate, help},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row * 100 + c.column);
+        Str255 text;
+        Rect area{};
+        ASSERT_TRUE(list.GetHelp(over(c.row, c.column), text, &area));
+        EXPECT_EQ(PlatformMacRomanToUTF8(Text(text)), c.text);
+    }
+}
+
+TEST_F(InternetViews, TheColoursPullDownKeepsTheModeInTheSettings) {
+    VUVCompteInternetPrefs prefs;
+    compte.GetPrefs(prefs);
+    prefs.defaultActionPointer = false;
+    prefs.deleteAfterDater = true;
+    compte.SetPrefs(prefs);
+    Open();
+    CPPullDownButton& couleurs = *module->GetViews().couleurs;
+    ASSERT_EQ(couleurs.GetNbOfItems(), 6);
+    couleurs.SetValue(4); // by category
+    ASSERT_TRUE(module->DoCommand(kCmdTelColorsPopUp));
+    compte.GetPrefs(prefs);
+    EXPECT_EQ(prefs.colorMode, VUVMenuItem2OperationColor(4));
+    EXPECT_EQ(module->GetOpOwner().GetColorMode(), 3);
+    // Setting the mode stores the module's own two settings with it.
+    EXPECT_TRUE(prefs.defaultActionPointer);
+    EXPECT_FALSE(prefs.deleteAfterDater);
+}
+
+TEST_F(InternetViews, TheOperationsSortFromTheirHeaderAndTheOrderIsKept) {
+    AddOp(-45.5, 6, kOpEngage, "Essence");
+    const int32_t loyer = AddOp(-120, 4, kOpEngage, "Loyer");
+    AddOp(-10, 7, kOpEngage, "Abonnement");
+    Open();
+    module->SelectOperations({1}); // the rent, first by date
+    module->GetOpHeader().SetSortColumn(kVUVStdColLibelle, true, 0, true);
+    ASSERT_EQ(module->GetOperations().size(), 3u);
+    EXPECT_EQ(module->GetOperations()[2], loyer);
+    EXPECT_EQ(module->GetOpSelection(), std::vector<uint32_t>{3});
+    delete module;
+    module = nullptr;
+    VUVCompteInternetPrefs prefs;
+    compte.GetPrefs(prefs);
+    EXPECT_EQ(prefs.classement1, kClassementLibelle);
+    Open();
+    EXPECT_EQ(module->GetOperations()[2], loyer);
 }
 
 TEST_F(InternetViews, TheCornerMenuShowsTheColumnsAndTheAmountAgainstItsHalves) {

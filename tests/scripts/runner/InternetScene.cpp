@@ -21,6 +21,7 @@
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
+#include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
 #include <memory>
@@ -90,6 +91,10 @@ struct InternetScene : ScriptScene {
         Add("Péage", 11, -25, kPro);
         Add("Librairie", 12, -180, kVisa);
 
+        // The application's File menu, as the program's bar holds it: printing.
+        CPMenuBar bar;
+        int32_t file = 0;
+        if (!bar.GetMenuByID(kFileMenu, &file)) bar.InsertMenu(kFileMenu, kFileMenu, 0);
         VUVGetCompteWindows().showInternet(*compte);
         module = dynamic_cast<VUVCompteTel*>(compte->GetCompteInternet());
         if (!module || !module->GetWindow() || !module->GetViews().bottom)
@@ -104,7 +109,7 @@ struct InternetScene : ScriptScene {
         PlatformMenuBar::Shared().Reset();
     }
 
-    static constexpr short kVisa = 401, kPro = 402;
+    static constexpr short kVisa = 401, kPro = 402, kFileMenu = 129;
     void AddCarte(short id, const char* name, const char* number, bool separe) {
         Mode mode;
         mode.type = 2;
