@@ -111,6 +111,14 @@ int CompareText(const unsigned char* a, const unsigned char* b) {
 
 void Concat(unsigned char* text, const unsigned char* more) { CPStrConcat(text, more, 255); }
 
+// A named picture, upright on the screen and on a printed page alike.
+void DrawCellImage(CPGraphicEnv* env, const char* name, Rect r) {
+    Str255 pascal = {0};
+    pascal[0] = uint8_t(std::strlen(name));
+    std::memcpy(pascal + 1, name, pascal[0]);
+    env->DrawPicture(pascal, r);
+}
+
 } // namespace
 
 ModuleGlobal VUVUserComptesColumnKind(short column) {
@@ -187,6 +195,10 @@ VUVUserComptes::VUVUserComptes(VUVUserPreferences& group, bool registered)
 VUVUserComptes::~VUVUserComptes() {
     if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
     mMenu = 0;
+    if (mOwnList && mDisplay) {
+        mDisplay->DetachFromParent();
+        delete mDisplay;
+    }
     if (mOwnList && mList) {
         mList->DetachFromParent();
         delete mList;
@@ -863,15 +875,15 @@ void VUVUserComptesListView::DrawLineItem(CPGraphicEnv* env, short line, short c
         const short last = header->GetNbOfVisibleColumns();
         const short bh = short(band.bottom - band.top);
         if (position == 1) {
-            CPDrawApplicationImage(env, dark ? "list_group_bkg_dark_left.tiff" : "list_group_bkg_light_left.tiff",
+            DrawCellImage(env, dark ? "list_group_bkg_dark_left.tiff" : "list_group_bkg_light_left.tiff",
                                    Rect{band.top, band.left, band.bottom, short(band.left + bh)});
             band.left = short(band.left + bh);
         }
         if (position == last) band.right = short(band.right - bh);
-        CPDrawApplicationImage(env, dark ? "list_group_bkg_dark_center.tiff" : "list_group_bkg_light_center.tiff",
+        DrawCellImage(env, dark ? "list_group_bkg_dark_center.tiff" : "list_group_bkg_light_center.tiff",
                                band);
         if (position == last)
-            CPDrawApplicationImage(env, dark ? "list_group_bkg_dark_right.tiff" : "list_group_bkg_light_right.tiff",
+            DrawCellImage(env, dark ? "list_group_bkg_dark_right.tiff" : "list_group_bkg_light_right.tiff",
                                    Rect{band.top, band.right, band.bottom, short(band.right + bh)});
         // The grey-blue text is unreadable on the dark band: white there.
         env->SetForeColor(dark ? kCPWhiteColor : kGroupRowColor);
@@ -879,13 +891,13 @@ void VUVUserComptesListView::DrawLineItem(CPGraphicEnv* env, short line, short c
     const short left = short((r.left + r.right) / 2 - h / 2);
     const Rect square{r.top, left, r.bottom, short(left + h)};
     if (IsAmountColumn(columnId) && mValues.locked) {
-        CPDrawApplicationImage(env, "smallpicture_lock.tiff", square);
+        DrawCellImage(env, "smallpicture_lock.tiff", square);
         return;
     }
     if (mItem.compteID != 0 && VUVUserComptesColumnKind(columnId) != 0) {
         unsigned char text[256] = {0};
         GetLineString(line, columnId, text);
-        if (text[0] && text[1] == kTick) CPDrawApplicationImage(env, "smallpicture_coche.tiff", square);
+        if (text[0] && text[1] == kTick) DrawCellImage(env, "smallpicture_coche.tiff", square);
         return;
     }
     if (mItem.compteID != 0 && IsAmountColumn(columnId) && !(selected && dark)) {
@@ -1029,6 +1041,16 @@ void VUVUserComptes::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphic
     if (mList) mList->PrintContents(doc, page, env, infos.list);
 }
 
+void VUVUserComptes::PreparePrinting(CPPrintDoc& doc, CPPrintPage& page) {
+    VUVUserModule::PreparePrinting(doc, page);
+    if (mList) mList->PreparePrinting(doc, page);
+}
+
+void VUVUserComptes::PrintingDone(CPPrintDoc& doc) {
+    VUVUserModule::PrintingDone(doc);
+    if (mList) mList->PrintingDone(doc);
+}
+
 // ---------------------------------------------------------------- the line menu
 
 void VUVUserComptesListView::BuildLineMenu(CPMenu& menu, short line, std::vector<uint32_t>& commands) {
@@ -1072,8 +1094,11 @@ void VUVUserComptesListView::BuildLineMenu(CPMenu& menu, short line, std::vector
     commands.push_back(0);
     named(kVUVUserComptesEditCommand);
     named(kVUVUserComptesShowOriginalCommand);
-    menu.AddSeparator(false);
-    commands.push_back(0);
+    // One separator when the entry's commands are not offered.
+    if (commands.back() != 0) {
+        menu.AddSeparator(false);
+        commands.push_back(0);
+    }
     named(kVUVUserComptesRemoveCommand);
 }
 

@@ -185,6 +185,9 @@ public:
     void UpdatePrintInfos(Rect page, VUVUserComptesPrintInfos& infos);
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
+    // The list draws for the page while the job runs.
+    void PreparePrinting(CPPrintDoc& doc, CPPrintPage& page) override;
+    void PrintingDone(CPPrintDoc& doc) override;
 
     uint32_t GetModuleType() override { return CPFourCC("eGrp"); }
     void SetDeviseCode(uint32_t code) override;

@@ -339,8 +339,8 @@ TEST_F(UserComptesWindow, TheLineMenuOffersWhatTheLineAllows) {
         std::vector<uint32_t> commands;
         std::vector<std::string> names;
     } cases[] = {
-        {"Euros", {2006, 0, 0, 2007}, {menuText(kVUVUserComptesMenuClose), remove}},
-        {"Caisse", {2005, 3032, 0, 0, 2007},
+        {"Euros", {2006, 0, 2007}, {menuText(kVUVUserComptesMenuClose), remove}},
+        {"Caisse", {2005, 3032, 0, 2007},
          {menuText(kVUVUserComptesMenuOpen), menuText(kVUVUserComptesMenuRepair), remove}},
         {"=Groupe", {2005}, {menuText(kVUVUserComptesMenuOpen)}},
         {"*Solde global", {2005}, {menuText(kVUVUserComptesMenuOpen)}},

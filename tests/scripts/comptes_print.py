@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "pri
 from printed import expect_in, printed_text  # noqa: E402
 
 text = printed_text("comptes.kscript", "comptes.pdf", "comptes-print")
-expect_in(text, ("Comptes du groupe Exemple — imprimé le 01/03/2024 à 09:00", "Compte", "Solde en banque",
-                 "Solde global", "Page 1 sur 1"))
+expect_in(text, ("Comptes du groupe Exemple — imprimé le 01/03/2024 à 09:00", "Solde réel", "Solde final",
+                 "Comptes chèques", "Compte courant         0,00     1 112,75   1 112,75",
+                 "Solde global             0,00     4 262,75   4 262,75", "Page 1 sur 1"))
 print("ok")
