@@ -23,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -42,11 +41,12 @@ struct Book {
     std::unique_ptr<InvoiceGroup> group;
     std::vector<std::unique_ptr<BenchCompte>> comptes;
     VUVUserComptes* module = nullptr;
+    int closed;
     std::mt19937 rng{78};
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
-    explicit Book(int closed) {
+    explicit Book(int closedCount) : closed(closedCount) {
         PlatformEventPump::Shared().Reset();
         PlatformWindowServer::Shared().Reset();
         backend = std::make_unique<PlatformHeadlessBackend>();
@@ -102,12 +102,13 @@ struct Book {
     }
 };
 
+// One book at a time: its window is the group's accounts window. The last one is left
+// to the process's end, after which the window server that shows it is gone.
 Book& Shared(int closed) {
-    static std::map<int, std::unique_ptr<Book>> books;
-    auto& book = books[closed];
-    if (!book) {
-        books.clear(); // one window at a time
-        book = std::make_unique<Book>(closed);
+    static Book* book = nullptr;
+    if (!book || book->closed != closed) {
+        delete book;
+        book = new Book(closed);
     }
     return *book;
 }
