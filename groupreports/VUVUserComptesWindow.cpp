@@ -19,8 +19,16 @@
 #include "mainwindow/VUVDataViewer.h"
 #include "platform/event/PlatformEvent.h"
 #include "ui/CPMenuBar.h"
+#include "core/CPDesktopClipboard.h"
 #include "graphics/CPGraphicEnv.h"
+#include "mainwindow/VUVPrint.h"
 #include "platform/Files.h"
+#include "platform/System.h"
+#include "platform/kit/PlatformDrag.h"
+#include "platform/kit/PlatformDragSession.h"
+#include "platform/wm/PlatformWindow.h"
+#include "ui/CPListHeaderColumns.h"
+#include "ui/CPMenu.h"
 #include "records/Identifiers.h"
 #include "records/VUVUserSynchroPrefs.h"
 #include "sync/phone/VUVSynchroiPhone.h"
@@ -41,9 +49,17 @@ enum : short {
     kBankLabel = 4,
     kNoBankLabel = 5,
     kCourantLabel = 6, // types 1, 8 and unknown; 7 to 12 for types 2 to 7
+    kEditName = 58,
+    kShowName = 59,
+    kRemoveName = 60,
 };
 constexpr RGBColor kGroupRowColor{0x5000, 0x5D00, 0x6D00};
 constexpr short kIndent = 15;
+constexpr short kDefaultTextSize = 11;
+constexpr uint32_t kTextFlavor = CPFourCC("TEXT");
+constexpr uint32_t kCompteFileType = CPFourCC("CPT3");
+constexpr short kCornerWidth = 16;
+enum : short { kHelpTexts = 402, kListHelp = 15, kDisplayHelp = 16 };
 constexpr unsigned char kTick = 0xC3; // a check mark in Mac Roman
 
 struct Column {
@@ -94,6 +110,14 @@ int CompareText(const unsigned char* a, const unsigned char* b) {
 }
 
 void Concat(unsigned char* text, const unsigned char* more) { CPStrConcat(text, more, 255); }
+
+// A named picture, upright on the screen and on a printed page alike.
+void DrawCellImage(CPGraphicEnv* env, const char* name, Rect r) {
+    Str255 pascal = {0};
+    pascal[0] = uint8_t(std::strlen(name));
+    std::memcpy(pascal + 1, name, pascal[0]);
+    env->DrawPicture(pascal, r);
+}
 
 } // namespace
 
@@ -162,12 +186,19 @@ VUVUserComptes::VUVUserComptes(VUVUserPreferences& group, bool registered)
     group.GetPrefs(&mPrefs);
     if (mPrefs.sortOrder > 4) mPrefs.sortOrder = 1;
     mHeader = std::make_unique<VUVUserComptesHeader>(group);
+    // The list's font and size are kept with its columns.
+    mTextFont = mHeader->GetStoredTextFont(0);
+    mTextSize = mHeader->GetStoredTextSize(kDefaultTextSize);
     if (mRegistered) group.UserModuleSlot(kVUVUserComptesModule) = this;
 }
 
 VUVUserComptes::~VUVUserComptes() {
     if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
     mMenu = 0;
+    if (mOwnList && mDisplay) {
+        mDisplay->DetachFromParent();
+        delete mDisplay;
+    }
     if (mOwnList && mList) {
         mList->DetachFromParent();
         delete mList;
@@ -187,9 +218,15 @@ void VUVUserComptes::IUserComptes(CPWindow* window) {
     if (OwnsWindow() && GetWindow()) {
         Rect frame{};
         GetWindow()->GetContainerFrame(&frame);
-        mList = new VUVUserComptesListView(*this, GetWindow(), nullptr, 1, 0, 0, frame.right - frame.left,
-                                           frame.bottom - frame.top, 2 | 16);
+        const short width = short(frame.right - frame.left);
+        mList = new VUVUserComptesListView(*this, GetWindow(), nullptr, 1, 0, 0, width, frame.bottom - frame.top,
+                                           2 | 16);
         mOwnList = true;
+        // The column menu's button, in the corner beside the column titles.
+        constexpr long kFollowRight = 2;
+        new VUVUserComptesDisplayView(*this, GetWindow(), nullptr, 2,
+                                      Rect{0, short(width - kCornerWidth), mList->GetHeaderHeight(), width},
+                                      kFollowRight);
         Str255 title = {0};
         CPString(kVUVUserComptesStrings, kVUVUserComptesTitleIndex).GetString(title);
         Str255 name = {0};
@@ -209,9 +246,24 @@ void VUVUserComptes::SetSortOrder(short order) {
 
 void VUVUserComptes::SetTextSize(short size) {
     mTextSize = size;
+    Str255 name = {0};
+    PlatformGetFontName(mTextFont, name);
+    mHeader->StoreTextFontAndSize(name, size);
     if (mList) mList->SetLineHeight(short(size + 5));
     BroadcastMessage(CPFourCC("CPTS"), 1, nullptr);
+    mHeader->ColumnsChanged();
 }
+
+void VUVUserComptes::SetTextFont(short font) {
+    mTextFont = font;
+    Str255 name = {0};
+    PlatformGetFontName(font, name);
+    mHeader->StoreTextFontAndSize(name, mHeader->GetStoredTextSize(kDefaultTextSize));
+    BroadcastMessage(CPFourCC("CPTS"), 1, nullptr);
+    mHeader->ColumnsChanged();
+}
+
+void VUVUserComptes::SetTextFont(const unsigned char* name) { SetTextFont(short(PlatformGetFNum(name))); }
 
 void VUVUserComptes::SetDeviseCode(uint32_t code) {
     mPrefs.devise = code;
@@ -760,9 +812,10 @@ VUVUserComptesListView::VUVUserComptesListView(VUVUserComptes& module, CPWindow*
     : CPListWithHeaderView(window, parent, id, left, top, width, height, resizing, &module.GetHeader()),
       mModule(module) {
     module.SetListView(this);
-    SetLineHeight(16);
+    SetLineHeight(short(module.GetTextSize() + 5));
     SetCanMoveLines(true);
     SetCanMoveSelection(true);
+    SetDragIfSelected(false);
     SetLinesListing(module.GetUserPrefs().GetLinesListing());
     SetDrawFocusRing(false);
     module.AddListener(this, true);
@@ -786,7 +839,7 @@ void VUVUserComptesListView::BeforeDrawingLine(short line) { PrepareLine(line); 
 
 void VUVUserComptesListView::SetLineStyle(CPGraphicEnv* env, short line) {
     env->ClearGraphicMode();
-    env->SetTextStyle(0, mModule.GetTextSize(), 0, 1);
+    env->SetTextStyle(mModule.GetTextFont(), mModule.GetTextSize(), 0, 1);
     if (mPrepared != line) PrepareLine(line);
     env->SetForeColor(mItem.compteID ? kCPBlackColor : kGroupRowColor);
 }
@@ -822,15 +875,15 @@ void VUVUserComptesListView::DrawLineItem(CPGraphicEnv* env, short line, short c
         const short last = header->GetNbOfVisibleColumns();
         const short bh = short(band.bottom - band.top);
         if (position == 1) {
-            CPDrawApplicationImage(env, dark ? "list_group_bkg_dark_left.tiff" : "list_group_bkg_light_left.tiff",
+            DrawCellImage(env, dark ? "list_group_bkg_dark_left.tiff" : "list_group_bkg_light_left.tiff",
                                    Rect{band.top, band.left, band.bottom, short(band.left + bh)});
             band.left = short(band.left + bh);
         }
         if (position == last) band.right = short(band.right - bh);
-        CPDrawApplicationImage(env, dark ? "list_group_bkg_dark_center.tiff" : "list_group_bkg_light_center.tiff",
+        DrawCellImage(env, dark ? "list_group_bkg_dark_center.tiff" : "list_group_bkg_light_center.tiff",
                                band);
         if (position == last)
-            CPDrawApplicationImage(env, dark ? "list_group_bkg_dark_right.tiff" : "list_group_bkg_light_right.tiff",
+            DrawCellImage(env, dark ? "list_group_bkg_dark_right.tiff" : "list_group_bkg_light_right.tiff",
                                    Rect{band.top, band.right, band.bottom, short(band.right + bh)});
         // The grey-blue text is unreadable on the dark band: white there.
         env->SetForeColor(dark ? kCPWhiteColor : kGroupRowColor);
@@ -838,13 +891,13 @@ void VUVUserComptesListView::DrawLineItem(CPGraphicEnv* env, short line, short c
     const short left = short((r.left + r.right) / 2 - h / 2);
     const Rect square{r.top, left, r.bottom, short(left + h)};
     if (IsAmountColumn(columnId) && mValues.locked) {
-        CPDrawApplicationImage(env, "smallpicture_lock.tiff", square);
+        DrawCellImage(env, "smallpicture_lock.tiff", square);
         return;
     }
     if (mItem.compteID != 0 && VUVUserComptesColumnKind(columnId) != 0) {
         unsigned char text[256] = {0};
         GetLineString(line, columnId, text);
-        if (text[0] && text[1] == kTick) CPDrawApplicationImage(env, "smallpicture_coche.tiff", square);
+        if (text[0] && text[1] == kTick) DrawCellImage(env, "smallpicture_coche.tiff", square);
         return;
     }
     if (mItem.compteID != 0 && IsAmountColumn(columnId) && !(selected && dark)) {
@@ -938,6 +991,12 @@ std::string VUVUserComptesListView::GetAccessibleName() {
     return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
+bool VUVUserComptesListView::GetHelp(Point, unsigned char* text, Rect* r) {
+    CPString(kHelpTexts, kListHelp).GetString(text);
+    if (r) *r = Rect{0, 0, GetHeight(), GetWidth()};
+    return true;
+}
+
 void VUVUserComptesListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
     if (broadcastClass == CPFourCC("USER") && code == 14 && data) SetLinesListing(*static_cast<bool*>(data));
     if (broadcastClass == CPFourCC("USER") || broadcastClass == kVUVModuleMessage || broadcastClass == CPFourCC("CPTS")) {
@@ -945,6 +1004,314 @@ void VUVUserComptesListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastC
         Refresh();
     }
     CPListWithHeaderView::ListenTo(sender, broadcastClass, code, data);
+}
+
+// ---------------------------------------------------------------- adding and printing
+
+bool VUVUserComptes::AddCompteFiles(const std::vector<FSSpec>& files) {
+    bool added = false;
+    for (const FSSpec& file : files) added = GetUserPrefs().AddCompte(file) > 0 || added;
+    return added;
+}
+
+void VUVUserComptes::UpdatePrintInfos(Rect page, VUVUserComptesPrintInfos& infos) {
+    page = Rect{short(page.top + 1), short(page.left + 1), short(page.bottom - 1), short(page.right - 1)};
+    VUVGetDefaultHeaderRect(page, &infos.header);
+    VUVGetDefaultFooterRect(page, &infos.footer);
+    infos.list = Rect{short(infos.header.bottom - 1), page.left, infos.footer.top, page.right};
+}
+
+void VUVUserComptes::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
+    if (!mList) {
+        *across = *down = 0;
+        return;
+    }
+    VUVUserComptesPrintInfos infos;
+    UpdatePrintInfos(page, infos);
+    mList->Paginate(infos.list, across, down, acrossFirst);
+}
+
+void VUVUserComptes::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) {
+    VUVUserComptesPrintInfos infos;
+    UpdatePrintInfos(rect, infos);
+    Str255 title = {0};
+    if (GetWindow()) GetWindow()->GetName(title);
+    VUVPrintDefaultHeader(doc, page, env, infos.header, title, nullptr);
+    VUVPrintDefaultFooter(doc, page, env, infos.footer);
+    if (mList) mList->PrintContents(doc, page, env, infos.list);
+}
+
+void VUVUserComptes::PreparePrinting(CPPrintDoc& doc, CPPrintPage& page) {
+    VUVUserModule::PreparePrinting(doc, page);
+    if (mList) mList->PreparePrinting(doc, page);
+}
+
+void VUVUserComptes::PrintingDone(CPPrintDoc& doc) {
+    VUVUserModule::PrintingDone(doc);
+    if (mList) mList->PrintingDone(doc);
+}
+
+// ---------------------------------------------------------------- the line menu
+
+void VUVUserComptesListView::BuildLineMenu(CPMenu& menu, short line, std::vector<uint32_t>& commands) {
+    commands.clear();
+    VUVUserComptesItem item;
+    if (line >= 1 && uint32_t(line) <= mModule.GetItems().GetNumItems())
+        mModule.GetItems().GetArrayItem(uint32_t(line), &item);
+    const auto add = [&](uint32_t command, short text) {
+        bool enabled = false, checked = false;
+        mModule.GetCommandState(command, &enabled, &checked);
+        menu.AddItem(CPString(kVUVUserComptesMenuTexts, text), enabled, false, false);
+        commands.push_back(command);
+    };
+    if (!item.compteID) {
+        add(kVUVUserComptesOpenCommand, kVUVUserComptesMenuOpen);
+        return;
+    }
+    VUVUserCompteServices* open = nullptr;
+    if (mModule.GetUserPrefs().GetCompte(item.compteID, &open, false) && open) {
+        add(kVUVUserComptesCloseCommand, kVUVUserComptesMenuClose);
+    } else {
+        add(kVUVUserComptesOpenCommand, kVUVUserComptesMenuOpen);
+        add(kVUVUserComptesRepairCommand, kVUVUserComptesMenuRepair);
+    }
+    // The entry's own commands, each only when the window answers for it.
+    const auto named = [&](uint32_t command) {
+        bool enabled = false, checked = false;
+        if (!mModule.GetCommandState(command, &enabled, &checked)) return;
+        Str255 name = {0};
+        mModule.GetCommandName(command, name);
+        // Not in the bar (the window is not in front): the window's own text names it.
+        if (!name[0])
+            CPString(kVUVUserComptesStrings, command == kVUVUserComptesEditCommand           ? kEditName
+                                             : command == kVUVUserComptesShowOriginalCommand ? kShowName
+                                                                                             : kRemoveName)
+                .GetString(name);
+        menu.AddItem(name, enabled, checked, false);
+        commands.push_back(command);
+    };
+    menu.AddSeparator(false);
+    commands.push_back(0);
+    named(kVUVUserComptesEditCommand);
+    named(kVUVUserComptesShowOriginalCommand);
+    // One separator when the entry's commands are not offered.
+    if (commands.back() != 0) {
+        menu.AddSeparator(false);
+        commands.push_back(0);
+    }
+    named(kVUVUserComptesRemoveCommand);
+}
+
+void VUVUserComptesListView::LongClickInLine(short row, Point where) {
+    if (!IsActive()) return;
+    CPMenu menu(true);
+    std::vector<uint32_t> commands;
+    BuildLineMenu(menu, short(row + 1), commands);
+    // The point handed over is measured up from the table's bottom: the menu goes where
+    // the mouse is, or under the line when the keyboard asked for it.
+    GetContextMenuPlace(&where);
+    const short chosen = menu.ChooseItem(0, *this, where, nullptr, nullptr);
+    if (chosen <= 0 || size_t(chosen) > commands.size()) return;
+    // Run only when still enabled now.
+    if (const uint32_t command = commands[size_t(chosen - 1)]) mModule.ExecuteCommand(command);
+}
+
+// ---------------------------------------------------------------- drags
+
+namespace {
+
+// The account files among the drag's items.
+std::vector<FSSpec> DroppedComptes(CPDroppable& pane, PlatformDrag& drag) {
+    std::vector<FSSpec> files;
+    for (short item = 1, count = pane.GetDropItemsCount(&drag); item <= count; ++item) {
+        uint32_t creator = 0, type = 0;
+        FSSpec file;
+        if (pane.GetDropFileTypes(&drag, item, &creator, &type) && type == kCompteFileType &&
+            pane.GetDropFile(&drag, item, &file))
+            files.push_back(file);
+    }
+    return files;
+}
+
+} // namespace
+
+std::string VUVUserComptesListView::DraggedText(short line) {
+    VUVUserComptesItem item;
+    if (line < 1 || uint32_t(line) > mModule.GetItems().GetNumItems()) return {};
+    mModule.GetItems().GetArrayItem(uint32_t(line), &item);
+    if (!item.compteID) {
+        if (uint32_t(line) == mModule.GetItems().GetNumItems()) {
+            Str255 global = {0};
+            CPString(kVUVUserComptesStrings, kVUVUserComptesGlobalIndex).GetString(global);
+            return std::string(reinterpret_cast<const char*>(global + 1), global[0]);
+        }
+        return std::string(reinterpret_cast<const char*>(item.label + 1), item.label[0]);
+    }
+    VUVUserPreferences& group = mModule.GetUserPrefs();
+    short position = 0;
+    FSSpec file;
+    if (!group.GetCompteIndex(item.compteID, &position) || !group.GetNthCompte(position, &file, false)) {
+        CPBeep();
+        return {};
+    }
+    return std::string(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
+}
+
+void VUVUserComptesListView::FillDragData(CPDragRef drag, short item, short row) {
+    const std::string text = DraggedText(short(row + 1));
+    if (drag && !text.empty()) AddDragData(drag, item, kTextFlavor, long(text.size()), text.data(), false);
+}
+
+bool VUVUserComptesListView::WriteDraggedLines(const std::vector<short>& rows, PlatformPasteboard& pasteboard) {
+    std::string text;
+    for (short row : rows) {
+        const std::string one = DraggedText(short(row + 1));
+        if (one.empty()) continue;
+        if (!text.empty()) text += '\r';
+        text += one;
+    }
+    if (text.empty()) return false;
+    CPDesktopClipboard board(pasteboard);
+    return board.Put(kTextFlavor, text.data(), uint32_t(text.size())) == 0;
+}
+
+void VUVUserComptesListView::SelectionDraggedToTrash() { mModule.DoUserRemoveComptes(true); }
+
+bool VUVUserComptesListView::AcceptDrop(CPDragRef drag, short item) {
+    if (!drag) return false;
+    if (CPListWithHeaderView::AcceptDrop(drag, item)) return true;
+    uint32_t creator = 0, type = 0;
+    return GetDropFileTypes(drag, item, &creator, &type) && type == kCompteFileType;
+}
+
+bool VUVUserComptesListView::Drop(CPDragRef drag, short item, bool fromPane, bool fromWindow, bool copy) {
+    if (CPListWithHeaderView::Drop(drag, item, fromPane, fromWindow, copy)) return true;
+    uint32_t creator = 0, type = 0;
+    FSSpec file;
+    if (!drag || !GetDropFileTypes(drag, item, &creator, &type) || type != kCompteFileType ||
+        !GetDropFile(drag, item, &file))
+        return false;
+    return mModule.AddCompteFiles({file});
+}
+
+bool VUVUserComptesListView::AcceptsForeignDrag(PlatformDragSession& session) {
+    return !DroppedComptes(*this, session.Items()).empty();
+}
+
+bool VUVUserComptesListView::ForeignDrop(PlatformDragSession& session) {
+    return mModule.AddCompteFiles(DroppedComptes(*this, session.Items()));
+}
+
+// ---------------------------------------------------------------- the corner button
+
+namespace {
+
+enum : short { kMenuTexts = 275, kFontsItem = 4, kSizesItem = 5, kFontsMenuId = 250, kSizesMenuId = 251 };
+
+} // namespace
+
+VUVUserComptesDisplayView::VUVUserComptesDisplayView(VUVUserComptes& module, CPWindow* window, CPPane* parent,
+                                                     uint32_t id, Rect frame, long resizing)
+    : CPListWithHeaderDisplayView(module.GetListView(), window, parent, id, frame, resizing), mModule(module) {
+    mModule.SetDisplayView(this);
+}
+
+VUVUserComptesDisplayView::~VUVUserComptesDisplayView() {
+    if (mModule.GetDisplayView() == this) mModule.SetDisplayView(nullptr);
+}
+
+void VUVUserComptesDisplayView::BuildMenu(CPMenu& menu, std::vector<short>& columns) {
+    columns.clear();
+    VUVUserComptesHeader& header = mModule.GetHeader();
+    for (short c = 1, n = header.GetNbOfColumns(); c <= n; ++c) {
+        short id = 0;
+        bool visible = false;
+        Str255 title = {};
+        header.GetColumn(c, &id, &visible, title);
+        // The name is always shown and the old balance column never.
+        if (id < 1 || title[0] == 0 || id == kVUVComptesColName || id == kVUVComptesColSolde) continue;
+        menu.AddItem(title, true, visible, false);
+        columns.push_back(id);
+    }
+    menu.AddSeparator(false);
+    const CPString fonts(kMenuTexts, kFontsItem);
+    const CPString sizes(kMenuTexts, kSizesItem);
+    try {
+        if (!mFontsMenu) mFontsMenu = std::make_unique<CPTextFontsMenu>();
+        if (!mSizesMenu) mSizesMenu = std::make_unique<CPTextSizesMenu>();
+        mFontsMenu->SetTextFont(mModule.GetTextFont());
+        mSizesMenu->SetTextSize(mModule.GetTextSize());
+        menu.AddSubMenuItem(fonts, true, *mFontsMenu);
+        menu.AddSubMenuItem(sizes, true, *mSizesMenu);
+    } catch (const CPException&) {
+        // Without their resources the two items stay, disabled.
+        menu.AddItem(fonts, false, false, false);
+        menu.AddItem(sizes, false, false, false);
+    }
+    SetupHeaderMenuManager(menu, mModule.GetUserPrefs().GetUserColumns(), nullptr);
+}
+
+void VUVUserComptesDisplayView::HandleChoice(short k, short menuId, short item, const std::vector<short>& columns) {
+    if (k <= 0) return;
+    VUVUserComptesHeader& header = mModule.GetHeader();
+    const short n = short(columns.size());
+    if (k <= n) {
+        const short index = header.IdToColumn(columns[size_t(k - 1)]);
+        header.ShowColumn(index, !header.ColumnIsVisible(index));
+        return;
+    }
+    if (k <= n + 3) {
+        if (menuId == kFontsMenuId && mFontsMenu) {
+            Str255 name = {};
+            mFontsMenu->GetTextFont(item, name);
+            mModule.SetTextFont(name);
+        } else if (menuId == kSizesMenuId && mSizesMenu) {
+            mModule.SetTextSize(mSizesMenu->GetTextSize(item));
+        }
+        return;
+    }
+    bool replaced = false;
+    VUVUserPreferences& group = mModule.GetUserPrefs();
+    if (HandleHeaderMenuChoice(header, group.GetUserColumns(), nullptr, short(k - n - 3), nullptr, &replaced,
+                               group.GetEnumerationPos())) {
+        if (replaced) header.ClearColumns();
+        else header.CheckColumns();
+    }
+}
+
+void VUVUserComptesDisplayView::ShowMenu() {
+    CPMenu menu(false);
+    std::vector<short> columns;
+    BuildMenu(menu, columns);
+    short menuId = 0, item = 0;
+    const short chosen = menu.ChooseItem(1, *this, Point{GetHeight(), 0}, &menuId, &item);
+    HandleChoice(chosen, menuId, item, columns);
+}
+
+bool VUVUserComptesDisplayView::ClickInside(CPGraphicEnv*, Point, short, short, short) {
+    ShowMenu();
+    return true;
+}
+
+bool VUVUserComptesDisplayView::HandleKeyDown(unsigned char character, short modifiers) {
+    if (character != ' ' && character != 13 && character != 3) return CPListWithHeaderDisplayView::HandleKeyDown(character, modifiers);
+    ShowMenu();
+    return true;
+}
+
+bool VUVUserComptesDisplayView::GetHelp(Point, unsigned char* text, Rect* r) {
+    CPString(kHelpTexts, kDisplayHelp).GetString(text);
+    if (r) *r = Rect{0, 0, GetHeight(), GetWidth()};
+    return true;
+}
+
+void VUVUserComptesDisplayView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    CPListWithHeaderDisplayView::DescribeAccessibility(info);
+    info.role = PlatformAccessibleRole::PushButton;
+    info.focusable = true;
+    Str255 name = {0};
+    CPString(kVUVUserComptesStrings, kVUVUserComptesColumnsNameIndex).GetString(name);
+    info.name = PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
 }
 
 // ---------------------------------------------------------------- showing

@@ -11,17 +11,25 @@
 #include "records/UserCompte.h"
 #include "records/VUVUserBudgetPrefs.h"
 #include "ui/CPListHeader.h"
+#include "ui/CPListHeaderView.h"
 #include "ui/CPListView.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
+class CPMenu;
+class CPTextFontsMenu;
+class CPTextSizesMenu;
+class VUVUserComptesDisplayView;
 class VUVUserComptesListView;
 
 // The group's command that shows the window, and the window's own commands.
 enum : uint32_t {
     kVUVUserComptesShowCommand = 2028,
     kVUVUserComptesCopyCommand = 13,
+    kVUVUserComptesEditCommand = 2001,
+    kVUVUserComptesShowOriginalCommand = 2003,
     kVUVUserComptesOpenCommand = 2005,
     kVUVUserComptesCloseCommand = 2006,
     kVUVUserComptesRemoveCommand = 2007,
@@ -55,7 +63,11 @@ enum : short {
     kVUVUserComptesImportedIndex = 55,
     kVUVUserComptesImportFailedIndex = 56,
     kVUVUserComptesPhoneExportedIndex = 120,
+    kVUVUserComptesColumnsNameIndex = 57,
 };
+// The line menu's items.
+enum : short { kVUVUserComptesMenuTexts = 270, kVUVUserComptesMenuOpen = 17, kVUVUserComptesMenuClose = 18,
+               kVUVUserComptesMenuRepair = 20 };
 
 // Columns.
 enum : short {
@@ -94,6 +106,13 @@ struct VUVUserComptesValues {
     std::string file;
 };
 
+// Where a printed page puts its bands: the header and footer, and the list between them.
+struct VUVUserComptesPrintInfos {
+    Rect header{};
+    Rect footer{};
+    Rect list{};
+};
+
 // The module kind a tick column stands for; 0 for the other columns.
 ModuleGlobal VUVUserComptesColumnKind(short column);
 
@@ -120,13 +139,19 @@ public:
     void IUserComptes(CPWindow* window);
     void SetSortOrder(short order);
     short GetSortOrder() const { return mPrefs.sortOrder; }
+    short GetTextFont() const { return mTextFont; }
     short GetTextSize() const { return mTextSize; }
+    // Kept by the column header with the columns; lines are the size + 5 high.
     void SetTextSize(short size);
+    void SetTextFont(short font);
+    void SetTextFont(const unsigned char* name);
 
     CPBroadcastArray& GetItems() { return mItems; }
     VUVUserComptesHeader& GetHeader() { return *mHeader; }
     VUVUserComptesListView* GetListView() const { return mList; }
     void SetListView(VUVUserComptesListView* list) { mList = list; }
+    VUVUserComptesDisplayView* GetDisplayView() const { return mDisplay; }
+    void SetDisplayView(VUVUserComptesDisplayView* display) { mDisplay = display; }
     void Reload();
     // The figures of line n (from 1).
     void Prepare(uint32_t line, VUVUserComptesValues& values);
@@ -153,6 +178,16 @@ public:
     bool DoUserSendSoldes(uint16_t modifiers);
     // Downloads the online shop's orders with the group's settings, stored back after.
     bool DoUserPimbrel();
+    // Adds account files to the group; false when none was one.
+    bool AddCompteFiles(const std::vector<FSSpec>& files);
+
+    // Printing: the page less a point each side, the default bands, the list between.
+    void UpdatePrintInfos(Rect page, VUVUserComptesPrintInfos& infos);
+    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
+    // The list draws for the page while the job runs.
+    void PreparePrinting(CPPrintDoc& doc, CPPrintPage& page) override;
+    void PrintingDone(CPPrintDoc& doc) override;
 
     uint32_t GetModuleType() override { return CPFourCC("eGrp"); }
     void SetDeviseCode(uint32_t code) override;
@@ -176,7 +211,9 @@ private:
     short mTextSize = 12;
     CPBroadcastArray mItems;
     std::unique_ptr<VUVUserComptesHeader> mHeader;
+    short mTextFont = 0;
     VUVUserComptesListView* mList = nullptr;
+    VUVUserComptesDisplayView* mDisplay = nullptr;
     bool mOwnList = false;
     int32_t mMenu = 0;
 };
@@ -199,7 +236,29 @@ public:
     void MoveLine(short from, short to) override;
     bool HandleKeyDown(unsigned char key, short modifiers) override;
     std::string GetAccessibleName() override;
+    bool GetHelp(Point where, unsigned char* text, Rect* r) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+    // The line's menu (a right click, Shift-F10 or the Menu key): open or close, repair,
+    // the removal; a group row or the global line only opens.
+    void LongClickInLine(short row, Point where) override;
+    // Builds the menu of a line (from 1); commands gets each item's command, 0 for a separator.
+    void BuildLineMenu(CPMenu& menu, short line, std::vector<uint32_t>& commands);
+
+    // Dragged lines carry, as text, the names of their accounts' files (a row its
+    // label); lines dropped on the trash leave the group without a question; account
+    // files dropped on the list join the group.
+    void FillDragData(CPDragRef drag, short item, short row) override;
+    bool CanDragLinesOut() override { return true; }
+    bool WriteDraggedLines(const std::vector<short>& rows, PlatformPasteboard& pasteboard) override;
+    void SelectionDraggedToTrash() override;
+    bool AcceptDrop(CPDragRef drag, short item) override;
+    bool Drop(CPDragRef drag, short item, bool fromPane, bool fromWindow, bool copy) override;
+    bool AcceptsForeignDrag(PlatformDragSession& session) override;
+    bool ForeignDrop(PlatformDragSession& session) override;
+    // The text a dragged line (from 1) carries; empty, after a beep, for an account whose
+    // file cannot be found.
+    std::string DraggedText(short line);
 
     // A double click on line n (from 1) in that column, as the list hands it over.
     void DoubleClick(short line, short columnId);
@@ -212,6 +271,32 @@ private:
     short mPrepared = 0;
     VUVUserComptesItem mItem;
     VUVUserComptesValues mValues;
+};
+
+// The corner button over the list's scroller: the columns to show, the list's font and
+// size, and the group's saved column layouts. Space or Return opens it too.
+class VUVUserComptesDisplayView : public CPListWithHeaderDisplayView {
+public:
+    VUVUserComptesDisplayView(VUVUserComptes& module, CPWindow* window, CPPane* parent, uint32_t id, Rect frame,
+                              long resizing);
+    ~VUVUserComptesDisplayView() override;
+
+    bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+    bool GetHelp(Point where, unsigned char* text, Rect* r) override;
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    // Builds the menu; columns gets the column id of each column item.
+    void BuildMenu(CPMenu& menu, std::vector<short>& columns);
+    // Runs choice k of the menu (the columns, then the separator and the two text
+    // menus, then the layout items; menuId and item: the sub-menu's choice).
+    void HandleChoice(short k, short menuId, short item, const std::vector<short>& columns);
+    // Opens the menu under the button.
+    void ShowMenu();
+
+private:
+    VUVUserComptes& mModule;
+    std::unique_ptr<CPTextFontsMenu> mFontsMenu;
+    std::unique_ptr<CPTextSizesMenu> mSizesMenu;
 };
 
 // Shows the group's accounts window, in its own window when none is shown yet.

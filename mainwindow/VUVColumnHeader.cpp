@@ -16,7 +16,7 @@
 
 namespace {
 
-enum : short { kFontColumnId = -1, kFontsMenuId = 250, kSizesMenuId = 251 };
+enum : short { kFontColumnId = kCPFontColumnId, kFontsMenuId = 250, kSizesMenuId = 251 };
 // Texts: column titles, the fonts and sizes items, the corner button's help.
 enum : short { kTitleTexts = 362, kMenuTexts = 275, kFontsItem = 4, kSizesItem = 5 };
 enum : short { kHelpTexts = 403, kDisplayHelp = 41 };
@@ -123,33 +123,12 @@ void VUVColumnHeader::SetTitleImages() {
     if (const short index = IdToColumn(kVUVColumnPieceJointe)) SetColumnImage(index, pj);
 }
 
-short VUVColumnHeader::GetTextFont(short defaultFont) {
-    const short index = IdToColumn(kFontColumnId);
-    if (!index || fColumns[size_t(index - 1)].title[0] == 0) return defaultFont;
-    Str255 name = {};
-    CopyPascal(name, fColumns[size_t(index - 1)].title, sizeof fColumns[0].title);
-    return short(PlatformGetFNum(name));
-}
+short VUVColumnHeader::GetTextFont(short defaultFont) { return GetStoredTextFont(defaultFont); }
 
-short VUVColumnHeader::GetTextSize(short defaultSize) {
-    const short index = IdToColumn(kFontColumnId);
-    // A stored size outside what a list can show is not one.
-    if (!index || fColumns[size_t(index - 1)].width < 6 || fColumns[size_t(index - 1)].width > 64) return defaultSize;
-    return fColumns[size_t(index - 1)].width;
-}
+short VUVColumnHeader::GetTextSize(short defaultSize) { return GetStoredTextSize(defaultSize); }
 
 void VUVColumnHeader::SetTextFontAndSize(const unsigned char* fontName, short size) {
-    short index = IdToColumn(kFontColumnId);
-    if (!index) {
-        CPListHeaderItem c;
-        c.columnId = kFontColumnId;
-        fColumns.push_back(c);
-        index = short(fColumns.size());
-    }
-    CPListHeaderItem& c = fColumns[size_t(index - 1)];
-    c.visible = 0;
-    c.width = c.wantedWidth = c.minWidth = c.maxWidth = size;
-    CopyPascal(c.title, fontName, kTitleLimit + 1);
+    StoreTextFontAndSize(fontName, size);
 }
 
 bool VUVColumnHeader::GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) {

@@ -3,6 +3,7 @@
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPStream.h"
 #include "core/CPSystemHelpers.h"
+#include "platform/System.h"
 #include "platform/event/PlatformEvent.h"
 
 #include <algorithm>
@@ -414,4 +415,40 @@ void CPListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
     std::vector<CPListHeaderItem> columns(items.GetNumItems());
     if (!columns.empty()) items.SaveItems(columns.data());
     fColumns = std::move(columns);
+}
+
+// A title holds at most 31 characters.
+constexpr size_t kStoredFontNameLimit = 31;
+
+short CPListHeader::GetStoredTextFont(short defaultFont) {
+    const short index = IdToColumn(kCPFontColumnId);
+    if (!index || fColumns[size_t(index - 1)].title[0] == 0) return defaultFont;
+    // A stored name never runs past its field.
+    const unsigned char* stored = fColumns[size_t(index - 1)].title;
+    Str255 name = {};
+    name[0] = uint8_t(std::min<size_t>(stored[0], kStoredFontNameLimit));
+    std::memcpy(name + 1, stored + 1, name[0]);
+    return short(PlatformGetFNum(name));
+}
+
+short CPListHeader::GetStoredTextSize(short defaultSize) {
+    const short index = IdToColumn(kCPFontColumnId);
+    // A stored size outside what a list can show is not one.
+    if (!index || fColumns[size_t(index - 1)].width < 6 || fColumns[size_t(index - 1)].width > 64) return defaultSize;
+    return fColumns[size_t(index - 1)].width;
+}
+
+void CPListHeader::StoreTextFontAndSize(const unsigned char* fontName, short size) {
+    short index = IdToColumn(kCPFontColumnId);
+    if (!index) {
+        CPListHeaderItem c;
+        c.columnId = kCPFontColumnId;
+        fColumns.push_back(c);
+        index = short(fColumns.size());
+    }
+    CPListHeaderItem& c = fColumns[size_t(index - 1)];
+    c.visible = 0;
+    c.width = c.wantedWidth = c.minWidth = c.maxWidth = size;
+    c.title[0] = uint8_t(std::min<size_t>(fontName[0], kStoredFontNameLimit));
+    std::memcpy(c.title + 1, fontName + 1, c.title[0]);
 }

@@ -63,6 +63,9 @@ enum : uint16_t {
     kCPColumnFixedPlace = 0xF000,
 };
 
+// The hidden column that keeps a list's font and size.
+enum : short { kCPFontColumnId = -1 };
+
 class CPListHeader : public CPPersistent, public CPBroadcaster {
 public:
     CPListHeader() = default;
@@ -114,6 +117,11 @@ public:
     // false when the column is already as asked.
     virtual bool ShowColumn(short index, bool visible);
     virtual bool ColumnIsVisible(short index);
+    // The list's font and size, kept with the columns as a hidden column (its title the
+    // font's name, its width the size); the defaults when none is kept.
+    short GetStoredTextFont(short defaultFont);
+    short GetStoredTextSize(short defaultSize);
+    void StoreTextFontAndSize(const unsigned char* fontName, short size);
     virtual bool GetColumnHelp(short, short, unsigned char*) { return false; }
     virtual short GetNbOfVisibleColumns();
     // Among the visible columns, from 1; 0 when absent or hidden.

@@ -12,6 +12,10 @@
 #include "groupreports/VUVUserSendSoldesAssistant.h"
 #include "tests/support/FakeSystemStores.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/LocalSmtpServer.h"
+#include "platform/Files.h"
+#include "platform/kit/PlatformDragSession.h"
+#include "ui/CPMenu.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/event/PlatformEvent.h"
@@ -319,6 +323,131 @@ TEST_F(UserComptesWindow, LooksLikeItsGolden) {
         << message;
 }
 
+// The line menu for each kind of line: an open account closes, a closed one opens or
+// is repaired, both can leave the group; a group row or the global line only opens.
+TEST_F(UserComptesWindow, TheLineMenuOffersWhatTheLineAllows) {
+    VUVUserComptes& m = Show();
+    m.SetSortOrder(0);
+    const auto menuText = [](short index) {
+        unsigned char text[256] = {0};
+        CPString(kVUVUserComptesMenuTexts, index).GetString(text);
+        return Text(text);
+    };
+    const std::string remove = L(60);
+    const struct {
+        const char* line;
+        std::vector<uint32_t> commands;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"Euros", {2006, 0, 2007}, {menuText(kVUVUserComptesMenuClose), remove}},
+        {"Caisse", {2005, 3032, 0, 2007},
+         {menuText(kVUVUserComptesMenuOpen), menuText(kVUVUserComptesMenuRepair), remove}},
+        {"=Groupe", {2005}, {menuText(kVUVUserComptesMenuOpen)}},
+        {"*Solde global", {2005}, {menuText(kVUVUserComptesMenuOpen)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CPMenu menu(true);
+        std::vector<uint32_t> commands;
+        List().BuildLineMenu(menu, LineOf(c.line), commands);
+        EXPECT_EQ(commands, c.commands);
+        std::vector<std::string> names;
+        for (size_t k = 0; k < commands.size(); ++k) {
+            if (!commands[k]) continue;
+            unsigned char name[256] = {0};
+            menu.GetItem(short(k + 1), name);
+            names.push_back(Text(name));
+        }
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+// Dragged lines carry their accounts' file names (a row its label); a line whose file is
+// lost carries nothing. Account files dropped on the list join the group, other files
+// do not; lines dropped on the trash leave it without a question.
+TEST_F(UserComptesWindow, DragsCarryFileNamesAndDropsAddAccounts) {
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped(ui);
+    VUVUserComptes& m = Show();
+    m.SetSortOrder(0);
+    EXPECT_EQ(List().DraggedText(LineOf("Caisse")), "Caisse");
+    EXPECT_EQ(List().DraggedText(LineOf("=Groupe")), "Groupe");
+    PlatformPasteboard& board = PlatformPasteboard::Named("comptes-test");
+    board.ClearContents();
+    EXPECT_TRUE(List().WriteDraggedLines({short(LineOf("Caisse") - 1), short(LineOf("Livret") - 1)}, board));
+    EXPECT_EQ(board.String().value_or(""), "Caisse\nLivret");
+    std::filesystem::remove(folder.Path("Caisse"));
+    EXPECT_EQ(List().DraggedText(LineOf("Caisse")), "");
+
+    folder.Write("Nouveau", "x");
+    PlatformFInfo info;
+    info.fdType = CPFourCC("CPT3");
+    PlatformSetFInfo(folder.Spec("Nouveau"), info);
+    folder.Write("notes.txt", "x");
+    const uint32_t window = m.GetWindow()->GetCocoaWindow()->Id();
+    EXPECT_FALSE(PlatformDropFiles(window, {100, 60}, {folder.Path("notes.txt")}));
+    EXPECT_TRUE(PlatformDropFiles(window, {100, 60}, {folder.Path("Nouveau")}));
+    EXPECT_EQ(Lines().size(), 8u);
+    EXPECT_EQ(LineOf("Nouveau"), 7);
+
+    Select({"Nouveau", "Secret"});
+    List().SelectionDraggedToTrash();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"=Groupe", "Euros", "Dollars", "Caisse", "Livret", "*Solde global"}));
+    EXPECT_TRUE(ui.requests.empty());
+}
+
+// The corner button lists every column but the name and the old balance; a column
+// chosen shows or hides. The text size goes with the columns in the group.
+TEST_F(UserComptesWindow, TheColumnMenuShowsColumnsAndTheSizeIsKept) {
+    VUVUserComptes& m = Show();
+    VUVUserComptesDisplayView* corner = m.GetDisplayView();
+    ASSERT_NE(corner, nullptr);
+    CPMenu menu(false);
+    std::vector<short> columns;
+    corner->BuildMenu(menu, columns);
+    EXPECT_EQ(columns, (std::vector<short>{2, 3, 4, 5, 6, 16, 19, 13, 15, 8, 9, 10, 11, 12, 14, 17, 18}));
+    VUVUserComptesHeader& header = m.GetHeader();
+    EXPECT_FALSE(header.ColumnIsVisible(header.IdToColumn(kVUVComptesColDevise)));
+    corner->HandleChoice(1, 0, 0, columns);
+    EXPECT_TRUE(header.ColumnIsVisible(header.IdToColumn(kVUVComptesColDevise)));
+    EXPECT_EQ(Cell("Dollars", kVUVComptesColDevise), "USD ");
+
+    EXPECT_EQ(m.GetTextSize(), 11);
+    EXPECT_EQ(List().GetLineHeight(), 16);
+    CPTextSizesMenu sizes;
+    short fourteen = 0;
+    for (short item = 1; item <= sizes.GetNbOfItems() && !fourteen; ++item)
+        if (sizes.GetTextSize(item) == 14) fourteen = item;
+    ASSERT_NE(fourteen, 0);
+    corner->HandleChoice(short(columns.size() + 3), 251, fourteen, columns);
+    EXPECT_EQ(m.GetTextSize(), 14);
+    EXPECT_EQ(List().GetLineHeight(), 19);
+    // Closed and shown again: the size and the shown column come back from the group.
+    delete module;
+    module = nullptr;
+    VUVUserComptes& again = Show();
+    EXPECT_EQ(again.GetTextSize(), 14);
+    EXPECT_EQ(List().GetLineHeight(), 19);
+    EXPECT_TRUE(again.GetHeader().ColumnIsVisible(again.GetHeader().IdToColumn(kVUVComptesColDevise)));
+}
+
+// Printed, the list sits between the default bands, one point inside the page.
+TEST_F(UserComptesWindow, PrintingLaysTheListBetweenTheBands) {
+    VUVUserComptes& m = Show();
+    VUVUserComptesPrintInfos infos;
+    m.UpdatePrintInfos(Rect{0, 0, 800, 560}, infos);
+    EXPECT_EQ(infos.header.top, 1);
+    EXPECT_EQ(infos.list.top, infos.header.bottom - 1);
+    EXPECT_EQ(infos.list.bottom, infos.footer.top);
+    EXPECT_EQ(infos.footer.bottom, 799);
+    EXPECT_EQ(infos.list.left, 1);
+    EXPECT_EQ(infos.list.right, 559);
+    short across = 0, down = 0;
+    bool acrossFirst = false;
+    m.Paginate(Rect{0, 0, 800, 560}, &across, &down, &acrossFirst);
+    EXPECT_EQ(across * down, 1);
+}
+
 struct UserComptesImports : UserComptesWindow {
     PlatformScriptedInteraction ui;
     UserComptesImports() { PlatformSetUI(&ui); }
@@ -495,6 +624,38 @@ TEST_F(SendSoldesAssistant, TheMailPageWantsBothFields) {
     PlatformEventPump::Shared().RunMain(); // the assistant goes once its event is done
     // Quitting writes nothing.
     EXPECT_EQ(Stored().email[0], 0);
+}
+
+// A real sending by e-mail through the assistant, to the local server: the balances
+// leave at Next, the done page says so, and Finish keeps the address and server.
+TEST_F(SendSoldesAssistant, TheMailReachesTheServerAndFinishKeepsTheSettings) {
+    LocalSmtpServer server;
+    const uint16_t port = VUVUserPreferences::sSendSoldesMailPort;
+    VUVUserPreferences::sSendSoldesMailPort = uint16_t(server.Port());
+    VUVUserSendSoldesPrefs prefs = Stored();
+    CPStrCopy(Pascal("moi@example.org").b, prefs.email);
+    CPStrCopy(Pascal("127.0.0.1").b, prefs.emailSMTP);
+    group->SetPrefs(prefs);
+    VUVUserSendSoldesAssistantForm* form = Open(1);
+    Click(form->GetNextButtonItem());
+    ASSERT_EQ(form->GetCurrentPanelNumber(), 3);
+    form->GetCurrentPanel()->SendInitEvent();
+    EXPECT_TRUE(form->GetNextButtonItem()->IsEnabled());
+    Click(form->GetNextButtonItem());
+    ASSERT_EQ(form->GetCurrentPanelNumber(), 4);
+    EXPECT_FALSE(form->Failed());
+    const auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].mailFrom, "moi@example.org");
+    EXPECT_EQ(messages[0].rcptTo, std::vector<std::string>{"moi@example.org"});
+    EXPECT_TRUE(messages[0].overTls);
+    EXPECT_NE(messages[0].data.find("Subject: Groupe\r\n"), std::string::npos) << messages[0].data;
+    EXPECT_NE(messages[0].data.find("Caisse"), std::string::npos);
+    Click(form->GetNextButtonItem()); // Fin
+    PlatformEventPump::Shared().RunMain(); // the assistant goes once its event is done
+    EXPECT_EQ(Stored().sendMethod, 1);
+    EXPECT_EQ(Text(Stored().emailSMTP), "127.0.0.1");
+    VUVUserPreferences::sSendSoldesMailPort = port;
 }
 
 // The shop's orders are downloaded from the window's menu while the shop is on; the
