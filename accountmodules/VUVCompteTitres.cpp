@@ -1,6 +1,7 @@
 #include "accountmodules/VUVCompteTitres.h"
 
 #include "accountmodules/VUVQuotaviaChoice.h"
+#include "accountmodules/VUVTitresUpdateAssistant.h"
 #include "account/VUVCompteDetailFilters.h"
 #include "core/CPDates.h"
 #include "core/CPFileSpecAlias.h"
@@ -16,6 +17,7 @@
 #include "records/VUVCompteTotaux.h"
 #include "records/VUVQuotavia.h"
 #include "records/VUVCompteReferenceSets.h"
+#include "ui/CPMenuBar.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -297,6 +300,7 @@ VUVCompteTitres::VUVCompteTitres(VUVCompte& compte, bool registered)
 }
 
 VUVCompteTitres::~VUVCompteTitres() {
+    if (mUpdateAssistant) std::exchange(mUpdateAssistant, nullptr)->ModuleClosing();
     if (mOwnView) {
         mOwnView->DetachFromParent();
         mOwnView.reset();
@@ -659,9 +663,7 @@ bool VUVCompteTitres::DoCommand(uint32_t command) {
             DoCmdQuotaviaUpdateTitres();
             return true;
         }
-        // What the rates-file assistant does when finished as it opens: re-read the
-        // linked file, or read one without linking it.
-        DoCmdUpdateRatesByFile(mPrefs.autoUpdate ? 5 : 3);
+        DisplayTitresUpdateAssistantForm(*this);
         return true;
     case kVUVTitresSettingsCommand:
         GetCompte().SetDefaultPrefsPane(8);
@@ -709,6 +711,19 @@ void VUVCompteTitres::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphi
     VUVPrintDefaultHeader(doc, page, env, header, name, nullptr);
     if (mTableView) mTableView->PrintContents(doc, page, env, VUVGetDefaultContentRect(r));
     VUVPrintDefaultFooter(doc, page, env, footer);
+}
+
+void VUVCompteTitres::InstallMenus() {
+    VUVCompteModule::InstallMenus();
+    if (mMenu > 0 || !OwnsWindow()) return;
+    const int32_t made = CPMenuBar().InsertMenu(kVUVCompteTitresMenuID, int32_t(kVUVCompteTitresMenuID), 3);
+    mMenu = made > 0 ? made : 0;
+}
+
+void VUVCompteTitres::CleanUpMenus() {
+    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
+    mMenu = 0;
+    VUVCompteModule::CleanUpMenus();
 }
 
 uint32_t VUVCompteTitres::GetMenuDevise() {

@@ -20,6 +20,7 @@
 
 class VUVCompteTitres;
 class VUVDetailFilter;
+class VUVTitresUpdateAssistantForm;
 class CPControl;
 class CPPane;
 
@@ -39,6 +40,7 @@ enum : uint32_t {
     kVUVTitresQuotesDownloadCommand = 3254,
     kVUVTitresQuotesValuesCommand = 3255,
     kVUVTitresDeviseCommand = 9200,
+    kVUVCompteTitresMenuID = 9081,
 };
 
 enum : short { kVUVTitresColumns = 14, kVUVCompteTitresNumber = 1011, kVUVTitresTopHeight = 30 };
@@ -159,6 +161,9 @@ public:
     void DoCmdOpenLinkedRatesFile();
     void DoCmdKillLinkedRatesFile();
     void DoCmdUpdateRatesByFile(short action);
+    // The rates-file assistant open on this portfolio, if any; it ends when the portfolio does.
+    VUVTitresUpdateAssistantForm* GetUpdateAssistant() const { return mUpdateAssistant; }
+    void SetUpdateAssistant(VUVTitresUpdateAssistantForm* form) { mUpdateAssistant = form; }
     void DoCmdQuotaviaDownloadCours();
     void DoCmdQuotaviaDownloadMarche();
     void DoCmdQuotaviaUpdateTitres();
@@ -178,6 +183,9 @@ public:
     // standard footer, in as many pages as the table needs.
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
+    // Its own window puts the portfolio's menu in the menu bar.
+    void InstallMenus() override;
+    void CleanUpMenus() override;
 
     // The currency pop-up of the window showing the portfolio; null when it has none.
     virtual CPControl* GetDeviseMenuControl() { return mDeviseMenu; }
@@ -198,6 +206,8 @@ private:
     std::unique_ptr<VUVTableView> mOwnView;
     CPControl* mDeviseMenu = nullptr; // in the own window's strip
     std::vector<CPPane*> mOwnPanes;
+    VUVTitresUpdateAssistantForm* mUpdateAssistant = nullptr;
+    int32_t mMenu = 0;
 };
 
 // Opens the account's portfolio in its own window, or brings it to front.

@@ -2,13 +2,21 @@
 // doubling the rate, today's rate bold, percentages without decimals, a rates file
 // written, read back and linked (and one that cannot be written, told and not linked),
 // the quotes application's commands, a cell opening its security's operations, the
-// account's command opening it, its currency pop-up and its printed pages.
+// account's command opening it, its currency pop-up and its printed pages; the
+// rates-file assistant (both pages, their choices, small rates files read through it,
+// quitting, the portfolio closing under it).
 #include "accountmodules/VUVCompteTitres.h"
 #include "accountmodules/VUVInstallAccountModules.h"
+#include "accountmodules/VUVTitresUpdateAssistant.h"
 #include "account/VUVCompteDetailFilters.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
+#include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/MacRoman.h"
+#include "platform/event/PlatformEvent.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
 #include "tests/support/PrintingFixtures.h"
 #include "ui/CPControl.h"
 #include "ui/CPPrintPreview.h"
@@ -278,6 +286,224 @@ TEST_F(Portefeuille, ThePrintedTableCarriesTheAccountsName) {
     EXPECT_NE(page.find(std::string(reinterpret_cast<char*>(name + 1), name[0])), std::string::npos) << page;
     EXPECT_NE(page.find("Action Alpha"), std::string::npos) << page;
     delete open;
+}
+
+// ---------------------------------------------------------------- the rates-file assistant
+
+struct TitresAssistant : Portefeuille {
+    short alpha = 0, beta = 0;
+    PlatformRecordingDesktop desktop;
+    PlatformScopedDesktop scopedDesktop{desktop};
+
+    TitresAssistant() {
+        Titre a, b;
+        SetText(a.codeISIN, "FR0000120271");
+        a.coursAchat = 50;
+        a.coursVente = 51;
+        a.dateMAJ = 1000;
+        b.coursAchat = 100;
+        b.coursVente = 100;
+        b.dateMAJ = 1000;
+        alpha = AddTitre("Actions Alpha", a);
+        beta = AddTitre("Obligations Beta", b);
+    }
+    ~TitresAssistant() override {
+        module.reset();
+        PlatformEventPump::Shared().RunMain(); // an assistant that ended goes
+    }
+    VUVTitresUpdateAssistantForm& Start() {
+        if (!module) Open();
+        EXPECT_TRUE(module->DoCommand(kVUVTitresUpdateByFileCommand));
+        VUVTitresUpdateAssistantForm* form = module->GetUpdateAssistant();
+        if (!form) throw std::runtime_error("no assistant");
+        return *form;
+    }
+    template <typename T> T* Item(VUVTitresUpdateAssistantForm& form, uint32_t id) {
+        return dynamic_cast<T*>(form.GetCurrentPanel()->GetItemByID(id));
+    }
+    void Finish(VUVTitresUpdateAssistantForm& form) {
+        form.GetNextButtonItem()->HandleClick();
+        PlatformEventPump::Shared().RunMain();
+    }
+    static std::string Fixture(const char* name) {
+        return std::string(KAMBRIO_FIXTURES_DIR) + "/cours-titres/" + name;
+    }
+    static FSSpec FixtureSpec(const char* name) {
+        FSSpec spec;
+        PlatformPathToSpec(Fixture(name), &spec);
+        return spec;
+    }
+    std::pair<double, double> Rates(short id) {
+        Titre t;
+        euros->GetTitres()->ReadResource(id, &t);
+        return {double(t.coursAchat), double(t.coursVente)};
+    }
+    VUVCompteTitresPrefs Prefs() {
+        VUVCompteTitresPrefs prefs;
+        module->GetPrefs(&prefs);
+        return prefs;
+    }
+    void CheckPicture(const std::string& name) {
+        PlatformWindow* w = module->GetUpdateAssistant()->GetWindow()->GetCocoaWindow();
+        ASSERT_NE(w, nullptr);
+        w->Display();
+        std::string message;
+        EXPECT_TRUE(PlatformCheckGolden(
+            w->Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/accountmodules/" + name + ".png",
+            std::string(KAMBRIO_BINARY_DIR) + "/golden-output/accountmodules/" + name + "-", {}, message))
+            << message;
+    }
+};
+
+// Without a linked file: write or read, reading checked, linking not; the four choices
+// give their actions, and "Fin" untouched reads a file without linking it.
+TEST_F(TitresAssistant, WithoutALinkItOffersToWriteOrRead) {
+    VUVTitresUpdateAssistantForm& form = Start();
+    Str255 title = {};
+    form.GetWindow()->GetName(title);
+    EXPECT_EQ(PlatformMacRomanToUTF8(Text(title)), "Mise à jour des cours");
+    EXPECT_FALSE(form.HasPrevious());
+    auto* write = Item<CPAssistantFormRadioBtn>(form, 50);
+    auto* read = Item<CPAssistantFormRadioBtn>(form, 51);
+    auto* link = Item<CPAssistantFormCheckBox>(form, 65);
+    ASSERT_TRUE(write && read && link);
+    EXPECT_EQ(Item<CPAssistantFormRadioBtn>(form, 52), nullptr);
+    EXPECT_FALSE(write->IsOn());
+    EXPECT_TRUE(read->IsOn());
+    EXPECT_FALSE(link->IsChecked());
+    CheckPicture("titres-assistant-sans-lien");
+    auto* panel = static_cast<VUVTitresUpdateAssistantPanel*>(form.GetCurrentPanel());
+    const struct {
+        bool write, link;
+        short action;
+    } cases[] = {{true, false, 1}, {true, true, 2}, {false, false, 3}, {false, true, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.write << c.link);
+        (c.write ? write : read)->SetOn(true);
+        (c.write ? read : write)->SetOn(false);
+        link->SetChecked(c.link);
+        EXPECT_EQ(panel->ChosenAction(), c.action);
+    }
+    write->SetOn(false);
+    read->SetOn(true);
+    link->SetChecked(false);
+    ui.chooseFileAnswers.push_back(FixtureSpec("bons.txt"));
+    Finish(form);
+    EXPECT_EQ(module->GetUpdateAssistant(), nullptr);
+    EXPECT_EQ(ui.lastFileTypes, std::vector<uint32_t>{CPFourCC("TEXT")});
+    EXPECT_EQ(Rates(alpha), std::make_pair(60.5, 61.25));
+    EXPECT_EQ(Rates(beta), std::make_pair(101.0, 102.5));
+    EXPECT_EQ(Prefs().autoUpdate, 0);
+    EXPECT_TRUE(Alerts().empty());
+}
+
+// Small rates files read through the assistant: a good one, one damaged on its second
+// line (the first line stays read, the rest not, and the user is told), one whose
+// securities are not the account's (read, nothing changes), an empty one (told).
+TEST_F(TitresAssistant, RatesFilesReadThroughIt) {
+    Open();
+    const struct {
+        const char* file;
+        bool told;
+        std::pair<double, double> alpha, beta;
+    } cases[] = {
+        {"bons.txt", false, {60.5, 61.25}, {101, 102.5}},
+        {"endommage.txt", true, {60.5, 61.25}, {100, 100}},
+        {"inconnus.txt", false, {50, 51}, {100, 100}},
+        {"vide.txt", true, {50, 51}, {100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Titre a, b;
+        euros->GetTitres()->ReadResource(alpha, &a);
+        euros->GetTitres()->ReadResource(beta, &b);
+        a.coursAchat = 50, a.coursVente = 51, b.coursAchat = b.coursVente = 100;
+        euros->GetTitres()->SetResource(alpha, a);
+        euros->GetTitres()->SetResource(beta, b);
+        ui.requests.clear();
+        ui.chooseFileAnswers.push_back(FixtureSpec(c.file));
+        Finish(Start());
+        EXPECT_EQ(Rates(alpha), c.alpha);
+        EXPECT_EQ(Rates(beta), c.beta);
+        using Told = std::vector<std::pair<int16_t, int16_t>>;
+        EXPECT_EQ(Alerts(), c.told ? Told(1, {351, 15}) : Told());
+        EXPECT_EQ(Prefs().autoUpdate, 0);
+    }
+}
+
+// Read and linked, then with the link: re-read (the default), open, read another, unlink.
+TEST_F(TitresAssistant, WithALinkItRereadsOpensReplacesOrUnlinks) {
+    folder.Write("cours.txt", "Actions Alpha\tFR0000120271\t60,50\t61,25\r");
+    VUVTitresUpdateAssistantForm& first = Start();
+    Item<CPAssistantFormCheckBox>(first, 65)->SetChecked(true);
+    ui.chooseFileAnswers.push_back(folder.Spec("cours.txt"));
+    Finish(first);
+    ASSERT_EQ(Prefs().autoUpdate, 1);
+    EXPECT_NE(Prefs().autoFileRefID, 0);
+
+    VUVTitresUpdateAssistantForm& form = Start();
+    const uint32_t ids[] = {50, 51, 52, 53};
+    CPAssistantFormRadioBtn* radios[4] = {};
+    for (int n = 0; n < 4; ++n) radios[n] = Item<CPAssistantFormRadioBtn>(form, ids[n]);
+    ASSERT_TRUE(radios[0] && radios[1] && radios[2] && radios[3]);
+    EXPECT_EQ(Item<CPAssistantFormCheckBox>(form, 65), nullptr);
+    EXPECT_TRUE(radios[0]->IsOn());
+    CheckPicture("titres-assistant-lien");
+    auto* panel = static_cast<VUVTitresUpdateAssistantPanel*>(form.GetCurrentPanel());
+    const short actions[] = {5, 7, 4, 6};
+    for (int n = 0; n < 4; ++n) {
+        for (int m = 0; m < 4; ++m) radios[m]->SetOn(m == n);
+        EXPECT_EQ(panel->ChosenAction(), actions[n]) << n;
+    }
+    radios[0]->SetOn(true);
+    for (int m = 1; m < 4; ++m) radios[m]->SetOn(false);
+    // The linked file changed: "Fin" reads it again, without any file dialog.
+    folder.Write("cours.txt", "Actions Alpha\tFR0000120271\t70\t71\r");
+    ui.requests.clear();
+    Finish(form);
+    EXPECT_EQ(Rates(alpha), std::make_pair(70.0, 71.0));
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::ChooseFile).empty());
+
+    // Opened in its own application.
+    VUVTitresUpdateAssistantForm& open = Start();
+    Item<CPAssistantFormRadioBtn>(open, 50)->SetOn(false);
+    Item<CPAssistantFormRadioBtn>(open, 51)->SetOn(true);
+    Finish(open);
+    EXPECT_EQ(Prefs().autoUpdate, 1);
+    ASSERT_EQ(desktop.sent.size(), 1u);
+    EXPECT_EQ(desktop.sent[0].event.eventID, CPFourCC("odoc"));
+
+    // Unlinked: the next assistant offers to write or read again.
+    VUVTitresUpdateAssistantForm& unlink = Start();
+    Item<CPAssistantFormRadioBtn>(unlink, 50)->SetOn(false);
+    Item<CPAssistantFormRadioBtn>(unlink, 53)->SetOn(true);
+    Finish(unlink);
+    EXPECT_EQ(Prefs().autoUpdate, 0);
+    EXPECT_EQ(Prefs().autoFileRefID, 0);
+    VUVTitresUpdateAssistantForm& again = Start();
+    EXPECT_NE(Item<CPAssistantFormCheckBox>(again, 65), nullptr);
+    again.GetQuitButtonItem()->HandleClick();
+}
+
+// "Quitter" changes nothing; the command brings an open assistant forward instead of a
+// second one; a portfolio closing under its assistant ends it without acting.
+TEST_F(TitresAssistant, QuittingOrClosingThePortfolioDoesNothing) {
+    VUVTitresUpdateAssistantForm& form = Start();
+    Item<CPAssistantFormRadioBtn>(form, 50)->SetOn(true);
+    Item<CPAssistantFormRadioBtn>(form, 51)->SetOn(false);
+    EXPECT_EQ(&Start(), &form);
+    form.GetQuitButtonItem()->HandleClick();
+    PlatformEventPump::Shared().RunMain();
+    EXPECT_EQ(module->GetUpdateAssistant(), nullptr);
+    EXPECT_TRUE(ui.requests.empty()) << "no file dialog";
+    EXPECT_EQ(Rates(alpha), std::make_pair(50.0, 51.0));
+
+    Start();
+    const size_t windows = Windows();
+    module.reset();
+    PlatformEventPump::Shared().RunMain();
+    EXPECT_EQ(Windows(), windows - 1) << "the assistant's window went";
+    EXPECT_TRUE(ui.requests.empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window over a copy of the sample group whose current account holds three
 // securities bought in January 2024, one of them partly planned: the group's menu
-// opens the securities of all accounts in their own window.
+// opens the securities of all accounts in their own window. In "portefeuille-compte"
+// the current account's own portfolio is open in front, with its menu.
 #include "Scenes.h"
 #include "SampleGroupCopy.h"
 
@@ -19,6 +20,7 @@
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #ifdef KAMBRIO_SAMPLE_DIR
@@ -60,7 +62,8 @@ struct PortefeuilleScene : ScriptScene {
             if (!group->GetNthCompte(1, &services, false) || !services)
                 sample.container->OpenCompte(file, &services, false, false);
         }
-        if (auto* compte = dynamic_cast<VUVCompte*>(services)) {
+        compte = dynamic_cast<VUVCompte*>(services);
+        if (compte) {
             const Holding holdings[] = {
                 {"Actions Alpha", "FR0000120271", 10, 50, 58.2, 5, 260, kOpPointe},
                 {"Obligations Beta", "FR0000131104", 0, 0, 101.5, 20, 2000, kOpPointe},
@@ -109,11 +112,20 @@ struct PortefeuilleScene : ScriptScene {
         sample.Close();
     }
     SampleGroupCopy sample{"portefeuille"};
+    VUVCompte* compte = nullptr;
     std::unique_ptr<VUVMainWindow> window;
     std::unique_ptr<ContainerCommands> commands;
 };
 
 SceneRegistration sPortefeuille("portefeuille-exemple", [] { return std::make_unique<PortefeuilleScene>(); });
+
+struct PortefeuilleCompteScene : PortefeuilleScene {
+    PortefeuilleCompteScene() {
+        if (!compte || !compte->DoCommand(1107)) throw std::runtime_error("the account's portfolio did not open");
+    }
+};
+
+SceneRegistration sPortefeuilleCompte("portefeuille-compte", [] { return std::make_unique<PortefeuilleCompteScene>(); });
 
 }  // namespace
 #endif
