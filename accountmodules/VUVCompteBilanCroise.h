@@ -10,6 +10,7 @@
 #include "account/VUVCompte.h"
 #include "account/VUVCompteDetailFilters.h"
 #include "account/VUVDetailFilterAddOn.h"
+#include "accountmodules/VUVCompteAnalysis.h"
 #include "accountmodules/VUVCompteOperationTotalizer.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVCompteModule.h"
@@ -138,6 +139,14 @@ public:
     virtual void DoCmdCategories();
     virtual void DoCmdAffectations();
     virtual void SelectionChanged() {}
+    // The currency pop-up of the window showing the table (its own window's strip).
+    virtual CPControl* GetDeviseMenuControl() { return mOwnContent.GetDeviseMenu(); }
+    virtual uint32_t GetMenuDevise();
+    virtual void SetMenuDevise(uint32_t code);
+    // Printing: the table under the standard header (the window's title) and above the
+    // standard footer, in as many pages as the table needs.
+    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
     // The account's name and the months.
     void UpdateWindowTitle();
     unsigned char* GetWindowTitle(unsigned char* title);
@@ -205,8 +214,7 @@ private:
     std::unique_ptr<VUVCompteBilanCroiseTotaux> mTotaux[3];
     VUVCompteBilanCroiseTable mTable;
     CPTableView* mTableView = nullptr;
-    std::unique_ptr<VUVTableView::DisplayInfosSet> mDisplayInfos;
-    std::unique_ptr<VUVTableView> mOwnView;
+    VUVAnalysisWindowContent mOwnContent;
     int32_t mEditMenu = 0, mCroiseMenu = 0;
 };
 
