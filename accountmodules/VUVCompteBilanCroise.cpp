@@ -704,32 +704,3 @@ void VUVCompteBilanCroiseFilterAddOn::ListenTo(CPBroadcaster* sender, uint32_t b
         ReadName(mAffectations, mAffectation, mAffectationName);
 }
 
-VUVCompteBilanCroiseAffectationAddOn::VUVCompteBilanCroiseAffectationAddOn(VUVCompte& compte, short affectation)
-    : mAffectations(compte.GetAffectations()), mAffectation(affectation) {
-    ReadName(mAffectations, mAffectation, mName);
-    if (mAffectations) mAffectations->AddListener(this, true);
-}
-
-VUVCompteBilanCroiseAffectationAddOn::~VUVCompteBilanCroiseAffectationAddOn() {
-    if (mAffectations) mAffectations->RemoveListener(this);
-}
-
-unsigned char* VUVCompteBilanCroiseAffectationAddOn::AddToFilterName(unsigned char* title) {
-    return mAffectation != 0 ? VUVAppendFilterText(title, mName) : title;
-}
-
-bool VUVCompteBilanCroiseAffectationAddOn::OperationIsConcerned(VUVCompte&, int32_t, Operation& op) {
-    return op.affectation == mAffectation;
-}
-
-bool VUVCompteBilanCroiseAffectationAddOn::SousOperationIsConcerned(VUVCompte&, int32_t, Operation&, int32_t,
-                                                                    SousOperation& sousOp) {
-    return sousOp.affectation == mAffectation;
-}
-
-void VUVCompteBilanCroiseAffectationAddOn::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t,
-                                                    void*) {
-    if (broadcastClass == kCPResourceSetMessage && mAffectation != 0 && mAffectations &&
-        sender == static_cast<CPBroadcaster*>(mAffectations))
-        ReadName(mAffectations, mAffectation, mName);
-}

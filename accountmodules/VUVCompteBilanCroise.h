@@ -10,6 +10,7 @@
 #include "account/VUVCompte.h"
 #include "account/VUVCompteDetailFilters.h"
 #include "account/VUVDetailFilterAddOn.h"
+#include "accountmodules/VUVCompteAffectationsFilters.h"
 #include "accountmodules/VUVCompteAnalysis.h"
 #include "accountmodules/VUVCompteOperationTotalizer.h"
 #include "core/CPPeriod.h"
@@ -248,23 +249,6 @@ private:
     unsigned char mAffectationName[256] = {0};
 };
 
-// What bears one allocation (id 0: none), whatever its category; the name follows.
-class VUVCompteBilanCroiseAffectationAddOn : public VUVDetailFilterAddOn, public CPListener {
-public:
-    VUVCompteBilanCroiseAffectationAddOn(VUVCompte& compte, short affectation);
-    ~VUVCompteBilanCroiseAffectationAddOn() override;
-    unsigned char* AddToFilterName(unsigned char* title) override;
-    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                  SousOperation& sousOp) override;
-    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
-
-private:
-    CPResourceSet* mAffectations;
-    short mAffectation;
-    unsigned char mName[256] = {0};
-};
-
 // Everything in the range.
 class VUVCompteBilanCroiseTotalAddOn : public VUVDetailFilterAddOn {
 public:
@@ -308,7 +292,7 @@ public:
         : VUVCompteBilanCroiseFilter_T(compte, d, compte, categorie) {}
 };
 class VUVCompteBilanCroiseAffectationDetailFilter
-    : public VUVCompteBilanCroiseFilter_T<VUVCompteBilanCroiseAffectationAddOn> {
+    : public VUVCompteBilanCroiseFilter_T<VUVCompteAffectationFilterAddOn> {
 public:
     VUVCompteBilanCroiseAffectationDetailFilter(VUVCompte& compte, short affectation, const VUVCompteCroiseDetail& d)
         : VUVCompteBilanCroiseFilter_T(compte, d, compte, affectation) {}
