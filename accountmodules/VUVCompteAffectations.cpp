@@ -29,9 +29,6 @@ enum : short {
 };
 // The show-view id of the module's own window.
 constexpr long kShowViewID = 2003;
-// The table's display settings, kept in the account under the module number.
-constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
-constexpr long kFollowSize = 16 | 32;
 // The allocations' own menu, put in front of the bar's third menu as the balance's is.
 enum : short { kAffectationsMenu = 139, kAffectationsMenusBefore = 3 };
 // The allocations pane of the account's parameters.
@@ -328,10 +325,8 @@ VUVCompteAffectations::VUVCompteAffectations(VUVCompte& compte, bool registered)
 VUVCompteAffectations::~VUVCompteAffectations() {
     VUVRemoveWindowMenus(&mEditMenu, &mAffectationsMenu);
     // The view reads the table: it goes first.
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        mOwnView.reset();
-    }
+    mTableView = nullptr;
+    mOwnContent.Clear();
     if (mRegistered) {
         mPrefs.period.begin = mPeriod.GetBeginDate();
         mPrefs.period.end = mPeriod.GetEndDate();
@@ -341,23 +336,15 @@ VUVCompteAffectations::~VUVCompteAffectations() {
 }
 
 void VUVCompteAffectations::ICompteAffectations(CPWindow* window) {
-    ICompteModule();
     const bool own = window == nullptr;
-    IModule(window);
+    ICompteModule(window);
     CPWindow* w = GetWindow();
     if (w && own) {
         if (auto* vw = dynamic_cast<VUVWindow*>(w)) vw->SetShowViewID(kShowViewID);
-        Rect frame{};
-        w->GetContainerFrame(&frame);
-        if (CPResourceStorage* storage = GetCompte().GetResourceStorage())
-            mDisplayInfos = std::make_unique<VUVTableView::DisplayInfosSet>(*storage, kDisplayInfosType);
-        if (mDisplayInfos && GetCompte().GetWindowPos() && GetCompte().GetPageSetup()) {
-            mOwnView = std::make_unique<VUVTableView>(
-                *this, mTable, *mDisplayInfos, kVUVCompteAffectationsNumber, *GetCompte().GetWindowPos(),
-                *GetCompte().GetPageSetup(), mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(), w, nullptr,
-                1, 0, 0, frame.right - frame.left, frame.bottom - frame.top, kFollowSize);
-            mOwnView->ITableView();
-            SetTableView(mOwnView.get());
+        if (mOwnContent.Build(*this, mTable, mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(),
+                              kVUVCompteAffectationsNumber)) {
+            SetTableView(mOwnContent.GetTableView());
+            SetMenuDevise(mPrefs.devise);
         }
     }
     SetDisplayMode(mPrefs.displayMode);
@@ -398,14 +385,19 @@ void VUVCompteAffectations::SetDeviseCode(uint32_t code) {
 }
 
 uint32_t VUVCompteAffectations::GetMenuDevise() {
-    CPControl* control = GetDeviseMenuControl();
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return control && group ? VUVGetMenuDevise(*control, *group) : mPrefs.devise;
+    return VUVAnalysisMenuDevise(GetDeviseMenuControl(), mPrefs.devise);
 }
 
 void VUVCompteAffectations::SetMenuDevise(uint32_t code) {
-    CPControl* control = GetDeviseMenuControl();
-    if (VUVUserPreferences* group = VUVGetUserPreferences(); control && group) VUVSetMenuDevise(*control, *group, code);
+    VUVAnalysisSetMenuDevise(GetDeviseMenuControl(), code);
+}
+
+void VUVCompteAffectations::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
+    VUVAnalysisPaginate(mTableView, page, across, down, acrossFirst);
+}
+
+void VUVCompteAffectations::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
+    VUVAnalysisPrint(*this, mTableView, doc, page, env, r);
 }
 
 void VUVCompteAffectations::SetDisplayMode(short mode) {
@@ -483,7 +475,7 @@ bool VUVCompteAffectations::GetCommandState(uint32_t command, bool* enabled, boo
     case kVUVCmdAffectationsHT: return set(true, !GetDisplayTTC());
     case kVUVCmdAffectationsTTC: return set(true, GetDisplayTTC());
     case kVUVCmdShowObjectifs: return set(true, GetShowObjectifs());
-    // Only a pop-up of a display chooses a currency.
+    // Only a pop-up chooses a currency.
     case kVUVCmdMenuDevise:
         if (enabled) *enabled = GetDeviseMenuControl() != nullptr;
         return true;

@@ -122,10 +122,14 @@ public:
     virtual void SelectionChanged() {}
     // The account's parameters on their allocations pane.
     virtual void DoCmdAffectations();
-    // The display's currency pop-up; none in the module's own window.
-    virtual CPControl* GetDeviseMenuControl() { return nullptr; }
+    // The currency pop-up of the window showing the table (its own window's strip).
+    virtual CPControl* GetDeviseMenuControl() { return mOwnContent.GetDeviseMenu(); }
     virtual uint32_t GetMenuDevise();
     virtual void SetMenuDevise(uint32_t code);
+    // Printing: the table under the standard header (the window's title) and above the
+    // standard footer, in as many pages as the table needs.
+    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
 
     void SetShowStatus(bool prevu, bool engage, bool pointe) override;
     bool ShowPrevu() const override { return mPrefs.showPrevu; }
@@ -177,8 +181,7 @@ private:
     VUVCompteAffectationsTotaux mTotaux;
     VUVCompteAffectationsTable mTable;
     CPTableView* mTableView = nullptr;
-    std::unique_ptr<VUVTableView::DisplayInfosSet> mDisplayInfos;
-    std::unique_ptr<VUVTableView> mOwnView;
+    VUVAnalysisWindowContent mOwnContent;
     int32_t mEditMenu = 0, mAffectationsMenu = 0;
 };
 

@@ -8,11 +8,17 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVCompteModule.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVModule.h"
+#include "mainwindow/VUVPrint.h"
+#include "mainwindow/VUVTableView.h"
 #include "records/Schedules.h"
+#include "ui/CPSimplePanes.h"
 #include "ui/CPTableHeader.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPTableView.h"
+#include "ui/CPWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -392,4 +398,80 @@ bool VUVAnalysisRecordCommand(VUVCompte& compte, CPResourceSet& shown, CPResourc
     default: break;
     }
     return true;
+}
+
+// ---------------------------------------------------------------- own window
+
+namespace {
+// The table's display settings, kept in the account under the module's number.
+constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
+constexpr long kFollowSize = 16 | 32, kFollowWidth = 16, kStayRight = 2;
+constexpr long kStripHeight = 30, kDeviseMenuWidth = 160;
+// Pane ids in the window: the strip, its pop-up, the table view.
+enum : uint32_t { kStripID = 2, kDeviseMenuID = 3, kTableViewID = 1 };
+} // namespace
+
+VUVAnalysisWindowContent::VUVAnalysisWindowContent() = default;
+
+VUVAnalysisWindowContent::~VUVAnalysisWindowContent() {
+    Clear();
+}
+
+bool VUVAnalysisWindowContent::Build(VUVCompteModule& module, CPTable& table, CPTableTopLeft& corner,
+                                     CPTableHeader& columns, CPTableHeader& rows, short number) {
+    CPWindow* w = module.GetWindow();
+    VUVCompte& compte = module.GetCompte();
+    CPResourceStorage* storage = compte.GetResourceStorage();
+    if (!w || !storage || !compte.GetWindowPos() || !compte.GetPageSetup()) return false;
+    Rect frame{};
+    w->GetContainerFrame(&frame);
+    const long width = frame.right - frame.left, height = frame.bottom - frame.top;
+    mDisplayInfos = std::make_unique<VUVTableView::DisplayInfosSet>(*storage, kDisplayInfosType);
+    auto* strip = new CPWindowHeaderView(w, nullptr, kStripID, 0, 0, width, kStripHeight, kFollowWidth);
+    mPanes.push_back(strip);
+    auto* devise = new VUVDevisesPopUpButton(VUVGetUserPreferences(), &module, nullptr, kVUVCmdMenuDevise, w, strip,
+                                             kDeviseMenuID, width - kDeviseMenuWidth - 8, 3, kDeviseMenuWidth,
+                                             kStripHeight - 6, kStayRight);
+    mPanes.push_back(devise);
+    mDeviseMenu = devise;
+    mView = std::make_unique<VUVTableView>(module, table, *mDisplayInfos, number, *compte.GetWindowPos(),
+                                           *compte.GetPageSetup(), corner, columns, rows, w, nullptr, kTableViewID,
+                                           0, kStripHeight, width, height - kStripHeight, kFollowSize);
+    mView->ITableView();
+    return true;
+}
+
+void VUVAnalysisWindowContent::Clear() {
+    if (mView) {
+        mView->DetachFromParent();
+        mView.reset();
+    }
+    mDeviseMenu = nullptr;
+    for (auto it = mPanes.rbegin(); it != mPanes.rend(); ++it) {
+        (*it)->DetachFromParent();
+        delete *it;
+    }
+    mPanes.clear();
+}
+
+uint32_t VUVAnalysisMenuDevise(CPControl* popup, uint32_t fallback) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return popup && group ? VUVGetMenuDevise(*popup, *group) : fallback;
+}
+
+void VUVAnalysisSetMenuDevise(CPControl* popup, uint32_t code) {
+    if (VUVUserPreferences* group = VUVGetUserPreferences(); popup && group) VUVSetMenuDevise(*popup, *group, code);
+}
+
+// ---------------------------------------------------------------- printing
+
+void VUVAnalysisPaginate(CPTableView* view, Rect page, short* across, short* down, bool* acrossFirst) {
+    VUVPaginateBetweenBands(view, page, across, down, acrossFirst);
+}
+
+void VUVAnalysisPrint(VUVModule& module, CPTableView* view, CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env,
+                      Rect r) {
+    Str255 title = {};
+    if (CPWindow* window = module.GetWindow()) window->GetName(title);
+    VUVPrintBetweenBands(view, doc, page, env, r, title, nullptr);
 }

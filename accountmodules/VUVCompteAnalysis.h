@@ -6,17 +6,26 @@
 
 #include "core/CPArray.h"
 #include "core/CPPeriod.h"
+#include "graphics/CPPrintable.h"
 #include "records/Mode.h"
 #include "records/MontantSet.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class CPControl;
+class CPPane;
 class CPResourceSet;
+class CPTable;
+class CPTableHeader;
+class CPTableTopLeft;
 class CPTableView;
 class CPResourceTableHeader;
 class VUVCompte;
+class VUVCompteModule;
 class VUVModule;
+class VUVTableView;
 
 // Display modes of the analyses: lines of a cell.
 enum : short {
@@ -147,3 +156,36 @@ bool VUVAnalysisRecordCommand(VUVCompte& compte, CPResourceSet& shown, CPResourc
 // Enabled with a selected record for 15 and 4100 to 4102, always for 4110 and 4111.
 bool VUVAnalysisRecordCommandState(uint32_t command, CPTableView* view, CPResourceTableHeader& rows, short count,
                                    bool* enabled);
+
+// The content of an analysis' window of its own: a strip with the display currency's
+// pop-up (command 9200 to the module) over the table view.
+class VUVAnalysisWindowContent {
+public:
+    VUVAnalysisWindowContent();
+    ~VUVAnalysisWindowContent();
+    // Built in the module's window, the table's settings kept under its number; false,
+    // nothing built, when the account keeps no settings or window positions.
+    bool Build(VUVCompteModule& module, CPTable& table, CPTableTopLeft& corner, CPTableHeader& columns,
+               CPTableHeader& rows, short number);
+    // The panes go, the view first (it reads the table).
+    void Clear();
+    VUVTableView* GetTableView() const { return mView.get(); }
+    CPControl* GetDeviseMenu() const { return mDeviseMenu; }
+
+private:
+    std::unique_ptr<CPResourceSet> mDisplayInfos;
+    std::unique_ptr<VUVTableView> mView;
+    std::vector<CPPane*> mPanes;
+    CPControl* mDeviseMenu = nullptr;
+};
+
+// The currency the pop-up shows (the fallback without a pop-up or a group), and the
+// pop-up set to a currency.
+uint32_t VUVAnalysisMenuDevise(CPControl* popup, uint32_t fallback);
+void VUVAnalysisSetMenuDevise(CPControl* popup, uint32_t code);
+
+// An analysis printed: its table view between the standard bands, under the title of
+// the module's window; no page without a view.
+void VUVAnalysisPaginate(CPTableView* view, Rect page, short* across, short* down, bool* acrossFirst);
+void VUVAnalysisPrint(VUVModule& module, CPTableView* view, CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env,
+                      Rect r);

@@ -37,9 +37,6 @@ constexpr long kShowViewIDs[4] = {2000, 2001, 2002, 2004};
 constexpr uint32_t kModuleTypes[4] = {CPFourCC("eBil"), CPFourCC("eBiD"), CPFourCC("eBiR"), CPFourCC("eBiE")};
 // The account's show commands of the four kinds.
 constexpr uint32_t kShowCommands[4] = {1104, 1116, 1117, 1118};
-// The table's display settings, kept in the account under the module number.
-constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
-constexpr long kFollowSize = 16 | 32;
 // The balance's own menu, put in front of the bar's third menu as the register's is.
 enum : short { kBilanMenu = 135, kBilanMenusBefore = 3 };
 
@@ -324,10 +321,8 @@ VUVCompteBilan::VUVCompteBilan(VUVCompte& compte, TypeOfBilan kind, CPResourceSe
 VUVCompteBilan::~VUVCompteBilan() {
     VUVRemoveWindowMenus(&mEditMenu, &mBilanMenu);
     // The view reads the table: it goes first.
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        mOwnView.reset();
-    }
+    mTableView = nullptr;
+    mOwnContent.Clear();
     if (mRegistered) {
         mPrefs.period.begin = mPeriod.GetBeginDate();
         mPrefs.period.end = mPeriod.GetEndDate();
@@ -338,9 +333,8 @@ VUVCompteBilan::~VUVCompteBilan() {
 }
 
 void VUVCompteBilan::ICompteBilan(CPWindow* window) {
-    ICompteModule();
     const bool own = window == nullptr;
-    IModule(window);
+    ICompteModule(window);
     CPWindow* w = GetWindow();
     if (w && own) {
         unsigned char name[256] = {0}, title[256] = {0};
@@ -348,17 +342,10 @@ void VUVCompteBilan::ICompteBilan(CPWindow* window) {
         Param(kTitleStrings, short(kTitleBilan + std::min<int>(mKind, 3)), name, title);
         w->SetName(title);
         if (auto* vw = dynamic_cast<VUVWindow*>(w)) vw->SetShowViewID(kShowViewIDs[std::min<int>(mKind, 3)]);
-        Rect frame{};
-        w->GetContainerFrame(&frame);
-        if (CPResourceStorage* storage = GetCompte().GetResourceStorage())
-            mDisplayInfos = std::make_unique<VUVTableView::DisplayInfosSet>(*storage, kDisplayInfosType);
-        if (mDisplayInfos && GetCompte().GetWindowPos() && GetCompte().GetPageSetup()) {
-            mOwnView = std::make_unique<VUVTableView>(
-                *this, mTable, *mDisplayInfos, kVUVCompteBilanNumber, *GetCompte().GetWindowPos(),
-                *GetCompte().GetPageSetup(), mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(), w, nullptr,
-                1, 0, 0, frame.right - frame.left, frame.bottom - frame.top, kFollowSize);
-            mOwnView->ITableView();
-            SetTableView(mOwnView.get());
+        if (mOwnContent.Build(*this, mTable, mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(),
+                              kVUVCompteBilanNumber)) {
+            SetTableView(mOwnContent.GetTableView());
+            SetMenuDevise(mPrefs.devise);
         }
     }
     CheckCategories();
@@ -412,6 +399,23 @@ void VUVCompteBilan::SetShowStatus(bool prevu, bool engage, bool pointe) {
 void VUVCompteBilan::SetDeviseCode(uint32_t code) {
     mPrefs.devise = code;
     VUVCompteModule::SetDeviseCode(code);
+    SetMenuDevise(code);
+}
+
+uint32_t VUVCompteBilan::GetMenuDevise() {
+    return VUVAnalysisMenuDevise(GetDeviseMenuControl(), mPrefs.devise);
+}
+
+void VUVCompteBilan::SetMenuDevise(uint32_t code) {
+    VUVAnalysisSetMenuDevise(GetDeviseMenuControl(), code);
+}
+
+void VUVCompteBilan::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
+    VUVAnalysisPaginate(mTableView, page, across, down, acrossFirst);
+}
+
+void VUVCompteBilan::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
+    VUVAnalysisPrint(*this, mTableView, doc, page, env, r);
 }
 
 uint32_t VUVCompteBilan::GetModuleType() {
@@ -488,8 +492,9 @@ bool VUVCompteBilan::GetCommandState(uint32_t command, bool* enabled, bool* chec
         VUVAnalysisPeriodCommandState(mPeriod, command, enabled, checked))
         return true;
     switch (command) {
+    // Only a pop-up chooses a currency.
     case kVUVCmdMenuDevise:
-        if (enabled) *enabled = true;
+        if (enabled) *enabled = GetDeviseMenuControl() != nullptr;
         return true;
     case kVUVCmdShowObjectifs:
         if (enabled) *enabled = true;
@@ -527,6 +532,11 @@ bool VUVCompteBilan::DoCommand(uint32_t command) {
     }
     if (command == kVUVCmdShowObjectifs) {
         SetShowObjectifs(!GetShowObjectifs());
+        return true;
+    }
+    if (command == kVUVCmdMenuDevise) {
+        if (!GetDeviseMenuControl()) return false;
+        SetDeviseCode(GetMenuDevise());
         return true;
     }
     if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {

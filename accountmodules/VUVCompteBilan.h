@@ -118,6 +118,15 @@ public:
     const CPMonthPeriod& GetPeriod() const { return mPeriod; }
     virtual void SetTableView(CPTableView* view);
     CPTableView* GetFrontTableView() const { return mTableView; }
+    // The currency pop-up of the window showing the balance (its own window's strip).
+    virtual CPControl* GetDeviseMenuControl() { return mOwnContent.GetDeviseMenu(); }
+    // The currency the pop-up shows, and the pop-up set to a currency.
+    virtual uint32_t GetMenuDevise();
+    virtual void SetMenuDevise(uint32_t code);
+    // Printing: the table under the standard header (the window's title) and above the
+    // standard footer, in as many pages as the table needs.
+    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
 
     void SetShowStatus(bool prevu, bool engage, bool pointe) override;
     bool ShowPrevu() const override { return mPrefs.showPrevu; }
@@ -163,8 +172,7 @@ private:
     VUVCompteBilanPrefs mPrefs;
     VUVCompteBilanTable mTable;
     CPTableView* mTableView = nullptr;
-    std::unique_ptr<VUVTableView::DisplayInfosSet> mDisplayInfos;
-    std::unique_ptr<VUVTableView> mOwnView;
+    VUVAnalysisWindowContent mOwnContent;
     int32_t mEditMenu = 0, mBilanMenu = 0;
 };
 

@@ -28,9 +28,6 @@ enum : short {
 };
 // The account's settings panes of the categories and of the allocations.
 enum : short { kCategoriesPane = 4, kAllocationsPane = 5 };
-// The table's display settings, kept in the account under the module number.
-constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
-constexpr long kFollowSize = 16 | 32;
 // The cross tables' menu, put in front of the bar's third menu.
 enum : short { kCroiseMenu = 9083, kCroiseMenusBefore = 3 };
 constexpr MontantType kMontantBoth = 2;
@@ -286,11 +283,8 @@ VUVCompteBilanCroise::VUVCompteBilanCroise(VUVCompte& compte, bool registered)
 VUVCompteBilanCroise::~VUVCompteBilanCroise() {
     VUVRemoveWindowMenus(&mEditMenu, &mCroiseMenu);
     // The view reads the table: it goes first.
-    if (mOwnView) {
-        mTableView = nullptr;
-        mOwnView->DetachFromParent();
-        mOwnView.reset();
-    }
+    mTableView = nullptr;
+    mOwnContent.Clear();
     if (mRegistered) {
         mPrefs.period.begin = mPeriod.GetBeginDate();
         mPrefs.period.end = mPeriod.GetEndDate();
@@ -300,23 +294,14 @@ VUVCompteBilanCroise::~VUVCompteBilanCroise() {
 }
 
 void VUVCompteBilanCroise::ICompteBilanCroise(CPWindow* window) {
-    ICompteModule();
     const bool own = window == nullptr;
-    IModule(window);
+    ICompteModule(window);
     CPWindow* w = GetWindow();
-    if (w && own) {
-        Rect frame{};
-        w->GetContainerFrame(&frame);
-        if (CPResourceStorage* storage = GetCompte().GetResourceStorage())
-            mDisplayInfos = std::make_unique<VUVTableView::DisplayInfosSet>(*storage, kDisplayInfosType);
-        if (mDisplayInfos && GetCompte().GetWindowPos() && GetCompte().GetPageSetup()) {
-            mOwnView = std::make_unique<VUVTableView>(
-                *this, mTable, *mDisplayInfos, kVUVCompteBilanCroiseNumber, *GetCompte().GetWindowPos(),
-                *GetCompte().GetPageSetup(), mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(), w, nullptr,
-                1, 0, 0, frame.right - frame.left, frame.bottom - frame.top, kFollowSize);
-            mOwnView->ITableView();
-            SetTableView(mOwnView.get());
-        }
+    if (w && own &&
+        mOwnContent.Build(*this, mTable, mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(),
+                          kVUVCompteBilanCroiseNumber)) {
+        SetTableView(mOwnContent.GetTableView());
+        SetMenuDevise(mPrefs.devise);
     }
     SetDisplayMode(mPrefs.displayMode);
     SetDisplayTTC(mPrefs.display_ttc != 0);
@@ -395,6 +380,23 @@ void VUVCompteBilanCroise::SetShowStatus(bool prevu, bool engage, bool pointe) {
 void VUVCompteBilanCroise::SetDeviseCode(uint32_t code) {
     mPrefs.devise = code;
     VUVCompteModule::SetDeviseCode(code);
+    SetMenuDevise(code);
+}
+
+uint32_t VUVCompteBilanCroise::GetMenuDevise() {
+    return VUVAnalysisMenuDevise(GetDeviseMenuControl(), mPrefs.devise);
+}
+
+void VUVCompteBilanCroise::SetMenuDevise(uint32_t code) {
+    VUVAnalysisSetMenuDevise(GetDeviseMenuControl(), code);
+}
+
+void VUVCompteBilanCroise::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
+    VUVAnalysisPaginate(mTableView, page, across, down, acrossFirst);
+}
+
+void VUVCompteBilanCroise::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
+    VUVAnalysisPrint(*this, mTableView, doc, page, env, r);
 }
 
 void VUVCompteBilanCroise::SetDisplayMode(short mode) {
@@ -578,6 +580,8 @@ bool VUVCompteBilanCroise::GetCommandState(uint32_t command, bool* enabled, bool
     case kVUVCroiseCmdSortCategories: return named(mCategories, true);
     case kVUVCroiseCmdAffectations: return named(mAffectations, false);
     case kVUVCroiseCmdSortAffectations: return named(mAffectations, true);
+    // Only a pop-up chooses a currency.
+    case kVUVCmdMenuDevise: return answer(GetDeviseMenuControl() != nullptr);
     default: break;
     }
     if (VUVAnalysisPeriodCommandState(mPeriod, command, enabled, checked)) return true;
@@ -599,6 +603,10 @@ bool VUVCompteBilanCroise::DoCommand(uint32_t command) {
     case kVUVCroiseCmdSortCategories: DoCmdSortCategories(); return true;
     case kVUVCroiseCmdAffectations: DoCmdAffectations(); return true;
     case kVUVCroiseCmdSortAffectations: DoCmdSortAffectations(); return true;
+    case kVUVCmdMenuDevise:
+        if (!GetDeviseMenuControl()) return false;
+        SetDeviseCode(GetMenuDevise());
+        return true;
     default: break;
     }
     if (bool moved = false; VUVAnalysisPeriodCommand(mPeriod, command, &moved)) {
@@ -696,32 +704,3 @@ void VUVCompteBilanCroiseFilterAddOn::ListenTo(CPBroadcaster* sender, uint32_t b
         ReadName(mAffectations, mAffectation, mAffectationName);
 }
 
-VUVCompteBilanCroiseAffectationAddOn::VUVCompteBilanCroiseAffectationAddOn(VUVCompte& compte, short affectation)
-    : mAffectations(compte.GetAffectations()), mAffectation(affectation) {
-    ReadName(mAffectations, mAffectation, mName);
-    if (mAffectations) mAffectations->AddListener(this, true);
-}
-
-VUVCompteBilanCroiseAffectationAddOn::~VUVCompteBilanCroiseAffectationAddOn() {
-    if (mAffectations) mAffectations->RemoveListener(this);
-}
-
-unsigned char* VUVCompteBilanCroiseAffectationAddOn::AddToFilterName(unsigned char* title) {
-    return mAffectation != 0 ? VUVAppendFilterText(title, mName) : title;
-}
-
-bool VUVCompteBilanCroiseAffectationAddOn::OperationIsConcerned(VUVCompte&, int32_t, Operation& op) {
-    return op.affectation == mAffectation;
-}
-
-bool VUVCompteBilanCroiseAffectationAddOn::SousOperationIsConcerned(VUVCompte&, int32_t, Operation&, int32_t,
-                                                                    SousOperation& sousOp) {
-    return sousOp.affectation == mAffectation;
-}
-
-void VUVCompteBilanCroiseAffectationAddOn::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t,
-                                                    void*) {
-    if (broadcastClass == kCPResourceSetMessage && mAffectation != 0 && mAffectations &&
-        sender == static_cast<CPBroadcaster*>(mAffectations))
-        ReadName(mAffectations, mAffectation, mName);
-}

@@ -10,6 +10,8 @@
 #include "account/VUVCompte.h"
 #include "account/VUVCompteDetailFilters.h"
 #include "account/VUVDetailFilterAddOn.h"
+#include "accountmodules/VUVCompteAffectationsFilters.h"
+#include "accountmodules/VUVCompteAnalysis.h"
 #include "accountmodules/VUVCompteOperationTotalizer.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVCompteModule.h"
@@ -138,6 +140,14 @@ public:
     virtual void DoCmdCategories();
     virtual void DoCmdAffectations();
     virtual void SelectionChanged() {}
+    // The currency pop-up of the window showing the table (its own window's strip).
+    virtual CPControl* GetDeviseMenuControl() { return mOwnContent.GetDeviseMenu(); }
+    virtual uint32_t GetMenuDevise();
+    virtual void SetMenuDevise(uint32_t code);
+    // Printing: the table under the standard header (the window's title) and above the
+    // standard footer, in as many pages as the table needs.
+    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
     // The account's name and the months.
     void UpdateWindowTitle();
     unsigned char* GetWindowTitle(unsigned char* title);
@@ -205,8 +215,7 @@ private:
     std::unique_ptr<VUVCompteBilanCroiseTotaux> mTotaux[3];
     VUVCompteBilanCroiseTable mTable;
     CPTableView* mTableView = nullptr;
-    std::unique_ptr<VUVTableView::DisplayInfosSet> mDisplayInfos;
-    std::unique_ptr<VUVTableView> mOwnView;
+    VUVAnalysisWindowContent mOwnContent;
     int32_t mEditMenu = 0, mCroiseMenu = 0;
 };
 
@@ -238,23 +247,6 @@ private:
     short mCategorie, mAffectation;
     unsigned char mCategorieName[256] = {0};
     unsigned char mAffectationName[256] = {0};
-};
-
-// What bears one allocation (id 0: none), whatever its category; the name follows.
-class VUVCompteBilanCroiseAffectationAddOn : public VUVDetailFilterAddOn, public CPListener {
-public:
-    VUVCompteBilanCroiseAffectationAddOn(VUVCompte& compte, short affectation);
-    ~VUVCompteBilanCroiseAffectationAddOn() override;
-    unsigned char* AddToFilterName(unsigned char* title) override;
-    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                  SousOperation& sousOp) override;
-    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
-
-private:
-    CPResourceSet* mAffectations;
-    short mAffectation;
-    unsigned char mName[256] = {0};
 };
 
 // Everything in the range.
@@ -300,7 +292,7 @@ public:
         : VUVCompteBilanCroiseFilter_T(compte, d, compte, categorie) {}
 };
 class VUVCompteBilanCroiseAffectationDetailFilter
-    : public VUVCompteBilanCroiseFilter_T<VUVCompteBilanCroiseAffectationAddOn> {
+    : public VUVCompteBilanCroiseFilter_T<VUVCompteAffectationFilterAddOn> {
 public:
     VUVCompteBilanCroiseAffectationDetailFilter(VUVCompte& compte, short affectation, const VUVCompteCroiseDetail& d)
         : VUVCompteBilanCroiseFilter_T(compte, d, compte, affectation) {}

@@ -353,9 +353,8 @@ VUVCompteFiltres::~VUVCompteFiltres() {
 }
 
 void VUVCompteFiltres::ICompteFiltres(CPWindow* window) {
-    ICompteModule();
     const bool own = window == nullptr;
-    IModule(window);
+    ICompteModule(window);
     GetCompte().GetFiltersSets()->AddListener(this, true);
     CPWindow* w = GetWindow();
     if (w && own) {
@@ -883,24 +882,15 @@ void VUVCompteFiltres::CleanUpMenus() {
 }
 
 void VUVCompteFiltres::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
-    if (!mTableView) {
-        *across = *down = 0;
-        return;
-    }
-    mTableView->Paginate(VUVGetDefaultContentRect(page), across, down, acrossFirst);
+    VUVPaginateBetweenBands(mTableView, page, across, down, acrossFirst);
 }
 
 void VUVCompteFiltres::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) {
-    Rect header, footer;
-    VUVGetDefaultHeaderRect(rect, &header);
-    VUVGetDefaultFooterRect(rect, &footer);
     unsigned char name[256] = {0}, subtitle[256] = {0};
     GetCompte().GetName(name);
     if (GetSetID() != 0) CPStrCopy(mSetName, subtitle);
     else CPString(kSetsStrings, kNoSetIndex).GetString(subtitle);
-    VUVPrintDefaultHeader(doc, page, env, header, name, subtitle);
-    if (mTableView) mTableView->PrintContents(doc, page, env, VUVGetDefaultContentRect(rect));
-    VUVPrintDefaultFooter(doc, page, env, footer);
+    VUVPrintBetweenBands(mTableView, doc, page, env, rect, name, subtitle);
 }
 
 void VUVShowCompteFiltres(VUVCompte& compte) {

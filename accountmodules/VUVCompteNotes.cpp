@@ -85,8 +85,7 @@ VUVCompteNotes::~VUVCompteNotes() {
 }
 
 void VUVCompteNotes::ICompteNotes(CPWindow* window) {
-    ICompteModule();
-    IModule(window);
+    ICompteModule(window);
     CPWindow* w = GetWindow();
     if (w && OwnsWindow()) {
         unsigned char title[256] = {0};

@@ -294,9 +294,8 @@ void VUVCompteReleves::GetReleveName(const VUVReleveItem& item, unsigned char* n
 }
 
 void VUVCompteReleves::ICompteReleves(CPWindow* window) {
-    ICompteModule();
     const bool own = window == nullptr;
-    IModule(window);
+    ICompteModule(window);
     Preload();
     CPWindow* w = GetWindow();
     if (!w || !own) return;
@@ -620,22 +619,13 @@ void VUVCompteReleves::CleanUpMenus() {
 }
 
 void VUVCompteReleves::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
-    if (!mTableView) {
-        *across = *down = 0;
-        return;
-    }
-    mTableView->Paginate(VUVGetDefaultContentRect(page), across, down, acrossFirst);
+    VUVPaginateBetweenBands(mTableView, page, across, down, acrossFirst);
 }
 
 void VUVCompteReleves::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) {
-    Rect header, footer;
-    VUVGetDefaultHeaderRect(rect, &header);
-    VUVGetDefaultFooterRect(rect, &footer);
     unsigned char name[256] = {0};
     GetCompte().GetName(name);
-    VUVPrintDefaultHeader(doc, page, env, header, name, nullptr);
-    if (mTableView) mTableView->PrintContents(doc, page, env, VUVGetDefaultContentRect(rect));
-    VUVPrintDefaultFooter(doc, page, env, footer);
+    VUVPrintBetweenBands(mTableView, doc, page, env, rect, name, nullptr);
 }
 
 void VUVCompteReleves::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {

@@ -319,8 +319,7 @@ VUVCompteTitres::~VUVCompteTitres() {
 }
 
 void VUVCompteTitres::ICompteTitres(CPWindow* window) {
-    ICompteModule();
-    IModule(window);
+    ICompteModule(window);
     mTable.Refresh();
     CPWindow* w = GetWindow();
     if (!w || !OwnsWindow()) return;
@@ -695,22 +694,13 @@ bool VUVCompteTitres::DoCommand(uint32_t command) {
 }
 
 void VUVCompteTitres::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
-    if (!mTableView) {
-        *across = *down = 0;
-        return;
-    }
-    mTableView->Paginate(VUVGetDefaultContentRect(page), across, down, acrossFirst);
+    VUVPaginateBetweenBands(mTableView, page, across, down, acrossFirst);
 }
 
 void VUVCompteTitres::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
-    Rect header{}, footer{};
-    VUVGetDefaultHeaderRect(r, &header);
-    VUVGetDefaultFooterRect(r, &footer);
     unsigned char name[256] = {0};
     GetCompte().GetName(name);
-    VUVPrintDefaultHeader(doc, page, env, header, name, nullptr);
-    if (mTableView) mTableView->PrintContents(doc, page, env, VUVGetDefaultContentRect(r));
-    VUVPrintDefaultFooter(doc, page, env, footer);
+    VUVPrintBetweenBands(mTableView, doc, page, env, r, name, nullptr);
 }
 
 void VUVCompteTitres::InstallMenus() {

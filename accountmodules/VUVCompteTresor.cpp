@@ -142,8 +142,7 @@ VUVCompteTresor::~VUVCompteTresor() {
 }
 
 void VUVCompteTresor::ICompteTresor(CPWindow* window) {
-    ICompteModule();
-    IModule(window);
+    ICompteModule(window);
     const bool own = OwnsWindow() && GetWindow();
     if (own) {
         unsigned char title[256] = {0};

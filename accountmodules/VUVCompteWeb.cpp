@@ -433,8 +433,7 @@ VUVCompteWeb::~VUVCompteWeb() {
 }
 
 void VUVCompteWeb::ICompteWeb(CPWindow* window) {
-    ICompteModule();
-    IModule(window);
+    ICompteModule(window);
     CPWindow* w = GetWindow();
     if (!w || !OwnsWindow()) return;
     w->SetName(CPString(kVUVCompteWebStrings, kVUVCompteWebTitleIndex));

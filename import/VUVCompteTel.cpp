@@ -89,8 +89,7 @@ VUVCompteTel::~VUVCompteTel() {
 }
 
 void VUVCompteTel::ICompteTel(CPWindow* window) {
-    ICompteModule();
-    IModule(window);
+    ICompteModule(window);
     if (OwnsWindow() && GetWindow()) {
         Str255 name, title;
         GetCompte().GetName(name);

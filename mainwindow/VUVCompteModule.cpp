@@ -1,8 +1,12 @@
 #include "mainwindow/VUVCompteModule.h"
 
 #include "account/VUVCompte.h"
+#include "app/VUVContainer.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
+#include "mainwindow/VUVPrint.h"
 #include "records/Operation.h"
+#include "ui/CPWindow.h"
 
 VUVCompteModule::VUVCompteModule(VUVCompte& compte, short id)
     : VUVModule(VUVModuleSupervisor(), &compte, id, compte.GetWindowPos(), compte.GetPageSetup()),
@@ -17,6 +21,21 @@ VUVCompteModule::~VUVCompteModule() {
 
 void VUVCompteModule::ICompteModule() {
     mCompte.AddListener(this, true);
+}
+
+void VUVCompteModule::ICompteModule(CPWindow* window) {
+    IModule(window);
+    if (CPWindow* w = GetWindow()) {
+        FSSpec file{};
+        mCompte.GetCompteIdentifier(file);
+        w->AssociatesWithFile(file);
+    }
+    if (gContainer) gContainer->AddListener(this, true);
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) {
+        group->AddListener(this, true);
+        if (CPResourceSet* devises = group->GetDevises()) devises->AddListener(this, true);
+    }
+    ICompteModule();
 }
 
 void VUVCompteModule::Preload() {
@@ -168,4 +187,13 @@ bool VUVCompteModule::GetObjectIndex(uint32_t& index) {
     if (!mCompte.GetModuleIndex(this, &n)) return false;
     index = uint32_t(n);
     return true;
+}
+
+CPPrintPreview* VUVCompteModule::MakePrintPreview(CPPrintable& printable, CPPrintFormat& format) {
+    VUVWindowPosSet* positions = mCompte.GetWindowPos();
+    if (!positions) return nullptr;
+    Str255 title = {};
+    if (CPWindow* window = GetWindow()) window->GetName(title);
+    // The preview shows the module's pages: it goes with the module, never after it.
+    return new VUVPrintPreview(GetSupervisor(), *this, &printable, format, CPString(title), *positions);
 }

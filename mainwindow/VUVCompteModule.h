@@ -34,8 +34,11 @@ public:
     VUVCompteModule(VUVCompte& compte, short id);
     ~VUVCompteModule() override;
 
-    // Starts listening to the account.
+    // Starts listening to the account (a module that has no window, or sets it itself).
     virtual void ICompteModule();
+    // The module with its window (its own when none is given), tied to the account's
+    // file, listening to the container, the group and its currencies, then the account.
+    virtual void ICompteModule(CPWindow* window);
     VUVCompte& GetCompte() const { return mCompte; }
     // Every live operation and split line of the account through the hooks below,
     // then 'CMOD' 2.
@@ -66,6 +69,9 @@ public:
     bool GetSubModelCount(uint32_t classCode, uint32_t& count) override;
     // The module's place in the account's module list, from 1.
     bool GetObjectIndex(uint32_t& index) override;
+    // A preview that goes with the module, titled as the module's window and placed by
+    // the account's window positions; none when the account keeps no positions.
+    CPPrintPreview* MakePrintPreview(CPPrintable& printable, CPPrintFormat& format) override;
 
 private:
     VUVCompte& mCompte;

@@ -67,6 +67,24 @@ Rect VUVGetDefaultContentRect(const Rect& page) {
     return content;
 }
 
+void VUVPaginateBetweenBands(CPPrintable* body, const Rect& page, short* across, short* down, bool* acrossFirst) {
+    if (!body) {
+        *across = *down = 0;
+        return;
+    }
+    body->Paginate(VUVGetDefaultContentRect(page), across, down, acrossFirst);
+}
+
+void VUVPrintBetweenBands(CPPrintable* body, CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, const Rect& r,
+                          const unsigned char* title, const unsigned char* subtitle) {
+    Rect header{}, footer{};
+    VUVGetDefaultHeaderRect(r, &header);
+    VUVGetDefaultFooterRect(r, &footer);
+    VUVPrintDefaultHeader(doc, page, env, header, title, subtitle);
+    if (body) body->PrintContents(doc, page, env, VUVGetDefaultContentRect(r));
+    VUVPrintDefaultFooter(doc, page, env, footer);
+}
+
 void VUVPrintDefaultHeader(CPPrintDoc&, CPPrintPage&, CPGraphicEnv* env, const Rect& header,
                            const unsigned char* title, const unsigned char* subtitle) {
     if (!env) return;

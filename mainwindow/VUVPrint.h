@@ -26,6 +26,12 @@ void VUVPrintDefaultHeader(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env
 void VUVPrintDefaultFooter(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, const Rect& footer);
 // What is left of the page between the two bands.
 Rect VUVGetDefaultContentRect(const Rect& page);
+// A pane printed between the two bands, as the modules' tables are: its grid of pages
+// in what the bands leave (no page without a pane), and one of its pages under the
+// header (title, optional subtitle) and over the footer.
+void VUVPaginateBetweenBands(CPPrintable* body, const Rect& page, short* across, short* down, bool* acrossFirst);
+void VUVPrintBetweenBands(CPPrintable* body, CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, const Rect& r,
+                          const unsigned char* title, const unsigned char* subtitle);
 // The page setup a module or list keeps under an id of the document's set: read into
 // the format (a missing record leaves it), written from it (a format without a page
 // setup writes nothing). Nothing happens without a set.

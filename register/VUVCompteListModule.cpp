@@ -53,9 +53,8 @@ void Param(short list, short index, const unsigned char* value, unsigned char* o
 // ---------------------------------------------------------------- life
 
 void VUVCompteList::ICompteList(CPWindow* window) {
-    ICompteModule();
     const bool own = window == nullptr;
-    IModule(window);
+    ICompteModule(window);
     CPWindow* w = GetWindow();
     if (own && w) {
         Str255 name = {}, title = {};
