@@ -117,9 +117,9 @@ void VUVUserEcheancier::Preload() {
     ++mRevision;
     bool asked = false, opened = false;
     VUVUserPreferences& group = GetUserPrefs();
-    for (short n = 1, count = GetNbOfComptes(); n <= count; ++n) {
-        short position = 0, id = 0;
-        if (!GetNthCompte(n, &position) || !group.GetNthCompte(position, &id)) continue;
+    for (const short position : GetComptesPositions()) {
+        short id = 0;
+        if (!group.GetNthCompte(position, &id)) continue;
         AddCompte(id, !asked, opened, &asked, &opened);
     }
     BroadcastMessage(kVUVUserModuleMessage, kVUVUserModulePreloaded, nullptr);

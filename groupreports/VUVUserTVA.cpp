@@ -362,11 +362,9 @@ void VUVUserTVA::UnLoadCompte(VUVUserCompteServices& compte) {
     AdjustWindowName();
     mCalcul.Reset();
     VUVUserTableModule::Reset();
-    for (short n = 1, count = GetNbOfComptes(); n <= count; ++n) {
-        short position = 0;
+    for (const short position : GetComptesPositions()) {
         VUVUserCompteServices* other = nullptr;
-        if (GetNthCompte(n, &position) && group.GetNthCompte(position, &other, false) && other && other != &compte &&
-            !other->IsBeingClosed())
+        if (group.GetNthCompte(position, &other, false) && other && other != &compte && !other->IsBeingClosed())
             PreloadCompte(*other);
     }
     FiguresChanged();
@@ -602,12 +600,9 @@ void VUVUserTVA::DoCmdNewDeclaration() {
     if (chosen) GetTVAItem(chosen, item);
     VUVUserPreferences& group = GetUserPrefs();
     // The accounts' reconciliations must reach the period's end.
-    for (short n = 1, count = GetNbOfComptes(); n <= count; ++n) {
-        short position = 0;
+    for (const short position : GetComptesPositions()) {
         VUVUserCompteServices* services = nullptr;
-        if (!GetNthCompte(n, &position) || !group.GetNthCompte(position, &services, false) || !services ||
-            services->IsBeingClosed())
-            continue;
+        if (!group.GetNthCompte(position, &services, false) || !services || services->IsBeingClosed()) continue;
         auto* compte = dynamic_cast<VUVCompte*>(services);
         if (!compte) continue;
         unsigned char name[256] = {0};

@@ -38,12 +38,10 @@ void VUVUserModule::Reset() {
 }
 
 void VUVUserModule::Preload() {
-    for (short n = 1, count = GetNbOfComptes(); n <= count; ++n) {
-        short position = 0;
+    for (const short position : GetComptesPositions()) {
         VUVUserCompteServices* compte = nullptr;
         // Only accounts already open: preloading never opens one.
-        if (GetNthCompte(n, &position) && mGroup.GetNthCompte(position, &compte, false) && compte &&
-            !compte->IsBeingClosed())
+        if (mGroup.GetNthCompte(position, &compte, false) && compte && !compte->IsBeingClosed())
             PreloadCompte(*compte);
     }
     BroadcastMessage(kVUVUserModuleMessage, kVUVUserModulePreloaded, nullptr);
@@ -55,6 +53,13 @@ short VUVUserModule::GetNbOfComptes() {
 
 bool VUVUserModule::GetNthCompte(short n, short* position) {
     return mGroup.GetNthCompte(n, mKind, position);
+}
+
+std::vector<short> VUVUserModule::GetComptesPositions() {
+    std::vector<short> positions;
+    for (short position = 1, count = mGroup.GetNbOfComptes(); position <= count; ++position)
+        if (mGroup.ModuleIsChecked(position, mKind)) positions.push_back(position);
+    return positions;
 }
 
 bool VUVUserModule::GetObjectIndex(uint32_t& index) {

@@ -7,6 +7,8 @@
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVModule.h"
 
+#include <vector>
+
 class VUVUserCompteServices;
 
 constexpr uint32_t kVUVUserModuleMessage = CPFourCC("UMOD");
@@ -38,6 +40,9 @@ public:
     // The accounts ticked for the module's kind.
     virtual short GetNbOfComptes();
     virtual bool GetNthCompte(short n, short* position);
+    // The group positions of the accounts ticked for the module's kind, in their order,
+    // found in one walk (asking for each n-th in turn walks the list each time).
+    std::vector<short> GetComptesPositions();
     bool GetObjectIndex(uint32_t& index) override;
     // Invoices: the group's message data is passed on as it came.
     virtual void AddFacture(void* data);
