@@ -45,6 +45,32 @@ void Cut(unsigned char* s, uint8_t max) {
 }
 
 // Line ends (CR, LF, CR LF) in the first count bytes of a stream; its marker is kept.
+// The character references both forms of the format write for <, >, &, " and ';
+// any other '&' is text as it stands.
+void References(unsigned char* s) {
+    static const struct {
+        const char* name;
+        unsigned char c;
+    } kReferences[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    int j = 0;
+    for (int i = 1; i <= s[0];) {
+        bool replaced = false;
+        if (s[i] == '&') {
+            for (const auto& r : kReferences) {
+                const int n = int(std::strlen(r.name));
+                if (i + n - 1 <= s[0] && std::memcmp(s + i, r.name, size_t(n)) == 0) {
+                    s[++j] = r.c;
+                    i += n;
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced) s[++j] = s[i++];
+    }
+    s[0] = static_cast<unsigned char>(j);
+}
+
 uint32_t LinesBefore(CPStream& stream, int32_t count) {
     const int32_t saved = stream.GetMarker();
     stream.SetMarker(0, kCPFromStart);
@@ -189,6 +215,7 @@ bool KMBOFXStream::Extract(const unsigned char* found, const char* tag, unsigned
         CPUTF8ToMac(text);
     else
         CPWinToMac(text);
+    References(text);
     Cut(text, kOFXTextMax);
     std::memcpy(value, text, size_t(text[0]) + 1);
     return true;
@@ -383,7 +410,13 @@ bool KMBOFXStream::GetEcriture(OFXEcriture* e) {
 }
 
 bool KMBOFXStream::GetSolde(double* solde) {
-    if (!GoToTag("<LEDGERBAL>", "</STMTTRNRS>")) return false;
+    // A statement without a ledger balance: the stream stays in it, so that the search
+    // for its end does not run on through the next statement and pass it over.
+    const int32_t before = mStream->GetMarker();
+    if (!GoToTag("<LEDGERBAL>", "</STMTTRNRS>")) {
+        mStream->SetMarker(before, kCPFromStart);
+        return false;
+    }
     GetMontant("<BALAMT>", "</LEDGERBAL>", solde, true);
     return GoToTag("</LEDGERBAL>", "</STMTTRNRS>");
 }

@@ -125,6 +125,7 @@ TEST(StatementReaders, EachSampleFileGivesItsExpectedLines) {
         {"ofx/releve-sgml.ofx", "OFX"},      // header block, lower-case tags, Windows names, three statements
         {"ofx/releve-une-ligne.ofx", "OFX"}, // the same body as the last line of the file
         {"ofx/releve-xml.ofx", "OFX"},       // closing tags, tags run together, UTF-8 names, dates before 2000
+        {"ofx/sans-solde.ofx", "OFX"},       // statements without a ledger balance before others; &amp;
         {"qif/compte-utf8.qif", "QIF"},      // account block, opening balance with splits, a name whose accent is œ
         {"cfonb/releve.csv", "CFONB"},       // complements, three new balances, the end line
         {"cfonb/releve-ligne-vide.csv", "CFONB"}, // an empty line ends the statement
@@ -185,6 +186,9 @@ TEST(StatementReaders, OFXValuesWhateverTheirWriting) {
         {"<NAME>\xC3\x81lvaro\r\n", "\xE7lvaro"}, // UTF-8 capital A acute: one Mac Roman character
         {"<NAME>Caf\xE9\r\n", "Caf\x8E"},         // Windows é
         {"<NAME></NAME>\r\n", ""},
+        // Character references of both forms; a bare '&' as it stands.
+        {"<NAME>M&amp;S &lt;Paris&gt; &quot;A&apos;B&quot;</NAME>\r\n", "M&S <Paris> \"A'B\""},
+        {"<NAME>AT&T &amp;c &unknown; &amp\r\n", "AT&T &c &unknown; &amp"},
     };
     // A value longer than a field: cut, and nothing written past the record's text.
     {
@@ -338,10 +342,58 @@ TEST(StatementReaders, CsvSamplesSplitAsPythonsCsvModuleSplitsThem) {
     }
 }
 
+// The interchange formats read a second time by a reading written apart
+// (statement_reading.py): the sample files, then varied files it writes (both forms of
+// OFX, one-line bodies, lower-case tags, a transaction a line, Windows and UTF-8 text,
+// either decimal mark, QIF account blocks, splits and lists, ';' statements with
+// complements and several new balances).
+TEST(StatementReaders, TheInterchangeFormatsReadAsASecondReadingReadsThem) {
+    const std::string script = std::string(KAMBRIO_SOURCE_DIR) + "/tests/import/statement_reading.py";
+    TempFolder folder;
+    constexpr int kVaried = 40;
+    RunCommand(PythonCommand() + "'" + script + "' write '" + folder.Path("") + "' " + std::to_string(kVaried));
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* f : {"ofx/releve-sgml.ofx", "ofx/releve-une-ligne.ofx", "ofx/releve-xml.ofx",
+                          "ofx/sans-solde.ofx", "qif/compte-utf8.qif", "cfonb/releve.csv", "cfonb/releve-ligne-vide.csv"})
+        files.emplace_back(Fixture(f), "");
+    for (int n = 0; n < kVaried; ++n) {
+        char name[16];
+        for (const char* format : {"OFX", "QIF", "CFONB"}) {
+            const std::string ext = format == std::string("CFONB") ? "csv" : format == std::string("OFX") ? "ofx" : "qif";
+            std::snprintf(name, sizeof name, "varie-%02d.", n);
+            files.emplace_back(folder.Path(name + ext), format);
+        }
+    }
+    // One run of the second reading for all: each file's lines after "== its path".
+    std::string command = PythonCommand() + "'" + script + "' read";
+    for (const auto& file : files) command += " '" + file.first + "'";
+    const std::string all = RunCommand(command);
+    for (const auto& [path, format] : files) {
+        SCOPED_TRACE(path);
+        if (!format.empty()) {
+            EXPECT_EQ(RecognisedBy(path), format);
+        }
+        uint32_t line = 0;
+        std::string ours;
+        EXPECT_NO_THROW(ours = Describe(ReadWhole(path, &line))) << line;
+        const size_t from = all.find("== " + path + "\n");
+        ASSERT_NE(from, std::string::npos) << all;
+        const size_t start = from + path.size() + 4, end = all.find("== ", start);
+        EXPECT_EQ(ours, all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+}
+
 TEST(StatementReaders, TheCCPFileLoadsTheSameWithTabsAndWithSemicolons) {
     const std::string tab = Describe(ReadWhole(Fixture("ccp/releve-tab.txt")));
     EXPECT_NE(tab.find("VIREMENT  DE M. DUPONT"), std::string::npos) << tab;
     EXPECT_EQ(Describe(ReadWhole(Fixture("ccp/releve.csv"))), tab);
+}
+
+// The bank's balance and the last import date of the account.
+VUVCompteInternetPrefs Settings(MemoryCompte& compte) {
+    VUVCompteInternetPrefs prefs;
+    compte.GetPrefs(prefs);
+    return prefs;
 }
 
 // Answers no question; the file dialog answers the file given.
@@ -451,20 +503,27 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
     struct Case {
         const char* fixture;
         const char* good;
-        const char* bad;
+        std::string bad;
         uint32_t line;
         short index = 0; // the text of list 258 the error gives (0: not checked)
     } cases[] = {
-        {"ofx/releve-sgml.ofx", "<TRNAMT>-1234.56", "<TRNAMT>douze", 51},
-        {"ofx/releve-sgml.ofx", "<DTPOSTED>20081231", "<DTPOSTED>20081341", 42},
-        {"ofx/releve-xml.ofx", "<TRNAMT>-99.99", "<TRNAMT>douze", 18},
-        {"ofx/releve-une-ligne.ofx", "<TRNAMT>-12.50", "<TRNAMT>douze", 11},
-        {"qif/compte-utf8.qif", "T-45,90", "Tdouze", 15},
-        {"qif/compte-utf8.qif", "D03/01/2009", "D33/33/zz", 20},
-        {"cfonb/releve.csv", "-1 234,56", "douze", 7},
-        {"cfonb/releve.csv", "03/01/2009", "zz/01/2009", 7},
-        {"cfonb/releve.csv", "CHEQUE", "CHEQUE;EN TROP", 7}, // 21 zones
-        {"cfonb/releve.csv", "CHEQUE;", "", 7},              // 19 zones
+        {"ofx/releve-sgml.ofx", "<TRNAMT>-1234.56", "<TRNAMT>douze", 51, 11},
+        {"ofx/releve-sgml.ofx", "<DTPOSTED>20081231", "<DTPOSTED>20081341", 42, 9},
+        {"ofx/releve-sgml.ofx", "<BALAMT>1523.40", "<BALAMT>mille", 65, 11},
+        {"ofx/releve-xml.ofx", "<TRNAMT>-99.99", "<TRNAMT>douze", 18, 11},
+        {"ofx/releve-xml.ofx", "20000110093000", "2000011O093000", 23, 9},
+        {"ofx/releve-une-ligne.ofx", "<TRNAMT>-12.50", "<TRNAMT>douze", 11, 11},
+        {"ofx/sans-solde.ofx", "<DTPOSTED>20090104\r\n<TRNAMT>-30", "<DTPOSTED>2009O104\r\n<TRNAMT>-30", 61, 9},
+        {"qif/compte-utf8.qif", "T-45,90", "Tdouze", 15, 11},
+        {"qif/compte-utf8.qif", "D03/01/2009", "D33/33/zz", 20, 9},
+        {"qif/compte-utf8.qif", "$-234,56", "$douze", 26, 11},   // a split's amount
+        {"cfonb/releve.csv", "-1 234,56", "douze", 7, 11},
+        {"cfonb/releve.csv", "03/01/2009", "zz/01/2009", 7, 9},
+        {"cfonb/releve.csv", "1 523,40", "1 5z3,40", 10, 11}, // the new balance
+        {"cfonb/releve.csv", "CHEQUE", "CHEQUE;EN TROP", 7, 16}, // 21 zones
+        {"cfonb/releve.csv", "CHEQUE;", "", 7, 16},              // 19 zones
+        {"cfonb/releve-ligne-vide.csv", "-2,00", "-2,O0", 4, 11},
+        {"cfonb/releve-ligne-vide.csv", "02/01/2009;PREMIERE", "02/01/2009;PREMIERE;", 3, 16},
         // The banks' own layouts: the first figure or date of a line made unreadable.
         {"sgpro/RELEVE.CSV", "-45,90", "douze", 8, 11},
         {"sgpro/RELEVE.CSV", "05/03/2026;", "zz/03/2026;", 10, 9},
@@ -498,6 +557,7 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
         const size_t at = bytes.find(c.good);
         ASSERT_NE(at, std::string::npos);
         bytes.replace(at, std::strlen(c.good), c.bad);
+        const VUVCompteInternetPrefs settings = Settings(compte);
         VUVStatementLoadError error;
         EXPECT_FALSE(module->LoadBanqueFile(Copy(c.fixture, bytes), false, false, &error));
         EXPECT_EQ(error.code, 1);
@@ -511,11 +571,14 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
         }
         EXPECT_EQ(Slurp(folder.Path("data")), before);
         EXPECT_EQ(module->GetShownCount(), 3u);
+        EXPECT_EQ(Settings(compte).importDate, settings.importDate);
+        EXPECT_EQ(double(Settings(compte).solde), double(settings.solde));
     }
     // Cut at every line, with NUL and binary bytes, lines of 300 characters and mixed
     // line ends: never more than the whole file's lines, the data file whole otherwise.
     for (const char* fixture :
-         {"ofx/releve-sgml.ofx", "ofx/releve-xml.ofx", "qif/compte-utf8.qif", "cfonb/releve.csv", "sgpro/RELEVE.CSV",
+         {"ofx/releve-sgml.ofx", "ofx/releve-xml.ofx", "ofx/releve-une-ligne.ofx", "ofx/sans-solde.ofx",
+          "qif/compte-utf8.qif", "cfonb/releve.csv", "cfonb/releve-ligne-vide.csv", "sgpro/RELEVE.CSV",
           "ubs/export.csv", "ubs2/compte.csv", "ubs2/carte.csv", "ccp/releve-tab.txt", "ccp/releve.csv",
           "ccp/carte.csv", "cim/export.txt", "ca/export.txt", "csv1/statement.csv", "csv2/statement.csv",
           "argenta/export.csv", "cbc/export.csv", "ing/export.csv", "cbsl/export.txt"}) {
@@ -544,13 +607,6 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
 } // namespace
 
 namespace {
-
-// The bank's balance and the last import date of the account.
-VUVCompteInternetPrefs Settings(MemoryCompte& compte) {
-    VUVCompteInternetPrefs prefs;
-    compte.GetPrefs(prefs);
-    return prefs;
-}
 
 TEST_F(LoadedStatements, TheBalanceOfAFileWhoseLinesWereAllLoadedBefore) {
     // UBS: the balance of the file's last line, also when every line is old.
