@@ -348,7 +348,7 @@ TEST(StatementReaders, CsvSamplesSplitAsPythonsCsvModuleSplitsThem) {
 // either decimal mark, QIF account blocks, splits and lists, ';' statements with
 // complements and several new balances).
 TEST(StatementReaders, TheInterchangeFormatsReadAsASecondReadingReadsThem) {
-    const std::string script = std::string(KAMBRIO_SOURCE_DIR) + "/tests/import/statement_reading.py";
+    const std::string script = std::string(KAMBRIO_SOURCE_DIR) + "/tests/fixtures/import/statement_reading.py";
     TempFolder folder;
     constexpr int kVaried = 40;
     RunCommand(PythonCommand() + "'" + script + "' write '" + folder.Path("") + "' " + std::to_string(kVaried));
@@ -468,6 +468,15 @@ TEST_F(LoadedStatements, OnlyTheAccountsStatementsAndItsBalance) {
         false, false, &error));
     EXPECT_TRUE(error.otherAccount);
     EXPECT_EQ(module->GetShownCount(), 6u);
+}
+
+// Statements without a ledger balance among others: every statement's lines are loaded,
+// and the last statement read having none, no balance is recorded.
+TEST_F(LoadedStatements, StatementsWithoutALedgerBalanceLoadWhole) {
+    const VUVCompteInternetPrefs before = Settings(compte);
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("ofx/sans-solde.ofx"), false, false));
+    EXPECT_EQ(module->GetShownCount(), 3u);
+    EXPECT_EQ(double(Settings(compte).solde), double(before.solde));
 }
 
 TEST_F(LoadedStatements, TheLoadCommandShowsTheFirstLineBesideItsOperation) {
