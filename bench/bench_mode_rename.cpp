@@ -3,6 +3,7 @@
 // opened from its file, its mode renamed, closed and written, then the group's mode.
 // Goal: under 2 s a rename, with one progress bar for the whole walk.
 //   progress_bars   bars begun per rename (1)
+//   syncs, bytes_written   per rename, from the store's own counts
 #include "account/VUV3Compte.h"
 #include "app/CPPreferences.h"
 #include "app/VUV3Container.h"
@@ -94,6 +95,7 @@ void BM_RenameModeInTwentyAccounts(benchmark::State& state) {
     const short mode = scene.group->GetModes()->GetResourceID(CPString("Carte"));
     VUVUserModesListe list(*scene.app, *scene.group);
     bool toCB = true;
+    PlatformResetStoreCounters();
     for (auto _ : state) {
         scene.ui.textAnswers = {std::string(toCB ? "CB" : "Carte")};
         scene.ui.yesNoAnswers = {true};
@@ -103,7 +105,11 @@ void BM_RenameModeInTwentyAccounts(benchmark::State& state) {
         }
         toCB = !toCB;
     }
-    state.counters["progress_bars"] = double(questions.bars) / double(state.iterations());
+    const double n = double(state.iterations());
+    const PlatformStoreCounters counts = PlatformGetStoreCounters();
+    state.counters["progress_bars"] = double(questions.bars) / n;
+    state.counters["syncs"] = double(counts.syncs) / n;
+    state.counters["bytes_written"] = double(counts.bytesWritten) / n;
 }
 BENCHMARK(BM_RenameModeInTwentyAccounts)->Unit(benchmark::kMillisecond)->Iterations(4);
 
