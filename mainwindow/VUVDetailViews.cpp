@@ -10,6 +10,7 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVGroupColours.h"
 #include "platform/System.h"
 #include "platform/event/PlatformEvent.h"
 #include "graphics/CPGraphicEnv.h"
@@ -425,6 +426,7 @@ VUVDetailListView::VUVDetailListView(VUVDetail& detail, CPWindow* window, CPPane
       mDetail(detail),
       mSoldes(detail) {
     detail.AddListener(this, true);
+    VUVListenToGroupColours(*this);
     SetSelectionMode(false);
     SetDrawFocusRing(false);
     // The selected lines leave as one text.
@@ -470,6 +472,11 @@ void VUVDetailListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass,
             mSoldes.Invalidate(1);
             Reload();
         }
+        return;
+    }
+    if (VUVGroupColoursChanged(sender, broadcastClass, code)) {
+        // Amounts and statuses are drawn in the group's colours.
+        Refresh();
         return;
     }
     CPListWithHeaderView::ListenTo(sender, broadcastClass, code, data);

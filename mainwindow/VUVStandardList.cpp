@@ -12,6 +12,7 @@
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVGroupColours.h"
 #include "platform/System.h"
 #include "records/SortComparators.h"
 #include "records/VUVCompteReferenceSets.h"
@@ -401,6 +402,7 @@ VUVStdListView::VUVStdListView(VUVStdListOwner& owner, CPWindow* window, CPPane*
         SetLinesSep(group->GetLinesSep());
         SetLinesListing(group->GetLinesListing());
     }
+    VUVListenToGroupColours(*this);
     SetSelectionMode(false, false);
     SetDrawFocusRing(false);
     SetLineHeight(short(mOwner.GetTextSize() + 5));
@@ -418,6 +420,11 @@ void VUVStdListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, ui
         }
         return;
     }
+    if (VUVGroupColoursChanged(sender, broadcastClass, code)) {
+        if (GetListController()) GetListController()->setCurrentDrawingLine(-1);
+        Refresh();
+        return;
+    }
     if (broadcastClass == kVUVUserMessage && data) {
         const bool on = *static_cast<const Boolean*>(data) != 0;
         switch (code) {
@@ -430,6 +437,7 @@ void VUVStdListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, ui
     if (broadcastClass == kVUVContainerMessage) {
         if (code == kVUVContainerGroupOpened) {
             if (VUVUserPreferences* group = VUVGetUserPreferences()) group->AddListener(this, true);
+            VUVListenToGroupColours(*this);
             if (GetListController()) GetListController()->setDrawingEnabled(true);
             Refresh();
             return;

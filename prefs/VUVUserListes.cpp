@@ -48,8 +48,11 @@ enum : short {
     kModesStrings = 356,
     kRenamePromptIndex = 1,
     kRenameOntoExistingIndex = 2,
+    kRenameProgressIndex = 7,
     kGroupStrings = 426,
 };
+// Seconds before the rename's bar shows: a group of a few accounts renames unseen.
+constexpr short kRenameProgressDelay = 1;
 
 void CopyText(const unsigned char* from, unsigned char* to) { std::memcpy(to, from, size_t(from[0]) + 1); }
 
@@ -341,7 +344,12 @@ bool VUVUserModesListe::RenameInAllComptes(short, const unsigned char* oldName, 
         std::function<void(VUVCompte&)> undo;
     };
     std::vector<Done> done;
-    for (const FSSpec& file : files) {
+    // One bar for the whole walk, a step per account.
+    CPProgressDial progress(kModesStrings, kRenameProgressIndex, 0, kRenameProgressDelay);
+    for (size_t n = 0; n < files.size(); ++n) {
+        const FSSpec& file = files[n];
+        progress.SetValue(short(n * 100 / files.size()));
+        progress.ShowIfTime();
         std::string name = Text(file.name);
         try {
             ForEachCompte({file}, {CPString(oldName)}, [&](VUVCompte& compte) {
@@ -365,6 +373,7 @@ bool VUVUserModesListe::RenameInAllComptes(short, const unsigned char* oldName, 
             return false;
         }
     }
+    progress.SetValue(100);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVGroupColours.h"
 #include "mainwindow/VUVModule.h"
 #include "platform/toolbox/PlatformDialogs.h"
 #include "records/SortComparators.h"
@@ -128,6 +129,7 @@ VUVCompteListView::VUVCompteListView(VUVCompte& compte, VUVCompteList& list, CPW
         SetLinesSep(group->GetLinesSep());
         SetLinesListing(group->GetLinesListing());
     }
+    VUVListenToGroupColours(*this);
     SetCanDragLines(true);
     SetDragItemsGrouped(true);
     SetDragIfSelected(true);
@@ -234,6 +236,12 @@ void VUVCompteListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass,
         }
         return;
     }
+    if (VUVGroupColoursChanged(sender, broadcastClass, code)) {
+        // Amounts, statuses and lines are drawn in the group's colours.
+        if (GetListController()) GetListController()->setCurrentDrawingLine(-1);
+        Refresh();
+        return;
+    }
     if (broadcastClass == kVUVUserMessage && data) {
         const bool on = *static_cast<const Boolean*>(data) != 0;
         switch (code) {
@@ -246,6 +254,7 @@ void VUVCompteListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass,
     if (broadcastClass == kVUVContainerMessage) {
         if (code == kVUVContainerGroupOpened) {
             if (VUVUserPreferences* group = VUVGetUserPreferences()) group->AddListener(this, true);
+            VUVListenToGroupColours(*this);
             if (GetListController()) GetListController()->setDrawingEnabled(true);
             Refresh();
             return;

@@ -213,6 +213,20 @@ TEST_F(DetailWindow, CommandsFollowTheSelectionAndTheTotalsBarGivesItsRoomToTheL
     EXPECT_FALSE(detail->HandleKeyDown('a', 0));
 }
 
+// A group colour changed (the colours list's picker) redraws the lines drawn in the
+// group's colours; a colour renamed draws the same and redraws nothing.
+TEST_F(DetailWindow, AChangedGroupColourRedrawsTheLines) {
+    Open();
+    detail->GetWindow()->Show();
+    detail->GetWindow()->GetCocoaWindow()->Display();
+    PlatformView* lines = List().GetCocoaView();
+    ASSERT_FALSE(lines->NeedsDisplay());
+    group->GetColors()->SetResourceName(3, Pascal("Autre").b);
+    EXPECT_FALSE(lines->NeedsDisplay());
+    group->GetColors()->SetResource(3, CPRGBColor{0x1212, 0x3434, 0x5656});
+    EXPECT_TRUE(lines->NeedsDisplay());
+}
+
 TEST_F(DetailWindow, RunningBalancesFollowChangesAndTheDirection) {
     ASSERT_NE(Open(), nullptr);
     ExpectBalances();

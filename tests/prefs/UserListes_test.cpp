@@ -4,19 +4,24 @@
 #include "prefs/VUVUserListes.h"
 
 #include "account/VUVCompte.h"
+#include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
+#include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "platform/ColourPicker.h"
+#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "records/Mode.h"
 #include "tests/group/OpeningContainer.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryUserPreferences.h"
+#include "tests/support/PrintingFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPListHeader.h"
+#include "ui/CPPrintPreview.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +207,102 @@ TEST_F(UserListes, ACancelledOrUnchangedRenameChangesNothing) {
         EXPECT_TRUE(Holds("Livret", "Carte"));
         EXPECT_EQ(ModeOfOperation("Courant"), "Carte");
     }
+}
+
+// Every group list: its columns titled, each sorting both ways, the lines counting the
+// set's records, and the list printed to a PDF that poppler reads back on one page with
+// the name column's title and a record.
+TEST_F(UserListes, EveryGroupListShowsSortsCountsAndPrintsItsRecords) {
+    struct Case {
+        const char* table;
+        CPResourceSet* set;
+        size_t columns;  // shown, the order column included
+    };
+    const Case cases[] = {
+        {"devises", group->GetDevises(), 6},
+        {"modes", group->GetModes(), 2},
+        {"couleurs", group->GetColors(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        if (c.set->GetResourcesCount() == 0) {
+            // A record of the set's defaults under a name of its own.
+            std::vector<unsigned char> record(c.set->GetDefaultBufferSize());
+            if (!record.empty()) c.set->GetDefaultResource(0, record.data());
+            c.set->AddResource(c.set->GetUniqueID(), Pascal("Dollar"), record.data(), uint32_t(record.size()),
+                               nullptr);
+        }
+        auto* list = VUVOpenUserListe(supervisor, *group, c.table);
+        ASSERT_NE(list, nullptr);
+        const unsigned long count = (unsigned long)c.set->GetResourcesCount();
+        ASSERT_GT(count, 0u);
+        EXPECT_EQ(list->GetNbOfShownLines(), count);
+        std::vector<short> shown;
+        std::string nameTitle;
+        for (const CPListHeaderItem& column : list->GetListHeader()->GetColumns()) {
+            if (!column.visible) continue;
+            shown.push_back(column.columnId);
+            EXPECT_GT(column.title[0], 0) << column.columnId;
+            if (column.columnId == 1) nameTitle = Text(column.title);
+        }
+        EXPECT_EQ(shown.size(), c.columns);
+        for (short column : shown)
+            for (bool ascending : {true, false}) {
+                list->SetSortColumn((unsigned short)column, ascending, 0, true);
+                EXPECT_EQ(list->GetNbOfShownLines(), count) << column;
+            }
+        list->SetSortColumn(1, true, 0, true);
+        Str255 first = {};
+        list->BeforeGettingLine(1);
+        list->GetLineString(1, 1, first);
+
+        {
+            CPPrintFormat format;
+            CPPrintPreview preview(supervisor, *list, format, CPString("Liste"));
+            preview.IPrintPreview(nullptr, nullptr, true);
+            TempFolder pdfFolder;
+            pdfFolder.Write("liste.pdf", std::string(preview.PdfData().begin(), preview.PdfData().end()));
+            EXPECT_EQ(PdfPageCount(pdfFolder.Path("liste.pdf")), 1);
+            const std::string text = PdfText(pdfFolder.Path("liste.pdf"), 1);
+            EXPECT_NE(text.find(PlatformMacRomanToUTF8(nameTitle)), std::string::npos) << text;
+            EXPECT_NE(text.find(PlatformMacRomanToUTF8(Text(first))), std::string::npos) << text;
+        }
+        group->RemoveLifeDependant(list);
+        delete list;
+    }
+}
+
+// Progress bars begun, and the values each was given.
+struct CountingQuestions : CPQuestions {
+    struct Bar : CPProgress {
+        explicit Bar(std::vector<short>& values) : values(values) {}
+        bool ShowIfTime() override { return false; }
+        void NextCursor() override {}
+        void SetMessage(const unsigned char*) override {}
+        void SetMessage(short, short) override {}
+        void SetLimits(short, short) override {}
+        void SetValue(short percent) override { values.push_back(percent); }
+        short GetValue() override { return values.empty() ? 0 : values.back(); }
+        std::vector<short>& values;
+    };
+    std::unique_ptr<CPProgress> BeginProgress(const unsigned char* message, short, short) override {
+        messages.push_back(Text(message));
+        return std::make_unique<Bar>(values);
+    }
+    std::vector<std::string> messages;
+    std::vector<short> values;
+};
+
+// The walk through the accounts is one bar, a step per account, ending full.
+TEST_F(UserListes, ARenameInTheAccountsShowsOneBar) {
+    VUVUserModesListe list(supervisor, *group);
+    CountingQuestions questions;
+    CPScopedQuestions scope(&questions);
+    std::string failed;
+    ASSERT_TRUE(list.RenameInAllComptes(carte, Pascal("Carte"), Pascal("CB"), files, &failed));
+    EXPECT_EQ(questions.messages, std::vector<std::string>{Text(CPString(356, 7))});
+    EXPECT_EQ(questions.values, (std::vector<short>{0, 33, 66, 100}));
+    EXPECT_TRUE(Holds("Livret", "CB"));
 }
 
 // The colours list: the name and the swatch, no order column, no moving lines; the

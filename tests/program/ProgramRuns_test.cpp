@@ -557,9 +557,10 @@ TEST_F(ProgramRuns, AMissingModuleIsNamedAndTheRunGoesOnWithoutIt) {
 } // namespace
 
 // The account's and the group's lists by event script: a payment mode of the current
-// account added in its dialog, renamed and deleted from the keyboard; the securities
-// list; a group colour chosen through the scripted colour picker and found again after
-// the group is closed and opened. The script's checks and pictures fail the run.
+// account added in its dialog, edited with Return, renamed and deleted from the
+// keyboard; the securities list; a group colour chosen through the scripted colour
+// picker and found again after the group is closed and opened. The script's checks and
+// pictures fail the run.
 TEST_F(ProgramRuns, AccountAndGroupListsAreKeptFromTheKeyboard) {
     TempFolder dir, work;
     const ProgramRun run = RunOnSample("lists.kscript", dir, work);

@@ -7,10 +7,12 @@
 #include "bench/BenchCompte.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPResourceSet.h"
+#include "group/VUVUserSets.h"
 #include "platform/Clock.h"
 #include "platform/System.h"
 #include "platform/UserInteraction.h"
 #include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
 #include "records/SortComparators.h"
 #include "records/VUVSelectionCriteria.h"
@@ -542,6 +544,20 @@ TEST_F(RegisterView, FortyThousandLinesScrolledToTheEndTheLastSelectedAndOpened)
 }
 
 // ---------------------------------------------------------------- the picture
+
+// A group colour changed (the colours list's picker) redraws the register, whose
+// amounts and statuses are drawn in the group's colours; a renamed one does not.
+TEST_F(RegisterView, AChangedGroupColourRedrawsTheRegister) {
+    Sample();
+    TestCompteList* list = Open();
+    list->GetWindow()->GetCocoaWindow()->Display();
+    PlatformView* lines = list->GetListView()->GetCocoaView();
+    ASSERT_FALSE(lines->NeedsDisplay());
+    group->GetColors()->SetResourceName(3, Pascal("Autre"));
+    EXPECT_FALSE(lines->NeedsDisplay());
+    group->GetColors()->SetResource(3, CPRGBColor{0x1212, 0x3434, 0x5656});
+    EXPECT_TRUE(lines->NeedsDisplay());
+}
 
 TEST_F(RegisterView, GroupedByMonthPicture) {
     // A main screen of 1024: the columns a narrow screen shows.

@@ -1,0 +1,116 @@
+// A group payment mode renamed through the group's modes list in a group of 20 closed
+// accounts of 25,000 operations each (one in ten with two split lines): every account
+// opened from its file, its mode renamed, closed and written, then the group's mode.
+// Goal: under 2 s a rename, with one progress bar for the whole walk.
+//   progress_bars   bars begun per rename (1)
+//   syncs, bytes_written   per rename, from the store's own counts
+#include "account/VUV3Compte.h"
+#include "app/CPPreferences.h"
+#include "app/VUV3Container.h"
+#include "bench/BenchFiles.h"
+#include "core/CPResourceSet.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/StoreCounters.h"
+#include "platform/UserInteraction.h"
+#include "platform/backend/PlatformHeadless.h"
+#include "prefs/VUVUserListes.h"
+#include "records/Mode.h"
+#include "ui/CPDialogQuestions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kComptes = 20;
+
+class App : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
+public:
+    using VUV3Container::VUV3Container;
+    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
+};
+
+// The program's dialogs, counting the progress bars begun.
+struct CountingQuestions : CPDialogQuestions {
+    std::unique_ptr<CPProgress> BeginProgress(const unsigned char* message, short value, short delay) override {
+        ++bars;
+        return CPDialogQuestions::BeginProgress(message, value, delay);
+    }
+    int bars = 0;
+};
+
+void AddMode(CPResourceSet& modes, const char* name) {
+    if (modes.ResourceExists(CPString(name))) return;
+    Mode mode;
+    modes.AddResource(modes.GetUniqueID(), CPString(name), &mode, sizeof mode, nullptr);
+}
+
+struct Scene {
+    Scene() {
+        setenv("XDG_CONFIG_HOME", (scratch.path + "/config").c_str(), 1);
+        CPPreferences::ReloadStore();
+        app = std::make_unique<App>(scratch.path + "/app");
+        app->IContainer();
+        app->SwitchUserPreferences(scratch.Spec("Famille"), false);
+        group = VUVGetUserPreferences();
+        AddMode(*group->GetModes(), "Carte");
+        PlatformSetStoreSyncs(false); // making the fixture claims no durability
+        for (int n = 0; n < kComptes; ++n) {
+            const std::string name = "Compte " + std::to_string(n);
+            VUVUserCompteServices* made = nullptr;
+            if (!app->CreateCompte(scratch.Spec(name), &made)) std::abort();
+            auto* compte = dynamic_cast<VUV3Compte*>(made);
+            if (!compte) std::abort();
+            AddMode(*compte->GetModes(), "Carte");
+            BenchFillCompte(*compte, n);
+            delete compte;
+            group->AddCompte(scratch.Spec(name));
+        }
+        PlatformSetStoreSyncs(true);
+        PlatformSetUI(&ui);
+    }
+    ~Scene() {
+        PlatformSetUI(nullptr);
+        app.reset();
+        unsetenv("XDG_CONFIG_HOME");
+    }
+
+    PlatformHeadlessBackend backend;
+    BenchScratch scratch;
+    std::unique_ptr<App> app;
+    VUVUserPreferences* group = nullptr;
+    PlatformScriptedInteraction ui;
+};
+
+// One rename a turn, back and forth between two names, answered as a person would:
+// the new name, and yes to carrying it into the accounts.
+void BM_RenameModeInTwentyAccounts(benchmark::State& state) {
+    Scene scene;
+    CountingQuestions questions;
+    CPScopedQuestions scope(&questions);
+    const short mode = scene.group->GetModes()->GetResourceID(CPString("Carte"));
+    VUVUserModesListe list(*scene.app, *scene.group);
+    bool toCB = true;
+    PlatformResetStoreCounters();
+    for (auto _ : state) {
+        scene.ui.textAnswers = {std::string(toCB ? "CB" : "Carte")};
+        scene.ui.yesNoAnswers = {true};
+        if (!list.RenameLine(mode)) {
+            state.SkipWithError("the rename failed");
+            break;
+        }
+        toCB = !toCB;
+    }
+    const double n = double(state.iterations());
+    const PlatformStoreCounters counts = PlatformGetStoreCounters();
+    state.counters["progress_bars"] = double(questions.bars) / n;
+    state.counters["syncs"] = double(counts.syncs) / n;
+    state.counters["bytes_written"] = double(counts.bytesWritten) / n;
+}
+BENCHMARK(BM_RenameModeInTwentyAccounts)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+} // namespace
