@@ -53,8 +53,13 @@ void VUVUserTauxTVAListe::IDataViewer(CPWindow* host) {
 }
 
 std::unique_ptr<CPDataViewerListView> VUVUserTauxTVAListe::MakeListView(CPWindow* window, short height) {
+    return MakeListView(window, nullptr, height, 2 | 16);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVUserTauxTVAListe::MakeListView(CPWindow* window, CPPane* parent,
+                                                                        short height, long resizing) {
     return std::make_unique<VUVUserTauxTVAListView>(*this, GetUserPrefs(), window, height,
-                                                    ListName(kVUVTauxTVAListeTitleIndex));
+                                                    ListName(kVUVTauxTVAListeTitleIndex), parent, resizing);
 }
 
 void VUVUserTauxTVAListe::GetDataRefAsString(short ref, unsigned char* name) {

@@ -54,6 +54,9 @@ public:
     // The lines can be put in another order by hand.
     void IDataViewer(CPWindow* host) override;
     std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
+    // The pane inside another pane (a display of the main window).
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, short height,
+                                                       long resizing);
 
     void GetDataRefAsString(short ref, unsigned char* name) override;
     // The group's rate into the account, by the account's own rule.
