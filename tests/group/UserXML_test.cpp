@@ -78,7 +78,8 @@ struct UserXML : ::testing::Test {
     // table's text and written through the table into the blank record copy; answers how
     // many properties were read.
     int ReadBack(const std::string& path, const char* element, const CPDataStructure& table, short id, short copy) {
-        const std::string data = "/vuv/GROUPE/" + std::string(element) + "/resource[id=" + std::to_string(id) + "]/data/";
+        const std::string data =
+            "/vuv/GROUPE/" + std::string(element) + "/resource[id=" + std::to_string(id) + "]/data/";
         int checked = 0;
         for (int16_t index = 1; index <= table.GetNbOfProperties(); ++index) {
             uint32_t code = 0, type = 0;
