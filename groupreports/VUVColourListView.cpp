@@ -4,7 +4,6 @@
 #include "graphics/CPGraphicEnv.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
-#include "platform/MacRoman.h"
 #include "ui/CPDataViewer.h"
 
 namespace {
@@ -16,22 +15,13 @@ constexpr short kSwatchWidth = 25, kSwatchCorner = 4, kSwatchTextOffset = 27;
 VUVColourListView::VUVColourListView(CPDataViewer& viewer, VUVUserPreferences& group, CPWindow* window, short height,
                                      short column, ColourOfLine colourOf, std::string name, CPPane* parent,
                                      long resizing)
-    : CPDataViewerListView(&viewer, window, parent, 1, 0, 0, -1, height, resizing, viewer.GetListHeader()),
-      mViewer(viewer), mGroup(group), mColumn(column), mColourOf(std::move(colourOf)), mName(std::move(name)) {
-    SetDrawFocusRing(false);
-    SetLinesListing(group.GetLinesListing());
-}
-
-std::string VUVColourListView::GetAccessibleName() {
-    Str255 group = {};
-    mGroup.GetName(group);
-    return mName + " du groupe " +
-           PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(group + 1), group[0]));
-}
+    : VUVUserListView(viewer, group, window, height, std::move(name), parent, resizing), mViewer(viewer),
+      mColumn(column), mColourOf(std::move(colourOf)) {}
 
 void VUVColourListView::DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style,
                                      bool selected) {
-    CPResourceSet* colours = mGroup.GetColors();
+    VUVUserPreferences& group = GetUserPrefs();
+    CPResourceSet* colours = group.GetColors();
     if (columnId != mColumn || !env || !colours || !mColourOf) {
         CPDataViewerListView::DrawLineItem(env, line, columnId, r, style, selected);
         return;
@@ -39,7 +29,7 @@ void VUVColourListView::DrawLineItem(CPGraphicEnv* env, short line, short column
     const short colour = mColourOf(mViewer.ListToDataIndex((unsigned long)line));
     if (colour != 0 && colours->ResourceExists(colour)) {
         PlatformRGBColor rgb{};
-        mGroup.GetColor(colour, &rgb, nullptr);
+        group.GetColor(colour, &rgb, nullptr);
         env->SetForeColor(rgb);
         // Inset by 2, one point up.
         env->PaintRoundRect(Rect{short(r.top + 1), short(r.left + 2), short(r.bottom - 3),

@@ -7,6 +7,14 @@
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVModule.h"
 #include "records/VUVBusinessDataStructures.h"
+#include "ui/CPPaneAccessibility.h"
+
+namespace {
+
+// A list's title, for screen readers.
+std::string ListName(short index) { return CPAccessibleText(CPString(kVUVTVAStrings, index)); }
+
+} // namespace
 
 // ---------------------------------------------------------------- columns
 
@@ -21,6 +29,9 @@ bool VUVUserTVAListeProvider::GetHeader(short id, bool* alwaysVisible, bool* ini
         return false;
     if (id == 1) *width = 250;
     *initiallyVisible = id <= mShown;
+    // A shown number column holds at least a year's four digits.
+    constexpr short kYearWidth = 50;
+    if (*initiallyVisible && *width < kYearWidth) *width = kYearWidth;
     return true;
 }
 
@@ -35,6 +46,21 @@ VUVUserTauxTVAListe::VUVUserTauxTVAListe(CPPlateformWindowOwnerSupervisor& super
 }
 
 VUVUserTauxTVAListe::~VUVUserTauxTVAListe() { SetDataProvider(nullptr, false); }
+
+void VUVUserTauxTVAListe::IDataViewer(CPWindow* host) {
+    VUVUserDataViewer::IDataViewer(host);
+    if (GetListView()) GetListView()->SetCanMoveSelection(true);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVUserTauxTVAListe::MakeListView(CPWindow* window, short height) {
+    return MakeListView(window, nullptr, height, 2 | 16);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVUserTauxTVAListe::MakeListView(CPWindow* window, CPPane* parent,
+                                                                        short height, long resizing) {
+    return std::make_unique<VUVUserTauxTVAListView>(*this, GetUserPrefs(), window, height,
+                                                    ListName(kVUVTauxTVAListeTitleIndex), parent, resizing);
+}
 
 void VUVUserTauxTVAListe::GetDataRefAsString(short ref, unsigned char* name) {
     name[0] = 0;
@@ -81,6 +107,16 @@ VUVUserDeclarationsTVAListe::VUVUserDeclarationsTVAListe(CPPlateformWindowOwnerS
 }
 
 VUVUserDeclarationsTVAListe::~VUVUserDeclarationsTVAListe() { SetDataProvider(nullptr, false); }
+
+void VUVUserDeclarationsTVAListe::IDataViewer(CPWindow* host) {
+    VUVUserDataViewer::IDataViewer(host);
+    if (GetListView()) GetListView()->SetCanMoveSelection(true);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVUserDeclarationsTVAListe::MakeListView(CPWindow* window, short height) {
+    return std::make_unique<VUVUserDeclarationsTVAListeView>(*this, GetUserPrefs(), window, height,
+                                                             ListName(kVUVDeclarationsTVAListeTitleIndex));
+}
 
 // ---------------------------------------------------------------- own windows
 

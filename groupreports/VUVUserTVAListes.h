@@ -3,6 +3,7 @@
 // in every account counted for VAT.
 #pragma once
 
+#include "groupreports/VUVUserListView.h"
 #include "mainwindow/VUVUserDataViewer.h"
 #include "ui/CPDataViewerProviders.h"
 
@@ -22,8 +23,8 @@ enum : short {
     kVUVDeclarationsTVAListeTitleIndex = 40,
 };
 
-// A list's columns: the first `shown` properties shown at first (the name 250 wide),
-// the others hidden.
+// A list's columns: the first `shown` properties shown at first (the name 250 wide, the
+// numbers wide enough for a year), the others hidden.
 class VUVUserTVAListeProvider : public CPDataViewerResourceProvider {
 public:
     VUVUserTVAListeProvider(CPResourceSet& set, CPDataStructure& description, short shown);
@@ -34,10 +35,28 @@ private:
     short mShown;
 };
 
+// The rates' pane, which other group lists of rates show too, and the returns' pane.
+class VUVUserTauxTVAListView : public VUVUserListView {
+public:
+    using VUVUserListView::VUVUserListView;
+};
+
+class VUVUserDeclarationsTVAListeView : public VUVUserListView {
+public:
+    using VUVUserListView::VUVUserListView;
+};
+
 class VUVUserTauxTVAListe : public VUVUserDataViewer {
 public:
     VUVUserTauxTVAListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group);
     ~VUVUserTauxTVAListe() override;
+
+    // The lines can be put in another order by hand.
+    void IDataViewer(CPWindow* host) override;
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
+    // The pane inside another pane (a display of the main window).
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, short height,
+                                                       long resizing);
 
     void GetDataRefAsString(short ref, unsigned char* name) override;
     // The group's rate into the account, by the account's own rule.
@@ -56,6 +75,9 @@ class VUVUserDeclarationsTVAListe : public VUVUserDataViewer {
 public:
     VUVUserDeclarationsTVAListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group);
     ~VUVUserDeclarationsTVAListe() override;
+
+    void IDataViewer(CPWindow* host) override;
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
 
     void GetDataRefAsString(short, unsigned char* name) override { name[0] = 0; }
     // Returns belong to the group alone.

@@ -3,25 +3,15 @@
 // bottom bar. A double click in a family's categories chooses them.
 #pragma once
 
-#include "displays/group/VUVMainWindowGroupeDisplay.h"
+#include "displays/group/VUVMainWindowGroupeListDisplay.h"
 #include "groupreports/VUVUserCategoriesListes.h"
 
-class CPDataViewerBottomView;
-class CPDataViewerListView;
-
-class VUVMainWindowGroupeFamillesDisplay : public VUVUserFamillesListe,
-                                           public VUVMainWindowGroupeDisplay_T<VUVUserDataViewer> {
+class VUVMainWindowGroupeFamillesDisplay : public VUVMainWindowGroupeListDisplay_T<VUVUserFamillesListe> {
 public:
     VUVMainWindowGroupeFamillesDisplay(VUVMainWindow* window, short documentItem, short display,
                                        CPContainerView* area, VUVUserPreferences* group);
-    ~VUVMainWindowGroupeFamillesDisplay() override;
 
-    void BecomeTheTarget() override;
-    CPDataViewerListView* GetFamillesList() const { return mList.get(); }
-
-private:
-    VUVDisplayPane<CPDataViewerListView> mList;
-    VUVDisplayPane<CPDataViewerBottomView> mBottom;
+    CPDataViewerListView* GetFamillesList() const { return GetList(); }
 };
 
 VUVMainWindowDisplay* VUVMakeGroupeFamillesDisplay(VUVMainWindow& window, short documentItem, short id,

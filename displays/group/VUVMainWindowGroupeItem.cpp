@@ -8,6 +8,7 @@
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
+#include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
 #include "group/VUVUserPreferences.h"
 #include "records/VUVUserSynchroPrefs.h"
 
@@ -116,6 +117,7 @@ struct Maker {
 constexpr Maker kMakers[] = {
     {1907, &VUVMakeGroupeModesDisplay},
     {1906, &VUVMakeGroupeFamillesDisplay},
+    {3001, &VUVMakeGroupeTauxTVADisplay},
 };
 
 const Maker* FindMaker(short id) {

@@ -10,6 +10,7 @@
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
+#include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
 #include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
@@ -366,6 +367,19 @@ TEST_F(GroupDisplays, TheFamiliesLeafShowsTheFamiliesList) {
     EXPECT_EQ(shown->GetDataProvider()->GetNbOfHeaders(), 4);
     w.SelectDisplay(kModes, false);
     EXPECT_NE(dynamic_cast<VUVMainWindowGroupeModesDisplay*>(w.GetDisplay()), nullptr);
+}
+
+// The VAT rates' leaf shows the rates list, named for screen readers, its lines movable.
+TEST_F(GroupDisplays, TheVATRatesLeafShowsTheRatesList) {
+    ProbeWindow& w = Open();
+    w.SelectDisplay(3001, false);
+    auto* shown = dynamic_cast<VUVMainWindowGroupeTauxTVADisplay*>(w.GetDisplay());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(dynamic_cast<VUVUserTauxTVAListView*>(shown->GetList()), nullptr);
+    EXPECT_EQ(shown->GetList()->GetAccessibleName().rfind("Taux de TVA du groupe ", 0), 0u);
+    EXPECT_TRUE(shown->GetList()->CanMoveSelection());
+    // The rate's seven properties and the order column.
+    EXPECT_EQ(shown->GetDataProvider()->GetNbOfHeaders(), 8);
 }
 
 TEST_F(GroupDisplays, AnAccountsDisplayLeadsToTheGroupsCounterpart) {

@@ -2,9 +2,14 @@
 // name; the returns list keeps its records to the group.
 #include "groupreports/VUVUserTVAListes.h"
 #include "mainwindow/VUVModule.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
 #include "tests/groupreports/TVAFixture.h"
+#include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tva_test {
 namespace {
@@ -62,6 +67,56 @@ TEST_F(TVAListesTest, TheReturnsListShowsNameYearAndPeriod) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Avril 2026");
     provider->GetNthLine(1, 3, text);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "4");
+}
+
+// Both lists in their own windows: their panes read to screen readers as what they list
+// and the group's name, take the group's alternate shading, and let lines be moved.
+TEST_F(TVAListesTest, TheListsWindowsNameTheirPanesAndFollowTheGroupsShading) {
+    DeclarationTVA d;
+    d.annee = 2026;
+    d.periode = 5;
+    d.ventes = 3000;
+    AddDeclaration(d, "Mai 2026");
+    d.periode = 6;
+    AddDeclaration(d, "Juin 2026");
+    Str255 groupName = {};
+    group->GetName(groupName);
+    const std::string suffix = " du groupe " + std::string(reinterpret_cast<char*>(groupName + 1), groupName[0]);
+
+    struct Case {
+        const char* golden;
+        bool shaded;
+        std::string name;
+        std::function<VUVUserDataViewer*()> open;
+        bool isRatesView;
+    };
+    const Case cases[] = {
+        {"tva-taux-liste", true, "Taux de TVA" + suffix, [&] { return VUVOpenUserTauxTVAListe(*group); }, true},
+        {"tva-declarations-liste", false, "Déclarations de TVA" + suffix,
+         [&] { return VUVOpenUserDeclarationsTVAListe(*group); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        group->SetLinesListing(c.shaded);
+        VUVUserDataViewer* liste = c.open();
+        ASSERT_NE(liste, nullptr);
+        CPDataViewerListView* view = liste->GetListView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(dynamic_cast<VUVUserTauxTVAListView*>(view) != nullptr, c.isRatesView);
+        EXPECT_EQ(dynamic_cast<VUVUserDeclarationsTVAListeView*>(view) != nullptr, !c.isRatesView);
+        EXPECT_EQ(view->GetAccessibleName(), c.name);
+        EXPECT_EQ(view->GetLinesListing(), c.shaded);
+        EXPECT_TRUE(view->CanMoveSelection());
+        PlatformWindow* w = liste->GetWindow()->GetCocoaWindow();
+        ASSERT_NE(w, nullptr);
+        w->Display();
+        std::string message;
+        EXPECT_TRUE(PlatformCheckGolden(
+            w->Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/groupreports/" + c.golden + ".png",
+            std::string(KAMBRIO_BINARY_DIR) + "/golden-output/groupreports/" + c.golden + "-", {}, message))
+            << message;
+        w->PerformClose();
+    }
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+#include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
+
+#include "mainwindow/VUVModule.h"
+
+VUVMainWindowGroupeTauxTVADisplay::VUVMainWindowGroupeTauxTVADisplay(VUVMainWindow* window, short documentItem,
+                                                                     short display, CPContainerView* area,
+                                                                     VUVUserPreferences* group)
+    : VUVMainWindowGroupeListDisplay_T(window, documentItem, display, area, group, VUVModuleSupervisor(), *group) {}
+
+VUVMainWindowDisplay* VUVMakeGroupeTauxTVADisplay(VUVMainWindow& window, short documentItem, short id,
+                                                  CPContainerView* area, VUVUserPreferences& group) {
+    return new VUVMainWindowGroupeTauxTVADisplay(&window, documentItem, id, area, &group);
+}
