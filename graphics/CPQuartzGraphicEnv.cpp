@@ -449,12 +449,14 @@ void CPQuartzGraphicEnv::DrawImageUpright(const PlatformFRect& f, const Platform
     fContext->RestoreGState();
 }
 
-void CPQuartzGraphicEnv::DrawPicture(unsigned char* name, Rect& r) {
-    if (!fContext) return;
-    const PlatformImage image = CPNamedImage(name);
-    // An unknown name draws nothing.
-    if (image.IsNull()) return;
+void CPQuartzGraphicEnv::DrawImage(const PlatformImage& image, const Rect& r) {
+    if (!fContext || image.IsNull()) return;
     DrawImageUpright(QDRectToCGRect(r), image);
+}
+
+void CPQuartzGraphicEnv::DrawPicture(unsigned char* name, Rect& r) {
+    // An unknown name draws nothing.
+    DrawImage(CPNamedImage(name), r);
 }
 
 void CPQuartzGraphicEnv::DrawPicture(FSSpec& file, Rect& r) {

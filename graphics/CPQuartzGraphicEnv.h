@@ -110,6 +110,9 @@ public:
     void DrawDocument(CGPDFDocument* doc, Rect& r, short page) override;
 
     short DrawMode() const { return fDrawMode; }
+    // An image upright in a QuickDraw rectangle, whichever way the context runs (a
+    // flipped view, a page); a null image draws nothing.
+    void DrawImage(const PlatformImage& image, const Rect& r);
 
 private:
     void DrawImageUpright(const PlatformFRect& f, const PlatformImage& image);

@@ -8,6 +8,7 @@
 #include "core/CPDates.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CPFieldStream.h"
+#include "core/CPFiles.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
 #include "core/CPStream.h"
@@ -110,14 +111,6 @@ int CompareText(const unsigned char* a, const unsigned char* b) {
 }
 
 void Concat(unsigned char* text, const unsigned char* more) { CPStrConcat(text, more, 255); }
-
-// A named picture, upright on the screen and on a printed page alike.
-void DrawCellImage(CPGraphicEnv* env, const char* name, Rect r) {
-    Str255 pascal = {0};
-    pascal[0] = uint8_t(std::strlen(name));
-    std::memcpy(pascal + 1, name, pascal[0]);
-    env->DrawPicture(pascal, r);
-}
 
 } // namespace
 
@@ -614,13 +607,7 @@ void VUVUserComptes::DoUserRemoveComptes(bool withoutQuestion) {
     if (!withoutQuestion && !CPYesOrNotDialog(kVUVUserComptesStrings, kVUVUserComptesRemoveIndex)) return;
     VUVUserPreferences& group = GetUserPrefs();
     // Ids first: removals reload the lines.
-    std::vector<short> ids;
-    for (short l : SelectedLines()) {
-        VUVUserComptesItem item;
-        mItems.GetArrayItem(uint32_t(l), &item);
-        if (item.compteID) ids.push_back(item.compteID);
-    }
-    for (short id : ids) {
+    for (short id : SelectedCompteIds()) {
         short position = 0;
         if (!group.GetCompteIndex(id, &position)) continue;
         if (group.CanDeleteCompte(id)) {
@@ -628,6 +615,39 @@ void VUVUserComptes::DoUserRemoveComptes(bool withoutQuestion) {
         } else if (CPYesOrNotDialog(kVUVUserComptesStrings, kVUVUserComptesRemoveFacturesIndex)) {
             group.RemoveCompte(position, true);
         }
+    }
+}
+
+std::vector<short> VUVUserComptes::SelectedCompteIds() {
+    std::vector<short> ids;
+    for (short l : SelectedLines()) {
+        VUVUserComptesItem item;
+        mItems.GetArrayItem(uint32_t(l), &item);
+        if (item.compteID) ids.push_back(item.compteID);
+    }
+    return ids;
+}
+
+void VUVUserComptes::DoUserEditComptes() {
+    VUVUserPreferences& group = GetUserPrefs();
+    VUVUserComptesSet* comptes = group.GetComptes();
+    if (!comptes) return;
+    // Ids first: a validated entry reloads the lines.
+    for (short id : SelectedCompteIds()) {
+        Str255 name = {0};
+        comptes->GetResourceName(id, name);
+        if (!comptes->ModifyResource(id, name, nullptr)) continue;
+        VUVUserCompteServices* open = nullptr;
+        if (group.GetCompte(id, &open, false) && open) group.CheckCompte(*open);
+    }
+}
+
+void VUVUserComptes::DoUserShowOriginal() {
+    VUVUserPreferences& group = GetUserPrefs();
+    for (short id : SelectedCompteIds()) {
+        short position = 0;
+        FSSpec file;
+        if (group.GetCompteIndex(id, &position) && group.GetNthCompte(position, &file, true)) CPShowFile(file);
     }
 }
 
@@ -762,6 +782,12 @@ bool VUVUserComptes::GetCommandState(uint32_t command, bool* enabled, bool* chec
     case kVUVUserComptesCloseCommand:
     case kVUVUserComptesRepairCommand: *enabled = selected; return true;
     case kVUVUserComptesRemoveCommand: *enabled = HasCompteSelected(); return true;
+    case kVUVUserComptesEditCommand:
+    case kVUVUserComptesShowOriginalCommand: {
+        const std::vector<short> lines = SelectedLines();
+        *enabled = lines.size() == 1 && HasCompteSelected();
+        return true;
+    }
     case kVUVUserComptesImportCommand:
     case kVUVUserComptesExportCommand:
     case kVUVUserComptesSendSoldesCommand: *enabled = true; return true;
@@ -792,6 +818,8 @@ bool VUVUserComptes::DoCommand(uint32_t command) {
     case kVUVUserComptesRepairCommand: DoUserOpenComptes(true); return true;
     case kVUVUserComptesCloseCommand: DoUserCloseComptes(); return true;
     case kVUVUserComptesRemoveCommand: DoUserRemoveComptes(false); return true;
+    case kVUVUserComptesEditCommand: DoUserEditComptes(); return true;
+    case kVUVUserComptesShowOriginalCommand: DoUserShowOriginal(); return true;
     case kVUVUserComptesImportCommand: DoUserImport(); return true;
     case kVUVUserComptesExportCommand: DoUserExport(GetModifiers()); return true;
     case kVUVUserComptesSendSoldesCommand: DoUserSendSoldes(GetModifiers()); return true;
@@ -875,15 +903,15 @@ void VUVUserComptesListView::DrawLineItem(CPGraphicEnv* env, short line, short c
         const short last = header->GetNbOfVisibleColumns();
         const short bh = short(band.bottom - band.top);
         if (position == 1) {
-            DrawCellImage(env, dark ? "list_group_bkg_dark_left.tiff" : "list_group_bkg_light_left.tiff",
+            CPDrawApplicationImage(env, dark ? "list_group_bkg_dark_left.tiff" : "list_group_bkg_light_left.tiff",
                                    Rect{band.top, band.left, band.bottom, short(band.left + bh)});
             band.left = short(band.left + bh);
         }
         if (position == last) band.right = short(band.right - bh);
-        DrawCellImage(env, dark ? "list_group_bkg_dark_center.tiff" : "list_group_bkg_light_center.tiff",
+        CPDrawApplicationImage(env, dark ? "list_group_bkg_dark_center.tiff" : "list_group_bkg_light_center.tiff",
                                band);
         if (position == last)
-            DrawCellImage(env, dark ? "list_group_bkg_dark_right.tiff" : "list_group_bkg_light_right.tiff",
+            CPDrawApplicationImage(env, dark ? "list_group_bkg_dark_right.tiff" : "list_group_bkg_light_right.tiff",
                                    Rect{band.top, band.right, band.bottom, short(band.right + bh)});
         // The grey-blue text is unreadable on the dark band: white there.
         env->SetForeColor(dark ? kCPWhiteColor : kGroupRowColor);
@@ -891,13 +919,13 @@ void VUVUserComptesListView::DrawLineItem(CPGraphicEnv* env, short line, short c
     const short left = short((r.left + r.right) / 2 - h / 2);
     const Rect square{r.top, left, r.bottom, short(left + h)};
     if (IsAmountColumn(columnId) && mValues.locked) {
-        DrawCellImage(env, "smallpicture_lock.tiff", square);
+        CPDrawApplicationImage(env, "smallpicture_lock.tiff", square);
         return;
     }
     if (mItem.compteID != 0 && VUVUserComptesColumnKind(columnId) != 0) {
         unsigned char text[256] = {0};
         GetLineString(line, columnId, text);
-        if (text[0] && text[1] == kTick) DrawCellImage(env, "smallpicture_coche.tiff", square);
+        if (text[0] && text[1] == kTick) CPDrawApplicationImage(env, "smallpicture_coche.tiff", square);
         return;
     }
     if (mItem.compteID != 0 && IsAmountColumn(columnId) && !(selected && dark)) {

@@ -163,6 +163,11 @@ public:
     void DoUserOpenComptes(bool repair);
     void DoUserCloseComptes();
     void DoUserRemoveComptes(bool withoutQuestion);
+    // The entry dialog for each selected account; an open account is checked again
+    // against the group when its entry was validated.
+    void DoUserEditComptes();
+    // Each selected account's file shown in its folder (a lost file is asked for).
+    void DoUserShowOriginal();
     void DoUserCopy();
     bool HasCompteSelected();
     // Asks for a file and imports it by its kind: a group exchange file, a 2035 export,
@@ -205,6 +210,9 @@ public:
 private:
     void CompteValues(short id, VUVUserComptesValues& values, const unsigned char* typed);
     std::vector<short> SelectedLines();
+    // The account ids of the selected lines, in order: taken before an action that reloads
+    // the lines.
+    std::vector<short> SelectedCompteIds();
 
     bool mRegistered;
     VUVUserComptesPrefs mPrefs;

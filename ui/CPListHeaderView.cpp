@@ -117,6 +117,8 @@ void CPListHeaderView::DrawContents(CPGraphicEnv* env, Rect frame, Rect area) {
     for (size_t i = 0; i < columns.size(); ++i) {
         const CPListHeaderItem c = columns[i];
         if (!c.visible) continue;
+        // A printed title that does not fit across the page is left out with its column.
+        if (IsPrinting() && x + c.width > frame.right - frame.left) break;
         if (x < area.right - frame.left && x + c.width > area.left - frame.left) {
             short level = 0;
             bool ascending = false;

@@ -423,6 +423,8 @@ void CPListWithHeaderView::DrawLine(CPGraphicEnv* env, short line, Rect r, bool 
     for (const CPListHeaderItem& c : header->GetColumns()) {
         if (!c.visible) continue;
         const Rect cell{r.top, x, r.bottom, short(x + c.width)};
+        // A page holds only the columns that fit across it: nothing runs past its frame.
+        if (IsPrinting() && cell.right > r.right) break;
         try {
             DrawLineItem(env, line, c.columnId, cell, c.style, selected);
         } catch (const std::bad_alloc&) {

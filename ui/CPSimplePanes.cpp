@@ -3,7 +3,6 @@
 #include "cocoa/CocoaBoxTabViews.h"
 #include "cocoa/CocoaControls.h"
 #include "graphics/CPQuartzGraphicEnv.h"
-#include "platform/kit/PlatformTheme.h"
 #include "ui/CPPaneAccessibility.h"
 #include "ui/CPWindow.h"
 
@@ -26,11 +25,12 @@ void CopyPString(unsigned char* to, const unsigned char* from) {
 }  // namespace
 
 bool CPDrawApplicationImage(CPGraphicEnv* env, const std::string& name, Rect r) {
-    if (!dynamic_cast<CPQuartzGraphicEnv*>(env)) return false;
-    auto* context = static_cast<PlatformCGContext*>(env->GetContext());
+    auto* quartz = dynamic_cast<CPQuartzGraphicEnv*>(env);
+    if (!quartz || !env->GetContext()) return false;
     const PlatformImage image = CocoaImageNamed(name);
-    if (!context || image.IsNull()) return false;
-    PlatformTheme::DrawImage(*context, PlatformMakeRect(r.left, r.top, r.right - r.left, r.bottom - r.top), image);
+    if (image.IsNull()) return false;
+    // The environment knows which way its context runs: upright in a view and on a page.
+    quartz->DrawImage(image, r);
     return true;
 }
 

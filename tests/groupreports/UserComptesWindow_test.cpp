@@ -13,6 +13,8 @@
 #include "tests/support/FakeSystemStores.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LocalSmtpServer.h"
+#include "tests/support/RecordingLauncher.h"
+#include "records/VUVEntryEditors.h"
 #include "platform/Files.h"
 #include "platform/kit/PlatformDragSession.h"
 #include "ui/CPMenu.h"
@@ -131,7 +133,7 @@ struct UserComptesWindow : GroupFixture {
         module->Prepare(uint32_t(LineOf(name)), v);
         return v;
     }
-    void Select(std::initializer_list<std::string> names) {
+    void Select(const std::vector<std::string>& names) {
         std::vector<short> rows;
         for (const auto& n : names) rows.push_back(short(LineOf(n) - 1));
         List().SetSelection(rows);
@@ -287,6 +289,49 @@ TEST_F(UserComptesWindow, CloseTakesTheSelectedRowsAccountsAndTheGlobalLineNone)
     EXPECT_EQ(Cell("Euros", kVUVComptesColPointe), "-40,00"); // from the group's figures now
 }
 
+// The name the entry editor was opened with.
+std::string gEditedName;
+bool TogglePro(unsigned char* name, CPResourceStorage&, FSSpec*, UserCompte* entry) {
+    gEditedName = Text(name);
+    entry->pro = !entry->pro;
+    return true;
+}
+
+// Edit and reveal act on one selected account line: the entry's editor opens on it, and
+// its file is shown in its folder.
+TEST_F(UserComptesWindow, EditAndRevealTakeOneSelectedAccount) {
+    VUVUserComptes& m = Show();
+    m.SetSortOrder(0);
+    const struct {
+        std::vector<std::string> lines;
+        bool enabled;
+    } states[] = {{{"Caisse"}, true}, {{"Caisse", "Livret"}, false}, {{"=Groupe"}, false}, {{"*Solde global"}, false}};
+    for (const auto& c : states) {
+        SCOPED_TRACE(c.lines.front());
+        Select(c.lines);
+        for (uint32_t command : {kVUVUserComptesEditCommand, kVUVUserComptesShowOriginalCommand}) {
+            bool enabled = !c.enabled, checked = false;
+            EXPECT_TRUE(m.GetCommandState(command, &enabled, &checked));
+            EXPECT_EQ(enabled, c.enabled) << command;
+        }
+    }
+    RecordingLauncher launcher;
+    PlatformScopedDesktop scoped(launcher);
+    Select({"Caisse"});
+    EXPECT_TRUE(m.DoCommand(kVUVUserComptesShowOriginalCommand));
+    ASSERT_EQ(launcher.runs.size(), 1u);
+    const std::string where = std::filesystem::path(folder.Path("Caisse")).parent_path().string();
+    EXPECT_NE(launcher.runs[0].back().find(where), std::string::npos) << launcher.runs[0].back();
+
+    const VUVEntryEditors saved = VUVGetEntryEditors();
+    VUVEntryEditors editors = saved;
+    editors.userCompte = &TogglePro;
+    VUVSetEntryEditors(editors);
+    EXPECT_TRUE(m.DoCommand(kVUVUserComptesEditCommand));
+    VUVSetEntryEditors(saved);
+    EXPECT_EQ(gEditedName, "Caisse");
+}
+
 TEST_F(UserComptesWindow, CopyWritesTheSelectedLinesAsTabSeparatedText) {
     VUVUserComptes& m = Show();
     m.SetSortOrder(0);
@@ -339,9 +384,9 @@ TEST_F(UserComptesWindow, TheLineMenuOffersWhatTheLineAllows) {
         std::vector<uint32_t> commands;
         std::vector<std::string> names;
     } cases[] = {
-        {"Euros", {2006, 0, 2007}, {menuText(kVUVUserComptesMenuClose), remove}},
-        {"Caisse", {2005, 3032, 0, 2007},
-         {menuText(kVUVUserComptesMenuOpen), menuText(kVUVUserComptesMenuRepair), remove}},
+        {"Euros", {2006, 0, 2001, 2003, 0, 2007}, {menuText(kVUVUserComptesMenuClose), L(58), L(59), remove}},
+        {"Caisse", {2005, 3032, 0, 2001, 2003, 0, 2007},
+         {menuText(kVUVUserComptesMenuOpen), menuText(kVUVUserComptesMenuRepair), L(58), L(59), remove}},
         {"=Groupe", {2005}, {menuText(kVUVUserComptesMenuOpen)}},
         {"*Solde global", {2005}, {menuText(kVUVUserComptesMenuOpen)}},
     };
