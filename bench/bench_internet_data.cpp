@@ -16,6 +16,11 @@
 // were sorted whole, twice): on a machine loaded 3.5 times over its processors the load
 // measured 490 to 720 ms of processor; a third of it is the zeroing and first touch of
 // the 40 MB of statement lines a load builds before it writes them.
+// Every line of a statement matched against 100,000 operations (goal: under 2 s), in
+// Release on a machine loaded three times over its processors: 2,000 lines 17 ms,
+// 20,000 lines 100 ms of processor. The lines without an operation used to walk the
+// list once for each cheque, to the search's six seconds for each line; cheque groups
+// are now found by the sums of their members.
 #include "bench/BenchCompte.h"
 #include "core/CPComptaReleveItem.h"
 #include "core/CPDates.h"
@@ -25,6 +30,7 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/Mode.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPWindow.h"
 
 #include "tests/support/MemoryCompte.cpp"
@@ -105,6 +111,62 @@ void BM_FirstMatchAmongHundredThousand(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstMatchAmongHundredThousand)->Unit(benchmark::kMillisecond);
+
+// Every line of a statement of 2,000 (and 20,000) lines matched against 100,000 operations, a tenth
+// of them cheques, as the search for the next line to handle walks them: each line
+// strictly, then loosely. Most lines have their operation; one in twenty has none and
+// is searched for a group of operations to the end of the list.
+void BM_EveryLineMatchedAmongHundredThousand(benchmark::State& state) {
+    PlatformSetTestClock(CPGetDate(15, 6, 2026) + 12 * 3600);
+    TempFolder folder;
+    BenchCompte compte;
+    compte.Open();
+    std::mt19937 rng(11);
+    std::vector<double> amounts;
+    for (int n = 0; n < kOperations; ++n) {
+        Operation op;
+        op.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
+        op.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), uint16_t(2020 + n % 6));
+        op.status = kOpEngage;
+        op.tiers = short(n % 500);
+        if (n % 10 == 0) {
+            const std::string number = std::to_string(1000000 + n / 10);
+            CPSetFieldText(op.noCheque, sizeof(op.noCheque), Pascal(number));
+        }
+        compte.Append(op, {});
+        amounts.push_back(op.montant);
+    }
+    const int lines = int(state.range(0));
+    std::vector<CPComptaReleveItem> items(size_t(lines), CPComptaReleveItem{});
+    for (int n = 0; n < lines; ++n) {
+        auto& item = items[size_t(n)];
+        item.nature = 2;
+        item.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), 2025);
+        // Amounts beyond any operation's have no match, alone or in groups.
+        item.montant = n % 20 == 19 ? 20000.0 + n : amounts[size_t(n) * 37 % amounts.size()];
+        CPStrCopy(reinterpret_cast<const unsigned char*>("\024PAIEMENT CB MAGASIN"), item.libelle);
+    }
+    auto* tel = new VUVCompteTel(compte); // the account deletes it
+    tel->SetDataFile(folder.Spec("data"));
+    tel->Preload();
+    tel->LoadInternetData(items);
+    if (tel->GetShownCount() != uint32_t(lines)) state.SkipWithError("lines lost");
+    int matched = 0;
+    for (auto _ : state) {
+        matched = 0;
+        for (uint32_t s = 1; s <= tel->GetShownCount(); ++s) {
+            uint32_t position = 0;
+            std::vector<uint32_t> rows;
+            if (tel->FindFirstValidOperation(s, true, &position, &rows) ||
+                tel->FindFirstValidOperation(s, false, &position, &rows))
+                ++matched;
+        }
+        benchmark::DoNotOptimize(matched);
+    }
+    state.counters["matched"] = matched;
+    if (matched < lines - lines / 20) state.SkipWithError("lines without their operation");
+}
+BENCHMARK(BM_EveryLineMatchedAmongHundredThousand)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The module in its window over 50,000 statement lines and 20,000 card lines of two
 // cards, with a few hundred operations beside them.

@@ -345,6 +345,23 @@ protected:
     // The row of an operation of the list, found by its place in the order.
     uint32_t RowOf(int32_t id, const Operation& op);
     void IndexOperation(int32_t id, double montant, bool add);
+    // The list's third parties, amounts and cheque groups, read once from the account
+    // and dropped whenever the list changes, so that a line's group is found without
+    // walking the list once for each operation.
+    struct GroupIndex {
+        bool built = false;
+        std::vector<CPResID> tiers;  // by row less one
+        std::vector<double> montants; // by row less one
+        // The rows sharing a third party and a cheque number (case and accents aside),
+        // in list order; and for each row, its group (from 1, 0: none) and place in it.
+        std::vector<std::vector<uint32_t>> groups;
+        std::vector<std::pair<uint32_t, uint32_t>> groupOf;
+        // The sum of a group from each member to its end, in cents, to that member's row.
+        std::multimap<int64_t, uint32_t> bySum;
+        // The rows followed by an operation of the same third party.
+        std::vector<uint32_t> runStarts;
+    };
+    const GroupIndex& Groups();
     bool ApplyRule(const VUVInternetDataItem& line, Operation& op);
     void DoUserForget();
     // A bank label rule made from the selected line's label, through the rule editor.
@@ -373,6 +390,7 @@ protected:
     // The operations of the list by amount in cents, so that a line's candidates are
     // found without a scan.
     std::multimap<int64_t, int32_t> mByCents;
+    GroupIndex mGroups;
     std::unique_ptr<VUVCartesResourceSet> fCartes;
     std::unique_ptr<VUVCartesSepareesResourceSet> fCartesSeparees;
     VUVInternetDataSort fDataSort;

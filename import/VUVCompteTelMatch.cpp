@@ -8,6 +8,7 @@
 #include "core/CPQuestions.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
+#include "platform/TextUtils.h"
 #include "core/CPSystemHelpers.h"
 #include "records/Categorie.h"
 #include "records/Operation.h"
@@ -90,6 +91,7 @@ void VUVCompteTel::SortOperations(const VUVStdListSortKeys& keys) {
     std::sort(ops.begin(), ops.end(), [&](const auto& a, const auto& b) {
         return CompareOperations(a.first, a.second, b.first, b.second) < 0;
     });
+    mGroups.built = false;
     std::unordered_map<int32_t, uint32_t> rows;
     for (size_t i = 0; i < ops.size(); ++i) {
         fOperations[i] = ops[i].second;
@@ -110,6 +112,7 @@ int64_t Cents(double montant) {
 } // namespace
 
 void VUVCompteTel::IndexOperation(int32_t id, double montant, bool add) {
+    mGroups.built = false;
     const int64_t key = Cents(montant);
     if (add) {
         mByCents.emplace(key, id);
@@ -158,6 +161,7 @@ void VUVCompteTel::Preload() {
     });
     fOperations.reserve(ops.size());
     mByCents.clear();
+    mGroups.built = false;
     for (const auto& [o, i] : ops) {
         fOperations.push_back(i);
         IndexOperation(i, o.montant, true);
@@ -168,6 +172,7 @@ void VUVCompteTel::Preload() {
 void VUVCompteTel::Reset() {
     fOperations.clear();
     mByCents.clear();
+    mGroups.built = false;
     fOpSelection.clear();
     VUVCompteModule::Reset();
 }
@@ -270,54 +275,89 @@ bool VUVCompteTel::FindOperation(const VUVInternetDataItem& line, bool strict, u
     return true;
 }
 
+const VUVCompteTel::GroupIndex& VUVCompteTel::Groups() {
+    if (mGroups.built) return mGroups;
+    GroupIndex& g = mGroups;
+    const size_t count = fOperations.size();
+    g.tiers.assign(count, 0);
+    g.montants.assign(count, 0);
+    g.groups.clear();
+    g.groupOf.assign(count, {0, 0});
+    g.bySum.clear();
+    g.runStarts.clear();
+    std::unordered_map<std::string, uint32_t> byKey;
+    for (size_t i = 0; i < count; ++i) {
+        Operation op;
+        GetCompte().GetOperation(fOperations[i], &op);
+        g.tiers[i] = op.tiers;
+        g.montants[i] = op.montant;
+        Str255 number;
+        CPGetFieldText(op.noCheque, sizeof(op.noCheque), number);
+        if (number[0] == 0) continue;
+        // Numbers equal with case and accents aside share a key.
+        std::string key(reinterpret_cast<const char*>(&op.tiers), sizeof(op.tiers));
+        key += PlatformLooseKey(number);
+        const auto [at, fresh] = byKey.emplace(std::move(key), uint32_t(g.groups.size()));
+        if (fresh) g.groups.emplace_back();
+        g.groupOf[i] = {at->second + 1, uint32_t(g.groups[at->second].size())};
+        g.groups[at->second].push_back(uint32_t(i) + 1);
+    }
+    for (const auto& rows : g.groups) {
+        double sum = 0;
+        for (size_t k = rows.size(); k-- > 0;) {
+            sum += g.montants[rows[k] - 1];
+            g.bySum.emplace(Cents(sum), rows[k]);
+        }
+    }
+    for (size_t i = 1; i < count; ++i)
+        if (g.tiers[i] == g.tiers[i - 1]) g.runStarts.push_back(uint32_t(i));
+    g.built = true;
+    return g;
+}
+
 bool VUVCompteTel::FindOperations(const VUVInternetDataItem& line, bool strict, uint32_t* position,
                                   std::vector<uint32_t>* rows) {
     const uint32_t start = PlatformTickCount();
     auto late = [&] { return PlatformTickCount() - start > kVUVFindOperationsTicks; };
+    const GroupIndex& g = Groups();
     const uint32_t count = uint32_t(fOperations.size());
-    auto read = [&](uint32_t row, Operation& op) { GetCompte().GetOperation(fOperations[row - 1], &op); };
     const uint32_t from = std::max<uint32_t>(*position, 1);
-    // Groups sharing a cheque (deposit) number and a third party.
-    for (uint32_t a = from; a <= count; ++a) {
-        Operation opA;
-        read(a, opA);
-        if (late()) return false;
-        if (strict && line.numero[0] && !SameNumber(opA.noCheque, sizeof(opA.noCheque), line.numero, false))
-            continue;
-        Str255 number;
-        CPGetFieldText(opA.noCheque, sizeof(opA.noCheque), number);
-        if (number[0] == 0) continue;
-        double sum = opA.montant;
-        std::vector<uint32_t> members{a};
-        for (uint32_t b = a + 1; b <= count; ++b) {
-            Operation opB;
-            read(b, opB);
-            if (opB.tiers == opA.tiers && SameNumber(opB.noCheque, sizeof(opB.noCheque), number, false)) {
-                sum += opB.montant;
-                members.push_back(b);
-            }
-            if (late()) return false;
+    // Groups sharing a cheque (deposit) number and a third party: an operation A and
+    // the later ones of its group. The first A in list order whose group adds up to the
+    // line; the index gives the A whose group's sum is near, added up again here in
+    // list order as the list is read.
+    const int64_t cents = Cents(line.montant);
+    uint32_t first = 0;
+    for (auto it = g.bySum.lower_bound(cents - 2); it != g.bySum.end() && it->first <= cents + 2; ++it) {
+        const uint32_t a = it->second;
+        if (a < from || (first && a >= first)) continue;
+        if (strict && line.numero[0]) {
+            Operation opA;
+            GetCompte().GetOperation(fOperations[a - 1], &opA);
+            if (!SameNumber(opA.noCheque, sizeof(opA.noCheque), line.numero, false)) continue;
         }
-        if (std::fabs(sum - line.montant) < kExact) {
-            *position = a;
-            rows->clear();
-            for (uint32_t m : members) rows->push_back(m);
-            return true;
-        }
+        const auto [group, place] = g.groupOf[a - 1];
+        const std::vector<uint32_t>& members = g.groups[group - 1];
+        double sum = g.montants[a - 1];
+        for (size_t k = place + 1; k < members.size(); ++k) sum += g.montants[members[k] - 1];
+        if (std::fabs(sum - line.montant) < kExact) first = a;
+    }
+    if (first) {
+        const auto [group, place] = g.groupOf[first - 1];
+        const std::vector<uint32_t>& members = g.groups[group - 1];
+        *position = first;
+        rows->assign(members.begin() + place, members.end());
+        return true;
     }
     if (strict) return false;
-    // Sums of two to five operations of one third party in an unbroken run.
-    for (uint32_t a = from; a <= count; ++a) {
-        Operation opA;
-        read(a, opA);
+    // Sums of two to five operations of one third party in an unbroken run: only an
+    // operation followed by one of its third party starts one.
+    for (auto s = std::lower_bound(g.runStarts.begin(), g.runStarts.end(), from); s != g.runStarts.end(); ++s) {
+        const uint32_t a = *s;
         if (late()) return false;
         std::vector<std::pair<uint32_t, double>> run;
-        for (uint32_t b = a + 1; b <= count; ++b) {
-            Operation opB;
-            read(b, opB);
-            if (opB.tiers != opA.tiers) break;
-            run.emplace_back(b, double(opB.montant));
-        }
+        for (uint32_t b = a + 1; b <= count && g.tiers[b - 1] == g.tiers[a - 1]; ++b)
+            run.emplace_back(b, g.montants[b - 1]);
         std::vector<uint32_t> members{a};
         // Depth-first over later members in list order: A+B, then A+B+C..., as nested loops.
         std::function<bool(size_t, double)> extend = [&](size_t next, double sum) -> bool {
@@ -332,7 +372,7 @@ bool VUVCompteTel::FindOperations(const VUVInternetDataItem& line, bool strict, 
             }
             return false;
         };
-        if (extend(0, opA.montant)) {
+        if (extend(0, g.montants[a - 1])) {
             *position = a;
             *rows = members;
             return true;

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <tuple>
@@ -628,6 +629,109 @@ TEST_F(CompteTel, TheAmountIndexAnswersAsTheScan) {
                 ASSERT_EQ(byIndex, byScan) << n;
             }
         }
+    }
+}
+
+// The group search as the list is read: for each operation, its cheque group, then
+// (loosely) the sums of its run of one third party.
+bool ScanFindGroup(VUVCompteTel& tel, const VUVInternetDataItem& line, bool strict, uint32_t* position,
+                   std::vector<uint32_t>* rows) {
+    const uint32_t count = uint32_t(tel.GetOperations().size());
+    auto op = [&](uint32_t row) {
+        Operation o;
+        tel.GetOpItem(row, &o, nullptr);
+        return o;
+    };
+    auto number = [](const Operation& o) {
+        Str255 n;
+        CPGetFieldText(o.noCheque, sizeof(o.noCheque), n);
+        return Text(n);
+    };
+    for (uint32_t a = *position; a <= count; ++a) {
+        const Operation opA = op(a);
+        if (strict && line.numero[0] && !CPEqualString(Pascal(number(opA)), line.numero, false)) continue;
+        if (number(opA).empty()) continue;
+        double sum = opA.montant;
+        std::vector<uint32_t> members{a};
+        for (uint32_t b = a + 1; b <= count; ++b) {
+            const Operation opB = op(b);
+            if (opB.tiers == opA.tiers && CPEqualString(Pascal(number(opB)), Pascal(number(opA)), false))
+                sum += opB.montant, members.push_back(b);
+        }
+        if (std::fabs(sum - line.montant) < 0.0001) return *position = a, *rows = members, true;
+    }
+    if (strict) return false;
+    for (uint32_t a = *position; a <= count; ++a) {
+        std::vector<uint32_t> run;
+        for (uint32_t b = a + 1; b <= count && op(b).tiers == op(a).tiers; ++b) run.push_back(b);
+        std::vector<uint32_t> members{a};
+        std::function<bool(size_t, double)> extend = [&](size_t next, double sum) {
+            for (size_t i = next; i < run.size() && members.size() < 5; ++i) {
+                members.push_back(run[i]);
+                const double total = sum + op(run[i]).montant;
+                if (std::fabs(total - line.montant) < 0.0001 || extend(i + 1, total)) return true;
+                members.pop_back();
+            }
+            return false;
+        };
+        if (extend(0, op(a).montant)) return *position = a, *rows = members, true;
+    }
+    return false;
+}
+
+TEST_F(CompteTel, TheGroupIndexAnswersAsTheScan) {
+    std::mt19937 rng(73);
+    const double amounts[] = {-10, -20, -30, -5.5, 12.25, 100, -0.1, 0.2};
+    const char* numbers[] = {"", "", "", "R1", "r1", "R2", "Ré3", "RE3"};
+    std::vector<int32_t> ids;
+    for (int n = 0; n < 160; ++n) {
+        ids.push_back(AddOp(amounts[rng() % 8], Date(2026, 1 + rng() % 3, 1 + rng() % 28), kOpEngage,
+                            numbers[rng() % 8], short(rng() % 3)));
+        // Changed and deleted on the way, as the account's hooks tell them.
+        if (n % 13 == 0) {
+            Operation op = Op(ids[rng() % ids.size()]);
+            op.montant = amounts[rng() % 8];
+            op.tiers = short(rng() % 3);
+            compte.ModifyOperation(ids[rng() % ids.size()], op);
+        }
+        if (n % 19 == 0) compte.DeleteOperation(ids[rng() % ids.size()]);
+        if (n % 10 != 9) continue;
+        for (int k = 0; k < 12; ++k) {
+            double total = 0;
+            for (int m = 1 + int(rng() % 4); m > 0; --m) total += amounts[rng() % 8];
+            const VUVInternetDataItem line = LineOf(total, Date(2026, 2, 1), numbers[rng() % 8]);
+            for (bool strict : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "operations " << n << ", line " << total << ", strict " << strict);
+                const uint32_t from = 1 + rng() % 20;
+                uint32_t byIndex = from, byScan = from;
+                std::vector<uint32_t> indexRows, scanRows;
+                const bool found = module->FindOperations(line, strict, &byIndex, &indexRows);
+                ASSERT_EQ(found, ScanFindGroup(*module, line, strict, &byScan, &scanRows));
+                if (found) {
+                    ASSERT_EQ(byIndex, byScan);
+                    ASSERT_EQ(indexRows, scanRows);
+                }
+            }
+        }
+    }
+}
+
+// A deposit at the end of a list of many cheques is found well within the search's
+// time, the clock moving on at each reading.
+TEST_F(CompteTel, ADepositAfterManyChequesIsFoundInTime) {
+    const uint32_t d = Date(2026, 1, 1);
+    for (int n = 0; n < 2000; ++n)
+        AddOp(-double(1 + n % 300), d + uint32_t(n) * 60, kOpEngage, std::to_string(1000000 + n).c_str(),
+              short(n % 40));
+    AddOp(120, d + 3000 * 60, kOpEngage, "D77", 5);
+    AddOp(80.5, d + 3001 * 60, kOpEngage, "d77", 5);
+    uint32_t ticks = 0;
+    PlatformSetTickSource([&] { return ticks += 1; });
+    for (bool strict : {true, false}) {
+        uint32_t position = 1;
+        std::vector<uint32_t> rows;
+        ASSERT_TRUE(module->FindOperations(LineOf(200.5, d), strict, &position, &rows)) << strict;
+        EXPECT_EQ(rows, (std::vector<uint32_t>{2001, 2002}));
     }
 }
 

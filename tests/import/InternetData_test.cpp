@@ -8,12 +8,21 @@
 #include "core/CPNumbers.h"
 #include "platform/Clock.h"
 #include "tests/support/MemoryCompte.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +160,160 @@ TEST(InternetDataFile, EveryKindOfRecordReadRewrittenAndReadAgain) {
     }
     // Rewriting what was just written, unchanged, gives the same bytes.
     EXPECT_EQ(Rewrite(rewritten, again.lines), rewritten);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A data file kept in the tree (markers, braces inside parentheses, card lines 59 and
+// 61 days old and of tomorrow, one-character labels, a damaged record, Mac Roman
+// text) read, changed in memory, rewritten against the golden bytes and read again.
+TEST(InternetDataFile, AGoldenFileReadRewrittenAndReadAgain) {
+    const std::string bytes = ReadFile(std::string(KAMBRIO_FIXTURES_DIR) + "/import/donnees/donnees.txt");
+    ASSERT_FALSE(bytes.empty());
+    VUVInternetDataContent content;
+    VUVReadInternetData(bytes, kNow, content);
+    EXPECT_TRUE(content.hasSolde);
+    EXPECT_DOUBLE_EQ(content.solde, 1234.5);
+    EXPECT_EQ(content.soldeDate, kToday);
+    EXPECT_EQ(content.skipped, 2u); // the damaged record and the unknown one
+    auto lines = ByLabel(content);
+    const struct {
+        const char* label;
+        uint32_t kind;
+        bool forgotten, added, removed, deleted;
+        const char* numero;
+    } read[] = {
+        {"Loyer juin", kVUVDataOperation, true, false, false, false, ""},
+        {"CHEQUE 12345678", kVUVDataOperation, false, false, false, false, "2345678"},
+        {"{Outil} (bis)", kVUVDataOperation, true, false, false, false, "0001234"}, // braces only on cards
+        {"Carrefour", kVUVDataCarte, true, true, true, false, "497012"},             // 59 days old
+        {"Vieille ligne", kVUVDataCarte, false, false, true, true, "497012"},        // 61 days old
+        {"Demain", kVUVDataCarte, false, false, true, false, "497012"},
+        {"Fnac", kVUVDataCarte, false, true, false, false, "497012"},
+        {"X", kVUVDataOperation, false, false, false, false, ""},
+        {"Y", kVUVDataOperation, true, false, false, false, ""},
+        {"Z", kVUVDataCarte, false, true, false, false, "497012"},
+        {"Pr\x8El\x8Evement", kVUVDataOperation, false, false, false, false, ""},
+    };
+    ASSERT_EQ(lines.size(), std::size(read));
+    for (const auto& c : read) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(lines.count(c.label));
+        const auto& line = lines[c.label];
+        EXPECT_EQ(line.kind, c.kind);
+        EXPECT_EQ(line.forgotten, c.forgotten);
+        EXPECT_EQ(line.added, c.added);
+        EXPECT_EQ(line.removedFromCard, c.removed);
+        EXPECT_EQ(line.deleted, c.deleted);
+        EXPECT_EQ(Text(line.numero), c.numero);
+    }
+    // Amounts with the decimal comma the program writes, or a point.
+    EXPECT_DOUBLE_EQ(lines["Loyer juin"].montant, -500);
+    EXPECT_DOUBLE_EQ(lines["CHEQUE 12345678"].montant, -42.1);
+
+    // What the user did meanwhile: flags put on and taken off, one-character labels
+    // included, and an amount corrected.
+    std::vector<VUVInternetDataItem> changed = content.lines;
+    for (auto& line : changed) {
+        const std::string label = Text(line.libelle);
+        if (label == "Loyer juin") line.forgotten = false;
+        if (label == "X") line.forgotten = true;
+        if (label == "Y") line.forgotten = false;
+        if (label == "Z") line.added = false, line.forgotten = true;
+        if (label == "Fnac") line.forgotten = true;
+        if (label == "Demain") line.removedFromCard = false;
+        if (label == "Pr\x8El\x8Evement") line.montant = -61.3;
+    }
+    const std::string rewritten = Rewrite(bytes, changed);
+    const std::string golden = std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/import/donnees-reecrites.txt";
+    const bool same = rewritten == ReadFile(golden);
+    const std::string out = std::string(KAMBRIO_BINARY_DIR) + "/golden-output/import";
+    if (!same || std::getenv("KAMBRIO_UPDATE_GOLDENS")) {
+        std::filesystem::create_directories(out);
+        std::ofstream(out + "/donnees-reecrites.txt", std::ios::binary) << rewritten;
+    }
+    EXPECT_TRUE(same) << "see " << out << "/donnees-reecrites.txt";
+
+    // Read again, every line kept has the flags and amount it had in memory.
+    VUVInternetDataContent again;
+    VUVReadInternetData(rewritten, kNow, again);
+    EXPECT_FALSE(again.hasSolde);
+    EXPECT_EQ(again.skipped, 2u);
+    auto reread = ByLabel(again);
+    EXPECT_EQ(reread.size(), std::size(read) - 1);
+    EXPECT_FALSE(reread.count("Vieille ligne"));
+    for (const auto& line : changed) {
+        if (line.deleted) continue;
+        const std::string label = Text(line.libelle);
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(reread.count(label));
+        const auto& now = reread[label];
+        EXPECT_EQ(now.forgotten, line.forgotten);
+        EXPECT_EQ(now.added, line.added);
+        EXPECT_EQ(now.removedFromCard, line.removedFromCard);
+        EXPECT_DOUBLE_EQ(now.montant, line.montant);
+    }
+    EXPECT_EQ(Rewrite(rewritten, again.lines), rewritten);
+}
+
+// A process rewriting the data file over and over (each time turning every line's
+// forgotten flag round) is killed at random moments: the file left is always the old
+// one or the new one, whole.
+TEST(InternetDataFile, AWriterKilledMidRewriteLeavesTheOldOrTheNewFileWhole) {
+    TempFolder folder;
+    const FSSpec file = folder.Spec("donnees");
+    std::string plain;
+    for (int n = 0; n < 3000; ++n)
+        VUVAppendInternetRecord(plain, n % 3 ? kVUVDataOperation : kVUVDataCarte, kToday - uint32_t(n % 50) * kDay,
+                                Pascal("LIGNE " + std::to_string(n)), -n / 100.0, Pascal(std::to_string(n)),
+                                Pascal("memo"), VUVInternetDataFormat());
+    auto turnRound = [](const std::string& bytes) {
+        VUVInternetDataContent content;
+        VUVReadInternetData(bytes, kNow, content);
+        for (auto& line : content.lines) line.forgotten = !line.forgotten;
+        return Rewrite(bytes, content.lines);
+    };
+    const std::string forgotten = turnRound(plain);
+    ASSERT_NE(forgotten, plain);
+    ASSERT_EQ(turnRound(forgotten), plain);
+
+    // The kills fall over a few rewrites' time, whatever the build's speed.
+    const auto start = std::chrono::steady_clock::now();
+    VUVWriteInternetDataBytes(file, turnRound(plain));
+    const auto once = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::mt19937 random(71);
+    int seen[2] = {0, 0};
+    for (int round = 0; round < 16; ++round) {
+        VUVWriteInternetDataBytes(file, plain);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                for (;;) {
+                    VUVWriteInternetDataBytes(file, turnRound(VUVReadInternetDataBytes(file, false)));
+                }
+            } catch (...) {
+                _exit(2);
+            }
+        }
+        usleep(useconds_t(random() % uint32_t(3 * once.count() + 1)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        const std::string left = VUVReadInternetDataBytes(file, false);
+        const bool old = left == plain, fresh = left == forgotten;
+        EXPECT_TRUE(old || fresh) << "round " << round << ": " << left.size() << " bytes";
+        ++seen[fresh ? 1 : 0];
+    }
+    // Both outcomes turn up, or the kills did not fall inside the rewrites.
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
 }
 
 TEST(InternetDataFile, LongTextsAndSeparatorsInsideFields) {
