@@ -57,6 +57,10 @@ struct Detail : GroupFixture {
         dollarsLoyer = Add(*dollars, MakeOp(-100, kOpEngage, Day(1, 3), 1));
     }
     ~Detail() override {
+        // The group's module windows go while the event pump still holds their timers.
+        dollars.reset();
+        euros.reset();
+        group.reset();
         PlatformSetUI(nullptr);
         backend.reset();
         PlatformWindowServer::Shared().Reset();
