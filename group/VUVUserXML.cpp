@@ -1,6 +1,6 @@
 // The group's XML export: its identity, account-list settings and address, the
-// record sets it shares with the accounts, its articles and VAT returns, then every
-// account with its own content.
+// record sets it shares with the accounts and its articles, then every account with
+// its own content.
 // Nothing reads it back.
 #include "account/VUVCompte.h"
 #include "core/CPString.h"
@@ -10,7 +10,6 @@
 #include "group/VUVUserTitresSet.h"
 #include "records/UserCompte.h"
 #include "records/VUVArticleDataStructure.h"
-#include "records/VUVBusinessDataStructures.h"
 #include "records/VUVImmobilisationDataStructure.h"
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
@@ -79,7 +78,6 @@ void VUVUserPreferences::ExportXML(CPXMLWriterNode& node) {
         AddSet(groupe, "IMMO", VUVImmobilisationDataStructure(GetImmobilisations()));
         // An article names its category and VAT rate rather than giving their ids.
         AddSet(groupe, "ARTI", VUVArticleDataStructure(GetArticles(), GetCategories(), GetTVAs()));
-        AddSet(groupe, "DTVA", VUVDeclarationTVADataStructure(GetDeclarationsTVA()));
     }
 
     CPXMLWriterNode comptes(&node, CPString("COMPTES"), true, false);

@@ -11,7 +11,6 @@
 #include "records/Categorie.h"
 #include "records/UserCompte.h"
 #include "records/VUVArticleDataStructure.h"
-#include "records/VUVBusinessDataStructures.h"
 #include "tests/group/OpeningContainer.h"
 #include "tests/support/InvoiceGroup.h"
 #include "tests/support/RunCommand.h"
@@ -74,33 +73,6 @@ struct UserXML : ::testing::Test {
             out.pop_back();
         return out;
     }
-    // Every property of the record id as the set's element holds it, checked against the
-    // table's text and written through the table into the blank record copy; answers how
-    // many properties were read.
-    int ReadBack(const std::string& path, const char* element, const CPDataStructure& table, short id, short copy) {
-        const std::string data =
-            "/vuv/GROUPE/" + std::string(element) + "/resource[id=" + std::to_string(id) + "]/data/";
-        int checked = 0;
-        for (int16_t index = 1; index <= table.GetNbOfProperties(); ++index) {
-            uint32_t code = 0, type = 0;
-            int32_t offset = 0, size = 0;
-            table.GetPropertyInfos(index, code, type, offset, size);
-            if (code == kCPNameProperty) continue; // held by the set
-            // Spaces in a code are escaped in the element's name ("pu  ": "pu_x0020__x0020_").
-            const std::string tag =
-                CPXMLEncodeName({char(code >> 24), char(code >> 16), char(code >> 8), char(code)});
-            SCOPED_TRACE(tag);
-            const std::string written = XPath(path, "string(" + data + tag + ")");
-            CPString expected;
-            table.GetProperty(&id, index, expected);
-            EXPECT_EQ(written, Text(static_cast<const unsigned char*>(expected)));
-            CPString text(written.c_str());
-            short target = copy;
-            table.SetProperty(&target, index, text);
-            ++checked;
-        }
-        return checked;
-    }
 };
 
 TEST_F(UserXML, APopulatedGroupIsWellFormedXMLInTheDocumentsOrder) {
@@ -149,8 +121,8 @@ TEST_F(UserXML, APopulatedGroupIsWellFormedXMLInTheDocumentsOrder) {
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/COMPTES_SORTBY)"), "3");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/ADRESSE_SOCIETE)"), "Durand & Fils <SARL>");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/ADRESSE_EMAIL)"), "contact@durand.fr");
-    // The values, then the thirteen sets, in the document's order.
-    EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/*)"), "28");
+    // The values, then the twelve sets, in the document's order.
+    EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/*)"), "27");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[1])"), "NOM");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[15])"), "ADRESSE_EMAIL");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[16])"), "DEVI");
@@ -158,7 +130,6 @@ TEST_F(UserXML, APopulatedGroupIsWellFormedXMLInTheDocumentsOrder) {
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[25])"), "FLTR");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[26])"), "IMMO");
     EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[27])"), "ARTI");
-    EXPECT_EQ(XPath(path, "name(/vuv/GROUPE/*[28])"), "DTVA");
     EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/DEVI/*)"), "0"); // no currency: an empty set
     EXPECT_EQ(XPath(path, "count(/vuv/GROUPE/CATE/resource)"), "2");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/CATE/resource[2]/name)"), "Salaire \"net\"");
@@ -221,56 +192,30 @@ TEST_F(UserXML, ArticlesGoOutWithTheirPropertiesAndComeBackAsTheyWere) {
     Article blank;
     group->GetArticles()->AddResource(copy, Pascal("Copie"), &blank, sizeof blank, nullptr);
     VUVArticleDataStructure table(group->GetArticles(), group->GetCategories(), group->GetTVAs());
-    EXPECT_EQ(ReadBack(path, "ARTI", table, id, copy), 10);
+    int checked = 0;
+    for (int16_t index = 1; index <= table.GetNbOfProperties(); ++index) {
+        uint32_t code = 0, type = 0;
+        int32_t offset = 0, size = 0;
+        table.GetPropertyInfos(index, code, type, offset, size);
+        if (code == kCPNameProperty) continue; // held by the set
+        // Spaces in a code are escaped in the element's name ("pu  ": "pu_x0020__x0020_").
+        const std::string tag = CPXMLEncodeName({char(code >> 24), char(code >> 16), char(code >> 8), char(code)});
+        SCOPED_TRACE(tag);
+        const std::string written = XPath(path, "string(/vuv/GROUPE/ARTI/resource/data/" + tag + ")");
+        CPString expected;
+        table.GetProperty(&id, index, expected);
+        EXPECT_EQ(written, Text(static_cast<const unsigned char*>(expected)));
+        CPString text(written.c_str());
+        short target = copy;
+        table.SetProperty(&target, index, text);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 10);
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/ARTI/resource/data/cate)"), "Services");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/ARTI/resource/data/taux)"), "TVA 20");
     Article back;
     ASSERT_TRUE(group->GetArticles()->ReadResource(copy, &back, sizeof back));
     EXPECT_EQ(std::memcmp(&back, &conseil, sizeof back), 0);
-}
-
-// The VAT returns go out in the order of the set, each figure under its own code; read
-// back through the returns' table, each gives the return again.
-TEST_F(UserXML, VATReturnsGoOutWithTheirFiguresAndComeBackAsTheyWere) {
-    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
-    CPResourceSet* returns = group->GetDeclarationsTVA();
-    DeclarationTVA mai;
-    mai.annee = 2026;
-    mai.periode = 5;
-    mai.ventes = 3000.5;
-    mai.acquiCEE = 1000;
-    mai.livraisonCEE = 250;
-    mai.exportHorsCEE = 125.25;
-    mai.baseN = 2000;
-    mai.tvaN = 392;
-    mai.baseR = 1000;
-    mai.tvaR = 55;
-    mai.tvaDedImmo = 12;
-    mai.tvaDed = 98;
-    mai.tvaCredit = 100;
-    mai.tvaReversee = 237;
-    const short id = returns->GetUniqueID();
-    returns->AddResource(id, Pascal("Mai 2026"), &mai, sizeof mai, nullptr);
-    DeclarationTVA juin;
-    juin.annee = 2026;
-    juin.periode = 6;
-    const short other = returns->GetUniqueID();
-    returns->AddResource(other, Pascal("Juin 2026"), &juin, sizeof juin, nullptr);
-
-    const std::string path = Export();
-    ASSERT_EQ(RunCommand("xmllint --nonet --noout '" + path + "' 2>&1"), "");
-    ASSERT_EQ(XPath(path, "count(/vuv/GROUPE/DTVA/resource)"), "2");
-    EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/DTVA/resource[id=" + std::to_string(id) + "]/name)"), "Mai 2026");
-    EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/DTVA/resource[id=" + std::to_string(other) + "]/data/peri)"), "6");
-
-    const short copy = returns->GetUniqueID();
-    DeclarationTVA blank;
-    returns->AddResource(copy, Pascal("Copie"), &blank, sizeof blank, nullptr);
-    EXPECT_EQ(ReadBack(path, "DTVA", VUVDeclarationTVADataStructure(returns), id, copy), 14);
-    DeclarationTVA back;
-    ASSERT_TRUE(returns->ReadResource(copy, &back, sizeof back));
-    EXPECT_EQ(std::memcmp(&back, &mai, sizeof back), 0);
 }
 
 TEST_F(UserXML, TheFileFormWritesAnXMLFileWithNoPasswordAndAnUnsetCurrency) {
