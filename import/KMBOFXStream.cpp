@@ -44,7 +44,6 @@ void Cut(unsigned char* s, uint8_t max) {
     if (s[0] > max) s[0] = max;
 }
 
-// Line ends (CR, LF, CR LF) in the first count bytes of a stream; its marker is kept.
 // The character references both forms of the format write for <, >, &, " and ';
 // any other '&' is text as it stands.
 void References(unsigned char* s) {
@@ -71,6 +70,7 @@ void References(unsigned char* s) {
     s[0] = static_cast<unsigned char>(j);
 }
 
+// Line ends (CR, LF, CR LF) in the first count bytes of a stream; its marker is kept.
 uint32_t LinesBefore(CPStream& stream, int32_t count) {
     const int32_t saved = stream.GetMarker();
     stream.SetMarker(0, kCPFromStart);
