@@ -63,11 +63,18 @@ void PlatformSecondsToDate(uint32_t seconds, PlatformDateTime& f) {
 uint32_t PlatformNow() {
     if (sTestClock) return *sTestClock;
     std::time_t now = std::time(nullptr);
+    // Turning the clock into local time takes the time-zone lock; lists ask for today
+    // once per line, so the answer is kept for the second it was worked out in.
+    thread_local std::time_t keptAt = -1;
+    thread_local uint32_t kept = 0;
+    if (now == keptAt) return kept;
     std::tm local{};
     localtime_r(&now, &local);
     PlatformDateTime f{int16_t(local.tm_year + 1900), int16_t(local.tm_mon + 1), int16_t(local.tm_mday),
                        int16_t(local.tm_hour),        int16_t(local.tm_min),     int16_t(local.tm_sec), 0};
-    return PlatformDateToSeconds(f);
+    kept = PlatformDateToSeconds(f);
+    keptAt = now;
+    return kept;
 }
 
 uint32_t PlatformTickCount() {

@@ -47,7 +47,7 @@ bool HasFacturesWord(ClassementFactures key) {
 // ---------------------------------------------------------------------------
 // VUVCompteListGroupPref
 
-VUVCompteListGroupPref::VUVCompteListGroupPref(Classement key, Operation op, bool isExtended)
+VUVCompteListGroupPref::VUVCompteListGroupPref(Classement key, const Operation& op, bool isExtended)
     : classement(key), extended(isExtended) {
     switch (key) {
     case 0:

@@ -37,7 +37,7 @@ static_assert(sizeof(VUVCompteListGroupData) == 8);
 // A group heading of the operations list.
 struct VUVCompteListGroupPref {
     VUVCompteListGroupPref() = default;
-    VUVCompteListGroupPref(Classement key, Operation op, bool isExtended);
+    VUVCompteListGroupPref(Classement key, const Operation& op, bool isExtended);
 
     void Encode(const CPDataEncoding& encoding);
     void Decode(const CPDataEncoding& encoding);
