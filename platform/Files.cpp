@@ -1048,26 +1048,44 @@ int16_t PlatformCopyPermissions(const FSSpec& from, const FSSpec& to) {
 
 // ---------------------------------------------------------------- folders and volumes
 
+// A walk asks for items 1, 2, 3… in turn: the folder is read and sorted when the walk
+// asks for its first item (or for any item out of turn), and the next items of the same
+// walk come from that reading, so a walk over n items reads the folder once, not n times.
+// A walk thus sees the folder as it was when it began.
 int16_t PlatformGetNthFolderItem(const FSSpec& folder, int n, FSSpec* item, bool* isFolder) {
     const std::string path = PlatformSpecPath(folder);
     using Entry = PlatformSysEntry;
-    std::vector<Entry> entries;
-    if (PlatformSysListFolder(path.c_str(), &entries) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? int16_t(kDirNFErr) : PlatformErrnoToError(errno);
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const Entry& e) { return StartsWithSidecarPrefix(e.name); }),
-                  entries.end());
-    if (n < 1 || size_t(n) > entries.size()) return kFnfErr;
-    auto nth = entries.begin() + (n - 1);
-    std::nth_element(entries.begin(), nth, entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    struct Walk {
+        std::string path;
+        int last = 0;
+        std::vector<Entry> entries;
+    };
+    thread_local Walk walk;
+    if (n <= 1 || n != walk.last + 1 || walk.path != path) {
+        walk = Walk{};
+        std::vector<Entry> entries;
+        if (PlatformSysListFolder(path.c_str(), &entries) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? int16_t(kDirNFErr) : PlatformErrnoToError(errno);
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [](const Entry& e) { return StartsWithSidecarPrefix(e.name); }),
+                      entries.end());
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+        walk.path = path;
+        walk.entries = std::move(entries);
+    }
+    walk.last = n;
+    if (n < 1 || size_t(n) > walk.entries.size()) {
+        walk = Walk{};
+        return kFnfErr;
+    }
+    const Entry& nth = walk.entries[size_t(n - 1)];
     FSSpec result;
     result.folder = path;
-    PlatformNameFromDisk(nth->name, result.name);
-    bool folderKind = nth->type == DT_DIR;
-    if (nth->type == DT_UNKNOWN) {
+    PlatformNameFromDisk(nth.name, result.name);
+    bool folderKind = nth.type == DT_DIR;
+    if (nth.type == DT_UNKNOWN) {
         struct stat st;
-        folderKind = PlatformSysLStat(Join(path, nth->name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        folderKind = PlatformSysLStat(Join(path, nth.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
     *item = std::move(result);
     if (isFolder) *isFolder = folderKind;

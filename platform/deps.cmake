@@ -73,12 +73,17 @@ if(KAMBRIO_WEBKIT_FOUND)
   add_dependencies(kambrio_desktop kambrio_webkit)
 endif()
 # Services published and resolved on the local network go through the mDNS daemon's
-# client library; built without it, publishing answers false.
+# client library; built without it, publishing answers false. It is loaded when a service
+# is first published or resolved (it brings the message bus and its own libraries): only
+# its headers at build time.
 pkg_check_modules(KAMBRIO_AVAHI IMPORTED_TARGET avahi-client)
-if(KAMBRIO_AVAHI_FOUND)
-  target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_AVAHI)
+find_library(KAMBRIO_AVAHI_CLIENT_LIBRARY avahi-client HINTS ${KAMBRIO_AVAHI_LIBRARY_DIRS})
+if(KAMBRIO_AVAHI_FOUND AND KAMBRIO_AVAHI_CLIENT_LIBRARY)
+  kambrio_soname(avahi_soname ${KAMBRIO_AVAHI_CLIENT_LIBRARY})
+  target_include_directories(kambrio_platform PRIVATE ${KAMBRIO_AVAHI_INCLUDE_DIRS})
+  target_link_libraries(kambrio_platform PRIVATE ${CMAKE_DL_LIBS})
   set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/net/PlatformNetService.cpp APPEND PROPERTY
-    COMPILE_DEFINITIONS KAMBRIO_HAVE_AVAHI)
+    COMPILE_DEFINITIONS KAMBRIO_HAVE_AVAHI KAMBRIO_AVAHI_LIBRARY="${avahi_soname}")
 else()
   message(STATUS "avahi-client not found: services are not published on the local network")
 endif()

@@ -416,6 +416,28 @@ TEST(Files, ListingsHideSidecarsAndFollowNameOrder) {
     EXPECT_EQ(PlatformGetNthFolderItem(dir.Spec("absent"), 1, &item, &isFolder), kDirNFErr);
 }
 
+// A walk reads the folder once, when it asks for its first item: it goes on over the folder
+// as it found it, and the next walk (or an item asked out of turn) sees the folder as it is.
+TEST(Files, AWalkOverAFolderSeesItAsItWasWhenItBegan) {
+    TempFolder dir;
+    dir.Write("b", "x");
+    dir.Write("d", "x");
+    FSSpec item;
+    bool isFolder = false;
+    ASSERT_EQ(PlatformGetNthFolderItem(dir.spec, 1, &item, &isFolder), kNoErr);
+    EXPECT_EQ(Name(item), "b");
+    dir.Write("a", "x");
+    ASSERT_EQ(PlatformGetNthFolderItem(dir.spec, 2, &item, &isFolder), kNoErr);
+    EXPECT_EQ(Name(item), "d");
+    EXPECT_EQ(PlatformGetNthFolderItem(dir.spec, 3, &item, &isFolder), kFnfErr);
+
+    std::vector<std::string> names;
+    for (int n = 1; PlatformGetNthFolderItem(dir.spec, n, &item, &isFolder) == kNoErr; ++n) names.push_back(Name(item));
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "d"}));
+    ASSERT_EQ(PlatformGetNthFolderItem(dir.spec, 3, &item, &isFolder), kNoErr); // out of turn: read again
+    EXPECT_EQ(Name(item), "d");
+}
+
 // ---------------------------------------------------------------- in use and locked
 
 TEST(Files, AWriteOpenLocksTheFileForOtherWriters) {
