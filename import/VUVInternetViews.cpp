@@ -567,12 +567,10 @@ void VUVInternetDataListView::GetLineString(short line, short columnId, unsigned
 
 bool VUVInternetDataListView::ClickInLineItem(short line, short, Point, bool doubleClick, short) {
     if (!doubleClick || line < 1 || uint32_t(line) > mModule.GetShownCount()) return true;
-    // The operations the line matches, selected beside it.
+    // The operation or operations the line matches, selected beside it; without
+    // any, one made from the line.
     mModule.SelectData({uint32_t(line)});
-    uint32_t position = 0;
-    std::vector<uint32_t> rows;
-    if (mModule.FindOperations(mModule.GetDataItem(uint32_t(line)), false, &position, &rows)) mModule.SelectOperations(rows);
-    else CPBeep();
+    mModule.DoUserFindFirstOperation();
     return true;
 }
 

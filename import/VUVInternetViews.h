@@ -214,7 +214,8 @@ public:
     void SelectionChanged() override;
     void SetLineStyle(CPGraphicEnv* env, short line) override;
     void GetLineString(short line, short columnId, unsigned char* text) override;
-    // A double click finds the operations the line matches.
+    // A double click selects the operation or operations the line matches, or makes
+    // an operation from the line when none does.
     bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
     // The list's help over its frame.
     bool GetHelp(Point where, unsigned char* text, Rect* r) override;
