@@ -168,6 +168,43 @@ void BM_EveryLineMatchedAmongHundredThousand(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryLineMatchedAmongHundredThousand)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Half the lines of a statement of 10,000 (and 100,000) lines chosen and deleted, the
+// deletion undone and redone: each list is walked once for all the lines, so the time
+// grows with the lines, not with their square.
+void BM_DeleteHalfTheLines(benchmark::State& state) {
+    PlatformSetTestClock(CPGetDate(15, 6, 2026) + 12 * 3600);
+    TempFolder folder;
+    BenchCompte compte;
+    compte.Open();
+    const int lines = int(state.range(0));
+    std::vector<CPComptaReleveItem> items(size_t(lines), CPComptaReleveItem{});
+    std::mt19937 rng(13);
+    for (int n = 0; n < lines; ++n) {
+        auto& item = items[size_t(n)];
+        item.nature = 2;
+        item.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), 2025);
+        item.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
+        CPStrCopy(reinterpret_cast<const unsigned char*>("\024PAIEMENT CB MAGASIN"), item.libelle);
+    }
+    auto* tel = new VUVCompteTel(compte); // the account deletes it
+    tel->SetDataFile(folder.Spec("data"));
+    tel->LoadInternetData(items);
+    if (tel->GetShownCount() != uint32_t(lines)) state.SkipWithError("lines lost");
+    std::vector<uint32_t> rows;
+    for (uint32_t row = 1; row <= uint32_t(lines); row += 2) rows.push_back(row);
+    for (auto _ : state) {
+        tel->SelectData(rows);
+        tel->DoCommand(kCmdTelDelete);
+        tel->GetActionHandler().UndoLastAction();
+        tel->GetActionHandler().RedoLastAction();
+        state.PauseTiming();
+        if (tel->GetShownCount() != uint32_t(lines - int(rows.size()))) state.SkipWithError("lines not deleted");
+        tel->GetActionHandler().UndoLastAction();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteHalfTheLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The module in its window over 50,000 statement lines and 20,000 card lines of two
 // cards, with a few hundred operations beside them.
 struct Window {

@@ -592,6 +592,14 @@ bool VUVCompteTel::NoCartesAreTheSame(std::string_view a, std::string_view b) {
 
 bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate,
                               double solde, VUVStatementLoadError* error, bool soldeAtNewest) {
+    return CommitLoad(
+        lines.size(), [&](size_t k) -> const VUVStatementLine& { return lines[k]; }, hasSolde, soldeDate, solde,
+        error, soldeAtNewest);
+}
+
+bool VUVCompteTel::CommitLoad(size_t count, const std::function<const VUVStatementLine&(size_t)>& lineAt,
+                              bool hasSolde, uint32_t soldeDate, double solde, VUVStatementLoadError* error,
+                              bool soldeAtNewest) {
     VUVCompteInternetPrefs prefs;
     GetPrefs(prefs);
     const VUVInternetDataFormat format = GetDataFormat();
@@ -612,7 +620,8 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
     {
         bool currentQueued = false;
         std::unordered_set<std::string> numbers;
-        for (const VUVStatementLine& line : lines) {
+        for (size_t k = 0; k < count; ++k) {
+            const VUVStatementLine& line = lineAt(k);
             if (line.kind == VUVStatementLine::kCarte) {
                 Str255 numero;
                 CopyCut(line.numero, numero, kVUVDataNumeroMax);
@@ -644,7 +653,8 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
     bool lineSolde = false;
     uint32_t lineSoldeDate = 0;
     double lineSoldeValue = 0;
-    for (const VUVStatementLine& line : lines) {
+    for (size_t k = 0; k < count; ++k) {
+        const VUVStatementLine& line = lineAt(k);
         if (line.kind == VUVStatementLine::kCarte || (cardView && line.kind == VUVStatementLine::kOperation)) {
             VUVInternetDataItem card;
             card.kind = kVUVDataCarte;
@@ -789,36 +799,46 @@ void VUVCompteTel::ShowLoadError(const VUVStatementLoadError& error, short fallb
 }
 
 bool VUVCompteTel::LoadInternetData(const std::vector<CPComptaReleveItem>& items, VUVStatementLoadError* error) {
-    std::vector<VUVStatementLine> lines;
-    lines.reserve(items.size());
+    // The items that are lines; the last balance given.
+    std::vector<uint32_t> at;
+    at.reserve(items.size());
     bool hasSolde = false;
     uint32_t soldeDate = 0;
     double solde = 0;
-    Str255 carte = {};
-    GetEncoursCarteNo(carte);
-    for (const CPComptaReleveItem& item : items) {
+    for (size_t k = 0; k < items.size(); ++k) {
+        const CPComptaReleveItem& item = items[k];
         if (item.nature == 1) {
             hasSolde = true;
             soldeDate = item.date;
             solde = item.montant;
         } else if (item.nature >= 2) {
-            // Kind 3 and above: the current card's outstanding lines. Each line is made
-            // in place: a line is large.
-            VUVStatementLine& line = lines.emplace_back();
-            if (item.nature >= 3) {
-                line.kind = VUVStatementLine::kCarte;
-                CPStrCopy(carte, line.numero);
-            }
-            line.date = item.date;
-            line.montant = item.montant;
-            CopyCut(item.libelle, line.libelle, kVUVDataLibelleMax);
-            Str255 number;
-            CPGetFieldText(item.noPiece, sizeof(item.noPiece), number);
-            if (item.nature == 2) CopyCut(number, line.numero, 7);
+            at.push_back(uint32_t(k));
         }
     }
+    Str255 carte = {};
+    GetEncoursCarteNo(carte);
+    // Each line is made in one place when it is asked for: a line is large, and a
+    // load of many would fill and first touch tens of megabytes for one pass.
+    VUVStatementLine line;
+    const auto lineAt = [&](size_t k) -> const VUVStatementLine& {
+        const CPComptaReleveItem& item = items[at[k]];
+        // Kind 3 and above: the current card's outstanding lines.
+        if (item.nature >= 3) {
+            line.kind = VUVStatementLine::kCarte;
+            CPStrCopy(carte, line.numero);
+        } else {
+            line.kind = VUVStatementLine::kOperation;
+            Str255 number;
+            CPGetFieldText(item.noPiece, sizeof(item.noPiece), number);
+            CopyCut(number, line.numero, 7);
+        }
+        line.date = item.date;
+        line.montant = item.montant;
+        CopyCut(item.libelle, line.libelle, kVUVDataLibelleMax);
+        return line;
+    };
     VUVStatementLoadError own;
-    const bool ok = CommitLoad(lines, hasSolde, soldeDate, solde, error ? error : &own);
+    const bool ok = CommitLoad(at.size(), lineAt, hasSolde, soldeDate, solde, error ? error : &own);
     if (!ok) ShowLoadError(error ? *error : own, kErrorStrings, kGenericErrorIndex);
     return ok;
 }

@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "records/VUVCompteListPrefs.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -354,6 +355,11 @@ protected:
     // then read again; false with error when the file could not be written.
     bool CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate, double solde,
                     VUVStatementLoadError* error, bool soldeAtNewest = false);
+    // The same with the lines given one at a time, in order, by lineAt: each is read
+    // before the next is asked for, so that a caller may build them in one place
+    // rather than hold many large lines at once.
+    bool CommitLoad(size_t count, const std::function<const VUVStatementLine&(size_t)>& lineAt, bool hasSolde,
+                    uint32_t soldeDate, double solde, VUVStatementLoadError* error, bool soldeAtNewest = false);
     void ShowLoadError(const VUVStatementLoadError& error, short fallbackList, short fallbackIndex);
     bool SelectFirst(bool strict);
     // The selected line's next match after the selected operation (from the top

@@ -201,9 +201,14 @@ VUVInternetAddDataAction::VUVInternetAddDataAction(VUVCompteTel& module, bool di
     : VUVCompteTelAction(module, kVUVCompteTelActionStrings, 2, kVUVCompteTelActionStrings, 1), mDirect(direct) {}
 
 bool VUVInternetAddDataAction::DoAction() {
+    // The dialog opens at the group's place for it, or at a place of its own without
+    // a group.
+    PlatformPoint own{-1, -1};
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    PlatformPoint* place = group ? group->GetEnumerationPos() : nullptr;
     std::unique_ptr<VUVOperationEditor> dialog;
     if (!mDirect) {
-        if (auto make = VUVGetCompteWindows().operationEditor) dialog = make(mCompte, nullptr);
+        if (auto make = VUVGetCompteWindows().operationEditor) dialog = make(mCompte, place ? place : &own);
         if (!dialog) return false;
     }
     VUVCompteInternetPrefs prefs;

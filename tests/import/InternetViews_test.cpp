@@ -172,7 +172,7 @@ TEST_F(InternetViews, ADoubleClickOnALineChoosesTheOperationItMatches) {
     module->SelectOperations({});
     const uint32_t beeps = PlatformBeepCount();
     VUVInternetDataListView& list = *module->GetViews().data;
-    list.ClickInLineItem(1, kVUVDataColumnLibelle, Point{}, true, 0);
+    list.ClickInLineItem(0, kVUVDataColumnLibelle, Point{}, true, 0); // the table's first row
     EXPECT_EQ(module->GetDataSelection(), std::vector<uint32_t>{1});
     ASSERT_EQ(module->GetOpSelection().size(), 1u);
     EXPECT_EQ(module->GetOperations()[module->GetOpSelection().front() - 1], loyer);
