@@ -14,8 +14,15 @@
 // 3.1 ms, the sort by label 35 ms, the card view entered 7.6 ms.
 // The lines read and shown are now put in order by their places and moved once (they
 // were sorted whole, twice): on a machine loaded 3.5 times over its processors the load
-// measured 490 to 720 ms of processor; a third of it is the zeroing and first touch of
-// the 40 MB of statement lines a load builds before it writes them.
+// measured 490 to 720 ms of processor; a third of it was the zeroing and first touch of
+// the 40 MB of statement lines a load built before it wrote them. Each line is now
+// made in one place as it is written: 72 to 250 ms of processor (load 3 to 5 times over
+// the processors). One screen, once empty cells were no longer laid out as text: 3.2 to
+// 3.6 ms of processor in most runs, up to 7.5 ms when the machine is at its busiest
+// (it was 4.5 to 6.4 ms); laying out and drawing text is four fifths of it.
+// Half of 10,000 lines deleted, undone and redone: 356 ms of processor, and 1.44 s for
+// 20,000 (each line looked for and taken out on its own); now 3 to 30 ms for 10,000
+// and 100 to 170 ms for 100,000.
 // Every line of a statement matched against 100,000 operations (goal: under 2 s), in
 // Release on a machine loaded three times over its processors: 2,000 lines 17 ms,
 // 20,000 lines 100 ms of processor. The lines without an operation used to walk the
