@@ -14,8 +14,15 @@
 // 3.1 ms, the sort by label 35 ms, the card view entered 7.6 ms.
 // The lines read and shown are now put in order by their places and moved once (they
 // were sorted whole, twice): on a machine loaded 3.5 times over its processors the load
-// measured 490 to 720 ms of processor; a third of it is the zeroing and first touch of
-// the 40 MB of statement lines a load builds before it writes them.
+// measured 490 to 720 ms of processor; a third of it was the zeroing and first touch of
+// the 40 MB of statement lines a load built before it wrote them. Each line is now
+// made in one place as it is written: 72 to 250 ms of processor (load 3 to 5 times over
+// the processors). One screen, once empty cells were no longer laid out as text: 3.2 to
+// 3.6 ms of processor in most runs, up to 7.5 ms when the machine is at its busiest
+// (it was 4.5 to 6.4 ms); laying out and drawing text is four fifths of it.
+// Half of 10,000 lines deleted, undone and redone: 356 ms of processor, and 1.44 s for
+// 20,000 (each line looked for and taken out on its own); now 3 to 30 ms for 10,000
+// and 100 to 170 ms for 100,000.
 // Every line of a statement matched against 100,000 operations (goal: under 2 s), in
 // Release on a machine loaded three times over its processors: 2,000 lines 17 ms,
 // 20,000 lines 100 ms of processor. The lines without an operation used to walk the
@@ -167,6 +174,43 @@ void BM_EveryLineMatchedAmongHundredThousand(benchmark::State& state) {
     if (matched < lines - lines / 20) state.SkipWithError("lines without their operation");
 }
 BENCHMARK(BM_EveryLineMatchedAmongHundredThousand)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Half the lines of a statement of 10,000 (and 100,000) lines chosen and deleted, the
+// deletion undone and redone: each list is walked once for all the lines, so the time
+// grows with the lines, not with their square.
+void BM_DeleteHalfTheLines(benchmark::State& state) {
+    PlatformSetTestClock(CPGetDate(15, 6, 2026) + 12 * 3600);
+    TempFolder folder;
+    BenchCompte compte;
+    compte.Open();
+    const int lines = int(state.range(0));
+    std::vector<CPComptaReleveItem> items(size_t(lines), CPComptaReleveItem{});
+    std::mt19937 rng(13);
+    for (int n = 0; n < lines; ++n) {
+        auto& item = items[size_t(n)];
+        item.nature = 2;
+        item.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), 2025);
+        item.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
+        CPStrCopy(reinterpret_cast<const unsigned char*>("\024PAIEMENT CB MAGASIN"), item.libelle);
+    }
+    auto* tel = new VUVCompteTel(compte); // the account deletes it
+    tel->SetDataFile(folder.Spec("data"));
+    tel->LoadInternetData(items);
+    if (tel->GetShownCount() != uint32_t(lines)) state.SkipWithError("lines lost");
+    std::vector<uint32_t> rows;
+    for (uint32_t row = 1; row <= uint32_t(lines); row += 2) rows.push_back(row);
+    for (auto _ : state) {
+        tel->SelectData(rows);
+        tel->DoCommand(kCmdTelDelete);
+        tel->GetActionHandler().UndoLastAction();
+        tel->GetActionHandler().RedoLastAction();
+        state.PauseTiming();
+        if (tel->GetShownCount() != uint32_t(lines - int(rows.size()))) state.SkipWithError("lines not deleted");
+        tel->GetActionHandler().UndoLastAction();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteHalfTheLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The module in its window over 50,000 statement lines and 20,000 card lines of two
 // cards, with a few hundred operations beside them.

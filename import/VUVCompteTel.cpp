@@ -284,8 +284,10 @@ void VUVCompteTel::ReadData(std::string_view bytes) {
     if (content.hasSolde) SetSolde(content.soldeDate, content.solde);
     fAllData = std::move(content.lines);
     if (!fPendingDeletes.empty()) {
-        for (uint32_t pos : fPendingDeletes)
-            if (const uint32_t at = FindAll(pos)) fAllData[at - 1].deleted = true;
+        std::vector<uint32_t> all;
+        FindData(fPendingDeletes, &all, nullptr);
+        for (uint32_t at : all)
+            if (at) fAllData[at - 1].deleted = true;
         fPendingDeletes.clear();
     }
 }
@@ -386,33 +388,93 @@ uint32_t VUVCompteTel::FindShown(uint32_t filePos) const {
     return 0;
 }
 
-void VUVCompteTel::InsertShown(const VUVInternetDataItem& line) {
-    auto at = std::upper_bound(fShownData.begin(), fShownData.end(), line, [&](const auto& a, const auto& b) {
-        return VUVCompareData(a, b, fDataSort) < 0;
-    });
-    fShownData.insert(at, line);
+void VUVCompteTel::FindData(const std::vector<uint32_t>& filePos, std::vector<uint32_t>* all,
+                            std::vector<uint32_t>* shown) const {
+    const auto find = [&](const std::vector<VUVInternetDataItem>& lines, std::vector<uint32_t>* out) {
+        if (!out) return;
+        out->assign(filePos.size(), 0);
+        if (filePos.empty()) return;
+        if (filePos.size() == 1) {
+            (*out)[0] = &lines == &fAllData ? FindAll(filePos[0]) : FindShown(filePos[0]);
+            return;
+        }
+        // Many lines: one walk over the list, each place looked up by the line's offset.
+        std::unordered_map<uint32_t, uint32_t> at;
+        at.reserve(filePos.size());
+        for (uint32_t pos : filePos) at.emplace(pos, 0);
+        size_t left = at.size();
+        for (size_t i = 0; i < lines.size() && left; ++i) {
+            const auto it = at.find(lines[i].filePos);
+            if (it == at.end() || it->second) continue;
+            it->second = uint32_t(i + 1);
+            --left;
+        }
+        for (size_t k = 0; k < filePos.size(); ++k) (*out)[k] = at[filePos[k]];
+    };
+    find(fAllData, all);
+    find(fShownData, shown);
+}
+
+void VUVCompteTel::InsertShown(std::vector<VUVInternetDataItem> lines) {
+    if (lines.empty()) return;
+    const auto less = [&](const auto& a, const auto& b) { return VUVCompareData(a, b, fDataSort) < 0; };
+    // The chosen lines stay chosen wherever the new ones go.
+    std::unordered_set<uint32_t> chosen;
+    for (uint32_t row : fDataSelection) chosen.insert(fShownData[row - 1].filePos);
+    // Merged in one pass; a line goes after the shown lines it compares equal to.
+    std::stable_sort(lines.begin(), lines.end(), less);
+    const auto middle = fShownData.size();
+    fShownData.insert(fShownData.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    std::inplace_merge(fShownData.begin(), fShownData.begin() + std::ptrdiff_t(middle), fShownData.end(), less);
+    if (!chosen.empty()) {
+        fDataSelection.clear();
+        for (uint32_t row = 1; row <= fShownData.size(); ++row)
+            if (chosen.count(fShownData[row - 1].filePos)) fDataSelection.push_back(row);
+    }
+    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
+}
+
+void VUVCompteTel::RemoveShown(const std::vector<uint32_t>& rows) {
+    const size_t count = fShownData.size();
+    std::vector<uint32_t> renumbered(count + 1, 1); // 0: the row goes
+    bool any = false;
+    for (uint32_t row : rows)
+        if (row >= 1 && row <= count) renumbered[row] = 0, any = true;
+    if (!any) return;
+    // Each line kept moves once; the chosen rows follow theirs.
+    uint32_t kept = 0;
+    for (uint32_t row = 1; row <= count; ++row) {
+        if (!renumbered[row]) continue;
+        renumbered[row] = ++kept;
+        if (kept != row) fShownData[kept - 1] = fShownData[row - 1];
+    }
+    fShownData.resize(kept);
+    std::vector<uint32_t> selection;
+    for (uint32_t row : fDataSelection)
+        if (row >= 1 && row <= count && renumbered[row]) selection.push_back(renumbered[row]);
+    fDataSelection = std::move(selection);
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
 }
 
 // ---- line flags
 
-uint32_t VUVCompteTel::DeleteData(const VUVInternetDataItem& line) {
-    if (const uint32_t shown = FindShown(line.filePos)) {
-        fShownData.erase(fShownData.begin() + (shown - 1));
-        std::erase_if(fDataSelection, [&](uint32_t r) { return r == shown; });
-        for (auto& r : fDataSelection)
-            if (r > shown) --r;
-        BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
-    }
-    const uint32_t at = FindAll(line.filePos);
-    if (at) {
+std::vector<uint32_t> VUVCompteTel::DeleteData(const std::vector<VUVInternetDataItem>& lines) {
+    std::vector<uint32_t> filePos, all, shown;
+    filePos.reserve(lines.size());
+    for (const auto& line : lines) filePos.push_back(line.filePos);
+    FindData(filePos, &all, &shown);
+    for (uint32_t at : all) {
+        if (!at) continue;
         if (InCardView())
             fAllData[at - 1].removedFromCard = true;
         else
             fAllData[at - 1].deleted = true;
     }
-    return at;
+    RemoveShown(shown);
+    return all;
 }
+
+uint32_t VUVCompteTel::DeleteData(const VUVInternetDataItem& line) { return DeleteData(std::vector{line}).front(); }
 
 uint32_t VUVCompteTel::DeleteData(uint32_t shownPosition) {
     if (shownPosition < 1 || shownPosition > fShownData.size()) return 0;
@@ -420,37 +482,81 @@ uint32_t VUVCompteTel::DeleteData(uint32_t shownPosition) {
     return DeleteData(line);
 }
 
-uint32_t VUVCompteTel::UndeleteData(uint32_t allPosition) {
-    if (allPosition < 1 || allPosition > fAllData.size()) return 0;
-    VUVInternetDataItem& line = fAllData[allPosition - 1];
-    bool& flag = InCardView() ? line.removedFromCard : line.deleted;
-    if (!flag) return 0;
-    flag = false;
-    InsertShown(line);
-    return FindShown(line.filePos);
+std::vector<uint32_t> VUVCompteTel::UndeleteData(const std::vector<uint32_t>& allPositions) {
+    std::vector<uint32_t> shown(allPositions.size(), 0);
+    std::vector<VUVInternetDataItem> back;
+    std::vector<uint32_t> filePos;
+    std::vector<size_t> asked;
+    for (size_t k = 0; k < allPositions.size(); ++k) {
+        const uint32_t at = allPositions[k];
+        if (at < 1 || at > fAllData.size()) continue;
+        VUVInternetDataItem& line = fAllData[at - 1];
+        bool& flag = InCardView() ? line.removedFromCard : line.deleted;
+        if (!flag) continue;
+        flag = false;
+        back.push_back(line);
+        filePos.push_back(line.filePos);
+        asked.push_back(k);
+    }
+    InsertShown(std::move(back));
+    std::vector<uint32_t> rows;
+    FindData(filePos, nullptr, &rows);
+    for (size_t i = 0; i < asked.size(); ++i) shown[asked[i]] = rows[i];
+    return shown;
+}
+
+uint32_t VUVCompteTel::UndeleteData(uint32_t allPosition) { return UndeleteData(std::vector{allPosition}).front(); }
+
+std::vector<uint32_t> VUVCompteTel::MarkData(const std::vector<uint32_t>& filePos, bool VUVInternetDataItem::*flag,
+                                             bool value) {
+    std::vector<uint32_t> all, shown;
+    FindData(filePos, &all, &shown);
+    bool seen = false;
+    for (uint32_t row : shown)
+        if (row) fShownData[row - 1].*flag = value, seen = true;
+    for (uint32_t at : all)
+        if (at) fAllData[at - 1].*flag = value;
+    if (seen) BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
+    return all;
+}
+
+std::vector<uint32_t> VUVCompteTel::MarkDataAt(const std::vector<uint32_t>& allPositions, bool VUVInternetDataItem::*flag,
+                                               bool value) {
+    std::vector<uint32_t> filePos;
+    std::vector<size_t> asked;
+    for (size_t k = 0; k < allPositions.size(); ++k) {
+        if (allPositions[k] < 1 || allPositions[k] > fAllData.size()) continue;
+        filePos.push_back(fAllData[allPositions[k] - 1].filePos);
+        asked.push_back(k);
+    }
+    const std::vector<uint32_t> found = MarkData(filePos, flag, value);
+    std::vector<uint32_t> all(allPositions.size(), 0);
+    for (size_t i = 0; i < asked.size(); ++i) all[asked[i]] = found[i];
+    return all;
 }
 
 uint32_t VUVCompteTel::ForgetData(const VUVInternetDataItem& line, bool flag) {
-    if (const uint32_t shown = FindShown(line.filePos)) {
-        fShownData[shown - 1].forgotten = flag;
-        BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
-    }
-    const uint32_t at = FindAll(line.filePos);
-    if (at) fAllData[at - 1].forgotten = flag;
-    return at;
+    return MarkData({line.filePos}, &VUVInternetDataItem::forgotten, flag).front();
 }
 
 uint32_t VUVCompteTel::AddData(const VUVInternetDataItem& line, bool flag) {
-    if (const uint32_t shown = FindShown(line.filePos)) fShownData[shown - 1].added = flag;
-    const uint32_t at = FindAll(line.filePos);
-    if (at) fAllData[at - 1].added = flag;
-    return at;
+    return MarkData({line.filePos}, &VUVInternetDataItem::added, flag).front();
 }
 
 uint32_t VUVCompteTel::AddData(uint32_t allPosition, bool flag) {
-    if (allPosition < 1 || allPosition > fAllData.size()) return 0;
-    const VUVInternetDataItem line = fAllData[allPosition - 1];
-    return AddData(line, flag);
+    return MarkDataAt({allPosition}, &VUVInternetDataItem::added, flag).front();
+}
+
+std::vector<uint32_t> VUVCompteTel::AddData(const std::vector<uint32_t>& allPositions, bool flag) {
+    return MarkDataAt(allPositions, &VUVInternetDataItem::added, flag);
+}
+
+std::vector<uint32_t> VUVCompteTel::ShownFilePos(const std::vector<uint32_t>& rows) const {
+    std::vector<uint32_t> filePos;
+    filePos.reserve(rows.size());
+    for (uint32_t row : rows)
+        if (row >= 1 && row <= fShownData.size()) filePos.push_back(fShownData[row - 1].filePos);
+    return filePos;
 }
 
 // ---- selections
@@ -486,6 +592,14 @@ bool VUVCompteTel::NoCartesAreTheSame(std::string_view a, std::string_view b) {
 
 bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate,
                               double solde, VUVStatementLoadError* error, bool soldeAtNewest) {
+    return CommitLoad(
+        lines.size(), [&](size_t k) -> const VUVStatementLine& { return lines[k]; }, hasSolde, soldeDate, solde,
+        error, soldeAtNewest);
+}
+
+bool VUVCompteTel::CommitLoad(size_t count, const std::function<const VUVStatementLine&(size_t)>& lineAt,
+                              bool hasSolde, uint32_t soldeDate, double solde, VUVStatementLoadError* error,
+                              bool soldeAtNewest) {
     VUVCompteInternetPrefs prefs;
     GetPrefs(prefs);
     const VUVInternetDataFormat format = GetDataFormat();
@@ -506,7 +620,8 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
     {
         bool currentQueued = false;
         std::unordered_set<std::string> numbers;
-        for (const VUVStatementLine& line : lines) {
+        for (size_t k = 0; k < count; ++k) {
+            const VUVStatementLine& line = lineAt(k);
             if (line.kind == VUVStatementLine::kCarte) {
                 Str255 numero;
                 CopyCut(line.numero, numero, kVUVDataNumeroMax);
@@ -538,7 +653,8 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
     bool lineSolde = false;
     uint32_t lineSoldeDate = 0;
     double lineSoldeValue = 0;
-    for (const VUVStatementLine& line : lines) {
+    for (size_t k = 0; k < count; ++k) {
+        const VUVStatementLine& line = lineAt(k);
         if (line.kind == VUVStatementLine::kCarte || (cardView && line.kind == VUVStatementLine::kOperation)) {
             VUVInternetDataItem card;
             card.kind = kVUVDataCarte;
@@ -683,36 +799,46 @@ void VUVCompteTel::ShowLoadError(const VUVStatementLoadError& error, short fallb
 }
 
 bool VUVCompteTel::LoadInternetData(const std::vector<CPComptaReleveItem>& items, VUVStatementLoadError* error) {
-    std::vector<VUVStatementLine> lines;
-    lines.reserve(items.size());
+    // The items that are lines; the last balance given.
+    std::vector<uint32_t> at;
+    at.reserve(items.size());
     bool hasSolde = false;
     uint32_t soldeDate = 0;
     double solde = 0;
-    Str255 carte = {};
-    GetEncoursCarteNo(carte);
-    for (const CPComptaReleveItem& item : items) {
+    for (size_t k = 0; k < items.size(); ++k) {
+        const CPComptaReleveItem& item = items[k];
         if (item.nature == 1) {
             hasSolde = true;
             soldeDate = item.date;
             solde = item.montant;
         } else if (item.nature >= 2) {
-            // Kind 3 and above: the current card's outstanding lines. Each line is made
-            // in place: a line is large.
-            VUVStatementLine& line = lines.emplace_back();
-            if (item.nature >= 3) {
-                line.kind = VUVStatementLine::kCarte;
-                CPStrCopy(carte, line.numero);
-            }
-            line.date = item.date;
-            line.montant = item.montant;
-            CopyCut(item.libelle, line.libelle, kVUVDataLibelleMax);
-            Str255 number;
-            CPGetFieldText(item.noPiece, sizeof(item.noPiece), number);
-            if (item.nature == 2) CopyCut(number, line.numero, 7);
+            at.push_back(uint32_t(k));
         }
     }
+    Str255 carte = {};
+    GetEncoursCarteNo(carte);
+    // Each line is made in one place when it is asked for: a line is large, and a
+    // load of many would fill and first touch tens of megabytes for one pass.
+    VUVStatementLine line;
+    const auto lineAt = [&](size_t k) -> const VUVStatementLine& {
+        const CPComptaReleveItem& item = items[at[k]];
+        // Kind 3 and above: the current card's outstanding lines.
+        if (item.nature >= 3) {
+            line.kind = VUVStatementLine::kCarte;
+            CPStrCopy(carte, line.numero);
+        } else {
+            line.kind = VUVStatementLine::kOperation;
+            Str255 number;
+            CPGetFieldText(item.noPiece, sizeof(item.noPiece), number);
+            CopyCut(number, line.numero, 7);
+        }
+        line.date = item.date;
+        line.montant = item.montant;
+        CopyCut(item.libelle, line.libelle, kVUVDataLibelleMax);
+        return line;
+    };
     VUVStatementLoadError own;
-    const bool ok = CommitLoad(lines, hasSolde, soldeDate, solde, error ? error : &own);
+    const bool ok = CommitLoad(at.size(), lineAt, hasSolde, soldeDate, solde, error ? error : &own);
     if (!ok) ShowLoadError(error ? *error : own, kErrorStrings, kGenericErrorIndex);
     return ok;
 }
@@ -861,10 +987,7 @@ bool VUVCompteTel::DoCommand(uint32_t command) {
         if (!fDataSelection.empty()) PostAction(new VUVInternetDeleteDataAction(*this));
         return true;
     case kCmdTelAddOperation:
-    case kCmdTelAddOperationDirect:
-        if (!fDataSelection.empty())
-            PostAction(new VUVInternetAddDataAction(*this, command == kCmdTelAddOperationDirect));
-        return true;
+    case kCmdTelAddOperationDirect: DoUserAddOperation(command == kCmdTelAddOperationDirect); return true;
     case kCmdTelDater:
     case kCmdTelPointer:
         // Card payments outstanding are not dated: their debit is to come.
@@ -917,12 +1040,21 @@ bool VUVCompteTel::HandleKeyDown(unsigned char key) {
     return false;
 }
 
+void VUVCompteTel::DoUserAddOperation(bool direct) {
+    if (!fDataSelection.empty()) PostAction(new VUVInternetAddDataAction(*this, direct));
+}
+
 void VUVCompteTel::DoUserForget() {
     if (fDataSelection.empty()) return;
     const bool flag = !fShownData[fDataSelection.front() - 1].forgotten;
-    const std::vector<uint32_t> rows = fDataSelection;
-    for (uint32_t row : rows) ForgetData(fShownData[row - 1], flag);
-    if (rows.size() == 1 && flag) DoUserFindNextValidData(true);
+    const size_t count = fDataSelection.size();
+    MarkData(ShownFilePos(fDataSelection), &VUVInternetDataItem::forgotten, flag);
+    if (count != 1) return;
+    // One line: forgotten, on to the next line to handle; taken back, to its match.
+    if (flag)
+        DoUserFindNextValidData(true);
+    else
+        DoUserFindFirstOperation();
 }
 
 void VUVCompteTel::DoUserSwapSigns() {

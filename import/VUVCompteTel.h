@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "records/VUVCompteListPrefs.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -143,8 +144,18 @@ public:
     virtual uint32_t ForgetData(const VUVInternetDataItem& line, bool flag);
     virtual uint32_t AddData(const VUVInternetDataItem& line, bool flag);
     virtual uint32_t AddData(uint32_t allPosition, bool flag);
+    // The same for many lines in one batch: each list walked once whatever their
+    // number, the views told once. The places of the lines among every line.
+    std::vector<uint32_t> DeleteData(const std::vector<VUVInternetDataItem>& lines);
+    // The lines' places among the shown lines once all of them are back.
+    std::vector<uint32_t> UndeleteData(const std::vector<uint32_t>& allPositions);
+    std::vector<uint32_t> AddData(const std::vector<uint32_t>& allPositions, bool flag);
     uint32_t FindAll(uint32_t filePos) const;
     uint32_t FindShown(uint32_t filePos) const;
+    // The places of many lines, by their offsets, among every line and among the shown
+    // lines (either may be null), in one walk over each.
+    void FindData(const std::vector<uint32_t>& filePos, std::vector<uint32_t>* all,
+                  std::vector<uint32_t>* shown) const;
 
     // ---- loading
     // One statement file of any known format, read whole before anything is written:
@@ -246,6 +257,13 @@ public:
     // Selects the first line to handle and its match; false when there is none.
     virtual bool DoUserFindFirstValidData(bool beep);
     virtual bool DoUserFindNextValidData(bool beep);
+    // The selected line's first match selected; without one, an operation is made from
+    // the line through the operation dialog. true when a match was found.
+    virtual bool DoUserFindFirstOperation();
+    // The selected line's next match after the selected operation; a beep without one.
+    virtual bool DoUserFindNextOperation();
+    // Commands 3400 and 3407: operations made from the selected lines.
+    virtual void DoUserAddOperation(bool direct);
     // Fills an operation holding the account's defaults from a line.
     virtual void DataToOperation(const VUVInternetDataItem& line, Operation& op);
     virtual bool FindDate(const unsigned char* text, uint32_t* date);
@@ -337,9 +355,26 @@ protected:
     // then read again; false with error when the file could not be written.
     bool CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate, double solde,
                     VUVStatementLoadError* error, bool soldeAtNewest = false);
+    // The same with the lines given one at a time, in order, by lineAt: each is read
+    // before the next is asked for, so that a caller may build them in one place
+    // rather than hold many large lines at once.
+    bool CommitLoad(size_t count, const std::function<const VUVStatementLine&(size_t)>& lineAt, bool hasSolde,
+                    uint32_t soldeDate, double solde, VUVStatementLoadError* error, bool soldeAtNewest = false);
     void ShowLoadError(const VUVStatementLoadError& error, short fallbackList, short fallbackIndex);
     bool SelectFirst(bool strict);
-    void InsertShown(const VUVInternetDataItem& line);
+    // The selected line's next match after the selected operation (from the top
+    // without one), strictly then loosely, selected; false when there is none.
+    bool SelectNextOperation();
+    // Lines put among the shown lines in their places, in one pass.
+    void InsertShown(std::vector<VUVInternetDataItem> lines);
+    // Shown rows taken out in one pass, the chosen rows following theirs.
+    void RemoveShown(const std::vector<uint32_t>& rows);
+    // A flag set on lines given by their offsets, in one pass; their places among
+    // every line. The same for lines given by their places among every line.
+    std::vector<uint32_t> MarkData(const std::vector<uint32_t>& filePos, bool VUVInternetDataItem::*flag, bool value);
+    std::vector<uint32_t> MarkDataAt(const std::vector<uint32_t>& allPositions, bool VUVInternetDataItem::*flag,
+                                     bool value);
+    std::vector<uint32_t> ShownFilePos(const std::vector<uint32_t>& rows) const;
     void InsertOperation(int32_t id, const Operation& op);
     int CompareOperations(const Operation& a, int32_t idA, const Operation& b, int32_t idB) const;
     // The row of an operation of the list, found by its place in the order.

@@ -14,6 +14,7 @@
 #include "records/Operation.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -35,44 +36,75 @@ VUVCompteTelAction::VUVCompteTelAction(VUVCompteTel& module, short undoList, sho
     for (uint32_t row : module.GetOpSelection()) mOperations.push_back(module.GetOperations()[row - 1]);
 }
 
-void VUVCompteTelAction::DeleteData(const VUVInternetDataItem& line) {
-    mJournal.push_back(Item{Item::kDeleted, mModule.DeleteData(line)});
+void VUVCompteTelAction::DeleteData(const std::vector<VUVInternetDataItem>& lines) {
+    for (uint32_t at : mModule.DeleteData(lines)) mJournal.push_back(Item{Item::kDeleted, at});
 }
 
-void VUVCompteTelAction::AddData(const VUVInternetDataItem& line) {
-    mJournal.push_back(Item{Item::kAdded, mModule.AddData(line, true)});
+void VUVCompteTelAction::AddData(const std::vector<VUVInternetDataItem>& lines) {
+    std::vector<uint32_t> filePos;
+    for (const auto& line : lines) filePos.push_back(line.filePos);
+    std::vector<uint32_t> all;
+    mModule.FindData(filePos, &all, nullptr);
+    for (uint32_t at : mModule.AddData(all, true)) mJournal.push_back(Item{Item::kAdded, at});
+}
+
+std::vector<uint32_t> VUVCompteTelAction::PositionsOf(const std::vector<Item>& journal, int16_t kind) {
+    std::vector<uint32_t> positions;
+    for (const auto& item : journal)
+        if (item.kind == kind) positions.push_back(item.position);
+    return positions;
+}
+
+void VUVCompteTelAction::StorePositions(std::vector<Item>& journal, int16_t kind,
+                                        const std::vector<uint32_t>& positions) {
+    size_t k = 0;
+    for (auto& item : journal)
+        if (item.kind == kind) item.position = positions[k++];
 }
 
 bool VUVCompteTelAction::UndoAction() {
     // What was ticked off against the deferred debit is taken back with the action.
     mModule.TickDebitDiffere(-mTicked);
-    for (auto it = mJournal.rbegin(); it != mJournal.rend(); ++it) {
-        if (it->kind == Item::kDeleted)
-            it->position = mModule.UndeleteData(it->position);
-        else
-            it->position = mModule.AddData(it->position, false);
-    }
+    // The lines back, each kind in one batch.
+    StorePositions(mJournal, Item::kDeleted, mModule.UndeleteData(PositionsOf(mJournal, Item::kDeleted)));
+    StorePositions(mJournal, Item::kAdded, mModule.AddData(PositionsOf(mJournal, Item::kAdded), false));
     const bool undone = VUVCompteAction::UndoAction();
     // The selections as they were.
-    std::vector<uint32_t> lines, ops;
-    for (const auto& line : mLines)
-        if (const uint32_t shown = mModule.FindShown(line.filePos)) lines.push_back(shown);
+    std::vector<uint32_t> filePos, rows, lines;
+    for (const auto& line : mLines) filePos.push_back(line.filePos);
+    mModule.FindData(filePos, nullptr, &rows);
+    for (uint32_t row : rows)
+        if (row) lines.push_back(row);
+    std::unordered_map<int32_t, uint32_t> rowOf;
+    for (int32_t id : mOperations) rowOf.emplace(id, 0);
     const auto& all = mModule.GetOperations();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (const auto it = rowOf.find(all[i]); it != rowOf.end() && !it->second) it->second = uint32_t(i + 1);
+    std::vector<uint32_t> ops;
     for (int32_t id : mOperations)
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i] == id) ops.push_back(uint32_t(i + 1));
+        if (const uint32_t row = rowOf[id]) ops.push_back(row);
     mModule.SelectData(lines);
     mModule.SelectOperations(ops);
     return undone;
 }
 
 bool VUVCompteTelAction::RedoAction() {
-    for (auto& item : mJournal) {
-        if (item.kind == Item::kDeleted)
-            item.position = mModule.DeleteData(item.position);
-        else
-            mModule.AddData(item.position, true);
+    // The deleted lines' positions all read on the shown lines as the undo left them.
+    std::vector<uint32_t> deleted = PositionsOf(mJournal, Item::kDeleted);
+    std::vector<VUVInternetDataItem> lines;
+    std::vector<size_t> asked;
+    for (size_t k = 0; k < deleted.size(); ++k) {
+        if (deleted[k] < 1 || deleted[k] > mModule.GetShownCount()) {
+            deleted[k] = 0;
+            continue;
+        }
+        lines.push_back(mModule.GetDataItem(deleted[k]));
+        asked.push_back(k);
     }
+    const std::vector<uint32_t> all = mModule.DeleteData(lines);
+    for (size_t i = 0; i < asked.size(); ++i) deleted[asked[i]] = all[i];
+    StorePositions(mJournal, Item::kDeleted, deleted);
+    mModule.AddData(PositionsOf(mJournal, Item::kAdded), true);
     mModule.TickDebitDiffere(mTicked);
     return VUVCompteAction::RedoAction();
 }
@@ -155,7 +187,7 @@ bool VUVInternetValidateAction::DoAction() {
     VUVCompteInternetPrefs prefs;
     mModule.GetPrefs(prefs);
     if (mPointer || prefs.deleteAfterDater) {
-        for (const auto& line : mLines) DeleteData(line);
+        DeleteData(mLines);
         mModule.DoUserFindFirstValidData(true);
     } else {
         mModule.DoUserFindNextValidData(true);
@@ -169,14 +201,21 @@ VUVInternetAddDataAction::VUVInternetAddDataAction(VUVCompteTel& module, bool di
     : VUVCompteTelAction(module, kVUVCompteTelActionStrings, 2, kVUVCompteTelActionStrings, 1), mDirect(direct) {}
 
 bool VUVInternetAddDataAction::DoAction() {
+    // The dialog opens at the group's place for it, or at a place of its own without
+    // a group.
+    PlatformPoint own{-1, -1};
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    PlatformPoint* place = group ? group->GetEnumerationPos() : nullptr;
     std::unique_ptr<VUVOperationEditor> dialog;
     if (!mDirect) {
-        if (auto make = VUVGetCompteWindows().operationEditor) dialog = make(mCompte, nullptr);
+        if (auto make = VUVGetCompteWindows().operationEditor) dialog = make(mCompte, place ? place : &own);
         if (!dialog) return false;
     }
     VUVCompteInternetPrefs prefs;
     mModule.GetPrefs(prefs);
     bool handled = false;
+    // What becomes of the lines is done once all are handled, each kind in one batch.
+    std::vector<VUVInternetDataItem> gone, added;
     for (const auto& line : mLines) {
         Operation op(&mCompte, false);
         mModule.DataToOperation(line, op);
@@ -206,12 +245,12 @@ bool VUVInternetAddDataAction::DoAction() {
             result.splitsWanted = true;
             bool accepted = false;
             while (!accepted) {
-                if (!dialog->EditOperation(mode, 0, 0, op, result, &severalRates, &rates, nullptr, false))
-                    return handled;
+                if (!dialog->EditOperation(mode, 0, 0, op, result, &severalRates, &rates, nullptr, false)) break;
                 accepted = CanAddOperation(op, true);
             }
+            if (!accepted) break;
         } else if (!CanAddOperation(op, true)) {
-            return handled;
+            break;
         }
         // The card views decide the status, whatever the dialog left.
         if (mModule.GetDebitDiffere()) op.status = kOpPointe;
@@ -227,19 +266,21 @@ bool VUVInternetAddDataAction::DoAction() {
         if (mModule.GetDebitDiffere()) {
             mModule.TickDebitDiffere(op.montant);
             mTicked += op.montant;
-            DeleteData(line);
+            gone.push_back(line);
         } else if (mModule.GetEncours()) {
             // A card with statements of its own keeps the line, marked, until its debit.
             Mode mode;
             if (!hasCarte || (mModule.GetEncoursCarte(&mode) && mode.releveSepare))
-                AddData(line);
+                added.push_back(line);
             else
-                DeleteData(line);
+                gone.push_back(line);
         } else if (op.status == kOpPointe || prefs.deleteAfterDater) {
-            DeleteData(line);
+            gone.push_back(line);
         }
         handled = true;
     }
+    if (!gone.empty()) DeleteData(gone);
+    if (!added.empty()) AddData(added);
     return handled;
 }
 
@@ -249,7 +290,7 @@ VUVInternetDeleteDataAction::VUVInternetDeleteDataAction(VUVCompteTel& module)
     : VUVCompteTelAction(module, kVUVCompteTelActionStrings, 4, kVUVCompteTelActionStrings, 3) {}
 
 bool VUVInternetDeleteDataAction::DoAction() {
-    for (const auto& line : mLines) DeleteData(line);
+    DeleteData(mLines);
     mModule.DoUserFindFirstValidData(true);
     return !mJournal.empty();
 }

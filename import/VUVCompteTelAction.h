@@ -21,15 +21,21 @@ public:
     bool RedoAction() override;
 
 protected:
-    // The line deleted, or marked added, through the module, and journaled.
-    void DeleteData(const VUVInternetDataItem& line);
-    void AddData(const VUVInternetDataItem& line);
+    // Lines deleted, or marked added, through the module in one batch, and journaled.
+    void DeleteData(const std::vector<VUVInternetDataItem>& lines);
+    void AddData(const std::vector<VUVInternetDataItem>& lines);
 
     struct Item {
         enum : int16_t { kDeleted = 1, kAdded = 2 };
         int16_t kind = 0;
-        uint32_t position = 0; // in all lines after doing, in the shown lines after undoing
+        // In all lines after doing; in the shown lines after undoing, once every line
+        // of the action is back.
+        uint32_t position = 0;
     };
+
+    // The positions of the journal's items of one kind, in journal order, and back.
+    static std::vector<uint32_t> PositionsOf(const std::vector<Item>& journal, int16_t kind);
+    static void StorePositions(std::vector<Item>& journal, int16_t kind, const std::vector<uint32_t>& positions);
 
     VUVCompteTel& mModule;
     std::vector<Item> mJournal;

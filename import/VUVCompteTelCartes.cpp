@@ -317,9 +317,7 @@ void VUVCompteTel::DoUserSwitchDebitDiffere() {
 void VUVCompteTel::DoUserAdded() {
     if (fDataSelection.empty()) return;
     const bool flag = !fShownData[fDataSelection.front() - 1].added;
-    const std::vector<uint32_t> rows = fDataSelection;
-    for (uint32_t row : rows) AddData(fShownData[row - 1], flag);
-    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
+    MarkData(ShownFilePos(fDataSelection), &VUVInternetDataItem::added, flag);
 }
 
 void VUVCompteTel::SetDataTextFont(short font) {

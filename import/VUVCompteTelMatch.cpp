@@ -442,20 +442,47 @@ bool VUVCompteTel::DoUserFindFirstValidData(bool beep) {
     return false;
 }
 
+bool VUVCompteTel::SelectNextOperation() {
+    if (fDataSelection.empty()) return false;
+    const uint32_t shown = fDataSelection.front();
+    for (bool strict : {true, false}) {
+        uint32_t position = fOpSelection.empty() ? 0 : fOpSelection.front();
+        std::vector<uint32_t> rows;
+        if (FindNextValidOperation(shown, strict, &position, &rows)) {
+            SelectOperations(rows);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VUVCompteTel::DoUserFindNextOperation() {
+    if (SelectNextOperation()) return true;
+    CPBeep();
+    return false;
+}
+
+bool VUVCompteTel::DoUserFindFirstOperation() {
+    if (fDataSelection.empty()) return false;
+    const uint32_t shown = fDataSelection.front();
+    for (bool strict : {true, false}) {
+        uint32_t position = 0;
+        std::vector<uint32_t> rows;
+        if (FindFirstValidOperation(shown, strict, &position, &rows)) {
+            SelectOperations(rows);
+            return true;
+        }
+    }
+    // No operation for the line yet: one is made from it.
+    DoUserAddOperation(false);
+    return false;
+}
+
 bool VUVCompteTel::DoUserFindNextValidData(bool beep) {
     if (fDataSelection.empty()) return DoUserFindFirstValidData(beep);
     const uint32_t shown = fDataSelection.front();
     const VUVInternetDataItem& line = fShownData[shown - 1];
-    if (!line.forgotten && !line.added && !fOpSelection.empty()) {
-        for (bool strict : {true, false}) {
-            uint32_t position = fOpSelection.front();
-            std::vector<uint32_t> rows;
-            if (FindNextValidOperation(shown, strict, &position, &rows)) {
-                SelectOperations(rows);
-                return true;
-            }
-        }
-    }
+    if (!line.forgotten && !line.added && !fOpSelection.empty() && SelectNextOperation()) return true;
     for (bool strict : {true, false}) {
         for (uint32_t s = shown + 1; s <= fShownData.size(); ++s) {
             const VUVInternetDataItem& next = fShownData[s - 1];

@@ -565,14 +565,13 @@ void VUVInternetDataListView::GetLineString(short line, short columnId, unsigned
     }
 }
 
-bool VUVInternetDataListView::ClickInLineItem(short line, short, Point, bool doubleClick, short) {
-    if (!doubleClick || line < 1 || uint32_t(line) > mModule.GetShownCount()) return true;
-    // The operations the line matches, selected beside it.
-    mModule.SelectData({uint32_t(line)});
-    uint32_t position = 0;
-    std::vector<uint32_t> rows;
-    if (mModule.FindOperations(mModule.GetDataItem(uint32_t(line)), false, &position, &rows)) mModule.SelectOperations(rows);
-    else CPBeep();
+bool VUVInternetDataListView::ClickInLineItem(short row, short, Point, bool doubleClick, short) {
+    // The table hands its row over, from 0; the module counts lines from 1.
+    if (!doubleClick || row < 0 || uint32_t(row) >= mModule.GetShownCount()) return true;
+    // The operation or operations the line matches, selected beside it; without
+    // any, one made from the line.
+    mModule.SelectData({uint32_t(row) + 1});
+    mModule.DoUserFindFirstOperation();
     return true;
 }
 
@@ -637,8 +636,9 @@ uint32_t VUVInternetOpListView::DoubleClickCommand(short columnId, short modifie
     return kCmdTelEditOperation;
 }
 
-bool VUVInternetOpListView::ClickInLineItem(short line, short columnId, Point, bool doubleClick, short modifiers) {
-    if (doubleClick && line >= 1) mModule.ExecuteCommand(DoubleClickCommand(columnId, modifiers));
+bool VUVInternetOpListView::ClickInLineItem(short row, short columnId, Point, bool doubleClick, short modifiers) {
+    // The row from 0: the first operation is row 0.
+    if (doubleClick && row >= 0) mModule.ExecuteCommand(DoubleClickCommand(columnId, modifiers));
     return true;
 }
 

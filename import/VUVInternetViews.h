@@ -214,8 +214,9 @@ public:
     void SelectionChanged() override;
     void SetLineStyle(CPGraphicEnv* env, short line) override;
     void GetLineString(short line, short columnId, unsigned char* text) override;
-    // A double click finds the operations the line matches.
-    bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
+    // A double click selects the operation or operations the line matches, or makes
+    // an operation from the line when none does.
+    bool ClickInLineItem(short row, short columnId, Point where, bool doubleClick, short modifiers) override;
     // The list's help over its frame.
     bool GetHelp(Point where, unsigned char* text, Rect* r) override;
     std::string GetAccessibleName() override;
@@ -249,7 +250,7 @@ public:
     bool SearchDataLine(const VUVStdListData& data, short* line) override;
     // A double click: the note column opens the note, the enclosure column opens the
     // enclosure (shows it with Option), elsewhere the operation is edited.
-    bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
+    bool ClickInLineItem(short row, short columnId, Point where, bool doubleClick, short modifiers) override;
     static uint32_t DoubleClickCommand(short columnId, short modifiers);
     bool HandleKeyDown(unsigned char character, short modifiers) override;
     std::vector<uint32_t> ContextMenuCommands();

@@ -819,6 +819,12 @@ void PlatformCGContext::SetTextDrawingMode(PlatformTextDrawingMode mode) { fImpl
 
 void PlatformCGContext::ShowText(const PlatformTextStyle& style, std::string_view utf8) {
     cairo_t* cr = fImpl->cr;
+    // Nothing to lay out: no glyph and no advance, only the path cleared as drawing
+    // text clears it.
+    if (utf8.empty()) {
+        if (fImpl->textMode != PlatformTextDrawingMode::Invisible) cairo_new_path(cr);
+        return;
+    }
     PangoLayout* layout = PlatformNewLayout(cr, style, utf8);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);

@@ -14,6 +14,7 @@
 #include "core/CPStream.h"
 #include "core/CPQuestions.h"
 #include "platform/Clock.h"
+#include "platform/System.h"
 #include "records/Categorie.h"
 #include "records/VUVEntryEditors.h"
 #include "records/Operation.h"
@@ -465,6 +466,158 @@ TEST_F(CompteTel, ActionsDoneUndoneAndRedone) {
 
     // Undone, the lines and the file are as loaded.
     module->SaveData();
+    EXPECT_EQ(Slurp(DataPath()), loaded);
+}
+
+// The operation dialog accepting what it shows, installed for one test.
+struct AcceptingDialog {
+    VUVCompteWindows saved = VUVGetCompteWindows();
+    AcceptingDialog() {
+        VUVCompteWindows accepting = saved;
+        accepting.operationEditor = [](VUVCompte&, PlatformPoint*) -> std::unique_ptr<VUVOperationEditor> {
+            return std::make_unique<Accepting>();
+        };
+        VUVSetCompteWindows(accepting);
+        Accepting::shown = 0;
+    }
+    ~AcceptingDialog() { VUVSetCompteWindows(saved); }
+};
+
+TEST_F(CompteTel, TheSelectedLinesFirstAndNextMatch) {
+    const int32_t third = AddOp(-50, Date(2026, 3, 3));
+    const int32_t seventh = AddOp(-50, Date(2026, 3, 7));
+    const int32_t cents = AddOp(-50.08, Date(2026, 3, 8));
+    const int32_t loose = AddOp(-50.6, Date(2026, 3, 9));
+    ASSERT_TRUE(module->LoadBanqueFile(Qif({{5, -50, "ACHAT"}, {6, -999, "SANS OPERATION"}}), false, false));
+    const auto chosen = [&] {
+        std::vector<int32_t> ids;
+        for (uint32_t row : module->GetOpSelection()) ids.push_back(IdAt(row));
+        return ids;
+    };
+    // The first match: of two of the same number (none), the first in the list; then
+    // each next one, strict matches before loose ones; at the end a beep and the
+    // selection stays.
+    module->SelectData({1});
+    module->SelectOperations({});
+    EXPECT_TRUE(module->DoUserFindFirstOperation());
+    EXPECT_EQ(chosen(), std::vector<int32_t>{third});
+    EXPECT_TRUE(module->DoUserFindNextOperation());
+    EXPECT_EQ(chosen(), std::vector<int32_t>{seventh});
+    EXPECT_TRUE(module->DoUserFindNextOperation());
+    EXPECT_EQ(chosen(), std::vector<int32_t>{cents});
+    EXPECT_TRUE(module->DoUserFindNextOperation());
+    EXPECT_EQ(chosen(), std::vector<int32_t>{loose});
+    const uint32_t beeps = PlatformBeepCount();
+    EXPECT_FALSE(module->DoUserFindNextOperation());
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    EXPECT_EQ(chosen(), std::vector<int32_t>{loose});
+    // Without an operation chosen the next match is searched from the top.
+    module->SelectOperations({});
+    EXPECT_TRUE(module->DoUserFindNextOperation());
+    EXPECT_EQ(chosen(), std::vector<int32_t>{third});
+
+    // A line no operation matches: the operation dialog makes one from it.
+    AcceptingDialog dialog;
+    const int32_t before = compte.GetNbOfOperations();
+    module->SelectData({2});
+    EXPECT_FALSE(module->DoUserFindFirstOperation());
+    EXPECT_EQ(Accepting::shown, 1);
+    EXPECT_EQ(compte.GetNbOfOperations(), before + 1);
+    EXPECT_EQ(module->GetShownCount(), 1u); // reconciled: the line goes
+}
+
+TEST_F(CompteTel, ALineTakenBackGoesToItsMatchOrMakesItsOperation) {
+    const int32_t loyer = AddOp(-120, Date(2026, 3, 4));
+    ASSERT_TRUE(module->LoadBanqueFile(Qif({{5, -120, "LOYER"}, {9, -33, "SANS OPERATION"}}), false, false));
+    AcceptingDialog dialog;
+    // Forgotten, then taken back: its operation is chosen beside it.
+    module->SelectData({1});
+    module->DoCommand(kCmdTelForget);
+    ASSERT_TRUE(module->GetDataItem(1).forgotten);
+    module->SelectData({1});
+    module->SelectOperations({});
+    module->DoCommand(kCmdTelForget);
+    EXPECT_FALSE(module->GetDataItem(1).forgotten);
+    ASSERT_EQ(module->GetOpSelection().size(), 1u);
+    EXPECT_EQ(IdAt(module->GetOpSelection().front()), loyer);
+    EXPECT_EQ(Accepting::shown, 0);
+    // A line without one: the dialog makes its operation.
+    module->SelectData({2});
+    module->DoCommand(kCmdTelForget);
+    module->SelectData({2});
+    module->DoCommand(kCmdTelForget);
+    EXPECT_EQ(Accepting::shown, 1);
+}
+
+// Tells how often the module said its lines changed.
+struct DataChanges : CPListener {
+    int count = 0;
+    void ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) override {
+        if (broadcastClass == kVUVCompteTelMessage && code == kVUVCompteTelDataChanged) ++count;
+    }
+};
+
+TEST_F(CompteTel, ManyLinesDeletedUndoneAndRedoneInOneBatch) {
+    constexpr int kLines = 3000;
+    std::vector<CPComptaReleveItem> items(kLines);
+    for (int n = 0; n < kLines; ++n) {
+        items[size_t(n)].nature = 2;
+        items[size_t(n)].date = Date(2026, 1 + n % 3, 1 + n % 28);
+        items[size_t(n)].montant = -1 - n / 100.0;
+        const std::string label = "LIGNE " + std::to_string(n);
+        CPStrCopy(Pascal(label), items[size_t(n)].libelle);
+    }
+    ASSERT_TRUE(module->LoadInternetData(items));
+    ASSERT_EQ(module->GetShownCount(), uint32_t(kLines));
+    const std::string loaded = Slurp(DataPath());
+    // Newest first, so that the shown order is not the file's.
+    module->SetDataSort(VUVInternetDataSort{1, false, 3, true});
+    const auto shownLines = [&] {
+        std::vector<uint32_t> filePos;
+        for (const auto& line : module->GetShownData()) filePos.push_back(line.filePos);
+        return filePos;
+    };
+    const std::vector<uint32_t> all = shownLines();
+    std::vector<uint32_t> rows, kept;
+    std::mt19937 rng(4);
+    for (uint32_t row = 1; row <= uint32_t(kLines); ++row) {
+        if (rng() % 3 == 0) rows.push_back(row);
+        else kept.push_back(all[row - 1]);
+    }
+    std::shuffle(rows.begin(), rows.end(), rng); // chosen in any order
+    DataChanges changes;
+    module->AddListener(&changes, true);
+
+    module->SelectData(rows);
+    module->DoCommand(kCmdTelDelete);
+    EXPECT_EQ(shownLines(), kept);
+    EXPECT_EQ(changes.count, 1);
+    changes.count = 0;
+    ASSERT_TRUE(module->GetActionHandler().UndoLastAction());
+    EXPECT_EQ(shownLines(), all);
+    EXPECT_EQ(module->GetDataSelection(), rows);
+    EXPECT_EQ(changes.count, 1);
+    ASSERT_TRUE(module->GetActionHandler().RedoLastAction());
+    EXPECT_EQ(shownLines(), kept);
+    ASSERT_TRUE(module->GetActionHandler().UndoLastAction());
+    EXPECT_EQ(shownLines(), all);
+
+    // Forgotten together, the file keeps the marks; taken back, it is as loaded.
+    module->SelectData(rows);
+    module->DoCommand(kCmdTelForget);
+    for (uint32_t row : rows) EXPECT_TRUE(module->GetDataItem(row).forgotten);
+    ASSERT_TRUE(module->SaveData());
+    module->ReadData();
+    module->LoadData();
+    size_t forgotten = 0;
+    for (const auto& line : module->GetShownData()) forgotten += line.forgotten;
+    EXPECT_EQ(forgotten, rows.size());
+    std::vector<uint32_t> again;
+    for (uint32_t row = 1; row <= module->GetShownCount(); ++row)
+        if (module->GetDataItem(row).forgotten) again.push_back(row);
+    module->SelectData(again);
+    module->DoCommand(kCmdTelForget);
+    ASSERT_TRUE(module->SaveData());
     EXPECT_EQ(Slurp(DataPath()), loaded);
 }
 } // namespace

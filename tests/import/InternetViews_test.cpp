@@ -163,6 +163,25 @@ TEST_F(InternetViews, ReturnReconcilesTheFirstMatchAndTheBarTotalsTheSelection) 
     EXPECT_EQ(Cell(*views.data, 1, kVUVDataColumnLibelle).substr(0, 11), "VIR SALAIRE");
 }
 
+TEST_F(InternetViews, ADoubleClickOnALineChoosesTheOperationItMatches) {
+    AddOp(-45.5, 6, kOpEngage, "Essence");
+    const int32_t loyer = AddOp(-120, 4, kOpEngage, "Loyer");
+    Open();
+    Load({{5, "-120.00", "PRLV LOYER", ""}, {9, "1500.00", "VIR SALAIRE", ""}});
+    module->SelectData({2});
+    module->SelectOperations({});
+    const uint32_t beeps = PlatformBeepCount();
+    VUVInternetDataListView& list = *module->GetViews().data;
+    list.ClickInLineItem(0, kVUVDataColumnLibelle, Point{}, true, 0); // the table's first row
+    EXPECT_EQ(module->GetDataSelection(), std::vector<uint32_t>{1});
+    ASSERT_EQ(module->GetOpSelection().size(), 1u);
+    EXPECT_EQ(module->GetOperations()[module->GetOpSelection().front() - 1], loyer);
+    std::vector<short> shown;
+    module->GetViews().operations->GetSelection(shown);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(PlatformBeepCount(), beeps);
+}
+
 TEST_F(InternetViews, TheBarTotalsWhatIsSelected) {
     AddOp(-45.5, 6, kOpEngage, "Essence");
     AddOp(-10, 7, kOpEngage, "Parking");
@@ -393,12 +412,31 @@ TEST_F(InternetViews, TheColoursPullDownKeepsTheModeInTheSettings) {
     compte.SetPrefs(prefs);
     Open();
     CPPullDownButton& couleurs = *module->GetViews().couleurs;
-    ASSERT_EQ(couleurs.GetNbOfItems(), 6);
+    // Each item gives the mode it names.
+    const struct {
+        const char* text;
+        ColorMode mode;
+    } items[] = {{"Unie", 0},
+                 {"Selon dépense/recette", 1},
+                 {"Selon prévu/engagé/pointé", 2},
+                 {"Selon la catégorie", 3},
+                 {"Selon l'affaire", 7},
+                 {"Selon l'affectation", 8},
+                 {"Selon le mode", 4}};
+    ASSERT_EQ(couleurs.GetNbOfItems(), short(std::size(items)));
+    for (short item = 1; item <= short(std::size(items)); ++item) {
+        SCOPED_TRACE(item);
+        Str255 text;
+        couleurs.GetItem(item, text);
+        EXPECT_EQ(PlatformMacRomanToUTF8(Text(text)), items[item - 1].text);
+        couleurs.SetValue(item);
+        ASSERT_TRUE(module->DoCommand(kCmdTelColorsPopUp));
+        EXPECT_EQ(module->GetOpOwner().GetColorMode(), items[item - 1].mode);
+    }
     couleurs.SetValue(4); // by category
     ASSERT_TRUE(module->DoCommand(kCmdTelColorsPopUp));
     compte.GetPrefs(prefs);
-    EXPECT_EQ(prefs.colorMode, VUVMenuItem2OperationColor(4));
-    EXPECT_EQ(module->GetOpOwner().GetColorMode(), 3);
+    EXPECT_EQ(prefs.colorMode, 3);
     // Setting the mode stores the module's own two settings with it.
     EXPECT_TRUE(prefs.defaultActionPointer);
     EXPECT_FALSE(prefs.deleteAfterDater);
