@@ -612,10 +612,10 @@ VUVMainWindow::~VUVMainWindow() {
     if (mDocumentItem) mDocumentItem->Uninstall();
     mDocumentItem.reset();
     // Panes leave their parents before they go, innermost first.
-    for (CPPane* pane : std::initializer_list<CPPane*>{mMessage.get(), mDisplayArea.get(), mSegmentBar.get(), mDisplays.get(),
-                                                       mDocuments.get(), mInnerSplit.get(), mLeftView.get(),
-                                                       mRightArea.get(), mLeftSplit.get(), mBottomView.get(),
-                                                       mRoot.get()})
+    for (CPPane* pane : std::initializer_list<CPPane*>{mMessage.get(), mDisplayArea.get(), mSegmentBar.get(),
+                                                       mDisplays.get(), mDocuments.get(), mInnerSplit.get(),
+                                                       mLeftView.get(), mRightArea.get(), mLeftSplit.get(),
+                                                       mBottomView.get(), mRoot.get()})
         if (pane) pane->DetachFromParent();
     mMessage.reset();
     mDisplayArea.reset();

@@ -431,10 +431,11 @@ TEST_F(GroupDisplays, TheVATBarLeadsToTheReturnsList) {
     ASSERT_NE(platform, nullptr);
     platform->Display();
     std::string message;
+    const std::string golden = "groupe-declarations-tva";
     EXPECT_TRUE(PlatformCheckGolden(platform->Backing(),
-                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/displays/groupe-declarations-tva.png",
-                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/displays/groupe-declarations-tva-",
-                                    {}, message))
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/displays/" + golden + ".png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/displays/" + golden + "-", {},
+                                    message))
         << message;
 
     // Back to the first segment, then to a display of no family.
