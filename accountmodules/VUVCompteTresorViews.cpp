@@ -8,6 +8,8 @@
 #include "graphics/CPGraphicEnv.h"
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "platform/Clock.h"
+#include "platform/gfx/PlatformCGContext.h"
+#include "platform/wm/PlatformWindow.h"
 #include "group/VUVUserPreferences.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteReferenceSets.h"
@@ -32,6 +34,13 @@ const RGBColor kGridColor{0xCCCC, 0xCCCC, 0xCCCC};
 const RGBColor kSubGridColor{0xDDDD, 0xDDDD, 0xDDDD};
 const RGBColor kDarkSide{0x87AE, 0x87AE, 0x87AE};
 const RGBColor kSelection{0x2E2E, 0x5C5C, 0xA8A8};
+unsigned char kHeaderBackPicture[] = "\x15slidingPanel_back.png";
+unsigned char kHeaderPanelPicture[] = "\x10slidingPanel.png";
+unsigned char kRulePicture[] = "\x1Bpicture_treso_rule_bkg.tiff";
+static_assert(sizeof kHeaderBackPicture == 0x15 + 2 && sizeof kHeaderPanelPicture == 0x10 + 2 &&
+                  sizeof kRulePicture == 0x1B + 2,
+              "length bytes");
+constexpr short kHeaderPanelBorder = 5;
 // The caret blinks at the system's pace, about twice a second.
 constexpr uint32_t kBlinkTicks = 32;
 constexpr long kWheelPixels = 10;
@@ -182,6 +191,7 @@ VUVTresorCurveView::VUVTresorCurveView(VUVTresorGraph& module, CPWindow* window,
                                          long resizing)
     : CPScrollingView(window, parent, id, left, top, width, height, resizing), mModule(module) {
     mModule.SetTresorMainView(this);
+    mModule.GetGraphModule().AddListener(this, true);
     StartIdleTime(6); // a tenth of a second
 }
 
@@ -220,6 +230,7 @@ Rect VUVTresorCurveView::GetVisibleImage() {
 }
 
 void VUVTresorCurveView::ImageChanged() {
+    mCacheValid = false;
     // The scroller sizes its document from the image; its position stays where it can.
     if (CPScrollerView* scroller = GetScrollerView()) scroller->AdjustScroll();
     ScrollToCursor();
@@ -242,7 +253,20 @@ void VUVTresorCurveView::ShowCursor(bool show) {
     if (show == mCursorShown) return;
     mCursorShown = show;
     mLastBlink = PlatformTickCount();
-    Refresh();
+    RefreshCursor();
+}
+
+void VUVTresorCurveView::Refresh() {
+    mCacheValid = false;
+    CPScrollingView::Refresh();
+}
+
+void VUVTresorCurveView::RefreshCursor() { CPScrollingView::Refresh(); }
+
+void VUVTresorCurveView::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) {
+    if ((broadcastClass == kVUVCompteTresorMessage && code == kVUVCompteTresorGridSwitched) ||
+        (broadcastClass == kVUVModuleMessage && code == kVUVModuleDeviseChanged))
+        Refresh();
 }
 
 void VUVTresorCurveView::SpendIdleTime() {
@@ -378,34 +402,73 @@ void VUVTresorCurveView::DrawImage(CPGraphicEnv* env, bool printing) {
         if (mModule.GetGraphModule().ShowEngage()) DrawCurve(env, totaux->GetReelTresorCumul(), kColourEngage, lastX);
         if (mModule.GetGraphModule().ShowPointe()) DrawCurve(env, totaux->GetEnBanqueTresorCumul(), kColourPointe, lastX);
     }
-    if (!printing && (mCursorShown || mModule.GetRangeEnd())) {
-        const short cursor = short(mModule.GetCursorPos());
-        if (mModule.GetRangeEnd()) {
-            const short end = short(mModule.GetRangeEnd());
-            env->HiliteRect(Offset(Rect{0, std::min(cursor, end), h, short(std::max(cursor, end) + 1)}));
-        } else {
-            CPImpDrawCaret(env, short(cursor - mOX), short(-mOY), h);
-        }
+    env->ClearGraphicMode();
+}
+
+void VUVTresorCurveView::DrawCursor(CPGraphicEnv* env) {
+    if (!mCursorShown && !mModule.GetRangeEnd()) return;
+    const short h = short(mModule.GetDrawingData().height);
+    const short cursor = short(mModule.GetCursorPos());
+    if (mModule.GetRangeEnd()) {
+        const short end = short(mModule.GetRangeEnd());
+        env->HiliteRect(Rect{0, std::min(cursor, end), h, short(std::max(cursor, end) + 1)});
+    } else {
+        CPImpDrawCaret(env, cursor, 0, h);
     }
     env->ClearGraphicMode();
 }
 
+bool VUVTresorCurveView::CacheFits(const Rect& visible, double scale) const {
+    const Rect& k = mCacheRect;
+    return mCacheValid && !mCache.IsNull() && k.top == visible.top && k.left == visible.left &&
+           k.bottom == visible.bottom && k.right == visible.right && mCacheScale == scale && mCacheToday == Today();
+}
+
+void VUVTresorCurveView::MakeCache(const Rect& visible, double scale) {
+    const short w = short(visible.right - visible.left), h = short(visible.bottom - visible.top);
+    mCache = PlatformImage(w, h, scale);
+    std::unique_ptr<PlatformCGContext> context = PlatformCGContext::ForImage(mCache, true);
+    CPQuartzGraphicEnv env(context.get(), Rect{0, 0, h, w}, true);
+    // Beyond the image, the document's background.
+    env.SetForeColor(kDarkSide);
+    env.PaintRect(Rect{0, 0, h, w});
+    mOX = visible.left;
+    mOY = visible.top;
+    DrawImage(&env, false);
+    mOX = mOY = 0;
+    mCacheRect = visible;
+    mCacheScale = scale;
+    mCacheToday = Today();
+    mCacheValid = true;
+    ++mCurveDrawings;
+}
+
 void VUVTresorCurveView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     mModule.FitToView();
-    // Beyond the image, the document's background, over what the scroller shows.
     const Rect visible = GetVisibleImage();
-    env->SetForeColor(kDarkSide);
-    env->PaintRect(visible);
-    env->SetClipRect(visible);
-    mOX = mOY = 0;
-    DrawImage(env, false);
+    auto* quartz = dynamic_cast<CPQuartzGraphicEnv*>(env);
+    if (!quartz || IsPrinting() || visible.right <= visible.left || visible.bottom <= visible.top) {
+        // Beyond the image, the document's background, over what the scroller shows.
+        env->SetForeColor(kDarkSide);
+        env->PaintRect(visible);
+        env->SetClipRect(visible);
+        mOX = mOY = 0;
+        DrawImage(env, false);
+        if (!IsPrinting()) DrawCursor(env);
+        return;
+    }
+    PlatformView* view = GetCocoaView();
+    const double scale = view && view->Window() ? view->Window()->BackingScale() : 1.0;
+    if (!CacheFits(visible, scale)) MakeCache(visible, scale);
+    quartz->DrawImage(mCache, visible);
+    DrawCursor(env);
 }
 
 void VUVTresorCurveView::Paginate(Rect page, short* columns, short* rows, bool* done) {
     const TresorDrawingData& d = mModule.GetDrawingData();
     const short pw = short(std::max(1, page.right - page.left)), ph = short(std::max(1, page.bottom - page.top));
     if (columns) *columns = short((d.width + pw - 1) / pw);
-    if (rows) *rows = short(std::max<int>(1, (d.height + 30 + ph - 1) / ph));
+    if (rows) *rows = short(std::max<int>(1, (d.height + ph - 1) / ph));
     if (done) *done = true;
 }
 
@@ -439,7 +502,7 @@ bool VUVTresorCurveView::ClickInside(CPGraphicEnv*, Point where, short, short, s
         else
             mModule.MoveCursorToPos(at);
         mModule.SelectionChanged();
-        Refresh();
+        RefreshCursor();
     };
     follow(x);
     while (CPButtonStillDown()) {
@@ -461,7 +524,7 @@ bool VUVTresorCurveView::HandleKeyDown(unsigned char character, short modifiers)
     if (!mModule.HandleKeyDown(character, modifiers)) return CPView::HandleKeyDown(character, modifiers);
     mCursorShown = true;
     ScrollToCursor();
-    Refresh();
+    RefreshCursor();
     return true;
 }
 
@@ -639,8 +702,11 @@ std::string VUVTresorHeaderView::GetText() {
 void VUVTresorHeaderView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     const Rect frame{0, 0, GetHeight(), GetWidth()};
     env->ClearGraphicMode();
-    env->Draw3DWindowHeaderBackground(frame, true, true);
-    env->Draw3DPlacardBackground(Rect{5, 6, short(frame.bottom - 5), short(frame.right - 6)}, true, true, false);
+    // The band, then the panel inset in it, stretched with its borders kept.
+    Rect band = frame;
+    env->DrawPicture(kHeaderBackPicture, band);
+    CPDrawPictureWithBorders(env, kHeaderPanelPicture, Rect{5, 6, short(frame.bottom - 5), short(frame.right - 6)},
+                             kHeaderPanelBorder, kHeaderPanelBorder);
     if (mFirst == 0) return;
     env->SetTextFont(0);
     env->SetTextSize(12);

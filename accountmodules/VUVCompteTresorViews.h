@@ -9,6 +9,7 @@
 
 #include "accountmodules/VUVCompteTresor.h"
 #include "accountmodules/VUVTresorGraph.h"
+#include "platform/gfx/PlatformImage.h"
 #include "records/MontantSet.h"
 #include "ui/CPPane.h"
 #include "ui/CPScrollerView.h"
@@ -46,13 +47,30 @@ VUVTresorSteps VUVTresorGetSteps(VUVTresorGraph& module);
 // The curves' image, in the scroller right of the amount scale: as wide as the period's
 // days at the horizontal zoom and as high as the vertical zoom makes the graph, at
 // least the scroller's visible area.
-class VUVTresorCurveView : public CPScrollingView {
+//
+// What the scroller shows is kept as an image of the curves without the cursor: the
+// caret's blink and the cursor's moves draw that image and the cursor over it, and
+// only a change to what the curves show (a refresh of the pane, a message of the
+// module other than a moved selection, another visible part, another day) draws the
+// curves again.
+class VUVTresorCurveView : public CPScrollingView, public CPListener {
 public:
     VUVTresorCurveView(VUVTresorGraph& module, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
                        long width, long height, long resizing);
     ~VUVTresorCurveView() override;
 
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
+    // The cursor or the range over what is drawn, on screen.
+    void DrawCursor(CPGraphicEnv* env);
+    // The curves changed: they are drawn again.
+    using CPScrollingView::Refresh;
+    void Refresh() override;
+    // Only the cursor changed: the kept image is drawn again under it.
+    void RefreshCursor();
+    // The grid switched, another currency, other statuses, another period or zoom.
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // How many times the curves were drawn for the screen (the kept image made).
+    uint32_t GetCurveDrawings() const { return mCurveDrawings; }
     bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
     bool HandleKeyDown(unsigned char character, short modifiers) override;
     void SpendIdleTime() override;
@@ -84,10 +102,20 @@ private:
     void LineTo(CPGraphicEnv* env, int h, int v) const;
     Rect Offset(Rect r) const;
 
+    // Whether the kept image shows what the scroller shows now; else it is drawn again.
+    bool CacheFits(const Rect& visible, double scale) const;
+    void MakeCache(const Rect& visible, double scale);
+
     VUVTresorGraph& mModule;
     short mOX = 0, mOY = 0;
     bool mCursorShown = true;
     uint32_t mLastBlink = 0;
+    PlatformImage mCache;
+    Rect mCacheRect{};
+    uint32_t mCacheToday = 0;
+    double mCacheScale = 0;
+    bool mCacheValid = false;
+    uint32_t mCurveDrawings = 0;
 };
 
 // Holds the curves and, at their left, the amount scale, which scrolls up and down with

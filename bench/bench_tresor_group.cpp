@@ -110,12 +110,30 @@ void BM_CalibrateAndDrawAYear(benchmark::State& state) {
 }
 BENCHMARK(BM_CalibrateAndDrawAYear)->Unit(benchmark::kMillisecond);
 
+// A blink: the caret switched, the curves' kept image drawn with the caret over it.
 void BM_BlinkRedraw(benchmark::State& state) {
     Group book;
     Graph graph(book);
     graph.Draw();
-    for (auto _ : state) graph.Draw();
+    bool shown = true;
+    for (auto _ : state) {
+        graph.view->ShowCursor(shown = !shown);
+        graph.Draw();
+    }
+    state.counters["curves"] = graph.view->GetCurveDrawings();
 }
 BENCHMARK(BM_BlinkRedraw)->Unit(benchmark::kMillisecond);
+
+// The same redraw when the curves changed: drawn again into the kept image.
+void BM_CurvesRedraw(benchmark::State& state) {
+    Group book;
+    Graph graph(book);
+    graph.Draw();
+    for (auto _ : state) {
+        graph.view->Refresh();
+        graph.Draw();
+    }
+}
+BENCHMARK(BM_CurvesRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -427,10 +427,10 @@ void VUVUserPreferences::CheckComptes() {
 
 void VUVUserPreferences::CopyNewEntries(CPResourceSet* from, CPResourceSet* to) {
     if (!from || !to) return;
-    // The allocation windows take an account's allocation spelt with other case or
-    // accents for the group's: a copy under that spelling would be a row of its own.
-    // The group's names are read once, folded.
-    const bool loose = to == GetAffectations();
+    // The allocation windows and the VAT rate details take an account's entry spelt
+    // with other case or accents for the group's: a copy under that spelling would be
+    // a row of its own. The group's names are read once, folded.
+    const bool loose = to == GetAffectations() || to == GetTVAs();
     std::unordered_set<std::string> held;
     if (loose)
         for (short n = 1, count = to->GetResourcesCount(); n <= count; ++n) {

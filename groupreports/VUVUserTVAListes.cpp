@@ -37,6 +37,10 @@ bool VUVUserTVAListeProvider::GetHeader(short id, bool* alwaysVisible, bool* ini
 
 // ---------------------------------------------------------------- rates
 
+VUVUserTauxTVAListView::VUVUserTauxTVAListView(CPDataViewer& viewer, VUVUserPreferences& group, CPWindow* window,
+                                               short height, std::string name, CPPane* parent, long resizing)
+    : VUVUserListView(viewer, group, window, height, std::move(name), parent, resizing), mColors(group.GetColors()) {}
+
 VUVUserTauxTVAListe::VUVUserTauxTVAListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group)
     : VUVUserDataViewer(supervisor, group, true, kVUVTauxTVAListeWindowID, kVUVTauxTVAListePrefsID,
                         kVUVTauxTVAListeColumnsID),
@@ -116,6 +120,12 @@ void VUVUserDeclarationsTVAListe::IDataViewer(CPWindow* host) {
 std::unique_ptr<CPDataViewerListView> VUVUserDeclarationsTVAListe::MakeListView(CPWindow* window, short height) {
     return std::make_unique<VUVUserDeclarationsTVAListeView>(*this, GetUserPrefs(), window, height,
                                                              ListName(kVUVDeclarationsTVAListeTitleIndex));
+}
+
+std::unique_ptr<CPDataViewerListView> VUVUserDeclarationsTVAListe::MakeListView(CPWindow* window, CPPane* parent,
+                                                                                short height, long resizing) {
+    return std::make_unique<VUVUserTauxTVAListView>(*this, GetUserPrefs(), window, height,
+                                                    ListName(kVUVDeclarationsTVAListeTitleIndex), parent, resizing);
 }
 
 // ---------------------------------------------------------------- own windows

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class VUVUserColorsSet;
 class VUVUserPreferences;
 
 enum : short {
@@ -35,10 +36,17 @@ private:
     short mShown;
 };
 
-// The rates' pane, which other group lists of rates show too, and the returns' pane.
+// The rates' pane, which other group lists show too (the returns in the main window),
+// and the returns' pane in their own window. The rates' pane keeps the group's colour
+// set; its cells are drawn as any list's.
 class VUVUserTauxTVAListView : public VUVUserListView {
 public:
-    using VUVUserListView::VUVUserListView;
+    VUVUserTauxTVAListView(CPDataViewer& viewer, VUVUserPreferences& group, CPWindow* window, short height,
+                           std::string name, CPPane* parent = nullptr, long resizing = 2 | 16);
+    VUVUserColorsSet* GetColors() const { return mColors; }
+
+private:
+    VUVUserColorsSet* mColors;
 };
 
 class VUVUserDeclarationsTVAListeView : public VUVUserListView {
@@ -78,6 +86,9 @@ public:
 
     void IDataViewer(CPWindow* host) override;
     std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
+    // The pane inside a display of the main window: the rates' pane kind.
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, short height,
+                                                       long resizing);
 
     void GetDataRefAsString(short, unsigned char* name) override { name[0] = 0; }
     // Returns belong to the group alone.

@@ -10,6 +10,7 @@
 #include "core/CocoaStrings.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindowAbout.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
 #include "mainwindow/VUVMainWindowWeb.h"
 #include "mainwindow/VUVModule.h"
@@ -611,13 +612,14 @@ VUVMainWindow::~VUVMainWindow() {
     if (mDocumentItem) mDocumentItem->Uninstall();
     mDocumentItem.reset();
     // Panes leave their parents before they go, innermost first.
-    for (CPPane* pane : std::initializer_list<CPPane*>{mMessage.get(), mDisplayArea.get(), mDisplays.get(),
-                                                       mDocuments.get(), mInnerSplit.get(), mLeftView.get(),
-                                                       mRightArea.get(), mLeftSplit.get(), mBottomView.get(),
-                                                       mRoot.get()})
+    for (CPPane* pane : std::initializer_list<CPPane*>{mMessage.get(), mDisplayArea.get(), mSegmentBar.get(),
+                                                       mDisplays.get(), mDocuments.get(), mInnerSplit.get(),
+                                                       mLeftView.get(), mRightArea.get(), mLeftSplit.get(),
+                                                       mBottomView.get(), mRoot.get()})
         if (pane) pane->DetachFromParent();
     mMessage.reset();
     mDisplayArea.reset();
+    mSegmentBar.reset();
     mDisplays.reset();
     mDocuments.reset();
     mInnerSplit.reset();
@@ -1316,9 +1318,21 @@ bool VUVMainWindow::SelectDisplay(short id, bool force) {
     } done{mSelecting};
     CPWindow* window = GetWindow();
     const short top = mMessageShown ? kMessageHeight : 0;
-    auto area = std::make_unique<CPContainerView>(window, mRightArea.get(), kDisplayAreaID, 0, top,
-                                                  mRightArea->GetWidth(), short(mRightArea->GetHeight() - top),
-                                                  16 | 32);
+    // A display of a family of siblings goes under the family's bar: the bar shown is
+    // kept when it is that family's, else a new one is made.
+    const short family = mDocumentItem ? mDocumentItem->GetSegmentFamily(id) : 0;
+    const bool keepBar = family != 0 && mSegmentBar && mSegmentBar->GetMainDisplayID() == family;
+    std::unique_ptr<VUVMainWindowSegmentTopView> bar;
+    if (family != 0 && !keepBar) bar.reset(mDocumentItem->MakeSegmentBar(id, mRightArea.get()));
+    if (bar && top != 0) {
+        bar->MoveBy(0, top, false);
+        bar->ResizeBy(0, short(-top), false);
+    }
+    VUVMainWindowSegmentTopView* shownBar = keepBar ? mSegmentBar.get() : bar.get();
+    CPContainerView* holder = shownBar ? shownBar->GetContentView() : mRightArea.get();
+    const short areaTop = shownBar ? short(0) : top;
+    auto area = std::make_unique<CPContainerView>(window, holder, kDisplayAreaID, 0, areaTop, holder->GetWidth(),
+                                                  short(holder->GetHeight() - areaTop), 16 | 32);
     if (id >= 301 && id <= 399) ExpandDisplay(400);
     std::unique_ptr<VUVMainWindowDisplay> display;
     try {
@@ -1326,6 +1340,7 @@ bool VUVMainWindow::SelectDisplay(short id, bool force) {
     } catch (...) {
         // Any failure: what was begun is undone, then the failure goes on.
         area->DetachFromParent();
+        if (bar) bar->DetachFromParent();
         throw;
     }
     // The display left keeps its state for the next visit.
@@ -1340,15 +1355,25 @@ bool VUVMainWindow::SelectDisplay(short id, bool force) {
             display->DefaultState();
         display->InstallMenus();
     }
-    if (old && mDisplayArea) mRightArea->Transition(mDisplayArea.get(), area.get());
+    // What the right area shows, before and after: a bar, else the display's area.
+    CPPane* shownBefore = mSegmentBar ? static_cast<CPPane*>(mSegmentBar.get()) : mDisplayArea.get();
+    CPPane* shownAfter = keepBar ? static_cast<CPPane*>(mSegmentBar.get())
+                                 : bar ? static_cast<CPPane*>(bar.get()) : area.get();
+    if (old && keepBar && mDisplayArea) mSegmentBar->GetContentView()->Transition(mDisplayArea.get(), area.get());
+    else if (old && shownBefore) mRightArea->Transition(shownBefore, shownAfter);
     old.reset();
     if (mDisplayArea) mDisplayArea->DetachFromParent();
     mDisplayArea = std::move(area);
-    // A display that showed or hid the message bar while it was restored: its area
-    // follows the bar as the one it replaced did.
+    if (!keepBar) {
+        if (mSegmentBar) mSegmentBar->DetachFromParent();
+        mSegmentBar = std::move(bar);
+    }
+    // A display that showed or hid the message bar while it was restored: what the
+    // right area shows follows the bar as what it replaced did.
     if (const short wanted = mMessageShown ? kMessageHeight : 0; wanted != top) {
-        mDisplayArea->MoveBy(0, short(wanted - top), true);
-        mDisplayArea->ResizeBy(0, short(top - wanted), true);
+        CPPane* shown = mSegmentBar ? static_cast<CPPane*>(mSegmentBar.get()) : mDisplayArea.get();
+        shown->MoveBy(0, short(wanted - top), true);
+        shown->ResizeBy(0, short(top - wanted), true);
     }
     mDisplay = std::move(display);
     if (mDisplay) UpdateTitle(); // an area left empty keeps the title it had
@@ -1358,7 +1383,10 @@ bool VUVMainWindow::SelectDisplay(short id, bool force) {
     else if (mMessageID == kMissingPageMessage)
         HideMessage();
     mDisplayID = id;
-    if (!mDisplays->SelectItemByID(id)) mDisplays->ClearSelection();
+    // Under a bar, the family's row is the one selected.
+    if (!(mSegmentBar && mDisplays->SelectItemByID(mSegmentBar->GetMainDisplayID())) && !mDisplays->SelectItemByID(id))
+        mDisplays->ClearSelection();
+    if (mSegmentBar) mSegmentBar->SelectDisplay(id);
     UpdateDisplayToolbar();
     if (!mRestoring) AddHistoric();
     return true;
@@ -1582,8 +1610,9 @@ void VUVMainWindow::ShowMessage(short id, const unsigned char* text1, const unsi
     if (!mMessageShown) {
         mMessageShown = true;
         mMessage->Show();
-        mDisplayArea->MoveBy(0, kMessageHeight, true);
-        mDisplayArea->ResizeBy(0, short(-kMessageHeight), true);
+        CPPane* shown = mSegmentBar ? static_cast<CPPane*>(mSegmentBar.get()) : mDisplayArea.get();
+        shown->MoveBy(0, kMessageHeight, true);
+        shown->ResizeBy(0, short(-kMessageHeight), true);
     }
     mMessageID = id;
     mMessage->SetMessage(text1, text2, handler, command);
@@ -1597,8 +1626,9 @@ void VUVMainWindow::HideMessage() {
     if (!mMessageShown) return;
     mMessageShown = false;
     mMessage->Hide();
-    mDisplayArea->MoveBy(0, short(-kMessageHeight), true);
-    mDisplayArea->ResizeBy(0, kMessageHeight, true);
+    CPPane* shown = mSegmentBar ? static_cast<CPPane*>(mSegmentBar.get()) : mDisplayArea.get();
+    shown->MoveBy(0, short(-kMessageHeight), true);
+    shown->ResizeBy(0, kMessageHeight, true);
 }
 
 bool VUVMainWindow::LeftViewVisible() { return mLeftSplit && !mLeftSplit->IsSubViewCollapsed(1); }

@@ -25,6 +25,7 @@ class VUVCompte;
 class VUVMainWindow;
 class VUVUserPreferences;
 class VUVMainWindowMessageView;
+class VUVMainWindowSegmentTopView;
 
 // Row ids of the documents pane.
 enum : short {
@@ -76,6 +77,11 @@ public:
     virtual void RefreshSubDisplayList(short, short) {}
     // The display of id for this document, built in area; null when it has none.
     virtual VUVMainWindowDisplay* MakeDisplay(short, CPContainerView*) { return nullptr; }
+    // The main id of the family of sibling displays that id belongs to, shown under a
+    // bar of segments; 0 for a display of its own.
+    virtual short GetSegmentFamily(short) { return 0; }
+    // The bar of that family, made for id, filling parent; null when there is none.
+    virtual VUVMainWindowSegmentTopView* MakeSegmentBar(short, CPContainerView*) { return nullptr; }
 
 protected:
     int32_t AddTopEntry(const CPHierarchicViewItem* header, short spaceBefore);
@@ -221,6 +227,8 @@ public:
     CPHierarchicView* GetDocumentsView() { return mDocuments.get(); }
     CPHierarchicView* GetDisplaysView() { return mDisplays.get(); }
     CPContainerView* GetDisplayArea() { return mDisplayArea.get(); }
+    // The bar of segments over the display, when it belongs to a family of siblings.
+    VUVMainWindowSegmentTopView* GetSegmentBar() { return mSegmentBar.get(); }
     short GetSelectedDocumentItem() const { return mDocumentItemID; }
     short GetSelectedDisplayItem() const { return mDisplayID; }
     VUVMainWindowDocumentItem* GetDocumentItem() const { return mDocumentItem.get(); }
@@ -283,6 +291,7 @@ private:
     std::unique_ptr<CPHierarchicView> mDocuments;
     std::unique_ptr<CPHierarchicView> mDisplays;
     std::unique_ptr<CPContainerView> mDisplayArea;
+    std::unique_ptr<VUVMainWindowSegmentTopView> mSegmentBar;
     std::unique_ptr<VUVMainWindowMessageView> mMessage;
     short mMessageID = 0;
     bool mMessageShown = false;

@@ -6,6 +6,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "mainwindow/VUVMainWindow.h"
+#include "ui/CPPaneAccessibility.h"
 #include "records/UserCompte.h"
 
 #include <algorithm>
@@ -102,6 +103,10 @@ void VUVMainWindowSegmentTopViewBackGround::DrawContents(CPGraphicEnv* env, Rect
     CPDrawApplicationImage(env, "topOfViewSegmentedControl_back.png", Rect{0, 0, height, width});
     CPDrawApplicationImage(env, "topOfViewSegmentedControl_left.png", Rect{0, 0, height, 2});
     CPDrawApplicationImage(env, "topOfViewSegmentedControl_left.png", Rect{0, int16_t(width - 2), height, width});
+}
+
+void VUVMainWindowSegmentTopViewBackGround::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Decoration;
 }
 
 VUVMainWindowSegmentTopView::VUVMainWindowSegmentTopView(VUVMainWindow* window, short mainDisplay, short display,

@@ -73,10 +73,13 @@ private:
     VUVMainWindowSegmentTopView& mBar;
 };
 
+// The strip behind the bar's control: a picture, which neither Tab nor screen readers stop at.
 class VUVMainWindowSegmentTopViewBackGround : public CPView {
 public:
     using CPView::CPView;
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
+    bool AcceptFocus() override { return false; }
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 };
 
 // A bar of segments over sibling displays; the display is built in its content view.

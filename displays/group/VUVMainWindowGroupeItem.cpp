@@ -5,10 +5,12 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
+#include "displays/group/VUVMainWindowSegmentBars.h"
 #include "group/VUVUserPreferences.h"
 #include "records/VUVUserSynchroPrefs.h"
 
@@ -118,6 +120,7 @@ constexpr Maker kMakers[] = {
     {1907, &VUVMakeGroupeModesDisplay},
     {1906, &VUVMakeGroupeFamillesDisplay},
     {3001, &VUVMakeGroupeTauxTVADisplay},
+    {3124, &VUVMakeGroupeDeclarationsTVADisplay},
 };
 
 const Maker* FindMaker(short id) {
@@ -214,6 +217,29 @@ VUVMainWindowDisplay* VUVMainWindowGroupeItem::MakeDisplay(short id, CPContainer
     if (const Maker* maker = FindMaker(id))
         return maker->make(mWindow, mWindow.GetSelectedDocumentItem(), id, area, *mGroup);
     return new BlankGroupeDisplay(&mWindow, mWindow.GetSelectedDocumentItem(), id, area, mGroup);
+}
+
+short VUVMainWindowGroupeItem::GetSegmentFamily(short id) { return VUVGetSegmentFamily(id); }
+
+VUVMainWindowSegmentTopView* VUVMainWindowGroupeItem::MakeSegmentBar(short id, CPContainerView* parent) {
+    if (!mGroup) return nullptr;
+    // The family's row is the one selected under its bar: its section opens, whatever
+    // led to the display (a go-to command, the history).
+    const short family = VUVGetSegmentFamily(id);
+    const struct {
+        short section;
+        const Leaf *first, *last;
+    } sections[] = {
+        {kAccountsGroup, std::begin(kAccountsLeaves), std::end(kAccountsLeaves)},
+        {kInvoicingGroup, std::begin(kInvoicingLeaves), std::end(kInvoicingLeaves)},
+        {kActivityGroup, std::begin(kActivityLeaves), std::end(kActivityLeaves)},
+        {kTiersGroup, std::begin(kTiersLeaves), std::end(kTiersLeaves)},
+        {kExtrasGroup, std::begin(kExtrasLeaves), std::end(kExtrasLeaves)},
+    };
+    for (const auto& s : sections)
+        if (std::any_of(s.first, s.last, [family](const Leaf& leaf) { return leaf.id == family; }))
+            mWindow.ExpandDisplay(s.section);
+    return VUVMakeSegmentBar(mWindow, id, parent);
 }
 
 void VUVMainWindowGroupeItem::AddFilterRows(int32_t parent, long index, int32_t* ref) {

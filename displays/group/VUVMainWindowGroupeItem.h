@@ -34,6 +34,8 @@ public:
     // For 1301: the filters rows again, from the group's filter sets; then selects row.
     void RefreshSubDisplayList(short display, short row) override;
     VUVMainWindowDisplay* MakeDisplay(short id, CPContainerView* area) override;
+    short GetSegmentFamily(short id) override;
+    VUVMainWindowSegmentTopView* MakeSegmentBar(short id, CPContainerView* parent) override;
 
     // The group display the item shows after previousDisplay of document previousItem.
     static short MapDisplay(short previousItem, short previousDisplay);

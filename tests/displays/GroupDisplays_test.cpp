@@ -6,6 +6,7 @@
 
 #include "core/CPException.h"
 #include "core/CPResourceSet.h"
+#include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
@@ -15,8 +16,10 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
 #include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVUserDetail.h"
 #include "platform/MacRoman.h"
+#include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVSharedDataStructures.h"
 #include "records/VUVUserSynchroPrefs.h"
@@ -380,6 +383,72 @@ TEST_F(GroupDisplays, TheVATRatesLeafShowsTheRatesList) {
     EXPECT_TRUE(shown->GetList()->CanMoveSelection());
     // The rate's seven properties and the order column.
     EXPECT_EQ(shown->GetDataProvider()->GetNbOfHeaders(), 8);
+}
+
+// The VAT row shows its bar of three segments over the calculation; the third segment
+// shows the returns list under the same bar, the VAT row staying selected; a display of
+// no family takes the bar away.
+TEST_F(GroupDisplays, TheVATBarLeadsToTheReturnsList) {
+    DeclarationTVA d{};
+    d.annee = 2026;
+    d.periode = 3;
+    d.ventes = 12000;
+    d.tvaDue = 2352;
+    unsigned char name[256] = {0};
+    stringToPString("Mars 2026", name);
+    Group().GetDeclarationsTVA()->AddResource(1, name, &d, sizeof d, nullptr);
+    ProbeWindow& w = Open();
+    w.SelectDisplay(3121, false);
+    VUVMainWindowSegmentTopView* bar = w.GetSegmentBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetMainDisplayID(), 3121);
+    EXPECT_EQ(bar->GetDisplayID(), 3122);
+    CPSegmentedControl* control = bar->GetSegmentedControl();
+    ASSERT_EQ(control->GetNbOfSegments(), 3);
+    EXPECT_EQ(control->GetSelectedSegment(), 1);
+    // The VAT row stays the one selected in the displays pane.
+    auto selectedRow = [&] {
+        int32_t id = 0;
+        long line = 0;
+        return w.GetDisplaysView()->GetSelectedItemID(&id, &line) ? id : 0;
+    };
+    EXPECT_EQ(selectedRow(), 3121);
+    short left = 0, top = 0;
+    control->GetPosition(&left, &top);
+    EXPECT_EQ(left, (bar->GetWidth() - control->GetWidth()) / 2);
+
+    // The third segment, as a click gives it.
+    control->HandleSegmentSelection(3);
+    EXPECT_EQ(w.GetSegmentBar(), bar);
+    auto* shown = dynamic_cast<VUVMainWindowGroupeDeclarationsTVADisplay*>(w.GetDisplay());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(control->GetSelectedSegment(), 3);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 3124);
+    EXPECT_EQ(selectedRow(), 3121);
+    ASSERT_NE(dynamic_cast<VUVUserTauxTVAListView*>(shown->GetList()), nullptr);
+    EXPECT_EQ(shown->GetList()->GetAccessibleName().rfind("Déclarations de TVA du groupe ", 0), 0u);
+    PlatformWindow* platform = w.GetWindow()->GetCocoaWindow();
+    ASSERT_NE(platform, nullptr);
+    platform->Display();
+    std::string message;
+    const std::string golden = "groupe-declarations-tva";
+    EXPECT_TRUE(PlatformCheckGolden(platform->Backing(),
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/displays/" + golden + ".png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/displays/" + golden + "-", {},
+                                    message))
+        << message;
+
+    // Back to the first segment, then to a display of no family.
+    w.SelectDisplay(3122, false);
+    EXPECT_EQ(w.GetSegmentBar(), bar);
+    EXPECT_EQ(control->GetSelectedSegment(), 1);
+    w.SelectDisplay(3001, false);
+    EXPECT_EQ(w.GetSegmentBar(), nullptr);
+    EXPECT_NE(dynamic_cast<VUVMainWindowGroupeTauxTVADisplay*>(w.GetDisplay()), nullptr);
+    // The go-to command of the VAT calculation comes under a new bar.
+    w.SelectDisplay(3124, false);
+    ASSERT_NE(w.GetSegmentBar(), nullptr);
+    EXPECT_EQ(w.GetSegmentBar()->GetSegmentedControl()->GetSelectedSegment(), 3);
 }
 
 TEST_F(GroupDisplays, AnAccountsDisplayLeadsToTheGroupsCounterpart) {

@@ -43,18 +43,14 @@ inline TauxTVA Rate(uint8_t affectation, uint8_t typeOfTaux, uint8_t typeOfTVA, 
 
 struct TVAFixture : DetailFilterFixture {
     TVAFixture() {
+        // The group's own table, under other ids and in capitals: the accounts' rates of
+        // those names, in small letters, are the group's.
+        GroupRecord(group->GetTVAs(), 51, "TVA Normale", Rate(1, 1, 2));
+        GroupRecord(group->GetTVAs(), 52, "TVA Reduite", Rate(1, 2, 2, false, 5.5));
         for (MemoryCompte* compte : {euros.get(), dollars.get()}) {
             AddRates(*compte);
             group->CheckModule(*compte, kModuleTVA, true);
         }
-        struct Named {
-            short id;
-            const char* name;
-            TauxTVA rate;
-        };
-        // The group's own table, under other ids and in capitals.
-        GroupRecord(group->GetTVAs(), 51, "TVA Normale", Rate(1, 1, 2));
-        GroupRecord(group->GetTVAs(), 52, "TVA Reduite", Rate(1, 2, 2, false, 5.5));
     }
 
     static void AddRates(MemoryCompte& compte) {

@@ -46,6 +46,23 @@ TEST_F(TVAListesTest, RenamesMergeAndDeletionsSpareRatesInUse) {
     EXPECT_EQ(name[0], 0);
 }
 
+// The account's "tva normale" is the group's "TVA Normale": checking the accounts copied
+// only the rates the group has under no spelling, once.
+TEST_F(TVAListesTest, AnAccountsRateSpeltOtherwiseIsNotCopiedBesideTheGroups) {
+    CPResourceSet& rates = *group->GetTVAs();
+    EXPECT_EQ(rates.GetResourcesCount(), 2 + 9);
+    euros->GetTVAs()->SetResourceName(kReduite, Pascal("TVA R\x8E" "duite").b); // "TVA Réduite"
+    const TauxTVA bis = Rate(1, 3, 2, false, 2.1);
+    euros->GetTVAs()->AddResource(90, Pascal("TVA DOM bis").b, &bis, sizeof bis, nullptr);
+    group->CheckCompte(*euros);
+    group->CheckCompte(*dollars);
+    EXPECT_EQ(rates.GetResourcesCount(), 2 + 9 + 1);
+    for (const char* name : {"tva normale", "tva reduite", "TVA R\x8E" "duite"})
+        EXPECT_FALSE(rates.ResourceExists(Pascal(name).b)) << name;
+    for (const char* name : {"TVA Normale", "TVA Reduite", "tva sur debits", "exports"})
+        EXPECT_TRUE(rates.ResourceExists(Pascal(name).b)) << name;
+}
+
 TEST_F(TVAListesTest, TheReturnsListShowsNameYearAndPeriod) {
     DeclarationTVA d;
     d.annee = 2026;

@@ -370,6 +370,74 @@ TEST_F(Tresor, TheCurrencyPopUpConvertsTheAmountsShown) {
     EXPECT_EQ(prefs.devise, usd);
 }
 
+// The caret blinks and moves over the kept image of the curves; the grid switched or
+// another currency, even from outside the window's commands, draws the curves again.
+TEST_F(Tresor, TheCursorDrawsOverTheKeptImageAndTheGraphHearsTheModule) {
+    Add(*euros, MakeOp(5000, kOpPointe, Day(10, 2)));
+    VUVUserTresor& t = Shown(*this);
+    auto* curve = dynamic_cast<VUVTresorCurveView*>(t.GetTresorMainView());
+    ASSERT_NE(curve, nullptr);
+    PlatformWindow* w = window->GetCocoaWindow();
+    PlatformView* view = curve->GetCocoaView();
+    // Whether the caret is drawn at a position: black where it crosses the white image,
+    // just under the graph's top (the caret's line falls on the pixel edge at its left).
+    auto caret = [&](int32_t position) {
+        w->Display();
+        const Rect visible = curve->GetVisibleImage();
+        const PlatformFPoint at = view->ConvertToWindow(PlatformFPoint{float(position), float(visible.top + 10)});
+        for (int x = int(at.x) - 1; x <= int(at.x) + 1; ++x)
+            if (w->Backing().Pixel(x, int(at.y)) == 0xFF000000u) return true;
+        return false;
+    };
+    // Off today's line.
+    t.DoCommand(kVUVTresorNextDayCommand);
+    const int32_t first = t.GetCursorPos();
+    curve->ShowCursor(true);
+    EXPECT_TRUE(caret(first));
+    const uint32_t drawings = curve->GetCurveDrawings();
+    curve->ShowCursor(false);
+    EXPECT_FALSE(caret(first));
+    // The command moves the cursor and draws the curves once; blinks draw none.
+    t.DoCommand(kVUVTresorNextDayCommand);
+    const int32_t next = t.GetCursorPos();
+    ASSERT_GT(next, first + 2);
+    curve->ShowCursor(true);
+    EXPECT_TRUE(caret(next));
+    EXPECT_FALSE(caret(first)) << "the caret stayed behind";
+    for (int blink = 0; blink < 4; ++blink) {
+        curve->ShowCursor(blink % 2 != 0);
+        EXPECT_EQ(caret(next), blink % 2 != 0);
+    }
+    EXPECT_EQ(curve->GetCurveDrawings(), drawings + 1);
+
+    t.SetShowGrid(!t.GetShowGrid());
+    caret(next);
+    EXPECT_EQ(curve->GetCurveDrawings(), drawings + 2);
+    t.SetDeviseCode(usd);
+    caret(next);
+    EXPECT_EQ(curve->GetCurveDrawings(), drawings + 3);
+}
+
+// Pages down: an image exactly as high as the page's part for the graph is one page.
+TEST_F(Tresor, AnImageAsHighAsThePageIsOnePageDown) {
+    VUVUserTresor& t = Shown(*this);
+    auto* curve = dynamic_cast<VUVTresorCurveView*>(t.GetTresorMainView());
+    ASSERT_NE(curve, nullptr);
+    const TresorDrawingData& d = t.GetDrawingData();
+    struct Case {
+        int extra; // page height beyond the image
+        short down;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-1, 2}, Case{1, 1}}) {
+        SCOPED_TRACE(c.extra);
+        short across = 0, down = 0;
+        bool first = false;
+        curve->Paginate(Rect{0, 0, short(d.height + c.extra), short(d.width)}, &across, &down, &first);
+        EXPECT_EQ(across, 1);
+        EXPECT_EQ(down, c.down);
+    }
+}
+
 // Pages across and down follow the image, the scale's strip and the standard header
 // and footer taken out of the page.
 TEST_F(Tresor, PagesAcrossAndDownFollowTheImage) {

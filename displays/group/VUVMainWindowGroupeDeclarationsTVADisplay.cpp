@@ -1,0 +1,15 @@
+#include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
+
+#include "mainwindow/VUVModule.h"
+
+VUVMainWindowGroupeDeclarationsTVADisplay::VUVMainWindowGroupeDeclarationsTVADisplay(VUVMainWindow* window,
+                                                                                     short documentItem,
+                                                                                     short display,
+                                                                                     CPContainerView* area,
+                                                                                     VUVUserPreferences* group)
+    : VUVMainWindowGroupeListDisplay_T(window, documentItem, display, area, group, VUVModuleSupervisor(), *group) {}
+
+VUVMainWindowDisplay* VUVMakeGroupeDeclarationsTVADisplay(VUVMainWindow& window, short documentItem, short id,
+                                                          CPContainerView* area, VUVUserPreferences& group) {
+    return new VUVMainWindowGroupeDeclarationsTVADisplay(&window, documentItem, id, area, &group);
+}
