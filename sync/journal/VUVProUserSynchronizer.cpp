@@ -644,7 +644,10 @@ void VUVProUserSynchronizer::CheckJournal() {
         if (!complete || end <= start || bytes[size_t(end - 1)] != '\r') break;
         whole = end;
         ++events;
-        if (origin == mBaseID) mLastEventNo = std::max(mLastEventNo, eventNo);
+        if (origin == mBaseID)
+            mLastEventNo = std::max(mLastEventNo, eventNo);
+        else if (origin > 0 && eventNo > 0)
+            mApplied[origin].insert(eventNo); // relayed, so applied here
     }
     if (size_t(whole) < bytes.size()) {
         Truncate(path, uint64_t(whole));
@@ -1346,7 +1349,8 @@ bool VUVProUserSynchronizer::SynchronizeInImportFilesByFile(const VUVProSynchroC
 struct VUVProUserSynchronizer::Reading {
     int32_t fileStation = 0;
     int32_t origin = 0, eventNo = 0; // of the event being replayed
-    std::string relay;               // events relayed, appended to the open journal once the file ends
+    std::string relay;               // the event as relayed, appended to the open journal once applied
+    bool appended = false;           // the journal took events not yet synced
 };
 
 void VUVProUserSynchronizer::SynchronizeIn() {
@@ -1411,14 +1415,9 @@ bool VUVProUserSynchronizer::SynchronizeIn(const std::string& path) {
     } catch (short) {
         ok = false; // a property text that does not convert
     }
-    // What was applied went into the journal with its relays, whatever came after.
-    if (!reading.relay.empty()) {
-        SynchronizeOutOpenStream();
-        if (AppendDurably(GetJournalPath(), reading.relay))
-            mEventsWritten = true;
-        else
-            Log("Erreur de copie de ^1 dans journal d'événements !", name);
-    }
+    // Each event applied is in the journal already; one that failed is not relayed.
+    if (reading.appended && !SyncData(GetJournalPath()))
+        Log("Erreur de copie de ^1 dans journal d'événements !", name);
     SaveState();
     if (!ok) {
         Log("Erreur de lecture");
@@ -1519,7 +1518,7 @@ bool VUVProUserSynchronizer::ReadBody(CPStream& stream, CPPlatform platform, Rea
                     ok = read(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
                     break;
                 }
-                if (ok && reading.eventNo > 0) mApplied[reading.origin].insert(reading.eventNo);
+                if (ok) ok = Applied(reading);
             }
         }
         if (!known) {
@@ -1560,7 +1559,7 @@ VUVProUserSynchronizer::Relay VUVProUserSynchronizer::ReadAndSaveEvent(CPStream&
         Log("Erreur de copie de ^1 dans journal d'événements !", label);
         return Relay::kFailed;
     }
-    reading.relay += Bytes(out);
+    reading.relay = Bytes(out);
     reading.origin = origin;
     reading.eventNo = eventNo;
     stream.SetMarker(payload, kCPFromStart);
@@ -1675,18 +1674,40 @@ bool VUVProUserSynchronizer::ReadDocumentEvent(CPStream& stream, CPPlatform plat
         keepNote(key);
     } else if (kind != kDelete && found) {
         // An addition found here already (replayed again after an interruption)
-        // brings the invoice up to date rather than doubling it.
+        // brings the invoice up to date rather than doubling it. What is replaced is
+        // the invoice as held here: the sender's former version carries the sender's
+        // ids, under which this file holds no lines to replace.
         Facture local(&mGroup);
         mGroup.GetFacture(key, &local);
         received.header.header.dataID = local.header.header.dataID;
-        mGroup.ModifyFacture(key, kind == kModify ? old : local, received);
+        mGroup.ModifyFacture(key, local, received);
         keepNote(key);
     } else if (kind == kDelete && found) {
         mGroup.DeleteFacture(key);
     } else {
         Log("Facture non trouvée !");
     }
+    return Applied(reading);
+}
+
+// An event applied goes into the open journal at once: its relay to the other stations
+// and the mark that it was applied here. A station stopped in the middle of a file reads
+// the marks back from the journal (CheckJournal) and, replaying the file again, applies
+// only what follows; a stop between a change and its mark applies that one event again,
+// which leaves it as it was. The journal is synced once, when the file ends: a mark
+// written after its change can only outlive that change's own sync, never precede it.
+bool VUVProUserSynchronizer::Applied(Reading& reading) {
     if (reading.eventNo > 0) mApplied[reading.origin].insert(reading.eventNo);
+    if (reading.relay.empty()) return true;
+    SynchronizeOutOpenStream();
+    reading.appended = true;
+    if (!Append(GetJournalPath(), reading.relay)) {
+        Log("Erreur de copie de ^1 dans journal d'événements !", kJournalName);
+        if (reading.eventNo > 0) mApplied[reading.origin].erase(reading.eventNo);
+        return false;
+    }
+    mEventsWritten = true;
+    reading.relay.clear();
     return true;
 }
 

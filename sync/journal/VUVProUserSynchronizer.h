@@ -149,6 +149,8 @@ private:
                       bool* hasNote, CPText& note);
     bool FindFacture(const Facture* old, const Facture& facture, int32_t* key);
     bool SynchronizeInMoveToDone(const std::string& path);
+    // Marks the event just applied and relays it; false when the journal refused it.
+    bool Applied(Reading& reading);
 
     void LoadState();
     bool SaveState();

@@ -15,6 +15,12 @@
 namespace vuvsync {
 namespace {
 
+StepWatcher sWatcher = nullptr;
+
+void Step(const char* step, const std::string& path) {
+    if (sWatcher) sWatcher(step, path);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -43,6 +49,10 @@ std::string Parent(const std::string& path) {
 }
 
 } // namespace
+
+void SetStepWatcher(StepWatcher watcher) {
+    sWatcher = watcher;
+}
 
 std::string Join(const std::string& folder, const std::string& name) {
     if (!folder.empty() && folder.back() == '/') return folder + name;
@@ -102,15 +112,37 @@ bool ReadWhole(const std::string& path, std::string* bytes, size_t maxBytes) {
     return true;
 }
 
-bool AppendDurably(const std::string& path, std::string_view bytes) {
+namespace {
+
+bool AppendTo(const std::string& path, std::string_view bytes, bool sync) {
+    Step("append", path);
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
+    const bool ok = WriteAll(fd, bytes) && (!sync || ::fdatasync(fd) == 0);
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+bool AppendDurably(const std::string& path, std::string_view bytes) {
+    return AppendTo(path, bytes, true);
+}
+
+bool Append(const std::string& path, std::string_view bytes) {
+    return AppendTo(path, bytes, false);
+}
+
+bool SyncData(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fdatasync(fd) == 0;
     ::close(fd);
     return ok;
 }
 
 bool WriteDurably(const std::string& folder, const std::string& name, std::string_view bytes) {
+    Step("write", Join(folder, name));
     const std::string temp = Join(folder, "." + name);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
@@ -130,6 +162,7 @@ bool CopyDurably(const std::string& source, const std::string& folder, const std
 }
 
 bool MoveDurably(const std::string& source, const std::string& folder, const std::string& name) {
+    Step("move", Join(folder, name));
     if (::rename(source.c_str(), Join(folder, name).c_str()) != 0) return false;
     SyncFolder(folder);
     if (Parent(source) != folder) SyncFolder(Parent(source));
@@ -137,12 +170,14 @@ bool MoveDurably(const std::string& source, const std::string& folder, const std
 }
 
 bool Remove(const std::string& path) {
+    Step("remove", path);
     if (::unlink(path.c_str()) != 0) return false;
     SyncFolder(Parent(path));
     return true;
 }
 
 bool Truncate(const std::string& path, uint64_t length) {
+    Step("truncate", path);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::ftruncate(fd, off_t(length)) == 0 && ::fsync(fd) == 0;

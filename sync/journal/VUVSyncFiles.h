@@ -18,6 +18,9 @@ bool TakeFolder(const std::string& path);
 bool ReadWhole(const std::string& path, std::string* bytes, size_t maxBytes = size_t(64) << 20);
 // Appends and syncs; false on any failure.
 bool AppendDurably(const std::string& path, std::string_view bytes);
+// Appends without syncing (a later SyncData makes it durable); false on any failure.
+bool Append(const std::string& path, std::string_view bytes);
+bool SyncData(const std::string& path);
 // Writes the bytes under "." + name in the folder, syncs them, renames the file to
 // name and syncs the folder: other stations listing the folder never see it partly
 // written, and a crash leaves the old file or the new one.
@@ -32,6 +35,12 @@ bool Truncate(const std::string& path, uint64_t length);
 // (copies still being written, sidecars), sorted by the localized order of names.
 std::vector<std::string> ListFiles(const std::string& folder);
 std::string Join(const std::string& folder, const std::string& name);
+
+// Told of each change the functions above are about to make to a file: the step
+// ("append", "write", "move", "remove", "truncate") and the path it changes (for a
+// move, its new path). Tests stop a station at a chosen step; none by default.
+using StepWatcher = void (*)(const char* step, const std::string& path);
+void SetStepWatcher(StepWatcher watcher);
 std::string BaseName(const std::string& path);
 
 } // namespace vuvsync

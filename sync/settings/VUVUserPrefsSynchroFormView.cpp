@@ -205,12 +205,14 @@ void VUVUserPrefsSynchroFormView::SaveData(VUVUserSynchroPrefs* prefs) {
     fStationNumber = int32_t(fStation->GetLong());
     fNextFileNumber = int32_t(fNextFile->GetLong());
     StoreCurrent();
+    // The set-up first: switching on makes the synchroniser, whose first pass reads it.
+    if (!fSetupUnreadable) {
+        Str255 error = {};
+        if (!fOwner.SaveSynchronisationSetup(prefs->on != 0, fStationNumber, fNextFileNumber, fChannels, error) &&
+            error[0] > 0)
+            CPAlertDialog(error);
+    }
     fOwner.SetPrefs(*prefs);
-    if (fSetupUnreadable) return;
-    Str255 error = {};
-    if (!fOwner.SaveSynchronisationSetup(prefs->on != 0, fStationNumber, fNextFileNumber, fChannels, error) &&
-        error[0] > 0)
-        CPAlertDialog(error);
 }
 
 void VUVUserPrefsSynchroFormView::LoadSynchroInfos(const VUVProSynchroChannelInfos& channel) {

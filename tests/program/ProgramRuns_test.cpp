@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <grp.h>
 #include <iostream>
 #include <map>
@@ -565,4 +569,68 @@ TEST_F(ProgramRuns, AccountAndGroupListsAreKeptFromTheKeyboard) {
     TempFolder dir, work;
     const ProgramRun run = RunOnSample("lists.kscript", dir, work);
     ASSERT_EQ(run.status, 0) << run.err;
+}
+
+namespace {
+
+// A journal that station 2 left for station 1 in the shared folder: one third party added.
+void LeaveStationTwoJournal(const std::string& shared, int index, const std::string& day, const std::string& name) {
+    std::filesystem::create_directories(shared + "/1");
+    char file[64];
+    std::snprintf(file, sizeof file, "/1/VUVSync_02_01_%05d_%s.xmd", index, day.c_str());
+    const std::string n = std::to_string(index);
+    std::ofstream(shared + file, std::ios::binary)
+        << "<XMD>\r\t<HEADER>\r\t\t<VERSION>1</VERSION>\r\t\t<CHARSET>MAC</CHARSET>\r\t\t<CREATOR>VUV5</CREATOR>\r"
+           "\t\t<CONTENT_TYPE>SYNCHRO</CONTENT_TYPE>\r\t\t<CONTENT_VERS>2</CONTENT_VERS>\r\t</HEADER>\r"
+           "\t<FROM>\r\t\t<BASE_ID>2</BASE_ID>\r\t</FROM>\r\t<ADD_TIERS>\r\t\t<ORIGIN_BASE_ID>2</ORIGIN_BASE_ID>\r"
+           "\t\t<SENDER_BASE_ID>2</SENDER_BASE_ID>\r\t\t<EVENT_NO>"
+        << n << "</EVENT_NO>\r\t\t<ID>12</ID>\r\t\t<NAME>" << name
+        << "</NAME>\r\t\t<DATA>\r\t\t</DATA>\r\t</ADD_TIERS>\r</XMD>\r";
+}
+
+std::vector<std::string> FilesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// Synchronisation in the program, by event script: with synchronisation off the
+// toolbar's command cannot be given and no file changes; switched on in the group's
+// settings, the synchroniser's opening pass replays the journal station 2 left in the
+// shared folder.
+TEST_F(ProgramRuns, SynchronisationSwitchedOnReplaysWhatTheOtherStationLeft) {
+    TempFolder dir, work;
+    CopyGroup(dir.Path("g"));
+    const std::string shared = dir.Path("g/partage"), sync = dir.Path("g/Synchronisation");
+    {
+        const auto before = Snapshot(dir.Path("g"));
+        const std::string script = work.path + "/off.kscript";
+        std::ofstream(script) << "open \"" << dir.Path("g/Exemple") << "\"\ntoolbar 2400\nquit\n";
+        const ProgramRun run = RunProgram({"--script", script}, work.path);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("toolbar button 2400 is disabled"), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(Snapshot(dir.Path("g")), before);
+    }
+    LeaveStationTwoJournal(shared, 1, "240301", "Durand");
+    const std::string source = KAMBRIO_SOURCE_DIR;
+    const ProgramRun run = RunProgram({"--script", source + "/tests/program/synchro.kscript", "--files",
+                                       dir.Path("g"), "--out", work.path},
+                                      work.path);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string log = ReadAll(sync + "/Log/240301 Log.txt");
+    EXPECT_EQ(Occurrences(log, "Fin de lecture de VUVSync_02_01_00001_240301.xmd"), 1u) << log;
+    EXPECT_EQ(FilesOf(sync + "/Réception/Traités"), std::vector<std::string>{"VUVSync_02_01_00001_240301.xmd"});
+    EXPECT_TRUE(FilesOf(shared + "/1").empty());
 }

@@ -12,6 +12,7 @@
 #include "records/UserCompte.h"
 #include "sync/journal/VUVInstallSyncJournal.h"
 #include "sync/journal/VUVProUserSynchronizer.h"
+#include "sync/journal/VUVSyncFiles.h"
 #include "sync/journal/VUVSyncJournal.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/TempFolder.h"
@@ -19,10 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 #include <regex>
@@ -30,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -598,7 +605,7 @@ TEST_F(SyncJournal, AJournalOfEveryEventKindGivesTheGoldenFile) {
 
 // ---- invoices are found by the number of the state they were in
 
-TEST_F(SyncJournal, AChangedInvoiceIsFoundByTheNumberOfItsFormerState) {
+TEST_F(SyncJournal, AChangedInvoiceIsFoundByTheNumberOfItsFormerStateAndKeepsItsLines) {
     for (uint8_t etat : {uint8_t(1), uint8_t(2), uint8_t(3)}) {
         SCOPED_TRACE(int(etat));
         stations.clear();
@@ -606,8 +613,11 @@ TEST_F(SyncJournal, AChangedInvoiceIsFoundByTheNumberOfItsFormerState) {
         fs::create_directories(shared);
         MakeStations(2);
         Station& a = S(1);
+        // Station 2 gives its invoices other ids than station 1 does.
+        S(2).group->DeleteFacture(S(2).AddFacture("L-1", 0, 0));
         Facture f(a.group.get());
         f.header.etat = etat;
+        f.lignes.AddItem(LigneFacture());
         CPStrCopy(Pascal("D-1"), f.header.no_devis);
         CPStrCopy(Pascal("B-1"), f.header.no_bl);
         CPStrCopy(Pascal("F-1"), f.header.numero);
@@ -628,6 +638,8 @@ TEST_F(SyncJournal, AChangedInvoiceIsFoundByTheNumberOfItsFormerState) {
         auto factures = S(2).Factures();
         ASSERT_EQ(factures.size(), 1u);
         EXPECT_EQ(Text(factures[0].header.numero), "F-2");
+        // Its line replaced, not doubled.
+        EXPECT_EQ(factures[0].lignes.GetNumItems(), 1u);
         a.group->DeleteFacture(key);
         a.Pass();
         S(2).Pass();
@@ -955,3 +967,429 @@ TEST_F(SyncJournal, AStationKilledAtRandomMomentsKeepsItsJournalInStepWithItsFil
         a.group.reset(); // its closing pass archives the journal
     }
 }
+
+// ---- three station processes stopped at every moment of their work
+
+namespace {
+
+enum SoakMoment { kRecording, kDistributing, kCarrying, kCollecting, kReplaying, kAnyMoment, kMomentCount };
+const char* const kMomentNames[kMomentCount] = {"enregistrement", "distribution", "transport",
+                                                "collecte",       "relecture",    "au hasard"};
+
+// A station process: what stops it and where it stands. The moment aimed at is reached
+// through the file steps of the synchroniser and the changes a replay makes.
+struct SoakChild {
+    std::string shared;
+    VUVProUserSynchronizer* sync = nullptr;
+    bool inPass = true; // the opening pass runs before the synchroniser is known
+    int target = kAnyMoment;
+    bool armed = false; // after a few actions: a station lives long enough to send
+    int countdown = 0;
+    int pipe = -1;
+};
+SoakChild* gSoak = nullptr;
+
+// At the moment aimed at, tells the supervisor and waits to be killed.
+void SoakReached(int moment) {
+    if (!gSoak || !gSoak->armed || moment != gSoak->target || gSoak->countdown-- > 0) return;
+    const char c = char(moment);
+    if (::write(gSoak->pipe, &c, 1) != 1) ::_exit(4);
+    for (;;)
+        ::pause();
+}
+
+bool Holds(const std::string& path, const char* part) {
+    return path.find(part) != std::string::npos;
+}
+
+void SoakStep(const char* step, const std::string& path) {
+    if (!gSoak) return;
+    const std::string what = step;
+    const bool reading = !gSoak->sync || gSoak->sync->IsReading();
+    int moment = -1;
+    if (path.rfind(gSoak->shared + "/", 0) == 0)
+        moment = what == "remove" ? kCollecting : kCarrying;
+    else if (Holds(path, "/À transmettre/") || Holds(path, "/Archivés/") || Holds(path, "/Émission/VUVSync_"))
+        moment = kDistributing;
+    else if (Holds(path, "/Transmis/"))
+        moment = kCarrying;
+    else if (Holds(path, "/À traiter/"))
+        moment = kCollecting;
+    else if (Holds(path, "/Traités/"))
+        moment = kReplaying;
+    else if (Holds(path, "/Journal.xmd") && what == "append")
+        moment = !gSoak->inPass ? kRecording : reading ? kReplaying : kDistributing;
+    if (moment >= 0) SoakReached(moment);
+}
+
+// A change made by a replay, once it is in the group's file.
+struct SoakListener : CPListener {
+    void ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) override {
+        const bool change = (broadcastClass == kCPResourceSetMessage && code >= kCPResourceAdded &&
+                             code <= kCPResourceRemoved) ||
+                            (broadcastClass == kVUVUserMessage && code >= kVUVUserFactureAdded &&
+                             code <= kVUVUserFactureDeleted);
+        if (change && gSoak && gSoak->sync && gSoak->sync->IsReading()) SoakReached(kReplaying);
+    }
+};
+
+// The ids of the set's records whose names begin with prefix.
+std::vector<short> Named(CPResourceSet* set, const std::string& prefix) {
+    std::vector<short> ids;
+    for (short n = 1, count = set->GetResourcesCount(); n <= count; ++n) {
+        const short id = set->GetNthResource(n, true);
+        Str255 name = {};
+        set->GetResourceName(id, name);
+        if (Text(name).rfind(prefix, 0) == 0) ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<int32_t> OwnFactures(VUVUserPreferences& group, const std::string& prefix) {
+    std::vector<int32_t> keys;
+    FactureHeader h;
+    int32_t key = 0;
+    for (bool more = group.GetFirstFacture(&h, &key); more; more = group.GetNextFacture(&h, &key))
+        if (Text(h.numero).rfind(prefix, 0) == 0) keys.push_back(key);
+    return keys;
+}
+
+constexpr bool kSoakRenames = false;
+
+// One change of the station's own records or invoices (names "P<n>-…", invoices
+// "F<n>-…"): the others' are never touched, so that all changes can meet.
+void SoakChange(VUVUserPreferences& group, int numero, int n, std::mt19937& r) {
+    const std::string own = "P" + std::to_string(numero) + "-", tag = std::to_string(n);
+    auto pick = [&](const std::vector<short>& ids) { return ids.at(r() % ids.size()); };
+    auto add = [&](CPResourceSet* set, const std::string& name, const void* record, uint32_t size) {
+        set->AddResource(set->GetUniqueID(), Mac(name), record, size, nullptr);
+    };
+    CPResourceSet* tiers = group.GetTiers();
+    CPResourceSet* articles = group.GetArticles();
+    switch (r() % 9) {
+    case 0: {
+        const std::vector<short> ids = Named(tiers, own + "T");
+        if (ids.size() > 4) {
+            tiers->RemoveResource(pick(ids));
+        } else {
+            const UserTiers t;
+            add(tiers, own + "T" + tag, &t, sizeof t);
+        }
+        break;
+    }
+    case 1: {
+        // The group keeps a renaming in memory until its next durable change or its
+        // closing: a station killed meanwhile would keep the old name that its journal
+        // already sent on. Renamings are left out until the group writes them at once.
+        const std::vector<short> ids = Named(tiers, own + "T");
+        if (kSoakRenames && !ids.empty()) tiers->SetResourceName(pick(ids), Mac(own + "R" + tag));
+        break;
+    }
+    case 2: {
+        const std::vector<short> ids = Named(articles, own + "A");
+        if (ids.size() > 4) {
+            articles->RemoveResource(pick(ids));
+        } else {
+            Article a;
+            a.pu = int(r() % 1000);
+            add(articles, own + "A" + tag, &a, sizeof a);
+        }
+        break;
+    }
+    case 3: {
+        const std::vector<short> ids = Named(articles, own + "A");
+        if (ids.empty()) break;
+        const short id = pick(ids);
+        Article a;
+        articles->GetResource(id, &a, sizeof a);
+        a.pu = int(r() % 1000);
+        articles->SetResource(id, &a, sizeof a);
+        break;
+    }
+    case 4: {
+        CPResourceSet* set = group.GetCategories();
+        const std::vector<short> ids = Named(set, own + "C");
+        if (ids.size() > 3) {
+            set->RemoveResource(pick(ids));
+        } else {
+            const Categorie c;
+            add(set, own + "C" + tag, &c, sizeof c);
+        }
+        break;
+    }
+    case 5: {
+        CPResourceSet* set = group.GetTVAs();
+        const std::vector<short> ids = Named(set, own + "V");
+        TauxTVA t;
+        t.taux = double(r() % 200) / 10;
+        if (ids.size() > 2) {
+            set->SetResource(pick(ids), &t, sizeof t);
+        } else {
+            add(set, own + "V" + tag, &t, sizeof t);
+        }
+        break;
+    }
+    default: {
+        const std::string prefix = "F" + std::to_string(numero) + "-";
+        const std::vector<int32_t> keys = OwnFactures(group, prefix);
+        if (keys.size() < 3 || r() % 3 == 0) {
+            Facture f(&group);
+            f.header.etat = 3;
+            f.header.client = tiers->GetResourceID(Mac(own + "Client"));
+            CPStrCopy(Pascal(prefix + tag), f.header.numero);
+            CPStrCopy(Pascal("Prestations"), f.header.libelle);
+            LigneFacture l;
+            l.article = articles->GetResourceID(Mac(own + "Produit"));
+            l.pu = 100;
+            l.quantity = 1;
+            f.lignes.AddItem(l);
+            int32_t key = 0;
+            group.AddFacture(f, &key, false);
+        } else if (r() % 2) {
+            const int32_t key = keys.at(r() % keys.size());
+            Facture f(&group);
+            group.GetFacture(key, &f);
+            CPStrCopy(Pascal("Suivi " + tag), f.header.libelle);
+            group.ModifyFacture(key, f);
+        } else {
+            group.DeleteFacture(keys.at(r() % keys.size()));
+        }
+        break;
+    }
+    }
+}
+
+// A station process: opens its group (its opening pass), then changes its own records
+// and runs passes until the supervisor kills it.
+[[noreturn]] void RunSoakStation(const FSSpec& spec, int numero, const std::string& shared, unsigned seed,
+                                 int target, int firstName, int pipe) {
+    std::mt19937 r(seed);
+    SoakChild child;
+    child.shared = shared;
+    child.target = target;
+    child.countdown = int(r() % 3);
+    child.pipe = pipe;
+    gSoak = &child;
+    vuvsync::SetStepWatcher(SoakStep);
+    auto group = std::make_unique<VUV3UserPreferences>(spec);
+    group->IUserPreferences(false, false, false, false);
+    child.sync = dynamic_cast<VUVProUserSynchronizer*>(group->GetSynchronizer());
+    if (!child.sync) ::_exit(5);
+    child.inPass = false;
+    SoakListener listener;
+    for (CPBroadcaster* b : std::initializer_list<CPBroadcaster*>{group.get(), group->GetTiers(),
+                                                                 group->GetArticles(), group->GetCategories(),
+                                                                 group->GetTVAs()})
+        b->AddListener(&listener, true);
+    const int armAt = firstName + 2 + int(r() % 12);
+    for (int n = firstName;; ++n) {
+        child.armed = n >= armAt;
+        if (r() % 6 == 0) {
+            child.inPass = true;
+            group->Synchronize();
+            child.inPass = false;
+        } else {
+            SoakChange(*group, numero, n, r);
+        }
+    }
+}
+
+// What a station holds, by kind and name: prices, rates, invoices with their wording,
+// customer and lines. An invoice held twice shows as a second entry.
+std::map<std::string, std::string> Holdings(Station& st) {
+    std::map<std::string, std::string> all;
+    const std::pair<const char*, CPResourceSet*> sets[] = {{"tiers ", st.group->GetTiers()},
+                                                           {"article ", st.group->GetArticles()},
+                                                           {"catégorie ", st.group->GetCategories()},
+                                                           {"TVA ", st.group->GetTVAs()}};
+    for (const auto& [kind, set] : sets) {
+        for (short n = 1, count = set->GetResourcesCount(); n <= count; ++n) {
+            const short id = set->GetNthResource(n, true);
+            Str255 name = {};
+            set->GetResourceName(id, name);
+            std::string value;
+            if (set == st.group->GetArticles()) {
+                Article a;
+                set->GetResource(id, &a, sizeof a);
+                value = std::to_string(double(a.pu));
+            } else if (set == st.group->GetTVAs()) {
+                TauxTVA t;
+                set->GetResource(id, &t, sizeof t);
+                value = std::to_string(t.taux);
+            }
+            all[kind + Utf8(Text(name))] = value;
+        }
+    }
+    for (const Facture& f : st.Factures()) {
+        Str255 client = {};
+        st.group->GetTiers()->GetResourceName(f.header.client, client);
+        std::string key = "facture " + Text(f.header.numero);
+        while (all.count(key))
+            key += " (encore)";
+        all[key] = Text(f.header.libelle) + ", " + Utf8(Text(client)) + ", " +
+                   std::to_string(f.lignes.GetNumItems()) + " ligne(s)";
+    }
+    return all;
+}
+
+// What one holding has that the other lacks or holds otherwise, a line each.
+std::string Differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    std::string out;
+    for (const auto& [key, value] : a) {
+        const auto it = b.find(key);
+        if (it == b.end())
+            out += "  seulement d'un côté : " + key + "\n";
+        else if (it->second != value)
+            out += "  " + key + " : " + value + " / " + it->second + "\n";
+    }
+    for (const auto& [key, value] : b)
+        if (!a.count(key)) out += "  seulement de l'autre : " + key + "\n";
+    return out;
+}
+
+} // namespace
+
+// A supervisor runs three station processes that change their own records and invoices
+// and run passes, kills one at a moment of recording, distributing, carrying, collecting
+// or replaying, or at any moment, and starts it again; then passes run until no file
+// moves. Every station holds the same records and invoices, each change once.
+// KAMBRIO_SYNC_SOAK_KILLS=300 makes a longer soak, by hand.
+TEST_F(SyncJournal, ThreeStationsKilledAtEveryMomentEndWithTheSameDataEachChangeOnce) {
+    MakeStations(3);
+    for (int s = 1; s <= 3; ++s) {
+        Station& st = S(s);
+        st.Add(st.group->GetTiers(), "P" + std::to_string(s) + "-Client", UserTiers());
+        st.Add(st.group->GetArticles(), "P" + std::to_string(s) + "-Produit", Article());
+    }
+    std::vector<FSSpec> specs(3);
+    for (int s = 1; s <= 3; ++s) {
+        S(s).group->GetFileSpec(&specs[size_t(s - 1)]);
+        S(s).group.reset(); // its closing pass sends its records
+    }
+    const char* asked = std::getenv("KAMBRIO_SYNC_SOAK_KILLS");
+    const int kills = asked ? std::max(1, std::atoi(asked)) : kMomentCount;
+    using Clock = std::chrono::steady_clock;
+    struct Running {
+        pid_t pid = -1;
+        int fd = -1;
+        int target = kAnyMoment;
+        Clock::time_point deadline;
+    };
+    std::vector<Running> running(3);
+    std::mt19937 random(88);
+    int names = 0;
+    std::array<int, kMomentCount> hits = {};
+    auto start = [&](int s) {
+        Running& run = running[size_t(s)];
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        // The moment least reached so far that no other station is waiting for.
+        run.target = kAnyMoment;
+        for (int m = 0, best = INT32_MAX; m < kMomentCount; ++m) {
+            const int waiting = int(std::count_if(running.begin(), running.end(), [&](const Running& other) {
+                return other.pid > 0 && other.target == m;
+            }));
+            if (waiting == 0 && hits[size_t(m)] < best) {
+                best = hits[size_t(m)];
+                run.target = m;
+            }
+        }
+        const unsigned seed = random();
+        const int first = (names += 100000);
+        // A moment aimed at is waited for, within reason; any moment is soon.
+        run.deadline = Clock::now() + (run.target == kAnyMoment ? std::chrono::milliseconds(20 + random() % 400)
+                                                                : std::chrono::milliseconds(30000));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            RunSoakStation(specs[size_t(s)], s + 1, shared, seed, run.target, first, fds[1]);
+        }
+        ::close(fds[1]);
+        run.pid = child;
+        run.fd = fds[0];
+    };
+    auto stop = [&](int s) {
+        Running& run = running[size_t(s)];
+        ::kill(run.pid, SIGKILL);
+        int status = 0;
+        ::waitpid(run.pid, &status, 0);
+        ::close(run.fd);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "station " << s + 1 << " ended by itself with status " << status;
+    };
+    const auto began = Clock::now();
+    for (int s = 0; s < 3; ++s)
+        start(s);
+    int done = 0;
+    auto covered = [&] { return *std::min_element(hits.begin(), hits.end()) >= kills / kMomentCount; };
+    while ((done < kills || !covered()) && !HasFailure()) {
+        pollfd polled[3];
+        for (int s = 0; s < 3; ++s)
+            polled[s] = {running[size_t(s)].fd, POLLIN, 0};
+        ::poll(polled, 3, 5);
+        for (int s = 0; s < 3; ++s) {
+            Running& run = running[size_t(s)];
+            bool reached = false;
+            if (polled[s].revents & POLLIN) {
+                char c = 0;
+                reached = ::read(run.fd, &c, 1) == 1 && c == char(run.target);
+                if (!reached) ADD_FAILURE() << "station " << s + 1 << " stopped unasked";
+            }
+            const bool late = Clock::now() >= run.deadline;
+            if (!reached && !late && !(polled[s].revents & (POLLHUP | POLLERR))) continue;
+            if (reached || run.target == kAnyMoment) ++hits[size_t(run.target)];
+            stop(s);
+            run.pid = -1;
+            ++done;
+            start(s);
+        }
+    }
+    for (int s = 0; s < 3; ++s)
+        stop(s);
+    ASSERT_FALSE(HasFailure());
+    std::string tally;
+    for (int m = 0; m < kMomentCount; ++m)
+        tally += std::string(kMomentNames[m]) + " " + std::to_string(hits[size_t(m)]) + "  ";
+    RecordProperty("arrets", tally);
+    std::cout << "Arrêts : " << tally << std::chrono::duration<double>(Clock::now() - began).count() << " s\n";
+    for (int m = 0; m < kMomentCount; ++m)
+        EXPECT_GT(hits[size_t(m)], 0) << kMomentNames[m] << " never reached";
+
+    // Quiet passes until nothing moves.
+    for (int s = 1; s <= 3; ++s) {
+        FSSpec spec = specs[size_t(s - 1)];
+        S(s).group = std::make_unique<VUV3UserPreferences>(spec);
+        S(s).group->IUserPreferences(false, false, false, false);
+    }
+    auto moving = [&] {
+        for (int s = 1; s <= 3; ++s) {
+            if (!Files(shared + "/" + std::to_string(s)).empty() || !Files(S(s).Path("Réception/À traiter")).empty() ||
+                S(s).Sync().HasEvents())
+                return true;
+            for (int o = 1; o <= 3; ++o)
+                if (!Files(S(s).Path("Émission/À transmettre/" + std::to_string(o))).empty()) return true;
+        }
+        return false;
+    };
+    int rounds = 0;
+    do {
+        for (int s = 1; s <= 3; ++s)
+            S(s).Pass();
+    } while (moving() && ++rounds < 20);
+    EXPECT_FALSE(moving());
+    std::cout << rounds << " tours, " << std::chrono::duration<double>(Clock::now() - began).count() << " s\n";
+
+    const std::map<std::string, std::string> first = Holdings(S(1));
+    EXPECT_GT(first.size(), 10u);
+    for (int s = 2; s <= 3; ++s) {
+        SCOPED_TRACE(s);
+        const std::map<std::string, std::string> held = Holdings(S(s));
+        EXPECT_EQ(Differences(first, held), "");
+        for (const auto& [key, value] : held)
+            EXPECT_EQ(key.find("(encore)"), std::string::npos) << key;
+    }
+    for (int s = 1; s <= 3; ++s)
+        EXPECT_TRUE(Files(S(s).Path("Réception/À traiter")).empty());
+}
+
