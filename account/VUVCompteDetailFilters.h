@@ -7,6 +7,8 @@
 #include "records/MontantSet.h"
 #include "records/Operation.h"
 
+#include <concepts>
+
 // In split-line mode a split line added, changed or removed ('CPTE' 8 to 10) also changes
 // what its operation's own line carries, and an operation changed ('CPTE' 6) changes the
 // status, date and tests of its split lines: those lines are placed again.
@@ -108,14 +110,25 @@ public:
 };
 
 // ---------------------------------------------------------------- category balance and filter sets
-// The modules that open these windows (the category balance, the filter sets) are not
-// kept by the filters: until those modules exist the filters take their account.
+// Made from the module that opens them (the category balance, the filter sets) or from
+// its account: the module is not kept, the filter reads the module's account. The module
+// is any object answering its account, so the engine need not know the module classes.
+
+template <class M>
+concept VUVCompteModuleLike = requires(M& module) {
+    { module.GetCompte() } -> std::same_as<VUVCompte&>;
+};
 
 // A category balance's cells: split lines always listed.
 class VUVCompteBilanMonthDetailFilter : public VUVCompteMonthDetailFilter {
 public:
     VUVCompteBilanMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                     uint16_t month, uint16_t year, TvaFilter tvaFilter);
+    template <VUVCompteModuleLike Module>
+    VUVCompteBilanMonthDetailFilter(Module& module, bool tvaSplit, short statusMask, MontantType montantType,
+                                    uint16_t month, uint16_t year, TvaFilter tvaFilter)
+        : VUVCompteBilanMonthDetailFilter(module.GetCompte(), tvaSplit, statusMask, montantType, month, year,
+                                          tvaFilter) {}
 };
 
 class VUVCompteBilanMonthsDetailFilter : public VUVCompteMonthsDetailFilter {
@@ -123,6 +136,12 @@ public:
     VUVCompteBilanMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                      uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
                                      TvaFilter tvaFilter);
+    template <VUVCompteModuleLike Module>
+    VUVCompteBilanMonthsDetailFilter(Module& module, bool tvaSplit, short statusMask, MontantType montantType,
+                                     uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
+                                     TvaFilter tvaFilter)
+        : VUVCompteBilanMonthsDetailFilter(module.GetCompte(), tvaSplit, statusMask, montantType, firstMonth,
+                                           firstYear, lastMonth, lastYear, tvaFilter) {}
 };
 
 // One category of the account.
@@ -131,6 +150,11 @@ class VUVCompteBilanCatMonthDetailFilter
 public:
     VUVCompteBilanCatMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                        short categorie, uint16_t month, uint16_t year, TvaFilter tvaFilter);
+    template <VUVCompteModuleLike Module>
+    VUVCompteBilanCatMonthDetailFilter(Module& module, bool tvaSplit, short statusMask, MontantType montantType,
+                                       short categorie, uint16_t month, uint16_t year, TvaFilter tvaFilter)
+        : VUVCompteBilanCatMonthDetailFilter(module.GetCompte(), tvaSplit, statusMask, montantType, categorie, month,
+                                             year, tvaFilter) {}
 };
 
 class VUVCompteBilanCatMonthsDetailFilter
@@ -139,6 +163,12 @@ public:
     VUVCompteBilanCatMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                         uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
                                         uint16_t lastYear, short categorie, TvaFilter tvaFilter);
+    template <VUVCompteModuleLike Module>
+    VUVCompteBilanCatMonthsDetailFilter(Module& module, bool tvaSplit, short statusMask, MontantType montantType,
+                                        uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
+                                        uint16_t lastYear, short categorie, TvaFilter tvaFilter)
+        : VUVCompteBilanCatMonthsDetailFilter(module.GetCompte(), tvaSplit, statusMask, montantType, firstMonth,
+                                              firstYear, lastMonth, lastYear, categorie, tvaFilter) {}
 };
 
 // One category type of the account.
@@ -147,6 +177,11 @@ class VUVCompteBilanCatsMonthDetailFilter
 public:
     VUVCompteBilanCatsMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                         TypeOfCategorie type, uint16_t month, uint16_t year, TvaFilter tvaFilter);
+    template <VUVCompteModuleLike Module>
+    VUVCompteBilanCatsMonthDetailFilter(Module& module, bool tvaSplit, short statusMask, MontantType montantType,
+                                        TypeOfCategorie type, uint16_t month, uint16_t year, TvaFilter tvaFilter)
+        : VUVCompteBilanCatsMonthDetailFilter(module.GetCompte(), tvaSplit, statusMask, montantType, type, month,
+                                              year, tvaFilter) {}
 };
 
 class VUVCompteBilanCatsMonthsDetailFilter
@@ -156,6 +191,13 @@ public:
                                          MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
                                          uint16_t lastMonth, uint16_t lastYear, TypeOfCategorie type,
                                          TvaFilter tvaFilter);
+    template <VUVCompteModuleLike Module>
+    VUVCompteBilanCatsMonthsDetailFilter(Module& module, bool tvaSplit, short statusMask,
+                                         MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
+                                         uint16_t lastMonth, uint16_t lastYear, TypeOfCategorie type,
+                                         TvaFilter tvaFilter)
+        : VUVCompteBilanCatsMonthsDetailFilter(module.GetCompte(), tvaSplit, statusMask, montantType, firstMonth,
+                                               firstYear, lastMonth, lastYear, type, tvaFilter) {}
 };
 
 // One saved filter of the account; split lines when its criteria speak of them.
@@ -164,6 +206,11 @@ class VUVCompteFiltresFiltreDetailFilter
 public:
     VUVCompteFiltresFiltreDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                        short filtre, TvaFilter tvaFilter);
+    template <VUVCompteModuleLike Module>
+    VUVCompteFiltresFiltreDetailFilter(Module& module, bool tvaSplit, short statusMask, MontantType montantType,
+                                       short filtre, TvaFilter tvaFilter)
+        : VUVCompteFiltresFiltreDetailFilter(module.GetCompte(), tvaSplit, statusMask, montantType, filtre,
+                                             tvaFilter) {}
 };
 
 class VUVCompteFiltresFiltreMonthDetailFilter
@@ -172,6 +219,12 @@ public:
     VUVCompteFiltresFiltreMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
                                             MontantType montantType, short filtre, uint16_t month, uint16_t year,
                                             TvaFilter tvaFilter);
+    template <VUVCompteModuleLike Module>
+    VUVCompteFiltresFiltreMonthDetailFilter(Module& module, bool tvaSplit, short statusMask,
+                                            MontantType montantType, short filtre, uint16_t month, uint16_t year,
+                                            TvaFilter tvaFilter)
+        : VUVCompteFiltresFiltreMonthDetailFilter(module.GetCompte(), tvaSplit, statusMask, montantType, filtre,
+                                                  month, year, tvaFilter) {}
 };
 
 class VUVCompteFiltresFiltreMonthsDetailFilter
@@ -181,6 +234,13 @@ public:
                                              MontantType montantType, short filtre, uint16_t firstMonth,
                                              uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
                                              TvaFilter tvaFilter);
+    template <VUVCompteModuleLike Module>
+    VUVCompteFiltresFiltreMonthsDetailFilter(Module& module, bool tvaSplit, short statusMask,
+                                             MontantType montantType, short filtre, uint16_t firstMonth,
+                                             uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
+                                             TvaFilter tvaFilter)
+        : VUVCompteFiltresFiltreMonthsDetailFilter(module.GetCompte(), tvaSplit, statusMask, montantType, filtre,
+                                                   firstMonth, firstYear, lastMonth, lastYear, tvaFilter) {}
 };
 
 // ---------------------------------------------------------------- securities

@@ -11,6 +11,7 @@
 #include "mainwindow/VUVWindowCommands.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteReferenceSets.h"
+#include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -51,10 +52,7 @@ void SetColour(short index, RGBColor* colour) {
 }
 
 // The detail filters behind the cells: windows own them through the table view.
-template <class F> class CellFilter : public F, public CPCellViewer {
-public:
-    using F::F;
-};
+template <class F> using CellFilter = CPCellViewerOf<F>;
 
 // The settings the account keeps; a mode or a period that no module could have
 // written gives the default.
@@ -275,11 +273,11 @@ CPCellViewer* VUVCompteAffectationsTable::OpenCell(short row, short column, shor
     if (month && (total || cumul)) {
         uint16_t m = 0, y = 0;
         VUVAnalysisMonthOfColumn(column, d.m0, d.y0, &m, &y);
-        if (total) return new CellFilter<VUVCompteBilanMonthDetailFilter>(mCompte, split, d.mask, d.type, m, y, tva);
-        return new CellFilter<VUVCompteBilanMonthsDetailFilter>(mCompte, split, d.mask, d.type, d.m0, d.y0, m, y, tva);
+        if (total) return new CellFilter<VUVCompteBilanMonthDetailFilter>(mModule, split, d.mask, d.type, m, y, tva);
+        return new CellFilter<VUVCompteBilanMonthsDetailFilter>(mModule, split, d.mask, d.type, d.m0, d.y0, m, y, tva);
     }
     if (period && total)
-        return new CellFilter<VUVCompteBilanMonthsDetailFilter>(mCompte, split, d.mask, d.type, d.m0, d.y0, d.m1, d.y1,
+        return new CellFilter<VUVCompteBilanMonthsDetailFilter>(mModule, split, d.mask, d.type, d.m0, d.y0, d.m1, d.y1,
                                                                 tva);
     return nullptr;
 }
@@ -315,10 +313,8 @@ void VUVCompteAffectationsTable::ListenTo(CPBroadcaster* sender, uint32_t broadc
 // ---------------------------------------------------------------- module
 
 VUVCompteAffectations::VUVCompteAffectations(VUVCompte& compte, bool registered)
-    : VUVCompteModule(compte, kVUVCompteAffectationsNumber), mRegistered(registered),
-      mAffectations(*compte.GetAffectations()), mPrefs(ReadPrefs(compte)), mTotaux(compte), mTable(compte, *this) {
-    mPeriod.SetBeginDate(mPrefs.period.begin);
-    mPeriod.SetEndDate(mPrefs.period.end);
+    : VUVCompteAnalysisModule(compte, kVUVCompteAffectationsNumber, ReadPrefs(compte)), mRegistered(registered),
+      mAffectations(*compte.GetAffectations()), mTotaux(compte), mTable(compte, *this) {
     if (mRegistered) compte.SetModuleWindow(kVUVAffectationsModule, this);
 }
 
@@ -363,41 +359,6 @@ void VUVCompteAffectations::UpdateWindowTitle() {
     unsigned char text[256] = {0};
     SetPascal(text, title);
     w->SetName(text);
-}
-
-void VUVCompteAffectations::SetTableView(CPTableView* view) {
-    if (mTableView == view) return;
-    mTableView = view;
-    if (mTableView) mTableView->AddListener(this, true);
-}
-
-void VUVCompteAffectations::SetShowStatus(bool prevu, bool engage, bool pointe) {
-    mPrefs.showPrevu = prevu;
-    mPrefs.showEngage = engage;
-    mPrefs.showPointe = pointe;
-    VUVCompteModule::SetShowStatus(prevu, engage, pointe);
-}
-
-void VUVCompteAffectations::SetDeviseCode(uint32_t code) {
-    mPrefs.devise = code;
-    VUVCompteModule::SetDeviseCode(code);
-    SetMenuDevise(code);
-}
-
-uint32_t VUVCompteAffectations::GetMenuDevise() {
-    return VUVAnalysisMenuDevise(GetDeviseMenuControl(), mPrefs.devise);
-}
-
-void VUVCompteAffectations::SetMenuDevise(uint32_t code) {
-    VUVAnalysisSetMenuDevise(GetDeviseMenuControl(), code);
-}
-
-void VUVCompteAffectations::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
-    VUVAnalysisPaginate(mTableView, page, across, down, acrossFirst);
-}
-
-void VUVCompteAffectations::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
-    VUVAnalysisPrint(*this, mTableView, doc, page, env, r);
 }
 
 void VUVCompteAffectations::SetDisplayMode(short mode) {
@@ -540,16 +501,7 @@ void VUVCompteAffectations::CleanUpMenus() {
 }
 
 void VUVShowCompteAffectations(VUVCompte& compte) {
-    if (VUVModule* open = compte.GetCompteAffectations()) {
-        open->MoveToFront();
-        return;
-    }
-    auto* affectations = new VUVCompteAffectations(compte, true);
-    try {
-        affectations->ICompteAffectations(nullptr);
-    } catch (...) {
-        // What was begun is undone, then the failure goes on.
-        delete affectations;
-        throw;
-    }
+    VUVShowCompteModule(
+        compte.GetCompteAffectations(), [&] { return new VUVCompteAffectations(compte, true); },
+        [](VUVCompteAffectations& affectations) { affectations.ICompteAffectations(nullptr); });
 }

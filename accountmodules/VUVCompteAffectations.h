@@ -9,6 +9,7 @@
 
 #include "account/VUVCompte.h"
 #include "accountmodules/VUVCompteAnalysis.h"
+#include "accountmodules/VUVCompteAnalysisModule.h"
 #include "accountmodules/VUVCompteOperationTotalizer.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVCompteModule.h"
@@ -106,7 +107,7 @@ private:
     CPArray_T<VUVResTimeTotalItem> mItems;
 };
 
-class VUVCompteAffectations : public VUVCompteModule {
+class VUVCompteAffectations : public VUVCompteAnalysisModule<VUVCompteAffectationsPrefs> {
 public:
     // registered: the account's main instance (its settings written back at the end).
     VUVCompteAffectations(VUVCompte& compte, bool registered);
@@ -117,26 +118,9 @@ public:
     virtual void ICompteAffectations(CPWindow* window);
     virtual void DisplayModeChanged() {}
     virtual void PeriodChanged() {}
-    virtual void SetTableView(CPTableView* view);
-    CPTableView* GetFrontTableView() const { return mTableView; }
     virtual void SelectionChanged() {}
     // The account's parameters on their allocations pane.
     virtual void DoCmdAffectations();
-    // The currency pop-up of the window showing the table (its own window's strip).
-    virtual CPControl* GetDeviseMenuControl() { return mOwnContent.GetDeviseMenu(); }
-    virtual uint32_t GetMenuDevise();
-    virtual void SetMenuDevise(uint32_t code);
-    // Printing: the table under the standard header (the window's title) and above the
-    // standard footer, in as many pages as the table needs.
-    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
-    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
-
-    void SetShowStatus(bool prevu, bool engage, bool pointe) override;
-    bool ShowPrevu() const override { return mPrefs.showPrevu; }
-    bool ShowEngage() const override { return mPrefs.showEngage; }
-    bool ShowPointe() const override { return mPrefs.showPointe; }
-    void SetDeviseCode(uint32_t code) override;
-    uint32_t GetDeviseCode() override { return mPrefs.devise; }
     uint32_t GetModuleType() override { return CPFourCC("eBiA"); }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
@@ -145,12 +129,9 @@ public:
     void InstallMenus() override;
     void CleanUpMenus() override;
 
-    const CPMonthPeriod& GetPeriod() const { return mPeriod; }
     VUVCompteAffectationsTotaux& GetTotaux() { return mTotaux; }
     VUVCompteAffectationsTable& GetTable() { return mTable; }
     CPResourceSet& GetAffectations() const { return mAffectations; }
-    void GetPrefs(VUVCompteAffectationsPrefs* prefs) const { *prefs = mPrefs; }
-    short GetDisplayMode() const { return mPrefs.displayMode; }
     // 1 to 5 (anything else: 1); the view's lines follow.
     void SetDisplayMode(short mode);
     bool GetShowObjectifs() const { return mPrefs.showObjectifs != 0; }
@@ -175,13 +156,9 @@ private:
     void PeriodMoved();
 
     bool mRegistered;
-    CPMonthPeriod mPeriod;
     CPResourceSet& mAffectations;
-    VUVCompteAffectationsPrefs mPrefs;
     VUVCompteAffectationsTotaux mTotaux;
     VUVCompteAffectationsTable mTable;
-    CPTableView* mTableView = nullptr;
-    VUVAnalysisWindowContent mOwnContent;
     int32_t mEditMenu = 0, mAffectationsMenu = 0;
 };
 

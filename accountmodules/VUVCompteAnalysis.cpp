@@ -419,14 +419,24 @@ VUVAnalysisWindowContent::~VUVAnalysisWindowContent() {
 
 bool VUVAnalysisWindowContent::Build(VUVCompteModule& module, CPTable& table, CPTableTopLeft& corner,
                                      CPTableHeader& columns, CPTableHeader& rows, short number) {
-    CPWindow* w = module.GetWindow();
     VUVCompte& compte = module.GetCompte();
     CPResourceStorage* storage = compte.GetResourceStorage();
-    if (!w || !storage || !compte.GetWindowPos() || !compte.GetPageSetup()) return false;
+    if (!module.GetWindow() || !storage || !compte.GetWindowPos() || !compte.GetPageSetup()) return false;
+    auto infos = std::make_unique<VUVTableView::DisplayInfosSet>(*storage, kDisplayInfosType);
+    if (!Build(module, *infos, *compte.GetWindowPos(), *compte.GetPageSetup(), table, corner, columns, rows, number))
+        return false;
+    mDisplayInfos = std::move(infos);
+    return true;
+}
+
+bool VUVAnalysisWindowContent::Build(VUVModule& module, CPResourceSet& displayInfos, VUVWindowPosSet& positions,
+                                     VUVPageSetupSet& pageSetups, CPTable& table, CPTableTopLeft& corner,
+                                     CPTableHeader& columns, CPTableHeader& rows, short number) {
+    CPWindow* w = module.GetWindow();
+    if (!w) return false;
     Rect frame{};
     w->GetContainerFrame(&frame);
     const long width = frame.right - frame.left, height = frame.bottom - frame.top;
-    mDisplayInfos = std::make_unique<VUVTableView::DisplayInfosSet>(*storage, kDisplayInfosType);
     auto* strip = new CPWindowHeaderView(w, nullptr, kStripID, 0, 0, width, kStripHeight, kFollowWidth);
     mPanes.push_back(strip);
     auto* devise = new VUVDevisesPopUpButton(VUVGetUserPreferences(), &module, nullptr, kVUVCmdMenuDevise, w, strip,
@@ -434,9 +444,9 @@ bool VUVAnalysisWindowContent::Build(VUVCompteModule& module, CPTable& table, CP
                                              kStripHeight - 6, kStayRight);
     mPanes.push_back(devise);
     mDeviseMenu = devise;
-    mView = std::make_unique<VUVTableView>(module, table, *mDisplayInfos, number, *compte.GetWindowPos(),
-                                           *compte.GetPageSetup(), corner, columns, rows, w, nullptr, kTableViewID,
-                                           0, kStripHeight, width, height - kStripHeight, kFollowSize);
+    mView = std::make_unique<VUVTableView>(module, table, displayInfos, number, positions, pageSetups, corner,
+                                           columns, rows, w, nullptr, kTableViewID, 0, kStripHeight, width,
+                                           height - kStripHeight, kFollowSize);
     mView->ITableView();
     return true;
 }

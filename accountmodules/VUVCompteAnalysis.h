@@ -25,6 +25,8 @@ class CPResourceTableHeader;
 class VUVCompte;
 class VUVCompteModule;
 class VUVModule;
+class VUVPageSetupSet;
+class VUVWindowPosSet;
 class VUVTableView;
 
 // Display modes of the analyses: lines of a cell.
@@ -166,6 +168,11 @@ public:
     // Built in the module's window, the table's settings kept under its number; false,
     // nothing built, when the account keeps no settings or window positions.
     bool Build(VUVCompteModule& module, CPTable& table, CPTableTopLeft& corner, CPTableHeader& columns,
+               CPTableHeader& rows, short number);
+    // The same for any module, the table's settings kept in the given set, its window's
+    // place and page set-up in the given ones (a group's); false without a window.
+    bool Build(VUVModule& module, CPResourceSet& displayInfos, VUVWindowPosSet& positions,
+               VUVPageSetupSet& pageSetups, CPTable& table, CPTableTopLeft& corner, CPTableHeader& columns,
                CPTableHeader& rows, short number);
     // The panes go, the view first (it reads the table).
     void Clear();

@@ -14,6 +14,7 @@
 #include "records/Schedules.h"
 #include "records/VUVCompteTotaux.h"
 #include "ui/CPTableSelection.h"
+#include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -60,10 +61,7 @@ void SetColour(short index, RGBColor* colour) {
 }
 
 // The detail filters behind the cells: windows own them through the table view.
-template <class F> class CellFilter : public F, public CPCellViewer {
-public:
-    using F::F;
-};
+template <class F> using CellFilter = CPCellViewerOf<F>;
 
 } // namespace
 
@@ -227,10 +225,10 @@ CPCellViewer* VUVCompteBilanTable::OpenCell(short category, short column, short 
             uint16_t month = 0, year = 0;
             short categorie = 0;
             if (!CellToData(category, column, yearShift, &month, &year, &categorie)) return nullptr;
-            return new CellFilter<VUVCompteBilanCatMonthDetailFilter>(mCompte, true, mask, type, id, month, year, 0);
+            return new CellFilter<VUVCompteBilanCatMonthDetailFilter>(mModule, true, mask, type, id, month, year, 0);
         }
         if (column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisMoyenneColumn)
-            return new CellFilter<VUVCompteBilanCatMonthsDetailFilter>(mCompte, true, mask, type, m0, y0, m1, y1, id,
+            return new CellFilter<VUVCompteBilanCatMonthsDetailFilter>(mModule, true, mask, type, m0, y0, m1, y1, id,
                                                                        0);
         if (column == months + kVUVAnalysisObjectifColumn && flag) {
             Categorie record;
@@ -255,13 +253,13 @@ CPCellViewer* VUVCompteBilanTable::OpenCell(short category, short column, short 
         uint16_t month = 0, year = 0;
         VUVAnalysisMonthOfColumn(column, m0, y0, &month, &year);
         if (total)
-            return new CellFilter<VUVCompteBilanCatsMonthDetailFilter>(mCompte, true, mask, type, kind, month, year,
+            return new CellFilter<VUVCompteBilanCatsMonthDetailFilter>(mModule, true, mask, type, kind, month, year,
                                                                        0);
-        return new CellFilter<VUVCompteBilanCatsMonthsDetailFilter>(mCompte, true, mask, type, m0, y0, month, year,
+        return new CellFilter<VUVCompteBilanCatsMonthsDetailFilter>(mModule, true, mask, type, m0, y0, month, year,
                                                                     kind, 0);
     }
     if (total && (column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisMoyenneColumn))
-        return new CellFilter<VUVCompteBilanCatsMonthsDetailFilter>(mCompte, true, mask, type, m0, y0, m1, y1, kind,
+        return new CellFilter<VUVCompteBilanCatsMonthsDetailFilter>(mModule, true, mask, type, m0, y0, m1, y1, kind,
                                                                     0);
     return nullptr;
 }
@@ -311,10 +309,8 @@ VUVCompteBilanPrefs ReadPrefs(VUVCompte& compte, TypeOfBilan kind) {
 
 VUVCompteBilan::VUVCompteBilan(VUVCompte& compte, TypeOfBilan kind, CPResourceSet_T<Categorie>& categories,
                                bool registered)
-    : VUVCompteModule(compte, kVUVCompteBilanNumber), mRegistered(registered), mKind(kind),
-      mCategories(categories), mPrefs(ReadPrefs(compte, kind)), mTable(compte, *this) {
-    mPeriod.SetBeginDate(mPrefs.period.begin);
-    mPeriod.SetEndDate(mPrefs.period.end);
+    : VUVCompteAnalysisModule(compte, kVUVCompteBilanNumber, ReadPrefs(compte, kind)), mRegistered(registered),
+      mKind(kind), mCategories(categories), mTable(compte, *this) {
     if (mRegistered && kind <= 3) compte.SetModuleWindow(VUVCompteModuleWindow(kVUVBilan0 + kind), this);
 }
 
@@ -381,41 +377,6 @@ void VUVCompteBilan::CheckCategories() {
         record.type = double(total) > 0 ? 2 : 1;
         mCategories.SetResource(id, record);
     }
-}
-
-void VUVCompteBilan::SetTableView(CPTableView* view) {
-    if (mTableView == view) return;
-    mTableView = view;
-    if (mTableView) mTableView->AddListener(this, true);
-}
-
-void VUVCompteBilan::SetShowStatus(bool prevu, bool engage, bool pointe) {
-    mPrefs.showPrevu = prevu;
-    mPrefs.showEngage = engage;
-    mPrefs.showPointe = pointe;
-    VUVCompteModule::SetShowStatus(prevu, engage, pointe);
-}
-
-void VUVCompteBilan::SetDeviseCode(uint32_t code) {
-    mPrefs.devise = code;
-    VUVCompteModule::SetDeviseCode(code);
-    SetMenuDevise(code);
-}
-
-uint32_t VUVCompteBilan::GetMenuDevise() {
-    return VUVAnalysisMenuDevise(GetDeviseMenuControl(), mPrefs.devise);
-}
-
-void VUVCompteBilan::SetMenuDevise(uint32_t code) {
-    VUVAnalysisSetMenuDevise(GetDeviseMenuControl(), code);
-}
-
-void VUVCompteBilan::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
-    VUVAnalysisPaginate(mTableView, page, across, down, acrossFirst);
-}
-
-void VUVCompteBilan::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
-    VUVAnalysisPrint(*this, mTableView, doc, page, env, r);
 }
 
 uint32_t VUVCompteBilan::GetModuleType() {
@@ -575,17 +536,11 @@ VUVCompteSubBilan::VUVCompteSubBilan(VUVCompte& compte, TypeOfBilan kind, bool r
 
 void VUVShowCompteBilan(VUVCompte& compte, uint8_t kind) {
     if (kind > 3) return;
-    if (VUVModule* open = compte.GetCompteBilan(kind)) {
-        open->MoveToFront();
-        return;
-    }
-    VUVCompteBilan* bilan = kind == 0 ? new VUVCompteBilan(compte, 0, *compte.GetCategories(), true)
-                                      : new VUVCompteSubBilan(compte, kind, true);
-    try {
-        bilan->ICompteBilan(nullptr);
-    } catch (...) {
-        // What was begun is undone, then the failure goes on.
-        delete bilan;
-        throw;
-    }
+    VUVShowCompteModule(
+        compte.GetCompteBilan(kind),
+        [&]() -> VUVCompteBilan* {
+            if (kind == 0) return new VUVCompteBilan(compte, 0, *compte.GetCategories(), true);
+            return new VUVCompteSubBilan(compte, kind, true);
+        },
+        [](VUVCompteBilan& bilan) { bilan.ICompteBilan(nullptr); });
 }

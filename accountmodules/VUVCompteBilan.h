@@ -8,6 +8,7 @@
 
 #include "account/VUVCompte.h"
 #include "accountmodules/VUVCompteAnalysis.h"
+#include "accountmodules/VUVCompteAnalysisModule.h"
 #include "core/CPPeriod.h"
 #include "core/CPResourceSet_T.h"
 #include "mainwindow/VUVCompteModule.h"
@@ -101,7 +102,7 @@ private:
     CPArray_T<CatTotalItem> mItems;
 };
 
-class VUVCompteBilan : public VUVCompteModule {
+class VUVCompteBilan : public VUVCompteAnalysisModule<VUVCompteBilanPrefs> {
 public:
     // registered: the account's balance of its kind (settings written back at the end).
     VUVCompteBilan(VUVCompte& compte, TypeOfBilan kind, CPResourceSet_T<Categorie>& categories, bool registered);
@@ -115,25 +116,6 @@ public:
     virtual void DisplayModeChanged() {}
     virtual void PeriodChanged() {}
     virtual void SelectionChanged() {}
-    const CPMonthPeriod& GetPeriod() const { return mPeriod; }
-    virtual void SetTableView(CPTableView* view);
-    CPTableView* GetFrontTableView() const { return mTableView; }
-    // The currency pop-up of the window showing the balance (its own window's strip).
-    virtual CPControl* GetDeviseMenuControl() { return mOwnContent.GetDeviseMenu(); }
-    // The currency the pop-up shows, and the pop-up set to a currency.
-    virtual uint32_t GetMenuDevise();
-    virtual void SetMenuDevise(uint32_t code);
-    // Printing: the table under the standard header (the window's title) and above the
-    // standard footer, in as many pages as the table needs.
-    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
-    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
-
-    void SetShowStatus(bool prevu, bool engage, bool pointe) override;
-    bool ShowPrevu() const override { return mPrefs.showPrevu; }
-    bool ShowEngage() const override { return mPrefs.showEngage; }
-    bool ShowPointe() const override { return mPrefs.showPointe; }
-    void SetDeviseCode(uint32_t code) override;
-    uint32_t GetDeviseCode() override { return mPrefs.devise; }
     uint32_t GetModuleType() override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
@@ -142,9 +124,7 @@ public:
     void InstallMenus() override;
     void CleanUpMenus() override;
 
-    void GetPrefs(VUVCompteBilanPrefs* prefs) const { *prefs = mPrefs; }
     TypeOfBilan GetKind() const { return mKind; }
-    short GetDisplayMode() const { return mPrefs.displayMode; }
     void SetDisplayMode(short mode);
     bool GetShowObjectifs() const { return mPrefs.showObjectifs != 0; }
     void SetShowObjectifs(bool show);
@@ -167,12 +147,8 @@ protected:
 private:
     bool mRegistered;
     TypeOfBilan mKind;
-    CPMonthPeriod mPeriod;
     CPResourceSet_T<Categorie>& mCategories;
-    VUVCompteBilanPrefs mPrefs;
     VUVCompteBilanTable mTable;
-    CPTableView* mTableView = nullptr;
-    VUVAnalysisWindowContent mOwnContent;
     int32_t mEditMenu = 0, mBilanMenu = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "mainwindow/VUVWindowCommands.h"
 #include "records/Schedules.h"
 #include "ui/CPTableSelection.h"
+#include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -33,10 +34,7 @@ enum : short { kCroiseMenu = 9083, kCroiseMenusBefore = 3 };
 constexpr MontantType kMontantBoth = 2;
 
 // The detail filters behind the cells: windows own them through the table view.
-template <class F> class CellFilter : public F, public CPCellViewer {
-public:
-    using F::F;
-};
+template <class F> using CellFilter = CPCellViewerOf<F>;
 
 bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
 
@@ -266,13 +264,11 @@ void VUVCompteBilanCroiseTable::PairChanged(short year, const VUV2ResTotalChange
 // ---------------------------------------------------------------- module
 
 VUVCompteBilanCroise::VUVCompteBilanCroise(VUVCompte& compte, bool registered)
-    : VUVCompteModule(compte, kVUVCompteBilanCroiseNumber), mRegistered(registered), mPrefs(ReadPrefs(compte)),
+    : VUVCompteAnalysisModule(compte, kVUVCompteBilanCroiseNumber, ReadPrefs(compte)), mRegistered(registered),
       mCategories(*compte.GetCategories()), mAffectations(*compte.GetAffectations()),
       mTotaux{std::make_unique<VUVCompteBilanCroiseTotaux>(compte), std::make_unique<VUVCompteBilanCroiseTotaux>(compte),
               std::make_unique<VUVCompteBilanCroiseTotaux>(compte)},
       mTable(compte, *this) {
-    mPeriod.SetBeginDate(mPrefs.period.begin);
-    mPeriod.SetEndDate(mPrefs.period.end);
     // The VAT choice first, while no range is set: each total then walks the account
     // once, when its range comes.
     for (auto& totaux : mTotaux) totaux->SetTotalTTC(GetDisplayTTC());
@@ -350,16 +346,6 @@ void VUVCompteBilanCroise::PeriodChanged() {
     mTable.CellsChanged();
 }
 
-void VUVCompteBilanCroise::SetTableView(CPTableView* view) {
-    if (mTableView == view) return;
-    if (mTableView) mTableView->RemoveListener(this);
-    mTableView = view;
-    if (mTableView) {
-        mTableView->AddListener(this, true);
-        mTableView->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-    }
-}
-
 void VUVCompteBilanCroise::DoCmdCategories() {
     GetCompte().SetDefaultPrefsPane(kCategoriesPane);
     GetCompte().EditParametres();
@@ -368,35 +354,6 @@ void VUVCompteBilanCroise::DoCmdCategories() {
 void VUVCompteBilanCroise::DoCmdAffectations() {
     GetCompte().SetDefaultPrefsPane(kAllocationsPane);
     GetCompte().EditParametres();
-}
-
-void VUVCompteBilanCroise::SetShowStatus(bool prevu, bool engage, bool pointe) {
-    mPrefs.showPrevu = prevu;
-    mPrefs.showEngage = engage;
-    mPrefs.showPointe = pointe;
-    VUVCompteModule::SetShowStatus(prevu, engage, pointe);
-}
-
-void VUVCompteBilanCroise::SetDeviseCode(uint32_t code) {
-    mPrefs.devise = code;
-    VUVCompteModule::SetDeviseCode(code);
-    SetMenuDevise(code);
-}
-
-uint32_t VUVCompteBilanCroise::GetMenuDevise() {
-    return VUVAnalysisMenuDevise(GetDeviseMenuControl(), mPrefs.devise);
-}
-
-void VUVCompteBilanCroise::SetMenuDevise(uint32_t code) {
-    VUVAnalysisSetMenuDevise(GetDeviseMenuControl(), code);
-}
-
-void VUVCompteBilanCroise::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
-    VUVAnalysisPaginate(mTableView, page, across, down, acrossFirst);
-}
-
-void VUVCompteBilanCroise::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
-    VUVAnalysisPrint(*this, mTableView, doc, page, env, r);
 }
 
 void VUVCompteBilanCroise::SetDisplayMode(short mode) {
@@ -641,18 +598,9 @@ void VUVCompteBilanCroise::CleanUpMenus() {
 }
 
 void VUVShowCompteBilanCroise(VUVCompte& compte) {
-    if (VUVModule* open = compte.GetCompteBilanCroise()) {
-        open->MoveToFront();
-        return;
-    }
-    auto* croise = new VUVCompteBilanCroise(compte, true);
-    try {
-        croise->ICompteBilanCroise(nullptr);
-    } catch (...) {
-        // What was begun is undone, then the failure goes on.
-        delete croise;
-        throw;
-    }
+    VUVShowCompteModule(
+        compte.GetCompteBilanCroise(), [&] { return new VUVCompteBilanCroise(compte, true); },
+        [](VUVCompteBilanCroise& croise) { croise.ICompteBilanCroise(nullptr); });
 }
 
 // ---------------------------------------------------------------- add-ons

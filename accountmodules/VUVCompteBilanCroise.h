@@ -12,6 +12,7 @@
 #include "account/VUVDetailFilterAddOn.h"
 #include "accountmodules/VUVCompteAffectationsFilters.h"
 #include "accountmodules/VUVCompteAnalysis.h"
+#include "accountmodules/VUVCompteAnalysisModule.h"
 #include "accountmodules/VUVCompteOperationTotalizer.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVCompteModule.h"
@@ -123,7 +124,7 @@ private:
     ExtMontantSet mSums[3];
 };
 
-class VUVCompteBilanCroise : public VUVCompteModule {
+class VUVCompteBilanCroise : public VUVCompteAnalysisModule<VUVCompteBilanCroisePrefs> {
 public:
     // registered: the account's table (settings written back at the end).
     VUVCompteBilanCroise(VUVCompte& compte, bool registered);
@@ -135,29 +136,13 @@ public:
     // The three totals move to the period, one and two years earlier.
     virtual void PeriodChanged();
     virtual void DisplayModeChanged() {}
-    virtual void SetTableView(CPTableView* view);
-    CPTableView* GetFrontTableView() const { return mTableView; }
     virtual void DoCmdCategories();
     virtual void DoCmdAffectations();
     virtual void SelectionChanged() {}
-    // The currency pop-up of the window showing the table (its own window's strip).
-    virtual CPControl* GetDeviseMenuControl() { return mOwnContent.GetDeviseMenu(); }
-    virtual uint32_t GetMenuDevise();
-    virtual void SetMenuDevise(uint32_t code);
-    // Printing: the table under the standard header (the window's title) and above the
-    // standard footer, in as many pages as the table needs.
-    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
-    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
     // The account's name and the months.
     void UpdateWindowTitle();
     unsigned char* GetWindowTitle(unsigned char* title);
 
-    void SetShowStatus(bool prevu, bool engage, bool pointe) override;
-    bool ShowPrevu() const override { return mPrefs.showPrevu; }
-    bool ShowEngage() const override { return mPrefs.showEngage; }
-    bool ShowPointe() const override { return mPrefs.showPointe; }
-    void SetDeviseCode(uint32_t code) override;
-    uint32_t GetDeviseCode() override { return mPrefs.devise; }
     uint32_t GetModuleType() override { return CPFourCC("eBiA"); }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
@@ -166,11 +151,8 @@ public:
     void InstallMenus() override;
     void CleanUpMenus() override;
 
-    void GetPrefs(VUVCompteBilanCroisePrefs* prefs) const { *prefs = mPrefs; }
-    const CPMonthPeriod& GetPeriod() const { return mPeriod; }
     // Years back 0, 1 or 2.
     VUVCompteBilanCroiseTotaux& GetTotaux(short yearsBack = 0) { return *mTotaux[yearsBack]; }
-    short GetDisplayMode() const { return mPrefs.displayMode; }
     void SetDisplayMode(short mode);
     bool GetDisplayTTC() const { return mPrefs.display_ttc != 0; }
     // The three totals reload with or without VAT.
@@ -208,14 +190,10 @@ private:
     void PeriodMoved();
 
     bool mRegistered;
-    CPMonthPeriod mPeriod;
-    VUVCompteBilanCroisePrefs mPrefs;
     CPResourceSet_T<Categorie>& mCategories;
     CPResourceSet& mAffectations;
     std::unique_ptr<VUVCompteBilanCroiseTotaux> mTotaux[3];
     VUVCompteBilanCroiseTable mTable;
-    CPTableView* mTableView = nullptr;
-    VUVAnalysisWindowContent mOwnContent;
     int32_t mEditMenu = 0, mCroiseMenu = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "records/VUVSelectionCriteria.h"
 #include "records/VUVSelectionMask.h"
 #include "ui/CPTableSelection.h"
+#include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -86,10 +87,7 @@ void DropPrefix(unsigned char* name) {
 }
 
 // The detail filters behind the cells: windows own them through the table view.
-template <class F> class CellFilter : public F, public CPCellViewer {
-public:
-    using F::F;
-};
+template <class F> using CellFilter = CPCellViewerOf<F>;
 
 // The account's settings of the analysis; a mode or a period no module could have
 // written gives the default.
@@ -304,7 +302,7 @@ CPCellViewer* VUVCompteFiltresTable::OpenCell(short row, short column, short lin
     short filter = 0;
     if (column >= 1 && column <= months) {
         if (!CellToData(row, column, yearShift, &month, &year, &filter) || filter == 0) return nullptr;
-        return new CellFilter<VUVCompteFiltresFiltreMonthDetailFilter>(mCompte, true, mask, kind, filter, month,
+        return new CellFilter<VUVCompteFiltresFiltreMonthDetailFilter>(mModule, true, mask, kind, filter, month,
                                                                        year, TvaFilter(0));
     }
     if (column != months + kTotalColumn && column != months + kAverageColumn) return nullptr;
@@ -313,7 +311,7 @@ CPCellViewer* VUVCompteFiltresTable::OpenCell(short row, short column, short lin
     mModule.GetPeriod().GetBeginMonthYear(m0, y0);
     mModule.GetPeriod().GetEndMonthYear(m1, y1);
     return new CellFilter<VUVCompteFiltresFiltreMonthsDetailFilter>(
-        mCompte, true, mask, kind, filter, m0, uint16_t(y0 + yearShift), m1, uint16_t(y1 + yearShift), TvaFilter(0));
+        mModule, true, mask, kind, filter, m0, uint16_t(y0 + yearShift), m1, uint16_t(y1 + yearShift), TvaFilter(0));
 }
 
 void VUVCompteFiltresTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
@@ -894,16 +892,7 @@ void VUVCompteFiltres::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraph
 }
 
 void VUVShowCompteFiltres(VUVCompte& compte) {
-    if (VUVModule* open = compte.GetCompteFiltres()) {
-        open->MoveToFront();
-        return;
-    }
-    auto* filtres = new VUVCompteFiltres(compte, true);
-    try {
-        filtres->ICompteFiltres(nullptr);
-    } catch (...) {
-        // What was begun is undone, then the failure goes on.
-        delete filtres;
-        throw;
-    }
+    VUVShowCompteModule(
+        compte.GetCompteFiltres(), [&] { return new VUVCompteFiltres(compte, true); },
+        [](VUVCompteFiltres& filtres) { filtres.ICompteFiltres(nullptr); });
 }

@@ -18,6 +18,7 @@
 #include "ui/CPMenu.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPTableSelection.h"
+#include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -73,10 +74,7 @@ void NumberOf(const std::string& number, unsigned char* out) {
 }
 
 // The detail filters behind the cells: windows own them through the table view.
-template <class F> class CellFilter : public F, public CPCellViewer {
-public:
-    using F::F;
-};
+template <class F> using CellFilter = CPCellViewerOf<F>;
 
 void Tell(short index, const std::string& number) {
     unsigned char text[256] = {0};

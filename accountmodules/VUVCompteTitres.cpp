@@ -45,11 +45,6 @@ constexpr long kFollowSize = 16 | 32, kFollowWidth = 16, kStayRight = 2;
 constexpr long kDeviseMenuWidth = 160;
 constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
 
-// A detail filter the table view can hand to the detail windows.
-template <class F> class TitresCellFilter : public F, public CPCellViewer {
-public:
-    using F::F;
-};
 enum : short { kColourNegative = 1, kColourPositive = 2 };
 
 bool IsQuantity(short column) { return column == 1 || column == 3 || column == 5 || column == 9; }
@@ -262,7 +257,7 @@ VUVDetailFilter* VUVCompteTitresTable::MakeCellFilter(short row, short column) {
     case 3: case 4: type = 1; break;
     default: return nullptr;
     }
-    return new TitresCellFilter<VUVCompteTitresDetailFilter>(mCompte, false, false, 7, type, id);
+    return new CPCellViewerOf<VUVCompteTitresDetailFilter>(mCompte, false, false, 7, type, id);
 }
 
 CPCellViewer* VUVCompteTitresTable::OpenCell(short row, short column, short, bool) {

@@ -19,8 +19,6 @@
 
 namespace {
 
-// The own window's table view follows the window's size.
-constexpr long kCroiseFollowSize = 16 | 32;
 // The line legends.
 constexpr short kCroiseLineStrings = 350;
 
@@ -321,16 +319,12 @@ VUVUserSuiviCroise::VUVUserSuiviCroise(VUVUserPreferences& group, VUVCroiseSide 
 }
 
 VUVUserSuiviCroise::~VUVUserSuiviCroise() {
-    DropOwnView();
-    SaveSettingsIfRegistered();
-}
-
-void VUVUserSuiviCroise::DropOwnView() {
-    if (mOwnView) {
+    // Its own window's view reads the table: it goes first.
+    if (mOwnContent.GetTableView()) {
         SetTableView(nullptr);
-        mOwnView->DetachFromParent();
-        mOwnView.reset();
+        mOwnContent.Clear();
     }
+    SaveSettingsIfRegistered();
 }
 
 void VUVUserSuiviCroise::WriteSettings() {
@@ -346,20 +340,15 @@ void VUVUserSuiviCroise::GetPrefs(VUVCompteBilanCroisePrefs* prefs) const {
 
 void VUVUserSuiviCroise::IUserSuiviCroise(CPWindow* window) {
     IUserTableModule(window, mTitleIndex);
-    if (OwnsWindow() && GetWindow() && !mOwnView) {
+    if (OwnsWindow() && GetWindow() && !mOwnContent.GetTableView()) {
         VUVUserPreferences& group = GetUserPrefs();
         auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
         auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = std::make_unique<VUVTableView>(*this, mTable, *group.GetTablePrefs(), GetModuleID(),
-                                                      *positions, *pageSetups, GetTopLeft(), GetColumnsHeader(),
-                                                      GetRowsHeader(), GetWindow(), nullptr, 1, 0, 0,
-                                                      frame.right - frame.left, frame.bottom - frame.top,
-                                                      kCroiseFollowSize);
-            mOwnView->ITableView();
-            SetTableView(mOwnView.get());
+        if (positions && pageSetups && group.GetTablePrefs() &&
+            mOwnContent.Build(*this, *group.GetTablePrefs(), *positions, *pageSetups, mTable, GetTopLeft(),
+                              GetColumnsHeader(), GetRowsHeader(), GetModuleID())) {
+            SetTableView(mOwnContent.GetTableView());
+            SetMenuDevise(mPrefs.devise);
         }
     }
     SetDisplayMode(mPrefs.displayMode);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "account/VUVDetailFilterAddOn.h"
+#include "accountmodules/VUVCompteAnalysis.h"
 #include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserResourceHandler.h"
 #include "groupreports/VUVUserOperationTotalizer.h"
@@ -175,6 +176,8 @@ public:
 
     // The module's own window (when none is given) with a table view over all of it.
     void IUserSuiviCroise(CPWindow* window);
+    // The currency pop-up of its own window (a display gives its own).
+    CPControl* GetDeviseMenuControl() override { return mOwnContent.GetDeviseMenu(); }
     void SetTableView(CPTableView* view) override;
     CPTable& GetTable() override { return mTable; }
     CPTableHeader& GetRowsHeader() override { return mTable.GetRows(); }
@@ -267,8 +270,8 @@ protected:
     VUVUserSuiviCroiseTable mTable;
 
 private:
-    void DropOwnView();
-    std::unique_ptr<VUVTableView> mOwnView;
+    // In a window of its own: the currency pop-up's strip over the table view.
+    VUVAnalysisWindowContent mOwnContent;
     unsigned char mSubtitle[256] = {0};
 };
 

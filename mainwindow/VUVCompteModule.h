@@ -78,3 +78,19 @@ private:
     uint32_t mOperationsNbr = 0;
     ExtMontantSet mTotaux;
 };
+
+// Brings an account's open module to the front, or makes one (make()) and opens it in its
+// own window (open(module)); a failure while opening deletes it, then goes on.
+template <class Make, class Open> void VUVShowCompteModule(VUVModule* shown, Make make, Open open) {
+    if (shown) {
+        shown->MoveToFront();
+        return;
+    }
+    auto* module = make();
+    try {
+        open(*module);
+    } catch (...) {
+        delete module;
+        throw;
+    }
+}

@@ -42,6 +42,7 @@ struct Layout {
     short first, last; // closed range of ids
     uint32_t size;
     Converter convert; // null: known, but converted by its owner
+    bool exact = false; // a longer record is no record of ours either
 };
 
 template <class T> constexpr Layout One(short id) {
@@ -49,6 +50,10 @@ template <class T> constexpr Layout One(short id) {
 }
 template <class T> constexpr Layout Range(short first, short last) {
     return {first, last, sizeof(T), &ConvertAs<T>};
+}
+// A record whose every byte has its meaning: read only at its own size.
+template <class T> constexpr Layout Exact(short id) {
+    return {id, id, sizeof(T), &ConvertAs<T>, true};
 }
 constexpr Layout Unconverted(short first, short last) {
     return {first, last, 0, nullptr};
@@ -92,7 +97,7 @@ const Layout kLayouts[] = {
     One<KMBTVAReportInfos>(1034),
     One<VUVUserSendSoldesPrefs>(1035),
     One<VUVCompteAffectationsPrefs>(1036),
-    One<VUVCompteBilanCroisePrefs>(1037),
+    Exact<VUVCompteBilanCroisePrefs>(1037),
     One<VUVUserBackupPrefs>(1040),
     One<VUVGraphViewPrefs>(1041),
     One<VUVUserComptesPrefs>(1042),
@@ -112,7 +117,7 @@ const Layout kLayouts[] = {
     Unconverted(10040, 10041),
     One<VUVCompteRelevesPrefs>(1019),
     One<VUVCompteAffectationsPrefs>(1038),
-    One<VUVCompteBilanCroisePrefs>(1039),
+    Exact<VUVCompteBilanCroisePrefs>(1039),
     One<VUVCompteEcheancierPrefs>(1044),
     Range<VUVDataViewerPrefs>(1067, 1076),
     One<VUVCompteSynchroMobilePrefs>(1078),
@@ -147,6 +152,7 @@ void VUVConvertPreference(short id, void* data, uint32_t size, const CPDataEncod
 void VUVCheckPreferenceSize(short id, uint32_t stored, uint32_t size) {
     const Layout* layout = FindLayout(id);
     if (!layout || !layout->convert) return;
+    if (layout->exact && stored != layout->size) throw short(kVUVBadRecordSize);
     if (size != kCPVariableResourceSize && stored > size) stored = size;
     if (stored < layout->size) throw short(kVUVBadRecordSize);
 }

@@ -60,12 +60,14 @@ constexpr short kVUVBadRecordSize = 8;
 // layout of its id; beeps and leaves alone an id it does not know.
 void VUVConvertPreference(short id, void* data, uint32_t size, const CPDataEncoding& encoding, bool encode);
 // Refuses (bare 8) a read of a record of a known layout, stored size bytes, into a
-// buffer of size bytes, when fewer than the layout's bytes would be read.
+// buffer of size bytes, when fewer than the layout's bytes would be read, or when the
+// layout is exact (the cross tables' settings) and the record is of any other size.
 void VUVCheckPreferenceSize(short id, uint32_t stored, uint32_t size);
 
 // 'PREF': one settings record per id, its layout given by the id. Names need not be
 // unique. A record shorter than its layout is refused (bare 8: the safe reads and
-// writes answer false); of a longer one only the layout's bytes are converted. An
+// writes answer false); of a longer one only the layout's bytes are converted, but
+// a cross table's record (1037, 1039) of any other size is refused as well. An
 // id the table does not know is left as it is, with a beep.
 class VUVComptePreferencesSet : public CPResourceSet {
 public:

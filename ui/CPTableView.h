@@ -66,6 +66,13 @@ public:
     virtual ~CPCellViewer() = default;
 };
 
+// A detail filter (or any object) handed to the grid's window as what a cell opened:
+// the window owns it through the viewer.
+template <class F> class CPCellViewerOf : public F, public CPCellViewer {
+public:
+    using F::F;
+};
+
 class CPTableTopLeftView : public CPView, public CPListener {
 public:
     CPTableTopLeftView(CPTableView* view, CPTableTopLeft* corner, CPWindow* window, CPPane* parent, uint32_t id,

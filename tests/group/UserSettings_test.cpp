@@ -3,6 +3,7 @@
 #include "core/CPException.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
+#include "records/VUVCompteBilanPrefs.h"
 #include "records/Mode.h"
 #include "group/VUVUserRecordSets.h"
 #include "group/VUVUserSets.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <filesystem>
 
 #include <vector>
@@ -118,6 +120,23 @@ TEST(UserSettings, AShortRecordLeavesTheDefaults) {
     VUVUserAchatsPrefs achats, defaults;
     group.GetPrefs(&achats);
     EXPECT_EQ(std::memcmp(&achats, &defaults, sizeof achats), 0);
+}
+
+TEST(UserSettings, ALongerCrossTablesRecordLeavesTheDefaults) {
+    MemoryResourceStorage store{CPMacPowerPCEncoding()};
+    MemoryUserPreferences group(FSSpec(), &store);
+    VUVCompteBilanCroisePrefs written;
+    written.displayMode = 3;
+    written.display_ttc = 1;
+    written.Encode(CPMacPowerPCEncoding());
+    std::string longer(reinterpret_cast<const char*>(&written), sizeof written);
+    longer += "more";
+    store.AddResource(CPFourCC("PREF"), 1037, CPMacPowerPCEncoding(), Pascal("BilanCroise global"), longer.data(),
+                      uint32_t(longer.size()), nullptr);
+    group.LoadPreferences();
+    VUVCompteBilanCroisePrefs read, defaults;
+    group.GetPrefs(&read);
+    EXPECT_EQ(std::memcmp(&read, &defaults, sizeof read), 0);
 }
 
 TEST(UserSettings, ReplacingSettingsBroadcasts) {

@@ -515,6 +515,21 @@ TEST_F(CrossFixture, TheGroupsCommandsOpenTheirTables) {
         const PlatformAccessibleInfo grid =
             module->GetFrontTableView()->GetTableController()->backgroundView()->AccessibleInfo();
         EXPECT_EQ(grid.name, CPAccessibleText(title));
+        // Its own window's currency pop-up chooses the display currency (9200).
+        CPControl* popup = module->GetDeviseMenuControl();
+        ASSERT_NE(popup, nullptr);
+        const uint32_t other = group->GetNthDevise(group->GetDevises()->GetResourcesCount());
+        ASSERT_NE(other, 0u);
+        module->SetDeviseCode(other);
+        const long item = popup->GetValue();
+        module->SetDeviseCode(0);
+        EXPECT_NE(popup->GetValue(), item);
+        popup->SetValue(item);
+        bool enabled = false;
+        ASSERT_TRUE(module->GetCommandState(kVUVDeviseMenuCommand, &enabled, nullptr));
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(module->DoCommand(kVUVDeviseMenuCommand));
+        EXPECT_EQ(module->GetSettingsDevise(), other);
         // Again: brought forward, not made twice.
         ASSERT_TRUE(group->DoCommand(c.command));
         EXPECT_EQ(group->UserModuleSlot(c.slot), shown);

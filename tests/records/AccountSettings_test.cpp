@@ -175,6 +175,27 @@ TEST_F(PrefsFixture, OfALongerRecordOnlyTheLayoutIsConverted) {
     EXPECT_EQ(std::memcmp(&values, decoded.data(), sizeof values), 0);
 }
 
+// The cross tables' record (the account's 1039, the group's 1037) is read at its own
+// size only: a longer one would hand its first bytes over as the settings.
+TEST_F(PrefsFixture, ACrossTablesRecordOfAnotherSizeIsRefused) {
+    const std::string exact = Encoded<VUVCompteBilanCroisePrefs>(Pattern(sizeof(VUVCompteBilanCroisePrefs)));
+    for (short id : {short(1037), short(1039)}) {
+        for (const std::string& stored : {exact + "tail", exact.substr(0, 20)}) {
+            store.AddResource(prefs.GetType(), id, kPPC, kName, stored.data(), uint32_t(stored.size()), nullptr);
+            VUVCompteBilanCroisePrefs read;
+            EXPECT_FALSE(prefs.ReadResource(id, &read, sizeof read)) << id << " " << stored.size();
+            const VUVCompteBilanCroisePrefs defaults;
+            EXPECT_EQ(std::memcmp(&read, &defaults, sizeof read), 0);
+            store.RemoveResource(prefs.GetType(), id);
+        }
+        store.AddResource(prefs.GetType(), id, kPPC, kName, exact.data(), uint32_t(exact.size()), nullptr);
+        VUVCompteBilanCroisePrefs read;
+        ASSERT_TRUE(prefs.ReadResource(id, &read, sizeof read)) << id;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(&read), sizeof read),
+                  Converted<VUVCompteBilanCroisePrefs>(exact, false));
+    }
+}
+
 TEST(AccountPlainSets, NamesNeedNotBeUniqueInTheIndexAndEventSets) {
     FakeCompteServices account;
     MemoryResourceStorage store{kPPC};
