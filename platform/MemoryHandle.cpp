@@ -85,7 +85,8 @@ void FreeData(Block* b) {
 // cleared.
 char* MapRoom(Block* b, size_t room) {
     if (sFailAll || room > kPlatformMaxHandleSize) return nullptr;
-    void* data = b->mapped ? mremap(b->data, MappedLength(b->room), MappedLength(room), MREMAP_MAYMOVE) : MAP_FAILED;
+    void* data =
+        b->mapped ? mremap(b->data, MappedLength(b->room), MappedLength(room), MREMAP_MAYMOVE) : MAP_FAILED;
     if (data != MAP_FAILED) {
         Watch(b->data, b->room, false);
     } else {
