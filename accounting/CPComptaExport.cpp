@@ -138,7 +138,9 @@ unsigned char* ExDecimalDigits(double amount, unsigned char* out) {
 // ---- The text of an entry, cleaned once.
 
 struct ExEntry {
-    explicit ExEntry(const CPComptaEcriture& e) : e(e) {
+    // The user's columns read the entry through its properties: they need none of its texts.
+    ExEntry(const CPComptaEcriture& e, bool texts) : e(e) {
+        if (!texts) return;
         ExTake(e.journal, sizeof e.journal, journal);
         ExTake(e.compte.numero, sizeof e.compte.numero, numero);
         ExTake(e.compte.intitule, sizeof e.compte.intitule, intitule);
@@ -813,7 +815,7 @@ void CPComptaExportEcrituresWriteEcriture(const CPComptaEcriture& ecriture, CPEx
                                           CPStream& stream, const CPImExStructure* columns) {
     const ExFormat* f = ExFind(format);
     if (!f || !f->entry || (f->needsColumns && !columns)) return;
-    const ExEntry texts(ecriture);
+    const ExEntry texts(ecriture, !f->needsColumns);
     ExLine line(stream, f->layout);
     f->entry(texts, line, columns);
     line.Commit();

@@ -170,14 +170,21 @@ bool ImSetAmount(CPComptaEcriture& e, const unsigned char* text, bool credit) {
 
 bool ImReadTab(CPStream& stream, CPComptaEcriture& e) {
     CPTabCrStream fields(stream, true);
-    bool endOfData = false;
-    const int32_t count = fields.GetNbOfFields(true, &endOfData);
     if (fields.GetMarker() >= fields.GetLength()) return false;
+    // The line's fields are read once, up to its end; how many there are (11, else 14
+    // or more) says what each holds. Those past the 17th are read and left.
+    constexpr int32_t kKept = 17;
+    Str255 kept[kKept];
     ImField f;
-    for (int32_t k = 1; k <= count; ++k) {
+    int32_t count = 0;
+    do {
         f = ImRead(fields);
-        if (f.tooLong || f.endOfRecord != (k == count)) return false;
-        unsigned char* t = f.text;
+        if (f.tooLong) return false;
+        if (count < kKept) std::memcpy(kept[count], f.text, size_t(f.text[0]) + 1);
+        ++count;
+    } while (!f.endOfRecord);
+    for (int32_t k = 1; k <= std::min(count, kKept); ++k) {
+        unsigned char* t = kept[k - 1];
         if (count == 11) {
             switch (k) {
             case 1: IM_STORE(e.journal, t); break;

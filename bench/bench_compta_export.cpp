@@ -1,10 +1,10 @@
 // Accounting exchange over 100,000 entries: each entry layout writing them, and the
 // tab-separated entry import reading them back (aim: 150 ms a layout, 200 ms the read).
 //
-// Release, loaded at 29 to 37 on 8 processors, medians of 5: 117 to 302 ms a layout
-// (14 and 15: 510 to 550 ms, their columns read through the property table), the read
-// 691 ms. The read's floor is its list: 100,000 entries of 1,144 bytes, 115 MB the
-// system clears and the reader fills.
+// Release, loaded at 34 to 41 on 8 processors, CPU medians: 110 to 215 ms a layout
+// (14 and 15: 206 to 361 ms, their columns read through the property table), the read
+// 219 to 292 ms (787 to 835 ms before it read each line once). The read's floor is its
+// list: 100,000 entries of 1,144 bytes, 115 MB the system clears and the reader fills.
 #include "accounting/CPComptaExport.h"
 #include "accounting/CPComptaImport.h"
 #include "core/CPImExStructure.h"

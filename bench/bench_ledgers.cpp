@@ -4,7 +4,10 @@
 // (the period and what lies before it) and paginates; goal: under 800 ms each. Then a
 // ledger of about fifty pages drawn into a PDF by the preview; goal: under 2 s. Last,
 // the accounting export: every account converted by both passes (goal: under 400 ms;
-// the layouts' writing is measured by bench_compta_export).
+// the layouts' writing is measured by bench_compta_export). Release, loaded at 34 to 41
+// on 8 processors, CPU: 1.1 to 1.4 s (2.8 to 5.1 s before the large lists took pages of
+// their own). Its floor is its list: 204,778 entries of 1,144 bytes, 234 MB the system
+// clears and the conversion fills.
 #include "accounting/VUVExportComptable.h"
 #include "accounting/VUVUserLedgers.h"
 #include "bench/BenchCompte.h"

@@ -33,9 +33,19 @@ bool IsStored(const PropertyInfo& info) {
 
 // A scratch value large enough for any raw property of the description: the raw
 // operations of a subclass may write a 256-byte text whatever the size says.
-std::vector<unsigned char> ValueBuffer(const PropertyInfo& info) {
-    return std::vector<unsigned char>(size_t(std::max<int32_t>(info.size, 256)) + 8, 0);
-}
+// Held on the stack unless the property is larger than a text.
+class ValueBuffer {
+public:
+    explicit ValueBuffer(const PropertyInfo& info) {
+        const size_t size = size_t(std::max<int32_t>(info.size, 256)) + 8;
+        if (size > sizeof mSmall) mLarge.assign(size, 0);
+    }
+    unsigned char* data() { return mLarge.empty() ? mSmall : mLarge.data(); }
+
+private:
+    unsigned char mSmall[256 + 8] = {};
+    std::vector<unsigned char> mLarge;
+};
 
 template <typename T> T Load(const unsigned char* p) {
     T v;
@@ -165,7 +175,7 @@ void CPDataStructure::SetProperty(void* record, int16_t index, const void* value
 void CPDataStructure::GetProperty(const void* record, int16_t index, CPString& text) const {
     const PropertyInfo info = InfoOf(*this, index);
     text = CPString();
-    std::vector<unsigned char> buffer = ValueBuffer(info);
+    ValueBuffer buffer(info);
     unsigned char* v = buffer.data();
     switch (info.type) {
     case kCPBoolProperty:
@@ -214,7 +224,7 @@ void CPDataStructure::GetProperty(const void* record, int16_t index, CPString& t
 
 void CPDataStructure::SetProperty(void* record, int16_t index, CPString& text) const {
     const PropertyInfo info = InfoOf(*this, index);
-    std::vector<unsigned char> buffer = ValueBuffer(info);
+    ValueBuffer buffer(info);
     unsigned char* v = buffer.data();
     switch (info.type) {
     case kCPBoolProperty: {
@@ -290,7 +300,7 @@ void CPDataStructure::DataToStream(const void* record, CPStream& stream,
         const PropertyInfo info = InfoOf(*this, i);
         stream.WriteData(&info.code, 4); // host order whatever the encoding
         stream.WriteData(&info.type, 4);
-        std::vector<unsigned char> buffer = ValueBuffer(info);
+        ValueBuffer buffer(info);
         unsigned char* v = buffer.data();
         unsigned char out[8];
         switch (info.type) {
@@ -443,7 +453,7 @@ void CPDataStructure::EndianSwap(void* record) const {
             continue;
         }
         if (info.size < width) continue;
-        std::vector<unsigned char> buffer = ValueBuffer(info);
+        ValueBuffer buffer(info);
         unsigned char* v = buffer.data();
         GetProperty(record, i, v);
         if (info.type == kCPColorProperty) {
@@ -463,7 +473,7 @@ void ConvertTexts(const CPDataStructure& ds, void* record, unsigned char (*conve
     for (int16_t i = 1; i <= n; ++i) {
         const PropertyInfo info = InfoOf(ds, i);
         if (info.type != kCPPStrProperty) continue;
-        std::vector<unsigned char> buffer = ValueBuffer(info);
+        ValueBuffer buffer(info);
         unsigned char* v = buffer.data();
         ds.GetProperty(record, i, v);
         for (int c = 1; c <= v[0]; ++c)

@@ -36,27 +36,42 @@ void CPStream::ReadText(unsigned char* text, unsigned char* endChar, bool* endOf
     *endOfData = false;
     const int32_t length = GetLength();
     const int32_t start = GetMarker();
-    int32_t window = std::clamp<int32_t>(length - start, 0, kMaxField);
-    if (window == 0) {
+    const int32_t limit = std::clamp<int32_t>(length - start, 0, kMaxField);
+    if (limit == 0) {
         *endOfData = true;
         return;
     }
+    // Most fields are short: the bytes are taken a few dozen at a time, up to 255,
+    // rather than 255 for every field.
+    constexpr int32_t kStep = 48;
     unsigned char buffer[kMaxField];
-    ReadData(buffer, &window);
-    if (window <= 0) { // a stream that moved nothing has nothing more to give
+    int32_t window = 0;
+    bool dry = false; // the stream gave less than asked: nothing more comes
+    const auto more = [&] {
+        if (dry || window == limit) return false;
+        int32_t n = std::min(kStep, limit - window);
+        ReadData(buffer + window, &n);
+        if (n <= 0) {
+            dry = true;
+            return false;
+        }
+        dry = n < std::min(kStep, limit - window);
+        window += n;
+        return true;
+    };
+    if (!more()) { // a stream that moved nothing has nothing more to give
         *endOfData = true;
         return;
     }
-    const bool full = window == kMaxField;
 
     bool found = false, inQuotes = false;
-    for (int32_t i = 0; i < window; ++i) {
+    for (int32_t i = 0; i < window || more(); ++i) {
         unsigned char c = buffer[i];
         if (quoted && c == kQuote) {
             if (i == 0) {
                 inQuotes = true;
             } else if (inQuotes) {
-                if (i + 1 < window && buffer[i + 1] == kQuote) {
+                if ((i + 1 < window || more()) && buffer[i + 1] == kQuote) {
                     Append(text, kQuote);
                     ++i;
                 } else {
@@ -75,6 +90,7 @@ void CPStream::ReadText(unsigned char* text, unsigned char* endChar, bool* endOf
         }
         Append(text, c);
     }
+    const bool full = window == kMaxField;
     if (*endOfData) return;
 
     if (!found) {

@@ -37,8 +37,19 @@ unsigned char* CPImExStructure::GetRubrique(int16_t column, unsigned char* name,
     used = column >= 1 && column <= mNbOfRubriques;
     if (!mStructure) return nullptr;
     if (!used) return name;
-    const int16_t property = mPropertyOrder ? column : mColumns[size_t(column - 1)];
-    if (property != 0) mStructure->GetPropertyName(property, name);
+    if (!mNamed) {
+        mNames.resize(size_t(mNbOfRubriques));
+        for (int16_t c = 1; c <= mNbOfRubriques; ++c) {
+            const int16_t property = mPropertyOrder ? c : mColumns[size_t(c - 1)];
+            Str255 s = {};
+            if (property != 0) mStructure->GetPropertyName(property, s);
+            mNames[size_t(c - 1)].assign(reinterpret_cast<const char*>(s + 1), s[0]);
+        }
+        mNamed = true;
+    }
+    const std::string& known = mNames[size_t(column - 1)];
+    name[0] = uint8_t(known.size());
+    std::memcpy(name + 1, known.data(), known.size());
     return name;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <string>
 #include <vector>
 
 class CPDataStructure;
@@ -41,6 +42,10 @@ private:
     bool mPropertyOrder = false; // column c is property c
     int16_t mNbOfRubriques;
     bool mExportColumnNames;
+    // The columns' names, read from the description the first time a column's name is
+    // asked: an export asks them again for every record.
+    mutable std::vector<std::string> mNames;
+    mutable bool mNamed = false;
 };
 
 class CPFormattedStream;

@@ -2,11 +2,15 @@
 
 #include "platform/LargeBlocks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
 #include <unordered_map>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -17,11 +21,15 @@ struct Block {
     size_t room;
     uint8_t state;
     uint32_t magic;
+    bool mapped = false; // data is a mapping of its own (a large block that grew), not from malloc
+    size_t used = 0;     // in a mapping, the bytes past this were never part of the block: still cleared
 };
 constexpr uint32_t kMagic = 0x48444C31;  // guards against foreign pointers
 constexpr uint8_t kLocked = 0x80;
-// From this room on, a block grows by reallocation (the system remaps its pages).
+// From this room on, a block grows by reallocation.
 constexpr size_t kRemappedRoom = size_t(1) << 20;
+// From this room on, a block has pages of its own, which the system moves as it grows.
+constexpr size_t kMappedRoom = size_t(32) << 20;
 
 int16_t sMemError = kNoErr;
 bool sFailAll = false;
@@ -46,6 +54,66 @@ char* AllocateRoom(size_t size) {
 
 constexpr size_t kLargePage = size_t(2) << 20;
 
+size_t MappedLength(size_t room) {
+    constexpr size_t kPage = 4096;
+    return (room + kPage - 1) & ~(kPage - 1);
+}
+
+// The leak checker is told of each mapping: a list of pointers may live there.
+void Watch(void* data, size_t room, bool watched) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (watched)
+        __lsan_register_root_region(data, MappedLength(room));
+    else
+        __lsan_unregister_root_region(data, MappedLength(room));
+#else
+    (void)data, (void)room, (void)watched;
+#endif
+}
+
+void FreeData(Block* b) {
+    if (b->mapped) {
+        Watch(b->data, b->room, false);
+        munmap(b->data, MappedLength(b->room));
+    } else
+        std::free(b->data);
+}
+
+// A very large block's room in pages of its own, which the system moves without
+// copying when it grows: the allocator may serve such a block from its heap, where
+// growing it copies every byte into fresh memory. The pages after the old room come
+// cleared.
+char* MapRoom(Block* b, size_t room) {
+    if (sFailAll || room > kPlatformMaxHandleSize) return nullptr;
+    void* data =
+        b->mapped ? mremap(b->data, MappedLength(b->room), MappedLength(room), MREMAP_MAYMOVE) : MAP_FAILED;
+    if (data != MAP_FAILED) {
+        Watch(b->data, b->room, false);
+    } else {
+        data = mmap(nullptr, MappedLength(room), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (data == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+        // The whole mapping takes the advice: pages that differ in it cannot move together.
+        madvise(data, MappedLength(room), MADV_HUGEPAGE); // advice only: a refusal changes nothing
+#endif
+        std::memcpy(data, b->data, b->size);
+        FreeData(b);
+        b->used = b->size;
+    }
+    Watch(data, room, true);
+    return static_cast<char*>(data);
+}
+
+// Clears what the block gains in growing to size, but for a mapping's pages that were
+// never part of it: the system cleared them, and touching them now would only take
+// the memory earlier.
+void ClearGrown(Block* b, size_t size) {
+    if (size <= b->size) return;
+    const size_t end = b->mapped ? std::min(size, b->used) : size;
+    if (end > b->size) std::memset(b->data + b->size, 0, end - b->size);
+    b->used = std::max(b->used, size);
+}
+
 }  // namespace
 
 Handle PlatformNewHandle(size_t size) {
@@ -67,7 +135,7 @@ bool PlatformSetHandleSize(Handle h, size_t size) {
     }
     Block* b = BlockOf(h);
     if (size <= b->room) {
-        if (size > b->size) std::memset(b->data + b->size, 0, size - b->size);
+        ClearGrown(b, size);
         b->size = size;
         sMemError = kNoErr;
         return true;
@@ -82,10 +150,25 @@ bool PlatformSetHandleSize(Handle h, size_t size) {
     size_t room = b->room * 2;
     if (room < size || room > kPlatformMaxHandleSize) room = size;
     char* data = nullptr;
-    if (b->room >= kRemappedRoom) {
-        // A large block is moved by the system's pages rather than copied byte by byte;
-        // where it cannot grow in place its old pages are unmapped, so a stale pointer
-        // into it still fails at once.
+    if (room >= kMappedRoom) {
+        // A very large block is moved by the system's pages rather than copied byte by
+        // byte; where it cannot grow in place its old pages are unmapped, so a stale
+        // pointer into it still fails at once.
+        data = MapRoom(b, room);
+        if (!data) {
+            sMemError = kMemFullErr;
+            return false;
+        }
+        b->data = data;
+        b->room = room;
+        b->mapped = true;
+        ClearGrown(b, size);
+        b->size = size;
+        sMemError = kNoErr;
+        return true;
+    } else if (b->room >= kRemappedRoom) {
+        // A large one is reallocated: the allocator may grow it in place, and reuses the
+        // memory of those freed before.
         data = sFailAll ? nullptr : static_cast<char*>(std::realloc(b->data, room));
         if (!data) {
             sMemError = kMemFullErr;
@@ -118,7 +201,7 @@ void PlatformDisposeHandle(Handle h) {
     if (!h) return;
     Block* b = BlockOf(h);
     b->magic = 0;
-    std::free(b->data);
+    FreeData(b);
     delete b;
 }
 

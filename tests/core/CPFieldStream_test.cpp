@@ -82,6 +82,23 @@ TEST(CPStreamReadText, Fields) {
          {"plain|s|0", "with ; inside|s|0", "two \"q\"|r|1"}},
         {"quote outside quotes dropped", "ab\"c;\"\"\r", kCPQuotedText, 0, {"abc|s|0", "|r|1"}},
         {"line ends inside quotes", "\"l1\r\nl2\"\t", kCPQuotedText, '\t', {"l1\r\nl2|t|1"}},
+        // Fields longer than the few dozen bytes taken at a time: a doubled quote and a
+        // closing quote on either side of byte 48.
+        {"100 characters, then a field",
+         std::string(100, 'l') + "\tz",
+         kCPTabDelimitedText,
+         0,
+         {std::string(100, 'l') + "|t|0", "z|0|0", "|0|1"}},
+        {"doubled quote across the first bytes taken",
+         "\"" + std::string(46, 'c') + "\"\"d\";x",
+         kCPQuotedText,
+         ';',
+         {std::string(46, 'c') + "\"d|s|0", "x|0|0", "|0|1"}},
+        {"closing quote ends the first bytes taken",
+         "\"" + std::string(46, 'e') + "\";z",
+         kCPQuotedText,
+         ';',
+         {std::string(46, 'e') + "|s|0", "z|0|0", "|0|1"}},
     };
     for (const Case& c : cases) {
         auto stream = TextStream(c.input);

@@ -123,6 +123,17 @@ TEST(PlatformHandles, ResizeKeepsContentAndTableGivesIds) {
     EXPECT_EQ(std::string(*h, 3), "xxx");
     EXPECT_EQ((*h)[large / 2 - 1], 'x');
     EXPECT_EQ(std::count(*h + large / 2, *h + 4 * large, 0), std::ptrdiff_t(4 * large - large / 2));
+    // Past 32 MB the block takes pages of its own, then the system moves them: content
+    // kept, and bytes it held before shrinking come back cleared each time.
+    for (const size_t grown : {12 * large, 25 * large}) {
+        const size_t before = PlatformGetHandleSize(h);
+        (*h)[before - 1] = 'y';
+        ASSERT_TRUE(PlatformSetHandleSize(h, before - large));
+        ASSERT_TRUE(PlatformSetHandleSize(h, grown));
+        EXPECT_EQ(std::string(*h, 3), "xxx");
+        EXPECT_EQ((*h)[large / 2 - 1], 'x');
+        EXPECT_EQ(std::count(*h + large / 2, *h + grown, 0), std::ptrdiff_t(grown - large / 2));
+    }
 
     uint32_t id = CPHandleTable::Register(h);
     EXPECT_NE(id, 0u);
