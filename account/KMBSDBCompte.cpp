@@ -111,12 +111,16 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
     // An existing file is read whole first without being opened for writing: a damaged
     // record, a wrong version, a refused password or declined totals stop the opening
     // with nothing written to the file.
-    if (!create) CheckFile(useStream);
+    std::unique_ptr<CPSimpleDBFullMemoryFile> checked;
+    if (!create) checked = CheckFile(useStream);
     mDatabase = std::make_unique<CPSimpleDBFullMemoryFile>(mFileSpec);
     if (create)
         mDatabase->Create(kKMBSDBCreator, kKMBSDBCompteType, "vuv_cpt1", kKMBSDBContentVersion, mShared);
-    else
+    else if (mShared)
         mDatabase->Open(kKMBSDBContentVersion, mShared, false);
+    else
+        mDatabase->OpenAfterCheck(*checked, kKMBSDBContentVersion);
+    checked.reset();
     mStore = std::make_unique<CPSimpleDBResourceStorage>(*mDatabase);
     mInfosHandler = std::make_unique<KMBSDBCompteInfosHandler>(this, *mDatabase);
     mOperationHandler = std::make_unique<KMBSDBOperationHandler>(this, *mDatabase);
@@ -176,9 +180,10 @@ const Operation* KMBSDBCompte::Scanned(uint32_t refnum, size_t* at) {
     return &mScanned[n].op.Get();
 }
 
-void KMBSDBCompte::CheckFile(bool useStream) {
+std::unique_ptr<CPSimpleDBFullMemoryFile> KMBSDBCompte::CheckFile(bool useStream) {
     // Read whole into memory once: the walks below then read no file.
-    CPSimpleDBFullMemoryFile file(mFileSpec);
+    auto checked = std::make_unique<CPSimpleDBFullMemoryFile>(mFileSpec);
+    CPSimpleDBFullMemoryFile& file = *checked;
     file.Open(kKMBSDBContentVersion, false, true);
     // Every resource record's descriptor, as the record sets will read them.
     {
@@ -210,6 +215,7 @@ void KMBSDBCompte::CheckFile(bool useStream) {
     mInfosHandler.reset();
     mOperationHandler.reset();
     mSousOperationHandler.reset();
+    return checked;
 }
 
 void KMBSDBCompte::NewCompteFile() {

@@ -189,6 +189,7 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
         }
         ReadHeader();
         CPSimpleDBHeader& h = mHeader->header;
+        mFoundHeader = h;
         if (h.marker != kCPSimpleDBHeaderMarker) Fail(kCPSimpleDBMarkerErr);
         if (h.structureVersion > kCPSimpleDBStructureVersion) Fail(kCPSimpleDBStructureVersionErr);
         if (contentVersion < h.contentVersion) Fail(kCPSimpleDBContentVersionErr);

@@ -22,6 +22,8 @@ constexpr uint32_t kHintAt = 16;
 constexpr size_t kMaxPages = 8192;
 // A read of at least this many bytes does not go through the pages.
 constexpr uint32_t kLongRead = 1 << 16;
+// The size at which a pending piece stops growing by appended bytes.
+constexpr size_t kMaxPiece = 1 << 18;
 // The journal's size at which the file is synced and the journal emptied.
 constexpr uint32_t kCheckpointSize = 1 << 20;
 
@@ -267,6 +269,7 @@ bool CPSimpleDBJournalStream::Refresh() {
 }
 
 void CPSimpleDBJournalStream::Close() {
+    Flush();
     // A change the file may lack stays for the next opening.
     if (mReadOnly || mBroken || mShared) return;
     // The file on disk before the journal that could finish it goes.
@@ -371,7 +374,8 @@ void CPSimpleDBJournalStream::Apply(const std::map<uint32_t, std::string>& piece
 }
 
 void CPSimpleDBJournalStream::Begin() {
-    if (mDepth > 0) mSavepoints.push_back({mUndo.size(), mLength, mLowLength});
+    // Over changes held back, a change is a savepoint: given up, it takes back its own.
+    if (mDepth > 0 || mHeld) mSavepoints.push_back({mUndo.size(), mLength, mLowLength});
     ++mDepth;
 }
 
@@ -384,12 +388,39 @@ void CPSimpleDBJournalStream::Commit(bool sync) {
         return;
     }
     if (mDepth > 0) --mDepth;
-    if (mDepth == 0) EndOne(sync);
+    if (mDepth > 0) return;
+    mSavepoints.clear();
+    mUndo.clear();
+    if (!sync && !mShared && !mReadOnly && mPendingBytes < kCheckpointSize) {
+        // Not synced now: the change is held back with those before it, and none reaches
+        // the file before the journal entry that carries them is on disk (a file that
+        // had taken part of a change whose entry a power cut lost would be damaged).
+        mHeld = !mPending.empty() || mLowLength != mFileLength || mLength != mFileLength;
+        return;
+    }
+    // Shared, the next holder reads the file as soon as the lock goes: no change is held.
+    EndOne(true);
+}
+
+void CPSimpleDBJournalStream::Flush() {
+    if (mDepth == 0 && mHeld) EndOne(true);
 }
 
 void CPSimpleDBJournalStream::EndOne(bool sync) {
-    if (mPending.empty() && mLowLength == mFileLength && mLength == mFileLength) return;
+    if (mPending.empty() && mLowLength == mFileLength && mLength == mFileLength) {
+        mHeld = false;
+        return;
+    }
     if (mReadOnly) throw CPException(kWrPermErr);
+    // Changes held back that cannot be written are lost as a power cut would lose them;
+    // what memory holds of them no longer matches the file, which is then left alone.
+    const auto lose = [this] {
+        if (!mHeld) return;
+        mHeld = false;
+        mBroken = true;
+        mPages.clear();
+        mHot = nullptr;
+    };
     try {
         OpenJournal();
         if (mJournalEnd == 0) {
@@ -403,6 +434,7 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
             StartEpoch(epoch + 1, epoch == 0);
         }
     } catch (...) {
+        lose();
         Abort();
         throw;
     }
@@ -418,6 +450,7 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
             mJournal->SetLength(int32_t(mJournalEnd));
         } catch (const CPException&) {
         }
+        lose();
         Abort();
         throw;
     }
@@ -431,6 +464,8 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
         throw;
     }
     mPending.clear();
+    mPendingBytes = 0;
+    mHeld = false;
     mLowLength = mLength = mFileLength;
     // The entries are played again after a crash until the file has them on disk: then,
     // once the journal has grown, a new epoch starts over them.
@@ -443,9 +478,9 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
 }
 
 void CPSimpleDBJournalStream::Abort() {
-    if (mDepth > 1 && !mSavepoints.empty()) {
-        // An inner change given up: the bytes its writes replaced come back, newest
-        // first, and the length it found.
+    if ((mDepth > 1 || mHeld) && !mSavepoints.empty()) {
+        // An inner change (or one over changes held back) given up: the bytes its writes
+        // replaced come back, newest first, and the length it found.
         --mDepth;
         const Savepoint point = mSavepoints.back();
         mSavepoints.pop_back();
@@ -464,6 +499,7 @@ void CPSimpleDBJournalStream::Abort() {
     if (mDepth > 0) --mDepth;
     if (mDepth > 0) return;
     mPending.clear();
+    mPendingBytes = 0;
     mSavepoints.clear();
     mUndo.clear();
     mLowLength = mLength = mFileLength;
@@ -512,14 +548,22 @@ void CPSimpleDBJournalStream::SetLength(int32_t length) {
 }
 
 void CPSimpleDBJournalStream::Merge(uint32_t offset, const char* bytes, uint32_t size) {
+    mPendingBytes += size;
     const uint64_t end = uint64_t(offset) + size;
     // The piece the new bytes touch or overlap grows in place, so that writes that follow
-    // each other (a compaction) cost their own bytes only.
+    // each other (a compaction) cost their own bytes only; but one grown to kMaxPiece is
+    // not lengthened by bytes that only follow it: a long run of writes (a bulk add) fills
+    // pieces of that size, none copied again as it grows.
     auto base = mPending.upper_bound(offset);
-    if (base != mPending.begin() && uint64_t(std::prev(base)->first) + std::prev(base)->second.size() >= offset)
-        --base;
-    else
+    const auto before = base == mPending.begin() ? mPending.end() : std::prev(base);
+    const uint64_t beforeEnd = before == mPending.end() ? 0 : uint64_t(before->first) + before->second.size();
+    const bool follows = before != mPending.end() && beforeEnd == offset;
+    if (before != mPending.end() && (beforeEnd > offset || (follows && before->second.size() < kMaxPiece))) {
+        base = before;
+    } else {
         base = mPending.emplace(offset, std::string()).first;
+        if (follows) base->second.reserve(kMaxPiece);
+    }
     std::string& piece = base->second;
     const uint32_t start = base->first;
     if (uint64_t(start) + piece.size() < end) piece.resize(size_t(end - start));

@@ -49,8 +49,13 @@ public:
     // Transactions nest; the outermost end writes. Without one, each write is its own.
     // An inner transaction is a savepoint: given up, it takes back its own writes only.
     void Begin();
-    // sync makes the change durable (journal, then file) before it returns.
+    // sync makes the change durable (journal, then file) before it returns; without it,
+    // a change of a file not shared is held back in memory (where reads see it) with the
+    // others so committed, until a synced change, Flush or Close writes them all, or
+    // they reach the journal's checkpoint size.
     void Commit(bool sync);
+    // Writes the changes held back, if any, as one durable change.
+    void Flush();
     // Drops what the transaction wrote; for the outermost, nothing reached the file.
     void Abort();
     bool InTransaction() const { return mDepth > 0; }
@@ -117,6 +122,10 @@ private:
     uint32_t mLength = 0;     // as the pending writes leave it
     uint32_t mLowLength = 0;  // the shortest the file was cut to since the last write
     std::map<uint32_t, std::string> mPending;
+    // Bytes merged into the pending writes since they last went (overwrites counted again).
+    uint32_t mPendingBytes = 0;
+    // Committed changes not yet written (Commit without sync).
+    bool mHeld = false;
     // Inner transactions: where each began, and the bytes their writes replaced.
     struct Savepoint {
         size_t undo;
