@@ -94,7 +94,14 @@ KMBSDBCompte::~KMBSDBCompte() {
     }
     try {
         mFastAdd.reset();
+        mBulkDepth = 0;
+        // The settings and the record sets' orders go as one change of the file, synced once.
+        const bool bulk = mOperationHandler != nullptr;
+        if (bulk) BeginBulk();
         if (IsLoaded() && GetPreferences()) SavePreferences();
+        mAliases.reset();
+        mSets.Close();
+        if (bulk) EndBulk();
     } catch (...) {
         // A destructor passes nothing on: a failure to close here is dropped.
     }
@@ -127,6 +134,9 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
     mSousOperationHandler = std::make_unique<KMBSDBSousOperationHandler>(this, *mDatabase);
     mSets.Open(*this, *mStore);
     mAliases = std::make_unique<CPAliasResourceSet>(*mStore);
+    // What the opening of a file writes (settings made, information brought up to date)
+    // is one change of the file, synced once.
+    if (!create) BeginBulk();
     LoadPreferences();
     if (create) {
         NewCompteFile();
@@ -156,6 +166,7 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
     if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
         mInfos.converted = 0;
     WriteInformations();
+    if (!create) EndBulk();
     SetLoaded(true);
 }
 
