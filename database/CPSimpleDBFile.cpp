@@ -98,11 +98,13 @@ CPSimpleDBFile::CPSimpleDBFile(const FSSpec& spec) : mFileStream(spec) {}
 CPSimpleDBFile::~CPSimpleDBFile() {
     if (!mOpen) return;
     try {
-        SaveIndex();
         if (!mReadOnly) {
-            // Shared, the header is read again under the lock before it is written.
-            CPSimpleDBAccessLocker lock(*this);
+            // The index and the header go as one change (shared, under the lock, whose
+            // taking reads the header again before it is written).
+            Change change(*this);
+            SaveIndex();
             WriteHeader(false);
+            change.Commit();
         }
     } catch (const CPException&) {
         // The file stays sound: the index is built again at the next opening.
