@@ -94,7 +94,14 @@ KMBSDBCompte::~KMBSDBCompte() {
     }
     try {
         mFastAdd.reset();
+        mBulkDepth = 0;
+        // The settings and the record sets' orders go as one change of the file, synced once.
+        const bool bulk = mOperationHandler != nullptr;
+        if (bulk) BeginBulk();
         if (IsLoaded() && GetPreferences()) SavePreferences();
+        mAliases.reset();
+        mSets.Close();
+        if (bulk) EndBulk();
     } catch (...) {
         // A destructor passes nothing on: a failure to close here is dropped.
     }
@@ -111,18 +118,25 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
     // An existing file is read whole first without being opened for writing: a damaged
     // record, a wrong version, a refused password or declined totals stop the opening
     // with nothing written to the file.
-    if (!create) CheckFile(useStream);
+    std::unique_ptr<CPSimpleDBFullMemoryFile> checked;
+    if (!create) checked = CheckFile(useStream);
     mDatabase = std::make_unique<CPSimpleDBFullMemoryFile>(mFileSpec);
     if (create)
         mDatabase->Create(kKMBSDBCreator, kKMBSDBCompteType, "vuv_cpt1", kKMBSDBContentVersion, mShared);
-    else
+    else if (mShared)
         mDatabase->Open(kKMBSDBContentVersion, mShared, false);
+    else
+        mDatabase->OpenAfterCheck(*checked, kKMBSDBContentVersion);
+    checked.reset();
     mStore = std::make_unique<CPSimpleDBResourceStorage>(*mDatabase);
     mInfosHandler = std::make_unique<KMBSDBCompteInfosHandler>(this, *mDatabase);
     mOperationHandler = std::make_unique<KMBSDBOperationHandler>(this, *mDatabase);
     mSousOperationHandler = std::make_unique<KMBSDBSousOperationHandler>(this, *mDatabase);
     mSets.Open(*this, *mStore);
     mAliases = std::make_unique<CPAliasResourceSet>(*mStore);
+    // What the opening of a file writes (settings made, information brought up to date)
+    // is one change of the file, synced once.
+    if (!create) BeginBulk();
     LoadPreferences();
     if (create) {
         NewCompteFile();
@@ -152,6 +166,7 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
     if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
         mInfos.converted = 0;
     WriteInformations();
+    if (!create) EndBulk();
     SetLoaded(true);
 }
 
@@ -176,9 +191,10 @@ const Operation* KMBSDBCompte::Scanned(uint32_t refnum, size_t* at) {
     return &mScanned[n].op.Get();
 }
 
-void KMBSDBCompte::CheckFile(bool useStream) {
+std::unique_ptr<CPSimpleDBFullMemoryFile> KMBSDBCompte::CheckFile(bool useStream) {
     // Read whole into memory once: the walks below then read no file.
-    CPSimpleDBFullMemoryFile file(mFileSpec);
+    auto checked = std::make_unique<CPSimpleDBFullMemoryFile>(mFileSpec);
+    CPSimpleDBFullMemoryFile& file = *checked;
     file.Open(kKMBSDBContentVersion, false, true);
     // Every resource record's descriptor, as the record sets will read them.
     {
@@ -210,6 +226,7 @@ void KMBSDBCompte::CheckFile(bool useStream) {
     mInfosHandler.reset();
     mOperationHandler.reset();
     mSousOperationHandler.reset();
+    return checked;
 }
 
 void KMBSDBCompte::NewCompteFile() {

@@ -203,8 +203,9 @@ private:
     friend class KMBSDBCompteCopyMaker;
 
     // Reads an existing file without opening it for writing: information, password,
-    // every operation and split line and every record-store descriptor.
-    void CheckFile(bool useStream);
+    // every operation and split line and every record-store descriptor. Returns the file
+    // opened read-only, whose memory copy the writing opening takes over.
+    std::unique_ptr<CPSimpleDBFullMemoryFile> CheckFile(bool useStream);
 
     void ReadOperation(int32_t id, Operation* op);
     void WriteOperation(int32_t id, Operation& op);

@@ -14,18 +14,23 @@ short CPCryptStringVersion = kCPCryptV1;
 
 namespace {
 
-constexpr std::array<uint16_t, 256> MakeCRCTable() {
-    std::array<uint16_t, 256> table{};
+// Eight tables: table k gives the CRC of a byte followed by k zero bytes, so that eight
+// bytes are folded in at once (records are checked at every read).
+constexpr std::array<std::array<uint16_t, 256>, 8> MakeCRCTables() {
+    std::array<std::array<uint16_t, 256>, 8> tables{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint16_t crc = static_cast<uint16_t>(i);
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
-        table[i] = crc;
+        tables[0][i] = crc;
     }
-    return table;
+    for (size_t k = 1; k < 8; ++k)
+        for (uint32_t i = 0; i < 256; ++i)
+            tables[k][i] = uint16_t((tables[k - 1][i] >> 8) ^ tables[0][tables[k - 1][i] & 0xFF]);
+    return tables;
 }
 
-constexpr std::array<uint16_t, 256> kCRCTable = MakeCRCTable();
+constexpr std::array<std::array<uint16_t, 256>, 8> kCRCTables = MakeCRCTables();
 
 } // namespace
 
@@ -35,9 +40,14 @@ uint16_t CPCRC16(const void* data, size_t length) {
 
 uint16_t CPCRC16(uint16_t initial, const void* data, size_t length) {
     const auto* p = static_cast<const uint8_t*>(data);
+    const auto& t = kCRCTables;
     uint16_t crc = initial;
-    for (size_t i = 0; i < length; ++i)
-        crc = uint16_t((crc >> 8) ^ kCRCTable[(crc ^ p[i]) & 0xFF]);
+    for (; length >= 8; length -= 8, p += 8) {
+        crc = uint16_t(t[7][(crc ^ p[0]) & 0xFF] ^ t[6][((crc >> 8) ^ p[1]) & 0xFF] ^ t[5][p[2]] ^ t[4][p[3]] ^
+                       t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);
+    }
+    for (; length > 0; --length, ++p)
+        crc = uint16_t((crc >> 8) ^ t[0][(crc ^ *p) & 0xFF]);
     return crc;
 }
 

@@ -41,6 +41,8 @@ void CPSimpleDBBlocsHandler::SetStream(CPHandleStream& stream, uint32_t baseOffs
     mStream = &stream;
     mBaseOffset = baseOffset;
     ForgetFreeRuns();
+    // An empty area has no free run: nothing to walk before the first add.
+    if (GetAllBlocsSize() == 0) mRunsKnown = true;
 }
 
 // ---- free runs kept in memory

@@ -98,11 +98,13 @@ CPSimpleDBFile::CPSimpleDBFile(const FSSpec& spec) : mFileStream(spec) {}
 CPSimpleDBFile::~CPSimpleDBFile() {
     if (!mOpen) return;
     try {
-        SaveIndex();
         if (!mReadOnly) {
-            // Shared, the header is read again under the lock before it is written.
-            CPSimpleDBAccessLocker lock(*this);
+            // The index and the header go as one change (shared, under the lock, whose
+            // taking reads the header again before it is written).
+            Change change(*this);
+            SaveIndex();
             WriteHeader(false);
+            change.Commit();
         }
     } catch (const CPException&) {
         // The file stays sound: the index is built again at the next opening.
@@ -189,6 +191,7 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
         }
         ReadHeader();
         CPSimpleDBHeader& h = mHeader->header;
+        mFoundHeader = h;
         if (h.marker != kCPSimpleDBHeaderMarker) Fail(kCPSimpleDBMarkerErr);
         if (h.structureVersion > kCPSimpleDBStructureVersion) Fail(kCPSimpleDBStructureVersionErr);
         if (contentVersion < h.contentVersion) Fail(kCPSimpleDBContentVersionErr);
@@ -426,17 +429,19 @@ void CPSimpleDBFile::UpdateSharedData() {
 int32_t CPSimpleDBFile::NewFastAdd(CPSimpleDBSession& session, uint32_t flags) {
     CPSimpleDBHeader& h = mHeader->header;
     const bool first = !FastAdd();
+    const bool oneChange = first && (flags & kCPSimpleDBFastAddOneChange) && !mReadOnly && !mShared &&
+                           !mEventLogRunning && !mStream->InTransaction();
     // The counters are written only when the fast add ends: until then the saved index
-    // must not be taken for complete, should the program stop before.
-    if (first && !mReadOnly && h.indexRefnum && h.indexEventID == h.eventID) {
+    // must not be taken for complete, should the program stop before (made as one
+    // change, the fast add reaches the file whole with its counters, or not at all).
+    if (first && !oneChange && !mReadOnly && h.indexRefnum && h.indexEventID == h.eventID) {
         h.indexEventID = h.eventID - 1;
         WriteHeader(true);
     }
     const int32_t id = CPSimpleDBDataProvider::NewFastAdd(session, flags);
     // One change for the whole fast add: each change in it is a savepoint of one journal
     // transaction, which reaches the journal and the file once, at the end.
-    if (first && (flags & kCPSimpleDBFastAddOneChange) && !mReadOnly && !mShared && !mEventLogRunning &&
-        !mStream->InTransaction()) {
+    if (oneChange) {
         mOneChangeSaved = h;
         mStream->Begin();
         mOneChange = true;

@@ -84,6 +84,8 @@ public:
     bool IndexActive() const { return mIndexActive; }
     // Whether the last opening played a journal left by a crash.
     bool Recovered() const { return mRecovered; }
+    // The header as the last opening read it, before this object wrote anything.
+    const CPSimpleDBHeader& GetHeaderAsFound() const { return mFoundHeader; }
 
     void GetDataInfos(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo* info,
                       CPDataEncoding* encoding) override;
@@ -178,6 +180,7 @@ private:
     std::vector<CPSimpleDBFileIndexItem> mFileIndex;
     size_t mWalkHint = 0;
     std::unique_ptr<CPSimpleDBFileHeader> mHeader;
+    CPSimpleDBHeader mFoundHeader{};
     bool mOpen = false;
     bool mRecovered = false;
     int32_t mFastAddDepth = 0;

@@ -80,6 +80,31 @@ void CPSimpleDBFullMemoryFile::Open(uint32_t contentVersion, bool shared, bool r
     LoadMemory();
 }
 
+void CPSimpleDBFullMemoryFile::OpenAfterCheck(CPSimpleDBFullMemoryFile& checked, uint32_t contentVersion) {
+    mLive = false;
+    mMemoryBlocks.SetStream(mMemory, 0);
+    CPSimpleDBFile::Open(contentVersion, false, false);
+    // Nobody changed the file in between: every change counts an event or writes the
+    // header's date, and the block area keeps its size.
+    const bool same = checked.mLive && !checked.mStale && checked.IsReadOnly() && static_cast<Handle>(checked.mMemory) &&
+                      std::memcmp(&GetHeaderAsFound(), &checked.GetHeader(), sizeof(CPSimpleDBHeader)) == 0 &&
+                      uint32_t(checked.mMemory.GetLength()) == GetFileBlocks().GetAllBlocsSize();
+    if (!same) {
+        LoadMemory();
+        return;
+    }
+    // The block changes hands: checked keeps no copy.
+    Handle bytes = checked.mMemory;
+    checked.mMemory.SetHandle(bytes, false);
+    checked.mMemory.SetHandle(nullptr, false);
+    checked.mLive = false;
+    mMemory.SetHandle(bytes, true);
+    mMemory.SetMarker(0, kCPFromStart);
+    mMemoryBlocks.SetStream(mMemory, 0);
+    mStale = false;
+    mLive = true;
+}
+
 void CPSimpleDBFullMemoryFile::Rebuild(const FSSpec& logSpec, uint32_t a, uint32_t b, uint32_t contentVersion,
                                        bool c) {
     mLive = false;

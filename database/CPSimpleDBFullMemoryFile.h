@@ -23,6 +23,10 @@ public:
     void Create(uint32_t creator, uint32_t type, const char* signature, uint32_t contentVersion,
                 bool shared) override;
     void Open(uint32_t contentVersion, bool shared, bool readOnly) override;
+    // Opens for writing, alone, a file that checked (open read-only) has just read whole:
+    // when the header found is the one checked read and the block area has the size of
+    // its copy, the copy is taken from checked instead of being read again.
+    void OpenAfterCheck(CPSimpleDBFullMemoryFile& checked, uint32_t contentVersion);
     void Rebuild(const FSSpec& logSpec, uint32_t a, uint32_t b, uint32_t contentVersion, bool c) override;
     void Compact(CPSimpleDBSession& session) override;
     void CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID) override;

@@ -22,6 +22,8 @@ constexpr uint32_t kHintAt = 16;
 constexpr size_t kMaxPages = 8192;
 // A read of at least this many bytes does not go through the pages.
 constexpr uint32_t kLongRead = 1 << 16;
+// The size at which a pending piece stops growing by appended bytes.
+constexpr size_t kMaxPiece = 1 << 18;
 // The journal's size at which the file is synced and the journal emptied.
 constexpr uint32_t kCheckpointSize = 1 << 20;
 
@@ -267,6 +269,7 @@ bool CPSimpleDBJournalStream::Refresh() {
 }
 
 void CPSimpleDBJournalStream::Close() {
+    Flush();
     // A change the file may lack stays for the next opening.
     if (mReadOnly || mBroken || mShared) return;
     // The file on disk before the journal that could finish it goes.
@@ -276,15 +279,16 @@ void CPSimpleDBJournalStream::Close() {
     mJournalEnd = 0;
 }
 
-std::string CPSimpleDBJournalStream::Entry() const {
+std::string CPSimpleDBJournalStream::Entry(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength,
+                                           uint32_t finalLength) const {
     std::string out;
     Put32(out, kJournalMagic);
     Put32(out, kJournalVersion);
     Put32(out, mEpoch);
-    Put32(out, mLowLength);
-    Put32(out, mLength);
-    Put32(out, uint32_t(mPending.size()));
-    for (const auto& [offset, bytes] : mPending) {
+    Put32(out, lowLength);
+    Put32(out, finalLength);
+    Put32(out, uint32_t(pieces.size()));
+    for (const auto& [offset, bytes] : pieces) {
         Put32(out, offset);
         Put32(out, uint32_t(bytes.size()));
         out += bytes;
@@ -371,7 +375,14 @@ void CPSimpleDBJournalStream::Apply(const std::map<uint32_t, std::string>& piece
 }
 
 void CPSimpleDBJournalStream::Begin() {
-    if (mDepth > 0) mSavepoints.push_back({mUndo.size(), mLength, mLowLength});
+    // Over changes held back, a change is a savepoint: given up, it takes back its own.
+    if (mDepth > 0 || mHeld) mSavepoints.push_back({mUndo.size(), mLength, mLowLength});
+    if (mDepth == 0) {
+        // Its own writes are kept apart for its entry: those before are in the journal.
+        mTracking = mHeld;
+        mChange.clear();
+        mChangeLow = mChangeStart = mLength;
+    }
     ++mDepth;
 }
 
@@ -384,12 +395,40 @@ void CPSimpleDBJournalStream::Commit(bool sync) {
         return;
     }
     if (mDepth > 0) --mDepth;
-    if (mDepth == 0) EndOne(sync);
+    if (mDepth > 0) return;
+    mSavepoints.clear();
+    mUndo.clear();
+    // Shared, the next holder reads the file as soon as the lock goes: nothing is held.
+    EndOne(sync || mShared || mPendingBytes >= kCheckpointSize);
+}
+
+void CPSimpleDBJournalStream::Flush() {
+    if (mDepth == 0 && mHeld) EndOne(true);
 }
 
 void CPSimpleDBJournalStream::EndOne(bool sync) {
-    if (mPending.empty() && mLowLength == mFileLength && mLength == mFileLength) return;
+    // The writes of this change alone: with changes held back, those kept apart.
+    const bool changed = mTracking ? !mChange.empty() || mChangeLow != mChangeStart || mLength != mChangeStart
+                         : mHeld   ? false
+                                   : !mPending.empty() || mLowLength != mFileLength || mLength != mFileLength;
+    const auto endTracking = [this] {
+        mTracking = false;
+        mChange.clear();
+    };
+    if (!changed && !(sync && mHeld)) {
+        endTracking();
+        return;
+    }
     if (mReadOnly) throw CPException(kWrPermErr);
+    // Changes held back that cannot be written are lost as a power cut would lose them;
+    // what memory holds of them no longer matches the file, which is then left alone.
+    const auto lose = [this] {
+        if (!mHeld) return;
+        mHeld = false;
+        mBroken = true;
+        mPages.clear();
+        mHot = nullptr;
+    };
     try {
         OpenJournal();
         if (mJournalEnd == 0) {
@@ -403,34 +442,55 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
             StartEpoch(epoch + 1, epoch == 0);
         }
     } catch (...) {
+        endTracking();
+        lose();
         Abort();
         throw;
     }
-    const std::string entry = Entry();
+    const uint32_t entryAt = mJournalEnd;
     try {
         // The journal first: once the entry is whole, the change is decided.
-        WriteAt(*mJournal, mJournalEnd, entry.data(), uint32_t(entry.size()));
-        if (sync) Check(PlatformFlushFileData(mJournal->GetFileRef()));
+        if (changed) {
+            const std::string entry =
+                mTracking ? Entry(mChange, mChangeLow, mLength) : Entry(mPending, mLowLength, mLength);
+            WriteAt(*mJournal, mJournalEnd, entry.data(), uint32_t(entry.size()));
+            mJournalEnd += uint32_t(entry.size());
+        }
+        endTracking();
+        // Not synced, the change is held back: the file takes no change before the
+        // journal entries that carry it are on disk (a file that took part of a change
+        // whose entry a power cut lost would be damaged). A process killed meanwhile
+        // leaves the entries, which the next opening plays.
+        if (!sync) {
+            mHeld = true;
+            return;
+        }
+        Check(PlatformFlushFileData(mJournal->GetFileRef()));
     } catch (...) {
         // A torn entry after the sound ones is no change: it goes, and the next is
         // written in its place.
+        mJournalEnd = entryAt;
         try {
             mJournal->SetLength(int32_t(mJournalEnd));
         } catch (const CPException&) {
         }
+        endTracking();
+        lose();
         Abort();
         throw;
     }
-    mJournalEnd += uint32_t(entry.size());
     try {
         Apply(mPending, mLowLength, mLength);
     } catch (...) {
         mBroken = true;
+        mHeld = false;
         mPages.clear();
         mHot = nullptr;
         throw;
     }
     mPending.clear();
+    mPendingBytes = 0;
+    mHeld = false;
     mLowLength = mLength = mFileLength;
     // The entries are played again after a crash until the file has them on disk: then,
     // once the journal has grown, a new epoch starts over them.
@@ -443,9 +503,9 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
 }
 
 void CPSimpleDBJournalStream::Abort() {
-    if (mDepth > 1 && !mSavepoints.empty()) {
-        // An inner change given up: the bytes its writes replaced come back, newest
-        // first, and the length it found.
+    if ((mDepth > 1 || mHeld) && !mSavepoints.empty()) {
+        // An inner change (or one over changes held back) given up: the bytes its writes
+        // replaced come back, newest first, and the length it found.
         --mDepth;
         const Savepoint point = mSavepoints.back();
         mSavepoints.pop_back();
@@ -459,11 +519,19 @@ void CPSimpleDBJournalStream::Abort() {
         mLength = point.length;
         mLowLength = point.lowLength;
         if (uint32_t(mMarker) > mLength) mMarker = int32_t(mLength);
+        if (mDepth == 0) {
+            mTracking = false;
+            mChange.clear();
+        }
         return;
     }
     if (mDepth > 0) --mDepth;
     if (mDepth > 0) return;
+    mTracking = false;
+    mChange.clear();
+    mHeld = false;
     mPending.clear();
+    mPendingBytes = 0;
     mSavepoints.clear();
     mUndo.clear();
     mLowLength = mLength = mFileLength;
@@ -477,9 +545,14 @@ void CPSimpleDBJournalStream::KeepForUndo(uint32_t from, uint32_t to) {
 }
 
 void CPSimpleDBJournalStream::CutPending(uint32_t length) {
-    for (auto it = mPending.lower_bound(length); it != mPending.end();) it = mPending.erase(it);
-    if (!mPending.empty()) {
-        auto last = std::prev(mPending.end());
+    CutPieces(mPending, length);
+    if (mTracking) CutPieces(mChange, length);
+}
+
+void CPSimpleDBJournalStream::CutPieces(std::map<uint32_t, std::string>& pieces, uint32_t length) {
+    for (auto it = pieces.lower_bound(length); it != pieces.end();) it = pieces.erase(it);
+    if (!pieces.empty()) {
+        auto last = std::prev(pieces.end());
         if (last->first + last->second.size() > length) last->second.resize(length - last->first);
     }
 }
@@ -500,35 +573,53 @@ void CPSimpleDBJournalStream::SetMarker(int32_t offset, CPStreamFrom from) {
 void CPSimpleDBJournalStream::SetLength(int32_t length) {
     if (mBroken) throw CPException(kIoErr);
     const uint32_t target = uint32_t(std::max(0, length));
+    // Outside a transaction the call is a change of its own.
+    const bool own = mDepth == 0;
+    if (own) Begin();
     if (target < mLength) {
         KeepForUndo(target, mLength);
         // Pending bytes beyond the new end go; what the file holds there is no longer seen.
         CutPending(target);
         mLowLength = std::min(mLowLength, target);
+        if (mTracking) mChangeLow = std::min(mChangeLow, target);
     }
     mLength = target;
     if (uint32_t(mMarker) > mLength) mMarker = int32_t(mLength);
-    if (mDepth == 0) EndOne(true);
+    if (own) Commit(true);
 }
 
 void CPSimpleDBJournalStream::Merge(uint32_t offset, const char* bytes, uint32_t size) {
+    mPendingBytes += size;
+    MergeInto(mPending, offset, bytes, size);
+    if (mTracking) MergeInto(mChange, offset, bytes, size);
+}
+
+void CPSimpleDBJournalStream::MergeInto(std::map<uint32_t, std::string>& pieces, uint32_t offset, const char* bytes,
+                                        uint32_t size) {
     const uint64_t end = uint64_t(offset) + size;
     // The piece the new bytes touch or overlap grows in place, so that writes that follow
-    // each other (a compaction) cost their own bytes only.
-    auto base = mPending.upper_bound(offset);
-    if (base != mPending.begin() && uint64_t(std::prev(base)->first) + std::prev(base)->second.size() >= offset)
-        --base;
-    else
-        base = mPending.emplace(offset, std::string()).first;
+    // each other (a compaction) cost their own bytes only; but one grown to kMaxPiece is
+    // not lengthened by bytes that only follow it: a long run of writes (a bulk add) fills
+    // pieces of that size, none copied again as it grows.
+    auto base = pieces.upper_bound(offset);
+    const auto before = base == pieces.begin() ? pieces.end() : std::prev(base);
+    const uint64_t beforeEnd = before == pieces.end() ? 0 : uint64_t(before->first) + before->second.size();
+    const bool follows = before != pieces.end() && beforeEnd == offset;
+    if (before != pieces.end() && (beforeEnd > offset || (follows && before->second.size() < kMaxPiece))) {
+        base = before;
+    } else {
+        base = pieces.emplace(offset, std::string()).first;
+        if (follows) base->second.reserve(kMaxPiece);
+    }
     std::string& piece = base->second;
     const uint32_t start = base->first;
     if (uint64_t(start) + piece.size() < end) piece.resize(size_t(end - start));
     std::memcpy(piece.data() + (offset - start), bytes, size);
     // Pieces that start within the new bytes (or right after them) join the piece.
-    for (auto next = std::next(base); next != mPending.end() && next->first <= end;) {
+    for (auto next = std::next(base); next != pieces.end() && next->first <= end;) {
         const uint64_t nextEnd = uint64_t(next->first) + next->second.size();
         if (nextEnd > end) piece.append(next->second, size_t(end - next->first), std::string::npos);
-        next = mPending.erase(next);
+        next = pieces.erase(next);
     }
 }
 
@@ -538,13 +629,16 @@ void CPSimpleDBJournalStream::WriteData(const void* buffer, int32_t* count) {
     const uint32_t size = uint32_t(std::max(0, *count));
     if (size == 0) return;
     const uint32_t at = uint32_t(mMarker);
+    // Outside a transaction the call is a change of its own.
+    const bool own = mDepth == 0;
+    if (own) Begin();
     KeepForUndo(at, std::min(mLength, at + size));
     // Writing past the end fills the gap with zeros.
     if (at > mLength) Merge(mLength, std::string(at - mLength, '\0').data(), at - mLength);
     Merge(at, static_cast<const char*>(buffer), size);
     mMarker = int32_t(at + size);
     mLength = std::max(mLength, at + size);
-    if (mDepth == 0) EndOne(true);
+    if (own) Commit(true);
 }
 
 void CPSimpleDBJournalStream::ReadFile(uint32_t offset, char* out, uint32_t size) {

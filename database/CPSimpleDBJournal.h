@@ -49,8 +49,15 @@ public:
     // Transactions nest; the outermost end writes. Without one, each write is its own.
     // An inner transaction is a savepoint: given up, it takes back its own writes only.
     void Begin();
-    // sync makes the change durable (journal, then file) before it returns.
+    // sync makes the change durable (journal, then file) before it returns. Without it,
+    // a change of a file not shared is written to the journal, unsynced, and held back
+    // from the file (reads see it in memory) with the others so committed, until a synced
+    // change, Flush or Close syncs the journal and writes them all to the file, or they
+    // reach the journal's checkpoint size: a killed process leaves them in the journal,
+    // and a power cut leaves the file as it was before them.
     void Commit(bool sync);
+    // Syncs and writes the changes held back, if any.
+    void Flush();
     // Drops what the transaction wrote; for the outermost, nothing reached the file.
     void Abort();
     bool InTransaction() const { return mDepth > 0; }
@@ -68,8 +75,8 @@ public:
     using CPStream::WriteData;
 
 private:
-    // The journal entry of the pending writes.
-    std::string Entry() const;
+    // The journal entry of those writes and lengths.
+    std::string Entry(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength, uint32_t finalLength) const;
     // The entry at from in the journal, of that format version and epoch: the offset
     // after it, or 0 when it is not sound.
     size_t Parse(const std::string& journal, size_t from, uint32_t version, uint32_t epoch,
@@ -91,6 +98,8 @@ private:
     void PatchPages(const std::map<uint32_t, std::string>& pieces);
     void EndOne(bool sync);
     void Merge(uint32_t offset, const char* bytes, uint32_t size);
+    static void MergeInto(std::map<uint32_t, std::string>& pieces, uint32_t offset, const char* bytes, uint32_t size);
+    static void CutPieces(std::map<uint32_t, std::string>& pieces, uint32_t length);
     // The bytes as the pending writes leave them, without moving the marker.
     void ReadView(uint32_t at, char* out, uint32_t size);
     // Before the bytes of [from, to) change inside a savepoint, what they hold is kept.
@@ -117,6 +126,16 @@ private:
     uint32_t mLength = 0;     // as the pending writes leave it
     uint32_t mLowLength = 0;  // the shortest the file was cut to since the last write
     std::map<uint32_t, std::string> mPending;
+    // Bytes merged into the pending writes since they last went (overwrites counted again).
+    uint32_t mPendingBytes = 0;
+    // Committed changes in the journal, unsynced, not yet in the file (Commit without sync).
+    bool mHeld = false;
+    // With changes held back, the current change's own writes, for its entry: the length
+    // it began with and the shortest it cut the file to.
+    bool mTracking = false;
+    std::map<uint32_t, std::string> mChange;
+    uint32_t mChangeStart = 0;
+    uint32_t mChangeLow = 0;
     // Inner transactions: where each began, and the bytes their writes replaced.
     struct Savepoint {
         size_t undo;

@@ -32,6 +32,25 @@ TEST(CPCRC16, ArcCheckValueAndContinuation) {
     EXPECT_EQ(CPCRC16(&one, 1), 0xC0C1);
 }
 
+// Eight bytes are folded in at a time: every length and alignment, continued from any
+// value, agrees with the CRC worked out bit by bit.
+TEST(CPCRC16, FoldingByEightBytesAgreesBitByBit) {
+    std::vector<uint8_t> bytes(80);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+    const auto bitwise = [](uint16_t crc, const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            crc ^= p[i];
+            for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+        }
+        return crc;
+    };
+    for (size_t from = 0; from < 8; ++from)
+        for (size_t n = 0; from + n <= bytes.size(); ++n)
+            for (uint16_t seed : {uint16_t(0), uint16_t(0xBEEF)})
+                ASSERT_EQ(CPCRC16(seed, bytes.data() + from, n), bitwise(seed, bytes.data() + from, n))
+                    << "from " << from << ", " << n << " bytes";
+}
+
 TEST(CPCryptString, RoundTripForEveryLength) {
     DefaultKey key;
     for (short version : {short(kCPCryptNone), short(kCPCryptV1)}) {

@@ -151,6 +151,42 @@ public:
     }
 };
 
+// Opened for writing after a read-only check, the checked copy serves when the file is
+// as the check read it; a change made in between (even one that keeps the size) has the
+// copy read again.
+TEST(CPSimpleDBFullMemoryFile, OpeningAfterACheckTakesTheCheckedCopyOnlyWhenNothingChanged) {
+    MemoryDB db;
+    db.Create();
+    uint32_t refnum = 0;
+    const uint32_t first = db.Add(300, 1, &refnum);
+    for (uint8_t i = 2; i < 8; ++i) db.Add(100 + i, i);
+    const auto before = db.Contents();
+    db.Close();
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed in between" : "unchanged");
+        CPSimpleDBFullMemoryFile checked(db.Spec());
+        checked.Open(1, false, true);
+        auto expected = before;
+        if (changed) {
+            CPSimpleDBFile other(db.Spec());
+            other.Open(1, false, false);
+            CPSimpleDBSession session(other);
+            CPSimpleDBDataInfo info;
+            ASSERT_TRUE(session.GetDataRefnum(first, &info, &refnum));
+            const std::vector<uint8_t> bytes = SimpleDB::Bytes(300, 9);
+            session.ModifyData(refnum, &info, CPMacIntelEncoding(), bytes.data(), 300, &refnum);
+            expected[first] = bytes;
+        }
+        db.file = std::make_unique<CPSimpleDBFullMemoryFile>(db.Spec());
+        db.file->OpenAfterCheck(checked, 1);
+        db.session = std::make_unique<CPSimpleDBSession>(*db.file);
+        EXPECT_EQ(checked.GetMemorySize() == 0, !changed);
+        EXPECT_NO_THROW(db.file->CheckMemory());
+        EXPECT_EQ(db.Contents(), expected);
+        db.Close();
+    }
+}
+
 TEST(CPSimpleDBFullMemoryFile, CheckFindsACopyThatMissedAChange) {
     TempFolder folder;
     Forgetful file(folder.Spec("Groupe.soc"));

@@ -45,10 +45,8 @@ public:
     bool mounted = false;
 };
 
-// The records of the database a power cut leaves now, or a failure to open it.
-::testing::AssertionResult SurvivesPowerCut(const MemoryFolder& memory, const std::string& name, const Model& model) {
-    TempFolder cut;
-    memory.CutInto(cut);
+// The records of the database in a folder: those of the model, or a failure to open it.
+::testing::AssertionResult OpensWith(const TempFolder& cut, const std::string& name, const Model& model) {
     Model found;
     try {
         CPSimpleDBFile file(cut.Spec(name));
@@ -75,6 +73,23 @@ public:
         if (it->second != bytes) return ::testing::AssertionFailure() << "record " << id << " is not as written";
     }
     return ::testing::AssertionSuccess();
+}
+
+// The records of the database a power cut leaves now, or a failure to open it.
+::testing::AssertionResult SurvivesPowerCut(const MemoryFolder& memory, const std::string& name, const Model& model) {
+    TempFolder cut;
+    memory.CutInto(cut);
+    return OpensWith(cut, name, model);
+}
+
+// A file's bytes as the process sees them now, synced or not.
+std::string CurrentBytes(const FSSpec& spec) {
+    CPFileStream file(spec);
+    file.Open(kCPReadAccess);
+    std::string bytes(size_t(file.GetLength()), '\0');
+    if (!bytes.empty()) file.ReadData(bytes.data(), int32_t(bytes.size()));
+    file.Close();
+    return bytes;
 }
 
 // Random changes through the sessions in turn; each returned change goes into the model.
@@ -183,6 +198,76 @@ TEST(CPSimpleDBPowerCut, SharedChangesInTurnOutliveAPowerCut) {
         if (HasFatalFailure()) return;
         ASSERT_TRUE(SurvivesPowerCut(memory, name, model));
     }
+}
+
+// Inside a fast add the changes are synced only when it ends, but the system may write a
+// file's pages back at any moment, in any order: a page of the data file may reach the
+// disk before the journal entry of its change. Here one page of a record rewritten in the
+// fast add did, and the journal only as synced: every record from before must still read.
+TEST(CPSimpleDBPowerCut, APageWrittenBackInsideAFastAddLeavesTheFileSound) {
+    MemoryFolder memory;
+    ASSERT_TRUE(memory.mounted);
+    const std::string name = "Compte.cpt";
+    Model model;
+    CPSimpleDBFile file(memory.Spec(name));
+    file.Create(kTestCreator, kTestFileType, "vuv_cpt1", 1, false);
+    CPSimpleDBSession session(file);
+    uint32_t big = 0, bigRefnum = 0;
+    // The fourth record passes the journal's checkpoint and the fifth puts the new epoch
+    // on disk: the entries that wrote the first ones are not played again.
+    for (int n = 0; n < 5; ++n) {
+        const std::vector<uint8_t> bytes = SimpleDB::Bytes(n == 1 ? 10000 : n == 3 ? 1100000 : 500, uint8_t(n + 1));
+        CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+        uint32_t refnum = 0;
+        session.AddData(&info, CPMacIntelEncoding(), bytes.data(), uint32_t(bytes.size()), &refnum);
+        model[info.dataID] = bytes;
+        if (n == 1) big = info.dataID, bigRefnum = refnum;
+    }
+    {
+        CPSimpleDBFastAdd add(session);
+        for (int n = 0; n < 8; ++n) {
+            const std::vector<uint8_t> bytes = SimpleDB::Bytes(700, uint8_t(40 + n));
+            CPSimpleDBDataInfo info(kTypeB, kCPSimpleDBBinaryFormat, 0);
+            uint32_t refnum = 0;
+            add.AddData(&info, CPMacIntelEncoding(), bytes.data(), uint32_t(bytes.size()), &refnum);
+        }
+        // Rewritten in place, same size.
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        ASSERT_TRUE(session.GetDataRefnum(big, &info, &refnum));
+        ASSERT_EQ(refnum, bigRefnum);
+        const std::vector<uint8_t> bytes = SimpleDB::Bytes(10000, 99);
+        session.ModifyData(refnum, &info, CPMacIntelEncoding(), bytes.data(), uint32_t(bytes.size()), &refnum);
+        ASSERT_EQ(refnum, bigRefnum);
+
+        TempFolder cut;
+        memory.CutInto(cut);
+        std::string torn;
+        ASSERT_TRUE(PlatformMemoryVolumeSyncedBytes(memory.root + "/" + name, &torn));
+        const std::string now = CurrentBytes(memory.Spec(name));
+        const size_t page = (kCPSimpleDBHeaderAreaSize + size_t(bigRefnum - 1) * kCPSimpleDBBlockSize) / 4096 * 4096;
+        ASSERT_LE(page + 4096, torn.size());
+        ASSERT_LE(page + 4096, now.size());
+        torn.replace(page, 4096, now, page, 4096);
+        cut.Write(name, torn);
+        EXPECT_TRUE(OpensWith(cut, name, model));
+    }
+    // Once the fast add has ended, its changes are all there.
+    CPSimpleDBDataInfo info;
+    uint32_t refnum = 0;
+    ASSERT_TRUE(session.GetDataRefnum(big, &info, &refnum));
+    model[big] = SimpleDB::Bytes(10000, 99);
+    EXPECT_EQ(session.GetNbOfData(), 13u);
+    TempFolder after;
+    memory.CutInto(after);
+    CPSimpleDBFile reopened(after.Spec(name));
+    reopened.Open(1, false, false);
+    CPSimpleDBSession again(reopened);
+    EXPECT_EQ(again.GetNbOfData(), 13u);
+    std::vector<uint8_t> bytes(10000);
+    ASSERT_TRUE(again.GetDataRefnum(big, &info, &refnum));
+    again.GetData(refnum, &info, nullptr, bytes.data(), 10000);
+    EXPECT_EQ(bytes, model[big]);
 }
 
 } // namespace
