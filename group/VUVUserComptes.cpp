@@ -103,6 +103,13 @@ bool VUVUserPreferences::GetNthCompte(short n, ModuleGlobal module, short* posit
     return false;
 }
 
+std::vector<short> VUVUserPreferences::GetComptesPositions(ModuleGlobal module) {
+    std::vector<short> positions;
+    for (short position = 1, count = GetNbOfComptes(); position <= count; ++position)
+        if (ModuleIsChecked(position, module)) positions.push_back(position);
+    return positions;
+}
+
 bool VUVUserPreferences::GetCompteIndex(short id, short* position) {
     VUVUserComptesSet* set = GetComptes();
     if (!set || !set->ResourceExists(id)) return false;

@@ -416,6 +416,9 @@ public:
     virtual short GetNbOfComptes(ModuleGlobal module);
     virtual bool GetNthCompte(short n, short* id);
     virtual bool GetNthCompte(short n, ModuleGlobal module, short* position);
+    // The positions of the accounts ticked for the module, in list order, found in one
+    // walk: asking for the n-th ticked account walks the list from its start each time.
+    std::vector<short> GetComptesPositions(ModuleGlobal module);
     virtual bool GetNthCompte(short position, FSSpec* file, bool interactive);
     virtual bool GetNthCompte(short position, VUVUserCompteServices** account, bool interactive);
     // The scripting form: the open account of a list position.
