@@ -949,6 +949,11 @@ protected:
     // Reads a record of a set through its non-const getter.
     VUVUserPreferences& Self() const { return const_cast<VUVUserPreferences&>(*this); }
     bool ReadAliasFile(const UserCompte& record, short id, FSSpec* file, bool interactive);
+    // Whether the entry's alias could lead to one of the accounts, judged from the alias's
+    // records alone: false spares resolving it, which looks at the disk several times.
+    bool AliasMayBeOneOf(const UserCompte& record, const std::vector<VUVUserCompteServices*>& accounts);
+    // The open account of the entry (id and record).
+    bool OpenCompteOf(short id, const UserCompte& record, VUVUserCompteServices** account, bool interactive);
     unsigned char* GetNextNo(EtatFacture kind, long* number, unsigned long date, unsigned char* reference,
                              bool consume);
     bool ResolveSharedFilePiecesNo(short aliasID, FSSpec* file);
