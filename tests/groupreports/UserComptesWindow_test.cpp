@@ -327,9 +327,14 @@ TEST_F(UserComptesWindow, EditAndRevealTakeOneSelectedAccount) {
     VUVEntryEditors editors = saved;
     editors.userCompte = &TogglePro;
     VUVSetEntryEditors(editors);
+    const std::string before = Cell("Caisse", 14);
+    Select({"Caisse"});
     EXPECT_TRUE(m.DoCommand(kVUVUserComptesEditCommand));
     VUVSetEntryEditors(saved);
     EXPECT_EQ(gEditedName, "Caisse");
+    // What the dialog changed is in the list.
+    EXPECT_NE(Cell("Caisse", 14), before);
+    EXPECT_EQ(Cell("Livret", 14), before);
 }
 
 TEST_F(UserComptesWindow, CopyWritesTheSelectedLinesAsTabSeparatedText) {
