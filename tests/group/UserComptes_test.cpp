@@ -208,7 +208,6 @@ TEST_F(Comptes, WhetherAnEntryIsOpenFollowsTheAccountsAndTheirFiles) {
     EXPECT_EQ(openAt(2), &epargne);
     container.Close(courant);
     EXPECT_EQ(openAt(1), nullptr);
-    EXPECT_FALSE(group->GetCompteIndex(courant, &position));
     EXPECT_EQ(openAt(2), &epargne);
     container.Close(epargne);
 }

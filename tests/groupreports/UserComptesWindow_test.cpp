@@ -90,7 +90,7 @@ struct UserComptesWindow : GroupFixture {
         UserCompte e;
         ASSERT_TRUE(group->GetComptes()->ReadResource(id, &e));
         edit(e);
-        group->GetComptes()->WriteResource(id, nullptr, e);
+        group->GetComptes()->SetResource(id, e);
     }
 
     // Opened as a person does: the group's command.
@@ -333,6 +333,7 @@ TEST_F(UserComptesWindow, EditAndRevealTakeOneSelectedAccount) {
     VUVSetEntryEditors(saved);
     EXPECT_EQ(gEditedName, "Caisse");
     // What the dialog changed is in the list.
+    EXPECT_EQ(Values("Caisse").entry.pro, before == " " ? 1 : 0);
     EXPECT_NE(Cell("Caisse", 14), before);
     EXPECT_EQ(Cell("Livret", 14), before);
 }

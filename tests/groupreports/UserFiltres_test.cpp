@@ -606,7 +606,7 @@ TEST_F(UserFiltresAutomatic, ASetFromACategoryHasAFilterPerAllocationMetWithIt) 
 
 // A closed account is opened for the walk, and what its operations carry counts.
 TEST_F(UserFiltresAutomatic, AClosedAccountIsOpenedForTheWalk) {
-    std::unique_ptr<MemoryCompte> livret = OpenCompte("Livret", 0);
+    std::unique_ptr<MemoryCompte> livret = GroupFixture::OpenCompte("Livret", 0);
     GroupRecord(group->GetAffectations(), 54, "Parking", Affectation{});
     livret->GetAffectations()->AddResource(5, Pascal("Parking").b, Affectation{}, nullptr);
     Operation op = MakeOp(-5, kOpEngage, Day(5, 2), 1);
