@@ -5,6 +5,7 @@
 #include "accounting/VUVExportComptableFile.h"
 #include "accounting/VUVUserImmos.h"
 #include "accounting/VUVUserLedgerAssistants.h"
+#include "accounting/VUVUserLedgers.h"
 #include "accounting/VUVUserPlan.h"
 #include "accounting/VUVUserReportAssistants.h"
 #include "business/VUVImmobilisationDialog.h"
@@ -235,14 +236,9 @@ std::vector<VUVCompte*> VUVExportComptesOf(VUVUserPreferences& group, const VUVE
     const uint8_t which = infos.whichComptes;
     if (which > 2) return comptes;
     if (which == 1) group.OpenAllComptes(kModulePro);
-    const short count = which == 1 ? group.GetNbOfComptes(kModulePro) : group.GetNbOfComptes();
-    for (short n = 1; n <= count; ++n) {
-        short position = n;
-        if (which == 1 && !group.GetNthCompte(n, kModulePro, &position)) continue;
-        VUVUserCompteServices* services = nullptr;
+    for (const short position : VUVLedgerComptesPositions(group, which)) {
         if (which == 2) group.OpenCompte(position, false, false);
-        if (!group.GetNthCompte(position, &services, false) || !services) continue;
-        if (auto* compte = dynamic_cast<VUVCompte*>(services)) comptes.push_back(compte);
+        if (VUVCompte* compte = VUVLedgerOpenCompte(group, position)) comptes.push_back(compte);
     }
     return comptes;
 }

@@ -1,4 +1,5 @@
 #include "accounting/VUVUserAccountingReports.h"
+#include "accounting/VUVUserLedgers.h"
 
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
@@ -59,33 +60,11 @@ VUVAccountingReport::VUVAccountingReport(VUVUserPreferences& group, short string
 VUVAccountingReport::~VUVAccountingReport() = default;
 
 short VUVAccountingReport::GetNbOfComptes() {
-    switch (mPeriod.whichComptes) {
-    case 0:
-    case 2: return mGroup->GetNbOfComptes();
-    case 1: return mGroup->GetNbOfComptes(kModulePro);
-    default: return 0;
-    }
+    return VUVLedgerNbOfComptes(*mGroup, mPeriod.whichComptes);
 }
 
 bool VUVAccountingReport::GetNthCompte(short n, VUVCompte** compte) {
-    short position = 0;
-    return NthCompte(n, compte, &position);
-}
-
-bool VUVAccountingReport::NthCompte(short n, VUVCompte** compte, short* at) {
-    *compte = nullptr;
-    short position = n;
-    if (mPeriod.whichComptes == 1) {
-        if (!mGroup->GetNthCompte(n, kModulePro, &position)) return false;
-    } else if (mPeriod.whichComptes != 0 && mPeriod.whichComptes != 2) {
-        return false;
-    }
-    VUVUserCompteServices* services = nullptr;
-    // Only an open account counts: nothing is opened here.
-    if (!mGroup->GetNthCompte(position, &services, false) || !services) return false;
-    *compte = dynamic_cast<VUVCompte*>(services);
-    *at = position;
-    return *compte != nullptr;
+    return VUVLedgerNthCompte(*mGroup, mPeriod.whichComptes, n, compte);
 }
 
 double VUVAccountingReport::Round(double amount) const {
@@ -112,11 +91,10 @@ void VUVAccountingReport::Gather() {
     mItems.clear();
     mLookups.clear();
     mRateNames.clear();
-    const short count = GetNbOfComptes();
-    for (short n = 1; n <= count; ++n) {
-        VUVCompte* compte = nullptr;
-        short position = 0, id = 0;
-        if (!NthCompte(n, &compte, &position) || !compte || !mGroup->GetNthCompte(position, &id)) continue;
+    for (const short position : VUVLedgerComptesPositions(*mGroup, mPeriod.whichComptes)) {
+        VUVCompte* compte = VUVLedgerOpenCompte(*mGroup, position);
+        short id = 0;
+        if (!compte || !mGroup->GetNthCompte(position, &id)) continue;
         Operation op;
         int32_t opID = 0;
         for (bool more = compte->GetFirstOperation(op, opID); more; more = compte->GetNextOperation(op, opID)) {

@@ -151,7 +151,6 @@ protected:
 
     void Gather();
     void SortItems();
-    bool NthCompte(short n, VUVCompte** compte, short* position);
     short PrintHeader(CPGraphicEnv* env, const Rect& r);
     short PrintFooter(CPPrintPage& page, CPGraphicEnv* env, const Rect& r);
 };

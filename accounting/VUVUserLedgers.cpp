@@ -22,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <type_traits>
 #include <tuple>
 #include <unordered_map>
@@ -140,8 +141,8 @@ std::string VUVANouveauxTitle() {
 
 // ---------------------------------------------------------------- accounts of a report
 
-short VUVLedgerNbOfComptes(VUVUserPreferences& group, const VUVExportComptableInfos& settings) {
-    switch (settings.whichComptes) {
+short VUVLedgerNbOfComptes(VUVUserPreferences& group, ReportWhichComptes which) {
+    switch (which) {
     case 0:
     case 2: return group.GetNbOfComptes();
     case 1: return group.GetNbOfComptes(kModulePro);
@@ -149,20 +150,46 @@ short VUVLedgerNbOfComptes(VUVUserPreferences& group, const VUVExportComptableIn
     }
 }
 
-bool VUVLedgerNthCompte(VUVUserPreferences& group, const VUVExportComptableInfos& settings, short n,
-                        VUVCompte** compte) {
+short VUVLedgerNbOfComptes(VUVUserPreferences& group, const VUVExportComptableInfos& settings) {
+    return VUVLedgerNbOfComptes(group, settings.whichComptes);
+}
+
+std::vector<short> VUVLedgerComptesPositions(VUVUserPreferences& group, ReportWhichComptes which) {
+    switch (which) {
+    case 0:
+    case 2: {
+        std::vector<short> all(size_t(std::max<short>(group.GetNbOfComptes(), 0)));
+        std::iota(all.begin(), all.end(), short(1));
+        return all;
+    }
+    case 1: return group.GetComptesPositions(kModulePro);
+    default: return {};
+    }
+}
+
+VUVCompte* VUVLedgerOpenCompte(VUVUserPreferences& group, short position) {
+    VUVUserCompteServices* services = nullptr;
+    if (!group.GetNthCompte(position, &services, false) || !services) return nullptr;
+    return dynamic_cast<VUVCompte*>(services);
+}
+
+bool VUVLedgerNthCompte(VUVUserPreferences& group, ReportWhichComptes which, short n, VUVCompte** compte,
+                        short* position) {
     *compte = nullptr;
-    short position = n;
-    if (settings.whichComptes == 1) {
-        if (!group.GetNthCompte(n, kModulePro, &position)) return false;
-    } else if (settings.whichComptes != 0 && settings.whichComptes != 2) {
+    short at = n;
+    if (which == 1) {
+        if (!group.GetNthCompte(n, kModulePro, &at)) return false;
+    } else if (which != 0 && which != 2) {
         return false;
     }
-    VUVUserCompteServices* services = nullptr;
-    // Only an open account counts: nothing is opened here.
-    if (!group.GetNthCompte(position, &services, false) || !services) return false;
-    *compte = dynamic_cast<VUVCompte*>(services);
+    *compte = VUVLedgerOpenCompte(group, at);
+    if (position) *position = at;
     return *compte != nullptr;
+}
+
+bool VUVLedgerNthCompte(VUVUserPreferences& group, const VUVExportComptableInfos& settings, short n,
+                        VUVCompte** compte) {
+    return VUVLedgerNthCompte(group, settings.whichComptes, n, compte);
 }
 
 // ---------------------------------------------------------------- pagination
@@ -245,10 +272,9 @@ void VUVUserLedger::Gather(Sink& sink) {
         sink.Opening(target, Round(e.debit), Round(e.credit), false);
     });
     EntriesRelay period([&](const CPComptaEcriture& e) { sink.Entry(e); });
-    const short count = GetNbOfComptes();
-    for (short n = 1; n <= count; ++n) {
-        VUVCompte* compte = nullptr;
-        if (!GetNthCompte(n, &compte) || !compte) continue;
+    for (const short position : VUVLedgerComptesPositions(*mGroup, mSettings.whichComptes)) {
+        VUVCompte* compte = VUVLedgerOpenCompte(*mGroup, position);
+        if (!compte) continue;
         VUVExportComptableInfos working = mSettings;
         {
             VUVExportComptableInfos own(false);

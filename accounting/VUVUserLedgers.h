@@ -45,9 +45,18 @@ std::string VUVANouveauxTitle();
 
 // ---- the accounts of a report: by whichComptes (0 and 2 the group's list, 1 those
 // ticked for the business module), only those open.
+short VUVLedgerNbOfComptes(VUVUserPreferences& group, ReportWhichComptes which);
 short VUVLedgerNbOfComptes(VUVUserPreferences& group, const VUVExportComptableInfos& settings);
+// The n-th account of the report when open, with its place in the group's list.
+bool VUVLedgerNthCompte(VUVUserPreferences& group, ReportWhichComptes which, short n, VUVCompte** compte,
+                        short* position = nullptr);
 bool VUVLedgerNthCompte(VUVUserPreferences& group, const VUVExportComptableInfos& settings, short n,
                         VUVCompte** compte);
+// The places in the group's list of every account of the report, in list order, found
+// in one walk: a walk of the report's accounts uses these rather than the n-th one.
+std::vector<short> VUVLedgerComptesPositions(VUVUserPreferences& group, ReportWhichComptes which);
+// The account at a place of the group's list when it is open: nothing is opened here.
+VUVCompte* VUVLedgerOpenCompte(VUVUserPreferences& group, short position);
 
 // ---- block pagination. A block is a run of lines that stays on one page when it fits;
 // its need is its height with the headers and footers it opens or closes.

@@ -243,7 +243,7 @@ void VUVUserPlan::IUserPlan(CPWindow* window) {
     Follow(group.GetCategories());
     Follow(group.GetTiers());
     Follow(group.GetTVAs());
-    for (short k = 1; k <= GetNbOfDocuments(); ++k)
+    for (short k = 1, documents = GetNbOfDocuments(); k <= documents; ++k)
         if (VUVCompte* compte = GetCompte(k)) FollowCompte(*compte);
     Rebuild();
     if (OwnsWindow() && GetWindow()) {
@@ -373,22 +373,23 @@ VUVCompte* VUVUserPlan::GetCompte(short document) {
     if (document < 1) return nullptr;
     if (mBatch == 0) {
         if (!mComptesKnown) {
+            // Asked of the group this once, in one walk of its list.
             mComptesKnown = true;
             mComptes.clear();
-            const short documents = GetNbOfDocuments();
-            for (short k = 1; k < documents; ++k) {
-                ++mBatch; // asked of the group this once
-                mComptes.push_back(GetCompte(k));
-                --mBatch;
-            }
+            for (const short position : GetUserPrefs().GetComptesPositions(kModulePlan))
+                mComptes.push_back(OpenCompteAt(position));
         }
         return size_t(document) <= mComptes.size() ? mComptes[size_t(document - 1)] : nullptr;
     }
-    VUVUserPreferences& group = GetUserPrefs();
     short position = 0;
+    if (!GetUserPrefs().GetNthCompte(document, kModulePlan, &position)) return nullptr;
+    return OpenCompteAt(position);
+}
+
+VUVCompte* VUVUserPlan::OpenCompteAt(short position) {
     VUVUserCompteServices* services = nullptr;
-    if (!group.GetNthCompte(document, kModulePlan, &position)) return nullptr;
-    if (!group.GetNthCompte(position, &services, false) || !services || services->IsBeingClosed()) return nullptr;
+    if (!GetUserPrefs().GetNthCompte(position, &services, false) || !services || services->IsBeingClosed())
+        return nullptr;
     return dynamic_cast<VUVCompte*>(services);
 }
 

@@ -225,6 +225,8 @@ private:
     // The id of a record of the item's kind in a document, by name; the names of each
     // set are read once after each rebuild (cells are read far more often than rows).
     bool FindRecord(const VUVPlanItem& item, short document, CPResourceSet* set, short* id);
+    // The account at a place of the group's list when it is open and not closing.
+    VUVCompte* OpenCompteAt(short position);
 
     VUVUserPlanPrefs mPrefs;
     std::vector<VUVPlanItem> mItems;

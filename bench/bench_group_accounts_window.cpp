@@ -158,4 +158,32 @@ void BM_DrawScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawScreen)->Arg(296)->Arg(2996)->Unit(benchmark::kMillisecond);
 
+// The accounts ticked for a module (every other one for the backup), as the group's walks
+// (backup, copy, ledgers, exports, summary, module preloads) find them: asking for each
+// n-th ticked account in turn, which walks the list from its start each time, against
+// the one walk they use. Arguments: the closed accounts.
+void BM_TickedByNth(benchmark::State& state) {
+    Book& b = Shared(int(state.range(0)));
+    for (auto _ : state) {
+        int found = 0;
+        for (short n = 1, count = b.group->GetNbOfComptes(kModuleSave); n <= count; ++n) {
+            short position = 0;
+            found += b.group->GetNthCompte(n, kModuleSave, &position) ? position : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_TickedByNth)->Arg(296)->Arg(2996)->Unit(benchmark::kMillisecond);
+
+void BM_TickedInOneWalk(benchmark::State& state) {
+    Book& b = Shared(int(state.range(0)));
+    for (auto _ : state) {
+        int found = 0;
+        for (const short position : b.group->GetComptesPositions(kModuleSave)) found += position;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["ticked"] = double(b.group->GetComptesPositions(kModuleSave).size());
+}
+BENCHMARK(BM_TickedInOneWalk)->Arg(296)->Arg(2996)->Unit(benchmark::kMillisecond);
+
 } // namespace

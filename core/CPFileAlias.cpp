@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -74,9 +75,8 @@ void StoreNewAlias(CPResourceSet& aliases, CPAliasResource& record, const FSSpec
 }
 
 // Where the stored location can be checked: the folders the alias data names and the
-// document's folder. A folder is the stored one when its volume and id match.
-bool FindStoredLocation(const CPAliasResource& record, const std::string* aliasData, const FSSpec* document,
-                        FSSpec* found) {
+// document's folder.
+std::vector<std::string> StoredLocationFolders(const std::string* aliasData, const FSSpec* document) {
     std::vector<std::string> folders;
     PlatformAliasInfo info;
     if (aliasData && PlatformParseAlias(*aliasData, &info)) {
@@ -89,7 +89,13 @@ bool FindStoredLocation(const CPAliasResource& record, const std::string* aliasD
                                   .string());
     }
     if (document) folders.push_back(document->folder);
-    for (const std::string& path : folders) {
+    return folders;
+}
+
+// A folder is the stored one when its volume and id match.
+bool FindStoredLocation(const CPAliasResource& record, const std::string* aliasData, const FSSpec* document,
+                        FSSpec* found) {
+    for (const std::string& path : StoredLocationFolders(aliasData, document)) {
         FSSpec folder, file;
         int32_t dirID = 0;
         int16_t vRefNum = 0;
@@ -111,17 +117,24 @@ bool IsRegular(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The file at the alias's relative path from the document's folder when that is not
-// where the alias was made for (the document has moved); passedOver is the old
+// The alias's relative path taken from the document's folder, when that is not where
+// the alias was made for (the document has moved), and the absolute place it was made for.
+bool MovedRelativePath(const std::string& aliasData, const FSSpec* document, std::filesystem::path* relative,
+                       std::filesystem::path* absolute) {
+    PlatformAliasInfo info;
+    if (!document || !PlatformParseAlias(aliasData, &info) || info.relativePath.empty()) return false;
+    *relative = (std::filesystem::path(document->folder) / info.relativePath).lexically_normal();
+    *absolute = std::filesystem::path(info.absolutePath).lexically_normal();
+    return *relative != *absolute;
+}
+
+// The file at the moved relative path when there is one; passedOver is the old
 // absolute place when a file is still there.
 bool MovedRelativeTarget(const std::string& aliasData, const FSSpec* document, FSSpec* found,
                          std::string* passedOver) {
-    PlatformAliasInfo info;
-    if (!document || !PlatformParseAlias(aliasData, &info) || info.relativePath.empty()) return false;
-    const std::filesystem::path relative =
-        (std::filesystem::path(document->folder) / info.relativePath).lexically_normal();
-    const std::filesystem::path absolute = std::filesystem::path(info.absolutePath).lexically_normal();
-    if (relative == absolute || !IsRegular(relative.string())) return false;
+    std::filesystem::path relative, absolute;
+    if (!MovedRelativePath(aliasData, document, &relative, &absolute) || !IsRegular(relative.string()))
+        return false;
     if (PlatformPathToSpec(relative.string(), found) != kNoErr) return false;
     if (passedOver) *passedOver = IsRegular(absolute.string()) ? absolute.string() : std::string();
     return true;
@@ -269,6 +282,27 @@ bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, cons
     ReadCreatorAndType(found, record);
     PutRecord(set, id, found.name, &record, sizeof record);
     *target = found;
+    return true;
+}
+
+bool CPAliasResourcePlaces(CPResourceStorage& storage, short id, const FSSpec* document,
+                           std::vector<FSSpec>* places) {
+    places->clear();
+    CPAliasResourceSet set(storage);
+    if (!set.ResourceExists(id)) return false;
+    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
+    CPAliasResource record;
+    set.GetResource(id, &record);
+    std::string data;
+    const bool hasData = ReadAliasData(aliases, record, &data);
+    // The same places, in the same order, as the resolution above looks at.
+    FSSpec place;
+    std::filesystem::path relative, absolute;
+    if (hasData && MovedRelativePath(data, document, &relative, &absolute) &&
+        PlatformPathToSpec(relative.string(), &place) == kNoErr)
+        places->push_back(place);
+    for (const std::string& folder : StoredLocationFolders(hasData ? &data : nullptr, document))
+        if (PlatformMakeSpec(folder, record.fileSpec.name, &place) == kNoErr) places->push_back(place);
     return true;
 }
 

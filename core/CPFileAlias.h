@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 
 #include <string>
+#include <vector>
 
 constexpr uint32_t kCPAliasResourceType = CPFourCC("FILR");
 constexpr uint32_t kCPAliasDataType = CPFourCC("alis");
@@ -67,6 +68,12 @@ bool CPUpdateAliasResource(CPResourceStorage& storage, short id, const FSSpec* d
 bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, const unsigned char* prompt,
                             const uint32_t* types, short typeCount, const FSSpec* document, FSSpec* target,
                             std::string* passedOver = nullptr);
+// Every file a resolution that asks nothing could answer, worked out from the alias's
+// records without looking at the disk: a file not among them is not the alias's, so a
+// caller asking whether the alias is one of a few known files can spare the look-ups.
+// false when the store holds no alias of that id.
+bool CPAliasResourcePlaces(CPResourceStorage& storage, short id, const FSSpec* document,
+                           std::vector<FSSpec>* places);
 bool CPDeleteAliasResource(CPResourceStorage& storage, short id);
 
 // An alias taken whole out of its store (the file record and its alias data, with their

@@ -81,11 +81,8 @@ void VUVUserPreferences::AutoBackup() {
 }
 
 bool VUVUserPreferences::BackupInto(const FSSpec& root) {
-    short n = 0;
-    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
-        short position = 0;
-        if (GetNthCompte(p, kModuleSave, &position)) ++n;
-    }
+    const std::vector<short> positions = GetComptesPositions(kModuleSave);
+    const short n = short(positions.size());
     CPProgressDial dialog(CPString("Sauvegarde automatique"), 0, 0);
 
     PlatformDateTime today{};
@@ -136,9 +133,7 @@ bool VUVUserPreferences::BackupInto(const FSSpec& root) {
         SetPrefs(prefs);
 
         short k = 0;
-        for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
-            short position = 0;
-            if (!GetNthCompte(p, kModuleSave, &position)) continue;
+        for (const short position : positions) {
             ++k;
             dialog.SetValue(short(100 * k / (n + 1)));
             FSSpec file;

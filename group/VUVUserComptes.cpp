@@ -103,6 +103,13 @@ bool VUVUserPreferences::GetNthCompte(short n, ModuleGlobal module, short* posit
     return false;
 }
 
+std::vector<short> VUVUserPreferences::GetComptesPositions(ModuleGlobal module) {
+    std::vector<short> positions;
+    for (short position = 1, count = GetNbOfComptes(); position <= count; ++position)
+        if (ModuleIsChecked(position, module)) positions.push_back(position);
+    return positions;
+}
+
 bool VUVUserPreferences::GetCompteIndex(short id, short* position) {
     VUVUserComptesSet* set = GetComptes();
     if (!set || !set->ResourceExists(id)) return false;
@@ -160,17 +167,47 @@ bool VUVUserPreferences::GetNthCompte(short position, FSSpec* file, bool interac
     return ReadAliasFile(record, id, file, interactive);
 }
 
-bool VUVUserPreferences::GetNthCompte(short position, VUVUserCompteServices** account, bool interactive) {
-    FSSpec file;
-    if (!gContainer || !GetNthCompte(position, &file, interactive)) return false;
+bool VUVUserPreferences::AliasMayBeOneOf(const UserCompte& record,
+                                         const std::vector<VUVUserCompteServices*>& accounts) {
+    if (accounts.empty()) return false;
+    FSSpec groupFile;
+    GetAliasRelativeFileSpec(&groupFile);
+    std::vector<FSSpec> places;
+    if (!CPAliasResourcePlaces(GetAliasHandler(), record.alias, &groupFile, &places)) return false;
+    for (const FSSpec& place : places)
+        for (VUVUserCompteServices* account : accounts)
+            if (account->IsTheSameCompte(place)) return true;
+    return false;
+}
+
+bool VUVUserPreferences::OpenCompteOf(short id, const UserCompte& record, VUVUserCompteServices** account,
+                                      bool interactive) {
+    if (!gContainer) return false;
+    std::vector<VUVUserCompteServices*> open;
     for (short n = 1, count = gContainer->GetNbOfComptes(); n <= count; ++n) {
-        VUVUserCompteServices* open = gContainer->GetNthCompte(n);
-        if (open && !open->IsBeingClosed() && open->IsTheSameCompte(file)) {
-            *account = open;
+        VUVUserCompteServices* compte = gContainer->GetNthCompte(n);
+        if (compte && !compte->IsBeingClosed()) open.push_back(compte);
+    }
+    // Only an open account answers: asking nothing, an entry whose alias cannot lead to
+    // one of them is not resolved. The question is asked afresh each time, so the answer
+    // follows an account closed or a file moved.
+    if (!interactive && !AliasMayBeOneOf(record, open)) return false;
+    FSSpec file;
+    if (!ReadAliasFile(record, id, &file, interactive)) return false;
+    for (VUVUserCompteServices* compte : open) {
+        if (compte->IsTheSameCompte(file)) {
+            *account = compte;
             return true;
         }
     }
     return false;
+}
+
+bool VUVUserPreferences::GetNthCompte(short position, VUVUserCompteServices** account, bool interactive) {
+    short id = 0;
+    UserCompte record;
+    return GetNthCompte(position, &id) && GetComptes()->ReadResource(id, &record) &&
+           OpenCompteOf(id, record, account, interactive);
 }
 
 bool VUVUserPreferences::GetNthCompte(short index, CPModelObject*& compte, bool flag) {
@@ -198,9 +235,15 @@ bool VUVUserPreferences::GetCompteIndex(const FSSpec& file, short* position) {
 }
 
 bool VUVUserPreferences::GetCompteIndex(VUVUserCompteServices& account, short* position) {
+    const std::vector<VUVUserCompteServices*> accounts{&account};
     for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        short id = 0;
+        UserCompte record;
         FSSpec found;
-        if (GetNthCompte(p, &found, false) && account.IsTheSameCompte(found)) {
+        // Only an alias that can lead to the account's file is resolved.
+        if (GetNthCompte(p, &id) && GetComptes()->ReadResource(id, &record) &&
+            AliasMayBeOneOf(record, accounts) && ReadAliasFile(record, id, &found, false) &&
+            account.IsTheSameCompte(found)) {
             *position = p;
             return true;
         }

@@ -6,8 +6,10 @@
 #include "group/VUVUserSets.h"
 
 bool VUVUserPreferences::GetCompte(short id, VUVUserCompteServices** account, bool flag) {
-    short position = 0;
-    return GetCompteIndex(id, &position) && GetNthCompte(position, account, flag);
+    // By id: finding the entry's place in the list would walk it.
+    UserCompte record;
+    VUVUserComptesSet* set = GetComptes();
+    return id != 0 && set && set->ReadResource(id, &record) && OpenCompteOf(id, record, account, flag);
 }
 
 short VUVUserPreferences::GetComptes(std::vector<FSSpec>& files, bool interactive) {

@@ -378,9 +378,7 @@ bool VUVUserPreferences::DoUserSaveAs() {
         FSSpec groupFile;
         PlatformMakeSpec(folder, name, &groupFile);
         CopyToFile(groupFile, &dialog, 0, 0);
-        for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
-            short position = 0;
-            if (!GetNthCompte(p, kModuleSave, &position)) continue;
+        for (const short position : GetComptesPositions(kModuleSave)) {
             FSSpec file;
             if (!GetNthCompte(position, &file, false)) {
                 Str255 text = {}, compteName = {};

@@ -86,9 +86,7 @@ void VUVUserModuleDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadca
 }
 
 void VUVUserModuleDetailFilter::Preload() {
-    for (short i = 1, count = mGroup->GetNbOfComptes(mModule); i <= count; ++i) {
-        short position = 0;
-        if (!mGroup->GetNthCompte(i, mModule, &position)) continue;
+    for (const short position : mGroup->GetComptesPositions(mModule)) {
         VUVUserCompteServices* open = nullptr;
         if (!mGroup->GetNthCompte(position, &open, false) || !open) continue;
         auto* compte = dynamic_cast<VUVCompte*>(open);

@@ -416,6 +416,9 @@ public:
     virtual short GetNbOfComptes(ModuleGlobal module);
     virtual bool GetNthCompte(short n, short* id);
     virtual bool GetNthCompte(short n, ModuleGlobal module, short* position);
+    // The positions of the accounts ticked for the module, in list order, found in one
+    // walk: asking for the n-th ticked account walks the list from its start each time.
+    std::vector<short> GetComptesPositions(ModuleGlobal module);
     virtual bool GetNthCompte(short position, FSSpec* file, bool interactive);
     virtual bool GetNthCompte(short position, VUVUserCompteServices** account, bool interactive);
     // The scripting form: the open account of a list position.
@@ -946,6 +949,11 @@ protected:
     // Reads a record of a set through its non-const getter.
     VUVUserPreferences& Self() const { return const_cast<VUVUserPreferences&>(*this); }
     bool ReadAliasFile(const UserCompte& record, short id, FSSpec* file, bool interactive);
+    // Whether the entry's alias could lead to one of the accounts, judged from the alias's
+    // records alone: false spares resolving it, which looks at the disk several times.
+    bool AliasMayBeOneOf(const UserCompte& record, const std::vector<VUVUserCompteServices*>& accounts);
+    // The open account of the entry (id and record).
+    bool OpenCompteOf(short id, const UserCompte& record, VUVUserCompteServices** account, bool interactive);
     unsigned char* GetNextNo(EtatFacture kind, long* number, unsigned long date, unsigned char* reference,
                              bool consume);
     bool ResolveSharedFilePiecesNo(short aliasID, FSSpec* file);

@@ -213,10 +213,10 @@ void VUVProUserSynthese::sCalculate(VUVUserPreferences& group, CPListener* liste
     Calcul calcul(group, *infos);
     Str255 typed = {0};
     group.GetLastPassword(typed);
-    for (short n = 1, count = group.GetNbOfComptes(kModuleBilan); n <= count; ++n) {
-        short position = 0, id = 0;
+    for (const short position : group.GetComptesPositions(kModuleBilan)) {
+        short id = 0;
         UserCompte entry;
-        if (!group.GetNthCompte(n, kModuleBilan, &position) || !group.GetNthCompte(position, &id) ||
+        if (!group.GetNthCompte(position, &id) ||
             !group.GetComptes()->ReadResource(id, &entry))
             continue;
         CompteFigures f;

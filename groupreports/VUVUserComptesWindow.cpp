@@ -1027,7 +1027,10 @@ bool VUVUserComptesListView::GetHelp(Point, unsigned char* text, Rect* r) {
 
 void VUVUserComptesListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
     if (broadcastClass == CPFourCC("USER") && code == 14 && data) SetLinesListing(*static_cast<bool*>(data));
-    if (broadcastClass == CPFourCC("USER") || broadcastClass == kVUVModuleMessage || broadcastClass == CPFourCC("CPTS")) {
+    // The lines made again (the module's own messages) or their figures changed: the line
+    // prepared last is read afresh.
+    if (broadcastClass == CPFourCC("USER") || broadcastClass == kVUVModuleMessage ||
+        broadcastClass == kVUVUserModuleMessage || broadcastClass == CPFourCC("CPTS")) {
         mPrepared = 0;
         Refresh();
     }

@@ -56,10 +56,7 @@ bool VUVUserModule::GetNthCompte(short n, short* position) {
 }
 
 std::vector<short> VUVUserModule::GetComptesPositions() {
-    std::vector<short> positions;
-    for (short position = 1, count = mGroup.GetNbOfComptes(); position <= count; ++position)
-        if (mGroup.ModuleIsChecked(position, mKind)) positions.push_back(position);
-    return positions;
+    return mGroup.GetComptesPositions(mKind);
 }
 
 bool VUVUserModule::GetObjectIndex(uint32_t& index) {

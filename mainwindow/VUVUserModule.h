@@ -40,8 +40,7 @@ public:
     // The accounts ticked for the module's kind.
     virtual short GetNbOfComptes();
     virtual bool GetNthCompte(short n, short* position);
-    // The group positions of the accounts ticked for the module's kind, in their order,
-    // found in one walk (asking for each n-th in turn walks the list each time).
+    // The group positions of the accounts ticked for the module's kind, in their order.
     std::vector<short> GetComptesPositions();
     bool GetObjectIndex(uint32_t& index) override;
     // Invoices: the group's message data is passed on as it came.

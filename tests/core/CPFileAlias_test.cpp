@@ -125,6 +125,45 @@ TEST_F(AliasFixture, WithoutAliasDataTheStoredLocationAndThenTheUserDecide) {
     EXPECT_FALSE(store.Bytes(kCPAliasDataType, aliasID).empty());
 }
 
+// Whatever a resolution asking nothing answers is among the places worked out from the
+// records alone, which is what lets a caller skip resolving an alias that cannot lead to
+// the files it knows.
+TEST_F(AliasFixture, AResolutionAskingNothingAnswersOneOfTheAliasPlaces) {
+    short id = 0;
+    ASSERT_TRUE(CPMakeAliasResource(&document, target, store, &id));
+    const short bare = 7;
+    ASSERT_TRUE(CPMakeAliasResourceWithID(&document, temp.Spec("docs/compte"), store, bare));
+    {
+        CPResourceSet aliases(store, kCPAliasDataType, kCPVariableResourceSize);
+        aliases.RemoveResource(Record(bare).aliasID); // only the stored location is left
+    }
+    const auto resolvesAmongPlaces = [&](short alias, const FSSpec& from) {
+        std::vector<FSSpec> places;
+        EXPECT_TRUE(CPAliasResourcePlaces(store, alias, &from, &places));
+        FSSpec found;
+        if (!CPResolveAliasResource(store, alias, false, nullptr, nullptr, 0, &from, &found)) return false;
+        bool among = false;
+        for (const FSSpec& place : places) among = among || PlatformEqualSpecs(place, found);
+        EXPECT_TRUE(among) << PlatformSpecPath(found);
+        return true;
+    };
+    EXPECT_TRUE(resolvesAmongPlaces(id, document));
+    EXPECT_TRUE(resolvesAmongPlaces(bare, document));
+    // The document's folder copied: the copy keeps to the files beside it.
+    std::filesystem::copy(temp.Path("docs"), temp.Path("copie"), std::filesystem::copy_options::recursive);
+    EXPECT_TRUE(resolvesAmongPlaces(id, temp.Spec("copie/compte")));
+    // Moved away whole: found at the relative path.
+    std::filesystem::rename(temp.Path("docs"), temp.Path("moved"));
+    EXPECT_TRUE(resolvesAmongPlaces(id, temp.Spec("moved/compte")));
+    // Nowhere to be found: no answer, and no places for an unknown alias.
+    std::filesystem::remove_all(temp.Path("moved"));
+    std::filesystem::remove_all(temp.Path("copie"));
+    EXPECT_FALSE(resolvesAmongPlaces(id, temp.Spec("moved/compte")));
+    std::vector<FSSpec> places{document};
+    EXPECT_FALSE(CPAliasResourcePlaces(store, 99, &document, &places));
+    EXPECT_TRUE(places.empty());
+}
+
 TEST_F(AliasFixture, UpdateAndDelete) {
     EXPECT_FALSE(CPUpdateAliasResource(store, 9, &document, target));
     EXPECT_FALSE(CPDeleteAliasResource(store, 9));

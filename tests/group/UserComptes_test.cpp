@@ -172,6 +172,46 @@ TEST_F(Comptes, TheGroupFollowsAnOpenAccountsBroadcasts) {
     EXPECT_FALSE(group->GetNthCompte(1, &open, false));
 }
 
+// Whether an entry is open is asked afresh each time (only the alias's records are read
+// when no open account can be its file): it follows an account closing or opening and
+// an open account's file leaving the place the alias leads to.
+TEST_F(Comptes, WhetherAnEntryIsOpenFollowsTheAccountsAndTheirFiles) {
+    group->AddCompte(folder.Spec("Courant"));
+    group->AddCompte(folder.Spec("Epargne"));
+    FakeGroupCompte courant(folder.Spec("Courant"));
+    FakeGroupCompte epargne(folder.Spec("Epargne"));
+    const auto openAt = [&](short position) {
+        VUVUserCompteServices* open = nullptr;
+        return group->GetNthCompte(position, &open, false) ? open : nullptr;
+    };
+    EXPECT_EQ(openAt(1), nullptr);
+    container.Open(courant);
+    EXPECT_EQ(openAt(1), &courant);
+    EXPECT_EQ(openAt(2), nullptr);
+    short position = 0;
+    ASSERT_TRUE(group->GetCompteIndex(courant, &position));
+    EXPECT_EQ(position, 1);
+
+    // The open account's file moved elsewhere: the entry no longer leads to it, until
+    // its alias follows the file.
+    std::filesystem::create_directory(folder.Path("archives"));
+    std::filesystem::rename(folder.Path("Courant"), folder.Path("archives/Courant"));
+    courant.file = folder.Spec("archives/Courant");
+    EXPECT_EQ(openAt(1), nullptr);
+    EXPECT_FALSE(group->GetCompteIndex(courant, &position));
+    group->SetNthCompte(1, courant.file);
+    EXPECT_EQ(openAt(1), &courant);
+    ASSERT_TRUE(group->GetCompteIndex(courant, &position));
+    EXPECT_EQ(position, 1);
+
+    container.Open(epargne);
+    EXPECT_EQ(openAt(2), &epargne);
+    container.Close(courant);
+    EXPECT_EQ(openAt(1), nullptr);
+    EXPECT_EQ(openAt(2), &epargne);
+    container.Close(epargne);
+}
+
 TEST_F(Comptes, ModuleFlags) {
     group->AddCompte(folder.Spec("Courant"));
     group->AddCompte(folder.Spec("Epargne"));

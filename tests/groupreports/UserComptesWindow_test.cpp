@@ -90,7 +90,7 @@ struct UserComptesWindow : GroupFixture {
         UserCompte e;
         ASSERT_TRUE(group->GetComptes()->ReadResource(id, &e));
         edit(e);
-        group->GetComptes()->WriteResource(id, nullptr, e);
+        group->GetComptes()->SetResource(id, e);
     }
 
     // Opened as a person does: the group's command.
@@ -327,9 +327,15 @@ TEST_F(UserComptesWindow, EditAndRevealTakeOneSelectedAccount) {
     VUVEntryEditors editors = saved;
     editors.userCompte = &TogglePro;
     VUVSetEntryEditors(editors);
+    const std::string before = Cell("Caisse", 14);
+    Select({"Caisse"});
     EXPECT_TRUE(m.DoCommand(kVUVUserComptesEditCommand));
     VUVSetEntryEditors(saved);
     EXPECT_EQ(gEditedName, "Caisse");
+    // What the dialog changed is in the list.
+    EXPECT_EQ(Values("Caisse").entry.pro, before == " " ? 1 : 0);
+    EXPECT_NE(Cell("Caisse", 14), before);
+    EXPECT_EQ(Cell("Livret", 14), before);
 }
 
 TEST_F(UserComptesWindow, CopyWritesTheSelectedLinesAsTabSeparatedText) {

@@ -604,6 +604,30 @@ TEST_F(UserFiltresAutomatic, ASetFromACategoryHasAFilterPerAllocationMetWithIt) 
               "Aucune opération de cette affectation n'a de catégorie : aucun ensemble n'a été créé.");
 }
 
+// A closed account is opened for the walk, and what its operations carry counts.
+TEST_F(UserFiltresAutomatic, AClosedAccountIsOpenedForTheWalk) {
+    std::unique_ptr<MemoryCompte> livret = GroupFixture::OpenCompte("Livret", 0);
+    GroupRecord(group->GetAffectations(), 54, "Parking", Affectation{});
+    livret->GetAffectations()->AddResource(5, Pascal("Parking").b, Affectation{}, nullptr);
+    Operation op = MakeOp(-5, kOpEngage, Day(5, 2), 1);
+    op.affectation = 5;
+    Add(*livret, op);
+    container.CompteBeingClosed(*livret);
+    VUVUserCompteServices* open = nullptr;
+    ASSERT_FALSE(group->GetNthCompte(3, &open, false));
+    container.opener = [&](const FSSpec& file) -> VUVUserCompteServices* {
+        return livret->IsTheSameCompte(file) ? livret.get() : nullptr;
+    };
+    container.opened.clear();
+    EXPECT_EQ(VUVUserFiltres::FindAutomaticSetRecords(*group, 11, true),
+              (std::vector<short>{bureau, chantier, siege, 54}));
+    ASSERT_EQ(container.opened.size(), 1u);
+    EXPECT_EQ(Text(container.opened[0].name), "Livret");
+    ASSERT_TRUE(group->GetNthCompte(3, &open, false));
+    EXPECT_EQ(open, livret.get());
+    container.CompteBeingClosed(*livret);
+}
+
 TEST_F(UserFiltres, TheOwnWindowsPopUpsChooseSetsAndActions) {
     ASSERT_TRUE(group->DoCommand(kVUVFiltresShowCommand));
     auto* shown = dynamic_cast<VUVUserFiltres*>(group->GetUserFiltres());

@@ -16,6 +16,7 @@
 #include "records/VUVCompteBanqueInfos.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -128,9 +129,15 @@ public:
         CompteBeingClosed(account);
     }
 
+    // A file that is not open opens as the test's opener says (by default it does not).
     bool OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool, bool) override {
         opened.push_back(file);
-        return GetCompte(file, account);
+        if (GetCompte(file, account)) return true;
+        VUVUserCompteServices* made = opener ? opener(file) : nullptr;
+        if (!made) return false;
+        CompteOpened(*made);
+        *account = made;
+        return true;
     }
     short GetNbOfComptes() override { return short(comptes.size()); }
     VUVUserCompteServices* GetNthCompte(short n) override {
@@ -180,6 +187,7 @@ public:
 
     std::vector<VUVUserCompteServices*> comptes;
     std::vector<FSSpec> opened;
+    std::function<VUVUserCompteServices*(const FSSpec&)> opener;
 
 private:
     VUVContainer* mPrevious;
