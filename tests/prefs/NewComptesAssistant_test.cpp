@@ -255,7 +255,11 @@ TEST_F(NewComptes, TheShippedModelSetsMakeAWholeFolder) {
         auto* group = VUVGetUserPreferences();
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->GetNbOfComptes(), 4);
-        EXPECT_TRUE(group->GetCategories()->ResourceExists(Mac(c.category)));
+        CPResourceSet& categories = *group->GetCategories();
+        Str255 first = {};
+        if (categories.GetResourcesCount() > 0) categories.GetResourceName(categories.GetNthResource(1, true), first);
+        EXPECT_TRUE(categories.ResourceExists(Mac(c.category)))
+            << categories.GetResourcesCount() << " categories, the first " << Text(first);
         EXPECT_EQ(group->GetTVAs()->GetResourcesCount() > 0, c.vat);
         for (int e = 0; e < 4; ++e) {
             SCOPED_TRACE(names[e]);

@@ -120,7 +120,9 @@ TEST_F(PreferencesForm, TheButtonsBarCommandsItsForm) {
         EXPECT_EQ(r.bottom - r.top, 24);
         EXPECT_EQ(b.button->GetPlatformButton()->Title(), b.title);
     }
+    // The bar alone in the picture: the form it serves is put out of sight meanwhile.
     if (PlatformWindow* w = host->GetCocoaWindow()) {
+        form->Hide();
         w->Display();
         std::string message;
         EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
@@ -128,6 +130,7 @@ TEST_F(PreferencesForm, TheButtonsBarCommandsItsForm) {
                                         std::string(KAMBRIO_BINARY_DIR) + "/golden-output/prefs/preferences-boutons-",
                                         {}, message))
             << message;
+        form->Show();
     }
     bar->GetDefaultButton()->HandleClick();
     EXPECT_EQ(form->fDelay->GetLong(), kVUVPrefsDefaultDelay);
