@@ -3,7 +3,11 @@
 #include "core/CPException.h"
 #include "core/CPFiles.h"
 #include "core/CPString.h"
+#include "core/CPStream.h"
 #include "platform/ResourceFile.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -193,4 +197,17 @@ void CPFileStream::GetDisplayName(unsigned char* out) {
         CPStrCopy(mSpec.name, out);
     else
         CPStrCopy(mSpec.name, out, short(dot - 1));
+}
+
+void CPReadFileIntoStream(const FSSpec& file, CPHandleStream& into) {
+    CPFileStream source(file);
+    source.Open(kCPReadAccess);
+    std::string all(size_t(std::max<int32_t>(source.GetLength(), 0)), '\0');
+    int32_t n = int32_t(all.size());
+    if (n) source.ReadData(all.data(), &n);
+    source.Close();
+    into.SetLength(0);
+    into.SetMarker(0, kCPFromStart);
+    if (n > 0) into.WriteData(all.data(), &n);
+    into.SetMarker(0, kCPFromStart);
 }

@@ -68,3 +68,10 @@ protected:
     FSSpec mSpec;
     int16_t mRefNum = -1;
 };
+
+class CPHandleStream;
+
+// The whole data fork of a file copied into a memory stream, its marker at the start: for
+// readers that go back and forth byte by byte, which a file stream would take to the
+// system at every byte. Errors are thrown as by the file stream.
+void CPReadFileIntoStream(const FSSpec& file, CPHandleStream& into);

@@ -197,8 +197,8 @@ bool VUVCheckQIFFiles(const std::vector<FSSpec>& files) {
     for (const FSSpec& file : files) {
         short index = 0;
         try {
-            CPFileStream stream(file);
-            stream.Open(kCPReadAccess);
+            CPHandleStream stream;
+            CPReadFileIntoStream(file, stream);
             CPTabCrStream fields(stream, true);
             if (!KMBQIFStream::IsQIFStream(fields, nullptr, nullptr, nullptr, nullptr, nullptr))
                 index = kNotQIFIndex;

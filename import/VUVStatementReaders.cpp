@@ -218,14 +218,8 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
     // The readers go back and forth field by field: they read the file from memory.
     CPHandleStream bytes;
     {
-        CPFileStream source(file);
-        source.Open(kCPReadAccess);
-        std::string all(size_t(std::max<int32_t>(source.GetLength(), 0)), '\0');
-        int32_t n = int32_t(all.size());
-        if (n) source.ReadData(all.data(), &n);
-        source.Close();
-        if (n > 0) bytes.WriteData(all.data(), &n);
-        bytes.SetMarker(0, kCPFromStart);
+        CPReadFileIntoStream(file, bytes);
+        const std::string_view all(bytes ? *static_cast<char**>(bytes) : nullptr, size_t(bytes.GetLength()));
         // Room for a line a line of the file, up to a bound: a line is some 800 bytes,
         // and copying them as the list grows cost more than reading them.
         size_t lines = 0;

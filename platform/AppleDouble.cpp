@@ -75,7 +75,11 @@ std::string PlatformAppleDouble::Serialize() const {
     for (const Entry& e : entries)
         if (e.id == kResourceForkID) order.push_back(&e);
 
+    size_t total = kHeaderSize + order.size() * kEntrySize;
+    for (const Entry* e : order) total += e->data.size();
+    // One allocation: the fork can be megabytes, and growing by doubling copies it again.
     std::string s;
+    s.reserve(total);
     Put32(s, kMagic);
     Put32(s, kVersion);
     s.append(16, '\0');

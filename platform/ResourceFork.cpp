@@ -298,6 +298,11 @@ bool PlatformResourceFork::Parse(std::string_view bytes, PlatformResourceFork& o
 bool PlatformResourceFork::Serialize(std::string& out, int16_t& error) const {
     out.clear();
     error = kAddResFailed;
+    // What cannot be written leaves no bytes behind: callers read an empty result as failure.
+    const auto fail = [&out] {
+        out.clear();
+        return false;
+    };
     // Types in order of first appearance, each with its resources in vector order.
     std::vector<std::vector<const PlatformResource*>> groups;
     std::unordered_map<uint32_t, size_t> groupOf;
@@ -307,22 +312,30 @@ bool PlatformResourceFork::Serialize(std::string& out, int16_t& error) const {
         groups[it->second].push_back(&res);
     }
     // 0xFFFF as count - 1 stands for an empty type list.
-    if (groups.size() > 0xFFFF) return false;
+    if (groups.size() > 0xFFFF) return fail();
 
-    std::string dataArea, refLists, names;
+    // The data go straight into the output after the header area: the data area is most
+    // of a fork (megabytes), so it is sized once and copied once.
+    size_t dataBytes = 0;
+    for (const PlatformResource& res : resources) dataBytes += 4 + res.data.size();
+    std::string refLists, names;
     std::string typeList;
+    refLists.reserve(resources.size() * kRefEntrySize);
+    out.reserve(kHeaderArea + dataBytes + kMapHeaderSize + 2 + groups.size() * kTypeEntrySize +
+                resources.size() * kRefEntrySize);
+    out.resize(kHeaderArea, '\0');
     Append16(typeList, uint32_t(groups.size()) - 1);
     const uint64_t refListsStart = 2 + groups.size() * kTypeEntrySize;
     for (const auto& group : groups) {
         const uint64_t listOffset = refListsStart + refLists.size();
-        if (group.size() > 0x10000 || listOffset > 0xFFFF) return false;
+        if (group.size() > 0x10000 || listOffset > 0xFFFF) return fail();
         Append32(typeList, group.front()->type);
         Append16(typeList, uint32_t(group.size() - 1));
         Append16(typeList, uint32_t(listOffset));
         for (const PlatformResource* res : group) {
             Append16(refLists, uint16_t(res->id));
             if (res->hasName) {
-                if (res->name.size() > 255 || names.size() >= kNoName) return false;
+                if (res->name.size() > 255 || names.size() >= kNoName) return fail();
                 Append16(refLists, uint32_t(names.size()));
                 names += char(res->name.size());
                 names += res->name;
@@ -330,29 +343,28 @@ bool PlatformResourceFork::Serialize(std::string& out, int16_t& error) const {
                 Append16(refLists, kNoName);
             }
             refLists += char(res->attributes);
-            if (dataArea.size() > 0xFFFFFF || res->data.size() > 0xFFFFFFFFu) return false;
-            Append24(refLists, uint32_t(dataArea.size()));
+            const uint64_t dataOffset = out.size() - kHeaderArea;
+            if (dataOffset > 0xFFFFFF || res->data.size() > 0xFFFFFFFFu) return fail();
+            Append24(refLists, uint32_t(dataOffset));
             Append32(refLists, 0);
-            Append32(dataArea, uint32_t(res->data.size()));
-            dataArea += res->data;
+            Append32(out, uint32_t(res->data.size()));
+            out += res->data;
         }
     }
+    const uint64_t dataSize = out.size() - kHeaderArea;
     const uint64_t nameListOffset = kMapHeaderSize + typeList.size() + refLists.size();
-    if (nameListOffset > 0xFFFF) return false;
+    if (nameListOffset > 0xFFFF) return fail();
     const uint64_t mapLength = nameListOffset + names.size();
-    const uint64_t mapOffset = kHeaderArea + dataArea.size();
-    if (mapOffset + mapLength > 0xFFFFFFFFu) return false;
+    const uint64_t mapOffset = kHeaderArea + dataSize;
+    if (mapOffset + mapLength > 0xFFFFFFFFu) return fail();
 
     std::string header;
     Append32(header, uint32_t(kHeaderArea));
     Append32(header, uint32_t(mapOffset));
-    Append32(header, uint32_t(dataArea.size()));
+    Append32(header, uint32_t(dataSize));
     Append32(header, uint32_t(mapLength));
 
-    out.reserve(mapOffset + mapLength);
-    out += header;
-    out.resize(kHeaderArea, '\0');
-    out += dataArea;
+    out.replace(0, header.size(), header);
     out += header;
     Append32(out, 0); // next-map handle
     Append16(out, 0); // file reference

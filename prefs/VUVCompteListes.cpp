@@ -406,8 +406,9 @@ namespace {
 // shaded as the group says, and for the payment modes the colour column's swatch.
 class CompteListeView : public CPDataViewerListView {
 public:
-    CompteListeView(VUVCompteListe& liste, CPWindow* window, short height)
-        : CPDataViewerListView(&liste, window, nullptr, 1, 0, 0, -1, height, 2 | 16, liste.GetListHeader()),
+    CompteListeView(VUVCompteListe& liste, CPWindow* window, CPPane* parent, uint32_t id, long top, long height,
+                    long resizing)
+        : CPDataViewerListView(&liste, window, parent, id, 0, top, -1, height, resizing, liste.GetListHeader()),
           mListe(liste) {
         SetDrawFocusRing(false);
         if (VUVUserPreferences* group = VUVGetUserPreferences()) SetLinesListing(group->GetLinesListing());
@@ -449,7 +450,13 @@ private:
 } // namespace
 
 std::unique_ptr<CPDataViewerListView> VUVCompteListe::MakeListView(CPWindow* window, short height) {
-    return std::make_unique<CompteListeView>(*this, window, height);
+    return std::make_unique<CompteListeView>(*this, window, nullptr, 1, 0, height, 2 | 16);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVCompteListe::MakeListView(CPWindow* window, CPPane* parent, uint32_t id,
+                                                                   long top) {
+    constexpr long kFollowSize = 16 | 32;
+    return std::make_unique<CompteListeView>(*this, window, parent, id, top, -1, kFollowSize);
 }
 
 VUVCompteListe* VUVOpenCompteListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVCompte& compte,

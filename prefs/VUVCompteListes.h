@@ -143,9 +143,12 @@ public:
     // The title with the account's name.
     std::string GetTitle();
 
+    // The list pane in another pane (a display of the main window): at top, full width,
+    // down to the parent's bottom, following the parent's size.
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, uint32_t id, long top);
+
 protected:
     std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
-
 };
 
 // A list of the account in a window of its own, shown; it goes with its window or the

@@ -2,6 +2,8 @@
 
 #include "app/VUVGlobalPreferences.h"
 #include "core/CPString.h"
+#include "ui/CPControl.h"
+#include "ui/CPSimplePanes.h"
 
 namespace {
 
@@ -74,4 +76,31 @@ bool VUVDisplayPreferencesForm(CPPlateformWindowOwnerSupervisor& supervisor) {
     auto* dialog = new CPFormViewDialog_T<VUVPreferencesFormView>(supervisor, title, nullptr);
     dialog->BeginEdition();
     return true;
+}
+
+// ---- the bar of a form's buttons
+
+VUVPrefsButtonsView::VUVPrefsButtonsView(CPFormView* form, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                         long top, long width, long height, long resizing)
+    : CPView(window, parent, id, left, top, width, height, resizing), fForm(form) {
+    constexpr long kButtonWidth = 100, kButtonHeight = 24, kButtonTop = 5, kFollowRight = 2;
+    constexpr uint32_t kButtonID = 1;
+    const long w = GetWidth();
+    const auto button = [&](uint32_t command, long right, const CPString& title) {
+        return new CPButton(fForm, fForm, command, window, this, kButtonID, w - right, kButtonTop, kButtonWidth,
+                            kButtonHeight, kFollowRight, kCPMomentaryButton, title);
+    };
+    fSave = button(kCPFormOKCommand, 100, Mac("Enregistrer"));
+    fRevert = button(kCPFormRevertCommand, 200, Mac("Revenir"));
+    fDefault = button(kCPFormDefaultCommand, 300, Mac("Par d\x8E" "faut"));
+}
+
+VUVPrefsButtonsView::~VUVPrefsButtonsView() {
+    delete fDefault;
+    delete fRevert;
+    delete fSave;
+}
+
+void VUVPrefsButtonsView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+    CPDrawApplicationImage(env, "viewtoolbar_background.png", Rect{0, 0, GetHeight(), GetWidth()});
 }

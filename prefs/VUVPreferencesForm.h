@@ -5,7 +5,9 @@
 
 #include "ui/CPFormView.h"
 #include "ui/CPFormViewFields.h"
+#include "ui/CPPane.h"
 
+class CPButton;
 class CPCommandHandler;
 
 enum : short { kVUVPrefsMinDelay = 1, kVUVPrefsMaxDelay = 365, kVUVPrefsDefaultDelay = 7 };
@@ -29,3 +31,22 @@ public:
 
 // The modal preferences dialog; false when there is no window to show it in.
 bool VUVDisplayPreferencesForm(CPPlateformWindowOwnerSupervisor& supervisor);
+
+// A bar of a form's buttons over the toolbar picture: "Par défaut", "Revenir" and
+// "Enregistrer" from the left, each commanding the form.
+class VUVPrefsButtonsView : public CPView {
+public:
+    VUVPrefsButtonsView(CPFormView* form, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                        long width, long height, long resizing);
+    ~VUVPrefsButtonsView() override;
+
+    void DrawContents(CPGraphicEnv* env, Rect update, Rect frame) override;
+
+    CPButton* GetSaveButton() const { return fSave; }
+    CPButton* GetRevertButton() const { return fRevert; }
+    CPButton* GetDefaultButton() const { return fDefault; }
+
+private:
+    CPFormView* fForm;
+    CPButton *fSave = nullptr, *fRevert = nullptr, *fDefault = nullptr;
+};

@@ -7,5 +7,5 @@ execute_process(
   ERROR_FILE ${LOG})
 if(NOT result EQUAL 0)
   file(READ ${LOG} output)
-  message(FATAL_ERROR "Building the sample group failed (${result}):\n${output}")
+  message(FATAL_ERROR "Running ${SCRIPT} failed (${result}):\n${output}")
 endif()

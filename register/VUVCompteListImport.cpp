@@ -3,6 +3,7 @@
 #include "account/VUV3Compte.h"
 #include "account/VUV3CompteReader.h"
 #include "account/VUVCompte.h"
+#include "app/MacResourceStorage.h"
 #include "core/CPClipboard.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
@@ -23,8 +24,11 @@
 #include "ui/CPFileDialogs.h"
 #include "ui/CPImExDialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -104,6 +108,31 @@ std::string Message(short list, short index, const std::string& one = {}, const 
     CPStrInsertVar(text, 2, value);
     return Text(text);
 }
+
+// The stores of the sets an import adds records to, each held in one batch: the
+// records named on the way reach the disk in one durable write at the end, not one
+// write and sync per new name.
+class ImportBatches {
+public:
+    explicit ImportBatches(std::initializer_list<CPResourceSet*> sets) {
+        for (CPResourceSet* set : sets) {
+            auto* store = set ? dynamic_cast<MacResourceStorage*>(&set->GetStorage()) : nullptr;
+            if (!store || std::find(mStores.begin(), mStores.end(), store) != mStores.end()) continue;
+            mStores.push_back(store);
+            mBatches.push_back(std::make_unique<MacResourceBatch>(*store));
+        }
+    }
+    ~ImportBatches() noexcept(false) {
+        // The last begun ends first.
+        while (!mBatches.empty()) mBatches.pop_back();
+    }
+    ImportBatches(const ImportBatches&) = delete;
+    ImportBatches& operator=(const ImportBatches&) = delete;
+
+private:
+    std::vector<MacResourceStorage*> mStores;
+    std::vector<std::unique_ptr<MacResourceBatch>> mBatches;
+};
 
 // The records of a set found by name, made with default contents when missing. The
 // names already met are kept, so a long import asks the set once per name.
@@ -401,6 +430,7 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
             mCompte.SetHasTitres(true);
         }
 
+        const ImportBatches batches{mCompte.GetTiers(), mCompte.GetCategories(), mCompte.GetTitres()};
         NamedRecords tiers(mCompte.GetTiers()), categories(mCompte.GetCategories()),
             titres(mCompte.GetTitres());
         QIFAccount account;
@@ -609,6 +639,8 @@ bool VUVCompteListImportAction::ImportCompteStream(VUVCompteReader* reader) {
         const bool convert = other != 0 && other != own;
         VUVUserPreferences* group = VUVGetUserPreferences();
         BusyCursor busy;
+        const ImportBatches batches{mCompte.GetCategories(), mCompte.GetAffectations(), mCompte.GetAffaires(),
+                                    mCompte.GetTiers(),      mCompte.GetModes(),        mCompte.GetTitres()};
         NamedRecords categories(mCompte.GetCategories()), affectations(mCompte.GetAffectations()),
             affaires(mCompte.GetAffaires()), tiers(mCompte.GetTiers()), modes(mCompte.GetModes()),
             titres(mCompte.GetTitres());
@@ -761,8 +793,9 @@ bool VUVCompteListImportFileAction::ImportXMDFile(const FSSpec& file) {
 }
 
 bool VUVCompteListImportFileAction::ImportQifFile(const FSSpec& file, bool titresCours) {
-    CPFileStream stream(file);
-    stream.Open(kCPReadAccess);
+    // Read from memory: the reader goes back and forth field by field.
+    CPHandleStream stream;
+    CPReadFileIntoStream(file, stream);
     CPTabCrStream fields(stream, true);
     return ImportQifStream(&fields, titresCours);
 }
@@ -773,8 +806,8 @@ bool VUVCompteListImportFileAction::ImportVUV3CompteFile(const FSSpec& file) {
 }
 
 bool VUVCompteListImportFileAction::ImportTextFile(const FSSpec& file) {
-    CPFileStream stream(file);
-    stream.Open(kCPReadAccess);
+    CPHandleStream stream;
+    CPReadFileIntoStream(file, stream);
     CPTabCrStream fields(stream, true);
     VUVOpDataStructure table(&mCompte);
     CPImportDialog dialog;

@@ -7,6 +7,7 @@
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
 #include "displays/account/VUVMainWindowCompteListDisplay.h"
+#include "displays/account/VUVMainWindowCompteListeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "records/VUVFilterSets.h"
@@ -99,6 +100,13 @@ struct Maker {
 };
 constexpr Maker kMakers[] = {
     {kVUVCompteListDisplay, &VUVMakeCompteListDisplay},
+    {2904, &VUVMakeCompteListeDisplay},
+    {2905, &VUVMakeCompteListeDisplay},
+    {2906, &VUVMakeCompteListeDisplay},
+    {2907, &VUVMakeCompteListeDisplay},
+    {2908, &VUVMakeCompteListeDisplay},
+    {2909, &VUVMakeCompteListeDisplay},
+    {2910, &VUVMakeCompteListeDisplay},
 };
 
 const Maker* FindMaker(short id) {

@@ -14,6 +14,7 @@
 #include "displays/account/VUVMainWindowCompteDisplay.h"
 #include "displays/account/VUVMainWindowCompteItem.h"
 #include "displays/account/VUVMainWindowCompteListDisplay.h"
+#include "displays/account/VUVMainWindowCompteListeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "group/VUVUserPreferences.h"
 #include "import/VUVInstallImport.h"
@@ -25,8 +26,12 @@
 #include "records/Operation.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "register/VUVCompteListView.h"
+#include "platform/kit/PlatformControl.h"
+#include "ui/CPControl.h"
+#include "ui/CPDataViewerPanes.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPPopUpButton.h"
+#include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
 
 #include <memory>
@@ -40,7 +45,9 @@ namespace {
 
 uint32_t Day(int d, int m, int y) { return CPGetDate(uint16_t(d), uint16_t(m), uint16_t(y)) + 12 * 3600; }
 
-constexpr short kModes = 1907;
+// The group's payment modes, whose counterpart is the account's; and the group's VAT
+// rates, whose counterpart is not built: coming back from them shows the operations list.
+constexpr short kModes = 1907, kTauxTVA = 3001;
 
 class CompteDisplays : public HeadlessContainerFixture {
 protected:
@@ -178,7 +185,7 @@ TEST_F(CompteDisplays, AnAccountsRowShowsItsRowsAndItsOperationsList) {
         << rows;
     EXPECT_NE(rows.find("+2900 Paramètres du compte\n  ~2901 Préférences\n  ~2902 Catégories\n"), std::string::npos)
         << rows;
-    EXPECT_NE(rows.find("  ~2910 Libellés bancaires\n  ~2401 Titres\n"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("  2910 Libellés bancaires\n  ~2401 Titres\n"), std::string::npos) << rows;
     // Between two accounts the display stays; each account opens its sections as it left them.
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
     ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
@@ -218,7 +225,7 @@ TEST_F(CompteDisplays, TheDisplayShownFollowsTheOneLeft) {
         }
     // A counterpart not built yet: the operations list.
     VUVMainWindow& w = Open();
-    w.SelectDisplay(kModes, false);
+    w.SelectDisplay(kTauxTVA, false);
     ASSERT_TRUE(w.SelectDocumentItem(1002, false, true));
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
     ASSERT_NE(List(), nullptr);
@@ -301,10 +308,11 @@ TEST_F(CompteDisplays, GoToCommandsFromTheOperationsList) {
     EXPECT_TRUE(w.DoCommand(3026));
     EXPECT_EQ(w.GetSelectedDocumentItem(), kVUVGroupItem);
     EXPECT_EQ(w.GetSelectedDisplayItem(), kModes);
-    // Back to the account: the group's counterpart leads to the operations list again.
+    // Back to the account: the group's modes lead to the account's modes.
     ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
-    auto* display = static_cast<VUVMainWindowCompteDisplay*>(List());
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2905);
+    auto* display = dynamic_cast<VUVMainWindowCompteDisplay*>(w.GetDisplay());
+    ASSERT_NE(display, nullptr);
     display->GoBackToGroupe();
     EXPECT_EQ(w.GetSelectedDocumentItem(), kVUVGroupItem);
 }
@@ -369,7 +377,7 @@ TEST_F(CompteDisplays, ComingBackShowsTheListAsLeftWithTheOperationsAddedMeanwhi
     ASSERT_GT(first, 1u);
 
     ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, false, true));
-    w.SelectDisplay(kModes, false);
+    w.SelectDisplay(kTauxTVA, false);
     const int32_t added = Add(*courant, "Cinéma", Day(15, 2, 2026), -12);
     Operation op;
     courant->GetOperation(added, &op);
@@ -404,7 +412,7 @@ TEST_F(CompteDisplays, TheReconciliationDatesAreOfferedOnceForAdjusting) {
     ASSERT_NE(List(), nullptr);
     // The first showing makes no offer; coming back does.
     EXPECT_FALSE(w.MessageVisible());
-    w.SelectDisplay(kModes, false);
+    w.SelectDisplay(kTauxTVA, false);
     ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, false, true));
     ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
     ASSERT_TRUE(w.MessageVisible());
@@ -419,7 +427,7 @@ TEST_F(CompteDisplays, TheReconciliationDatesAreOfferedOnceForAdjusting) {
     EXPECT_TRUE(w.DoCommand(1100));
     EXPECT_FALSE(w.MessageVisible());
     // Its button asks the register to adjust the dates; the bar goes and the offer is armed again.
-    w.SelectDisplay(kModes, false);
+    w.SelectDisplay(kTauxTVA, false);
     ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, false, true));
     ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
     ASSERT_TRUE(w.MessageVisible());
@@ -439,4 +447,67 @@ TEST_F(CompteDisplays, TheReconciliationRowOpensTheAccountsBankWindow) {
     w.SelectDisplay(2004, false);
     ASSERT_NE(courant->GetCompteInternet(), nullptr);
     EXPECT_NE(courant->GetCompteInternet()->GetWindow(), nullptr);
+}
+
+// The account's own tables under "Paramètres du compte": each row shows its list of the
+// account's records under the strip of buttons, with its tips, the list named for a
+// screen reader; the strip's add button adds a record through the list.
+TEST_F(CompteDisplays, TheAccountsTablesShowAsListsUnderTheirButtons) {
+    const struct {
+        short display;
+        const char* name; // the spoken name, before the account's
+        const char* add;
+        const char* remove;
+    } cases[] = {
+        {2904, "Chéquiers", "Ajouter un nouveau chéquier", "Supprimer un chéquier"},
+        {2905, "Modes de paiement", "Ajouter un mode de paiement", "Supprimer un mode de paiement"},
+        {2906, "Opérations automatiques", "Ajouter une opération automatique", "Supprimer une opération automatique"},
+        {2907, "Opérations prédéfinies", "Ajouter une nouvelle opération prédéfinie",
+         "Supprimer une opération prédéfinie"},
+        {2908, "Sous-opérations prédéfinies", "Ajouter une sous-opération prédéfinie",
+         "Supprimer une sous-opération prédéfinie"},
+        {2909, "Destinations de virements", "Ajouter un nouveau compte de destination de virement",
+         "Supprimer un compte de detination de virement"},
+        {2910, "Libellés bancaires", "Ajouter un nouveau libellé bancaire", "Supprimer un libellé bancaire"},
+    };
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    Expand(2900, true);
+    const auto tip = [](CPPane* pane) {
+        auto* button = dynamic_cast<CPButton*>(pane);
+        return button && button->GetPlatformButton() ? button->GetPlatformButton()->ToolTip() : std::string("?");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        EXPECT_NE(Rows().find("  " + std::to_string(c.display) + " "), std::string::npos) << Rows();
+        w.SelectDisplay(c.display, false);
+        ASSERT_EQ(w.GetSelectedDisplayItem(), c.display);
+        auto* display = dynamic_cast<VUVMainWindowCompteListeDisplay*>(w.GetDisplay());
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->VUVMainWindowCompteDisplay::GetCompte(), courant);
+        CPResourceSet& set = *display->GetDef().set(*courant);
+        EXPECT_EQ(display->GetNbOfShownLines(), (unsigned long)set.GetResourcesCount());
+        ASSERT_NE(display->GetList(), nullptr);
+        EXPECT_EQ(display->GetList()->GetAccessibleName(), std::string(c.name) + " du compte Courant");
+        const auto& items = display->GetStrip()->GetItems();
+        ASSERT_EQ(items.size(), 5u);
+        EXPECT_EQ(tip(items[0].control), c.add);
+        EXPECT_EQ(tip(items[1].control), c.remove);
+        EXPECT_EQ(tip(items[3].control), "Trier par ordre alphabétique");
+        EXPECT_EQ(tip(items[4].control), "Présentation d'origine");
+        // The window's title names the account; the account's go-to commands still answer.
+        Str255 title = {};
+        w.GetWindow()->GetName(title);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Kambrio - Courant");
+        EXPECT_EQ(StateOf(1100), (State{true, true, false}));
+    }
+    // The strip's commands reach the list through the window: adding is on, editing and
+    // deleting wait for a selected line.
+    w.SelectDisplay(2910, false);
+    EXPECT_EQ(StateOf(950), (State{true, true, false}));
+    EXPECT_EQ(StateOf(951), (State{true, false, false}));
+    EXPECT_EQ(StateOf(952), (State{true, false, false}));
+    // Back to the operations list by its go-to command.
+    EXPECT_TRUE(w.DoCommand(1100));
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
 }

@@ -222,3 +222,62 @@ TEST_F(NewComptes, QuitterMakesNothing) {
 }
 
 } // namespace
+
+#ifdef KAMBRIO_MODELS_DIR
+// The two model sets the program ships (built from their scripts beside the program):
+// each makes a new folder with the group's own categories, VAT rates for the liberal
+// professions only, and the four accounts empty of operations.
+TEST_F(NewComptes, TheShippedModelSetsMakeAWholeFolder) {
+    const struct {
+        const char* folder;
+        bool liberal;
+        const char* category; // one of the set's categories
+        bool vat;
+    } cases[] = {{"Groupe standard", false, "Alimentation", false},
+                 {"Groupe profession libérale", true, "Honoraires versés", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::filesystem::create_directories(dir.Path("app/Modèles"));
+        std::filesystem::copy(std::string(KAMBRIO_MODELS_DIR) + "/" + c.folder,
+                              dir.Path(std::string("app/Modèles/") + c.folder),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        VUVUserNewCompteDef def;
+        const char* names[] = {"Courant", "Porte-monnaie", "Bourse", "Carte"};
+        for (int e = 0; e < 4; ++e) {
+            def.entries[e].create = true;
+            CPStrCopy(Mac(names[e]), def.entries[e].name);
+            def.entries[e].solde = 100.0 * (e + 1);
+        }
+        const std::string place = dir.Path(std::string("neuf-") + (c.liberal ? "liberal" : "standard"));
+        FSSpec folder;
+        ASSERT_EQ(PlatformPathToSpec(place, &folder), 0);
+        ASSERT_TRUE(app->DoMakeNewComptes(folder, def, c.liberal));
+        auto* group = VUVGetUserPreferences();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->GetNbOfComptes(), 4);
+        CPResourceSet& categories = *group->GetCategories();
+        Str255 first = {};
+        if (categories.GetResourcesCount() > 0) categories.GetResourceName(categories.GetNthResource(1, true), first);
+        EXPECT_TRUE(categories.ResourceExists(Mac(c.category)))
+            << categories.GetResourcesCount() << " categories, the first " << Text(first);
+        EXPECT_EQ(group->GetTVAs()->GetResourcesCount() > 0, c.vat);
+        for (int e = 0; e < 4; ++e) {
+            SCOPED_TRACE(names[e]);
+            FSSpec file;
+            ASSERT_EQ(PlatformMakeSpec(place, Mac(names[e]), &file), 0);
+            VUVUserCompteServices* services = nullptr;
+            ASSERT_TRUE(app->OpenCompte(file, &services, false, false));
+            auto* compte = dynamic_cast<VUVCompte*>(services);
+            ASSERT_NE(compte, nullptr);
+            EXPECT_EQ(compte->GetNbOfOperations(), 0);
+            MontantSet report;
+            compte->GetReportValues(&report);
+            EXPECT_NEAR(report.pointe, e < 3 ? 100.0 * (e + 1) : 0, 1e-9);
+            EXPECT_EQ(compte->HasTitres(), e == 2);
+            delete compte;
+        }
+        app->CloseAllComptes();
+        app->CloseUserPreferences(&gUserPrefs);
+    }
+}
+#endif

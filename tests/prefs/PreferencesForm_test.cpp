@@ -4,7 +4,12 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "app/VUVGlobalPreferences.h"
+#include "platform/kit/PlatformControl.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
 #include "prefs/VUVPreferencesForm.h"
+#include "ui/CPControl.h"
+#include "ui/CPWindow.h"
 #include "tests/support/TestStrings.h"
 
 namespace {
@@ -89,3 +94,54 @@ TEST_F(PreferencesForm, TheDelayIsBoundedToAYear) {
 }
 
 } // namespace
+
+// The bar of a form's buttons: from the right "Enregistrer", "Revenir" and "Par défaut",
+// 100 wide at the top of the bar, each commanding the form: "Par défaut" shows the
+// defaults, "Revenir" the stored values again, "Enregistrer" writes what is shown.
+TEST_F(PreferencesForm, TheButtonsBarCommandsItsForm) {
+    CPWindow* host = dialog->GetWindow();
+    ASSERT_NE(host, nullptr);
+    auto* bar = new VUVPrefsButtonsView(form, host, nullptr, 7, 0, 0, 420, 34, 2);
+    const struct {
+        CPButton* button;
+        const char* title;
+        short left;
+    } buttons[] = {{bar->GetSaveButton(), "Enregistrer", 320},
+                   {bar->GetRevertButton(), "Revenir", 220},
+                   {bar->GetDefaultButton(), "Par défaut", 120}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.title);
+        ASSERT_NE(b.button, nullptr);
+        Rect r{};
+        b.button->GetPosition(&r);
+        EXPECT_EQ(r.left, b.left);
+        EXPECT_EQ(r.top, 5);
+        EXPECT_EQ(r.right - r.left, 100);
+        EXPECT_EQ(r.bottom - r.top, 24);
+        EXPECT_EQ(b.button->GetPlatformButton()->Title(), b.title);
+    }
+    // The bar alone in the picture: the form it serves is put out of sight meanwhile.
+    if (PlatformWindow* w = host->GetCocoaWindow()) {
+        form->Hide();
+        w->Display();
+        std::string message;
+        EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                        std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/prefs/preferences-boutons.png",
+                                        std::string(KAMBRIO_BINARY_DIR) + "/golden-output/prefs/preferences-boutons-",
+                                        {}, message))
+            << message;
+        form->Show();
+    }
+    bar->GetDefaultButton()->HandleClick();
+    EXPECT_EQ(form->fDelay->GetLong(), kVUVPrefsDefaultDelay);
+    EXPECT_EQ(form->fUserAgent->GetValue(), 0);
+    bar->GetRevertButton()->HandleClick();
+    EXPECT_EQ(form->fDelay->GetLong(), 30);
+    EXPECT_EQ(form->fUserAgent->GetValue(), 1);
+    form->fWelcome->SetValue(1);
+    form->fWelcome->HandleValueChanged();
+    bar->GetSaveButton()->HandleClick();
+    EXPECT_TRUE(gGlobalPrefs->GetWelcomeSound());
+    bar->DetachFromParent();
+    delete bar;
+}

@@ -412,6 +412,15 @@ TEST_F(ProgramRuns, TheMainWindowIsWalkedOverTheSampleGroup) {
     EXPECT_NE(dump.find("\"vertical wanted=200 0,0,200,"), std::string::npos) << dump.substr(0, 2000);
 }
 
+// An account's own tables reached from the displays pane, by event script: each row of
+// "Paramètres du compte" shows its list beside the pane, as its picture shows. The
+// script's own checks fail the run.
+TEST_F(ProgramRuns, TheAccountsTablesAreReachedFromTheDisplaysPane) {
+    TempFolder dir, work;
+    const ProgramRun run = RunOnSample("accountlists.kscript", dir, work);
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
 // The group's lists over the sample group, by event script: payment modes copied into
 // both accounts and a change carried into both, the closed one checked by opening it,
 // the group's list keeping the changed record alone; a budget post's categories
