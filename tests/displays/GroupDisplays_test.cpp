@@ -498,6 +498,7 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
     } cases[] = {
         {3026, true, kModes, {true, true, true}},    // payment modes: there already
         {2011, true, kModes, {true, true, false}},   // the cash curve, no display: the group shows it
+        {2106, true, kModes, {true, true, false}},   // the VAT table, no display: the group's window
         {2028, true, kModes, {true, true, false}},   // the accounts list, not built: the group's window
         {2100, true, kModes, {true, false, false}},  // an id with no display: the group prepares the module
         {2010, true, kModes, {true, true, false}},   // the balances, no display: the group shows them
