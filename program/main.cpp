@@ -10,6 +10,7 @@
 #include "app/CPPreferences.h"
 #include "app/VUVDocumentCheck.h"
 #include "account/VUVCompte.h"
+#include "accountmodules/VUVCompteCategoriesListe.h"
 #include "mainwindow/VUVCompteDetail.h"
 #include "account/VUVSmallNoteHandler.h"
 #include "core/CPException.h"
@@ -883,13 +884,17 @@ private:
         };
         const auto* found = std::find_if(std::begin(kTables), std::end(kTables),
                                          [&](const auto& t) { return table == t.first; });
-        if (found == std::end(kTables)) {
+        if (found == std::end(kTables) && table != "categories") {
             why = "no account list '" + table + "'";
             return false;
         }
         VUVCompte* compte = Compte(account, why);
         if (!compte) return false;
-        mList = VUVOpenCompteListe(*mApp, *compte, found->second);
+        // The categories' window is the one the account's own command opens.
+        if (found == std::end(kTables))
+            mList = VUVOpenCompteCategoriesListe(*compte);
+        else
+            mList = VUVOpenCompteListe(*mApp, *compte, found->second);
         return true;
     }
 

@@ -391,19 +391,21 @@ CPDialogComboItem::CPDialogComboItem(CPDialog* dialog, short textItem, short pop
     if (selectAll) Select();
 }
 
+// The keys move by entries (first, last and backspace items and the chooser's answer
+// are entries), never through a derived combo's values, which may be record ids or codes.
 bool CPDialogComboItem::CharFilter(short modifiers, unsigned char* key) {
-    const short current = GetValue();
+    const short current = CPDialogComboItem::GetValue();
     if (*key == kPlatformUpArrowChar) {
-        if (GetFirstItem() < current) SetValue(short(current - 1));
+        if (GetFirstItem() < current) CPDialogComboItem::SetValue(short(current - 1));
     } else if (*key == kPlatformDownArrowChar) {
-        if (GetLastItem() > current) SetValue(short(current + 1));
+        if (GetLastItem() > current) CPDialogComboItem::SetValue(short(current + 1));
     } else if (*key == kPlatformBackspaceChar) {
-        if (GetBackSpaceItem() != current) SetValue(GetBackSpaceItem());
+        if (GetBackSpaceItem() != current) CPDialogComboItem::SetValue(GetBackSpaceItem());
     } else {
         short value = current, mods = modifiers;
         unsigned char typed = *key;
         if (ChooseItem(&value, &mods, &typed)) {
-            SetValue(value);
+            CPDialogComboItem::SetValue(value);
             GoToNextFocusItem(mods, typed);
         }
     }

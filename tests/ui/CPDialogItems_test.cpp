@@ -593,6 +593,29 @@ TEST_F(RecordItemsTest, ACombosUndefinedEntryIsTheMenusOwn) {
     EXPECT_EQ(bare.GetValue(), 9);
 }
 
+// The arrows and backspace move by entries, whatever ids the records bear: from the
+// undefined entry Down shows the first record (id 4, not the record whose id is 1).
+TEST_F(RecordItemsTest, ACombosArrowsStepThroughItsRecordsWhateverTheirIds) {
+    CPDialog d(kDialog);
+    Point position{-1, -1};
+    CPResourceSetComboItem combo(&d, 4, 5, 9054, &set, 0, false, false, false, false, &position, false);
+    const struct {
+        unsigned char key;
+        short id;
+        const char* text;
+    } steps[] = {{kPlatformDownArrowChar, 4, "Banque"}, {kPlatformDownArrowChar, 7, "Caisse"},
+                 {kPlatformDownArrowChar, 9, "Dupont"}, {kPlatformDownArrowChar, 9, "Dupont"},
+                 {kPlatformUpArrowChar, 7, "Caisse"},   {kPlatformBackspaceChar, 0, "Aucun"},
+                 {kPlatformUpArrowChar, 0, "Aucun"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.text);
+        unsigned char key = s.key;
+        EXPECT_TRUE(combo.CharFilter(0, &key));
+        EXPECT_EQ(combo.GetValue(), s.id);
+        EXPECT_EQ(ItemText(d, 4), s.text);
+    }
+}
+
 class LoopTest : public ItemsTest {};
 
 TEST_F(LoopTest, TheCloseBoxIsTheCancelButton) {
