@@ -322,7 +322,7 @@ TEST(CMacFileStream, AJournalLeftByACrashFollowsItsFileAndIsReplayed) {
         MacResourceStorage s(stream.OpenResources(kCPReadWriteAccess));
         for (short i = 1; i <= 5; ++i)
             Add(s, kCATE, i, "n", std::to_string(i));
-        s.SetResourceName(kCATE, 1, (const unsigned char*)"\004lost"); // not written through
+        s.SetResourceName(kCATE, 1, (const unsigned char*)"\004kept"); // written through too
         _exit(0);                                                      // no closing: as if killed
     }
     int status;
@@ -345,7 +345,7 @@ TEST(CMacFileStream, AJournalLeftByACrashFollowsItsFileAndIsReplayed) {
         MacResourceStorage s(stream.OpenResources(kCPReadWriteAccess));
         EXPECT_EQ(s.GetResourcesCount(kCATE), 5);
         unsigned char name[256];
-        EXPECT_EQ(Name(s.GetResourceName(kCATE, 1, name)), "n");
+        EXPECT_EQ(Name(s.GetResourceName(kCATE, 1, name)), "kept");
     }
     EXPECT_FALSE(dir.Has("Archives/._._Courant.journal"));
 
