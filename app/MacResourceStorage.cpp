@@ -165,7 +165,7 @@ void MacResourceStorage::SetResource(uint32_t session, short id, const CPDataEnc
 void MacResourceStorage::SetResourceName(uint32_t session, short id, const unsigned char* name) {
     PlatformJournaledFork& fork = ForkOrThrow(mResRefNum);
     if (!fork.Find(session, id)) throw short(1);
-    CheckWrite(fork.RenameLater(session, id, name));
+    CheckWrite(fork.Rename(session, id, name));
 }
 
 void MacResourceStorage::BeginBatch() {

@@ -1,8 +1,8 @@
 // The live record store: records kept in the resource fork of an open document file
 // (account or group), one fork per store. Record data is stored as the caller hands it,
-// in the big-endian Mac encoding. Every add, change and removal is on disk when the
-// call returns; a renaming, and the removal of a stray record of id 0 when a record set
-// opens, ride on the next such change or on the closing of the fork.
+// in the big-endian Mac encoding. Every add, change, renaming and removal is on disk
+// when the call returns (inside a batch, with its end); the removal of a stray record of
+// id 0 when a record set opens rides on the next such change or on the closing.
 //
 // The fork is a journaled fork of platform/ForkJournal.h, opened by CMacFileStream; the
 // store does not own it. Several stores work on their own forks side by side.

@@ -580,7 +580,7 @@ int16_t PlatformJournaledFork::Set(uint32_t type, int16_t id, std::string_view d
     auto it = mRecords.find(Key(type, id));
     if (it == mRecords.end()) return kResNotFound;
     // The same bytes again change nothing: saving settings that did not change costs
-    // no write (a pending renaming still rides on the next real change or the closing).
+    // no write.
     if (it->second.data == data) return kNoErr;
     const int64_t growth = int64_t(data.size()) - int64_t(it->second.data.size());
     if (int16_t err = Fits(0, 0, growth, 0)) return err;
@@ -610,11 +610,11 @@ int16_t PlatformJournaledFork::RemoveLater(uint32_t type, int16_t id) {
     return kNoErr;
 }
 
-int16_t PlatformJournaledFork::RenameLater(uint32_t type, int16_t id, const unsigned char* name) {
+int16_t PlatformJournaledFork::Rename(uint32_t type, int16_t id, const unsigned char* name) {
     if (!Changeable()) return kWrPermErr;
     auto it = mRecords.find(Key(type, id));
     if (it == mRecords.end()) return kResNotFound;
-    // The name it has already: nothing to carry to the disk.
+    // The name it has already: nothing to write.
     if (name && it->second.hasName &&
         it->second.name == std::string_view(reinterpret_cast<const char*>(name + 1), name[0]))
         return kNoErr;
@@ -622,9 +622,10 @@ int16_t PlatformJournaledFork::RenameLater(uint32_t type, int16_t id, const unsi
     if (int16_t err = Fits(0, (name ? 1 + name[0] : 0) - before, 0, 0)) return err;
     std::string p = PayloadHead(kOpRename, type, id);
     PutName(p, name);
-    if (mWritable) mPending.push_back(std::move(p));
+    if (int16_t err = Write(std::move(p))) return err;
     DoRename(it->second, name != nullptr,
              name ? std::string_view(reinterpret_cast<const char*>(name + 1), name[0]) : std::string_view());
+    MaybeFold();
     return kNoErr;
 }
 

@@ -55,13 +55,14 @@ public:
     // 0 when none is left.
     int16_t UniqueID(uint32_t type);
 
-    // Durable when they return kNoErr.
+    // Durable when they return kNoErr (inside a batch, with its end). Giving a record
+    // the name or the bytes it has writes nothing.
     int16_t Add(uint32_t type, int16_t id, const unsigned char* name, std::string_view data);
     int16_t Set(uint32_t type, int16_t id, std::string_view data);
+    int16_t Rename(uint32_t type, int16_t id, const unsigned char* name);
     int16_t Remove(uint32_t type, int16_t id);
     // In memory at once; on disk with the next durable change or the closing.
     int16_t RemoveLater(uint32_t type, int16_t id);
-    int16_t RenameLater(uint32_t type, int16_t id, const unsigned char* name);
     // Folds the journal into the sidecar now.
     int16_t Checkpoint();
     // Records in the fork, and how many its map could list with the types it has and

@@ -114,6 +114,7 @@ constexpr GoTo kGoTos[] = {
     {2189, 0, GoToState::kUnanswered}, // the accountant's file, run by the group
     {2195, 0, GoToState::kUnanswered}, // the cross report, in a window of its own
     {2197, 0, GoToState::kUnanswered}, // the monthly business summary, in a window of its own
+    {2400, 0, GoToState::kUnanswered}, // synchronising with the other stations, run by the group
     {3025, 1902, GoToState::kUnanswered},
     {3026, 1907, GoToState::kUnanswered},
     {3027, 1903, GoToState::kUnanswered},

@@ -150,7 +150,9 @@ TEST(MacResourceStorage, AWriteThatCannotReachTheDiskIsReportedAndNotKept) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(MacResourceStorage, ARenamingRidesOnTheNextWriteThroughOrTheClosing) {
+// A renaming is on disk when it returns, as an addition or a change is, or with the end
+// of the batch it is made in; the name a record has already costs no write.
+TEST(MacResourceStorage, ARenamingIsOnDiskWhenItReturnsOrWithItsBatch) {
     TempFolder dir;
     {
         OpenDocument doc(dir, "Compte");
@@ -158,14 +160,23 @@ TEST(MacResourceStorage, ARenamingRidesOnTheNextWriteThroughOrTheClosing) {
         Add(doc.store, kCATE, 129, "Autre", "b");
         doc.store.SetResourceName(kCATE, 128, (const unsigned char*)"\007Nouveau");
         EXPECT_EQ(doc.store.GetResourceID(kCATE, (const unsigned char*)"\007Nouveau"), 128);
-        EXPECT_EQ(DurableFork(dir, "Compte").Find(kCATE, 128)->name, "Ancien");
-        doc.store.SetResource(kCATE, 129, kPPC, "c", 1);
         EXPECT_EQ(DurableFork(dir, "Compte").Find(kCATE, 128)->name, "Nouveau");
+        const std::string journal = PlatformForkJournalPath(doc.spec);
+        const size_t written = ReadRaw(journal).size();
+        doc.store.SetResourceName(kCATE, 128, (const unsigned char*)"\007Nouveau");
+        EXPECT_EQ(ReadRaw(journal).size(), written);
+        {
+            MacResourceBatch batch(doc.store);
+            doc.store.SetResourceName(kCATE, 129, (const unsigned char*)"\006Groupe");
+            EXPECT_EQ(DurableFork(dir, "Compte").Find(kCATE, 129)->name, "Autre");
+        }
+        EXPECT_EQ(DurableFork(dir, "Compte").Find(kCATE, 129)->name, "Groupe");
         doc.store.SetResourceName(kCATE, 129, (const unsigned char*)"\004Tard");
     }
     PlatformResourceFork closed;
     int16_t err;
     ASSERT_TRUE(PlatformResourceFork::Parse(SidecarForkBytes(dir, "Compte"), closed, err));
+    EXPECT_EQ(closed.Find(kCATE, 128)->name, "Nouveau");
     EXPECT_EQ(closed.Find(kCATE, 129)->name, "Tard");
 }
 
@@ -311,7 +322,7 @@ TEST(CMacFileStream, AJournalLeftByACrashFollowsItsFileAndIsReplayed) {
         MacResourceStorage s(stream.OpenResources(kCPReadWriteAccess));
         for (short i = 1; i <= 5; ++i)
             Add(s, kCATE, i, "n", std::to_string(i));
-        s.SetResourceName(kCATE, 1, (const unsigned char*)"\004lost"); // not written through
+        s.SetResourceName(kCATE, 1, (const unsigned char*)"\004kept"); // written through too
         _exit(0);                                                      // no closing: as if killed
     }
     int status;
@@ -334,7 +345,7 @@ TEST(CMacFileStream, AJournalLeftByACrashFollowsItsFileAndIsReplayed) {
         MacResourceStorage s(stream.OpenResources(kCPReadWriteAccess));
         EXPECT_EQ(s.GetResourcesCount(kCATE), 5);
         unsigned char name[256];
-        EXPECT_EQ(Name(s.GetResourceName(kCATE, 1, name)), "n");
+        EXPECT_EQ(Name(s.GetResourceName(kCATE, 1, name)), "kept");
     }
     EXPECT_FALSE(dir.Has("Archives/._._Courant.journal"));
 

@@ -38,10 +38,15 @@ TEST(StoreDurability, AWriteWhoseSyncFailsLeavesNothingThatLooksLikeALostChange)
     TempFolder dir;
     OpenDocument doc(dir, "Compte");
     Add(doc.store, 1, "one");
-    // The renaming rides with the next change: two entries in one write, whose sync fails.
-    doc.store.SetResourceName(kCATE, 1, (const unsigned char*)"\006nouveau");
+    // A renaming and a change in one batch: two entries in one write, whose sync fails.
     StoreFaults::FailNextFdatasync();
-    EXPECT_THROW(doc.store.SetResource(kCATE, 1, kPPC, "ONE", 3), CPException);
+    EXPECT_THROW(
+        {
+            MacResourceBatch batch(doc.store);
+            doc.store.SetResourceName(kCATE, 1, (const unsigned char*)"\006nouveau");
+            doc.store.SetResource(kCATE, 1, kPPC, "ONE", 3);
+        },
+        CPException);
     // A crash now: the journal ends after the first record, with no sound entry beyond.
     std::string bytes;
     int16_t err;

@@ -640,7 +640,10 @@ size_t Occurrences(const std::string& text, const std::string& what) {
 // Synchronisation in the program, by event script: with synchronisation off the
 // toolbar's command cannot be given and no file changes; switched on in the group's
 // settings, the synchroniser's opening pass replays the journal station 2 left in the
-// shared folder.
+// shared folder. Then each moment runs its pass: the toolbar's command a whole one and
+// a beep, sending the category made since to station 2 alone; the closing a sending
+// one that leaves no empty journal; the opening again an incoming one, after which the
+// command is still offered, over an account too.
 TEST_F(ProgramRuns, SynchronisationSwitchedOnReplaysWhatTheOtherStationLeft) {
     TempFolder dir, work;
     CopyGroup(dir.Path("g"));
@@ -664,4 +667,21 @@ TEST_F(ProgramRuns, SynchronisationSwitchedOnReplaysWhatTheOtherStationLeft) {
     EXPECT_EQ(Occurrences(log, "Fin de lecture de VUVSync_02_01_00001_240301.xmd"), 1u) << log;
     EXPECT_EQ(FilesOf(sync + "/Réception/Traités"), std::vector<std::string>{"VUVSync_02_01_00001_240301.xmd"});
     EXPECT_TRUE(FilesOf(shared + "/1").empty());
+
+    // The passes in their order: switched on; the command; closed; opened; the command;
+    // closed when the program quits.
+    std::string passes;
+    for (size_t at = log.find("Fin de synchronisation "); at != std::string::npos;
+         at = log.find("Fin de synchronisation ", at + 1))
+        passes += log.compare(at + 23, 3, "Out") == 0 ? "Out " : "In ";
+    EXPECT_EQ(passes, "In In Out Out In In Out Out ") << log;
+    EXPECT_NE(ReadAll(work.path + "/synchro-command.json").find("\"beeps\": 1,"), std::string::npos);
+    EXPECT_NE(ReadAll(work.path + "/synchro-reopened.json").find("\"beeps\": 2,"), std::string::npos);
+    EXPECT_EQ(FilesOf(shared + "/2"), std::vector<std::string>{"VUVSync_01_02_00001_240301.xmd"});
+    const std::string sent = ReadAll(shared + "/2/VUVSync_01_02_00001_240301.xmd");
+    EXPECT_EQ(Occurrences(sent, "<ADD_CATEGORIE>"), 1u) << sent;
+    EXPECT_EQ(Occurrences(sent, "<NAME>Courses</NAME>"), 1u) << sent;
+    EXPECT_EQ(Occurrences(sent, "Durand"), 0u) << sent;
+    EXPECT_EQ(FilesOf(sync + "/Émission/Archivés"), std::vector<std::string>{"VUVSync_01_00_00001_240301.xmd"});
+    EXPECT_TRUE(FilesOf(sync + "/Émission").empty());
 }

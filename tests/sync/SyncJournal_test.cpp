@@ -906,9 +906,7 @@ TEST_F(SyncJournal, AStationKilledAtRandomMomentsKeepsItsJournalInStepWithItsFil
                 const short count = tiers->GetResourcesCount();
                 const short some =
                     count > 0 ? tiers->GetNthResource(short(1 + r() % unsigned(count)), true) : 0;
-                // Names are not tried here: the group keeps a renaming in memory
-                // until it saves, so a station killed may lose it from its file.
-                const unsigned what = count < 3 ? 0 : 1 + r() % 2;
+                const unsigned what = count < 3 ? 0 : 1 + r() % 3;
                 if (what == 0) {
                     UserTiers t;
                     tiers->AddResource(tiers->GetUniqueID(), Mac("T" + std::to_string(i)), &t, sizeof t,
@@ -916,8 +914,10 @@ TEST_F(SyncJournal, AStationKilledAtRandomMomentsKeepsItsJournalInStepWithItsFil
                 } else if (what == 1) {
                     tiers->AddResource(tiers->GetUniqueID(), Mac("U" + std::to_string(i)), &t0, sizeof t0,
                                        nullptr);
-                } else {
+                } else if (what == 2) {
                     tiers->RemoveResource(some);
+                } else {
+                    tiers->SetResourceName(some, Mac("R" + std::to_string(i)));
                 }
             }
         }
@@ -1054,8 +1054,6 @@ std::vector<int32_t> OwnFactures(VUVUserPreferences& group, const std::string& p
     return keys;
 }
 
-constexpr bool kSoakRenames = false;
-
 // One change of the station's own records or invoices (names "P<n>-…", invoices
 // "F<n>-…"): the others' are never touched, so that all changes can meet.
 void SoakChange(VUVUserPreferences& group, int numero, int n, std::mt19937& r) {
@@ -1078,11 +1076,11 @@ void SoakChange(VUVUserPreferences& group, int numero, int n, std::mt19937& r) {
         break;
     }
     case 1: {
-        // The group keeps a renaming in memory until its next durable change or its
-        // closing: a station killed meanwhile would keep the old name that its journal
-        // already sent on. Renamings are left out until the group writes them at once.
-        const std::vector<short> ids = Named(tiers, own + "T");
-        if (kSoakRenames && !ids.empty()) tiers->SetResourceName(pick(ids), Mac(own + "R" + tag));
+        // A third party or a category renamed (the category keeps its prefix).
+        const bool categorie = r() % 2;
+        CPResourceSet* set = categorie ? group.GetCategories() : tiers;
+        const std::vector<short> ids = Named(set, own + (categorie ? "C" : "T"));
+        if (!ids.empty()) set->SetResourceName(pick(ids), Mac(own + (categorie ? "CR" : "R") + tag));
         break;
     }
     case 2: {
