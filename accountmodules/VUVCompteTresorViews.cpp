@@ -557,7 +557,12 @@ void VUVTresorRuleView::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32
 void VUVTresorRuleView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     mModule.FitToView();
     env->ClearGraphicMode();
-    env->Draw3DPlacardBackground(Rect{0, 0, GetHeight(), GetWidth()}, true, true, true);
+    // On screen the scale stands on its band picture, the frame less a pixel at top and bottom.
+    if (!IsPrinting()) {
+        Rect band{1, 0, short(GetHeight() - 1), GetWidth()};
+        env->DrawPicture(kRulePicture, band);
+    }
+    env->ClearGraphicMode();
     DrawScale(env, Rect{0, 0, GetHeight(), GetWidth()}, 0, false);
 }
 

@@ -654,9 +654,11 @@ void VUVDetailListView::DrawLineItem(CPGraphicEnv* env, short line, short column
     env->DrawPicture(name, picture);
 }
 
-bool VUVDetailListView::ClickInLineItem(short line, short columnId, Point, bool doubleClick, short modifiers) {
-    if (!doubleClick || line < 1) return true;
-    SelectOneLine(short(line - 1));
+bool VUVDetailListView::ClickInLineItem(short row, short columnId, Point, bool doubleClick, short modifiers) {
+    // The table hands its row over from 0; the detail counts its lines from 1.
+    if (!doubleClick || row < 0) return true;
+    const int32_t line = int32_t(row) + 1;
+    SelectOneLine(row);
     DetailItem item;
     const bool record = mDetail.GetDetailItem(line, &item) && item.type >= kDetailOperation &&
                         item.type <= kDetailSousOperationTva;

@@ -140,7 +140,7 @@ public:
     // pictures; printed, and for other lines, their texts.
     void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style, bool selected) override;
     void GetLineString(short line, short columnId, unsigned char* text) override;
-    bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
+    bool ClickInLineItem(short row, short columnId, Point where, bool doubleClick, short modifiers) override;
     // The context menu of the lines: copy, export, edit and show the line.
     void LongClickInLine(short line, Point where) override;
     // That menu's commands, 0 for its separator, each with the window's state.

@@ -364,6 +364,18 @@ TEST_F(DetailWindow, FindSelectsTheNextLineTheCriteriaAdmit) {
     EXPECT_EQ(item.operation, courses);
 }
 
+// The table hands a double-clicked row over from 0: the first row is line 1 of the detail,
+// and the line acted on is the one clicked, not the one above it.
+TEST_F(DetailWindow, ADoubleClickActsOnTheRowClicked) {
+    ASSERT_NE(Open(), nullptr);
+    for (short row : {short(0), short(2)}) {
+        List().ClickInLineItem(row, kVUVDetColNote, Point{}, true, 0);
+        std::vector<short> selected;
+        List().GetSelection(selected);
+        EXPECT_EQ(selected, std::vector<short>{row});
+    }
+}
+
 TEST_F(DetailWindow, AStoredLayoutKeepsColumnsItDoesNotKnowAndGainsTheMissingOnes) {
     CPResourceSet* set = group->GetListColumns();
     ASSERT_NE(set, nullptr);
