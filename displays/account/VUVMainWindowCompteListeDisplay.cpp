@@ -1,22 +1,11 @@
 #include "displays/account/VUVMainWindowCompteListeDisplay.h"
 
-#include "cocoa/CocoaListViewController.h"
-#include "core/CocoaStrings.h"
 #include "mainwindow/VUVMainWindow.h"
-#include "platform/wm/PlatformWindow.h"
-#include "ui/CPControl.h"
 #include "ui/CPDataViewerPanes.h"
-#include "ui/CPSimplePanes.h"
-#include "ui/CPViewToolbarView.h"
-#include "ui/CPWindow.h"
 
 namespace {
 
-constexpr long kFollowWidth = 16, kFollowSize = 16 | 32;
-constexpr short kStripHeight = 34, kButtonTop = 3, kButtonWidth = 40, kButtonHeight = 26, kBottomHeight = 16;
-enum : uint32_t { kAddCommand = 950, kModifyCommand = 951, kDeleteCommand = 952, kSortCommand = 955,
-                  kDefaultColumnsCommand = 600 };
-enum : uint32_t { kStripID = 1, kListID = 2, kBottomID = 6 };
+enum : uint32_t { kStripID = 1, kListID = 2 };
 
 // Each display: the list it shows and the tips of its add, delete and edit buttons.
 struct ListeDisplay {
@@ -49,14 +38,6 @@ const ListeDisplay* Find(short id) {
     return nullptr;
 }
 
-struct Text {
-    explicit Text(const char* utf8) { stringToPString(utf8, p); }
-    operator const unsigned char*() const { return p; }
-    unsigned char p[256] = {};
-};
-
-CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
-
 } // namespace
 
 bool VUVMainWindowCompteListeDisplay::sKindOf(short display, VUVCompteListeKind* kind) {
@@ -69,67 +50,29 @@ VUVMainWindowCompteListeDisplay::VUVMainWindowCompteListeDisplay(VUVMainWindow* 
                                                                  short display, CPContainerView* area,
                                                                  VUVCompte* compte, VUVCompteListeKind kind)
     : VUVCompteListe(window->GetSupervisor(), *compte, kind),
-      VUVMainWindowCompteDisplay_T<VUVCompteListe>(window, documentItem, display, area, compte, this) {
-    CPWindow* host = WindowOf(window);
-    mStrip.reset(new CPViewToolbarView(host, area, kStripID, 0, 0, -1, kStripHeight, kFollowWidth, false));
-    mList.reset(MakeListView(host, area, kListID, kStripHeight).release());
-    if (CPContainerView* bottom = window->GetBottomView())
-        mBottom.reset(new CPDataViewerBottomView(this, host, bottom, kBottomID, 0, 0, -1, kBottomHeight, kFollowSize));
-    AddToolbarItems(mStrip.get());
-    IDataViewer(host);
+      VUVMainWindowCompteDisplay_T<VUVCompteListe>(window, documentItem, display, area, compte, this),
+      mPanes(kStripID, kListID) {
+    mPanes.Build(window, area, this, [this](CPWindow* host, CPContainerView* where, uint32_t id, short top) {
+        return MakeListView(host, where, id, top).release();
+    });
+    AddToolbarItems(mPanes.Strip());
+    IDataViewer(window->GetWindow());
 }
 
-VUVMainWindowCompteListeDisplay::~VUVMainWindowCompteListeDisplay() {
-    // The panes go before the viewer whose slots they fill.
-    mBottom.reset();
-    mList.reset();
-    mStrip.reset();
-}
+VUVMainWindowCompteListeDisplay::~VUVMainWindowCompteListeDisplay() { mPanes.Release(); }
 
 void VUVMainWindowCompteListeDisplay::AddToolbarItems(CPViewToolbarView* strip) {
     const ListeDisplay* tips = Find(GetDisplayID());
-    if (!strip || !tips) return;
-    CPWindow* host = WindowOf(GetMainWindow());
-    const unsigned char none[1] = {0};
-    const auto button = [&](const char* image, const char* tip, uint32_t command, CPCommandHandler* handler,
-                            CPBroadcaster* source, VUVViewToolbarItemPosition side, uint32_t id) {
-        auto* made = new CPImageButton(Text(image), Text(tip), handler, source, command, host, strip, id, 0, kButtonTop,
-                                       kButtonWidth, kButtonHeight, 12, kCPMomentaryButton, none);
-        strip->AddControl(made, side);
-        made->UpdateState();
-        return made;
-    };
-    CPCommandHandler* viewer = static_cast<VUVCompteListe*>(this);
-    CPBroadcaster* source = static_cast<CPBroadcaster*>(this);
-    mAdd = button("vtb_add.tiff", tips->add, kAddCommand, viewer, source, kVUVViewToolbarLeft, 1);
-    mDelete = button("vtb_delete.tiff", tips->remove, kDeleteCommand, viewer, source, kVUVViewToolbarLeft, 1);
-    mEdit = button("vtb_edit.tiff", tips->edit, kModifyCommand, viewer, source, kVUVViewToolbarLeft, 1);
-    mSort = button("vtb_sort_alpha.tiff", "Trier par ordre alphabétique", kSortCommand, viewer, source,
-                   kVUVViewToolbarLeft, 4);
-    button("vtb_list_default_columns.tiff", "Présentation d'origine", kDefaultColumnsCommand, mList.get(), nullptr,
-           kVUVViewToolbarRight, 4);
+    if (!tips) return;
+    mPanes.AddButtons(GetMainWindow(), strip, {tips->add, tips->remove, tips->edit},
+                      static_cast<VUVCompteListe*>(this), static_cast<CPBroadcaster*>(this));
 }
 
-void VUVMainWindowCompteListeDisplay::SetState(VUVDisplayState* state) {
-    if (!state || !mList) return;
-    mList->ScrollTo(short(state->listPosition & 0xFFFF));
-    mList->SetSelection(state->listSelection);
-}
+void VUVMainWindowCompteListeDisplay::SetState(VUVDisplayState* state) { mPanes.SetState(state); }
 
-VUVDisplayState* VUVMainWindowCompteListeDisplay::GetState() {
-    auto* state = new VUVDisplayState;
-    if (mList) {
-        state->listPosition = mList->GetScrollPosition();
-        mList->GetSelection(state->listSelection);
-    }
-    return state;
-}
+VUVDisplayState* VUVMainWindowCompteListeDisplay::GetState() { return mPanes.GetState(); }
 
-void VUVMainWindowCompteListeDisplay::BecomeTheTarget() {
-    CPWindow* host = WindowOf(GetMainWindow());
-    if (host && mList && host->GetCocoaWindow())
-        host->GetCocoaWindow()->MakeFirstResponder(mList->GetListController()->tableView());
-}
+void VUVMainWindowCompteListeDisplay::BecomeTheTarget() { mPanes.Focus(GetMainWindow()); }
 
 VUVMainWindowDisplay* VUVMakeCompteListeDisplay(VUVMainWindow& window, short documentItem, short id,
                                                 CPContainerView* area, VUVCompte& compte) {

@@ -5,13 +5,9 @@
 // bar; commands and keys reach the list after the account's go-to commands.
 #pragma once
 
+#include "displays/VUVRecordListPanes.h"
 #include "displays/account/VUVMainWindowCompteDisplay.h"
 #include "prefs/VUVCompteListes.h"
-
-class CPDataViewerBottomView;
-class CPDataViewerListView;
-class CPImageButton;
-class CPViewToolbarView;
 
 class VUVMainWindowCompteListeDisplay : public VUVCompteListe, public VUVMainWindowCompteDisplay_T<VUVCompteListe> {
 public:
@@ -24,20 +20,14 @@ public:
     VUVDisplayState* GetState() override;
     void BecomeTheTarget() override;
 
-    CPDataViewerListView* GetList() const { return mList.get(); }
-    CPViewToolbarView* GetStrip() const { return mStrip.get(); }
+    CPDataViewerListView* GetList() const { return mPanes.List(); }
+    CPViewToolbarView* GetStrip() const { return mPanes.Strip(); }
 
     // The list a display id shows; false for an id that is not one of these displays.
     static bool sKindOf(short display, VUVCompteListeKind* kind);
 
 private:
-    VUVDisplayPane<CPViewToolbarView> mStrip; // deletes its buttons
-    VUVDisplayPane<CPDataViewerListView> mList;
-    VUVDisplayPane<CPDataViewerBottomView> mBottom;
-    CPImageButton* mAdd = nullptr;
-    CPImageButton* mDelete = nullptr;
-    CPImageButton* mEdit = nullptr;
-    CPImageButton* mSort = nullptr;
+    VUVRecordListPanes mPanes;
 };
 
 VUVMainWindowDisplay* VUVMakeCompteListeDisplay(VUVMainWindow& window, short documentItem, short id,

@@ -4,14 +4,10 @@
 // bottom bar. Commands and keys reach the list after the group's go-to commands.
 #pragma once
 
+#include "displays/VUVRecordListPanes.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "mainwindow/VUVUserDataViewer.h"
 #include "prefs/VUVUserListes.h"
-
-class CPDataViewerBottomView;
-class CPDataViewerListView;
-class CPImageButton;
-class CPViewToolbarView;
 
 class VUVMainWindowGroupeModesDisplay : public VUVUserModesListe,
                                         public VUVMainWindowGroupeDisplay_T<VUVUserDataViewer> {
@@ -25,17 +21,11 @@ public:
     VUVDisplayState* GetState() override;
     void BecomeTheTarget() override;
 
-    CPDataViewerListView* GetModesList() const { return mList.get(); }
-    CPViewToolbarView* GetStrip() const { return mStrip.get(); }
+    CPDataViewerListView* GetModesList() const { return mPanes.List(); }
+    CPViewToolbarView* GetStrip() const { return mPanes.Strip(); }
 
 private:
-    VUVDisplayPane<CPViewToolbarView> mStrip; // deletes its buttons
-    VUVDisplayPane<CPDataViewerListView> mList;
-    VUVDisplayPane<CPDataViewerBottomView> mBottom;
-    CPImageButton* mAdd = nullptr;
-    CPImageButton* mDelete = nullptr;
-    CPImageButton* mEdit = nullptr;
-    CPImageButton* mSort = nullptr;
+    VUVRecordListPanes mPanes;
 };
 
 VUVMainWindowDisplay* VUVMakeGroupeModesDisplay(VUVMainWindow& window, short documentItem, short id,

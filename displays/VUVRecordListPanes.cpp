@@ -1,0 +1,92 @@
+#include "displays/VUVRecordListPanes.h"
+
+#include "cocoa/CocoaListViewController.h"
+#include "core/CocoaStrings.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowDisplay.h"
+#include "platform/wm/PlatformWindow.h"
+#include "ui/CPControl.h"
+#include "ui/CPDataViewerPanes.h"
+#include "ui/CPSimplePanes.h"
+#include "ui/CPViewToolbarView.h"
+#include "ui/CPWindow.h"
+
+namespace {
+
+constexpr long kFollowWidth = 16, kFollowSize = 16 | 32;
+constexpr short kStripHeight = 34, kButtonTop = 3, kButtonWidth = 40, kButtonHeight = 26, kBottomHeight = 16;
+enum : uint32_t { kAddCommand = 950, kModifyCommand = 951, kDeleteCommand = 952, kSortCommand = 955,
+                  kDefaultColumnsCommand = 600 };
+enum : uint32_t { kBottomID = 6 };
+
+struct Text {
+    explicit Text(const char* utf8) { stringToPString(utf8, p); }
+    operator const unsigned char*() const { return p; }
+    unsigned char p[256] = {};
+};
+
+CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
+
+} // namespace
+
+VUVRecordListPanes::VUVRecordListPanes(uint32_t stripID, uint32_t listID) : mStripID(stripID), mListID(listID) {}
+
+VUVRecordListPanes::~VUVRecordListPanes() { Release(); }
+
+void VUVRecordListPanes::Build(VUVMainWindow* window, CPContainerView* area, CPDataViewer* viewer,
+                               const ListMaker& makeList) {
+    CPWindow* host = WindowOf(window);
+    mStrip.reset(new CPViewToolbarView(host, area, mStripID, 0, 0, -1, kStripHeight, kFollowWidth, false));
+    mList.reset(makeList(host, area, mListID, kStripHeight));
+    if (CPContainerView* bottom = window ? window->GetBottomView() : nullptr)
+        mBottom.reset(
+            new CPDataViewerBottomView(viewer, host, bottom, kBottomID, 0, 0, -1, kBottomHeight, kFollowSize));
+}
+
+void VUVRecordListPanes::AddButtons(VUVMainWindow* window, CPViewToolbarView* strip, const Tips& tips,
+                                    CPCommandHandler* handler, CPBroadcaster* source) {
+    if (!strip) return;
+    CPWindow* host = WindowOf(window);
+    const unsigned char none[1] = {0};
+    const auto button = [&](const char* image, const char* tip, uint32_t command, CPCommandHandler* to,
+                            CPBroadcaster* from, VUVViewToolbarItemPosition side, uint32_t id) {
+        auto* made = new CPImageButton(Text(image), Text(tip), to, from, command, host, strip, id, 0, kButtonTop,
+                                       kButtonWidth, kButtonHeight, 12, kCPMomentaryButton, none);
+        strip->AddControl(made, side);
+        made->UpdateState();
+    };
+    button("vtb_add.tiff", tips.add, kAddCommand, handler, source, kVUVViewToolbarLeft, 1);
+    button("vtb_delete.tiff", tips.remove, kDeleteCommand, handler, source, kVUVViewToolbarLeft, 1);
+    button("vtb_edit.tiff", tips.edit, kModifyCommand, handler, source, kVUVViewToolbarLeft, 1);
+    button("vtb_sort_alpha.tiff", "Trier par ordre alphabétique", kSortCommand, handler, source, kVUVViewToolbarLeft,
+           4);
+    button("vtb_list_default_columns.tiff", "Présentation d'origine", kDefaultColumnsCommand, mList.get(), nullptr,
+           kVUVViewToolbarRight, 4);
+}
+
+void VUVRecordListPanes::Release() {
+    mBottom.reset();
+    mList.reset();
+    mStrip.reset();
+}
+
+void VUVRecordListPanes::SetState(VUVDisplayState* state) {
+    if (!state || !mList) return;
+    mList->ScrollTo(short(state->listPosition & 0xFFFF));
+    mList->SetSelection(state->listSelection);
+}
+
+VUVDisplayState* VUVRecordListPanes::GetState() {
+    auto* state = new VUVDisplayState;
+    if (mList) {
+        state->listPosition = mList->GetScrollPosition();
+        mList->GetSelection(state->listSelection);
+    }
+    return state;
+}
+
+void VUVRecordListPanes::Focus(VUVMainWindow* window) {
+    CPWindow* host = WindowOf(window);
+    if (host && mList && host->GetCocoaWindow())
+        host->GetCocoaWindow()->MakeFirstResponder(mList->GetListController()->tableView());
+}

@@ -1,0 +1,63 @@
+// The panes of a main-window display that shows a list of records under a strip of
+// buttons: the strip (add, delete, edit and sort on the left, the default columns on the
+// right), the list, and its line counts in the window's bottom bar. The display is the
+// viewer the panes fill: it makes the panes once it is whole and lets them go first.
+#pragma once
+
+#include "displays/group/VUVMainWindowGroupeDisplay.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CPBroadcaster;
+class CPCommandHandler;
+class CPContainerView;
+class CPDataViewer;
+class CPDataViewerBottomView;
+class CPDataViewerListView;
+class CPImageButton;
+class CPViewToolbarView;
+class CPWindow;
+class VUVMainWindow;
+struct VUVDisplayState;
+
+class VUVRecordListPanes {
+public:
+    // The tips of the add, delete and edit buttons (UTF-8).
+    struct Tips {
+        const char* add;
+        const char* remove;
+        const char* edit;
+    };
+    // The list, made by the display (it names it for screen readers) at the given place.
+    using ListMaker =
+        std::function<CPDataViewerListView*(CPWindow* host, CPContainerView* area, uint32_t id, short top)>;
+
+    // stripID and listID: the panes' ids in the display's area.
+    VUVRecordListPanes(uint32_t stripID, uint32_t listID);
+    ~VUVRecordListPanes();
+
+    // Makes the strip, the list and the bottom bar's counts for the viewer.
+    void Build(VUVMainWindow* window, CPContainerView* area, CPDataViewer* viewer, const ListMaker& makeList);
+    // Puts the buttons in a strip: the record commands go to handler, their states come
+    // from source; the default columns go to the list.
+    void AddButtons(VUVMainWindow* window, CPViewToolbarView* strip, const Tips& tips, CPCommandHandler* handler,
+                    CPBroadcaster* source);
+    // The panes go before the viewer whose slots they fill.
+    void Release();
+
+    void SetState(VUVDisplayState* state);
+    VUVDisplayState* GetState();
+    // The list takes the keyboard.
+    void Focus(VUVMainWindow* window);
+
+    CPDataViewerListView* List() const { return mList.get(); }
+    CPViewToolbarView* Strip() const { return mStrip.get(); }
+
+private:
+    uint32_t mStripID, mListID;
+    VUVDisplayPane<CPViewToolbarView> mStrip; // deletes its buttons
+    VUVDisplayPane<CPDataViewerListView> mList;
+    VUVDisplayPane<CPDataViewerBottomView> mBottom;
+};
