@@ -7,7 +7,6 @@
 #include "platform/ResourceFile.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
 
@@ -202,12 +201,13 @@ void CPFileStream::GetDisplayName(unsigned char* out) {
 void CPReadFileIntoStream(const FSSpec& file, CPHandleStream& into) {
     CPFileStream source(file);
     source.Open(kCPReadAccess);
-    std::string all(size_t(std::max<int32_t>(source.GetLength(), 0)), '\0');
-    int32_t n = int32_t(all.size());
-    if (n) source.ReadData(all.data(), &n);
+    // Read straight into the stream's memory: no second copy of a whole statement.
+    int32_t n = std::max<int32_t>(source.GetLength(), 0);
+    into.SetLength(n);
+    char** bytes = into;
+    if (n > 0 && (!bytes || into.GetLength() != n)) throw CPException(kMemFullErr);
+    if (n > 0) source.ReadData(*bytes, &n);
     source.Close();
-    into.SetLength(0);
-    into.SetMarker(0, kCPFromStart);
-    if (n > 0) into.WriteData(all.data(), &n);
+    into.SetLength(std::max<int32_t>(n, 0)); // a file that shrank meanwhile gives what was read
     into.SetMarker(0, kCPFromStart);
 }

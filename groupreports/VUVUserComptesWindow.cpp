@@ -1237,7 +1237,7 @@ bool VUVUserComptesListView::ForeignDrop(PlatformDragSession& session) {
 
 namespace {
 
-enum : short { kMenuTexts = 275, kFontsItem = 4, kSizesItem = 5, kFontsMenuId = 250, kSizesMenuId = 251 };
+enum : short { kFontsMenuId = 250, kSizesMenuId = 251 };
 
 } // namespace
 
@@ -1265,20 +1265,7 @@ void VUVUserComptesDisplayView::BuildMenu(CPMenu& menu, std::vector<short>& colu
         columns.push_back(id);
     }
     menu.AddSeparator(false);
-    const CPString fonts(kMenuTexts, kFontsItem);
-    const CPString sizes(kMenuTexts, kSizesItem);
-    try {
-        if (!mFontsMenu) mFontsMenu = std::make_unique<CPTextFontsMenu>();
-        if (!mSizesMenu) mSizesMenu = std::make_unique<CPTextSizesMenu>();
-        mFontsMenu->SetTextFont(mModule.GetTextFont());
-        mSizesMenu->SetTextSize(mModule.GetTextSize());
-        menu.AddSubMenuItem(fonts, true, *mFontsMenu);
-        menu.AddSubMenuItem(sizes, true, *mSizesMenu);
-    } catch (const CPException&) {
-        // Without their resources the two items stay, disabled.
-        menu.AddItem(fonts, false, false, false);
-        menu.AddItem(sizes, false, false, false);
-    }
+    mTextMenus.AddTo(menu, mModule.GetTextFont(), mModule.GetTextSize());
     SetupHeaderMenuManager(menu, mModule.GetUserPrefs().GetUserColumns(), nullptr);
 }
 
@@ -1292,12 +1279,12 @@ void VUVUserComptesDisplayView::HandleChoice(short k, short menuId, short item, 
         return;
     }
     if (k <= n + 3) {
-        if (menuId == kFontsMenuId && mFontsMenu) {
+        if (menuId == kFontsMenuId && mTextMenus.Fonts()) {
             Str255 name = {};
-            mFontsMenu->GetTextFont(item, name);
+            mTextMenus.Fonts()->GetTextFont(item, name);
             mModule.SetTextFont(name);
-        } else if (menuId == kSizesMenuId && mSizesMenu) {
-            mModule.SetTextSize(mSizesMenu->GetTextSize(item));
+        } else if (menuId == kSizesMenuId && mTextMenus.Sizes()) {
+            mModule.SetTextSize(mTextMenus.Sizes()->GetTextSize(item));
         }
         return;
     }

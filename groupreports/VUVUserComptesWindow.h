@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/CPBroadcastArray.h"
+#include "mainwindow/VUVColumnHeader.h"
 #include "mainwindow/VUVUserModule.h"
 #include "records/MontantSet.h"
 #include "records/UserCompte.h"
@@ -303,8 +304,7 @@ public:
 
 private:
     VUVUserComptes& mModule;
-    std::unique_ptr<CPTextFontsMenu> mFontsMenu;
-    std::unique_ptr<CPTextSizesMenu> mSizesMenu;
+    VUVTextMenus mTextMenus;
 };
 
 // Shows the group's accounts window, in its own window when none is shown yet.

@@ -784,7 +784,7 @@ bool VUVInternetDataListView::ForeignDrop(PlatformDragSession& session) {
 
 namespace {
 
-enum : short { kMenuTexts = 275, kFontsItem = 4, kSizesItem = 5, kFontsMenuId = 250, kSizesMenuId = 251 };
+enum : short { kFontsMenuId = 250, kSizesMenuId = 251 };
 
 } // namespace
 
@@ -807,20 +807,7 @@ void VUVInternetDisplayView::BuildMenu(CPMenu& menu, std::vector<short>& columns
         columns.push_back(id);
     }
     menu.AddSeparator(false);
-    const CPString fonts(kMenuTexts, kFontsItem);
-    const CPString sizes(kMenuTexts, kSizesItem);
-    try {
-        if (!mFontsMenu) mFontsMenu = std::make_unique<CPTextFontsMenu>();
-        if (!mSizesMenu) mSizesMenu = std::make_unique<CPTextSizesMenu>();
-        mFontsMenu->SetTextFont(mList.GetTextFont());
-        mSizesMenu->SetTextSize(mList.GetTextSize());
-        menu.AddSubMenuItem(fonts, true, *mFontsMenu);
-        menu.AddSubMenuItem(sizes, true, *mSizesMenu);
-    } catch (const CPException&) {
-        // Without their resources the two items stay, disabled.
-        menu.AddItem(fonts, false, false, false);
-        menu.AddItem(sizes, false, false, false);
-    }
+    mTextMenus.AddTo(menu, mList.GetTextFont(), mList.GetTextSize());
     SetupHeaderMenuManager(menu, mList.GetGlobalColumns(), mList.GetLocalColumns());
 }
 
@@ -844,8 +831,8 @@ void VUVInternetDisplayView::HandleChoice(short k, short menuId, short item, con
         return;
     }
     if (k <= n + 3) {
-        if (menuId == kFontsMenuId && mFontsMenu) mList.SetTextFont(mFontsMenu->GetTextFont(item));
-        else if (menuId == kSizesMenuId && mSizesMenu) mList.SetTextSize(mSizesMenu->GetTextSize(item));
+        if (menuId == kFontsMenuId && mTextMenus.Fonts()) mList.SetTextFont(mTextMenus.Fonts()->GetTextFont(item));
+        else if (menuId == kSizesMenuId && mTextMenus.Sizes()) mList.SetTextSize(mTextMenus.Sizes()->GetTextSize(item));
         return;
     }
     bool reset = false;

@@ -286,8 +286,7 @@ public:
 
 private:
     VUVInternetListView& mList;
-    std::unique_ptr<CPTextFontsMenu> mFontsMenu;
-    std::unique_ptr<CPTextSizesMenu> mSizesMenu;
+    VUVTextMenus mTextMenus;
 };
 
 // The operations' corner: the standard list's chooser, without help.

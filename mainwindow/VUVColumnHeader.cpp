@@ -289,6 +289,26 @@ bool VUVColumnDisplayView::GetHelp(Point, unsigned char* text, Rect* r) {
     return true;
 }
 
+VUVTextMenus::VUVTextMenus() = default;
+VUVTextMenus::~VUVTextMenus() = default;
+
+void VUVTextMenus::AddTo(CPMenu& menu, short font, short size) {
+    const CPString fonts(kMenuTexts, kFontsItem);
+    const CPString sizes(kMenuTexts, kSizesItem);
+    try {
+        if (!mFonts) mFonts = std::make_unique<CPTextFontsMenu>();
+        if (!mSizes) mSizes = std::make_unique<CPTextSizesMenu>();
+        mFonts->SetTextFont(font);
+        mSizes->SetTextSize(size);
+        menu.AddSubMenuItem(fonts, true, *mFonts);
+        menu.AddSubMenuItem(sizes, true, *mSizes);
+    } catch (const CPException&) {
+        // Without their resources the two items stay, disabled.
+        menu.AddItem(fonts, false, false, false);
+        menu.AddItem(sizes, false, false, false);
+    }
+}
+
 void VUVColumnDisplayView::BuildMenu(CPMenu& menu, std::vector<short>& columns) {
     columns.clear();
     VUVColumnHeader* header = GetColumnHeader();
@@ -303,20 +323,7 @@ void VUVColumnDisplayView::BuildMenu(CPMenu& menu, std::vector<short>& columns) 
         columns.push_back(id);
     }
     menu.AddSeparator(false);
-    const CPString fonts(kMenuTexts, kFontsItem);
-    const CPString sizes(kMenuTexts, kSizesItem);
-    try {
-        if (!mFontsMenu) mFontsMenu = std::make_unique<CPTextFontsMenu>();
-        if (!mSizesMenu) mSizesMenu = std::make_unique<CPTextSizesMenu>();
-        mFontsMenu->SetTextFont(GetTextFont());
-        mSizesMenu->SetTextSize(GetTextSize());
-        menu.AddSubMenuItem(fonts, true, *mFontsMenu);
-        menu.AddSubMenuItem(sizes, true, *mSizesMenu);
-    } catch (const CPException&) {
-        // Without their resources the two items stay, disabled.
-        menu.AddItem(fonts, false, false, false);
-        menu.AddItem(sizes, false, false, false);
-    }
+    mTextMenus.AddTo(menu, GetTextFont(), GetTextSize());
     SetupHeaderMenuManager(menu, GetGlobalColumns(), GetLocalColumns());
 }
 
@@ -341,12 +348,12 @@ void VUVColumnDisplayView::HandleChoice(short k, short menuId, short item, const
         return;
     }
     if (k <= n + 3) {
-        if (menuId == kFontsMenuId && mFontsMenu) {
+        if (menuId == kFontsMenuId && mTextMenus.Fonts()) {
             Str255 name = {};
-            mFontsMenu->GetTextFont(item, name);
+            mTextMenus.Fonts()->GetTextFont(item, name);
             SetTextFont(name);
-        } else if (menuId == kSizesMenuId && mSizesMenu) {
-            SetTextSize(mSizesMenu->GetTextSize(item));
+        } else if (menuId == kSizesMenuId && mTextMenus.Sizes()) {
+            SetTextSize(mTextMenus.Sizes()->GetTextSize(item));
         }
         return;
     }

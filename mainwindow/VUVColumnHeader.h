@@ -181,6 +181,22 @@ private:
 
 // The corner button over the list's scroller: the columns to show, the list's font and
 // size, and the saved column layouts.
+// The corner menus' "Police" and "Taille" sub-menus, made when first shown and kept.
+class VUVTextMenus {
+public:
+    VUVTextMenus();
+    ~VUVTextMenus();
+    // Appends both sub-menus with the list's font and size checked; without their
+    // resources the two items stay, disabled.
+    void AddTo(CPMenu& menu, short font, short size);
+    CPTextFontsMenu* Fonts() const { return mFonts.get(); }
+    CPTextSizesMenu* Sizes() const { return mSizes.get(); }
+
+private:
+    std::unique_ptr<CPTextFontsMenu> mFonts;
+    std::unique_ptr<CPTextSizesMenu> mSizes;
+};
+
 class VUVColumnDisplayView : public CPListWithHeaderDisplayView {
 public:
     VUVColumnDisplayView(CPListWithHeaderView* list, CPWindow* window, CPPane* parent, uint32_t id, Rect frame,
@@ -212,6 +228,5 @@ protected:
     virtual Point ChooserPlace() { return Point{GetHeight(), 0}; }
 
 private:
-    std::unique_ptr<CPTextFontsMenu> mFontsMenu;
-    std::unique_ptr<CPTextSizesMenu> mSizesMenu;
+    VUVTextMenus mTextMenus;
 };
