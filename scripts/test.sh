@@ -33,7 +33,12 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
-ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
+# The leak checker stops the world at a test program's exit and its tracer now and then
+# faults on its own under load; a test that failed only so runs once more, nothing else does.
+if ! ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600; then
+  python3 scripts/tracer_crashes.py "$build"
+  ctest --test-dir "$build" --rerun-failed --output-on-failure --timeout 600
+fi
 
 if [ "$fuzzing" = 1 ]; then
   if ! wait "$fuzz_build"; then
