@@ -12,7 +12,29 @@ target_compile_definitions(kambrio_platform PRIVATE KAMBRIO_ICU_I18N_LIBRARY="${
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KAMBRIO_GFX REQUIRED IMPORTED_TARGET
   cairo cairo-pdf pangocairo gdk-pixbuf-2.0 fontconfig)
-target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_GFX)
+# They are not linked but loaded with the first call into them (they and what they bring
+# are most of what a start would map): the program calls them through stubs made from
+# platform/gfx/drawing_functions.txt (cmake/lazy_stubs.py; x86-64), and
+# platform/gfx/PlatformDrawingLibraries.cpp loads them by their run-time names.
+target_include_directories(kambrio_platform PRIVATE ${KAMBRIO_GFX_INCLUDE_DIRS})
+set(drawing_sonames "")
+foreach(library ${KAMBRIO_GFX_LINK_LIBRARIES})
+  kambrio_soname(soname ${library})
+  list(APPEND drawing_sonames ${soname})
+endforeach()
+list(JOIN drawing_sonames ":" drawing_sonames)
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/gfx/PlatformDrawingLibraries.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS "KAMBRIO_DRAWING_LIBRARIES=\"${drawing_sonames}\"")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(drawing_stubs ${CMAKE_BINARY_DIR}/generated/DrawingStubs.cpp)
+add_custom_command(OUTPUT ${drawing_stubs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/lazy_stubs.py
+          ${CMAKE_SOURCE_DIR}/platform/gfx/drawing_functions.txt ${drawing_stubs} kmb_drawing
+  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/lazy_stubs.py ${CMAKE_SOURCE_DIR}/platform/gfx/drawing_functions.txt
+  VERBATIM)
+target_sources(kambrio_platform PRIVATE ${drawing_stubs})
+set_source_files_properties(${drawing_stubs} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # poppler is loaded on the first PDF (it and what it needs are large): headers only here.
 pkg_check_modules(KAMBRIO_POPPLER REQUIRED poppler-glib)
 target_include_directories(kambrio_platform PRIVATE ${KAMBRIO_POPPLER_INCLUDE_DIRS})

@@ -35,6 +35,16 @@ def has(pid, prefix):
     return any(name.startswith(prefix) for name in mapped(pid))
 
 
+def eventually(condition, seconds=20):
+    """Whether the condition holds within the time (a loaded machine is slow to load)."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.1)
+    return True
+
+
 checks = ds.Checks()
 with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
     for with_web_engine in (True, False):
@@ -49,19 +59,22 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         program = subprocess.Popen([ds.PROGRAM], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=errors)
         try:
             window = ds.window_titled(desktop, program.pid, "Kambrio")
-            time.sleep(1)
             checks.check(has(program.pid, "kambrio-desktop.so") and has(program.pid, "libgtk-3"),
                          "the main window shows with the presenter's module and GTK")
-            checks.check(not has(program.pid, "libOSMesa"), "no off-screen GL before the first GL scene")
             if with_web_engine:
-                checks.check(has(program.pid, "kambrio-webkit.so") and has(program.pid, "libwebkit2gtk"),
+                checks.check(eventually(lambda: has(program.pid, "kambrio-webkit.so")
+                                        and has(program.pid, "libwebkit2gtk")),
                              "the display area's web view loads the web engine")
             else:
-                errors.flush()
-                errors.seek(0)
-                said = errors.read()
-                checks.check("kambrio-webkit.so ne peut pas être chargée" in said and "moteur web" in said,
-                             "the missing web engine's module is named: " + said.strip())
+                def said():
+                    errors.flush()
+                    errors.seek(0)
+                    return errors.read()
+                checks.check(eventually(lambda: "kambrio-webkit.so ne peut pas être chargée" in said()
+                                        and "moteur web" in said()),
+                             "the missing web engine's module is named: " + said().strip())
+            checks.check(not has(program.pid, "libOSMesa"), "no off-screen GL before the first GL scene")
+            if not with_web_engine:
                 checks.check(program.poll() is None and not has(program.pid, "libwebkit2gtk"),
                              "without it the program goes on")
             status = ds.quit_from_strip(desktop, window, program)

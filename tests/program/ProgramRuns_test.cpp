@@ -557,7 +557,8 @@ TEST_F(ProgramRuns, ADetailWindowListsTheOperationsOfATotalAndClosesWithItsAccou
 }
 
 // The desktop's large libraries (the presenter with GTK and ATK, the web engine, the
-// off-screen GL with the compiler it brings, the network library) are loaded at their
+// off-screen GL with the compiler it brings, the network library) and the drawing ones
+// (cairo, pango, gdk-pixbuf, fontconfig and the GLib under them) are loaded at their
 // first use: the program needs none of them to start (what --help maps), and a headless
 // run over the sample group, with windows, a register and a web pane, has none mapped at
 // its end.
@@ -566,7 +567,8 @@ TEST_F(ProgramRuns, AHeadlessRunMapsNoneOfTheDesktopLibraries) {
     const ProgramRun needed = RunProgram({"--help"}, work.path, false, {"LD_TRACE_LOADED_OBJECTS=1"});
     ASSERT_NE(needed.out.find("libc.so"), std::string::npos) << needed.out;
     for (const char* library : {"libgtk-3", "libgdk-3", "libatk", "libwebkit2gtk", "libjavascriptcoregtk", "libOSMesa",
-                                "libLLVM", "libGLU", "libcurl"})
+                                "libLLVM", "libGLU", "libcurl", "libcairo", "libpango", "libgdk_pixbuf",
+                                "libfontconfig", "libharfbuzz", "libglib", "libgobject"})
         EXPECT_EQ(needed.out.find(library), std::string::npos) << library << " is needed at start:\n" << needed.out;
 
     TempFolder dir;
