@@ -77,8 +77,10 @@ VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeRecettesParClientsDisplay, VUVUserR
 VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeDepensesParAffectationsDisplay, VUVUserDepensesAffectationsSuiviCroise);
 VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeDepensesParAffairesDisplay, VUVUserDepensesAffairesSuiviCroise);
 VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeDepensesParFournisseursDisplay, VUVUserDepensesFournisseursSuiviCroise);
-VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeResultatParAffectationsDisplay, VUVUserRecettesAffectationsSuiviCroise);
-VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeResultatParAffairesDisplay, VUVUserRecettesAffairesSuiviCroise);
+// The results cross every category, income and expenses together, as their commands'
+// own windows do.
+VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeResultatParAffectationsDisplay, VUVUserCategoriesAffectationsSuiviCroise);
+VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeResultatParAffairesDisplay, VUVUserCategoriesAffairesSuiviCroise);
 VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeAffectationsParCategoriesDisplay,
                           VUVUserAffectationsCategoriesSuiviCroise);
 VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeAffectationsParAffairesDisplay, VUVUserAffectationsAffairesSuiviCroise);

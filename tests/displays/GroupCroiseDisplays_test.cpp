@@ -136,8 +136,8 @@ TEST_F(GroupCroiseDisplays, EachTableDisplayComesUnderItsBarOverItsTable) {
         {3093, 2142, 3090, 2, typeid(VUVUserDepensesAffectationsSuiviCroise), "Dépenses par affectations"},
         {3094, 2143, 3090, 3, typeid(VUVUserDepensesAffairesSuiviCroise), "Dépenses par affaires"},
         {3095, 2144, 3090, 4, typeid(VUVUserDepensesFournisseursSuiviCroise), "Dépenses par fournisseurs"},
-        {3103, 2148, 3100, 2, typeid(VUVUserRecettesAffectationsSuiviCroise), "Recettes par affectations"},
-        {3104, 2149, 3100, 3, typeid(VUVUserRecettesAffairesSuiviCroise), "Recettes par affaires"},
+        {3103, 2148, 3100, 2, typeid(VUVUserCategoriesAffectationsSuiviCroise), "Résultat par affectations"},
+        {3104, 2149, 3100, 3, typeid(VUVUserCategoriesAffairesSuiviCroise), "Résultat par affaires"},
         {3073, 2131, 3070, 2, typeid(VUVUserAffectationsCategoriesSuiviCroise), "Affectations par catégories"},
         {3074, 2132, 3070, 3, typeid(VUVUserAffectationsAffairesSuiviCroise), "Affectations par affaires"},
         {3075, 2133, 3070, 0, typeid(VUVUserAffectationsTiersSuiviCroise), "Affectations par tiers"},
@@ -167,6 +167,10 @@ TEST_F(GroupCroiseDisplays, EachTableDisplayComesUnderItsBarOverItsTable) {
             isMember = dynamic_cast<VUVUserDepensesAffairesSuiviCroise*>(shown) != nullptr;
         else if (c.member == typeid(VUVUserDepensesFournisseursSuiviCroise))
             isMember = dynamic_cast<VUVUserDepensesFournisseursSuiviCroise*>(shown) != nullptr;
+        else if (c.member == typeid(VUVUserCategoriesAffectationsSuiviCroise))
+            isMember = dynamic_cast<VUVUserCategoriesAffectationsSuiviCroise*>(shown) != nullptr;
+        else if (c.member == typeid(VUVUserCategoriesAffairesSuiviCroise))
+            isMember = dynamic_cast<VUVUserCategoriesAffairesSuiviCroise*>(shown) != nullptr;
         else if (c.member == typeid(VUVUserAffectationsCategoriesSuiviCroise))
             isMember = dynamic_cast<VUVUserAffectationsCategoriesSuiviCroise*>(shown) != nullptr;
         else if (c.member == typeid(VUVUserAffectationsAffairesSuiviCroise))
