@@ -354,4 +354,17 @@ TEST_F(GroupCroiseDisplays, TheTableDisplayReadsByName) {
     PlatformWindow* platform = w.GetWindow()->GetCocoaWindow();
     ASSERT_NE(platform, nullptr);
     EXPECT_EQ(platform->FirstResponder(), shown->GetFrontTableView()->GetTableController()->tableView());
+    // From a cell, the down arrow goes to the one below, whose lines come under the table.
+    CPTableSelection* selection = shown->GetFrontTableView()->GetSelection();
+    selection->SelectCell(1, 1, 0);
+    Key(platform, 0xF701);
+    CPTableSelectionItems items;
+    CPTableSelectionItem anchor;
+    selection->SaveSelection(items, anchor);
+    ASSERT_EQ(items.GetNumItems(), 1u);
+    CPTableSelectionItem item;
+    items.GetArrayItem(1, item);
+    EXPECT_EQ(item.row, 2);
+    EXPECT_EQ(item.column, 1);
+    EXPECT_NE(dynamic_cast<VUVMainWindowDetailSubDisplay*>(shown->GetSubDisplay()), nullptr);
 }
