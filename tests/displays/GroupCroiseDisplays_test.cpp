@@ -311,7 +311,30 @@ TEST_F(GroupCroiseDisplays, TheTableKeepsItsSettingsAndItsLayout) {
     EXPECT_EQ(third->GetSplitView()->GetDividerPosition(), 50);
 }
 
-// The cross table's menu follows the group's while a table shows, and leaves with it.
+// Coming back to a table shows the cell it was left on, with its lines under the table.
+TEST_F(GroupCroiseDisplays, ComingBackShowsTheCellLeft) {
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3083, false);
+    auto* shown = Shown<VUVMainWindowGroupeRecettesParAffectationsDisplay>();
+    ASSERT_NE(shown, nullptr);
+    shown->GetFrontTableView()->GetSelection()->SelectCell(2, 1, 0);
+    w.SelectDisplay(3001, false);
+    w.SelectDisplay(3083, false);
+    shown = Shown<VUVMainWindowGroupeRecettesParAffectationsDisplay>();
+    ASSERT_NE(shown, nullptr);
+    CPTableSelectionItems items;
+    CPTableSelectionItem anchor;
+    shown->GetFrontTableView()->GetSelection()->SaveSelection(items, anchor);
+    ASSERT_EQ(items.GetNumItems(), 1u);
+    CPTableSelectionItem item;
+    items.GetArrayItem(1, item);
+    EXPECT_EQ(item.column, 2);
+    EXPECT_EQ(item.row, 1);
+    EXPECT_NE(dynamic_cast<VUVMainWindowDetailSubDisplay*>(shown->GetSubDisplay()), nullptr);
+}
+
+// The cross table's menu follows the group's while a table shows, and leaves with it; the
+// table prints.
 TEST_F(GroupCroiseDisplays, TheTablesMenuComesWithTheDisplay) {
     VUVMainWindow& w = Open();
     CPMenuBar bar;
@@ -320,6 +343,10 @@ TEST_F(GroupCroiseDisplays, TheTablesMenuComesWithTheDisplay) {
     w.GetDisplay()->InstallMenus();
     EXPECT_TRUE(bar.GetMenuByID(kVUVCroiseMenuID, &menu));
     EXPECT_TRUE(bar.GetMenuByID(1000, &menu));
+    // Printing the table is the table's own.
+    bool enabled = false, checked = false;
+    EXPECT_TRUE(w.GetCommandState(9, &enabled, &checked));
+    EXPECT_TRUE(enabled);
     w.GetDisplay()->UninstallMenus();
     EXPECT_FALSE(bar.GetMenuByID(kVUVCroiseMenuID, &menu));
 }
