@@ -162,6 +162,7 @@ protected:
     // module is then started by the concrete display.
     void BuildPanes() {
         CPContainerView* upper = this->MakeSplit(mArea);
+        mArea = nullptr;
         mPanes.Build(this->GetMainWindow(), *this, *this, V::GetTable(), ViewerCorner(), V::GetColumnsHeader(),
                      V::GetRowsHeader(), upper);
         AddToolbarItems(mPanes.GetToolbar());
