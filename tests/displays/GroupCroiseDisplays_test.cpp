@@ -19,6 +19,7 @@
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
+#include "records/UserCompte.h"
 #include "records/VUVModuleDisplayPrefs.h"
 #include "cocoa/CocoaTableViewController.h"
 #include "ui/CPMenuBar.h"
@@ -331,6 +332,23 @@ TEST_F(GroupCroiseDisplays, ComingBackShowsTheCellLeft) {
     EXPECT_EQ(item.column, 2);
     EXPECT_EQ(item.row, 1);
     EXPECT_NE(dynamic_cast<VUVMainWindowDetailSubDisplay*>(shown->GetSubDisplay()), nullptr);
+}
+
+// A currency the group gains comes into the table's pop-up.
+TEST_F(GroupCroiseDisplays, TheCurrencyPopUpFollowsTheGroup) {
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3093, false);
+    auto* shown = Shown<VUVMainWindowGroupeDepensesParAffectationsDisplay>();
+    ASSERT_NE(shown, nullptr);
+    VUVDevisesPopUpButton* popup = shown->GetPanes().GetDevisePopUp();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(shown->GetDeviseMenuControl(), popup);
+    const short before = popup->GetNbOfItems();
+    Devise devise;
+    CPSetFieldText(devise.monnaie, sizeof devise.monnaie, Pascal("USD").p);
+    Group().GetDevises()->AddResource(Group().GetDevises()->GetUniqueID(), Pascal("Dollar").p, &devise, sizeof devise,
+                                      nullptr);
+    EXPECT_EQ(popup->GetNbOfItems(), before + 1);
 }
 
 // The cross table's menu follows the group's while a table shows, and leaves with it; the
