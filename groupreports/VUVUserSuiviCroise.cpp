@@ -305,9 +305,14 @@ VUVUserSuiviCroise::VUVUserSuiviCroise(VUVUserPreferences& group, VUVCroiseSide 
               std::make_unique<VUVUserSuiviCroiseTotaux>(group, mHandler1, mHandler2),
               std::make_unique<VUVUserSuiviCroiseTotaux>(group, mHandler1, mHandler2)},
       mTable(group, *this) {
+    ReadPrefs();
+    PeriodChanged();
+}
+
+void VUVUserSuiviCroise::ReadPrefs() {
     // The group's shared record; one whose mode is out of range is no record of ours.
     VUVCompteBilanCroisePrefs prefs;
-    group.GetPrefs(&prefs);
+    GetUserPrefs().GetPrefs(&prefs);
     if (prefs.displayMode < kVUVBilanNet || prefs.displayMode > kVUVBilanThreeYears) prefs = VUVCompteBilanCroisePrefs();
     mPrefs = prefs;
     SetPeriodFrom(mPrefs.period.begin, mPrefs.period.end);
@@ -315,7 +320,15 @@ VUVUserSuiviCroise::VUVUserSuiviCroise(VUVUserPreferences& group, VUVCroiseSide 
     if (GetPeriod().GetNbOfMonths() < 1 || GetPeriod().GetNbOfMonths() > 24) GetPeriod().SetNbOfMonths(12);
     VUVModule::SetDeviseCode(mPrefs.devise);
     VUVModule::SetShowStatus(mPrefs.showPrevu != 0, mPrefs.showEngage != 0, mPrefs.showPointe != 0);
-    PeriodChanged();
+}
+
+void VUVUserSuiviCroise::ReadSharedSettings() {
+    const bool ttc = GetDisplayTTC();
+    ReadPrefs();
+    SetMenuDevise(mPrefs.devise);
+    SetDisplayMode(mPrefs.displayMode);
+    // The totals reload for the new VAT choice only when it changed.
+    if (GetDisplayTTC() != ttc) SetDisplayTTC(GetDisplayTTC());
 }
 
 VUVUserSuiviCroise::~VUVUserSuiviCroise() {
@@ -407,14 +420,20 @@ unsigned char* VUVUserSuiviCroise::GetWindowTitle(unsigned char* title) {
     return title;
 }
 
-void VUVUserSuiviCroise::UpdateWindowTitle() {
-    unsigned char title[256] = {0}, suffix[256] = {0};
-    GetWindowTitle(title);
-    CPStrConcat(title, CPString(" - "));
+unsigned char* VUVUserSuiviCroise::GetDescription(unsigned char* text) {
+    unsigned char suffix[256] = {0};
+    GetWindowTitle(text);
+    CPStrConcat(text, CPString(" - "));
     CPString(kVUVCroiseVATStrings, GetDisplayTTC() ? kVUVCroiseTTCIndex : kVUVCroiseHTIndex).GetString(suffix);
-    CPStrConcat(title, suffix);
+    CPStrConcat(text, suffix);
+    return text;
+}
+
+void VUVUserSuiviCroise::UpdateWindowTitle() {
+    unsigned char title[256] = {0};
+    GetDescription(title);
     CPStrCopy(title, mSubtitle);
-    if (CPWindow* window = GetWindow()) window->SetName(title);
+    if (CPWindow* window = GetWindow(); window && OwnsWindow()) window->SetName(title);
 }
 
 const unsigned char* VUVUserSuiviCroise::GetPrintSubtitle() {

@@ -201,12 +201,19 @@ public:
     void SetDisplayTTC(bool ttc);
     void DoCmdDisplayTTC(bool ttc) { SetDisplayTTC(ttc); }
     void GetPrefs(VUVCompteBilanCroisePrefs* prefs) const;
+    // The group's shared record read again (another table wrote it since): period,
+    // statuses, currency, mode and VAT choice follow it; the totals follow the period
+    // when PeriodChanged comes.
+    void ReadSharedSettings();
     uint32_t GetDeviseCode() override { return mPrefs.devise; }
 
     void PeriodChanged() override;
-    // Title index of list 360, the group's name, the months, then the VAT choice.
+    // Title index of list 360, the group's name, the months, then the VAT choice; the
+    // title of the module's own window (a display's window keeps its own).
     virtual void UpdateWindowTitle();
     unsigned char* GetWindowTitle(unsigned char* title);
+    // The whole title, the VAT choice included.
+    unsigned char* GetDescription(unsigned char* text);
 
     // The selected row record (whole rows, or whole columns when the view turned the
     // table), and the column record likewise; false on the undefined or total line.
@@ -224,8 +231,9 @@ public:
     virtual void DoCmdRename();
     void DoCmdDelete();
     void DoCmdGroup();
-    void DoCmdEditResource1() { mHandler1.EditResources(); }
-    void DoCmdEditResource2() { mHandler2.EditResources(); }
+    // The records of the rows, of the columns: their window (a display shows its list).
+    virtual void DoCmdEditResource1() { mHandler1.EditResources(); }
+    virtual void DoCmdEditResource2() { mHandler2.EditResources(); }
     void DoCmdSortResource1() { mHandler1.SortResources(); }
     void DoCmdSortResource2() { mHandler2.SortResources(); }
 
@@ -270,6 +278,8 @@ protected:
     VUVUserSuiviCroiseTable mTable;
 
 private:
+    // The shared record into the live settings, the period, statuses and currency.
+    void ReadPrefs();
     // In a window of its own: the currency pop-up's strip over the table view.
     VUVAnalysisWindowContent mOwnContent;
     unsigned char mSubtitle[256] = {0};

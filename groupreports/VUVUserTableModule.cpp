@@ -62,19 +62,15 @@ void VUVUserTableModule::SetTableView(CPTableView* view) {
 }
 
 uint32_t VUVUserTableModule::GetMenuDevise() {
-    auto* popup = dynamic_cast<CPPopUpButton*>(GetDeviseMenuControl());
-    return popup ? GetUserPrefs().GetNthDevise(short(popup->GetValue())) : ReadDevise();
+    CPControl* popup = GetDeviseMenuControl();
+    return popup ? VUVGetMenuDevise(*popup, GetUserPrefs()) : ReadDevise();
 }
 
 void VUVUserTableModule::SetMenuDevise(uint32_t code) {
-    auto* popup = dynamic_cast<CPPopUpButton*>(GetDeviseMenuControl());
+    CPControl* popup = GetDeviseMenuControl();
     if (!popup) return;
     VUVUserPreferences& group = GetUserPrefs();
-    const short n = group.GetDeviseIndex(code ? code : group.DeviseIdToCode(1));
-    popup->SetValue(n);
-    unsigned char name[256] = {0};
-    group.GetNthDeviseName(n, name);
-    popup->SetTitle(name);
+    VUVSetMenuDevise(*popup, group, code ? code : group.DeviseIdToCode(1));
 }
 
 void VUVUserTableModule::SetShowStatus(bool prevu, bool engage, bool pointe) {

@@ -5,6 +5,7 @@
 #include "core/CocoaStrings.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
+#include "platform/kit/PlatformControl.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "ui/CPPaneAccessibility.h"
 #include "records/UserCompte.h"
@@ -38,6 +39,12 @@ VUVPeriodSegmentedControl::VUVPeriodSegmentedControl(CPCommandHandler* handler, 
                                          std::pair{"24", kVUVPeriod24Command}, std::pair{"...", kVUVPeriodChooseCommand}})
         AddTextSegment(Text(label), command, false);
     AddImageSegment(Text("vtb_nav_next.png"), kVUVPeriodNextCommand, false);
+    // Read by name: the control, and its two arrows, which have no text.
+    if (PlatformSegmentedControl* platform = GetPlatformSegmentedControl()) {
+        platform->SetAccessibleName("Période");
+        platform->SetSegmentAccessibleName(0, "Période précédente");
+        platform->SetSegmentAccessibleName(7, "Période suivante");
+    }
 }
 
 void VUVPeriodSegmentedControl::SelectPeriod(short months) {
@@ -82,6 +89,8 @@ VUVBilanLinesSegmentedControl::VUVBilanLinesSegmentedControl(CPCommandHandler* h
     // The third label is the three status marks: planned, committed, reconciled.
     const char* labels[] = {"N", "+/-", "?/•/√", "N/N-1", "N/N-2"};
     for (uint32_t n = 0; n < 5; ++n) AddTextSegment(Text(labels[n]), kVUVBilanLinesFirstCommand + n, false);
+    if (PlatformSegmentedControl* platform = GetPlatformSegmentedControl())
+        platform->SetAccessibleName("Lignes des cellules");
 }
 
 // ---------------------------------------------------------------- segment bar
@@ -180,6 +189,7 @@ VUVDevisesPopUpButton::VUVDevisesPopUpButton(VUVUserPreferences* group, CPComman
                                              long height, long resizing, CPControlStyle style)
     : CPPopUpButton(handler, broadcaster, command, window, parent, id, left, top, width, height, resizing, 0, style),
       mGroup(group) {
+    if (PlatformControl* platform = GetPlatformControl()) platform->SetAccessibleName("Devise d'affichage");
     LoadDevises();
 }
 

@@ -44,7 +44,7 @@ VUVGraph* VUVMainWindowCellViewer::OpenHeader(CPPlateformWindowOwnerSupervisor& 
 
 // ---- the table view
 
-VUVMainWindowTableView::VUVMainWindowTableView(VUVModule& module, CPTable& table, DisplayInfosSet& infosSet,
+VUVMainWindowTableView::VUVMainWindowTableView(VUVModule& module, CPTable& table, CPResourceSet& infosSet,
                                                short infosID, VUVWindowPosSet& positions,
                                                VUVPageSetupSet& pageSetups, CPTableTopLeft& corner,
                                                CPTableHeader& columnHeader, CPTableHeader& rowHeader,
@@ -54,7 +54,7 @@ VUVMainWindowTableView::VUVMainWindowTableView(VUVModule& module, CPTable& table
                    parent, id, left, top, width, height, resizing) {}
 
 VUVMainWindowTableView::VUVMainWindowTableView(VUVMainWindowCellViewer& viewer, VUVModule& module, CPTable& table,
-                                               DisplayInfosSet& infosSet, short infosID,
+                                               CPResourceSet& infosSet, short infosID,
                                                VUVWindowPosSet& positions, VUVPageSetupSet& pageSetups,
                                                CPTableTopLeft& corner, CPTableHeader& columnHeader,
                                                CPTableHeader& rowHeader, CPWindow* window, CPPane* parent,

@@ -7,6 +7,8 @@
 #include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "mainwindow/VUVTableView.h"
 
+#include <utility>
+
 class VUVMainWindowTableView;
 
 // Table commands that fill the sub-view: the detail of the selected cell, the chart of
@@ -48,12 +50,12 @@ private:
 class VUVMainWindowTableView : public VUVTableView {
 public:
     // Without a cell viewer the table behaves as in a module window.
-    VUVMainWindowTableView(VUVModule& module, CPTable& table, DisplayInfosSet& infosSet, short infosID,
+    VUVMainWindowTableView(VUVModule& module, CPTable& table, CPResourceSet& infosSet, short infosID,
                            VUVWindowPosSet& positions, VUVPageSetupSet& pageSetups, CPTableTopLeft& corner,
                            CPTableHeader& columnHeader, CPTableHeader& rowHeader, CPWindow* window, CPPane* parent,
                            uint32_t id, long left, long top, long width, long height, long resizing);
     VUVMainWindowTableView(VUVMainWindowCellViewer& viewer, VUVModule& module, CPTable& table,
-                           DisplayInfosSet& infosSet, short infosID, VUVWindowPosSet& positions,
+                           CPResourceSet& infosSet, short infosID, VUVWindowPosSet& positions,
                            VUVPageSetupSet& pageSetups, CPTableTopLeft& corner, CPTableHeader& columnHeader,
                            CPTableHeader& rowHeader, CPWindow* window, CPPane* parent, uint32_t id, long left,
                            long top, long width, long height, long resizing);
@@ -90,15 +92,14 @@ VUVMainWindowDisplay* Make(VUVMainWindowDisplay& display, VUVMainWindowDisplay*&
 } // namespace VUVTableSubView
 
 // A table display: a display bound to V, whose table view shows its cells and headers
-// in the sub-view. Commands 905 to 907 refill the sub-view and show it.
-template <class V>
-class VUVMainWindowTableDisplay_T : public VUVMainWindowDisplay_T<V>, public VUVMainWindowCellViewer {
-    using Display = VUVMainWindowDisplay_T<V>;
-
+// in the sub-view. Commands 905 to 907 refill the sub-view and show it. Display is the
+// display part bound to V (a group's display binds it its own way); displayArgs build it.
+template <class V, class Display = VUVMainWindowDisplay_T<V>>
+class VUVMainWindowTableDisplay_T : public Display, public VUVMainWindowCellViewer {
 public:
-    VUVMainWindowTableDisplay_T(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
-                                V* module, CPLifeControler* controler)
-        : Display(window, documentItem, display, area, module), VUVMainWindowCellViewer(controler) {}
+    template <class... DisplayArgs>
+    explicit VUVMainWindowTableDisplay_T(CPLifeControler* controler, DisplayArgs&&... displayArgs)
+        : Display(std::forward<DisplayArgs>(displayArgs)...), VUVMainWindowCellViewer(controler) {}
 
     virtual VUVMainWindowTableView* GetTableView() = 0;
     // What the sub-view asks for when nothing fills it.

@@ -5,6 +5,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeCroiseDisplays.h"
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
@@ -121,6 +122,17 @@ constexpr Maker kMakers[] = {
     {1906, &VUVMakeGroupeFamillesDisplay},
     {3001, &VUVMakeGroupeTauxTVADisplay},
     {3124, &VUVMakeGroupeDeclarationsTVADisplay},
+    {3073, &VUVMakeGroupeCroiseDisplay},
+    {3074, &VUVMakeGroupeCroiseDisplay},
+    {3075, &VUVMakeGroupeCroiseDisplay},
+    {3083, &VUVMakeGroupeCroiseDisplay},
+    {3084, &VUVMakeGroupeCroiseDisplay},
+    {3085, &VUVMakeGroupeCroiseDisplay},
+    {3093, &VUVMakeGroupeCroiseDisplay},
+    {3094, &VUVMakeGroupeCroiseDisplay},
+    {3095, &VUVMakeGroupeCroiseDisplay},
+    {3103, &VUVMakeGroupeCroiseDisplay},
+    {3104, &VUVMakeGroupeCroiseDisplay},
 };
 
 const Maker* FindMaker(short id) {

@@ -6,11 +6,14 @@
 
 class CPContainerView;
 
-// VAT: the calculation, its justification and the returns.
-class VUVMainWindowTVASegmentTopView : public VUVMainWindowSegmentTopView {
+struct VUVSegmentFamily;
+
+// The bar of one family: income, expenses, result, allocations, VAT.
+class VUVMainWindowFamilySegmentTopView : public VUVMainWindowSegmentTopView {
 public:
-    VUVMainWindowTVASegmentTopView(VUVMainWindow* window, short display, CPWindow* platformWindow, CPPane* parent,
-                                   uint32_t id, long left, long top, long width, long height, long resizing);
+    VUVMainWindowFamilySegmentTopView(const VUVSegmentFamily& family, VUVMainWindow* window, short display,
+                                      CPWindow* platformWindow, CPPane* parent, uint32_t id, long left, long top,
+                                      long width, long height, long resizing);
 };
 
 // The main id of the family that display belongs to; 0 for none.

@@ -363,8 +363,10 @@ TEST_F(CrossFixture, VATInAndOutReloadsTheTotalizersAndRetitles) {
     EXPECT_NEAR(Cell(1, 1), -130, 1e-9);
     euros->DeleteOperation(moreID);
     EXPECT_NEAR(Cell(1, 1), -100, 1e-9);
+    // The title, which a window of the table's own would show (the window given here
+    // keeps its own).
     unsigned char title[256] = {0};
-    window->GetName(title);
+    t.GetDescription(title);
     std::string text(reinterpret_cast<char*>(title + 1), title[0]);
     EXPECT_NE(text.find("hors TVA"), std::string::npos) << text;
     EXPECT_NE(text.find(" - Janvier/D"), std::string::npos) << text;
@@ -372,7 +374,7 @@ TEST_F(CrossFixture, VATInAndOutReloadsTheTotalizersAndRetitles) {
     t.DoCommand(kVUVCroiseTTCCommand);
     EXPECT_NEAR(Cell(1, 1), -120, 1e-9);
     EXPECT_TRUE(t.GetTotaux(2).GetTotalTTC());
-    window->GetName(title);
+    t.GetDescription(title);
     text.assign(reinterpret_cast<char*>(title + 1), title[0]);
     EXPECT_NE(text.find("TVA comprise"), std::string::npos) << text;
     // And the detail lists amounts with VAT.

@@ -139,7 +139,7 @@ public:
     CompteTableDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
                        TableModule& module, CPLifeControler* controler, CompteTable& table,
                        VUVTableView::DisplayInfosSet& infos, VUVWindowPosSet& positions, VUVPageSetupSet& pageSetups)
-        : VUVMainWindowTableDisplay_T<VUVModule>(window, documentItem, display, area, &module, controler) {
+        : VUVMainWindowTableDisplay_T<VUVModule>(controler, window, documentItem, display, area, &module) {
         CPContainerView* main = MakeSplit(area);
         mTable = new VUVMainWindowTableView(*this, module, table, infos, 1, positions, pageSetups, table.corner,
                                             table.columns, table.rows, window ? window->GetWindow() : nullptr, main,
