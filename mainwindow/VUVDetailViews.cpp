@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "account/VUVSmallNoteHandler.h"
+#include "core/CPDates.h"
 #include "core/CPDesktopClipboard.h"
 #include "core/CPFieldStream.h"
 #include "core/CPException.h"
@@ -11,6 +12,7 @@
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVGroupColours.h"
+#include "mainwindow/VUVLineTexts.h"
 #include "platform/System.h"
 #include "platform/event/PlatformEvent.h"
 #include "graphics/CPGraphicEnv.h"
@@ -101,11 +103,7 @@ void SetPascal(unsigned char* out, const std::string& s) {
 
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-void RecordName(CPResourceSet* set, short id, unsigned char* text) {
-    text[0] = 0;
-    if (id == 0 || !set || !set->ResourceExists(id)) return;
-    set->GetResourceName(id, text);
-}
+void RecordName(CPResourceSet* set, short id, unsigned char* text) { VUVRecordNameText(set, id, text); }
 
 // Replaces ^n by its text, each once.
 std::string Fill(const std::string& text, const std::vector<std::string>& values) {
@@ -490,6 +488,7 @@ void VUVDetailListView::SelectionChanged() {
 void VUVDetailListView::BeforeDrawingLine(short line) {
     mLine = line;
     GroupNumbers(&mDecimals, &mThousands);
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) mTitresDecimals = group->GetTitresQtyDecimals();
     mHasItem = mDetail.GetDetailItem(line, &mItem);
     mAmount = mTva = mNet = 0;
     mRecette = false;
@@ -550,6 +549,43 @@ void VUVDetailListView::GetLineString(short line, short columnId, unsigned char*
     switch (columnId) {
     case kVUVDetColDate:
         if (mItem.date) CPDateToStr(mItem.date, text);
+        break;
+    case kVUVDetColDatePointe:
+        if (record) CPDateToStr(op.GetDatePointe(), text);
+        break;
+    case kVUVDetColMois:
+        if (record) CPGetMonthName(split ? sousOp.mois : op.mois, text);
+        break;
+    case kVUVDetColTauxTva:
+        if (record) RecordName(mItem.compte->GetTVAs(), split ? sousOp.tva : op.tva, text);
+        break;
+    case kVUVDetColVirement:
+        if (record && !split) RecordName(mItem.compte->GetTargets(), op.virementId, text);
+        break;
+    case kVUVDetColCreation:
+        if (record && !split) CPDateToStr(op.header.creation, text);
+        break;
+    case kVUVDetColModification:
+        if (record && !split) CPDateToStr(op.header.modification, text);
+        break;
+    case kVUVDetColQuantite:
+        if (record && !split) VUVQuantityText(op.isATitre ? op.quantity : 0, mTitresDecimals, text);
+        break;
+    case kVUVDetColTitre:
+        if (record && !split && op.isATitre) RecordName(mItem.compte->GetTitres(), op.titre, text);
+        break;
+    case kVUVDetColAffaire:
+        if (record) RecordName(mItem.compte->GetAffaires(), split ? sousOp.affaire : op.affaire, text);
+        break;
+    case kVUVDetColAffectation:
+        if (record) RecordName(mItem.compte->GetAffectations(), split ? sousOp.affectation : op.affectation, text);
+        break;
+    case kVUVDetColPourcentageTva:
+        if (record && split) VUVVatPercentageText(sousOp.montant, sousOp.montantTva, text);
+        else if (record) VUVVatPercentageText(op.montant, op.montantTva, text);
+        break;
+    case kVUVDetColNoPiece:
+        if (record && !split) CPStrCopy(op.noPiece, text);
         break;
     case kVUVDetColNote:
         if (record && (split ? mItem.compte->HasNote(sousOp) : mItem.compte->HasNote(op))) SetPascal(text, "N");

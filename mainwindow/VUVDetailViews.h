@@ -177,6 +177,7 @@ private:
     double mAmount = 0, mTva = 0, mNet = 0;
     bool mRecette = false;
     short mDecimals = 2;
+    short mTitresDecimals = 4;
     bool mThousands = true;
 };
 

@@ -13,6 +13,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVGroupColours.h"
+#include "mainwindow/VUVLineTexts.h"
 #include "platform/System.h"
 #include "records/SortComparators.h"
 #include "records/VUVCompteReferenceSets.h"
@@ -97,33 +98,10 @@ void CopyPascal(unsigned char* out, const unsigned char* in, size_t capacity) {
     std::memcpy(out + 1, in + 1, n);
 }
 
-void RecordName(CPResourceSet* set, CPResID id, unsigned char* text) {
-    text[0] = 0;
-    if (id == 0 || !set || !set->ResourceExists(id)) return;
-    set->GetResourceName(id, text);
-}
+void RecordName(CPResourceSet* set, CPResID id, unsigned char* text) { VUVRecordNameText(set, id, text); }
 
 void Amount(double value, short decimals, bool thousands, unsigned char* text) {
     MacNumToStr(value, text, decimals, thousands);
-}
-
-// A quantity with its decimals, less the zeros that end them (and a lone separator).
-void Quantity(double value, short decimals, unsigned char* text) {
-    MacNumToStr(value, text, decimals, false);
-    std::string s(reinterpret_cast<const char*>(text + 1), text[0]);
-    const size_t separator = s.find_first_of(",.");
-    if (separator == std::string::npos) return;
-    while (s.size() > separator + 1 && s.back() == '0') s.pop_back();
-    if (s.size() == separator + 1) s.pop_back();
-    SetPascal(text, s);
-}
-
-// v x 100 / (a - v) with 2 decimals; empty when v or a - v is about 0.
-void VatPercentage(double amount, double vat, unsigned char* text) {
-    text[0] = 0;
-    const double net = amount - vat;
-    if ((vat > -0.0001 && vat < 0.0001) || (net > -0.0001 && net < 0.0001)) return;
-    MacNumToStr(vat * 100 / net, text, 2, false);
 }
 
 int32_t Sign(int64_t v) { return (v > 0) - (v < 0); }
@@ -642,7 +620,7 @@ void VUVStdListView::GetLineString(short, short columnId, unsigned char* text) {
             if (isOp) CPDateToStr(op.header.modification, text);
             break;
         case kVUVStdColQuantite:
-            if (isOp) Quantity(op.isATitre ? op.quantity : 0, mTitresDecimals, text);
+            if (isOp) VUVQuantityText(op.isATitre ? op.quantity : 0, mTitresDecimals, text);
             break;
         case kVUVStdColMontant: Amount(amount, mDecimals, mThousands, text); break;
         case kVUVStdColDebit:
@@ -660,8 +638,8 @@ void VUVStdListView::GetLineString(short, short columnId, unsigned char* text) {
         case kVUVStdColTiers: RecordName(mCompte->GetTiers(), isSplit ? sousOp.tiers : op.tiers, text); break;
         case kVUVStdColAffaire: RecordName(mCompte->GetAffaires(), isSplit ? sousOp.affaire : op.affaire, text); break;
         case kVUVStdColPourcentageTva:
-            if (isOp) VatPercentage(op.montant, op.montantTva, text);
-            if (isSplit) VatPercentage(sousOp.montant, sousOp.montantTva, text);
+            if (isOp) VUVVatPercentageText(op.montant, op.montantTva, text);
+            if (isSplit) VUVVatPercentageText(sousOp.montant, sousOp.montantTva, text);
             break;
         case kVUVStdColAffectation:
             RecordName(mCompte->GetAffectations(), isSplit ? sousOp.affectation : op.affectation, text);

@@ -3,6 +3,7 @@
 // account, the commands of a search, and the group's category and outstanding windows.
 #include "mainwindow/VUVCompteDetail.h"
 #include "mainwindow/VUVDetail.h"
+#include "mainwindow/VUVDetailViews.h"
 #include "mainwindow/VUVUserDetail.h"
 
 #include "account/VUVDetailWindows.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,57 @@ TEST_F(Detail, AnAccountWindowListsItsLinesSortedAndFollowsTheAccount) {
     EXPECT_TRUE(ModuleOpen(detail));
     euros->BroadcastIsBeingClosed();
     EXPECT_EQ(Windows(), 0u);
+}
+
+// Each column of the list reads what its line's operation, or split line, holds: the
+// records by name from the line's account, the dates, the month, the security quantity
+// and the VAT percentage; a split line leaves the operation's own columns empty.
+TEST_F(Detail, EachColumnReadsItsLinesOperationOrSplitLine) {
+    euros->GetAffectations()->AddResource(7, Pascal("Maison").b, Affectation{}, nullptr);
+    euros->GetAffectations()->AddResource(8, Pascal("Travail").b, Affectation{}, nullptr);
+    TauxTVA rate{};
+    euros->GetTVAs()->AddResource(3, Pascal("Normal").b, &rate, sizeof rate, nullptr);
+    Operation op;
+    euros->GetOperation(loyer, &op);
+    op.affectation = 7;
+    op.affaire = 1;
+    op.tiers = 2;
+    op.tva = 3;
+    op.montantTva = -100;
+    op.datePointe = Day(8, 3);
+    std::memcpy(op.noPiece, "\x04" "F-12", 5);
+    euros->ModifyOperation(loyer, op);
+    SousOperation line;
+    euros->GetSousOperation(line2, &line);
+    line.affectation = 8;
+    line.affaire = 2;
+    euros->ModifySousOperation(split, line, line2);
+
+    VUVDetail* detail = OpenCompte(new VUVCompteDetailFilter(*euros, false, true, 7, 2, 2));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(Lines(*detail), (std::vector<Line>{{loyer, 0, -700}, {split, line1, -60}, {split, line2, -40},
+                                                 {ventes, 0, 1500}}));
+    VUVDetailListView& list = *detail->GetListView();
+    auto cell = [&](short row, short column) {
+        Str255 text = {};
+        list.GetLineString(row, column, text);
+        return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    };
+    struct Case {
+        short row, column;
+        std::string text;
+    } cases[] = {
+        {1, kVUVDetColAffectation, "Maison"}, {1, kVUVDetColAffaire, "Chantier"},
+        {1, kVUVDetColTiers, "Fournisseur B"}, {1, kVUVDetColTauxTva, "Normal"},
+        {1, kVUVDetColPourcentageTva, "16,67"}, {1, kVUVDetColNoPiece, "F-12"},
+        {1, kVUVDetColDatePointe, "08/03/26"}, {1, kVUVDetColMois, "Mars"},
+        {1, kVUVDetColQuantite, "0"}, {1, kVUVDetColTitre, ""},
+        {3, kVUVDetColAffectation, "Travail"}, {3, kVUVDetColAffaire, "Etude"},
+        {3, kVUVDetColMois, "Avril"}, {3, kVUVDetColNoPiece, ""}, {3, kVUVDetColQuantite, ""},
+        {2, kVUVDetColAffectation, ""}, {4, kVUVDetColAffaire, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cell(c.row, c.column), c.text) << "row " << c.row << " column " << c.column;
+    euros->BroadcastIsBeingClosed();
 }
 
 TEST_F(Detail, StatusSignAndVatChooseTheLines) {
