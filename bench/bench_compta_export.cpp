@@ -8,6 +8,7 @@
 #include "accounting/CPComptaExport.h"
 #include "accounting/CPComptaImport.h"
 #include "core/CPImExStructure.h"
+#include "core/CPFieldStream.h"
 #include "core/CPStream.h"
 
 #include <benchmark/benchmark.h>
@@ -60,6 +61,24 @@ void BM_WriteLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteLayout)->DenseRange(1, 11)->Arg(14)->Arg(15)->Unit(benchmark::kMillisecond);
+
+// The column writer the data viewer's and the registers' text exports share, over the
+// same entries and all 13 columns: each column's name and property are looked up once
+// for the export (before, once per column and record, each lookup reading every
+// property's name from its list).
+void BM_WriteColumnsShared(benchmark::State& state) {
+    static const CPComptaEcritureStructure table;
+    const CPImExStructure columns(&table, true);
+    Entries();
+    for (auto _ : state) {
+        CPHandleStream stream;
+        CPTabCrStream fields(stream, true);
+        for (const CPComptaEcriture& e : Entries())
+            CPWriteColumns(table, &e, columns, fields, 0, false);
+        benchmark::DoNotOptimize(stream.GetLength());
+    }
+}
+BENCHMARK(BM_WriteColumnsShared)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTabLayout(benchmark::State& state) {
     // Lines of the 14 fields the tab import reads, written through the user's columns:
