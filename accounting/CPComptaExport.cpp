@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -518,42 +517,32 @@ void ExWrite11(const ExEntry& t, ExLine& line, const CPImExStructure*) {
 
 // The user's columns: the text of the entry's property named by each column, the
 // column's name when no property bears it, an empty field for an empty name.
-// The property of the entry bearing that name (exact comparison), or 0. The names are
-// taken from their list once: a lookup per column and entry stays cheap.
-int16_t ExPropertyIndex(const CPComptaEcritureStructure& table, const unsigned char* name) {
-    static const std::vector<std::string> names = [&table] {
-        std::vector<std::string> all;
-        for (int16_t k = 1; k <= table.GetNbOfProperties(); ++k) {
-            Str255 s;
-            table.GetPropertyName(k, s);
-            all.emplace_back(reinterpret_cast<const char*>(s + 1), s[0]);
-        }
-        return all;
-    }();
-    const std::string_view wanted(reinterpret_cast<const char*>(name + 1), name[0]);
-    for (size_t k = 0; k < names.size(); ++k)
-        if (names[k] == wanted) return int16_t(k + 1);
-    return 0;
-}
-
 void ExWriteColumns(const ExEntry& t, ExLine& line, const CPImExStructure* columns, bool windows) {
     static const CPComptaEcritureStructure table;
-    const int16_t count = columns->GetNbOfRubriques();
-    for (int16_t c = 1; c <= count; ++c) {
-        Str255 name = {};
-        bool used = false;
-        columns->GetRubrique(c, name, used);
-        CPString field;
-        const int16_t index = name[0] != 0 ? ExPropertyIndex(table, name) : 0;
-        if (index != 0)
-            table.GetProperty(&t.e, index, field);
-        else
-            field = name;
+    // Resolved once for the whole export, not for each entry.
+    const std::vector<CPImExStructure::Column>& over = columns->GetColumnsOver(table);
+    for (const CPImExStructure::Column& column : over) {
         Str255 s;
-        CPComptaCleanText(CPStrCopy(field, s));
+        if (column.property != 0) {
+            // A text is taken as it is stored, the others in their text form.
+            uint32_t code = 0, type = 0;
+            int32_t offset = 0, size = 0;
+            table.GetPropertyInfos(column.property, code, type, offset, size);
+            if (type == kCPPStrProperty) {
+                table.GetProperty(&t.e, column.property, static_cast<void*>(s));
+            } else {
+                CPString field;
+                table.GetProperty(&t.e, column.property, field);
+                CPStrCopy(field, s);
+            }
+        } else {
+            s[0] = uint8_t(column.name.size());
+            std::memcpy(s + 1, column.name.data(), column.name.size());
+        }
+        CPComptaCleanText(s);
         line.Add(windows ? ExWindows(s) : s);
     }
-    if (count > 0) line.End();
+    if (!over.empty()) line.End();
 }
 
 void ExWrite14(const ExEntry& t, ExLine& line, const CPImExStructure* columns) {

@@ -206,6 +206,9 @@ struct Totals {
 void AchatVentePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
     VUVExportComptableInfos& infos = c.mInfos;
     VUVCompte& compte = c.mCompte;
+    // One entry for the whole pass: each converter sets every field it gives (an entry
+    // made afresh for each operation asked the clock each time), and the list keeps copies.
+    CPComptaEcriture e;
     c.ForEachOperation(kProgressAchatVente, false, [&](Operation& op) {
         const bool differ = SplitsDiffer(c, op, false);
         const unsigned char* journal = infos.journalOD;
@@ -223,7 +226,6 @@ void AchatVentePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
                 journal = r.categorie.type == 2 ? infos.journalVente : infos.journalAchat;
                 const bool supplier = SupplierSide(r, op.montant);
                 const bool expense = ExpenseSide(r);
-                CPComptaEcriture e;
                 if (tiersWanted &&
                     compte.ConvertToEcritureTiers(op, false, e, journal,
                                                   supplier ? infos.compteFournisseur : infos.compteClient, differ))
@@ -255,7 +257,6 @@ void AchatVentePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
                                                         : infos.journalAchat;
                 const bool supplier = SupplierSide(r, s.montant);
                 const CPComptaCompte& tiersDefaut = supplier ? infos.compteFournisseur : infos.compteClient;
-                CPComptaEcriture e;
                 if (Exportable(r)) {
                     const bool expense = ExpenseSide(r);
                     if (compte.ConvertToEcritureTiers(op, s, false, e, sJournal, tiersDefaut)) append(e, true);
@@ -301,6 +302,7 @@ void BanquePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
         c.ReportAlone(message);
     }
     const unsigned char* journal = infos.journalANBanque;
+    CPComptaEcriture e; // one for the pass, as above
     c.ForEachOperation(kProgressBanque, true, [&](Operation& op) {
         const bool differ = SplitsDiffer(c, op, true);
         const Refs r = c.Read(op.categorie, op.tiers, op.tva);
@@ -310,7 +312,6 @@ void BanquePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
         const bool supplier = SupplierSide(r, op.montant);
         Totals totals;
         if (!op.fictive && op.status == kOpPointe && !IsNull(op.montant)) {
-            CPComptaEcriture e;
             auto bank = [&] {
                 if (compte.ConvertToEcritureBanque(op, e, journal, infos.compteBanque)) {
                     out.AddItem(e);

@@ -1,13 +1,18 @@
 // Accounting exchange over 100,000 entries: each entry layout writing them, and the
 // tab-separated entry import reading them back (aim: 150 ms a layout, 200 ms the read).
 //
-// Release, loaded at 34 to 41 on 8 processors, CPU medians: 110 to 215 ms a layout
-// (14 and 15: 206 to 361 ms, their columns read through the property table), the read
-// 219 to 292 ms (787 to 835 ms before it read each line once). The read's floor is its
-// list: 100,000 entries of 1,144 bytes, 115 MB the system clears and the reader fills.
+// Release, loaded at 34 to 41 on 8 processors, CPU medians: 110 to 215 ms a layout, the
+// read 219 to 292 ms (787 to 835 ms before it read each line once). The read's floor is
+// its list: 100,000 entries of 1,144 bytes, 115 MB the system clears and the reader fills.
+// Layouts 14 and 15, loaded at 27 to 80, old and new binaries run in turn: 14 from
+// 218 to 605 ms (median about 300) to 146 to 237 ms (about 165), 15 from 227 to 568 ms
+// (about 300) to 162 to 259 ms (about 190), since each column's name and property are
+// found once per export. What bounds them now is reading the entries themselves: each
+// spreads its fields over 1,144 bytes, so most columns miss the cache.
 #include "accounting/CPComptaExport.h"
 #include "accounting/CPComptaImport.h"
 #include "core/CPImExStructure.h"
+#include "core/CPFieldStream.h"
 #include "core/CPStream.h"
 
 #include <benchmark/benchmark.h>
@@ -60,6 +65,24 @@ void BM_WriteLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteLayout)->DenseRange(1, 11)->Arg(14)->Arg(15)->Unit(benchmark::kMillisecond);
+
+// The column writer the data viewer's and the registers' text exports share, over the
+// same entries and all 13 columns: each column's name and property are looked up once
+// for the export (before, once per column and record, each lookup reading every
+// property's name from its list).
+void BM_WriteColumnsShared(benchmark::State& state) {
+    static const CPComptaEcritureStructure table;
+    const CPImExStructure columns(&table, true);
+    Entries();
+    for (auto _ : state) {
+        CPHandleStream stream;
+        CPTabCrStream fields(stream, true);
+        for (const CPComptaEcriture& e : Entries())
+            CPWriteColumns(table, &e, columns, fields, 0, false);
+        benchmark::DoNotOptimize(stream.GetLength());
+    }
+}
+BENCHMARK(BM_WriteColumnsShared)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTabLayout(benchmark::State& state) {
     // Lines of the 14 fields the tab import reads, written through the user's columns:

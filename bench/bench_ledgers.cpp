@@ -7,7 +7,10 @@
 // the layouts' writing is measured by bench_compta_export). Release, loaded at 34 to 41
 // on 8 processors, CPU: 1.1 to 1.4 s (2.8 to 5.1 s before the large lists took pages of
 // their own). Its floor is its list: 204,778 entries of 1,144 bytes, 234 MB the system
-// clears and the conversion fills.
+// clears and the conversion fills. Profiled (perf, many iterations): clearing fresh pages
+// 28%, copying entries into the list 22%, page faults 7%, reading the records an
+// operation names about 6%; making one entry per pass instead of one per operation
+// changed nothing measurable (loaded at 30 to 55: 0.74 to 1.34 s either way).
 #include "accounting/VUVExportComptable.h"
 #include "accounting/VUVUserLedgers.h"
 #include "bench/BenchCompte.h"

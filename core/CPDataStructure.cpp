@@ -33,17 +33,22 @@ bool IsStored(const PropertyInfo& info) {
 
 // A scratch value large enough for any raw property of the description: the raw
 // operations of a subclass may write a 256-byte text whatever the size says.
-// Held on the stack unless the property is larger than a text.
+// Held on the stack unless the property is larger than a text. Only its head starts
+// cleared: a value nothing was written to reads as an empty text or a zero number
+// (at most 8 bytes), and a text written is written whole. Clearing it all cost more
+// than the rest of a column's text in the column exports.
 class ValueBuffer {
 public:
     explicit ValueBuffer(const PropertyInfo& info) {
         const size_t size = size_t(std::max<int32_t>(info.size, 256)) + 8;
         if (size > sizeof mSmall) mLarge.assign(size, 0);
+        std::memset(mSmall, 0, kCleared);
     }
     unsigned char* data() { return mLarge.empty() ? mSmall : mLarge.data(); }
 
 private:
-    unsigned char mSmall[256 + 8] = {};
+    static constexpr size_t kCleared = 16;
+    unsigned char mSmall[256 + 8];
     std::vector<unsigned char> mLarge;
 };
 

@@ -80,25 +80,44 @@ int16_t CPImExStructure::GetRubrique(const unsigned char* name) const {
     return 0;
 }
 
-bool CPWriteColumns(const CPDataStructure& table, const void* record, const CPImExStructure& columns,
-                    CPFormattedStream& stream, int16_t watched, bool nameMissing) {
-    bool found = false;
-    const int16_t count = columns.GetNbOfRubriques();
+const std::vector<CPImExStructure::Column>& CPImExStructure::GetColumnsOver(const CPDataStructure& table) const {
+    // A table of another kind may be made in the same place (one per call on the stack):
+    // the kind is checked with the place.
+    if (mOverTable == &table && mOverType && *mOverType == typeid(table)) return mOver;
+    const int16_t count = GetNbOfRubriques();
+    mOver.assign(size_t(std::max<int16_t>(count, 0)), Column());
     for (int16_t c = 1; c <= count; ++c) {
         Str255 name = {};
         bool used = false;
-        columns.GetRubrique(c, name, used);
-        CPString field;
+        GetRubrique(c, name, used);
+        Column& column = mOver[size_t(c - 1)];
+        column.name.assign(reinterpret_cast<const char*>(name + 1), name[0]);
         int16_t index = 0;
-        if (name[0] != 0) {
-            if (table.FindPropertyIndex(name, index)) {
-                table.GetProperty(record, index, field);
-                found = found || index == watched;
-            } else if (nameMissing) {
-                field = name;
-            }
+        if (name[0] != 0 && table.FindPropertyIndex(name, index)) column.property = index;
+    }
+    mOverTable = &table;
+    mOverType = &typeid(table);
+    return mOver;
+}
+
+bool CPWriteColumns(const CPDataStructure& table, const void* record, const CPImExStructure& columns,
+                    CPFormattedStream& stream, int16_t watched, bool nameMissing) {
+    bool found = false;
+    const std::vector<CPImExStructure::Column>& over = columns.GetColumnsOver(table);
+    const size_t count = over.size();
+    for (size_t c = 0; c < count; ++c) {
+        const CPImExStructure::Column& column = over[c];
+        CPString field;
+        if (column.property != 0) {
+            table.GetProperty(record, column.property, field);
+            found = found || column.property == watched;
+        } else if (nameMissing && !column.name.empty()) {
+            Str255 name;
+            name[0] = uint8_t(column.name.size());
+            std::memcpy(name + 1, column.name.data(), column.name.size());
+            field = name;
         }
-        stream.WriteField(field, c == count);
+        stream.WriteField(field, c + 1 == count);
     }
     return found;
 }

@@ -6,6 +6,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class CPDataStructure;
@@ -36,6 +37,17 @@ public:
     // that no column holds is found but not used.
     virtual bool GetRubrique(const unsigned char* name, int16_t* column, bool* used) const;
 
+    // What writing a record needs of a column over a table: the property of that name
+    // (0: none) and the name itself.
+    struct Column {
+        int16_t property = 0;
+        std::string name;
+    };
+    // Every column over the table, read through GetRubrique and the table's names the
+    // first time they are asked for that table, then kept: an export asks for them for
+    // every record. The columns must not change while a table's records are written.
+    const std::vector<Column>& GetColumnsOver(const CPDataStructure& table) const;
+
 private:
     const CPDataStructure* mStructure;
     std::vector<int16_t> mColumns;
@@ -46,6 +58,10 @@ private:
     // asked: an export asks them again for every record.
     mutable std::vector<std::string> mNames;
     mutable bool mNamed = false;
+    // The columns over the last table asked (known by its place and its kind).
+    mutable std::vector<Column> mOver;
+    mutable const CPDataStructure* mOverTable = nullptr;
+    mutable const std::type_info* mOverType = nullptr;
 };
 
 class CPFormattedStream;
