@@ -14,6 +14,8 @@ namespace {
 enum : uint32_t { kStripID = 1, kListID = 2, kSplitStripID = 21, kSplitListID = 22 };
 enum : short { kPromptSubView = 0, kOperationsSubView = 1 };
 constexpr const char* kPrompt = "Cliquez sur une ligne pour voir les opérations associées.";
+// The operations below show their totals as a list's detail window does.
+constexpr ListTotauxViewMode kListTotals = 1;
 
 using Lower = VUVCompteListeDetail;
 
@@ -148,7 +150,7 @@ VUVMainWindowDisplay* VUVMainWindowCompteListeDisplay::MakeSubView(short id, CPC
         if (VUVDetailFilter* filter = NewDetailFilter(mLower, mSelected)) {
             const uint32_t devise = compte.GetCompteDevise();
             return new VUVMainWindowDetailSubDisplay(window, GetDocumentID(), 0, container, window->GetSupervisor(),
-                                                     &compte, *filter, devise, devise, ListTotauxViewMode(1),
+                                                     &compte, *filter, devise, devise, kListTotals,
                                                      compte.GetWindowPos(), compte.GetPageSetup(), true);
         }
     return new VUVMainWindowMessageSubDisplay(window, GetDocumentID(), 0, container, Text(kPrompt),
