@@ -169,6 +169,7 @@ VUV3Compte::~VUV3Compte() {
     mSets.Close();
     if (mStream) {
         try {
+            WriteUnwrittenBlocks();
             if (mStream->GetResourcesFileRef() != -1) mStream->CloseResources();
             mStream->Close();
         } catch (...) {
@@ -420,6 +421,7 @@ void VUV3Compte::SaveCompteStream() {
         (length == 0 || std::memcmp(mStateInFile.data(), *static_cast<char**>(state), size_t(length)) == 0))
         return;
     if (!WritesToFile()) return;
+    WriteUnwrittenBlocks();
     std::vector<unsigned char> bytes(size_t(kVUV3CompteDataHeaderSize) + size_t(length));
     VUV3CompteDataHeader header{kObjectStreamDataType};
     header.dataID = 0;
@@ -582,6 +584,7 @@ void VUV3Compte::WriteInformations() {
     VUV3EncodeCompteInfos(mInfos, mEncoding, image);
     if (mHeaderImageKnown && std::memcmp(image, mHeaderImage, sizeof image) == 0) return;
     if (!WritesToFile()) return;
+    WriteUnwrittenBlocks();
     mInfos.header.modification = PlatformNow();
     VUV3EncodeCompteInfos(mInfos, mEncoding, image);
     mStream->SetMarker(0, kCPFromStart);
@@ -612,11 +615,13 @@ bool VUV3Compte::WritesToFile() {
 
 void VUV3Compte::Sync() {
     if (mBulkDepth > 0 || !WritesToFile()) return;
+    WriteUnwrittenBlocks();
     if (int16_t err = PlatformFlushFile(mStream->GetFileRef())) throw CPException(err);
 }
 
 void VUV3Compte::EndBulk() {
     if (mBulkDepth == 0 || --mBulkDepth > 0 || !mStream) return;
+    WriteUnwrittenBlocks();
     if (mHeaderDirty) {
         mHeaderDirty = false;
         WriteInformations();
@@ -732,9 +737,21 @@ size_t VUV3Compte::AreaOffset(int32_t id, CompteFileDataType kind) const {
     return size_t(offset);
 }
 
+void VUV3Compte::WriteUnwrittenBlocks() {
+    if (mUnwrittenFrom < 0 || !mStream) return;
+    const size_t from = size_t(mUnwrittenFrom);
+    // Kept when the write fails: the next write or the bulk's end tries again.
+    if (from < mArea.size()) {
+        mStream->SetMarker(IdOf(from), kCPFromStart);
+        mStream->WriteData(&mArea[from], int32_t(mArea.size() - from));
+    }
+    mUnwrittenFrom = -1;
+}
+
 void VUV3Compte::WriteAt(int32_t fileOffset, const void* bytes, int32_t count) {
     if (WritesToFile()) {
         CutTail();
+        WriteUnwrittenBlocks();
         mStream->SetMarker(fileOffset, kCPFromStart);
         mStream->WriteData(bytes, count);
     }
@@ -793,8 +810,14 @@ int32_t VUV3Compte::AppendBlock(const unsigned char block[kVUV3CompteBlockSize])
     }
     if (WritesToFile()) {
         CutTail();
-        mStream->SetMarker(id, kCPFromStart);
-        mStream->WriteData(block, kVUV3CompteBlockSize);
+        // A bulk change (an import) appends many blocks: they are written together, as
+        // one write, rather than a seek and a write each.
+        if (mBulkDepth > 0) {
+            if (mUnwrittenFrom < 0) mUnwrittenFrom = int64_t(mArea.size());
+        } else {
+            mStream->SetMarker(id, kCPFromStart);
+            mStream->WriteData(block, kVUV3CompteBlockSize);
+        }
     }
     const size_t offset = mArea.size();
     mArea.insert(mArea.end(), block, block + kVUV3CompteBlockSize);

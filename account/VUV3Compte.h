@@ -297,6 +297,9 @@ private:
     void WriteHeaderAndSync();
     // Cuts and syncs what the opening left past the blocks, once.
     void CutTail();
+    // Writes the blocks a bulk change appended in one go; they go out before anything
+    // is written after them and before the bulk's sync.
+    void WriteUnwrittenBlocks();
     [[noreturn]] static void ThrowDamaged();
     // Whether a write goes to the file: always, except for a read-only opening, whose
     // opening keeps its corrections in memory and which refuses changes once loaded.
@@ -314,6 +317,9 @@ private:
     int mBulkDepth = 0;
     bool mHeaderDirty = false;
     bool mTailToCut = false;
+    // Within a bulk change, where the blocks appended and not yet written begin in the
+    // area; -1 when every block is in the file.
+    int64_t mUnwrittenFrom = -1;
     // The header as the file holds it (encoded), so that a write that would change
     // nothing but its date is left out.
     unsigned char mHeaderImage[kVUV3CompteHeaderSize] = {};

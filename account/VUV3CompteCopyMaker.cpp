@@ -67,6 +67,8 @@ void VUV3CompteCopyMaker::Copy(VUV3Compte& target, uint32_t devise, uint32_t his
     if (historyDate != 0 && mAllCount > 0) {
         const uint32_t history = mAfterCount == 0 ? uint32_t(mEndOffset - kVUV3CompteHeaderSize)
                                                   : uint32_t(mFirstAfterId - kVUV3CompteHeaderSize);
+        // The blocks copied reach the file at their places before the area is cut.
+        target.WriteUnwrittenBlocks();
         infos.historiqueDate = historyDate;
         infos.historiqueOffset = history;
         // The open target now holds only what lies after its history blocks.
@@ -174,6 +176,8 @@ void VUV3CompteCopyMaker::CutHistory(VUV3Compte& target, uint32_t historyDate) {
     VUV3CompteInfos& infos = target.mInfos;
     const uint32_t history = mAfterCount == 0 ? uint32_t(mEndOffset - kVUV3CompteHeaderSize)
                                               : uint32_t(mFirstAfterId - kVUV3CompteHeaderSize);
+    // The blocks copied reach the file at their places before the area is cut.
+    target.WriteUnwrittenBlocks();
     infos.historiqueDate = historyDate;
     infos.historiqueOffset = history;
     target.mArea.erase(target.mArea.begin(), target.mArea.begin() + long(history));

@@ -34,11 +34,12 @@ VUVRecordListPanes::VUVRecordListPanes(uint32_t stripID, uint32_t listID) : mStr
 VUVRecordListPanes::~VUVRecordListPanes() { Release(); }
 
 void VUVRecordListPanes::Build(VUVMainWindow* window, CPContainerView* area, CPDataViewer* viewer,
-                               const ListMaker& makeList) {
+                               const ListMaker& makeList, Counts counts) {
     CPWindow* host = WindowOf(window);
     mStrip.reset(new CPViewToolbarView(host, area, mStripID, 0, 0, -1, kStripHeight, kFollowWidth, false));
     mList.reset(makeList(host, area, mListID, kStripHeight));
-    if (CPContainerView* bottom = window ? window->GetBottomView() : nullptr)
+    CPContainerView* bottom = window && counts == Counts::kInBottomBar ? window->GetBottomView() : nullptr;
+    if (bottom)
         mBottom.reset(
             new CPDataViewerBottomView(viewer, host, bottom, kBottomID, 0, 0, -1, kBottomHeight, kFollowSize));
 }
@@ -83,6 +84,12 @@ VUVDisplayState* VUVRecordListPanes::GetState() {
         mList->GetSelection(state->listSelection);
     }
     return state;
+}
+
+unsigned long VUVRecordListPanes::OnlySelectedIndex(CPDataViewer& viewer) const {
+    short line = 0;
+    if (!mList || !mList->HasOnlyOneSelectedLine() || !mList->GetFirstSelectedLine(&line)) return 0;
+    return viewer.ListToDataIndex((unsigned long)(line + 1));
 }
 
 void VUVRecordListPanes::Focus(VUVMainWindow* window) {

@@ -1,7 +1,8 @@
 // The panes of a main-window display that shows a list of records under a strip of
 // buttons: the strip (add, delete, edit and sort on the left, the default columns on the
-// right), the list, and its line counts in the window's bottom bar. The display is the
-// viewer the panes fill: it makes the panes once it is whole and lets them go first.
+// right), the list, and, when the list fills the display alone, its line counts in the
+// window's bottom bar. The display is the viewer the panes fill: it makes the panes once
+// it is whole and lets them go first.
 #pragma once
 
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
@@ -34,12 +35,17 @@ public:
     using ListMaker =
         std::function<CPDataViewerListView*(CPWindow* host, CPContainerView* area, uint32_t id, short top)>;
 
+    // Whether the bottom bar counts the lines: not when the list shares the display with a
+    // lower pane, which has its own use of the bar.
+    enum class Counts : bool { kNone, kInBottomBar };
+
     // stripID and listID: the panes' ids in the display's area.
     VUVRecordListPanes(uint32_t stripID, uint32_t listID);
     ~VUVRecordListPanes();
 
     // Makes the strip, the list and the bottom bar's counts for the viewer.
-    void Build(VUVMainWindow* window, CPContainerView* area, CPDataViewer* viewer, const ListMaker& makeList);
+    void Build(VUVMainWindow* window, CPContainerView* area, CPDataViewer* viewer, const ListMaker& makeList,
+               Counts counts = Counts::kInBottomBar);
     // Puts the buttons in a strip: the record commands go to handler, their states come
     // from source; the default columns go to the list.
     void AddButtons(VUVMainWindow* window, CPViewToolbarView* strip, const Tips& tips, CPCommandHandler* handler,
@@ -51,6 +57,9 @@ public:
     VUVDisplayState* GetState();
     // The list takes the keyboard.
     void Focus(VUVMainWindow* window);
+    // The data index of the list's one selected line; 0 with no line, several, or a line
+    // past the viewer's records.
+    unsigned long OnlySelectedIndex(CPDataViewer& viewer) const;
 
     CPDataViewerListView* List() const { return mList.get(); }
     CPViewToolbarView* Strip() const { return mStrip.get(); }

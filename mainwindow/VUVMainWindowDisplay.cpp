@@ -2,8 +2,12 @@
 
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
+#include "core/CPResourceSet.h"
+#include "records/VUVModuleDisplayPrefs.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPPane.h"
+
+#include <algorithm>
 
 namespace {
 // Resizing flags of a pane that follows its parent's width and height.
@@ -42,6 +46,26 @@ CPContainerView* VUVMainWindowDisplay::MakeSplit(CPContainerView* area) {
     mSubParent = std::make_unique<CPContainerView>(window, mSplit.get(), 4, 0, 0, -1, -1, kFollowSize);
     SetSubView(0, true);
     return mMainView.get();
+}
+
+void VUVMainWindowDisplay::RestoreSplitLayout(CPResourceSet* settings, short id) {
+    constexpr int32_t kLowestDivider = 50;
+    VUVModuleDisplayPrefs layout;
+    if (!mSplit || !settings || !settings->ReadResource(id, &layout, sizeof layout)) return;
+    const int32_t position = std::max(int32_t(layout.options), kLowestDivider);
+    mSplit->SetPosition(1, short(position));
+    if (layout.mode == 0) mSplit->CollapseSubView(2, false);
+}
+
+void VUVMainWindowDisplay::SaveSplitLayout(CPResourceSet* settings, short id) {
+    if (!settings) return;
+    VUVModuleDisplayPrefs layout;
+    if (mSplit) {
+        layout.mode = mSplit->IsSubViewCollapsed(2) ? 0 : 1;
+        layout.options = uint32_t(int32_t(mSplit->GetDividerPosition()));
+    }
+    const unsigned char noName[1] = {0};
+    settings->WriteResource(id, noName, &layout, sizeof layout);
 }
 
 void VUVMainWindowDisplay::ShowSubView(bool show) {

@@ -381,17 +381,24 @@ bool VUVCompteListe::DoCommand(uint32_t command) {
 void VUVCompteListe::DoOpenDetail(unsigned long index) {
     if (mDef.detail == Detail::kNone) return;
     const short id = DataIndexToDataRef(short(index));
-    if (!id) return;
+    VUVDetailFilter* filter = id ? NewDetailFilter(mDef.detail, id) : nullptr;
+    if (!filter) return;
+    VUVCompte& compte = GetCompte();
+    VUVOpenCompteDetail(compte, filter, 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
+}
+
+VUVDetailFilter* VUVCompteListe::NewDetailFilter(VUVCompteListeDetail detail, short id) {
     VUVCompte& compte = GetCompte();
     VUVDetailFilter* filter = nullptr;
-    switch (mDef.detail) {
+    switch (detail) {
     case Detail::kMode: filter = new VUVCompteModeDetailFilter(compte, id); break;
     case Detail::kChequier: filter = new VUVCompteChequierDetailFilter(compte, id); break;
     case Detail::kAutomatique: filter = new VUVCompteAutomatiqueDetailFilter(compte, id); break;
-    case Detail::kNone: return;
+    case Detail::kDestination: filter = new VUVCompteDestinationDetailFilter(compte, id); break;
+    case Detail::kNone: return nullptr;
     }
     filter->SetShowSolde(true);
-    VUVOpenCompteDetail(compte, filter, 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
+    return filter;
 }
 
 std::string VUVCompteListe::GetTitle() {

@@ -16,6 +16,7 @@
 #include <span>
 
 class VUVCompte;
+class VUVDetailFilter;
 class VUVUserPreferences;
 
 enum class VUVCompteListeKind : uint8_t {
@@ -61,7 +62,8 @@ struct VUVCompteListeWordsColumn {
     VUVCompteListeWords words;
 };
 
-enum class VUVCompteListeDetail : uint8_t { kNone, kMode, kChequier, kAutomatique };
+// The account's operations that use one record of a list.
+enum class VUVCompteListeDetail : uint8_t { kNone, kMode, kChequier, kAutomatique, kDestination };
 
 struct VUVCompteListeDef {
     VUVCompteListeKind kind;
@@ -140,6 +142,9 @@ public:
     // use the line's record, with a running balance.
     void DoOpenDetail(unsigned long index) override;
     using VUVDataViewer::DoOpenDetail;
+    // The account's operations that use the record of that id, with a running balance;
+    // null for kNone. The caller owns the filter.
+    VUVDetailFilter* NewDetailFilter(VUVCompteListeDetail detail, short id);
     // The title with the account's name.
     std::string GetTitle();
 

@@ -139,7 +139,11 @@ VUVUserDevisesUpdater::VUVUserDevisesUpdater(VUVUserPreferences* group, CPPlatef
 
 VUVUserDevisesUpdater::~VUVUserDevisesUpdater() {
     if (sRunning == this) sRunning = nullptr;
-    // An open result assistant must not hand its result to an updater that is gone.
+    // An open assistant must not hand its answer to an updater that is gone.
+    if (fOptions) {
+        fOptionsOwned->ForgetDialogOwner();
+        fOptions->Quit();
+    }
     if (fResult) {
         fResultOwned->ForgetDialogOwner();
         fResult->Quit();
@@ -148,10 +152,17 @@ VUVUserDevisesUpdater::~VUVUserDevisesUpdater() {
 
 void VUVUserDevisesUpdater::DisplayUpdateAssistant(CPWebAccessView* view) {
     fView = view;
-    (new UpdateForm(fSupervisor, this, kUpdateDialog, VUVUserDevisesUpdateParams()))->Start(true);
+    auto* options = new UpdateForm(fSupervisor, this, kUpdateDialog, VUVUserDevisesUpdateParams());
+    fOptions = options;
+    fOptionsOwned = options;
+    options->Start(true);
 }
 
 void VUVUserDevisesUpdater::DialogClosed(long id, const VUVUserDevisesUpdateParams& params, bool ok) {
+    if (id == kUpdateDialog) {
+        fOptions = nullptr;
+        fOptionsOwned = nullptr;
+    }
     if (id == kUpdateDialog && ok) {
         VUVUserDevisesUpdateParams copy = params;
         try {

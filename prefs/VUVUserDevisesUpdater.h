@@ -59,7 +59,10 @@ private:
     CPWebAccessView* fView = nullptr;
     VUVUserDevisesUpdateParams fParams;
     CPStream* fLog = nullptr; // while an update runs
-    // The result assistant while it is open: it goes with the updater.
+    // The options and result assistants while they are open: they go with the updater
+    // (an updater kept by a display goes with it).
+    CPAssistantForm* fOptions = nullptr;
+    CPDialogOwned_T<VUVUserDevisesUpdateParams>* fOptionsOwned = nullptr;
     CPAssistantForm* fResult = nullptr;
     CPDialogOwned_T<VUVUserDevisesUpdateParams>* fResultOwned = nullptr;
 };

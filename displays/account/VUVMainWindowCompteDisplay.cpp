@@ -22,6 +22,8 @@ constexpr GoTo kGoTos[] = {
     {1100, 2001}, {1101, 2002}, {1102, 2004}, {1103, 2005}, {1104, 2101}, {1105, 2201},
     {1106, 2300}, {1107, 2400}, {1108, 2500}, {1113, 2900}, {1116, 2103}, {1117, 2102},
     {1118, 2104}, {1119, 2105}, {1120, 2106}, {1121, 2003},
+    // The saved selections and the names dictionary have no row: the account menu shows them.
+    {1122, 2911}, {1123, 2912},
 };
 
 const GoTo* FindGoTo(uint32_t command) {

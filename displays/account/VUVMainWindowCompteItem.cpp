@@ -107,6 +107,8 @@ constexpr Maker kMakers[] = {
     {2908, &VUVMakeCompteListeDisplay},
     {2909, &VUVMakeCompteListeDisplay},
     {2910, &VUVMakeCompteListeDisplay},
+    {kVUVCompteSelectionsDisplay, &VUVMakeCompteListeDisplay},
+    {kVUVCompteDicoDisplay, &VUVMakeCompteListeDisplay},
 };
 
 const Maker* FindMaker(short id) {

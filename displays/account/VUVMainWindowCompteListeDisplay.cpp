@@ -1,35 +1,54 @@
 #include "displays/account/VUVMainWindowCompteListeDisplay.h"
 
+#include "account/VUVCompte.h"
+#include "core/CPString.h"
+#include "core/CocoaStrings.h"
 #include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "ui/CPDataViewerPanes.h"
 
 namespace {
 
-enum : uint32_t { kStripID = 1, kListID = 2 };
+// The panes' ids: in the display's area for a plain list, in the split's upper pane
+// for a list over a lower pane.
+enum : uint32_t { kStripID = 1, kListID = 2, kSplitStripID = 21, kSplitListID = 22 };
+enum : short { kPromptSubView = 0, kOperationsSubView = 1 };
+constexpr const char* kPrompt = "Cliquez sur une ligne pour voir les opérations associées.";
+// The operations below show their totals as a list's detail window does.
+constexpr ListTotauxViewMode kListTotals = 1;
 
-// Each display: the list it shows and the tips of its add, delete and edit buttons.
+using Lower = VUVCompteListeDetail;
+
+// Each display: the list it shows, what its lower pane lists (kNone: no lower pane) and
+// the tips of its add, delete and edit buttons.
 struct ListeDisplay {
     short id;
     VUVCompteListeKind kind;
+    Lower lower;
     const char* add;
     const char* remove;
     const char* edit;
 };
 constexpr ListeDisplay kDisplays[] = {
-    {2904, VUVCompteListeKind::kChequiers, "Ajouter un nouveau chéquier", "Supprimer un chéquier",
+    {2904, VUVCompteListeKind::kChequiers, Lower::kNone, "Ajouter un nouveau chéquier", "Supprimer un chéquier",
      "Modifier un chéquier"},
-    {2905, VUVCompteListeKind::kModes, "Ajouter un mode de paiement", "Supprimer un mode de paiement",
+    {2905, VUVCompteListeKind::kModes, Lower::kMode, "Ajouter un mode de paiement", "Supprimer un mode de paiement",
      "Modifier un mode de paiement"},
-    {2906, VUVCompteListeKind::kOpAutos, "Ajouter une opération automatique", "Supprimer une opération automatique",
-     "Modifier une opération automatique"},
-    {2907, VUVCompteListeKind::kOpPreds, "Ajouter une nouvelle opération prédéfinie",
+    {2906, VUVCompteListeKind::kOpAutos, Lower::kAutomatique, "Ajouter une opération automatique",
+     "Supprimer une opération automatique", "Modifier une opération automatique"},
+    {2907, VUVCompteListeKind::kOpPreds, Lower::kNone, "Ajouter une nouvelle opération prédéfinie",
      "Supprimer une opération prédéfinie", "Modifier une opération prédéfinie"},
-    {2908, VUVCompteListeKind::kSousOpPreds, "Ajouter une sous-opération prédéfinie",
+    {2908, VUVCompteListeKind::kSousOpPreds, Lower::kNone, "Ajouter une sous-opération prédéfinie",
      "Supprimer une sous-opération prédéfinie", "Modifier une sous-opération prédéfinie"},
-    {2909, VUVCompteListeKind::kDestinations, "Ajouter un nouveau compte de destination de virement",
-     "Supprimer un compte de detination de virement", "Modifier un compte de detination de virement"},
-    {2910, VUVCompteListeKind::kLibelles, "Ajouter un nouveau libellé bancaire", "Supprimer un libellé bancaire",
-     "Modifier un libellé bancaire"},
+    {2909, VUVCompteListeKind::kDestinations, Lower::kDestination,
+     "Ajouter un nouveau compte de destination de virement", "Supprimer un compte de detination de virement",
+     "Modifier un compte de detination de virement"},
+    {2910, VUVCompteListeKind::kLibelles, Lower::kNone, "Ajouter un nouveau libellé bancaire",
+     "Supprimer un libellé bancaire", "Modifier un libellé bancaire"},
+    {kVUVCompteSelectionsDisplay, VUVCompteListeKind::kSelections, Lower::kNone, "Ajouter une nouvelle sélection",
+     "Supprimer une sélection", "Modifier une sélection"},
+    {kVUVCompteDicoDisplay, VUVCompteListeKind::kDico, Lower::kNone, "Ajouter un nouveau nom au dictionnaire",
+     "Supprimer un nom du dictionnaire", "Modifier un nom du dictionnaire"},
 };
 
 const ListeDisplay* Find(short id) {
@@ -37,6 +56,17 @@ const ListeDisplay* Find(short id) {
         if (d.id == id) return &d;
     return nullptr;
 }
+
+Lower LowerOf(short id) {
+    const ListeDisplay* d = Find(id);
+    return d ? d->lower : Lower::kNone;
+}
+
+struct Text {
+    explicit Text(const char* utf8) { stringToPString(utf8, p); }
+    operator const unsigned char*() const { return p; }
+    unsigned char p[256] = {};
+};
 
 } // namespace
 
@@ -51,15 +81,25 @@ VUVMainWindowCompteListeDisplay::VUVMainWindowCompteListeDisplay(VUVMainWindow* 
                                                                  VUVCompte* compte, VUVCompteListeKind kind)
     : VUVCompteListe(window->GetSupervisor(), *compte, kind),
       VUVMainWindowCompteDisplay_T<VUVCompteListe>(window, documentItem, display, area, compte, this),
-      mPanes(kStripID, kListID) {
-    mPanes.Build(window, area, this, [this](CPWindow* host, CPContainerView* where, uint32_t id, short top) {
-        return MakeListView(host, where, id, top).release();
-    });
+      mLower(LowerOf(display)), mPanes(IsSplit() ? kSplitStripID : kStripID, IsSplit() ? kSplitListID : kListID) {
+    // A split puts the prompt in its lower pane at once; the list goes in its upper pane.
+    CPContainerView* where = IsSplit() ? MakeSplit(area) : area;
+    mPanes.Build(
+        window, where, this,
+        [this](CPWindow* host, CPContainerView* parent, uint32_t id, short top) {
+            return MakeListView(host, parent, id, top).release();
+        },
+        IsSplit() ? VUVRecordListPanes::Counts::kNone : VUVRecordListPanes::Counts::kInBottomBar);
     AddToolbarItems(mPanes.Strip());
     IDataViewer(window->GetWindow());
+    mBuilt = true;
 }
 
-VUVMainWindowCompteListeDisplay::~VUVMainWindowCompteListeDisplay() { mPanes.Release(); }
+VUVMainWindowCompteListeDisplay::~VUVMainWindowCompteListeDisplay() {
+    mBuilt = false;
+    // The operations below read the account, not the list: they may go after it.
+    mPanes.Release();
+}
 
 void VUVMainWindowCompteListeDisplay::AddToolbarItems(CPViewToolbarView* strip) {
     const ListeDisplay* tips = Find(GetDisplayID());
@@ -68,11 +108,54 @@ void VUVMainWindowCompteListeDisplay::AddToolbarItems(CPViewToolbarView* strip) 
                       static_cast<VUVCompteListe*>(this), static_cast<CPBroadcaster*>(this));
 }
 
-void VUVMainWindowCompteListeDisplay::SetState(VUVDisplayState* state) { mPanes.SetState(state); }
+void VUVMainWindowCompteListeDisplay::DefaultState() {
+    RestoreSplitLayout(VUVCompteListe::GetCompte().GetModuleDisplayPrefs(), GetSettingsID());
+}
 
-VUVDisplayState* VUVMainWindowCompteListeDisplay::GetState() { return mPanes.GetState(); }
+void VUVMainWindowCompteListeDisplay::SetState(VUVDisplayState* state) {
+    RestoreSplitLayout(VUVCompteListe::GetCompte().GetModuleDisplayPrefs(), GetSettingsID());
+    // Selecting reports to the list: a single line restored shows its operations again.
+    mPanes.SetState(state);
+}
+
+VUVDisplayState* VUVMainWindowCompteListeDisplay::GetState() {
+    SaveSplitLayout(VUVCompteListe::GetCompte().GetModuleDisplayPrefs(), GetSettingsID());
+    return mPanes.GetState();
+}
 
 void VUVMainWindowCompteListeDisplay::BecomeTheTarget() { mPanes.Focus(GetMainWindow()); }
+
+void VUVMainWindowCompteListeDisplay::UserSelectionChanged() {
+    if (mBuilt && IsSplit()) {
+        const unsigned long index = mPanes.OnlySelectedIndex(*this);
+        CPResourceSet* set = GetDef().set(VUVCompteListe::GetCompte());
+        const short id = index && set && index <= (unsigned long)set->GetResourcesCount()
+                             ? short(DataIndexToDataRef(index))
+                             : short(0);
+        if (id && id != mSelected) {
+            mSelected = id;
+            SetSubView(kOperationsSubView, true);
+        } else if (!id) {
+            mSelected = 0;
+            if (GetSubViewID() != kPromptSubView) SetSubView(kPromptSubView, true);
+        }
+    }
+    VUVCompteListe::UserSelectionChanged();
+}
+
+VUVMainWindowDisplay* VUVMainWindowCompteListeDisplay::MakeSubView(short id, CPContainerView* container) {
+    VUVMainWindow* window = GetMainWindow();
+    VUVCompte& compte = VUVCompteListe::GetCompte();
+    if (id == kOperationsSubView && mSelected)
+        if (VUVDetailFilter* filter = NewDetailFilter(mLower, mSelected)) {
+            const uint32_t devise = compte.GetCompteDevise();
+            return new VUVMainWindowDetailSubDisplay(window, GetDocumentID(), 0, container, window->GetSupervisor(),
+                                                     &compte, *filter, devise, devise, kListTotals,
+                                                     compte.GetWindowPos(), compte.GetPageSetup(), true);
+        }
+    return new VUVMainWindowMessageSubDisplay(window, GetDocumentID(), 0, container, Text(kPrompt),
+                                              kVUVSubViewMessageTextSize, kVUVSubViewMessageReferenceWidth);
+}
 
 VUVMainWindowDisplay* VUVMakeCompteListeDisplay(VUVMainWindow& window, short documentItem, short id,
                                                 CPContainerView* area, VUVCompte& compte) {

@@ -12,6 +12,7 @@
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
 #include "displays/group/VUVMainWindowSegmentBars.h"
+#include "displays/group/VUVMainWindowUpdateDevisesDisplay.h"
 #include "group/VUVUserPreferences.h"
 #include "records/VUVUserSynchroPrefs.h"
 
@@ -119,6 +120,7 @@ struct Maker {
 };
 constexpr Maker kMakers[] = {
     {1907, &VUVMakeGroupeModesDisplay},
+    {kVUVUpdateDevisesDisplay, &VUVMakeUpdateDevisesDisplay},
     {1906, &VUVMakeGroupeFamillesDisplay},
     {3001, &VUVMakeGroupeTauxTVADisplay},
     {3124, &VUVMakeGroupeDeclarationsTVADisplay},

@@ -883,3 +883,39 @@ TEST_F(V3CompteTest, AChangeWritesTheHeaderOnceWithItsTotals) {
     EXPECT_EQ(again->GetNbOfOperations(), 2);
     EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty());
 }
+
+// A bulk change (an import) writes the blocks it appends together, once, before its
+// header and its one sync; a block changed within the bulk and the saved totals written
+// at closing find every appended block in the file before them.
+TEST_F(V3CompteTest, ABulkChangeWritesItsNewBlocksTogetherBeforeItsSync) {
+    auto compte = Create();
+    Add(*compte, MakeOp("Solde initial", 100.0, kOpPointe));
+    const std::string before = DataFork();
+    PlatformResetStoreCounters();
+    std::vector<int32_t> ids;
+    {
+        VUV3StackCompteBulk bulk(*compte);
+        for (int i = 0; i < 100; ++i) ids.push_back(Add(*compte, MakeOp("Achat", -1.0 - i, kOpEngage)));
+        // Nothing reached the file yet.
+        EXPECT_EQ(DataFork(), before);
+    }
+    PlatformStoreCounters c = PlatformGetStoreCounters();
+    EXPECT_EQ(c.writes, 2u); // the new blocks, then the header
+    EXPECT_EQ(c.bytesWritten, 512u + 100u * 256u);
+    EXPECT_EQ(c.syncs + c.skippedSyncs, 1u);
+    {
+        VUV3StackCompteBulk bulk(*compte);
+        Add(*compte, MakeOp("Dernier", -5.0, kOpEngage));
+        Operation op;
+        compte->GetOperation(ids[10], &op);
+        op.montant = -50.0;
+        compte->ModifyOperation(ids[10], op);
+    }
+    compte.reset();
+    auto again = Open();
+    EXPECT_EQ(again->GetNbOfOperations(), 102);
+    Operation op;
+    again->GetOperation(ids[10], &op);
+    EXPECT_EQ(op.montant, -50.0);
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty());
+}

@@ -20,10 +20,13 @@
 #include "import/VUVInstallImport.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVMainWindowSplitView.h"
+#include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "platform/MacRoman.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Identifiers.h"
 #include "records/Operation.h"
+#include "records/VUVCompteDisplaySets.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "register/VUVCompteListView.h"
 #include "platform/kit/PlatformControl.h"
@@ -458,6 +461,7 @@ TEST_F(CompteDisplays, TheAccountsTablesShowAsListsUnderTheirButtons) {
         const char* name; // the spoken name, before the account's
         const char* add;
         const char* remove;
+        uint32_t command = 0; // without a row, the account menu's command that shows it
     } cases[] = {
         {2904, "Chéquiers", "Ajouter un nouveau chéquier", "Supprimer un chéquier"},
         {2905, "Modes de paiement", "Ajouter un mode de paiement", "Supprimer un mode de paiement"},
@@ -469,6 +473,8 @@ TEST_F(CompteDisplays, TheAccountsTablesShowAsListsUnderTheirButtons) {
         {2909, "Destinations de virements", "Ajouter un nouveau compte de destination de virement",
          "Supprimer un compte de detination de virement"},
         {2910, "Libellés bancaires", "Ajouter un nouveau libellé bancaire", "Supprimer un libellé bancaire"},
+        {2911, "Sélections", "Ajouter une nouvelle sélection", "Supprimer une sélection", 1122},
+        {2912, "Dictionnaire", "Ajouter un nouveau nom au dictionnaire", "Supprimer un nom du dictionnaire", 1123},
     };
     VUVMainWindow& w = Open();
     ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
@@ -479,8 +485,15 @@ TEST_F(CompteDisplays, TheAccountsTablesShowAsListsUnderTheirButtons) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.display);
-        EXPECT_NE(Rows().find("  " + std::to_string(c.display) + " "), std::string::npos) << Rows();
-        w.SelectDisplay(c.display, false);
+        if (c.command) {
+            EXPECT_EQ(Rows().find(" " + std::to_string(c.display) + " "), std::string::npos) << Rows();
+            EXPECT_EQ(StateOf(c.command), (State{true, true, false}));
+            EXPECT_TRUE(w.DoCommand(c.command));
+            EXPECT_EQ(StateOf(c.command), (State{true, true, true}));
+        } else {
+            EXPECT_NE(Rows().find("  " + std::to_string(c.display) + " "), std::string::npos) << Rows();
+            w.SelectDisplay(c.display, false);
+        }
         ASSERT_EQ(w.GetSelectedDisplayItem(), c.display);
         auto* display = dynamic_cast<VUVMainWindowCompteListeDisplay*>(w.GetDisplay());
         ASSERT_NE(display, nullptr);
@@ -510,4 +523,133 @@ TEST_F(CompteDisplays, TheAccountsTablesShowAsListsUnderTheirButtons) {
     // Back to the operations list by its go-to command.
     EXPECT_TRUE(w.DoCommand(1100));
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
+}
+
+// The payment modes, automatic operations and transfer destinations: the one line chosen
+// lists, below the list, the account's operations that use its record with a running
+// balance; another line, two lines or none bring back the prompt; the same line chosen
+// again keeps what is below. The split (lower pane folded, divider's place) is written
+// into the account when the display is left and comes back with it, and after the
+// window is made anew; a divider stored too high is lowered to 50.
+TEST_F(CompteDisplays, OneLineChosenListsItsOperationsBelowAndTheSplitIsKeptInTheAccount) {
+    const struct {
+        short display;
+        CPResourceSet* (*set)(VUVCompte&);
+        void (*use)(Operation&, short);
+    } cases[] = {
+        {2905, [](VUVCompte& c) -> CPResourceSet* { return c.GetModes(); },
+         [](Operation& op, short id) { op.mode = id; }},
+        {2906, [](VUVCompte& c) -> CPResourceSet* { return c.GetOpAutomatiques(); },
+         [](Operation& op, short id) { op.automatique = id; }},
+        {2909, [](VUVCompte& c) -> CPResourceSet* { return c.GetTargets(); },
+         [](Operation& op, short id) { op.virementId = id; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        CPResourceSet& set = *c.set(*courant);
+        short ids[2] = {};
+        for (int n = 0; n < 2; ++n) {
+            std::vector<unsigned char> record(set.GetDefaultBufferSize());
+            if (!record.empty()) set.GetDefaultResource(0, record.data());
+            ids[n] = set.GetUniqueID();
+            const std::string name = std::string(n ? "Zeta " : "Alpha ") + std::to_string(c.display);
+            set.AddResource(ids[n], CPString(name.c_str()), record.data(), uint32_t(record.size()), nullptr);
+        }
+        // Two operations of the first record, one of the second, one of neither.
+        for (short record : {ids[0], ids[1], ids[0], short(0)}) {
+            Operation op;
+            op.date = Day(3, 2, 2024);
+            op.mois = CPGetMonth(op.date);
+            op.montant = -10;
+            op.status = kOpEngage;
+            c.use(op, record);
+            int32_t id = 0;
+            courant->AddOperation(op, &id, false);
+        }
+
+        Open();
+        ASSERT_TRUE(window->SelectDocumentItem(1001, false, true));
+        window->SelectDisplay(c.display, false);
+        auto* display = dynamic_cast<VUVMainWindowCompteListeDisplay*>(window->GetDisplay());
+        ASSERT_NE(display, nullptr);
+        ASSERT_TRUE(display->IsSplit());
+        ASSERT_NE(display->GetSplitView(), nullptr);
+        EXPECT_NE(dynamic_cast<VUVMainWindowMessageSubDisplay*>(display->GetSubDisplay()), nullptr);
+        // The list's line of each record.
+        const auto lineOf = [&](short id) {
+            for (unsigned long p = 1; p <= display->GetNbOfShownLines(); ++p)
+                if (display->DataIndexToDataRef(display->ListToDataIndex(p)) == id) return short(p - 1);
+            ADD_FAILURE() << "no line for " << id;
+            return short(0);
+        };
+        CPDataViewerListView& list = *display->GetList();
+        list.SetSelection({lineOf(ids[0])});
+        EXPECT_EQ(display->GetSelectedRecord(), ids[0]);
+        auto* detail = dynamic_cast<VUVMainWindowDetailSubDisplay*>(display->GetSubDisplay());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->GetNbOfItems(), 2);
+        // Told again of the same line (a click on it): what is below stays.
+        display->UserSelectionChanged();
+        EXPECT_EQ(display->GetSubDisplay(), detail);
+        list.SetSelection({lineOf(ids[1])});
+        detail = dynamic_cast<VUVMainWindowDetailSubDisplay*>(display->GetSubDisplay());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->GetNbOfItems(), 1);
+        list.SetSelection({lineOf(ids[0]), lineOf(ids[1])});
+        EXPECT_EQ(display->GetSelectedRecord(), 0);
+        EXPECT_NE(dynamic_cast<VUVMainWindowMessageSubDisplay*>(display->GetSubDisplay()), nullptr);
+        list.SetSelection({});
+        EXPECT_NE(dynamic_cast<VUVMainWindowMessageSubDisplay*>(display->GetSubDisplay()), nullptr);
+
+        // Folded with the divider at 200, left, then shown again by back.
+        list.SetSelection({lineOf(ids[0])});
+        display->GetSplitView()->SetPosition(1, 200);
+        display->GetSplitView()->CollapseSubView(2, false);
+        window->SelectDisplay(2001, false);
+        window->SelectDisplay(c.display, false);
+        display = dynamic_cast<VUVMainWindowCompteListeDisplay*>(window->GetDisplay());
+        ASSERT_NE(display, nullptr);
+        const short settings = display->GetSettingsID();
+        VUVModuleDisplayPrefs kept;
+        ASSERT_TRUE(courant->GetModuleDisplayPrefs()->ReadResource(settings, &kept, sizeof kept));
+        EXPECT_EQ(kept.mode, 0);
+        EXPECT_EQ(int32_t(kept.options), 200);
+        EXPECT_TRUE(display->GetSplitView()->IsSubViewCollapsed(2));
+        EXPECT_EQ(display->GetSplitView()->GetDividerPosition(), 200);
+        // The line left selected is selected again, its operations below.
+        EXPECT_EQ(display->GetSelectedRecord(), ids[0]);
+        EXPECT_NE(dynamic_cast<VUVMainWindowDetailSubDisplay*>(display->GetSubDisplay()), nullptr);
+
+        // A new window reads the account's record alone; a divider at 10 comes down to 50.
+        window.reset();
+        kept.mode = 1;
+        kept.options = 10;
+        ASSERT_TRUE(courant->GetModuleDisplayPrefs()->WriteResource(settings, CPString(""), &kept, sizeof kept));
+        Open();
+        ASSERT_TRUE(window->SelectDocumentItem(1001, false, true));
+        window->SelectDisplay(c.display, false);
+        display = dynamic_cast<VUVMainWindowCompteListeDisplay*>(window->GetDisplay());
+        ASSERT_NE(display, nullptr);
+        EXPECT_FALSE(display->GetSplitView()->IsSubViewCollapsed(2));
+        EXPECT_EQ(display->GetSplitView()->GetPosition(1), 50);
+        EXPECT_EQ(display->GetSelectedRecord(), 0);
+        window.reset();
+    }
+}
+
+// The lists without a lower pane keep the default split record all the same.
+TEST_F(CompteDisplays, AListWithoutLowerPaneWritesTheDefaultLayout) {
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    w.SelectDisplay(2910, false);
+    auto* display = dynamic_cast<VUVMainWindowCompteListeDisplay*>(w.GetDisplay());
+    ASSERT_NE(display, nullptr);
+    EXPECT_FALSE(display->IsSplit());
+    EXPECT_EQ(display->GetSplitView(), nullptr);
+    const short settings = display->GetSettingsID();
+    w.SelectDisplay(2001, false);
+    VUVModuleDisplayPrefs kept;
+    ASSERT_TRUE(courant->GetModuleDisplayPrefs()->ReadResource(settings, &kept, sizeof kept));
+    EXPECT_EQ(kept.mode, 1);
+    EXPECT_EQ(int32_t(kept.options), -1);
 }

@@ -12,6 +12,7 @@
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
+#include "displays/group/VUVMainWindowUpdateDevisesDisplay.h"
 #include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/VUVUserDetail.h"
 #include "platform/MacRoman.h"
 #include "platform/testkit/PlatformImageCompare.h"
+#include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVSharedDataStructures.h"
 #include "records/VUVUserSynchroPrefs.h"
@@ -639,4 +641,40 @@ TEST_F(GroupDisplays, ThePaymentModesReadByName) {
                                                  "Modifier un mode de paiement", "Trier par ordre alphabétique",
                                                  "Présentation d'origine"}));
     EXPECT_EQ(tables, (std::vector<std::string>{"Modes de paiement du groupe Famille"}));
+}
+
+// The update command shows the rate update in the display area: its web view is where the
+// rate script's pages go, and its options assistant opens at once. Without a currencies
+// display to lead back to, the command is off there and the result page's button that
+// asks for the list leaves the update shown. Leaving the display while its assistant is
+// open closes the assistant with it.
+TEST_F(GroupDisplays, TheUpdateCommandShowsTheRateUpdateWithItsAssistant) {
+    const auto assistants = [] {
+        int open = 0;
+        for (PlatformWindow* w : PlatformWindowServer::Shared().Windows()) open += w->Title() == "Mise à jour des cours";
+        return open;
+    };
+    ProbeWindow& w = Open();
+    w.SelectDisplay(kModes, false);
+    EXPECT_EQ(assistants(), 0);
+    EXPECT_TRUE(w.DoCommand(2021));
+    EXPECT_EQ(w.GetSelectedDisplayItem(), kVUVUpdateDevisesDisplay);
+    auto* update = dynamic_cast<VUVMainWindowUpdateDevisesDisplay*>(w.GetDisplay());
+    ASSERT_NE(update, nullptr);
+    ASSERT_NE(update->GetWebView(), nullptr);
+    EXPECT_EQ(assistants(), 1);
+    const State off = StateOf(2021);
+    EXPECT_TRUE(off.handled);
+    EXPECT_FALSE(off.enabled);
+    EXPECT_TRUE(w.DoCommand(2021));
+    EXPECT_EQ(w.GetDisplay(), update);
+
+    VUVUserDevisesUpdateParams params;
+    params.resultAcknowledged = true;
+    update->DialogClosed(VUVUserDevisesUpdater::kResultDialog, params, true);
+    EXPECT_EQ(w.GetDisplay(), update);
+
+    w.SelectDisplay(kModes, false);
+    PlatformEventPump::Shared().RunMain();
+    EXPECT_EQ(assistants(), 0);
 }
