@@ -6,6 +6,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "mainwindow/VUVMainWindow.h"
+#include "platform/kit/PlatformControl.h"
 #include "ui/CPPaneAccessibility.h"
 #include "records/UserCompte.h"
 
@@ -180,6 +181,9 @@ VUVDevisesPopUpButton::VUVDevisesPopUpButton(VUVUserPreferences* group, CPComman
                                              long height, long resizing, CPControlStyle style)
     : CPPopUpButton(handler, broadcaster, command, window, parent, id, left, top, width, height, resizing, 0, style),
       mGroup(group) {
+    // It shows only a currency's name: a screen reader says what the choice is about.
+    if (auto* control = dynamic_cast<PlatformControl*>(GetCocoaView()))
+        control->SetAccessibleName(CPAccessibleName(kCPAccessibleDevise));
     LoadDevises();
 }
 
