@@ -1,6 +1,8 @@
 #include "mainwindow/VUVMainWindow.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVCompteListServices.h"
+#include "account/VUVCompteWindows.h"
 #include "app/VUV3Container.h"
 #include "app/VUVGlobalPreferences.h"
 #include "cocoa/CocoaHierarchicViewController.h"
@@ -1044,6 +1046,7 @@ void VUVMainWindow::CompteClosed(VUVCompte& compte) {
         if (e.compte == &compte) e.compte = nullptr;
     RemoveDisplayStates(reinterpret_cast<intptr_t>(&compte));
     if (mNextCompteList == &compte) mNextCompteList = nullptr;
+    if (mNextOperationCompte == &compte) mNextOperationCompte = nullptr;
     if (mCompte == &compte) {
         // The account's displays go with it.
         if (mDisplay) {
@@ -1457,13 +1460,21 @@ void VUVMainWindow::SetNextDocumentAndDisplay(short documentItem, short display,
     mRoot->StartIdleTime(6);
 }
 
+void VUVMainWindow::SetNextShownOperation(VUVCompte& compte, int32_t number) {
+    mNextOperationCompte = &compte;
+    mNextOperation = number;
+}
+
 void VUVMainWindow::RunNextSelection() {
     const short item = mNextDocumentItem, display = mNextDisplay;
     const bool force = mNextForce;
     mNextDocumentItem = mNextDisplay = 0;
-    if (item) SelectDocumentItem(item, force, true);
+    if (item && SelectDocumentItem(item, force, true) && item == mDocumentItemID) mDocuments->SelectItemByID(item);
     if (display) SelectDisplay(display, force);
     if (VUVCompte* compte = std::exchange(mNextCompteList, nullptr); compte && compte == mCompte) ShowCompteList();
+    if (VUVCompte* compte = std::exchange(mNextOperationCompte, nullptr); compte && compte == mCompte)
+        if (VUVCompteListServices* list = VUVGetCompteListServices(*compte))
+            list->ShowOperation(OpRefnum(mNextOperation), false);
 }
 
 bool VUVMainWindow::ShowCompteList() {

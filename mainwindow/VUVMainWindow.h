@@ -180,6 +180,9 @@ public:
     // Selects at the next idle tick, so that a display asking for another is not
     // deleted while it runs; a second request before then replaces the first.
     void SetNextDocumentAndDisplay(short documentItem, short display, bool force);
+    // After the deferred selection, the account's register shows the operation of that
+    // number, when the account is then the window's.
+    void SetNextShownOperation(VUVCompte& compte, int32_t number);
     // The invoice-list request of a cell opened, kept until the invoice list's display
     // takes it (TakeFacturesDetail empties it).
     void SetFacturesDetail(const VUVFacturesRequest& request) {
@@ -312,6 +315,8 @@ private:
     short mNextDocumentItem = 0, mNextDisplay = 0;
     bool mNextForce = false;
     VUVCompte* mNextCompteList = nullptr; // its register waits for the next idle tick
+    VUVCompte* mNextOperationCompte = nullptr;
+    int32_t mNextOperation = 0;
     PlatformView* mTopStrip = nullptr;
     short mTopStripHeight = 0;
     std::unique_ptr<CPContainerView> mBottomView;

@@ -5,8 +5,8 @@
 #include "core/CocoaStrings.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
-#include "platform/kit/PlatformControl.h"
 #include "mainwindow/VUVMainWindow.h"
+#include "platform/kit/PlatformControl.h"
 #include "ui/CPPaneAccessibility.h"
 #include "records/UserCompte.h"
 
@@ -189,7 +189,9 @@ VUVDevisesPopUpButton::VUVDevisesPopUpButton(VUVUserPreferences* group, CPComman
                                              long height, long resizing, CPControlStyle style)
     : CPPopUpButton(handler, broadcaster, command, window, parent, id, left, top, width, height, resizing, 0, style),
       mGroup(group) {
-    if (PlatformControl* platform = GetPlatformControl()) platform->SetAccessibleName("Devise d'affichage");
+    // It shows only a currency's name: a screen reader says what the choice is about.
+    if (auto* control = dynamic_cast<PlatformControl*>(GetCocoaView()))
+        control->SetAccessibleName(CPAccessibleName(kCPAccessibleDevise));
     LoadDevises();
 }
 

@@ -319,7 +319,9 @@ public:
     // The selected transfer's counterpart shown in the other account's register, that
     // account opened when it is not; an alert when there is none to show.
     bool DoUserShowVirement();
-    bool DoUserShowVirement(VUVCompte& compte, int32_t number);
+    // The operation of that number shown in the account's register, made when there is
+    // none; a host may show it elsewhere.
+    virtual bool DoUserShowVirement(VUVCompte& compte, int32_t number);
     // ---- editing commands (VUVCompteListEdit.cpp): each answers false for a command
     // not its own.
     bool GetEditCommandState(uint32_t command, bool* enabled, bool* checked);

@@ -19,7 +19,7 @@ enum : short {
     kCPAccessibleListHeader = 18, kCPAccessibleViewerHeader = 19, kCPAccessibleWebStatus = 20,
     kCPAccessibleTableCorner = 21, kCPAccessibleViewToolbar = 22, kCPAccessibleEntrySide = 23,
     kCPAccessibleEntryMode = 24, kCPAccessibleEntryPredefined = 25, kCPAccessibleWebPage = 26,
-    kCPAccessibleGrid = 27,
+    kCPAccessibleGrid = 27, kCPAccessibleDevise = 28,
 };
 
 // A length-prefixed Mac Roman text in UTF-8.

@@ -7,6 +7,7 @@
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "platform/wm/PlatformWindow.h"
 #include "register/VUVCompteListHeader.h"
 #include "register/VUVCompteListPanels.h"
@@ -28,6 +29,8 @@ namespace {
 // edge, 2 to its right edge.
 enum : long { kFollowBottomEdge = 1, kFollowRightEdge = 2, kFollowWidth = 16, kFollowSize = 16 | 32 };
 enum : uint32_t { kSoldesID = 1, kStripID = 2, kListID = 3, kDisplayPaneID = 4, kTotauxID = 5, kBottomID = 6 };
+// The sub-display's panes.
+enum : uint32_t { kSubStripID = 1, kSubListID = 2, kSubDisplayPaneID = 3, kSubBottomID = 1 };
 constexpr short kSoldesHeight = 50, kStripHeight = 34, kListTop = 83, kTotauxHeight = 35, kBottomHeight = 16;
 constexpr short kCornerWidth = 16;
 
@@ -89,7 +92,7 @@ void AddMenuItems(CPMenu& menu, short id) {
 
 VUVMainWindowCompteListDisplay::VUVMainWindowCompteListDisplay(VUVMainWindow* window, short documentItem,
                                                                short display, CPContainerView* area, VUVCompte* compte)
-    : VUVCompteList(*compte),
+    : VUVCompteListHost(*compte),
       VUVMainWindowCompteDisplay_T<VUVCompteList>(window, documentItem, display, area, compte, this) {
     // Leaving the display is no closing of the account.
     SetWarnsOfBalances(false);
@@ -120,9 +123,11 @@ VUVMainWindowCompteListDisplay::VUVMainWindowCompteListDisplay(VUVMainWindow* wi
         mBottom.reset(new VUVCompteListBottomView(*compte, *this, host, bottom, kBottomID, 0, 0, -1, kBottomHeight,
                                                   kFollowSize, false));
     AddToolbarItems(mStrip.get());
+    LinkKeyViews(mList.get(), mStrip.get(), {mSoldes.get(), mDisplayPane.get(), mTotaux.get(), mBottom.get()});
     mMaking = true;
     ICompteList(host);
     mMaking = false;
+    UpdateStripStates();
 }
 
 VUVMainWindowCompteListDisplay::~VUVMainWindowCompteListDisplay() {
@@ -139,83 +144,134 @@ VUVMainWindowCompteListDisplay::~VUVMainWindowCompteListDisplay() {
     mStrip.reset();
 }
 
-// ---------------------------------------------------------------- pop-ups
+// ---------------------------------------------------------------- the host
 
-CPControl* VUVMainWindowCompteListDisplay::GetDeviseMenuControl() { return mDevise; }
-CPMenu* VUVMainWindowCompteListDisplay::GetDeviseMenu() { return mDevise; }
-CPControl* VUVMainWindowCompteListDisplay::GetSelectionsMenuControl() { return mSearch; }
-CPMenu* VUVMainWindowCompteListDisplay::GetSelectionsMenu() { return mSearch; }
-CPControl* VUVMainWindowCompteListDisplay::GetColorsMenuControl() { return mColors; }
-CPMenu* VUVMainWindowCompteListDisplay::GetColorsMenu() { return mColors; }
-CPControl* VUVMainWindowCompteListDisplay::GetNewOpMenuControl() { return mNewOp; }
-CPMenu* VUVMainWindowCompteListDisplay::GetNewOpMenu() { return mNewOp; }
-CPControl* VUVMainWindowCompteListDisplay::GetNewSousOpMenuControl() { return mNewSousOp; }
-CPMenu* VUVMainWindowCompteListDisplay::GetNewSousOpMenu() { return mNewSousOp; }
-CPControl* VUVMainWindowCompteListDisplay::GetNotesPopUpMenuControl() { return mNotes; }
-CPMenu* VUVMainWindowCompteListDisplay::GetNotesPopUpMenu() { return mNotes; }
-CPControl* VUVMainWindowCompteListDisplay::GetEnclosuresPopUpMenuControl() { return mEnclosures; }
-CPMenu* VUVMainWindowCompteListDisplay::GetEnclosuresPopUpMenu() { return mEnclosures; }
-CPControl* VUVMainWindowCompteListDisplay::GetActionsMenuControl() { return mActions; }
+CPControl* VUVCompteListHost::GetDeviseMenuControl() { return mDevise; }
+CPMenu* VUVCompteListHost::GetDeviseMenu() { return mDevise; }
+CPControl* VUVCompteListHost::GetSelectionsMenuControl() { return mSearch; }
+CPMenu* VUVCompteListHost::GetSelectionsMenu() { return mSearch; }
+CPControl* VUVCompteListHost::GetColorsMenuControl() { return mColors; }
+CPMenu* VUVCompteListHost::GetColorsMenu() { return mColors; }
+CPControl* VUVCompteListHost::GetNewOpMenuControl() { return mNewOp; }
+CPMenu* VUVCompteListHost::GetNewOpMenu() { return mNewOp; }
+CPControl* VUVCompteListHost::GetNewSousOpMenuControl() { return mNewSousOp; }
+CPMenu* VUVCompteListHost::GetNewSousOpMenu() { return mNewSousOp; }
+CPControl* VUVCompteListHost::GetNotesPopUpMenuControl() { return mNotes; }
+CPMenu* VUVCompteListHost::GetNotesPopUpMenu() { return mNotes; }
+CPControl* VUVCompteListHost::GetEnclosuresPopUpMenuControl() { return mEnclosures; }
+CPMenu* VUVCompteListHost::GetEnclosuresPopUpMenu() { return mEnclosures; }
+CPControl* VUVCompteListHost::GetActionsMenuControl() { return mActions; }
 
-void VUVMainWindowCompteListDisplay::AddToolbarItems(CPViewToolbarView* strip) {
+bool VUVCompteListHost::DoUserShowVirement(VUVCompte& compte, int32_t number) {
+    VUVMainWindow* window = GetHostWindow();
+    VUVUserPreferences* group = window ? window->GetUserPreferences() : nullptr;
+    short compteID = 0, item = 0;
+    if (!group || !group->GetCompteID(compte, &compteID) || !window->FindCompteDocumentID(compteID, &item))
+        return false;
+    window->SetNextDocumentAndDisplay(item, kVUVRegisterDisplayID, false);
+    window->SetNextShownOperation(compte, number);
+    return true;
+}
+
+void VUVCompteListHost::AddStripControls(CPViewToolbarView* strip, CPPane* lines, bool pointer,
+                                         short newSousOpMenu) {
     if (!strip) return;
-    CPWindow* host = WindowOf(GetMainWindow());
+    CPWindow* host = WindowOf(GetHostWindow());
     const bool recent = CPGetSystemVersion() >= 0x1050;
     const long pullTop = recent ? 2 : 6, pullHeight = recent ? 28 : 24;
     const long buttonTop = recent ? 3 : 5;
     CPCommandHandler* module = static_cast<VUVCompteList*>(this);
-    CPBroadcaster* lines = dynamic_cast<CPBroadcaster*>(mList.get());
+    CPBroadcaster* lineNotices = dynamic_cast<CPBroadcaster*>(lines);
     CPBroadcaster* self = static_cast<VUVCompteList*>(this);
-    uint32_t id = 1;
-    const auto pullDown = [&](const char* image, const char* tip, short menu, uint32_t command,
+    // After the controls the strip holds already (a parent display's).
+    auto id = uint32_t(strip->GetItems().size() + 1);
+    // Each control named for scripts and the desktop's checks.
+    const auto place = [&](CPPane* control, const char* name, VUVViewToolbarItemPosition side) {
+        if (PlatformView* view = control->GetCocoaView()) view->SetIdentifier(name);
+        strip->AddControl(control, side);
+    };
+    const auto pullDown = [&](const char* name, const char* image, const char* tip, short menu, uint32_t command,
                               CPBroadcaster* source) {
         auto* made = new CPImagePullDownButton(Text(image), Text(tip), module, source, command, host, strip, id++, 0,
                                                pullTop, 46, pullHeight, 12, 0);
         AddMenuItems(*made, menu);
-        strip->AddControl(made, kVUVViewToolbarLeft);
-        made->UpdateState();
+        place(made, name, kVUVViewToolbarLeft);
         return made;
     };
-    mSearch = pullDown("vtb_montrer_arrow.tiff", "Rechercher des opérations", kSearchMenu, kCmdSelectionsPopUp,
+    mSearch = pullDown("recherche", "vtb_montrer_arrow.tiff", "Rechercher des opérations", kSearchMenu, kCmdSelectionsPopUp,
                        nullptr);
-    mColors = pullDown("vtb_colors_arrow.tiff", "Choisir la couleur d'affichage des opérations", kColorsMenu,
+    mColors = pullDown("couleurs", "vtb_colors_arrow.tiff", "Choisir la couleur d'affichage des opérations", kColorsMenu,
                        kCmdColorsPopUp, nullptr);
-    mNewOp = pullDown("vtb_newOp_arrow.tiff", "Ajouter de nouvelles opérations", kNewOpMenu, kCmdNewOperationPopUp,
+    mNewOp = pullDown("nouvelle", "vtb_newOp_arrow.tiff", "Ajouter de nouvelles opérations", kNewOpMenu, kCmdNewOperationPopUp,
                       nullptr);
-    mNewSousOp = pullDown("vtb_newSousOp_arrow.tiff", "Ajouter des sous-opérations aux opérations", kNewSousOpMenu,
-                          kCmdNewSousOperationPopUp, lines);
-    mNotes = pullDown("vtb_smallNote_arrow.tiff", "Associer des notes aux opérations", kNotesMenu, kCmdNotePopUp,
-                      lines);
-    mEnclosures = pullDown("vtb_enclosure_arrow.tiff", "Associer des pièces jointes aux opérations",
-                           kEnclosuresMenu, kCmdEnclosurePopUp, lines);
-    mActions = pullDown("vtb_action_arrow.tiff", "Actions applicables aux opérations", kActionsMenu,
-                        kCmdActionsPopUp, lines);
+    mNewSousOp = pullDown("sous-operation", "vtb_newSousOp_arrow.tiff", "Ajouter des sous-opérations aux opérations", newSousOpMenu,
+                          kCmdNewSousOperationPopUp, lineNotices);
+    mNotes = pullDown("notes", "vtb_smallNote_arrow.tiff", "Associer des notes aux opérations", kNotesMenu, kCmdNotePopUp,
+                      lineNotices);
+    mEnclosures = pullDown("pieces-jointes", "vtb_enclosure_arrow.tiff", "Associer des pièces jointes aux opérations",
+                           kEnclosuresMenu, kCmdEnclosurePopUp, lineNotices);
+    mActions = pullDown("actions", "vtb_action_arrow.tiff", "Actions applicables aux opérations", kActionsMenu,
+                        kCmdActionsPopUp, lineNotices);
     const unsigned char none[1] = {0};
-    mPointer = new CPPushOnPushOffImageButton(Text("vtb_pointer.tiff"),
-                                              Text("Basculer du mode Édition au mode Pointage"), module, self,
-                                              kCmdPointage, host, strip, id++, 0, buttonTop, 40, 26, 12,
-                                              kCPPushOnPushOffButton, none);
-    strip->AddControl(mPointer, kVUVViewToolbarLeft);
-    mPointer->UpdateState();
+    if (pointer) {
+        mPointer = new CPPushOnPushOffImageButton(Text("vtb_pointer.tiff"),
+                                                  Text("Basculer du mode Édition au mode Pointage"), module, self,
+                                                  kCmdPointage, host, strip, id++, 0, buttonTop, 40, 26, 12,
+                                                  kCPPushOnPushOffButton, none);
+        place(mPointer, "pointage", kVUVViewToolbarLeft);
+    }
     mDevise = new VUVDevisesPopUpButton(VUVGetUserPreferences(), module, nullptr, kCmdDevisePopUp, host, strip, id++,
                                         0, recent ? 3 : 6, 80, recent ? 26 : 24, 12);
-    strip->AddControl(mDevise, kVUVViewToolbarRight);
+    place(mDevise, "devise", kVUVViewToolbarRight);
     auto* columns = new CPImageButton(Text("vtb_list_default_columns.tiff"), Text("Présentation d'origine"),
-                                      dynamic_cast<CPCommandHandler*>(mList.get()), nullptr, kCmdDefaultColumns, host,
+                                      dynamic_cast<CPCommandHandler*>(lines), nullptr, kCmdDefaultColumns, host,
                                       strip, id++, 0, buttonTop, 40, 26, 12, kCPMomentaryButton, none);
-    strip->AddControl(columns, kVUVViewToolbarRight);
+    place(columns, "colonnes", kVUVViewToolbarRight);
+    UpdateStripStates();
+}
+
+void VUVCompteListHost::UpdateStripStates() {
+    // The register answers for a pop-up once it knows the pop-up's control: only now
+    // that all are made. The pull-downs on the selection follow the lines afterwards.
+    for (CPControl* control : std::initializer_list<CPControl*>{mSearch, mColors, mNewOp, mNewSousOp, mNotes,
+                                                                mEnclosures, mActions, mPointer, mDevise})
+        if (control) control->UpdateState();
+}
+
+void VUVCompteListHost::LinkKeyViews(CPPane* lines, CPViewToolbarView* strip, std::initializer_list<CPPane*> panes) {
+    auto* list = dynamic_cast<CPListView*>(lines);
+    CocoaListViewController* controller = list ? list->GetListController() : nullptr;
+    if (!controller || !strip) return;
+    std::vector<PlatformView*> loop{controller->tableView()};
+    // The strip's controls as they read, left to right (the right group is laid out
+    // from the right edge).
+    std::vector<PlatformView*> controls;
+    for (const CPViewToolbarViewItem& item : strip->GetItems())
+        if (PlatformView* view = item.control ? item.control->GetCocoaView() : nullptr) controls.push_back(view);
+    std::stable_sort(controls.begin(), controls.end(), [](PlatformView* a, PlatformView* b) {
+        return a->FrameInWindow().origin.x < b->FrameInWindow().origin.x;
+    });
+    loop.insert(loop.end(), controls.begin(), controls.end());
+    for (CPPane* pane : panes)
+        if (PlatformView* view = pane ? pane->GetCocoaView() : nullptr) loop.push_back(view);
+    // A view that cannot take the focus now (a disabled control, a hidden panel) passes
+    // its turn on to the next.
+    for (size_t i = 0; i < loop.size(); ++i) loop[i]->SetNextKeyView(loop[(i + 1) % loop.size()]);
+}
+
+// ---------------------------------------------------------------- the display's strip
+
+void VUVMainWindowCompteListDisplay::AddToolbarItems(CPViewToolbarView* strip) {
+    AddStripControls(strip, mList.get(), true, kNewSousOpMenu);
 }
 
 // ---------------------------------------------------------------- menus
 
-void VUVMainWindowCompteListDisplay::InstallMenus() {
-    const bool titres = VUVCompteList::GetCompte().HasTitres();
-    VUVMainWindowCompteDisplay::InstallMenus();
+void VUVCompteListHost::InstallRegisterMenus(short id) {
     CPMenuBar bar;
     int32_t menu = 0;
     if (bar.GetMenuByID(2, &menu)) bar.SetMenuItems(menu, kDisplayItems);
     if (mRegisterMenu > 0 || mOwnMenus) return;
-    const short id = titres ? kTitresRegisterMenu : kRegisterMenu;
     if (!bar.GetMenuByID(id, &menu)) {
         const int32_t made = bar.InsertMenu(id, int32_t(id), 3);
         mRegisterMenu = made > 0 ? made : 0;
@@ -227,7 +283,7 @@ void VUVMainWindowCompteListDisplay::InstallMenus() {
     }
 }
 
-void VUVMainWindowCompteListDisplay::UninstallMenus() {
+void VUVCompteListHost::UninstallRegisterMenus() {
     CPMenuBar bar;
     int32_t menu = 0;
     if (bar.GetMenuByID(2, &menu)) bar.SetMenuItems(menu, kDefaultItems);
@@ -235,6 +291,16 @@ void VUVMainWindowCompteListDisplay::UninstallMenus() {
     mRegisterMenu = 0;
     if (mOwnMenus) VUVCompteList::CleanUpMenus();
     mOwnMenus = false;
+}
+
+void VUVMainWindowCompteListDisplay::InstallMenus() {
+    const bool titres = VUVCompteList::GetCompte().HasTitres();
+    VUVMainWindowCompteDisplay::InstallMenus();
+    InstallRegisterMenus(titres ? kTitresRegisterMenu : kRegisterMenu);
+}
+
+void VUVMainWindowCompteListDisplay::UninstallMenus() {
+    UninstallRegisterMenus();
     VUVMainWindowCompteDisplay::UninstallMenus();
 }
 
@@ -395,6 +461,75 @@ void VUVMainWindowCompteListDisplay::DoUserSwitchSoldes() {
         if (pane) pane->MoveBy(0, dv, true);
     if (mList) mList->ResizeBy(0, short(-dv), true);
     GetPrefs()->showSoldes = show ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- the sub-display
+
+VUVMainWindowCompteListSubDisplay::VUVMainWindowCompteListSubDisplay(VUVMainWindow* window, short documentItem,
+                                                                     short display, CPContainerView* area,
+                                                                     VUVCompte* compte, VUVMainWindowDisplay* parent)
+    : VUVCompteListHost(*compte),
+      VUVMainWindowCompteSubDisplay_T<VUVCompteList>(window, documentItem, display, area, compte, this, parent) {
+    // As the display: the window, not the account, deletes it.
+    SetWarnsOfBalances(false);
+    compte->RemoveLifeDependant(static_cast<CPLifeDependant*>(this));
+    CPWindow* host = WindowOf(window);
+    mStrip.reset(new CPViewToolbarView(host, area, kSubStripID, 0, 0, -1, kStripHeight, kFollowWidth, false));
+    auto* list = new VUVCompteListView(*compte, *this, host, area, kSubListID, 0, kStripHeight, -1, -1, kFollowSize,
+                                       GetHeader());
+    mList.reset(list);
+    if (CocoaListViewController* c = list->GetListController()) c->tableView()->SetIdentifier("operations");
+    const short width = area->GetWidth();
+    mDisplayPane.reset(new VUVCompteListDisplayView(
+        *compte, *this, list, host, area, kSubDisplayPaneID,
+        Rect{kStripHeight, short(width - kCornerWidth), short(kStripHeight + list->GetHeaderHeight()), width},
+        kFollowRightEdge));
+    if (CPContainerView* bottom = window ? window->GetBottomView() : nullptr)
+        mBottom.reset(new VUVCompteListBottomView(*compte, *this, host, bottom, kSubBottomID, 0, 0, -1, -1,
+                                                  kFollowSize, false));
+    AddToolbarItems(mStrip.get());
+    LinkKeyViews(mList.get(), mStrip.get(), {mDisplayPane.get(), mBottom.get()});
+    ICompteList(host);
+    UpdateStripStates();
+}
+
+VUVMainWindowCompteListSubDisplay::~VUVMainWindowCompteListSubDisplay() {
+    mBottom.reset();
+    mDisplayPane.reset();
+    mList.reset();
+    mStrip.reset();
+}
+
+void VUVMainWindowCompteListSubDisplay::AddToolbarItems(CPViewToolbarView* strip) {
+    if (!strip) return;
+    if (VUVMainWindowDisplay* parent = GetParentDisplay()) parent->AddSubViewToolbarItems(strip);
+    AddStripControls(strip, mList.get(), false, kNewOpMenu);
+}
+
+void VUVMainWindowCompteListSubDisplay::InstallMenus() {
+    VUVMainWindowCompteDisplay::InstallMenus();
+    InstallRegisterMenus(kRegisterMenu);
+}
+
+void VUVMainWindowCompteListSubDisplay::UninstallMenus() {
+    UninstallRegisterMenus();
+    VUVMainWindowCompteDisplay::UninstallMenus();
+}
+
+VUVDisplayState* VUVMainWindowCompteListSubDisplay::GetState() {
+    auto* state = new VUVDisplayState;
+    if (auto* list = static_cast<VUVCompteListView*>(mList.get())) {
+        state->subListPosition = list->GetScrollPosition();
+        list->GetSelection(state->subListSelection);
+    }
+    return state;
+}
+
+void VUVMainWindowCompteListSubDisplay::SetState(VUVDisplayState* state) {
+    auto* list = static_cast<VUVCompteListView*>(mList.get());
+    if (!state || !list) return;
+    list->ScrollTo(short(std::clamp<int32_t>(state->subListPosition, 0, INT16_MAX)));
+    list->SetSelection(state->subListSelection);
 }
 
 VUVMainWindowDisplay* VUVMakeCompteListDisplay(VUVMainWindow& window, short documentItem, short id,

@@ -25,11 +25,12 @@ struct VUVCompteListDisplayState : VUVDisplayState {
     CPArray_T<ListDataItem> selection;
 };
 
-class VUVMainWindowCompteListDisplay : public VUVCompteList, public VUVMainWindowCompteDisplay_T<VUVCompteList> {
+// The register as the main window hosts it: the strip's controls, made here, carry the
+// register's pop-up menus, and showing the other side of a transfer switches the
+// window to the other account's operations list.
+class VUVCompteListHost : public VUVCompteList {
 public:
-    VUVMainWindowCompteListDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
-                                   VUVCompte* compte);
-    ~VUVMainWindowCompteListDisplay() override;
+    explicit VUVCompteListHost(VUVCompte& compte) : VUVCompteList(compte) {}
 
     // ---- the pop-ups the register fills and reads
     CPControl* GetDeviseMenuControl() override;
@@ -47,6 +48,53 @@ public:
     CPControl* GetEnclosuresPopUpMenuControl() override;
     CPMenu* GetEnclosuresPopUpMenu() override;
     CPControl* GetActionsMenuControl() override;
+
+    // The other account's operations list in the window, the operation shown. The
+    // look-ups are made now (false when one fails: the account has no row in the
+    // window); the switch waits for the next idle tick, as it deletes this display.
+    bool DoUserShowVirement(VUVCompte& compte, int32_t number) override;
+
+    VUVDevisesPopUpButton* GetDevisePopUp() const { return mDevise; }
+    CPImagePullDownButton* GetSearchPullDown() const { return mSearch; }
+    CPImagePullDownButton* GetColorsPullDown() const { return mColors; }
+    CPPushOnPushOffImageButton* GetPointerToggle() const { return mPointer; }
+
+protected:
+    // The window the register shows in.
+    virtual VUVMainWindow* GetHostWindow() = 0;
+    // The strip's controls: the seven pull-downs, the reconciliation toggle when asked,
+    // the currency pop-up and the default-columns button, sending to the register (the
+    // button to the lines). The new-split pull-down shows the local menu given.
+    void AddStripControls(CPViewToolbarView* strip, CPPane* lines, bool pointer, short newSousOpMenu);
+    // Tab goes from the lines through the strip's controls (left to right), then the
+    // panes given, and back to the lines; Shift-Tab the other way.
+    void LinkKeyViews(CPPane* lines, CPViewToolbarView* strip, std::initializer_list<CPPane*> panes);
+    // Menu 2 with the register's items and the register menu of that id before menu 3;
+    // without that menu's resource, the register's own menus stand in. Undone by
+    // UninstallRegisterMenus.
+    void InstallRegisterMenus(short id);
+    // Each control of the strip enabled and checked as the register answers for it.
+    void UpdateStripStates();
+    void UninstallRegisterMenus();
+
+    VUVDevisesPopUpButton* mDevise = nullptr;
+    CPImagePullDownButton* mSearch = nullptr;
+    CPImagePullDownButton* mColors = nullptr;
+    CPImagePullDownButton* mNewOp = nullptr;
+    CPImagePullDownButton* mNewSousOp = nullptr;
+    CPImagePullDownButton* mNotes = nullptr;
+    CPImagePullDownButton* mEnclosures = nullptr;
+    CPImagePullDownButton* mActions = nullptr;
+    CPPushOnPushOffImageButton* mPointer = nullptr;
+    int32_t mRegisterMenu = 0;
+    bool mOwnMenus = false; // the register's own menu stands in for a missing display menu
+};
+
+class VUVMainWindowCompteListDisplay : public VUVCompteListHost, public VUVMainWindowCompteDisplay_T<VUVCompteList> {
+public:
+    VUVMainWindowCompteListDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
+                                   VUVCompte* compte);
+    ~VUVMainWindowCompteListDisplay() override;
 
     // ---- the register's actions, followed by the reconciliation-date offer
     bool DoUserEdit() override;
@@ -78,11 +126,11 @@ public:
     void BecomeTheTarget() override;
 
     CPViewToolbarView* GetStrip() const { return mStrip.get(); }
-    VUVDevisesPopUpButton* GetDevisePopUp() const { return mDevise; }
-    CPImagePullDownButton* GetSearchPullDown() const { return mSearch; }
-    CPPushOnPushOffImageButton* GetPointerToggle() const { return mPointer; }
     // Whether the reconciliation-date message may be offered again.
     bool IsAdjustOfferArmed() const { return mAdjustArmed; }
+
+protected:
+    VUVMainWindow* GetHostWindow() override { return GetMainWindow(); }
 
 private:
     // Shows the reconciliation-date message when the dates are not adjusted and the
@@ -99,20 +147,37 @@ private:
     VUVDisplayPane<CPPane> mDisplayPane;
     VUVDisplayPane<CPPane> mTotaux;
     VUVDisplayPane<CPPane> mBottom;
-    VUVDevisesPopUpButton* mDevise = nullptr;
-    CPImagePullDownButton* mSearch = nullptr;
-    CPImagePullDownButton* mColors = nullptr;
-    CPImagePullDownButton* mNewOp = nullptr;
-    CPImagePullDownButton* mNewSousOp = nullptr;
-    CPImagePullDownButton* mNotes = nullptr;
-    CPImagePullDownButton* mEnclosures = nullptr;
-    CPImagePullDownButton* mActions = nullptr;
-    CPPushOnPushOffImageButton* mPointer = nullptr;
-    int32_t mRegisterMenu = 0;
-    bool mOwnMenus = false; // the register's own menu stands in for a missing display menu
     bool mAdjustArmed = true;
     bool mRestored = false; // the content came back from the account's side
     bool mMaking = false;   // the constructor runs
+};
+
+// The same register in another display's sub-view: no balances or totals, the parent's
+// sub-view controls first on its strip, no reconciliation toggle, the register menu
+// always the one without securities; it keeps only its scroll position and selection.
+class VUVMainWindowCompteListSubDisplay : public VUVCompteListHost,
+                                          public VUVMainWindowCompteSubDisplay_T<VUVCompteList> {
+public:
+    VUVMainWindowCompteListSubDisplay(VUVMainWindow* window, short documentItem, short display,
+                                      CPContainerView* area, VUVCompte* compte, VUVMainWindowDisplay* parent);
+    ~VUVMainWindowCompteListSubDisplay() override;
+
+    void AddToolbarItems(CPViewToolbarView* strip) override;
+    void InstallMenus() override;
+    void UninstallMenus() override;
+    void SetState(VUVDisplayState* state) override;
+    VUVDisplayState* GetState() override;
+
+    CPViewToolbarView* GetStrip() const { return mStrip.get(); }
+
+protected:
+    VUVMainWindow* GetHostWindow() override { return GetMainWindow(); }
+
+private:
+    VUVDisplayPane<CPViewToolbarView> mStrip; // deletes its controls
+    VUVDisplayPane<CPPane> mList;
+    VUVDisplayPane<CPPane> mDisplayPane;
+    VUVDisplayPane<CPPane> mBottom;
 };
 
 VUVMainWindowDisplay* VUVMakeCompteListDisplay(VUVMainWindow& window, short documentItem, short id,

@@ -617,11 +617,21 @@ bool PlatformWindow::SelectKeyView(bool forward) {
             seen.push_back(v);
         }
     } else if (current) {
-        for (PlatformView* v : current->PreviousKeyViews())
-            if (inLoop(v)) {
-                named = v;
-                break;
+        // Backwards along the same names: a view that cannot take the focus now passes
+        // the turn back to the one that names it.
+        std::vector<PlatformView*> seen{current};
+        for (PlatformView* v = current; v && !named;) {
+            PlatformView* back = nullptr;
+            for (PlatformView* p : v->PreviousKeyViews()) {
+                if (inLoop(p)) {
+                    named = p;
+                    break;
+                }
+                if (!back && std::find(seen.begin(), seen.end(), p) == seen.end()) back = p;
             }
+            if (back) seen.push_back(back);
+            v = back;
+        }
     }
     if (named && named != current && MakeFirstResponder(named)) return true;
     const auto at = std::find(order.begin(), order.end(), current);

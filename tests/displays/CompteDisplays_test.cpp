@@ -23,6 +23,7 @@
 #include "mainwindow/VUVMainWindowSplitView.h"
 #include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "platform/MacRoman.h"
+#include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Identifiers.h"
 #include "records/Operation.h"
@@ -652,4 +653,137 @@ TEST_F(CompteDisplays, AListWithoutLowerPaneWritesTheDefaultLayout) {
     ASSERT_TRUE(courant->GetModuleDisplayPrefs()->ReadResource(settings, &kept, sizeof kept));
     EXPECT_EQ(kept.mode, 1);
     EXPECT_EQ(int32_t(kept.options), -1);
+}
+
+// The keyboard in the operations list: Tab goes from the lines through the strip's
+// controls as they read, then the panels, and back to the lines; Shift-Tab the other way.
+// Each stop is named as a screen reader reads it.
+TEST_F(CompteDisplays, TabGoesFromTheLinesThroughTheStripAndThePanelsBackToTheLines) {
+    Add(*courant, "Loyer", Day(5, 3, 2026), -850);
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    VUVMainWindowCompteListDisplay* list = List();
+    ASSERT_NE(list, nullptr);
+    PlatformWindow& window = *w.GetWindow()->GetCocoaWindow();
+    PlatformView* lines = list->GetListView()->GetListController()->tableView();
+    ASSERT_TRUE(window.MakeFirstResponder(lines));
+    const auto walk = [&](bool forward) -> std::string {
+        std::string names;
+        for (int step = 0; step < 20; ++step) {
+            if (!(forward ? window.SelectNextKeyView() : window.SelectPreviousKeyView())) return names + "(stuck)";
+            PlatformView* now = window.FirstResponder();
+            names += now->AccessibleInfo().name + "\n";
+            if (now == lines) return names;
+        }
+        return names + "(no way back)";
+    };
+    EXPECT_EQ(walk(true), "Rechercher des opérations\n"
+                          "Choisir la couleur d'affichage des opérations\n"
+                          "Ajouter de nouvelles opérations\n"
+                          "Actions applicables aux opérations\n"
+                          "Basculer du mode Édition au mode Pointage\n"
+                          "Présentation d'origine\n"
+                          "Devise\n"
+                          "Soldes\n"
+                          "Affichage de la liste\n"
+                          "Mode de clic\n"
+                          "Opérations du compte Courant\n");
+    EXPECT_EQ(walk(false), "Mode de clic\n"
+                           "Affichage de la liste\n"
+                           "Soldes\n"
+                           "Devise\n"
+                           "Présentation d'origine\n"
+                           "Basculer du mode Édition au mode Pointage\n"
+                           "Actions applicables aux opérations\n"
+                           "Ajouter de nouvelles opérations\n"
+                           "Choisir la couleur d'affichage des opérations\n"
+                           "Rechercher des opérations\n"
+                           "Opérations du compte Courant\n");
+    // A line selected, the pull-downs on the selection take their turns; the totals
+    // shown, theirs comes after the corner's.
+    list->GetListView()->SelectOneLine32(1);
+    ASSERT_TRUE(w.DoCommand(3106));
+    EXPECT_EQ(walk(true), "Rechercher des opérations\n"
+                          "Choisir la couleur d'affichage des opérations\n"
+                          "Ajouter de nouvelles opérations\n"
+                          "Ajouter des sous-opérations aux opérations\n"
+                          "Associer des notes aux opérations\n"
+                          "Associer des pièces jointes aux opérations\n"
+                          "Actions applicables aux opérations\n"
+                          "Basculer du mode Édition au mode Pointage\n"
+                          "Présentation d'origine\n"
+                          "Devise\n"
+                          "Soldes\n"
+                          "Affichage de la liste\n"
+                          "Totaux\n"
+                          "Mode de clic\n"
+                          "Opérations du compte Courant\n");
+}
+
+// The other side of a transfer: the window switches to the other account's operations
+// list at the next idle tick (the list asking is deleted by the switch), that account's
+// row chosen in the documents pane and the operation selected; an account the window
+// does not list answers false and nothing moves.
+TEST_F(CompteDisplays, TheOtherSideOfATransferShowsInTheOtherAccountsList) {
+    Add(*courant, "Virement vers le livret", Day(5, 3, 2026), -100);
+    for (int n = 1; n <= 60; ++n) Add(*livret, "Intérêts", Day(1 + n % 28, 1 + n / 28, 2025), 1);
+    const int32_t received = Add(*livret, "Virement du courant", Day(5, 3, 2026), 100);
+    Operation op;
+    livret->GetOperation(received, &op);
+    VUVCompte* outside = Create("Ailleurs");
+    ASSERT_NE(outside, nullptr);
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    VUVMainWindowCompteListDisplay* list = List();
+    ASSERT_NE(list, nullptr);
+
+    EXPECT_FALSE(list->DoUserShowVirement(*outside, 1));
+    EXPECT_TRUE(list->DoUserShowVirement(*livret, op.header.dataID));
+    EXPECT_EQ(List(), list); // nothing yet: the command is still running
+    PlatformEventPump::Shared().AdvanceTo(backend->Ticks() + 12, PlatformRunLoopMode::Default);
+    EXPECT_EQ(w.GetSelectedDocumentItem(), 1002);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
+    int32_t row = 0;
+    ASSERT_TRUE(w.GetDocumentsView()->GetSelectedItemID(&row, nullptr));
+    EXPECT_EQ(row, 1002);
+    list = List();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(&list->VUVCompteList::GetCompte(), livret);
+    uint32_t line = 0;
+    ASSERT_TRUE(list->FindOperation(OpRefnum(op.header.dataID), &line));
+    EXPECT_EQ(list->GetListView()->GetSelectedLines(), std::vector<uint32_t>{line});
+}
+
+// The register as a sub-display of another display: under the parent's own controls,
+// its strip without the reconciliation toggle, no balances or totals; it keeps its
+// first line and selection in the state's sub-view fields.
+TEST_F(CompteDisplays, TheRegisterAsASubDisplayKeepsItsLinesAndSelection) {
+    for (int n = 1; n <= 80; ++n) Add(*courant, "Courses", Day(1 + n % 28, 1 + n / 28, 2026), -10 - n);
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    VUVMainWindowDisplay* parent = w.GetDisplay();
+    ASSERT_NE(parent, nullptr);
+    CPContainerView area(w.GetWindow(), w.GetBottomView(), 90, 0, 0, 600, 400, 0);
+    auto sub = std::make_unique<VUVMainWindowCompteListSubDisplay>(&w, short(1001), short(2001), &area, courant,
+                                                                   parent);
+    EXPECT_EQ(sub->GetParentDisplay(), parent);
+    EXPECT_EQ(sub->GetPointerToggle(), nullptr);
+    ASSERT_NE(sub->GetSearchPullDown(), nullptr);
+    ASSERT_NE(sub->GetDevisePopUp(), nullptr);
+    // Seven pull-downs, the currency pop-up and the default-columns button.
+    EXPECT_EQ(sub->GetStrip()->GetItems().size(), 9u);
+    EXPECT_EQ(sub->GetListView()->GetSelectedLines().size(), 0u);
+
+    sub->GetListView()->GetListController()->scrollTo(20);
+    sub->GetListView()->SelectOneLine32(30);
+    std::unique_ptr<VUVDisplayState> state(sub->GetState());
+    ASSERT_NE(state, nullptr);
+    EXPECT_GT(state->subListPosition, 0);
+    EXPECT_EQ(state->subListSelection, std::vector<short>{29});
+    auto again = std::make_unique<VUVMainWindowCompteListSubDisplay>(&w, short(1001), short(2001), &area, courant,
+                                                                     parent);
+    sub.reset();
+    again->SetState(state.get());
+    EXPECT_EQ(again->GetListView()->GetSelectedLines(), std::vector<uint32_t>{30});
+    EXPECT_EQ(again->GetListView()->GetFirstVisibleLine32(), uint32_t(state->subListPosition) + 1);
 }

@@ -653,8 +653,9 @@ TEST_F(KitTest, NamedNextKeyViewsLeadTabAndLeaveTheLoopWhenDeleted) {
     c.SetEnabled(false);
     Press(U'\t');
     EXPECT_EQ(window->FirstResponder(), d.get());
-    Press(U'\t', kPlatformShiftKey);  // d's named previous is c, which cannot take it: reading order
-    EXPECT_EQ(window->FirstResponder(), &b);
+    // d's named previous is c, which cannot take it: the turn goes back to a, which names c.
+    Press(U'\t', kPlatformShiftKey);
+    EXPECT_EQ(window->FirstResponder(), &a);
     // A deleted view leaves no link behind: a's named next is gone, Tab falls back on reading order.
     d.reset();
     c.SetEnabled(true);
