@@ -5,11 +5,12 @@
 // (goal: under 1.2 s).
 //
 // Release, on a machine loaded at 23 to 28 on 8 processors, processor time, medians of
-// 3: OFX 290 ms (8.6 MB), the same body as one line 1.1 s (7.8 MB), QIF with a split in
-// every fourth transaction 210 ms, the ';' layout 260 ms, the OFX beside 100,000
-// operations up to the first line shown with its operation 370 ms. In the one-line case
-// most of the time profiles as the copies of the 800-byte statement lines while their
-// list grows, which the other formats pay far less for.
+// 3: OFX 290 ms (8.6 MB), QIF with a split in every fourth transaction 210 ms, the ';'
+// layout 260 ms, the OFX beside 100,000 operations up to the first line shown with its
+// operation 370 ms. The same OFX body as one line (7.8 MB) took 1.1 s: its lines, some
+// 800 bytes each, were copied as their list grew, since a file of few lines gives no
+// count to make room by; the OFX reader now counts the transactions first. At load 30
+// to 40 the one-line body takes 1.1 to 1.3 times the many-line one (1.9 times before).
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "import/VUVCompteTel.h"

@@ -158,6 +158,36 @@ uint32_t CPSimpleDBEventFile::LastEntryPosition() {
     return ReadEnd(length - uint32_t(sizeof(CPSimpleDBLogDataEnd))).previous;
 }
 
+void CPSimpleDBEventFile::CutAfter(CPSimpleDBEventID eventID) {
+    uint32_t at = 0;
+    try {
+        at = LastEntryPosition();
+        if (at) ReadEntry(at, false);
+    } catch (const CPException&) {
+        // The last entry is torn: the sound ones are found from the start.
+        const uint32_t length = uint32_t(std::max(0, GetLength()));
+        uint32_t end = kCPSimpleDBLogStart;
+        try {
+            while (end < length) {
+                const Entry entry = ReadEntry(end, false);
+                if (entry.begin.eventID > eventID) break;
+                end = entry.begin.next;
+            }
+        } catch (const CPException&) {
+        }
+        if (end < length) SetLength(int32_t(end));
+        return;
+    }
+    // Sound: the newest entries go one by one, back to the last one counted.
+    while (at) {
+        if (ReadEntry(at, false).begin.eventID <= eventID) break;
+        const uint32_t previous = ReadEnd(at - uint32_t(sizeof(CPSimpleDBLogDataEnd))).previous;
+        if (previous && previous >= at) Fail(kCPSimpleDBLogMarkerErr);
+        SetLength(int32_t(at));
+        at = previous;
+    }
+}
+
 CPSimpleDBEventID CPSimpleDBEventFile::GetLastEventID() {
     CPSimpleDBLogFileHeader header;
     ReadHeader(&header);

@@ -95,6 +95,8 @@ public:
     Entry ReadEntry(uint32_t position, bool withData);
     // The position of the newest entry, 0 when none.
     uint32_t LastEntryPosition();
+    // The entries with an id above eventID go, and a torn entry after the sound ones.
+    void CutAfter(CPSimpleDBEventID eventID);
 
 private:
     void Append(CPSimpleDBDataAction action, uint32_t noBase, CPSimpleDBEventID eventID,

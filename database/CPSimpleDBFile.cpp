@@ -54,8 +54,7 @@ private:
 class CPSimpleDBFile::Change {
 public:
     explicit Change(CPSimpleDBFile& file)
-        : mFile(file), mLock(file), mSaved(file.mHeader->header), mOuter(!file.mStream->InTransaction()),
-          mLogLength(file.mKnownLogLength) {
+        : mFile(file), mLock(file), mSaved(file.mHeader->header), mLogLength(file.mKnownLogLength) {
         mFile.mStream->Begin();
     }
     ~Change() {
@@ -64,14 +63,13 @@ public:
         // An inner change given up takes back its own writes (a savepoint) and counters.
         mFile.mHeader->header = mSaved;
         mFile.mBlocks.ForgetFreeRuns();
-        if (mOuter) {
-            // The entry of a change given up goes from the log.
-            if (mFile.mEventLogRunning && mFile.mKnownLogLength != mLogLength) {
-                try {
-                    mFile.mEventFile->SetLength(int32_t(mLogLength));
-                    mFile.mKnownLogLength = mLogLength;
-                } catch (const CPException&) {
-                }
+        // The entry of a change given up goes from the log, an inner change's too: the
+        // event id it took is given again.
+        if (mFile.mEventLogRunning && mFile.mKnownLogLength != mLogLength) {
+            try {
+                mFile.mEventFile->SetLength(int32_t(mLogLength));
+                mFile.mKnownLogLength = mLogLength;
+            } catch (const CPException&) {
             }
         }
     }
@@ -88,7 +86,6 @@ private:
     CPSimpleDBFile& mFile;
     CPSimpleDBAccessLocker mLock;
     CPSimpleDBHeader mSaved;
-    bool mOuter;
     uint32_t mLogLength;
     bool mDone = false;
 };
@@ -131,6 +128,7 @@ void CPSimpleDBFile::Close() {
     mOpen = false;
     mIndexActive = false;
     mFileIndex.clear();
+    mInfos.clear();
 }
 
 void CPSimpleDBFile::CheckWritable() const {
@@ -277,7 +275,10 @@ void CPSimpleDBFile::SetNoBase(uint32_t noBase) {
 
 CPSimpleDBEventID CPSimpleDBFile::GetNextEventID() {
     ++mHeader->header.eventID;
-    if (!FastAdd()) WriteHeader(true);
+    // With the log, the count goes with each change even in a fast add (made as one change,
+    // the whole reaches the file with its count at the end): a log entry whose event id
+    // the data file does not count is then one whose change never reached the file.
+    if (!FastAdd() || (mEventLogRunning && !mOneChange)) WriteHeader(true);
     return mHeader->header.eventID;
 }
 
@@ -305,8 +306,10 @@ void CPSimpleDBFile::LogChange(CPSimpleDBDataAction action, uint32_t noBase, con
         break;
     }
     mKnownLogLength = uint32_t(mEventFile->GetLength());
-    // The entry is on disk before the change reaches the data file.
-    if (!FastAdd()) {
+    // The entry is on disk before the change can reach the data file: at once, unless the
+    // change is part of a fast add made as one change, which nothing of reaches the file
+    // before its close has synced the log.
+    if (!mOneChange) {
         if (const int16_t err = PlatformFlushFileData(mEventFile->GetFileRef())) Fail(err);
     }
 }
@@ -429,8 +432,8 @@ void CPSimpleDBFile::UpdateSharedData() {
 int32_t CPSimpleDBFile::NewFastAdd(CPSimpleDBSession& session, uint32_t flags) {
     CPSimpleDBHeader& h = mHeader->header;
     const bool first = !FastAdd();
-    const bool oneChange = first && (flags & kCPSimpleDBFastAddOneChange) && !mReadOnly && !mShared &&
-                           !mEventLogRunning && !mStream->InTransaction();
+    const bool oneChange =
+        first && (flags & kCPSimpleDBFastAddOneChange) && !mReadOnly && !mShared && !mStream->InTransaction();
     // The counters are written only when the fast add ends: until then the saved index
     // must not be taken for complete, should the program stop before (made as one
     // change, the fast add reaches the file whole with its counters, or not at all).
@@ -443,6 +446,7 @@ int32_t CPSimpleDBFile::NewFastAdd(CPSimpleDBSession& session, uint32_t flags) {
     // transaction, which reaches the journal and the file once, at the end.
     if (oneChange) {
         mOneChangeSaved = h;
+        mOneChangeLogLength = mKnownLogLength;
         mStream->Begin();
         mOneChange = true;
     }
@@ -470,6 +474,14 @@ void CPSimpleDBFile::CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID)
         if (mStream->InTransaction()) mStream->Abort();
         mHeader->header = mOneChangeSaved;
         mBlocks.ForgetFreeRuns();
+        // Nor do its log entries stay: their event ids are given again.
+        if (mEventLogRunning && mKnownLogLength != mOneChangeLogLength) {
+            try {
+                mEventFile->SetLength(int32_t(mOneChangeLogLength));
+                mKnownLogLength = mOneChangeLogLength;
+            } catch (const CPException&) {
+            }
+        }
         if (mIndexActive && !mStream->Broken()) {
             try {
                 BuildIndex();
@@ -508,7 +520,7 @@ bool CPSimpleDBFile::IndexStep(size_t from, uint32_t type, CPSimpleDBDataInfo* i
         if (type != 0 && mFileIndex[i].type != type) continue;
         mWalkHint = i;
         *refnum = mFileIndex[i].refnum;
-        if (info) mBlocks.GetDataInfos(*refnum, info, nullptr);
+        if (info) *info = EntryInfo(i);
         return true;
     }
     return false;
@@ -547,11 +559,11 @@ bool CPSimpleDBFile::GetNthData(CPSimpleDBSession&, uint32_t n, uint32_t type, C
         return mBlocks.GetNthData(n, type, info, refnum);
     }
     if (n == 0) return false;
-    for (const CPSimpleDBFileIndexItem& item : mFileIndex) {
-        if (type != 0 && item.type != type) continue;
+    for (size_t i = 0; i < mFileIndex.size(); ++i) {
+        if (type != 0 && mFileIndex[i].type != type) continue;
         if (--n == 0) {
-            *refnum = item.refnum;
-            if (info) mBlocks.GetDataInfos(item.refnum, info, nullptr);
+            *refnum = mFileIndex[i].refnum;
+            if (info) *info = EntryInfo(i);
             return true;
         }
     }
@@ -566,6 +578,15 @@ std::vector<CPSimpleDBFileIndexItem>::iterator CPSimpleDBFile::FindEntry(CPSimpl
                                    return item.dataID < wanted;
                                });
     return it != mFileIndex.end() && it->dataID == id ? it : mFileIndex.end();
+}
+
+const CPSimpleDBDataInfo& CPSimpleDBFile::EntryInfo(size_t at) {
+    const CPSimpleDBFileIndexItem& item = mFileIndex[at];
+    auto known = mInfos.find(item.dataID);
+    if (known != mInfos.end()) return known->second;
+    CPSimpleDBDataInfo info;
+    mBlocks.GetDataInfos(item.refnum, &info, nullptr);
+    return mInfos.emplace(item.dataID, info).first->second;
 }
 
 void CPSimpleDBFile::InsertEntry(const CPSimpleDBFileIndexItem& item) {
@@ -601,7 +622,7 @@ bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID 
         auto it = FindEntry(id);
         if (it != mFileIndex.end()) {
             if (refnum) *refnum = it->refnum;
-            if (info) mBlocks.GetDataInfos(it->refnum, info, nullptr);
+            if (info) *info = EntryInfo(size_t(it - mFileIndex.begin()));
             return true;
         }
     }
@@ -746,9 +767,22 @@ void CPSimpleDBFile::Compact(CPSimpleDBSession& session) {
 
 // ---- index
 
+void CPSimpleDBFile::KnowInfo(const CPSimpleDBDataInfo& written) {
+    // As the header was written for the encoding its descriptor names, then read back.
+    CPSimpleDBDataInfo info = written;
+    CPDataEncoding encoding;
+    info.GetEncoding(encoding);
+    info.Encode(encoding);
+    info.Decode();
+    mInfos[info.dataID] = info;
+}
+
 void CPSimpleDBFile::DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
                                bool local) {
-    if (mIndexActive) InsertEntry(CPSimpleDBFileIndexItem(info.dataID, info.type, refnum));
+    if (mIndexActive) {
+        InsertEntry(CPSimpleDBFileIndexItem(info.dataID, info.type, refnum));
+        KnowInfo(info);
+    }
     CPSimpleDBDataProvider::DataAdded(info, refnum, data, size, local);
 }
 
@@ -757,7 +791,10 @@ void CPSimpleDBFile::DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRe
                                   bool local) {
     if (mIndexActive) {
         auto it = FindEntry(info.dataID);
-        if (it != mFileIndex.end()) it->refnum = newRefnum;
+        if (it != mFileIndex.end()) {
+            it->refnum = newRefnum;
+            KnowInfo(info);
+        }
     }
     CPSimpleDBDataProvider::DataModified(info, oldRefnum, oldData, oldSize, newRefnum, newData, newSize, local);
 }
@@ -766,7 +803,10 @@ void CPSimpleDBFile::DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum
                                  bool local) {
     if (mIndexActive) {
         auto it = FindEntry(info.dataID);
-        if (it != mFileIndex.end()) mFileIndex.erase(it);
+        if (it != mFileIndex.end()) {
+            mInfos.erase(info.dataID);
+            mFileIndex.erase(it);
+        }
     }
     CPSimpleDBDataProvider::DataDeleted(info, refnum, data, size, local);
 }
@@ -814,6 +854,7 @@ void CPSimpleDBFile::SetupIndex() {
                 Fail(kCPSimpleDBFileIndexErr);
         }
         mFileIndex = std::move(items);
+        mInfos.clear();
         mIndexActive = true;
     } catch (const CPException&) {
         BuildIndex();
@@ -823,7 +864,10 @@ void CPSimpleDBFile::SetupIndex() {
 void CPSimpleDBFile::BuildIndex() {
     mIndexActive = false;
     mFileIndex.clear();
+    mInfos.clear();
     mWalkHint = 0;
+    // The walk reads every descriptor: each is kept with its entry.
+    std::vector<std::pair<CPSimpleDBFileIndexItem, CPSimpleDBDataInfo>> found;
     uint32_t at = 0;
     if (mBlocks.GetFirstRefnum(&at)) {
         CPSimpleDBDataHeader header;
@@ -831,13 +875,18 @@ void CPSimpleDBFile::BuildIndex() {
             mBlocks.ReadHeader(at, &header);
             // The saved index is not one of the records it lists.
             if (!header.info.IsFree() && header.info.type != kCPSimpleDBFileIndexType)
-                mFileIndex.emplace_back(header.info.dataID, header.info.type, at);
+                found.emplace_back(CPSimpleDBFileIndexItem(header.info.dataID, header.info.type, at), header.info);
         } while (mBlocks.GetNextRefnum(header, &at));
     }
-    std::stable_sort(mFileIndex.begin(), mFileIndex.end(),
-                     [](const CPSimpleDBFileIndexItem& a, const CPSimpleDBFileIndexItem& b) {
-                         return sFileIndexCompare(a, b) < 0;
-                     });
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return sFileIndexCompare(a.first, b.first) < 0;
+    });
+    mFileIndex.reserve(found.size());
+    mInfos.reserve(found.size());
+    for (const auto& [item, info] : found) {
+        mFileIndex.push_back(item);
+        mInfos.emplace(item.dataID, info);
+    }
     mIndexActive = true;
 }
 
@@ -902,12 +951,15 @@ void CPSimpleDBFile::StartEventLog() {
             CPSimpleDBLogFileHeader log;
             mEventFile->ReadHeader(&log);
             if (log.baseID != h.baseID || log.noBase != h.noBase) Fail(kCPSimpleDBLogOtherBaseErr);
+            // Every change reaches the data file with its count: entries past the count
+            // are changes that never reached it, their writer stopped in between (at
+            // most one, or those of a fast add made as one change), and go, with a torn
+            // entry a power cut left after them. A file closed properly keeps a log
+            // ahead of it as it is: it is refused.
+            if (mFoundHeader.flags & kCPSimpleDBFileOpenFlag) mEventFile->CutAfter(h.eventID);
             CPSimpleDBEventID last = mEventFile->GetLastEventID();
-            // The entry of the one change a stop between the log and the data file can
-            // leave: it never reached the data file, and goes.
             if (last == h.eventID + 1) {
-                const uint32_t at = mEventFile->LastEntryPosition();
-                mEventFile->SetLength(int32_t(at));
+                mEventFile->SetLength(int32_t(mEventFile->LastEntryPosition()));
                 last = mEventFile->GetLastEventID();
             }
             if (last > h.eventID) Fail(kCPSimpleDBLogAheadErr);

@@ -13,6 +13,7 @@
 #include "core/CPFileStream.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CPSimpleDBFile : public CPSimpleDBDataProvider {
@@ -166,6 +167,10 @@ private:
     size_t FindRefnum(uint32_t refnum);
     bool IndexStep(size_t from, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum);
     void InsertEntry(const CPSimpleDBFileIndexItem& item);
+    // The descriptor of the index entry at a position, read from the file the first time.
+    const CPSimpleDBDataInfo& EntryInfo(size_t at);
+    // The descriptor of a record just written, as it reads back.
+    void KnowInfo(const CPSimpleDBDataInfo& written);
     // The id counter brought past every id this station gave (after a crash in a fast add).
     void CatchUpAutoID();
 
@@ -178,6 +183,9 @@ private:
     uint32_t mCurrentLock = 0;
     bool mIndexActive = false;
     std::vector<CPSimpleDBFileIndexItem> mFileIndex;
+    // The descriptors of the index's records by data id, once read or written: a walk over
+    // one type reads no header the file already gave.
+    std::unordered_map<CPSimpleDBDataID, CPSimpleDBDataInfo> mInfos;
     size_t mWalkHint = 0;
     std::unique_ptr<CPSimpleDBFileHeader> mHeader;
     CPSimpleDBHeader mFoundHeader{};
@@ -187,6 +195,7 @@ private:
     // A fast add made one change (kCPSimpleDBFastAddOneChange) and the header before it.
     bool mOneChange = false;
     CPSimpleDBHeader mOneChangeSaved{};
+    uint32_t mOneChangeLogLength = 0;
     std::unique_ptr<CPFileStream> mShareFile;
     // The share file open for writing while the lock is held: the lock itself.
     int16_t mShareRef = -1;

@@ -281,7 +281,11 @@ void CPSimpleDBJournalStream::Close() {
 
 std::string CPSimpleDBJournalStream::Entry(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength,
                                            uint32_t finalLength) const {
+    // Sized once: a bulk change's entry is megabytes, which growing would copy again.
+    size_t size = 24 + 8;
+    for (const auto& piece : pieces) size += 8 + piece.second.size();
     std::string out;
+    out.reserve(size);
     Put32(out, kJournalMagic);
     Put32(out, kJournalVersion);
     Put32(out, mEpoch);

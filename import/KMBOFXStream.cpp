@@ -8,6 +8,7 @@
 #include "core/CPString.h"
 #include "records/KMBQIFStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -124,9 +125,13 @@ KMBOFXStream::KMBOFXStream(CPTabCrStream* stream) : mStream(stream), mSource(str
                 mBodyLine = LinesBefore(*mStream, start) + 1;
                 std::string copy;
                 copy.reserve(bytes.size() + bytes.size() / 8);
-                for (char c : bytes) {
-                    if (c == '<') copy += '\r';
-                    copy += c;
+                for (size_t from = 0;;) {
+                    const size_t lt = bytes.find('<', from);
+                    copy.append(bytes, from, lt == std::string::npos ? std::string::npos : lt - from);
+                    if (lt == std::string::npos) break;
+                    copy += '\r';
+                    copy += '<';
+                    from = lt + 1;
                 }
                 useCopy(copy);
             }
@@ -157,6 +162,23 @@ bool KMBOFXStream::IsOFXStream(CPTabCrStream& stream) {
     } catch (...) {
     }
     return ofx;
+}
+
+size_t KMBOFXStream::CountTransactions() const {
+    const char* text = mCopy ? *static_cast<char**>(*mCopy) : nullptr;
+    const size_t size = text ? size_t(std::max<int32_t>(0, mCopy->GetLength())) : 0;
+    static const char kTag[] = "<STMTTRN>";
+    constexpr size_t n = sizeof kTag - 1;
+    size_t count = 0;
+    for (const char* at = text; at && size_t(at - text) + n <= size;) {
+        at = static_cast<const char*>(std::memchr(at, '<', size - n + 1 - size_t(at - text)));
+        if (!at) break;
+        size_t k = 1;
+        while (k < n && Upper(static_cast<unsigned char>(at[k])) == static_cast<unsigned char>(kTag[k])) ++k;
+        count += k == n;
+        ++at;
+    }
+    return count;
 }
 
 uint32_t KMBOFXStream::GetLastLine() {

@@ -66,6 +66,8 @@ public:
     bool GoToNextSegment(OFX_SegmentType type);
 
     short GetVersion() const { return mVersion; }
+    // The transactions the text holds, counted by their start tags.
+    size_t CountTransactions() const;
     // The line of the file (from 1) of the field read last, for messages.
     uint32_t GetLastLine();
 

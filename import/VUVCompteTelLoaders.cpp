@@ -6,6 +6,7 @@
 #include "core/CPFieldStream.h"
 #include "import/KMBCFONBStream.h"
 #include "import/KMBOFXStream.h"
+#include "platform/LargeBlocks.h"
 #include "records/KMBQIFStream.h"
 
 #include <algorithm>
@@ -33,6 +34,13 @@ void VUVCompteTel::LoadOFXData(VUVStatementStreams& streams, const VUVStatementP
                                uint32_t* line) {
     streams.tabCr.SetMarker(0, kCPFromStart);
     KMBOFXStream reader(&streams.tabCr);
+    // Room for every line at once, up to the reading's bound: the lines are some 800
+    // bytes, and a body written as one line gave the reading no count of them.
+    const size_t wanted = content.lines.size() + std::min<size_t>(reader.CountTransactions(), 200000);
+    if (wanted > content.lines.capacity()) {
+        content.lines.reserve(wanted);
+        PlatformAdviseLargeBlock(content.lines.data(), content.lines.capacity() * sizeof(VUVStatementLine));
+    }
     try {
         OFXHeader header;
         if (!reader.GetHeader(header)) return;

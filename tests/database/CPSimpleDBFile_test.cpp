@@ -491,3 +491,57 @@ TEST(CPSimpleDBFile, ReadsAfterABulkAddSeeEveryLaterChange) {
 }
 
 } // namespace
+
+// The index keeps each record's descriptor once read or written: what a walk and a lookup
+// give is what the record's header in the file says, in either byte order, after adds,
+// changes, moves and deletions, on a saved index and on one built by walking the file.
+TEST(CPSimpleDBFile, TheDescriptorsKeptAreThoseTheFileHolds) {
+    SimpleDB db;
+    db.Create();
+    const auto sameAsTheFile = [&db](const char* when) {
+        SCOPED_TRACE(when);
+        size_t walked = 0;
+        CPSimpleDBDataIterator it(*db.session, 0);
+        CPSimpleDBDataInfo kept;
+        uint32_t refnum = 0;
+        while (it.Next(&kept, &refnum)) {
+            ++walked;
+            CPSimpleDBDataInfo stored;
+            db.file->GetDataInfos(*db.session, refnum, &stored, nullptr);
+            EXPECT_EQ(std::memcmp(&kept, &stored, sizeof kept), 0) << "record " << kept.dataID;
+            CPSimpleDBDataInfo found;
+            uint32_t at = 0;
+            ASSERT_TRUE(db.session->GetDataRefnum(kept.dataID, &found, &at));
+            EXPECT_EQ(at, refnum);
+            EXPECT_EQ(std::memcmp(&found, &stored, sizeof found), 0) << "record " << kept.dataID;
+        }
+        EXPECT_EQ(walked, db.session->GetNbOfData());
+    };
+    std::vector<CPSimpleDBDataInfo> added;
+    for (int n = 0; n < 12; ++n)
+        added.push_back(db.Add(n % 2 ? kTypeA : kTypeB, 40 + n * 30, uint8_t(n), nullptr,
+                               n % 3 ? CPDataEncoding(CPMacIntelEncoding()) : CPDataEncoding(CPMacPowerPCEncoding())));
+    sameAsTheFile("added");
+    for (int n : {1, 4, 9}) {
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        ASSERT_TRUE(db.session->GetDataRefnum(added[size_t(n)].dataID, &info, &refnum));
+        const std::vector<uint8_t> bytes = SimpleDB::Bytes(900, 7);
+        db.session->ModifyData(refnum, &info, n == 4 ? CPDataEncoding(CPMacPowerPCEncoding()) : CPDataEncoding(CPMacIntelEncoding()),
+                               bytes.data(),
+                               900, &refnum);
+    }
+    for (int n : {0, 6}) {
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        ASSERT_TRUE(db.session->GetDataRefnum(added[size_t(n)].dataID, &info, &refnum));
+        db.session->DeleteData(refnum, info);
+    }
+    sameAsTheFile("changed and deleted");
+    db.file->Compact(*db.session);
+    sameAsTheFile("compacted");
+    db.Open();
+    sameAsTheFile("reopened with the saved index");
+    db.file->BuildIndex();
+    sameAsTheFile("index built by walking the file");
+}

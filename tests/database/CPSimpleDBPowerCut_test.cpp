@@ -41,6 +41,19 @@ public:
             if (PlatformMemoryVolumeSyncedBytes(root + "/" + entry.name, &bytes)) into.Write(entry.name, bytes);
         }
     }
+    // The folder as a stopped process leaves it: every byte written, synced or not.
+    void KillInto(TempFolder& into) const {
+        std::vector<PlatformSysEntry> entries;
+        PlatformSysListFolder(root.c_str(), &entries);
+        for (const PlatformSysEntry& entry : entries) {
+            CPFileStream file(Spec(entry.name));
+            file.Open(kCPReadAccess);
+            std::string bytes(size_t(file.GetLength()), '\0');
+            if (!bytes.empty()) file.ReadData(bytes.data(), int32_t(bytes.size()));
+            file.Close();
+            into.Write(entry.name, bytes);
+        }
+    }
     std::string root;
     bool mounted = false;
 };
@@ -268,6 +281,87 @@ TEST(CPSimpleDBPowerCut, APageWrittenBackInsideAFastAddLeavesTheFileSound) {
     ASSERT_TRUE(again.GetDataRefnum(big, &info, &refnum));
     again.GetData(refnum, &info, nullptr, bytes.data(), 10000);
     EXPECT_EQ(bytes, model[big]);
+}
+
+// The event log kept, a stop in the middle of a fast add: as a killed process leaves the
+// files, and as a power cut does once the system has written the log's pages back (it may,
+// at any moment). Log entries past what the data file counts are changes that never
+// reached it: the file opens with every change it holds, its log agreeing (no event id
+// twice when the changes go on).
+TEST(CPSimpleDBPowerCut, AStopInsideAFastAddWithTheEventLogLeavesAFileThatOpens) {
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        bool killed;    // else a power cut after the log's pages were written back
+        bool keepsAdds; // the fast add's adds made so far are in the file left
+    };
+    const Case cases[] = {
+        {"killed", 0, true, true},
+        {"power cut", 0, false, false},
+        {"one change, killed", kCPSimpleDBFastAddOneChange, true, false},
+        {"one change, power cut", kCPSimpleDBFastAddOneChange, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFolder memory;
+        ASSERT_TRUE(memory.mounted);
+        const std::string name = "Compte.cpt";
+        Model model;
+        CPSimpleDBFile file(memory.Spec(name));
+        file.Create(kTestCreator, kTestFileType, "vuv_cpt1", 1, false);
+        file.StartEventLog();
+        CPSimpleDBSession session(file);
+        for (int n = 0; n < 3; ++n) {
+            const std::vector<uint8_t> bytes = SimpleDB::Bytes(300, uint8_t(n + 1));
+            CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+            uint32_t refnum = 0;
+            session.AddData(&info, CPMacIntelEncoding(), bytes.data(), uint32_t(bytes.size()), &refnum);
+            model[info.dataID] = bytes;
+        }
+        Model after = model;
+        TempFolder cut;
+        {
+            CPSimpleDBFastAdd add(session, c.flags);
+            for (int n = 0; n < 6; ++n) {
+                const std::vector<uint8_t> bytes = SimpleDB::Bytes(500, uint8_t(40 + n));
+                CPSimpleDBDataInfo info(kTypeB, kCPSimpleDBBinaryFormat, 0);
+                uint32_t refnum = 0;
+                add.AddData(&info, CPMacIntelEncoding(), bytes.data(), uint32_t(bytes.size()), &refnum);
+                after[info.dataID] = bytes;
+            }
+            if (c.killed) {
+                memory.KillInto(cut);
+            } else {
+                memory.CutInto(cut);
+                cut.Write("Compte.evt", CurrentBytes(memory.Spec("Compte.evt")));
+            }
+            add.Close();
+        }
+        Model held = c.keepsAdds ? after : model;
+        EXPECT_TRUE(OpensWith(cut, name, held));
+        // The log agrees with the file: changes go on, and the log rebuilds the same file.
+        {
+            CPSimpleDBFile left(cut.Spec(name));
+            ASSERT_NO_THROW(left.Open(1, false, false));
+            CPSimpleDBSession more(left);
+            const std::vector<uint8_t> bytes = SimpleDB::Bytes(100, 9);
+            CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+            uint32_t refnum = 0;
+            ASSERT_NO_THROW(more.AddData(&info, CPMacIntelEncoding(), bytes.data(), 100, &refnum));
+            held[info.dataID] = bytes;
+        }
+        FSSpec log;
+        TempFolder rebuilt;
+        rebuilt.Write("Compte.evt", CurrentBytes(cut.Spec("Compte.evt")));
+        CPSimpleDBFile::GetEventLogFileSpec(rebuilt.Spec(name), &log);
+        {
+            CPSimpleDBFile again(rebuilt.Spec(name));
+            ASSERT_NO_THROW(again.Rebuild(log, 0, 0, 1, false));
+        }
+        EXPECT_TRUE(OpensWith(rebuilt, name, held));
+        // Once the fast add has ended, all its adds are there.
+        EXPECT_TRUE(SurvivesPowerCut(memory, name, after));
+    }
 }
 
 } // namespace
