@@ -100,6 +100,7 @@ struct Maker {
 };
 constexpr Maker kMakers[] = {
     {kVUVCompteListDisplay, &VUVMakeCompteListDisplay},
+    {2903, &VUVMakeCompteListeDisplay},
     {2904, &VUVMakeCompteListeDisplay},
     {2905, &VUVMakeCompteListeDisplay},
     {2906, &VUVMakeCompteListeDisplay},
@@ -107,6 +108,9 @@ constexpr Maker kMakers[] = {
     {2908, &VUVMakeCompteListeDisplay},
     {2909, &VUVMakeCompteListeDisplay},
     {2910, &VUVMakeCompteListeDisplay},
+    {2920, &VUVMakeCompteListeDisplay},
+    {2921, &VUVMakeCompteListeDisplay},
+    {2922, &VUVMakeCompteListeDisplay},
 };
 
 const Maker* FindMaker(short id) {

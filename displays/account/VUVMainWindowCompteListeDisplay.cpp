@@ -5,78 +5,55 @@
 
 namespace {
 
-enum : uint32_t { kStripID = 1, kListID = 2 };
-
 // Each display: the list it shows and the tips of its add, delete and edit buttons.
-struct ListeDisplay {
+template <class Kind> struct ListeDisplay {
     short id;
-    VUVCompteListeKind kind;
-    const char* add;
-    const char* remove;
-    const char* edit;
+    Kind kind;
+    VUVRecordListPanes::Tips tips;
 };
-constexpr ListeDisplay kDisplays[] = {
-    {2904, VUVCompteListeKind::kChequiers, "Ajouter un nouveau chéquier", "Supprimer un chéquier",
-     "Modifier un chéquier"},
-    {2905, VUVCompteListeKind::kModes, "Ajouter un mode de paiement", "Supprimer un mode de paiement",
-     "Modifier un mode de paiement"},
-    {2906, VUVCompteListeKind::kOpAutos, "Ajouter une opération automatique", "Supprimer une opération automatique",
-     "Modifier une opération automatique"},
-    {2907, VUVCompteListeKind::kOpPreds, "Ajouter une nouvelle opération prédéfinie",
-     "Supprimer une opération prédéfinie", "Modifier une opération prédéfinie"},
-    {2908, VUVCompteListeKind::kSousOpPreds, "Ajouter une sous-opération prédéfinie",
-     "Supprimer une sous-opération prédéfinie", "Modifier une sous-opération prédéfinie"},
-    {2909, VUVCompteListeKind::kDestinations, "Ajouter un nouveau compte de destination de virement",
-     "Supprimer un compte de detination de virement", "Modifier un compte de detination de virement"},
-    {2910, VUVCompteListeKind::kLibelles, "Ajouter un nouveau libellé bancaire", "Supprimer un libellé bancaire",
-     "Modifier un libellé bancaire"},
+constexpr ListeDisplay<VUVCompteListeKind> kListes[] = {
+    {2904, VUVCompteListeKind::kChequiers,
+     {"Ajouter un nouveau chéquier", "Supprimer un chéquier", "Modifier un chéquier"}},
+    {2905, VUVCompteListeKind::kModes,
+     {"Ajouter un mode de paiement", "Supprimer un mode de paiement", "Modifier un mode de paiement"}},
+    {2906, VUVCompteListeKind::kOpAutos,
+     {"Ajouter une opération automatique", "Supprimer une opération automatique",
+      "Modifier une opération automatique"}},
+    {2907, VUVCompteListeKind::kOpPreds,
+     {"Ajouter une nouvelle opération prédéfinie", "Supprimer une opération prédéfinie",
+      "Modifier une opération prédéfinie"}},
+    {2908, VUVCompteListeKind::kSousOpPreds,
+     {"Ajouter une sous-opération prédéfinie", "Supprimer une sous-opération prédéfinie",
+      "Modifier une sous-opération prédéfinie"}},
+    {2909, VUVCompteListeKind::kDestinations,
+     {"Ajouter un nouveau compte de destination de virement", "Supprimer un compte de detination de virement",
+      "Modifier un compte de detination de virement"}},
+    {2910, VUVCompteListeKind::kLibelles,
+     {"Ajouter un nouveau libellé bancaire", "Supprimer un libellé bancaire", "Modifier un libellé bancaire"}},
+};
+constexpr ListeDisplay<VUVCompteRecordsKind> kRecords[] = {
+    {2903, VUVCompteRecordsKind::kAffectations,
+     {"Ajouter une nouvelle affectation", "Supprimer une affectation", "Modifier une affectation"}},
+    {2920, VUVCompteRecordsKind::kAffaires,
+     {"Ajouter une nouvelle affaire", "Supprimer une affaire", "Modifier une affaire"}},
+    {2921, VUVCompteRecordsKind::kTauxTVA,
+     {"Ajouter un nouveau taux de TVA", "Supprimer un taux de TVA", "Modifier un taux de TVA"}},
+    {2922, VUVCompteRecordsKind::kTiers, {"Ajouter un nouveau tiers", "Supprimer un tiers", "Modifier un tiers"}},
 };
 
-const ListeDisplay* Find(short id) {
-    for (const ListeDisplay& d : kDisplays)
+template <class Kind, size_t N> const ListeDisplay<Kind>* Find(const ListeDisplay<Kind> (&table)[N], short id) {
+    for (const ListeDisplay<Kind>& d : table)
         if (d.id == id) return &d;
     return nullptr;
 }
 
 } // namespace
 
-bool VUVMainWindowCompteListeDisplay::sKindOf(short display, VUVCompteListeKind* kind) {
-    const ListeDisplay* d = Find(display);
-    if (d && kind) *kind = d->kind;
-    return d != nullptr;
-}
-
-VUVMainWindowCompteListeDisplay::VUVMainWindowCompteListeDisplay(VUVMainWindow* window, short documentItem,
-                                                                 short display, CPContainerView* area,
-                                                                 VUVCompte* compte, VUVCompteListeKind kind)
-    : VUVCompteListe(window->GetSupervisor(), *compte, kind),
-      VUVMainWindowCompteDisplay_T<VUVCompteListe>(window, documentItem, display, area, compte, this),
-      mPanes(kStripID, kListID) {
-    mPanes.Build(window, area, this, [this](CPWindow* host, CPContainerView* where, uint32_t id, short top) {
-        return MakeListView(host, where, id, top).release();
-    });
-    AddToolbarItems(mPanes.Strip());
-    IDataViewer(window->GetWindow());
-}
-
-VUVMainWindowCompteListeDisplay::~VUVMainWindowCompteListeDisplay() { mPanes.Release(); }
-
-void VUVMainWindowCompteListeDisplay::AddToolbarItems(CPViewToolbarView* strip) {
-    const ListeDisplay* tips = Find(GetDisplayID());
-    if (!tips) return;
-    mPanes.AddButtons(GetMainWindow(), strip, {tips->add, tips->remove, tips->edit},
-                      static_cast<VUVCompteListe*>(this), static_cast<CPBroadcaster*>(this));
-}
-
-void VUVMainWindowCompteListeDisplay::SetState(VUVDisplayState* state) { mPanes.SetState(state); }
-
-VUVDisplayState* VUVMainWindowCompteListeDisplay::GetState() { return mPanes.GetState(); }
-
-void VUVMainWindowCompteListeDisplay::BecomeTheTarget() { mPanes.Focus(GetMainWindow()); }
-
 VUVMainWindowDisplay* VUVMakeCompteListeDisplay(VUVMainWindow& window, short documentItem, short id,
                                                 CPContainerView* area, VUVCompte& compte) {
-    VUVCompteListeKind kind{};
-    if (!VUVMainWindowCompteListeDisplay::sKindOf(id, &kind)) return nullptr;
-    return new VUVMainWindowCompteListeDisplay(&window, documentItem, id, area, &compte, kind);
+    if (const auto* d = Find(kListes, id))
+        return new VUVMainWindowCompteListeDisplay(&window, documentItem, id, area, &compte, d->kind, d->tips);
+    if (const auto* d = Find(kRecords, id))
+        return new VUVMainWindowCompteRecordsDisplay(&window, documentItem, id, area, &compte, d->kind, d->tips);
+    return nullptr;
 }
