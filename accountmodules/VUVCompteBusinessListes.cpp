@@ -68,8 +68,9 @@ private:
 // column a swatch followed by the colour's name.
 class RecordsListView : public CPDataViewerListView {
 public:
-    RecordsListView(VUVCompteRecordsListe& liste, CPWindow* window, short height)
-        : CPDataViewerListView(&liste, window, nullptr, 1, 0, 0, -1, height, 2 | 16, liste.GetListHeader()),
+    RecordsListView(VUVCompteRecordsListe& liste, CPWindow* window, CPPane* parent, uint32_t id, long top,
+                    long height, long resizing)
+        : CPDataViewerListView(&liste, window, parent, id, 0, top, -1, height, resizing, liste.GetListHeader()),
           mListe(liste) {
         SetDrawFocusRing(false);
         if (VUVUserPreferences* group = VUVGetUserPreferences()) SetLinesListing(group->GetLinesListing());
@@ -257,7 +258,13 @@ std::string VUVCompteRecordsListe::GetTitle() {
 }
 
 std::unique_ptr<CPDataViewerListView> VUVCompteRecordsListe::MakeListView(CPWindow* window, short height) {
-    return std::make_unique<RecordsListView>(*this, window, height);
+    return std::make_unique<RecordsListView>(*this, window, nullptr, 1, 0, height, 2 | 16);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVCompteRecordsListe::MakeListView(CPWindow* window, CPPane* parent,
+                                                                          uint32_t id, long top) {
+    constexpr long kFollowSize = 16 | 32;
+    return std::make_unique<RecordsListView>(*this, window, parent, id, top, -1, kFollowSize);
 }
 
 VUVCompteRecordsListe* VUVOpenCompteRecordsListe(VUVCompte& compte, VUVCompteRecordsKind kind) {

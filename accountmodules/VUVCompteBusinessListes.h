@@ -136,6 +136,9 @@ public:
     // The colour of the record at that line, when it is one the group has.
     bool GetRecordColour(unsigned long index, short* colourID);
     std::string GetTitle();
+    // The list pane in another pane (a display of the main window): at top, full width,
+    // down to the parent's bottom, following the parent's size.
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, uint32_t id, long top);
 
 protected:
     std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;

@@ -2,11 +2,13 @@
 
 #include "cocoa/CocoaListViewController.h"
 #include "core/CocoaStrings.h"
+#include "mainwindow/VUVDataViewer.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowDisplay.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPControl.h"
 #include "ui/CPDataViewerPanes.h"
+#include "ui/CPMenuBar.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
@@ -18,6 +20,8 @@ constexpr short kStripHeight = 34, kButtonTop = 3, kButtonWidth = 40, kButtonHei
 enum : uint32_t { kAddCommand = 950, kModifyCommand = 951, kDeleteCommand = 952, kSortCommand = 955,
                   kDefaultColumnsCommand = 600 };
 enum : uint32_t { kBottomID = 6 };
+// The display menu, which the list menu goes before.
+constexpr int32_t kDisplayMenuID = 3;
 
 struct Text {
     explicit Text(const char* utf8) { stringToPString(utf8, p); }
@@ -59,13 +63,24 @@ void VUVRecordListPanes::AddButtons(VUVMainWindow* window, CPViewToolbarView* st
     button("vtb_add.tiff", tips.add, kAddCommand, handler, source, kVUVViewToolbarLeft, 1);
     button("vtb_delete.tiff", tips.remove, kDeleteCommand, handler, source, kVUVViewToolbarLeft, 1);
     button("vtb_edit.tiff", tips.edit, kModifyCommand, handler, source, kVUVViewToolbarLeft, 1);
-    button("vtb_sort_alpha.tiff", "Trier par ordre alphabétique", kSortCommand, handler, source, kVUVViewToolbarLeft,
-           4);
+    if (tips.sort)
+        button("vtb_sort_alpha.tiff", "Trier par ordre alphabétique", kSortCommand, handler, source,
+               kVUVViewToolbarLeft, 4);
     button("vtb_list_default_columns.tiff", "Présentation d'origine", kDefaultColumnsCommand, mList.get(), nullptr,
            kVUVViewToolbarRight, 4);
 }
 
+void VUVRecordListPanes::InstallMenu(VUVDataViewer& viewer) {
+    if (mMenu <= 0) mMenu = viewer.InsertListMenu(kDisplayMenuID);
+}
+
+void VUVRecordListPanes::UninstallMenu() {
+    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
+    mMenu = 0;
+}
+
 void VUVRecordListPanes::Release() {
+    UninstallMenu();
     mBottom.reset();
     mList.reset();
     mStrip.reset();

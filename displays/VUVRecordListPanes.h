@@ -1,8 +1,8 @@
 // The panes of a main-window display that shows a list of records under a strip of
 // buttons: the strip (add, delete, edit and sort on the left, the default columns on the
 // right), the list, and, when the list fills the display alone, its line counts in the
-// window's bottom bar. The display is the viewer the panes fill: it makes the panes once
-// it is whole and lets them go first.
+// window's bottom bar; and the list menu in the bar while the display shows. The display
+// is the viewer the panes fill: it makes the panes once it is whole and lets them go first.
 #pragma once
 
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
@@ -20,6 +20,7 @@ class CPDataViewerListView;
 class CPImageButton;
 class CPViewToolbarView;
 class CPWindow;
+class VUVDataViewer;
 class VUVMainWindow;
 struct VUVDisplayState;
 
@@ -30,6 +31,7 @@ public:
         const char* add;
         const char* remove;
         const char* edit;
+        bool sort = true;  // with the sort button
     };
     // The list, made by the display (it names it for screen readers) at the given place.
     using ListMaker =
@@ -52,6 +54,9 @@ public:
                     CPBroadcaster* source);
     // The panes go before the viewer whose slots they fill.
     void Release();
+    // The list menu of the viewer before the display menu; taken out again.
+    void InstallMenu(VUVDataViewer& viewer);
+    void UninstallMenu();
 
     void SetState(VUVDisplayState* state);
     VUVDisplayState* GetState();
@@ -69,4 +74,5 @@ private:
     VUVDisplayPane<CPViewToolbarView> mStrip; // deletes its buttons
     VUVDisplayPane<CPDataViewerListView> mList;
     VUVDisplayPane<CPDataViewerBottomView> mBottom;
+    int32_t mMenu = 0;
 };

@@ -5,6 +5,7 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
 #include "records/UserCompte.h"
+#include "records/VUVCompteSetHelpers.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "records/VUVEntryEditors.h"
 
@@ -210,6 +211,22 @@ bool VUVUserImmobilisationsSet::EditResource(unsigned char* name, Immobilisation
     return VUVEditEntry(&VUVEntryEditors::immobilisation, name, *record, mGroup.GetDecimals(), mGroup.GetThousands());
 }
 
+VUVUserTauxTVASet::VUVUserTauxTVASet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes)
+    : VUVEncodedSortableSet_T<TauxTVA>(storage, CPFourCC("TVA "), indexes, kVUVUserTVAsIndexId), mGroup(group) {}
+
+unsigned char* VUVUserTauxTVASet::GetResourceSetName(unsigned char* name) {
+    return VUVCopySetText(kVUVTVATableStrings, kVUVTVASetNameIndex, name);
+}
+
+unsigned char* VUVUserTauxTVASet::GetNewResourceName(unsigned char* name) {
+    return VUVCopySetText(kVUVTVATableStrings, kVUVTVANewNameIndex, name);
+}
+
+bool VUVUserTauxTVASet::EditResource(unsigned char* name, TauxTVA* record) {
+    return VUVEditEntry(&VUVEntryEditors::tauxTVA, name, *record, false, mGroup.GetDecimals(), mGroup.GetThousands(),
+                        *mGroup.GetEnumerationPos());
+}
+
 VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorage& s, VUVProUserPrefs& prefs) {
     const uint32_t variable = kCPVariableResourceSize;
     indexes = Make<VUVUserResIndexesSet>(s);
@@ -243,7 +260,7 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     smallNotesText = Make<VUVSmallNotesTextSet>(s);
     smallNotesStyle = Make<VUVSmallNotesStyleSet>(s);
     smallNotesInfos = Make<VUVSmallNotesInfosSet>(s);
-    tvas = Make<VUVEncodedSortableSet_T<TauxTVA>>(s, CPFourCC("TVA "), idx, kVUVUserTVAsIndexId);
+    tvas = Make<VUVUserTauxTVASet>(group, s, idx);
     declarationsTVA =
         Make<VUVEncodedSortableSet_T<DeclarationTVA>>(s, CPFourCC("DTVA"), idx, kVUVUserDeclarationsTVAIndexId);
     tiers = Make<VUVEncodedSortableSet_T<UserTiers>>(s, CPFourCC("CLFO"), idx, kVUVUserTiersIndexId);

@@ -146,6 +146,20 @@ private:
     VUVUserPreferences& mGroup;
 };
 
+// 'TVA ': the group's VAT rates, named and proposed as an account's are, and edited in
+// the VAT rate form with the group's decimals.
+class VUVUserTauxTVASet : public VUVEncodedSortableSet_T<TauxTVA> {
+public:
+    VUVUserTauxTVASet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes);
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
+    using VUVEncodedSortableSet_T<TauxTVA>::EditResource;
+    bool EditResource(unsigned char* name, TauxTVA* record) override;
+
+private:
+    VUVUserPreferences& mGroup;
+};
+
 // The VAT rates that apply to sales (allocation kinds 1 to 3).
 class VUVVenteTauxTVASubResourceSet : public CPSubResourceSet_T<TauxTVA> {
 public:

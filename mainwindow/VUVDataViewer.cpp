@@ -8,6 +8,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
 #include "mainwindow/VUVPrint.h"
+#include "mainwindow/VUVWindowCommands.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/VUVModuleDisplayPrefs.h"
 #include "ui/CPDataViewerPanes.h"
@@ -15,6 +16,7 @@
 #include "ui/CPDataViewerProviders.h"
 #include "ui/CPFileDialogs.h"
 #include "ui/CPMenu.h"
+#include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 #include "cocoa/CocoaListViewController.h"
 #include "platform/wm/PlatformWindow.h"
@@ -89,6 +91,7 @@ VUVDataViewer::~VUVDataViewer() {
         // As above.
     }
     SavePrintFormat();
+    VUVRemoveWindowMenus(&mEditMenu, &mListMenu);
     mOwnBottom.reset();
     mOwnList.reset();
 }
@@ -110,6 +113,8 @@ std::unique_ptr<CPDataViewerListView> VUVDataViewer::MakeListView(CPWindow* wind
 }
 
 void VUVDataViewer::WindowKilled() {
+    // The window's menus go with it, in front or not.
+    VUVRemoveWindowMenus(&mEditMenu, &mListMenu);
     // The panes are the window's views: they go first.
     mOwnBottom.reset();
     mOwnList.reset();
@@ -135,6 +140,8 @@ void VUVDataViewer::IDataViewer(CPWindow* host) {
         }
     }
     if (GetDataProvider()) GetDataProvider()->GetName(mName);
+    // The window came to front before the list had its name.
+    if (mListMenu > 0) FitListMenu(mListMenu);
 }
 
 // Columns
@@ -365,6 +372,44 @@ bool VUVDataViewer::LongClickInLine(unsigned long, Point where) {
         CPErrorDialog(code, kCPErrorStrings, kCPGenericErrorIndex);
     }
     return true;
+}
+
+// The list menu
+
+namespace {
+// Menus are put before this menu (the display menu, or the window's third).
+constexpr short kListMenuPosition = 3;
+} // namespace
+
+int32_t VUVDataViewer::InsertListMenu(int32_t before) {
+    CPMenuBar bar;
+    const int32_t menu = bar.InsertMenu(kVUVListMenuID, int32_t(kVUVListMenuID), before);
+    if (menu <= 0) return 0;
+    FitListMenu(menu);
+    return menu;
+}
+
+void VUVDataViewer::FitListMenu(int32_t menu) {
+    CPMenuBar bar;
+    if (mName[0]) bar.SetMenuTitle(menu, mName);
+    // Only the shared lists copy their records into the accounts.
+    short item = 0;
+    if (!mOfferCopyToComptes && bar.FindMenuItem(menu, kVUVCopyToComptesCommand, &item)) {
+        bar.RemoveMenuItem(menu, item);
+        if (item > 1) bar.RemoveMenuItem(menu, short(item - 1));
+    }
+}
+
+void VUVDataViewer::InstallMenus() {
+    CPPrintableWindowOwner::InstallMenus();
+    if (!mOwnList || mListMenu > 0) return;
+    VUVInstallWindowMenus(kListMenuPosition, kVUVListMenuID, &mEditMenu, &mListMenu);
+    if (mListMenu > 0) FitListMenu(mListMenu);
+}
+
+void VUVDataViewer::CleanUpMenus() {
+    VUVRemoveWindowMenus(&mEditMenu, &mListMenu);
+    CPPrintableWindowOwner::CleanUpMenus();
 }
 
 // Lines of the record-set form

@@ -32,6 +32,9 @@ enum : uint32_t {
     kVUVQuickSearchReturnCommand = 9203,
 };
 
+// The list menu: the record commands of the list in front, titled with its records' name.
+enum : short { kVUVListMenuID = 9200 };
+
 // Texts: the context menu's deselect item, the export file prompt.
 enum : short {
     kVUVDataViewerMenuStrings = 270,
@@ -78,6 +81,13 @@ public:
     void PrintFooter(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
     // The context menu of the lines.
     bool LongClickInLine(unsigned long position, Point where) override;
+    // In a window of its own, the list menu (and the Edit menu when the bar lacks it).
+    void InstallMenus() override;
+    void CleanUpMenus() override;
+    // The list menu put in the bar before the menu of id `before`, titled with the
+    // list's name, without the items of the commands the list does not know (nor the
+    // separator before each); its reference, 0 when none was put in.
+    int32_t InsertListMenu(int32_t before);
     // Opens the detail of every selected line, each found again by its reference, as
     // opening one may change the list.
     virtual void DoOpenDetail();
@@ -132,6 +142,8 @@ protected:
 
 private:
     void LoadColumns();
+    // The list menu's title and the items this list has.
+    void FitListMenu(int32_t menu);
     // The viewer's own window, or the one it was shown in.
     CPWindow* ShownWindow();
 
@@ -149,6 +161,7 @@ private:
     std::unique_ptr<CPDataViewerListView> mOwnList;
     std::unique_ptr<CPDataStructure> mOwnDescription;
     bool mLoadingPrefs = false;
+    int32_t mEditMenu = 0, mListMenu = 0;  // what the own window put in the bar
 };
 
 // Copies the list's selected lines to the clipboard as tab-separated text; nothing to

@@ -934,12 +934,12 @@ private:
         return true;
     }
 
-    // Whether the account's table (categories or modes) holds the name; with closed, the
-    // account must not be open and is opened for the check, then closed again.
+    // Whether the account's table (categories, modes or VAT rates) holds the name; with
+    // closed, the account must not be open and is opened for the check, then closed again.
     bool ExpectRecord(const std::string& table, const std::string& account, const std::string& name, bool closed,
                       std::string& why) {
-        if (table != "categories" && table != "modes") {
-            why = "an account's categories or modes are checked";
+        if (table != "categories" && table != "modes" && table != "tva") {
+            why = "an account's categories, modes or VAT rates are checked";
             return false;
         }
         VUVCompte* open = FindCompte(*mApp, account);
@@ -952,6 +952,7 @@ private:
         std::string mac;
         PlatformUTF8ToMacRoman(name, mac);
         CPResourceSet* set = table == "modes" ? static_cast<CPResourceSet*>(compte->GetModes())
+                             : table == "tva" ? static_cast<CPResourceSet*>(compte->GetTVAs())
                                               : static_cast<CPResourceSet*>(compte->GetCategories());
         const bool found = set->ResourceExists(CPString(mac.c_str()));
         if (!open) delete compte;

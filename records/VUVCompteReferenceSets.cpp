@@ -87,7 +87,7 @@ bool VUVCompteModesSet::EditResource(unsigned char* name, Mode* record) {
 
 VUVCompteTauxTVASet::VUVCompteTauxTVASet(VUVCompteServices& compte, CPResourceStorage& storage)
     : VUVCompteReferenceSet_T<TauxTVA>(
-          compte, storage, CPFourCC("TVA "), 1004, 9, 10, &VUVCompteServices::TauxTVAIsUsed,
+          compte, storage, CPFourCC("TVA "), 1004, kVUVTVASetNameIndex, kVUVTVANewNameIndex, &VUVCompteServices::TauxTVAIsUsed,
           &VUVCompteServices::TauxTVAToBeDeleted, kVUVCompteTauxTVAAdded, kVUVTVATableStrings) {}
 
 bool VUVCompteTauxTVASet::EditResource(unsigned char* name, TauxTVA* record) {

@@ -12,6 +12,8 @@
 
 // Display names of the account's sets and proposed names of their new records.
 enum : short { kVUVCompteTableStrings = 359, kVUVTVATableStrings = 633 };
+// The VAT rates' set name and new rate name (list 633), for the account's and the group's.
+enum : short { kVUVTVASetNameIndex = 9, kVUVTVANewNameIndex = 10 };
 
 // Item index of string list listId into name (at most 255 characters).
 inline unsigned char* VUVCopySetText(short listId, short index, unsigned char* name) {

@@ -100,6 +100,7 @@ struct Maker {
 };
 constexpr Maker kMakers[] = {
     {kVUVCompteListDisplay, &VUVMakeCompteListDisplay},
+    {2903, &VUVMakeCompteListeDisplay},
     {2904, &VUVMakeCompteListeDisplay},
     {2905, &VUVMakeCompteListeDisplay},
     {2906, &VUVMakeCompteListeDisplay},
@@ -109,6 +110,9 @@ constexpr Maker kMakers[] = {
     {2910, &VUVMakeCompteListeDisplay},
     {kVUVCompteSelectionsDisplay, &VUVMakeCompteListeDisplay},
     {kVUVCompteDicoDisplay, &VUVMakeCompteListeDisplay},
+    {2920, &VUVMakeCompteListeDisplay},
+    {2921, &VUVMakeCompteListeDisplay},
+    {2922, &VUVMakeCompteListeDisplay},
 };
 
 const Maker* FindMaker(short id) {

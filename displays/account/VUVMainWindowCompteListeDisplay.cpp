@@ -51,6 +51,28 @@ constexpr ListeDisplay kDisplays[] = {
      "Supprimer un nom du dictionnaire", "Modifier un nom du dictionnaire"},
 };
 
+// The account's records the group shares: the list each shows and its buttons' tips.
+struct RecordsDisplay {
+    short id;
+    VUVCompteRecordsKind kind;
+    VUVRecordListPanes::Tips tips;
+};
+constexpr RecordsDisplay kRecords[] = {
+    {2903, VUVCompteRecordsKind::kAffectations,
+     {"Ajouter une nouvelle affectation", "Supprimer une affectation", "Modifier une affectation"}},
+    {2920, VUVCompteRecordsKind::kAffaires,
+     {"Ajouter une nouvelle affaire", "Supprimer une affaire", "Modifier une affaire"}},
+    {2921, VUVCompteRecordsKind::kTauxTVA,
+     {"Ajouter un nouveau taux de TVA", "Supprimer un taux de TVA", "Modifier un taux de TVA"}},
+    {2922, VUVCompteRecordsKind::kTiers, {"Ajouter un nouveau tiers", "Supprimer un tiers", "Modifier un tiers"}},
+};
+
+const RecordsDisplay* FindRecords(short id) {
+    for (const RecordsDisplay& d : kRecords)
+        if (d.id == id) return &d;
+    return nullptr;
+}
+
 const ListeDisplay* Find(short id) {
     for (const ListeDisplay& d : kDisplays)
         if (d.id == id) return &d;
@@ -125,6 +147,16 @@ VUVDisplayState* VUVMainWindowCompteListeDisplay::GetState() {
 
 void VUVMainWindowCompteListeDisplay::BecomeTheTarget() { mPanes.Focus(GetMainWindow()); }
 
+void VUVMainWindowCompteListeDisplay::InstallMenus() {
+    VUVMainWindowCompteDisplay::InstallMenus();
+    mPanes.InstallMenu(*this);
+}
+
+void VUVMainWindowCompteListeDisplay::UninstallMenus() {
+    mPanes.UninstallMenu();
+    VUVMainWindowCompteDisplay::UninstallMenus();
+}
+
 void VUVMainWindowCompteListeDisplay::UserSelectionChanged() {
     if (mBuilt && IsSplit()) {
         const unsigned long index = mPanes.OnlySelectedIndex(*this);
@@ -157,9 +189,43 @@ VUVMainWindowDisplay* VUVMainWindowCompteListeDisplay::MakeSubView(short id, CPC
                                               kVUVSubViewMessageTextSize, kVUVSubViewMessageReferenceWidth);
 }
 
+VUVMainWindowCompteRecordsDisplay::VUVMainWindowCompteRecordsDisplay(VUVMainWindow* window, short documentItem,
+                                                                     short display, CPContainerView* area,
+                                                                     VUVCompte* compte, VUVCompteRecordsKind kind,
+                                                                     VUVRecordListPanes::Tips tips)
+    : VUVCompteRecordsListe(window->GetSupervisor(), *compte, kind),
+      VUVMainWindowCompteDisplay_T<VUVCompteRecordsListe>(window, documentItem, display, area, compte, this),
+      mPanes(kStripID, kListID), mTips(tips) {
+    mPanes.Build(window, area, this, [this](CPWindow* host, CPContainerView* where, uint32_t id, short top) {
+        return MakeListView(host, where, id, top).release();
+    });
+    AddToolbarItems(mPanes.Strip());
+    IDataViewer(window->GetWindow());
+}
+
+VUVMainWindowCompteRecordsDisplay::~VUVMainWindowCompteRecordsDisplay() { mPanes.Release(); }
+
+void VUVMainWindowCompteRecordsDisplay::AddToolbarItems(CPViewToolbarView* strip) {
+    mPanes.AddButtons(GetMainWindow(), strip, mTips, static_cast<VUVCompteRecordsListe*>(this),
+                      static_cast<CPBroadcaster*>(this));
+}
+
+void VUVMainWindowCompteRecordsDisplay::InstallMenus() {
+    VUVMainWindowCompteDisplay::InstallMenus();
+    mPanes.InstallMenu(*this);
+}
+
+void VUVMainWindowCompteRecordsDisplay::UninstallMenus() {
+    mPanes.UninstallMenu();
+    VUVMainWindowCompteDisplay::UninstallMenus();
+}
+
 VUVMainWindowDisplay* VUVMakeCompteListeDisplay(VUVMainWindow& window, short documentItem, short id,
                                                 CPContainerView* area, VUVCompte& compte) {
     VUVCompteListeKind kind{};
-    if (!VUVMainWindowCompteListeDisplay::sKindOf(id, &kind)) return nullptr;
-    return new VUVMainWindowCompteListeDisplay(&window, documentItem, id, area, &compte, kind);
+    if (VUVMainWindowCompteListeDisplay::sKindOf(id, &kind))
+        return new VUVMainWindowCompteListeDisplay(&window, documentItem, id, area, &compte, kind);
+    if (const RecordsDisplay* d = FindRecords(id))
+        return new VUVMainWindowCompteRecordsDisplay(&window, documentItem, id, area, &compte, d->kind, d->tips);
+    return nullptr;
 }

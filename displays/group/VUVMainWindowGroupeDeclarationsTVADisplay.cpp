@@ -7,7 +7,10 @@ VUVMainWindowGroupeDeclarationsTVADisplay::VUVMainWindowGroupeDeclarationsTVADis
                                                                                      short display,
                                                                                      CPContainerView* area,
                                                                                      VUVUserPreferences* group)
-    : VUVMainWindowGroupeListDisplay_T(window, documentItem, display, area, group, VUVModuleSupervisor(), *group) {}
+    : VUVMainWindowGroupeListDisplay_T(window, documentItem, display, area, group,
+                                       {"Ajouter une déclaration de TVA", "Supprimer une déclaration de TVA",
+                                        "Modifier une déclaration de TVA"},
+                                       VUVModuleSupervisor(), *group) {}
 
 VUVMainWindowDisplay* VUVMakeGroupeDeclarationsTVADisplay(VUVMainWindow& window, short documentItem, short id,
                                                           CPContainerView* area, VUVUserPreferences& group) {

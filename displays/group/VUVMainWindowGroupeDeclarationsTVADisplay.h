@@ -1,5 +1,5 @@
 // The group's VAT returns in the main window (display 3124, the third segment of the
-// VAT bar): the returns list filling the display, its line counts in the window's
+// VAT bar): the returns list under its strip of buttons, its line counts in the window's
 // bottom bar.
 #pragma once
 

@@ -3,7 +3,10 @@
 VUVMainWindowGroupeFamillesDisplay::VUVMainWindowGroupeFamillesDisplay(VUVMainWindow* window, short documentItem,
                                                                        short display, CPContainerView* area,
                                                                        VUVUserPreferences* group)
-    : VUVMainWindowGroupeListDisplay_T(window, documentItem, display, area, group, *group) {}
+    : VUVMainWindowGroupeListDisplay_T(window, documentItem, display, area, group,
+                                       {"Ajouter une nouvelle famille comptable", "Supprimer une famille comptable",
+                                        "Modifier une famille comptable", false},
+                                       *group) {}
 
 VUVMainWindowDisplay* VUVMakeGroupeFamillesDisplay(VUVMainWindow& window, short documentItem, short id,
                                                    CPContainerView* area, VUVUserPreferences& group) {

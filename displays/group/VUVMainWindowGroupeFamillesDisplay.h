@@ -1,5 +1,5 @@
 // The group's accounting families in the main window (display 1906, under "Paramètres
-// du groupe"): the families list filling the display, its line counts in the window's
+// du groupe"): the families list under its strip of buttons, its line counts in the window's
 // bottom bar. A double click in a family's categories chooses them.
 #pragma once
 

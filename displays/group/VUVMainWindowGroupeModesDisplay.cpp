@@ -54,6 +54,16 @@ void VUVMainWindowGroupeModesDisplay::AddToolbarItems(CPViewToolbarView* strip) 
                       static_cast<VUVUserDataViewer*>(this), static_cast<CPBroadcaster*>(this));
 }
 
+void VUVMainWindowGroupeModesDisplay::InstallMenus() {
+    VUVMainWindowGroupeDisplay::InstallMenus();
+    mPanes.InstallMenu(*this);
+}
+
+void VUVMainWindowGroupeModesDisplay::UninstallMenus() {
+    mPanes.UninstallMenu();
+    VUVMainWindowGroupeDisplay::UninstallMenus();
+}
+
 void VUVMainWindowGroupeModesDisplay::SetState(VUVDisplayState* state) { mPanes.SetState(state); }
 
 VUVDisplayState* VUVMainWindowGroupeModesDisplay::GetState() { return mPanes.GetState(); }

@@ -17,6 +17,9 @@ public:
     ~VUVMainWindowGroupeModesDisplay() override;
 
     void AddToolbarItems(CPViewToolbarView* strip) override;
+    // The list menu besides the display's own.
+    void InstallMenus() override;
+    void UninstallMenus() override;
     void SetState(VUVDisplayState* state) override;
     VUVDisplayState* GetState() override;
     void BecomeTheTarget() override;

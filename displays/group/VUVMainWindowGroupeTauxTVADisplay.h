@@ -1,5 +1,5 @@
 // The group's VAT rates in the main window (display 3001, under "Paramètres du groupe"):
-// the rates list filling the display, its line counts in the window's bottom bar.
+// the rates list under its strip of buttons, its line counts in the window's bottom bar.
 // Opening a rate lists its operations in every account counted for VAT.
 #pragma once
 

@@ -227,9 +227,9 @@ TEST_F(CompteDisplays, TheDisplayShownFollowsTheOneLeft) {
         if (c.item == kVUVGroupItem && c.expected != 2001) {
             EXPECT_EQ(VUVMainWindowGroupeItem::MapDisplay(1001, c.expected), c.display) << c.expected;
         }
-    // A counterpart not built yet: the operations list.
+    // A counterpart not built yet (the account's cash curve): the operations list.
     VUVMainWindow& w = Open();
-    w.SelectDisplay(kTauxTVA, false);
+    w.SelectDisplay(1005, false);
     ASSERT_TRUE(w.SelectDocumentItem(1002, false, true));
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
     ASSERT_NE(List(), nullptr);

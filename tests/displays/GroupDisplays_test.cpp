@@ -5,6 +5,7 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "core/CPException.h"
+#include "core/CocoaStrings.h"
 #include "core/CPResourceSet.h"
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"

@@ -1,15 +1,23 @@
 // The group's VAT rates list carries renames and deletions into the accounts by
 // name; the returns list keeps its records to the group.
 #include "groupreports/VUVUserTVAListes.h"
+#include "cocoa/CocoaMenuBar.h"
+#include "platform/kit/PlatformMenu.h"
+#include "mainwindow/VUVDataViewer.h"
 #include "mainwindow/VUVModule.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
+#include "records/VUVEntryEditors.h"
 #include "tests/groupreports/TVAFixture.h"
+#include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace tva_test {
 namespace {
@@ -134,6 +142,78 @@ TEST_F(TVAListesTest, TheListsWindowsNameTheirPanesAndFollowTheGroupsShading) {
             << message;
         w->PerformClose();
     }
+}
+
+// The rates list in its own window brings the list menu, titled with the rates' name and
+// with the copy into the accounts; its commands make a rate in the rate form, edit it
+// and delete it; the menu goes with the window.
+namespace form {
+std::vector<std::pair<std::string, double>> answers; // the name and rate typed; empty: cancel
+bool Edit(unsigned char* name, TauxTVA& record, bool, short, bool, PlatformPoint) {
+    if (answers.empty()) return false;
+    const auto [text, rate] = answers.front();
+    answers.erase(answers.begin());
+    name[0] = uint8_t(text.size());
+    std::memcpy(name + 1, text.data(), text.size());
+    record.taux = rate;
+    return true;
+}
+} // namespace form
+
+TEST_F(TVAListesTest, TheListMenuMakesEditsAndDeletesAGroupRateInItsForm) {
+    const VUVEntryEditors before = VUVGetEntryEditors();
+    VUVEntryEditors editors = before;
+    editors.tauxTVA = &form::Edit;
+    VUVSetEntryEditors(editors);
+    CPResourceSet& rates = *group->GetTVAs();
+    const short count = rates.GetResourcesCount();
+    Str255 setName = {};
+    rates.GetResourceSetName(setName);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(setName + 1), setName[0]), "Taux de TVA");
+
+    VUVUserTauxTVAListe* liste = VUVOpenUserTauxTVAListe(*group);
+    liste->MovedToFront();
+    CPMenuBar bar;
+    int32_t menu = 0;
+    ASSERT_TRUE(bar.GetMenuByID(kVUVListMenuID, &menu));
+    PlatformMenu* shown = CocoaMenuBar::sharedManager().menuOfRef(menu);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Title(), "Taux de TVA");
+    short item = 0;
+    for (uint32_t command : {950u, 951u, 952u, 953u, 954u, 955u, 9050u, 9051u})
+        EXPECT_TRUE(bar.FindMenuItem(menu, command, &item)) << command;
+
+    // Made: the form proposes the set's new name; the copy into the accounts declined.
+    form::answers = {{"TVA 20", 20.0}};
+    ui.yesNoAnswers = {false};
+    EXPECT_TRUE(liste->ExecuteCommand(950));
+    const short id = rates.GetResourceID(Pascal("TVA 20").b);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(rates.GetResourcesCount(), count + 1);
+    TauxTVA read;
+    ASSERT_TRUE(rates.ReadResource(id, &read, sizeof read));
+    EXPECT_DOUBLE_EQ(double(read.taux), 20.0);
+    // Edited in the same form, the line chosen.
+    form::answers = {{"TVA 20", 21.0}};
+    ui.yesNoAnswers = {false};
+    EXPECT_TRUE(liste->ExecuteCommand(951));
+    ASSERT_TRUE(rates.ReadResource(id, &read, sizeof read));
+    EXPECT_DOUBLE_EQ(double(read.taux), 21.0);
+    // A cancelled form adds nothing.
+    form::answers.clear();
+    EXPECT_TRUE(liste->ExecuteCommand(950));
+    EXPECT_EQ(rates.GetResourcesCount(), count + 1);
+    // Deleted after the question.
+    CPArray_T<unsigned long> one;
+    one.AddItem(liste->CPDataViewer::DataRefToDataIndex(long(id)));
+    liste->SetUserSelection(one);
+    ui.yesNoAnswers = {true, false};
+    EXPECT_TRUE(liste->ExecuteCommand(952));
+    EXPECT_FALSE(rates.ResourceExists(id));
+
+    liste->GetWindow()->GetCocoaWindow()->PerformClose();
+    EXPECT_FALSE(bar.GetMenuByID(kVUVListMenuID, &menu));
+    VUVSetEntryEditors(before);
 }
 
 } // namespace

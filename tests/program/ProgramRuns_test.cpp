@@ -490,6 +490,20 @@ TEST_F(ProgramRuns, TheVATTableIsReachedFromTheGroupsMenuAndPrinted) {
         EXPECT_NE(second.find(wanted), std::string::npos) << wanted << "\n" << second;
 }
 
+// VAT rates made, edited and deleted by keyboard in the group's and the account's rate
+// lists, two sales entered with the group's rate, April's sales opened from the VAT
+// table, and the forecast payments planned: one per forecast period, dated 19 days into
+// the month after it, updated rather than doubled when planned again.
+TEST_F(ProgramRuns, VATRatesAreMadeInTheirListsAndTheForecastPaymentsPlanned) {
+    TempFolder dir, work;
+    const ProgramRun run = RunOnSample("tvataux.kscript", dir, work);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* wanted : {"2024-04-10  1200.00  Vente conseil", "2024-05-10  600.00  Vente formation",
+                               "2024-05-19  -200.00  Paiement de la TVA 4/2024",
+                               "2024-06-19  -100.00  Paiement de la TVA 5/2024"})
+        EXPECT_NE(run.out.find(wanted), std::string::npos) << wanted << "\n" << run.out;
+}
+
 // The sample group's first account reached by keyboard: its operations list comes up in
 // the main window when the account is selected, an operation is entered, edited, deleted
 // and brought back with the balance following (the script checks each step and each
