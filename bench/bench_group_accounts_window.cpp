@@ -186,4 +186,25 @@ void BM_TickedInOneWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_TickedInOneWalk)->Arg(296)->Arg(2996)->Unit(benchmark::kMillisecond);
 
+// Every entry's place in the group's list found by its id, as the window's actions on
+// selected lines and the schedule's accounts do. Arguments: the closed accounts.
+void BM_PlaceOfEveryEntry(benchmark::State& state) {
+    Book& b = Shared(int(state.range(0)));
+    std::vector<short> ids;
+    for (short n = 1, count = b.group->GetNbOfComptes(); n <= count; ++n) {
+        short id = 0;
+        if (b.group->GetNthCompte(n, &id)) ids.push_back(id);
+    }
+    for (auto _ : state) {
+        int found = 0;
+        for (const short id : ids) {
+            short position = 0;
+            found += b.group->GetCompteIndex(id, &position) ? position : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["entries"] = double(ids.size());
+}
+BENCHMARK(BM_PlaceOfEveryEntry)->Arg(296)->Arg(2996)->Unit(benchmark::kMillisecond);
+
 } // namespace

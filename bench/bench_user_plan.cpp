@@ -1,6 +1,7 @@
 // The chart of accounts over a group of 2,000 third parties, 60 categories and five
 // open accounts each holding the same records: the rows rebuilt from the records
-// (goal: under 30 ms), and every cell's text read as the grid draws them.
+// (goal: under 30 ms), and every cell's text read as the grid draws them. Then a group
+// of 300 closed accounts: every column header's name, as a grid scrolled across draws them.
 #include "accounting/VUVUserPlan.h"
 #include "bench/BenchCompte.h"
 #include "records/Categorie.h"
@@ -100,5 +101,30 @@ void BM_PlanCells(benchmark::State& state) {
     state.counters["cells"] = double(rows) * columns;
 }
 BENCHMARK(BM_PlanCells)->Unit(benchmark::kMillisecond);
+
+// Argument: the closed accounts of the group.
+void BM_PlanColumnHeaders(benchmark::State& state) {
+    TempFolder folder;
+    FakeContainer container;
+    folder.Write("Groupe", "g");
+    MemoryUserPreferences group(folder.Spec("Groupe"));
+    for (int n = 0; n < state.range(0); ++n) {
+        const std::string name = Name("Ferme", n);
+        folder.Write(name, "x");
+        group.AddCompte(folder.Spec(name));
+    }
+    VUVUserPlan plan(group, false);
+    plan.Rebuild();
+    CPTableHeader& columns = plan.GetColumnsHeader();
+    const short count = columns.GetNbOfDataHeaders();
+    for (auto _ : state) {
+        Str255 text;
+        unsigned char style = 0;
+        for (short c = 1; c <= count; ++c) columns.GetHeaderName(c, text, &style, nullptr);
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["columns"] = count;
+}
+BENCHMARK(BM_PlanColumnHeaders)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/CPQuestions.h"
 #include "platform/Aliases.h"
 
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <vector>
@@ -285,6 +286,24 @@ bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, cons
     return true;
 }
 
+namespace {
+
+// The places of CPAliasResourcePlaces from the alias's records as read.
+void PlacesOf(const CPAliasResource& record, const std::string* data, const FSSpec* document,
+              std::vector<FSSpec>* places) {
+    places->clear();
+    // The same places, in the same order, as the resolution above looks at.
+    FSSpec place;
+    std::filesystem::path relative, absolute;
+    if (data && MovedRelativePath(*data, document, &relative, &absolute) &&
+        PlatformPathToSpec(relative.string(), &place) == kNoErr)
+        places->push_back(place);
+    for (const std::string& folder : StoredLocationFolders(data, document))
+        if (PlatformMakeSpec(folder, record.fileSpec.name, &place) == kNoErr) places->push_back(place);
+}
+
+} // namespace
+
 bool CPAliasResourcePlaces(CPResourceStorage& storage, short id, const FSSpec* document,
                            std::vector<FSSpec>* places) {
     places->clear();
@@ -295,14 +314,41 @@ bool CPAliasResourcePlaces(CPResourceStorage& storage, short id, const FSSpec* d
     set.GetResource(id, &record);
     std::string data;
     const bool hasData = ReadAliasData(aliases, record, &data);
-    // The same places, in the same order, as the resolution above looks at.
-    FSSpec place;
-    std::filesystem::path relative, absolute;
-    if (hasData && MovedRelativePath(data, document, &relative, &absolute) &&
-        PlatformPathToSpec(relative.string(), &place) == kNoErr)
-        places->push_back(place);
-    for (const std::string& folder : StoredLocationFolders(hasData ? &data : nullptr, document))
-        if (PlatformMakeSpec(folder, record.fileSpec.name, &place) == kNoErr) places->push_back(place);
+    PlacesOf(record, hasData ? &data : nullptr, document, places);
+    return true;
+}
+
+bool CPAliasPlacesCache::Places(CPResourceStorage& storage, short id, const FSSpec* document,
+                                const std::vector<FSSpec>** places) {
+    if (mStorage != &storage) {
+        mEntries.clear();
+        mStorage = &storage;
+    }
+    CPAliasResourceSet set(storage);
+    if (!set.ResourceExists(id)) {
+        mEntries.erase(id);
+        return false;
+    }
+    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
+    CPAliasResource record;
+    set.GetResource(id, &record);
+    std::string data;
+    const bool hasData = ReadAliasData(aliases, record, &data);
+    auto [at, added] = mEntries.try_emplace(id);
+    Entry& entry = at->second;
+    // Whatever the places are worked out from is compared whole, so that any change
+    // (a moved file, an updated alias, a moved document) works them out afresh.
+    if (added || std::memcmp(&entry.record, &record, sizeof record) != 0 || entry.hasData != hasData ||
+        entry.data != data || entry.hasDocument != (document != nullptr) ||
+        (document && entry.folder != document->folder)) {
+        entry.record = record;
+        entry.hasData = hasData;
+        entry.data = std::move(data);
+        entry.hasDocument = document != nullptr;
+        entry.folder = document ? document->folder : std::string();
+        PlacesOf(entry.record, entry.hasData ? &entry.data : nullptr, document, &entry.places);
+    }
+    *places = &entry.places;
     return true;
 }
 

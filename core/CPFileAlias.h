@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 constexpr uint32_t kCPAliasResourceType = CPFourCC("FILR");
@@ -75,6 +76,29 @@ bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, cons
 bool CPAliasResourcePlaces(CPResourceStorage& storage, short id, const FSSpec* document,
                            std::vector<FSSpec>* places);
 bool CPDeleteAliasResource(CPResourceStorage& storage, short id);
+
+// The places of CPAliasResourcePlaces kept for each alias of one store, worked out again
+// only when the alias's records or the document's folder are no longer those they were
+// worked out from: reading the two records costs far less than the path work, which
+// weighs on callers that ask of every entry of a long list each time they draw it.
+class CPAliasPlacesCache {
+public:
+    // As CPAliasResourcePlaces; the vector stays valid until the next call.
+    bool Places(CPResourceStorage& storage, short id, const FSSpec* document, const std::vector<FSSpec>** places);
+    void Clear() { mEntries.clear(); }
+
+private:
+    struct Entry {
+        CPAliasResource record;
+        bool hasData = false;
+        std::string data;
+        bool hasDocument = false;
+        std::string folder;
+        std::vector<FSSpec> places;
+    };
+    CPResourceStorage* mStorage = nullptr;
+    std::unordered_map<short, Entry> mEntries;
+};
 
 // An alias taken whole out of its store (the file record and its alias data, with their
 // names), so that an undo can put it back as it was.

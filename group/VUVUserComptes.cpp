@@ -172,9 +172,9 @@ bool VUVUserPreferences::AliasMayBeOneOf(const UserCompte& record,
     if (accounts.empty()) return false;
     FSSpec groupFile;
     GetAliasRelativeFileSpec(&groupFile);
-    std::vector<FSSpec> places;
-    if (!CPAliasResourcePlaces(GetAliasHandler(), record.alias, &groupFile, &places)) return false;
-    for (const FSSpec& place : places)
+    const std::vector<FSSpec>* places = nullptr;
+    if (!mAliasPlaces.Places(GetAliasHandler(), record.alias, &groupFile, &places)) return false;
+    for (const FSSpec& place : *places)
         for (VUVUserCompteServices* account : accounts)
             if (account->IsTheSameCompte(place)) return true;
     return false;

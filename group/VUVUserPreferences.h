@@ -9,6 +9,7 @@
 #include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
+#include "core/CPFileAlias.h"
 #include "core/CPFormula.h"
 #include "core/CPModelObject.h"
 #include "core/CPVariables.h"
@@ -952,6 +953,8 @@ protected:
     // Whether the entry's alias could lead to one of the accounts, judged from the alias's
     // records alone: false spares resolving it, which looks at the disk several times.
     bool AliasMayBeOneOf(const UserCompte& record, const std::vector<VUVUserCompteServices*>& accounts);
+    // The places of the entries' aliases, kept while their records stay as they are.
+    CPAliasPlacesCache mAliasPlaces;
     // The open account of the entry (id and record).
     bool OpenCompteOf(short id, const UserCompte& record, VUVUserCompteServices** account, bool interactive);
     unsigned char* GetNextNo(EtatFacture kind, long* number, unsigned long date, unsigned char* reference,

@@ -164,6 +164,39 @@ TEST_F(AliasFixture, AResolutionAskingNothingAnswersOneOfTheAliasPlaces) {
     EXPECT_TRUE(places.empty());
 }
 
+// The kept places are those worked out afresh after every change of what they come
+// from: the alias updated to another file, another document's folder, the alias data
+// gone, the alias gone.
+TEST_F(AliasFixture, KeptPlacesFollowEveryChangeOfTheAlias) {
+    short id = 0;
+    ASSERT_TRUE(CPMakeAliasResource(&document, target, store, &id));
+    CPAliasPlacesCache cache;
+    const auto same = [&](const char* step, const FSSpec& from) {
+        SCOPED_TRACE(step);
+        std::vector<FSSpec> fresh;
+        const std::vector<FSSpec>* kept = nullptr;
+        const bool found = CPAliasResourcePlaces(store, id, &from, &fresh);
+        ASSERT_EQ(cache.Places(store, id, &from, &kept), found);
+        if (!found) return;
+        ASSERT_EQ(kept->size(), fresh.size());
+        for (size_t n = 0; n < fresh.size(); ++n)
+            EXPECT_TRUE(PlatformEqualSpecs((*kept)[n], fresh[n])) << PlatformSpecPath((*kept)[n]);
+    };
+    same("made", document);
+    same("asked again", document);
+    PlatformCreate(temp.Spec("docs/autre.txt"), CPFourCC("ttxt"), CPFourCC("TEXT"));
+    ASSERT_TRUE(CPUpdateAliasResource(store, id, &document, temp.Spec("docs/autre.txt")));
+    same("updated to another file", document);
+    same("another document", temp.Spec("ailleurs/compte"));
+    {
+        CPResourceSet aliases(store, kCPAliasDataType, kCPVariableResourceSize);
+        aliases.RemoveResource(Record(id).aliasID);
+    }
+    same("alias data gone", temp.Spec("ailleurs/compte"));
+    ASSERT_TRUE(CPDeleteAliasResource(store, id));
+    same("alias gone", document);
+}
+
 TEST_F(AliasFixture, UpdateAndDelete) {
     EXPECT_FALSE(CPUpdateAliasResource(store, 9, &document, target));
     EXPECT_FALSE(CPDeleteAliasResource(store, 9));

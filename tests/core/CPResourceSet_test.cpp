@@ -409,6 +409,46 @@ TEST(CPSortableResourceIndex, SavedOrderReloadsWithNewRecordsLast) {
     (void)b;
 }
 
+// Each record's place, asked of every record after each kind of change, is where the
+// index's entries hold it; a removed record has none.
+TEST(CPSortableResourceIndex, PlacesFollowMovesRemovalsAdditionsAndSorting) {
+    MemoryResourceStorage store{CPMacPowerPCEncoding()};
+    CPResourceSet indexSet(store, kIndexType, kCPVariableResourceSize);
+    CPSortableResourceSet set(store, kType, indexSet, 300, 4);
+    std::vector<short> ids;
+    for (const char* name : {"E", "B", "D", "A", "C", "F"}) ids.push_back(Add(set, name));
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        auto* index = dynamic_cast<CPSortableResourceIndex*>(set.GetIndex());
+        ASSERT_NE(index, nullptr);
+        const CPHierResourceItemArray& items = index->Items();
+        for (short id : ids) {
+            uint32_t expected = 0;
+            for (uint32_t n = 1; n <= items.GetNumItems() && !expected; ++n) {
+                CPHierResourceItem item;
+                items.GetArrayItem(n, item);
+                if (item.kind == 0 && item.id == id) expected = n;
+            }
+            EXPECT_EQ(index->HasEntry(id), expected != 0) << id;
+            if (expected) {
+                EXPECT_EQ(set.GetResourceIndex(id), short(expected)) << id;
+            }
+        }
+    };
+    check("added");
+    set.MoveResourceTo(6, 1);
+    check("last moved first");
+    set.MoveResourceTo(2, 5);
+    check("second moved down");
+    set.RemoveResource(ids[1]);
+    check("one removed");
+    ids.push_back(Add(set, "G"));
+    check("one added");
+    set.SortResources();
+    check("sorted");
+    EXPECT_EQ(Order(set), (std::vector<std::string>{"A", "C", "D", "E", "F", "G"}));
+}
+
 TEST(CPSortableResourceIndex, DamagedSavedOrderIsRebuiltFromTheStore) {
     const std::vector<std::string> damaged = {
         std::string("\x00", 1),                                          // too short for a count

@@ -10,7 +10,8 @@
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
-#include "script/CPWebScripts.h"
+#include "script/CPScriptStock.h"
+#include "tests/support/QuoteSite.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
 
@@ -277,28 +278,6 @@ TEST_F(UserTitres, CommandsOnTheSelectedSecurity) {
     EXPECT_FALSE(enabled);
 }
 
-// Answers prices by ISIN code; a code it does not know fails with a message.
-struct QuoteRunner : CPStockScriptRunner {
-    bool GetRate(const CPStockScriptRequest& r, double* rate, unsigned char* errorText) override {
-        const std::string isin(reinterpret_cast<const char*>(r.codeISIN + 1), r.codeISIN[0]);
-        if (isin == "FR0000120271") {
-            *rate = 9.5;
-            return true;
-        }
-        CPStrCopy(Pascal("cours introuvable").b, errorText);
-        return false;
-    }
-    bool ShowInfos(const CPStockScriptRequest&, CPWebAccessView*, unsigned char*) override { return true; }
-};
-
-// A container that knows the quote scripts' address.
-struct QuoteContainer : FakeContainer {
-    bool GetTitreUpdateScriptURL(unsigned char* url) override {
-        CPStrCopy(Pascal("https://scripts.example/titres/cours.ksc").b, url);
-        return true;
-    }
-};
-
 TEST_F(UserTitres, PricesOfEveryAccountAreDownloadedAndFailuresReported) {
     auto setIsin = [](MemoryCompte& compte, short id, const char* isin) {
         Titre titre;
@@ -309,15 +288,22 @@ TEST_F(UserTitres, PricesOfEveryAccountAreDownloadedAndFailuresReported) {
     setIsin(*euros, alpha, "FR0000120271");
     setIsin(*dollars, dollarAlpha, "FR0000120271");
     setIsin(*dollars, beta, "XX0000000000");
-    QuoteContainer quotes;
+    // Through the interpreter and the HTTP session, against a site that knows one code.
+    QuoteSite site("FR0000120271", "9,5");
+    QuoteSite::Container quotes(site);
     quotes.comptes = container.comptes;
-    QuoteRunner runner;
-    CPSetStockScriptRunner(&runner);
+    CPInstallStockScripts(true);
     Open();
-    ASSERT_TRUE(titres->DoCommand(kVUVTitresUpdateAllCommand));
-    CPSetStockScriptRunner(nullptr);
+    const bool ran = titres->DoCommand(kVUVTitresUpdateAllCommand);
+    CPInstallStockScripts(false);
+    ASSERT_TRUE(ran);
     EXPECT_NEAR(Cell(Row(*euros, alpha), 11), 9.5, 1e-9) << "the table follows the new price";
     EXPECT_NEAR(Cell(Row(*dollars, dollarAlpha), 11), Ref(9.5), 1e-6);
+    std::vector<std::string> pages;
+    for (const std::string& target : site.Targets())
+        if (target.rfind("/cotes/", 0) == 0) pages.push_back(target);
+    EXPECT_EQ(pages, (std::vector<std::string>{"/cotes/FR0000120271", "/cotes/FR0000120271", "/cotes/XX0000000000"}))
+        << "one page per security with a code, in the accounts' order";
     // Beta failed; the gift has no code and does not count.
     std::vector<std::string> alerts;
     for (const auto& r : ui.requests)

@@ -15,6 +15,7 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
+#include "tests/support/QuoteSite.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
@@ -26,19 +27,9 @@
 
 namespace {
 
-// Script text written readably: "|" a tab, "/" a line end, "#" a slash.
-std::string Lines(std::string text) {
-    for (char& c : text)
-        c = c == '|' ? '\t' : c == '/' ? '\r' : c == '#' ? '/' : c;
-    return text;
-}
-
-// An address as a script line holds it (its slashes as "#").
-std::string Hashed(std::string address) {
-    for (char& c : address)
-        if (c == '/') c = '#';
-    return address;
-}
+// Script text written readably, and addresses as script lines hold them.
+constexpr auto Lines = &QuoteSite::Lines;
+constexpr auto Hashed = &QuoteSite::Hashed;
 
 std::string Header(const LocalHttpServer::Request& request, const std::string& name) {
     const std::string& h = request.headers;
@@ -81,43 +72,9 @@ struct LiveScripts : ::testing::Test {
     TempFolder dir;
 };
 
-// The account's container: the quote script's address on the test's server.
-struct ScriptContainer : FakeContainer {
-    std::string base;
-    bool GetTitreUpdateScriptURL(unsigned char* url) override {
-        CPStrCopy(Pascal(base + "/titres/cours.ksc"), url);
-        return true;
-    }
-};
-
 TEST_F(LiveScripts, AQuoteScriptUpdatesASecurityThroughItsAccount) {
-    const std::string quote = "SET|NAME=u,VALUE=@#cotes#<CODE>/DOWNLOAD|URL=<u>,PAGE=p,ONERROR=missing/"
-                              "SETMARKER|PAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VALUE=<CODE>,ONERROR=missing/"
-                              "SETMARKER|PAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VAR=RATE,ONERROR=missing/"
-                              "GOTO|LABEL=end/LABEL|NAME=missing/SET|NAME=ERROR,VALUE=cours introuvable/"
-                              "LABEL|NAME=end/";
-    std::string base;
-    LocalHttpServer server(
-        [&](const LocalHttpServer::Request& r) {
-            if (r.target == "/titres/cours.ksc") {
-                std::string text = quote;
-                text.replace(text.find('@'), 1, Hashed(base));
-                LocalHttpServer::Answer a;
-                a.body = Lines(text);
-                return a;
-            }
-            if (r.target == "/cotes/FR0000120271")
-                return Page("<table><tr><td>FR0000120271</td><td><b>54,25</b> EUR</td></tr></table>");
-            return NotFound();
-        },
-        {true});
-    base = server.Base();
-    TempFolder cache;
-    const char* saved = std::getenv("XDG_CACHE_HOME");
-    const std::string savedValue = saved ? saved : "";
-    setenv("XDG_CACHE_HOME", cache.path.c_str(), 1);
-    ScriptContainer container;
-    container.base = base;
+    QuoteSite site("FR0000120271", "54,25");
+    QuoteSite::Container container(site);
     MemoryUserPreferences group;
     MemoryCompte compte;
     compte.Open();
@@ -137,10 +94,6 @@ TEST_F(LiveScripts, AQuoteScriptUpdatesASecurityThroughItsAccount) {
     EXPECT_DOUBLE_EQ(t.coursVente, 54.25);
     EXPECT_FALSE(compte.UpdateRateOnInternet(other, error)) << "the server answers 404";
     EXPECT_EQ(Text(error), "cours introuvable");
-    if (saved)
-        setenv("XDG_CACHE_HOME", savedValue.c_str(), 1);
-    else
-        unsetenv("XDG_CACHE_HOME");
 }
 
 std::vector<std::string> gRates;
