@@ -5,6 +5,7 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
 #include "records/UserCompte.h"
+#include "records/VUVCompteSetHelpers.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "records/VUVEntryEditors.h"
 
@@ -54,6 +55,11 @@ bool VUVUserModesSet::EditResource(unsigned char* name, Mode*) {
 
 bool VUVUserDicoSet::EditResource(unsigned char* name, void*, uint32_t) {
     return CPAskDialog(kVUVCompteSetStrings, kVUVDicoNamePromptIndex, name);
+}
+
+unsigned char* VUVUserColumnsSet::GetResourceSetName(unsigned char* name) {
+    return VUVCopySetText(kVUVCompteSetStrings,
+                          GetType() == CPFourCC("LCOL") ? kVUVListColumnsSetsNameIndex : kVUVColumnsSetsNameIndex, name);
 }
 
 bool VUVUserColumnsSet::EditResource(unsigned char* name, void*, uint32_t) {
