@@ -41,17 +41,14 @@ enum : short {
     kSetsStrings = 359, kNoSetIndex = 50,
     kTitleStrings = 360, kTitleIndex = 11,
     kColumnStrings = 375, kAverageIndex = 71,
-    kPromptStrings = 353, kPeriodBeginIndex = 56, kPeriodLengthIndex = 57, kTargetSetIndex = 77,
+    kPromptStrings = 353, kTargetSetIndex = 77,
 };
 // Positions after the months.
 enum : short { kTotalColumn = 1, kAverageColumn = 2 };
 constexpr uint32_t kFilterMessage = CPFourCC("FILT");
-constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
-constexpr long kFollowSize = 16 | 32;
 // The filters' menu goes in front of the bar's third menu, as the balance's does.
 constexpr short kMenusBefore = 3;
 constexpr MontantType kMontantBoth = 2;
-constexpr int32_t kLengths[5] = {3, 6, 9, 12, 24};
 
 std::string Chars(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
@@ -330,18 +327,16 @@ void VUVCompteFiltresTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastCl
 // ---------------------------------------------------------------- module
 
 VUVCompteFiltres::VUVCompteFiltres(VUVCompte& compte, bool registered)
-    : VUVCompteModule(compte, kVUVCompteFiltresNumber), mRegistered(registered), mPrefs(ReadPrefs(compte)),
-      mPeriod(mPrefs.period.begin, mPrefs.period.end), mTable(compte, *this) {
+    : VUVCompteAnalysisModule(compte, kVUVCompteFiltresNumber, ReadPrefs(compte)), mRegistered(registered),
+      mTable(compte, *this) {
     if (mRegistered) compte.SetModuleWindow(kVUVFiltresModule, this);
 }
 
 VUVCompteFiltres::~VUVCompteFiltres() {
     VUVRemoveWindowMenus(&mEditMenu, &mFiltresMenu);
     // The view reads the table: it goes first.
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        mOwnView.reset();
-    }
+    mTableView = nullptr;
+    mOwnContent.Clear();
     if (mRegistered) {
         mPrefs.period.begin = mPeriod.GetBeginDate();
         mPrefs.period.end = mPeriod.GetEndDate();
@@ -361,32 +356,15 @@ void VUVCompteFiltres::ICompteFiltres(CPWindow* window) {
         CPString(kTitleStrings, kTitleIndex).GetString(title);
         CPStrInsertVar(title, 1, name);
         w->SetName(title);
-        Rect frame{};
-        w->GetContainerFrame(&frame);
-        if (CPResourceStorage* storage = GetCompte().GetResourceStorage())
-            mDisplayInfos = std::make_unique<VUVTableView::DisplayInfosSet>(*storage, kDisplayInfosType);
-        if (mDisplayInfos && GetCompte().GetWindowPos() && GetCompte().GetPageSetup()) {
-            mOwnView = std::make_unique<VUVTableView>(
-                *this, mTable, *mDisplayInfos, kVUVCompteFiltresNumber, *GetCompte().GetWindowPos(),
-                *GetCompte().GetPageSetup(), mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(), w, nullptr,
-                1, 0, 0, frame.right - frame.left, frame.bottom - frame.top, kFollowSize);
-            mOwnView->ITableView();
-            SetTableView(mOwnView.get());
+        if (mOwnContent.Build(*this, mTable, mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(),
+                              kVUVCompteFiltresNumber)) {
+            SetTableView(mOwnContent.GetTableView());
+            SetMenuDevise(mPrefs.devise);
         }
     }
     SetDisplayMode(mPrefs.displayMode);
     SelectFiltersSet(mPrefs.setID);
     if (w && own) w->Show();
-}
-
-void VUVCompteFiltres::SetTableView(CPTableView* view) {
-    if (mTableView == view) return;
-    if (mTableView) mTableView->RemoveListener(this);
-    mTableView = view;
-    if (mTableView) {
-        mTableView->AddListener(this, true);
-        mTableView->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-    }
 }
 
 short VUVCompteFiltres::GetSetID() {
@@ -428,20 +406,18 @@ void VUVCompteFiltres::PeriodMoved(bool rowsToo) {
 }
 
 bool VUVCompteFiltres::DoCmdDefinePeriodLength(int32_t months) {
-    if (months < 1 || months > kVUVBilanMaxMonths) return false;
-    mPeriod.SetNbOfMonths(months);
+    if (!VUVAnalysisSetPeriodLength(mPeriod, months)) return false;
     PeriodMoved(false);
     return true;
 }
 
 void VUVCompteFiltres::GoToNextPeriod() {
-    VUVMoveToNextPeriod(mPeriod);
-    if (mPeriod.GetNbOfMonths() > kVUVBilanMaxMonths) mPeriod.SetNbOfMonths(kVUVBilanMaxMonths);
+    VUVAnalysisNextPeriod(mPeriod);
     PeriodMoved(true);
 }
 
 void VUVCompteFiltres::GoToPrevPeriod() {
-    VUVMoveToPreviousPeriod(mPeriod);
+    VUVAnalysisPrevPeriod(mPeriod);
     PeriodMoved(true);
 }
 
@@ -456,18 +432,6 @@ void VUVCompteFiltres::SetShowAverage(bool show) {
     mPrefs.showAverage = show;
     mTable.NbOfHeadersChanged(&mTable.GetColumns());
     mTable.CellsChanged();
-}
-
-void VUVCompteFiltres::SetShowStatus(bool prevu, bool engage, bool pointe) {
-    mPrefs.showPrevu = prevu;
-    mPrefs.showEngage = engage;
-    mPrefs.showPointe = pointe;
-    VUVCompteModule::SetShowStatus(prevu, engage, pointe);
-}
-
-void VUVCompteFiltres::SetDeviseCode(uint32_t code) {
-    mPrefs.devise = code;
-    VUVCompteModule::SetDeviseCode(code);
 }
 
 short VUVCompteFiltres::GetSelectedFilter(short* position) {
@@ -722,11 +686,9 @@ void VUVCompteFiltres::GenerateSet(bool fromCategorie) {
         const short filter = filters->GetUniqueID();
         Str255 name = {0};
         if (id == 0 || !namedSet->ResourceExists(id)) {
-            namedSet->GetUndefinedName(name);
-            // The sets' own word for no record may be missing: the filter still says
-            // what it takes.
-            if (name[0] == 0)
-                CPString(kFiltresStrings, fromCategorie ? kNoAffectationIndex : kNoCategorieIndex).GetString(name);
+            // A filter of the operations with no allocation (category) says so in its
+            // own words, plainer in a list of filters than the set's word for none.
+            CPString(kFiltresStrings, fromCategorie ? kNoAffectationIndex : kNoCategorieIndex).GetString(name);
         } else {
             namedSet->GetResourceName(id, name);
         }
@@ -759,17 +721,16 @@ bool VUVCompteFiltres::GetCommandState(uint32_t command, bool* enabled, bool* ch
         if (checked) *checked = on;
         return true;
     };
+    if (VUVAnalysisPeriodCommandState(mPeriod, command, enabled, checked)) return true;
     const short sets = GetCompte().GetFiltersSets()->GetResourcesCount();
     switch (command) {
     case kVUVCompteFiltresShowCommand: return mark(GetWindow() && GetWindow()->IsInFront());
     case kVUVCmdNewFiltre:
     case kVUVCmdNewFiltresSet:
     case kVUVCmdAffectationFiltresSet:
-    case kVUVCmdCategorieFiltresSet:
-    case kVUVCmdPeriodBegin:
-    case kVUVCmdPeriodLength:
-    case kVUVCmdPrevPeriod:
-    case kVUVCmdNextPeriod: return set(true);
+    case kVUVCmdCategorieFiltresSet: return set(true);
+    // Only a pop-up chooses a currency.
+    case kVUVCmdMenuDevise: return set(GetDeviseMenuControl() != nullptr);
     case kVUVCmdChooseFiltresSet: return set(sets > 0);
     case kVUVCmdEditFiltre:
     case kVUVCmdDuplicateFiltre:
@@ -786,13 +747,16 @@ bool VUVCompteFiltres::GetCommandState(uint32_t command, bool* enabled, bool* ch
     }
     if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5)
         return mark(GetDisplayMode() == short(command - kVUVCmdDisplayMode1 + 1));
-    if (command >= kVUVCmdPeriod3 && command < kVUVCmdPeriod3 + 5)
-        return mark(mPeriod.GetNbOfMonths() == kLengths[command - kVUVCmdPeriod3]);
     if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
     return VUVCompteModule::GetCommandState(command, enabled, checked);
 }
 
 bool VUVCompteFiltres::DoCommand(uint32_t command) {
+    bool changed = false;
+    if (VUVAnalysisPeriodCommand(mPeriod, command, &changed)) {
+        if (changed) PeriodMoved(true);
+        return true;
+    }
     switch (command) {
     case kVUVCmdNewFiltre: DoCmdNewFiltre(); return true;
     case kVUVCmdEditFiltre: DoCmdEditFiltre(); return true;
@@ -818,34 +782,14 @@ bool VUVCompteFiltres::DoCommand(uint32_t command) {
         return true;
     }
     case kVUVCmdFiltresAverage: SetShowAverage(!GetShowAverage()); return true;
-    case kVUVCmdPeriodBegin: {
-        unsigned char text[256] = {0};
-        MacDateToString(mPeriod.GetBeginDate(), text);
-        uint32_t date = 0;
-        if (CPAskDialog(kPromptStrings, kPeriodBeginIndex, text) && MacStringToDate(text, date, false)) {
-            const int32_t months = mPeriod.GetNbOfMonths();
-            mPeriod.SetBeginDate(date);
-            mPeriod.SetNbOfMonths(months);
-            PeriodMoved(true);
-        }
+    case kVUVCmdMenuDevise:
+        if (!GetDeviseMenuControl()) return false;
+        SetDeviseCode(GetMenuDevise());
         return true;
-    }
-    case kVUVCmdPeriodLength: {
-        int32_t months = mPeriod.GetNbOfMonths();
-        if (CPAskMinMaxLongDialog(kPromptStrings, kPeriodLengthIndex, months, 1, kVUVBilanMaxMonths))
-            DoCmdDefinePeriodLength(months);
-        return true;
-    }
-    case kVUVCmdPrevPeriod: GoToPrevPeriod(); return true;
-    case kVUVCmdNextPeriod: GoToNextPeriod(); return true;
     default: break;
     }
     if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
         SetDisplayMode(short(command - kVUVCmdDisplayMode1 + 1));
-        return true;
-    }
-    if (command >= kVUVCmdPeriod3 && command < kVUVCmdPeriod3 + 5) {
-        DoCmdDefinePeriodLength(kLengths[command - kVUVCmdPeriod3]);
         return true;
     }
     if (mTableView && mTableView->DoCommand(command)) return true;
@@ -877,10 +821,6 @@ void VUVCompteFiltres::InstallMenus() {
 void VUVCompteFiltres::CleanUpMenus() {
     VUVRemoveWindowMenus(&mEditMenu, &mFiltresMenu);
     VUVCompteModule::CleanUpMenus();
-}
-
-void VUVCompteFiltres::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
-    VUVPaginateBetweenBands(mTableView, page, across, down, acrossFirst);
 }
 
 void VUVCompteFiltres::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) {

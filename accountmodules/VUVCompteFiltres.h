@@ -7,15 +7,14 @@
 #pragma once
 
 #include "account/VUVCompte.h"
+#include "accountmodules/VUVCompteAnalysisModule.h"
 #include "core/CPPeriod.h"
-#include "mainwindow/VUVCompteModule.h"
 #include "mainwindow/VUVTableView.h"
 #include "records/FiltreItem.h"
 #include "records/VUVCompteBilanPrefs.h"
 #include "ui/CPTable.h"
 #include "ui/CPTableHeader.h"
 
-#include <memory>
 #include <vector>
 
 class VUVCompteFiltres;
@@ -116,20 +115,20 @@ private:
     ExtMontantSet mTotals[3];
 };
 
-class VUVCompteFiltres : public VUVCompteModule {
+// Its settings, period, table view, statuses, display currency (with the currency pop-up
+// of its own window) and paging are those of the account's analyses.
+class VUVCompteFiltres : public VUVCompteAnalysisModule<VUVCompteFiltresPrefs> {
 public:
     // registered: the account's filter analysis, its settings written back at the end.
     VUVCompteFiltres(VUVCompte& compte, bool registered);
     ~VUVCompteFiltres() override;
 
-    // The account's module, then its window (its own without one, the table view
-    // filling it), the settings' display mode and set.
+    // The account's module, then its window (its own without one: the currency strip
+    // over the table view), the settings' display mode and set.
     virtual void ICompteFiltres(CPWindow* window);
     virtual void PeriodChanged() {}
     virtual void DisplayModeChanged() {}
     virtual void SelectionChanged() {}
-    virtual void SetTableView(CPTableView* view);
-    CPTableView* GetFrontTableView() const { return mTableView; }
 
     // The settings' set when it still exists, else 0.
     short GetSetID();
@@ -140,10 +139,7 @@ public:
     void DoCmdSelectFiltersSet(short n);
     const unsigned char* GetSetName() const { return mSetName; }
 
-    void GetPrefs(VUVCompteFiltresPrefs* prefs) const { *prefs = mPrefs; }
-    const CPMonthPeriod& GetPeriod() const { return mPeriod; }
     void SetPeriod(const CPMonthPeriod& period);
-    short GetDisplayMode() const { return mPrefs.displayMode; }
     // 1 to 5 (anything else: 1); the view's lines follow.
     void SetDisplayMode(short mode);
     bool GetShowAverage() const { return mPrefs.showAverage != 0; }
@@ -177,12 +173,6 @@ public:
     void GoToNextPeriod();
     void GoToPrevPeriod();
 
-    void SetShowStatus(bool prevu, bool engage, bool pointe) override;
-    bool ShowPrevu() const override { return mPrefs.showPrevu; }
-    bool ShowEngage() const override { return mPrefs.showEngage; }
-    bool ShowPointe() const override { return mPrefs.showPointe; }
-    void SetDeviseCode(uint32_t code) override;
-    uint32_t GetDeviseCode() override { return mPrefs.devise; }
     uint32_t GetModuleType() override { return CPFourCC("eFil"); }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
@@ -191,7 +181,6 @@ public:
     void InstallMenus() override;
     void CleanUpMenus() override;
     // The front table between the default header (the account, the set) and footer.
-    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
 
 private:
@@ -201,12 +190,7 @@ private:
     void GenerateSet(bool fromCategorie);
 
     bool mRegistered;
-    VUVCompteFiltresPrefs mPrefs;
-    CPMonthPeriod mPeriod;
     VUVCompteFiltresTable mTable;
-    CPTableView* mTableView = nullptr;
-    std::unique_ptr<VUVTableView::DisplayInfosSet> mDisplayInfos;
-    std::unique_ptr<VUVTableView> mOwnView;
     Str255 mSetName = {0};
     int32_t mEditMenu = 0, mFiltresMenu = 0;
 };

@@ -57,6 +57,11 @@ bool VUVUserDicoSet::EditResource(unsigned char* name, void*, uint32_t) {
     return CPAskDialog(kVUVCompteSetStrings, kVUVDicoNamePromptIndex, name);
 }
 
+unsigned char* VUVUserColumnsSet::GetResourceSetName(unsigned char* name) {
+    return VUVCopySetText(kVUVCompteSetStrings,
+                          GetType() == CPFourCC("LCOL") ? kVUVListColumnsSetsNameIndex : kVUVColumnsSetsNameIndex, name);
+}
+
 bool VUVUserColumnsSet::EditResource(unsigned char* name, void*, uint32_t) {
     return CPAskDialog(kVUVCompteSetStrings, kVUVListColumnsRenamePromptIndex, name);
 }

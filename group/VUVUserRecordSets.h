@@ -101,6 +101,8 @@ class VUVUserColumnsSet : public CPSortedResourceSet {
 public:
     VUVUserColumnsSet(CPResourceStorage& storage, uint32_t type)
         : CPSortedResourceSet(storage, type, kCPVariableResourceSize) {}
+    // The column layouts ('UCOL') or the list column layouts ('LCOL').
+    unsigned char* GetResourceSetName(unsigned char* name) override;
     bool EditResource(unsigned char* name, void* data, uint32_t size) override;
 };
 using VUVUserListColumnsSet = VUVUserColumnsSet;

@@ -21,6 +21,14 @@ enum : short {
     kVUVModesSetNameIndex = 5,
     kVUVFiltersSetsSetNameIndex = 48,
     kVUVListColumnsSetNameIndex = 42,
+    // The group's column layouts and list column layouts.
+    kVUVColumnsSetsNameIndex = 40,
+    kVUVListColumnsSetsNameIndex = 41,
+    // The account's third parties and deals.
+    kVUVTiersSetNameIndex = 62,
+    kVUVNewTiersNameIndex = 63,
+    kVUVAffairesSetNameIndex = 64,
+    kVUVNewAffaireNameIndex = 65,
     kVUVListColumnsRenamePromptIndex = 44,
     kVUVDicoNamePromptIndex = 59,
     kVUVPlacementsSetNameIndex = 55,

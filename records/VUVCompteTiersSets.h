@@ -16,6 +16,8 @@ constexpr short kVUVAffairesSortIndexID = 1018;
 class VUVCompteTiersSet : public VUVEncodedSortableSet_T<UserTiers> {
 public:
     VUVCompteTiersSet(VUVCompteServices& account, CPResourceStorage& storage);
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
 
 protected:
     VUVCompteServices& mCompte;
@@ -24,6 +26,8 @@ protected:
 class VUVCompteAffairesSet : public VUVEncodedSortableSet_T<UserAffaire> {
 public:
     VUVCompteAffairesSet(VUVCompteServices& account, CPResourceStorage& storage);
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
 
 protected:
     VUVCompteServices& mCompte;

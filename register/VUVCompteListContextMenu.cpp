@@ -14,7 +14,8 @@
 
 namespace {
 
-// The titles of the register's columns name a submenu whose set has no name of its own.
+// The titles of the register's columns name a submenu without a set (the months, or a
+// set the account does not have).
 enum : short {
     kColumnTitles = 362,
     kCategorieTitle = 8,
@@ -129,8 +130,7 @@ void VUVCompteListContextMenu::AddSubMenu(short menuId, CPResourceSet* set, bool
     if (set) {
         set->GetResourceSetName(title);
         sub->AddResources(*set, false);
-    }
-    if (!title[0]) {
+    } else {
         const short index = menuId == kVUVContextModesMenu          ? kModeTitle
                             : menuId == kVUVContextCategoriesMenu   ? kCategorieTitle
                             : menuId == kVUVContextAffectationsMenu ? kAffectationTitle

@@ -188,16 +188,22 @@ TEST_F(CompteActions, VatByRateRewritesSplitsAndZeroesTheRest) {
     item.base = 50;
     item.taxe = 10;
     items.AddItem(item);
+
+    auto splitsOf = [&] {
+        Operation op;
+        compte.GetOperation(id, &op);
+        std::vector<SousOperation> splits;
+        SousOperation sousOp;
+        int32_t sousOpId = 0;
+        for (bool m = compte.GetFirstSousOperation(op, &sousOp, &sousOpId); m;
+             m = compte.GetNextSousOperation(op, &sousOp, &sousOpId))
+            splits.push_back(sousOp);
+        return splits;
+    };
+    const std::string keptLabel = Text(splitsOf().at(2).libelle);
     action.SetTVAMultiples(id, items);
 
-    Operation op;
-    compte.GetOperation(id, &op);
-    std::vector<SousOperation> splits;
-    SousOperation sousOp;
-    int32_t sousOpId = 0;
-    for (bool m = compte.GetFirstSousOperation(op, &sousOp, &sousOpId); m;
-         m = compte.GetNextSousOperation(op, &sousOp, &sousOpId))
-        splits.push_back(sousOp);
+    std::vector<SousOperation> splits = splitsOf();
     ASSERT_EQ(splits.size(), 3u);
     EXPECT_EQ(+splits[0].tva, 1);
     EXPECT_EQ(Text(splits[0].libelle), "Normal");
@@ -205,9 +211,17 @@ TEST_F(CompteActions, VatByRateRewritesSplitsAndZeroesTheRest) {
     EXPECT_EQ(+splits[0].montantTva, -10);
     EXPECT_EQ(+splits[2].montant, 0);
     EXPECT_EQ(+splits[2].tva, 0);
+    // A split that had no rate keeps its label.
+    EXPECT_EQ(Text(splits[2].libelle), keptLabel);
+    // Without rates, the split that had one loses it and takes the rates' name for none.
+    items.Clear();
+    action.SetTVAMultiples(id, items);
+    splits = splitsOf();
     Str255 undefined = {};
     compte.GetTVAs()->GetUndefinedName(undefined);
-    EXPECT_EQ(Text(splits[2].libelle), Text(undefined));
+    EXPECT_EQ(+splits[0].tva, 0);
+    EXPECT_EQ(Text(splits[0].libelle), Text(undefined));
+    EXPECT_NE(Text(undefined), "");
     action.UndoAction();
     EXPECT_EQ(Live(), before);
 }

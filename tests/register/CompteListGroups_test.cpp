@@ -128,7 +128,8 @@ TEST_F(CompteListGroups, GroupsByTheFirstKeyAndNoneForKeysWithoutGroups) {
         const char* lines;
         const char* titles;
     } cases[] = {
-        {"category, missing first", kClassementCategorie, "H5 O5 H3 O3 H1 O1 O7", "|Alimentation|Loisirs"},
+        {"category, missing first (under the set's name for none)", kClassementCategorie, "H5 O5 H3 O3 H1 O1 O7",
+         "Non défini|Alimentation|Loisirs"},
         {"cheque numbers by their first three characters", kClassementNoCheque, "H7 O7 O1 O3 H5 O5",
          "123|1244444"},
         {"month of its year", kClassementMois, "H1 O1 O3 H5 O5 O7", ""},

@@ -31,9 +31,9 @@ constexpr uint32_t kType = CPFourCC("MODE");
 class ModesSet : public CPResourceSet {
 public:
     ModesSet(CPResourceStorage& store, uint32_t type = kType) : CPResourceSet(store, type, 4) {}
-    bool EditResource(unsigned char* name, void*, uint32_t) override {
+    unsigned char* GetNewResourceName(unsigned char* name) override { return CPStrCopy(Pascal("Nouveau"), name); }
+    bool EditResource(unsigned char*, void*, uint32_t) override {
         ++edits;
-        if (name[0] == 0) CPStrCopy(Pascal("Nouveau"), name);
         return true;
     }
     bool CanRemoveResource(short id) override {

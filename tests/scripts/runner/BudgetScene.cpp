@@ -6,6 +6,7 @@
 #include "SampleGroupCopy.h"
 
 #include "account/VUVCompte.h"
+#include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"
@@ -103,6 +104,16 @@ struct BudgetScene : ScriptScene {
 };
 
 SceneRegistration sBudget("budget-exemple", [] { return std::make_unique<BudgetScene>(); });
+
+// The same group with the budget's window already open, as the group's menu opens it.
+struct BudgetTableScene : BudgetScene {
+    BudgetTableScene() {
+        if (VUVUserModuleOpener open = VUVGetUserModuleOpener(kBudgetCommand)) open(*VUVGetUserPreferences());
+    }
+    static constexpr uint32_t kBudgetCommand = 2016;
+};
+
+SceneRegistration sBudgetTable("budget-table", [] { return std::make_unique<BudgetTableScene>(); });
 
 }  // namespace
 #endif

@@ -32,14 +32,15 @@ std::string Text(const unsigned char* p) {
     return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
 }
 
-// The record's editing dialog, answered at once: a new record is named "Prélèvement".
+// A new record is proposed as "Prélèvement"; its editing dialog is answered at once.
 class ModesSet : public CPResourceSet {
 public:
     using CPResourceSet::CPResourceSet;
-    bool EditResource(unsigned char* name, void*, uint32_t) override {
-        if (name[0] == 0) CPDialogSetPString(Mac("Prélèvement"), name);
-        return true;
+    unsigned char* GetNewResourceName(unsigned char* name) override {
+        CPDialogSetPString(Mac("Prélèvement"), name);
+        return name;
     }
+    bool EditResource(unsigned char*, void*, uint32_t) override { return true; }
 };
 
 struct ChoosersScene : ScriptScene {
