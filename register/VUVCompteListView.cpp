@@ -10,6 +10,7 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVLineTexts.h"
 #include "mainwindow/VUVGroupColours.h"
 #include "mainwindow/VUVModule.h"
 #include "platform/toolbox/PlatformDialogs.h"
@@ -68,30 +69,7 @@ void CopyPascal(unsigned char* out, const unsigned char* in, size_t capacity) {
     std::memcpy(out + 1, in + 1, n);
 }
 
-void RecordName(CPResourceSet* set, CPResID id, unsigned char* text) {
-    text[0] = 0;
-    if (id == 0 || !set || !set->ResourceExists(id)) return;
-    set->GetResourceName(id, text);
-}
-
-// A quantity with its decimals, less the zeros that end them (and a lone separator).
-void Quantity(double value, short decimals, unsigned char* text) {
-    MacNumToStr(value, text, decimals, false);
-    std::string s(reinterpret_cast<const char*>(text + 1), text[0]);
-    const size_t separator = s.find_first_of(",.");
-    if (separator == std::string::npos) return;
-    while (s.size() > separator + 1 && s.back() == '0') s.pop_back();
-    if (s.size() == separator + 1) s.pop_back();
-    SetPascal(text, s);
-}
-
-// v x 100 / (a - v) with 2 decimals; empty when v or a - v is about 0.
-void VatPercentage(double amount, double vat, unsigned char* text) {
-    text[0] = 0;
-    const double net = amount - vat;
-    if (std::fabs(vat) < 0.0001 || std::fabs(net) < 0.0001) return;
-    MacNumToStr(vat * 100 / net, text, 2, false);
-}
+void RecordName(CPResourceSet* set, CPResID id, unsigned char* text) { VUVRecordNameText(set, id, text); }
 
 RGBColor GroupColor(short index) {
     RGBColor colour = kCPBlackColor;
@@ -465,7 +443,7 @@ void VUVCompteListView::LineString(uint32_t line, short columnId, unsigned char*
         if (isOp) CPDateToStr(op.header.modification, text);
         break;
     case kVUVStdColQuantite:
-        if (isOp) Quantity(op.isATitre ? op.quantity : 0, mTitresDecimals, text);
+        if (isOp) VUVQuantityText(op.isATitre ? op.quantity : 0, mTitresDecimals, text);
         break;
     case kVUVStdColMontantDevise:
         if (isOp) money(mList.LocalDeviseToDevise(mCompte, op.montant, op.deviseOrigine, op.montantOrigine));
@@ -509,9 +487,9 @@ void VUVCompteListView::LineString(uint32_t line, short columnId, unsigned char*
         break;
     }
     case kVUVStdColPourcentageTva:
-        if (isOp) VatPercentage(op.montant, op.montantTva, text);
-        if (isSplit) VatPercentage(sousOp.montant, sousOp.montantTva, text);
-        if (isRest) VatPercentage(remainder, remainderTva, text);
+        if (isOp) VUVVatPercentageText(op.montant, op.montantTva, text);
+        if (isSplit) VUVVatPercentageText(sousOp.montant, sousOp.montantTva, text);
+        if (isRest) VUVVatPercentageText(remainder, remainderTva, text);
         break;
     case kVUVStdColAffectation:
         if (!isGroup) RecordName(mCompte.GetAffectations(), isSplit ? sousOp.affectation : op.affectation, text);
