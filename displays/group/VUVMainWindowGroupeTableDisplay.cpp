@@ -49,7 +49,7 @@ void VUVGroupeTablePanes::Build(VUVMainWindow* window, VUVMainWindowCellViewer& 
     auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
     auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
     // A group without the sets a table keeps its look in shows no table.
-    if (!settings || !positions || !pageSetups || !upper) throw CPException(kUnimpErr);
+    if (!settings || !positions || !pageSetups || !upper) throw CPException(kParamErr);
     CPWindow* host = WindowOf(window);
     mToolbar.reset(new CPViewToolbarView(host, upper, kToolbarID, 0, 0, -1, kToolbarHeight, kFollowWidth, false));
     mTable.reset(new VUVMainWindowTableView(viewer, module, table, *settings, mLayout.tableSettingsID, *positions,
