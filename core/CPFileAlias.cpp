@@ -75,6 +75,27 @@ void StoreNewAlias(CPResourceSet& aliases, CPAliasResource& record, const FSSpec
     record.aliasID = aliasID;
 }
 
+// An alias's two records as the store holds them: the location record and, when it has
+// one, the alias data.
+struct StoredAlias {
+    explicit StoredAlias(CPResourceStorage& storage)
+        : set(storage), aliases(storage, kCPAliasDataType, kCPVariableResourceSize) {}
+    // False when the store has no alias of this id.
+    bool Read(short id) {
+        if (!set.ResourceExists(id)) return false;
+        set.GetResource(id, &record);
+        hasData = ReadAliasData(aliases, record, &data);
+        return true;
+    }
+    const std::string* Data() const { return hasData ? &data : nullptr; }
+
+    CPAliasResourceSet set;
+    CPResourceSet aliases;
+    CPAliasResource record;
+    std::string data;
+    bool hasData = false;
+};
+
 // Where the stored location can be checked: the folders the alias data names and the
 // document's folder.
 std::vector<std::string> StoredLocationFolders(const std::string* aliasData, const FSSpec* document) {
@@ -207,22 +228,19 @@ bool CPMakeAliasResourceWithID(const FSSpec* document, const FSSpec& target, CPR
 
 bool CPUpdateAliasResource(CPResourceStorage& storage, short id, const FSSpec* document,
                            const FSSpec& target) {
-    CPAliasResourceSet set(storage);
-    if (!set.ResourceExists(id)) return false;
-    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
-    CPAliasResource record;
-    set.GetResource(id, &record);
+    StoredAlias alias(storage);
+    if (!alias.Read(id)) return false;
+    CPAliasResource& record = alias.record;
     record.fileSpec = LocationOf(target);
     ReadCreatorAndType(target, record);
-    std::string data;
-    if (ReadAliasData(aliases, record, &data)) {
+    if (alias.hasData) {
         bool changed = false;
-        if (PlatformUpdateAlias(document, target, &data, &changed) == kNoErr && changed)
-            PutRecord(aliases, record.aliasID, target.name, data.data(), uint32_t(data.size()));
+        if (PlatformUpdateAlias(document, target, &alias.data, &changed) == kNoErr && changed)
+            PutRecord(alias.aliases, record.aliasID, target.name, alias.data.data(), uint32_t(alias.data.size()));
     } else {
-        StoreNewAlias(aliases, record, document, target);
+        StoreNewAlias(alias.aliases, record, document, target);
     }
-    PutRecord(set, id, target.name, &record, sizeof record);
+    PutRecord(alias.set, id, target.name, &record, sizeof record);
     return true;
 }
 
@@ -230,13 +248,13 @@ bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, cons
                             const uint32_t* types, short typeCount, const FSSpec* document, FSSpec* target,
                             std::string* passedOver) {
     if (passedOver) passedOver->clear();
-    CPAliasResourceSet set(storage);
-    if (!set.ResourceExists(id)) return false;
-    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
-    CPAliasResource record;
-    set.GetResource(id, &record);
-    std::string data;
-    const bool hasData = ReadAliasData(aliases, record, &data);
+    StoredAlias alias(storage);
+    if (!alias.Read(id)) return false;
+    CPAliasResourceSet& set = alias.set;
+    CPResourceSet& aliases = alias.aliases;
+    CPAliasResource& record = alias.record;
+    std::string& data = alias.data;
+    const bool hasData = alias.hasData;
     FSSpec found;
     bool resolved = false;
     // The file beside the moved document, before the stored location, which may still
@@ -307,14 +325,9 @@ void PlacesOf(const CPAliasResource& record, const std::string* data, const FSSp
 bool CPAliasResourcePlaces(CPResourceStorage& storage, short id, const FSSpec* document,
                            std::vector<FSSpec>* places) {
     places->clear();
-    CPAliasResourceSet set(storage);
-    if (!set.ResourceExists(id)) return false;
-    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
-    CPAliasResource record;
-    set.GetResource(id, &record);
-    std::string data;
-    const bool hasData = ReadAliasData(aliases, record, &data);
-    PlacesOf(record, hasData ? &data : nullptr, document, places);
+    StoredAlias alias(storage);
+    if (!alias.Read(id)) return false;
+    PlacesOf(alias.record, alias.Data(), document, places);
     return true;
 }
 
@@ -324,16 +337,14 @@ bool CPAliasPlacesCache::Places(CPResourceStorage& storage, short id, const FSSp
         mEntries.clear();
         mStorage = &storage;
     }
-    CPAliasResourceSet set(storage);
-    if (!set.ResourceExists(id)) {
+    StoredAlias alias(storage);
+    if (!alias.Read(id)) {
         mEntries.erase(id);
         return false;
     }
-    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
-    CPAliasResource record;
-    set.GetResource(id, &record);
-    std::string data;
-    const bool hasData = ReadAliasData(aliases, record, &data);
+    const CPAliasResource& record = alias.record;
+    std::string& data = alias.data;
+    const bool hasData = alias.hasData;
     auto [at, added] = mEntries.try_emplace(id);
     Entry& entry = at->second;
     // Whatever the places are worked out from is compared whole, so that any change
