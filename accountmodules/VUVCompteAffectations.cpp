@@ -54,19 +54,11 @@ void SetColour(short index, RGBColor* colour) {
 // The detail filters behind the cells: windows own them through the table view.
 template <class F> using CellFilter = CPCellViewerOf<F>;
 
-// The settings the account keeps; a mode or a period that no module could have
-// written gives the default.
+// The settings the account keeps.
 VUVCompteAffectationsPrefs ReadPrefs(VUVCompte& compte) {
     VUVCompteAffectationsPrefs prefs;
     compte.GetPrefs(prefs);
-    const VUVCompteAffectationsPrefs defaults;
-    if (prefs.displayMode < kVUVBilanNet || prefs.displayMode > kVUVBilanThreeYears)
-        prefs.displayMode = defaults.displayMode;
-    const CPMonthPeriod period(prefs.period.begin, prefs.period.end);
-    if (prefs.period.end < prefs.period.begin || period.GetNbOfMonths() < 1 ||
-        period.GetNbOfMonths() > kVUVAnalysisMaxMonths)
-        prefs.period = defaults.period;
-    return prefs;
+    return VUVValidAnalysisPrefs(prefs);
 }
 
 } // namespace

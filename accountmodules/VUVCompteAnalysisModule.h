@@ -11,6 +11,19 @@
 
 #include <cstdint>
 
+// Settings as an analysis reads them from its account: a mode or a period that no
+// analysis could have written gives the default.
+template <class Prefs> Prefs VUVValidAnalysisPrefs(Prefs prefs) {
+    const Prefs defaults;
+    if (prefs.displayMode < kVUVBilanNet || prefs.displayMode > kVUVBilanThreeYears)
+        prefs.displayMode = defaults.displayMode;
+    const CPMonthPeriod period(prefs.period.begin, prefs.period.end);
+    if (prefs.period.end < prefs.period.begin || period.GetNbOfMonths() < 1 ||
+        period.GetNbOfMonths() > kVUVAnalysisMaxMonths)
+        prefs.period = defaults.period;
+    return prefs;
+}
+
 template <class Prefs> class VUVCompteAnalysisModule : public VUVCompteModule {
 public:
     // The module under its type number, its settings and the period they hold.

@@ -290,19 +290,11 @@ void VUVCompteBilanTable::CategorieChanged(const CatMonthItemChange* change) {
 
 namespace {
 
-// The account's settings of the balances; a mode or a period that no balance could
-// have written gives the default.
+// The account's settings of the balances.
 VUVCompteBilanPrefs ReadPrefs(VUVCompte& compte, TypeOfBilan kind) {
     VUVCompteBilanPrefs prefs;
     compte.GetPrefs(kind, prefs);
-    const VUVCompteBilanPrefs defaults;
-    if (prefs.displayMode < kVUVBilanNet || prefs.displayMode > kVUVBilanThreeYears)
-        prefs.displayMode = defaults.displayMode;
-    const CPMonthPeriod period(prefs.period.begin, prefs.period.end);
-    if (prefs.period.end < prefs.period.begin || period.GetNbOfMonths() < 1 ||
-        period.GetNbOfMonths() > kVUVBilanMaxMonths)
-        prefs.period = defaults.period;
-    return prefs;
+    return VUVValidAnalysisPrefs(prefs);
 }
 
 } // namespace

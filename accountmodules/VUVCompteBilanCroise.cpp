@@ -45,18 +45,11 @@ void SetColour(short index, RGBColor* colour) {
     if (VUVUserPreferences* group = VUVGetUserPreferences()) group->GetColor(index, *colour, nullptr);
 }
 
-// The account's settings of the table; a mode or a period no table could have written
-// gives the default.
+// The account's settings of the table.
 VUVCompteBilanCroisePrefs ReadPrefs(VUVCompte& compte) {
     VUVCompteBilanCroisePrefs prefs;
     compte.GetPrefs(prefs);
-    const VUVCompteBilanCroisePrefs defaults;
-    if (prefs.displayMode < kVUVBilanNet || prefs.displayMode > kVUVBilanThreeYears)
-        prefs.displayMode = defaults.displayMode;
-    const CPMonthPeriod period(prefs.period.begin, prefs.period.end);
-    if (prefs.period.end < prefs.period.begin || period.GetNbOfMonths() < 1 ||
-        period.GetNbOfMonths() > kVUVBilanMaxMonths)
-        prefs.period = defaults.period;
+    prefs = VUVValidAnalysisPrefs(prefs);
     prefs.display_ttc = prefs.display_ttc != 0;
     return prefs;
 }

@@ -86,19 +86,11 @@ void DropPrefix(unsigned char* name) {
 // The detail filters behind the cells: windows own them through the table view.
 template <class F> using CellFilter = CPCellViewerOf<F>;
 
-// The account's settings of the analysis; a mode or a period no module could have
-// written gives the default.
+// The account's settings of the analysis.
 VUVCompteFiltresPrefs ReadPrefs(VUVCompte& compte) {
     VUVCompteFiltresPrefs prefs;
     compte.GetPrefs(prefs);
-    const VUVCompteFiltresPrefs defaults;
-    if (prefs.displayMode < kVUVBilanNet || prefs.displayMode > kVUVBilanThreeYears)
-        prefs.displayMode = defaults.displayMode;
-    const CPMonthPeriod period(prefs.period.begin, prefs.period.end);
-    if (prefs.period.end < prefs.period.begin || period.GetNbOfMonths() < 1 ||
-        period.GetNbOfMonths() > kVUVBilanMaxMonths)
-        prefs.period = defaults.period;
-    return prefs;
+    return VUVValidAnalysisPrefs(prefs);
 }
 
 } // namespace
