@@ -31,7 +31,6 @@
 namespace {
 
 constexpr uint32_t kFiltresTableID = 2;
-constexpr long kFiltresTableResizing = 2 | 16;
 constexpr short kLineStrings = 350;
 // The message of a total or cumul cell; the prompt of the set chooser; "no set".
 constexpr short kFiltresStrings = 358, kNoDetailIndex = 10, kChooseSetIndex = 15, kNewSetIndex = 1,
@@ -46,7 +45,7 @@ constexpr short kFiltresStrings = 358, kNoDetailIndex = 10, kChooseSetIndex = 15
 constexpr short kComptePrompts = 353, kTargetSetIndex = 77;
 // The set pop-up: new, delete, rename, a separator, no set, then the sets.
 enum : short { kNewSetItem = 1, kDeleteSetItem = 2, kRenameSetItem = 3, kNoSetItem = 5, kFirstSetItem = 6 };
-constexpr long kPopUpBar = 30, kPopUpTop = 4, kPopUpHeight = 22, kSetPopUpWidth = 260, kActionsWidth = 200;
+constexpr long kSetPopUpWidth = 260, kActionsWidth = 200;
 constexpr short kSetsStrings = 359, kNoSetIndex = 50;
 // Positions after the months.
 enum : short { kTotalColumn = 1, kAverageColumn = 2 };
@@ -273,10 +272,7 @@ VUVUserFiltres::~VUVUserFiltres() {
     SetTableView(nullptr);
     mActionsPopUp.reset();
     mSetPopUp.reset();
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseOwnViews();
 }
 
 void VUVUserFiltres::IUserFiltres(CPWindow* window) {
@@ -284,44 +280,31 @@ void VUVUserFiltres::IUserFiltres(CPWindow* window) {
     if (VUVUserTotaux* totaux = group.GetUserTotaux()) totaux->LoadFiltres();
     IUserTableModule(window, kVUVFiltresTitleIndex);
     if (OwnsWindow() && GetWindow()) {
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            const long width = frame.right - frame.left, height = frame.bottom - frame.top;
-            // The set pop-up and the filter actions above the table.
-            auto named = [](PlatformPopUpButton* button, short index, const char* identifier) {
-                if (!button) return;
-                button->SetIdentifier(identifier);
-                Str255 text = {0};
-                CPString(kFiltresStrings, index).GetString(text);
-                button->SetAccessibleName(
-                    PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0])));
-            };
-            mSetPopUp = std::make_unique<CPPopUpButton>(this, nullptr, kVUVFiltresSetPopupCommand, GetWindow(),
-                                                        nullptr, kFiltresTableID + 1, 8, kPopUpTop, kSetPopUpWidth,
-                                                        kPopUpHeight, 0, 0);
-            for (short item = 0; item < 3; ++item)
-                mSetPopUp->AddItem(CPString(kFiltresStrings, short(kSetItemsIndex + item)), true, false, true);
-            mSetPopUp->AddSeparator(true);
-            named(mSetPopUp->GetPlatformPopUpButton(), kSetPopUpNameIndex, "ensembles");
-            mActionsPopUp = std::make_unique<CPPullDownButton>(this, nullptr, kVUVFiltresActionsPopupCommand,
-                                                               GetWindow(), nullptr, kFiltresTableID + 2,
-                                                               16 + kSetPopUpWidth, kPopUpTop, kActionsWidth,
-                                                               kPopUpHeight, 0, 0);
-            for (short item = 0; item < 4; ++item)
-                mActionsPopUp->AddItem(CPString(kFiltresStrings, short(kActionItemsIndex + item)), true, false,
-                                       true);
-            mActionsPopUp->SetTitle(CPString(kFiltresStrings, kActionsTitleIndex));
-            named(mActionsPopUp->GetPlatformPullDownButton(), kActionsNameIndex, "actions");
-            mOwnView = new VUVTableView(*this, mTable, *group.GetTablePrefs(), kVUVFiltresModuleID, *positions,
-                                        *pageSetups, mTopLeft, mColumns, mRows, GetWindow(), nullptr,
-                                        kFiltresTableID, 0, kPopUpBar, width, std::max(40L, height - kPopUpBar),
-                                        kFiltresTableResizing);
-            mOwnView->ITableView();
-            SetTableView(mOwnView);
-        }
+        // The set pop-up and the filter actions at the left of the bar above the table.
+        auto named = [](PlatformPopUpButton* button, short index, const char* identifier) {
+            if (!button) return;
+            button->SetIdentifier(identifier);
+            Str255 text = {0};
+            CPString(kFiltresStrings, index).GetString(text);
+            button->SetAccessibleName(
+                PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0])));
+        };
+        mSetPopUp = std::make_unique<CPPopUpButton>(this, nullptr, kVUVFiltresSetPopupCommand, GetWindow(), nullptr,
+                                                    kFiltresTableID + 1, 8, kOwnBarTop, kSetPopUpWidth,
+                                                    kOwnPopUpHeight, 0, 0);
+        for (short item = 0; item < 3; ++item)
+            mSetPopUp->AddItem(CPString(kFiltresStrings, short(kSetItemsIndex + item)), true, false, true);
+        mSetPopUp->AddSeparator(true);
+        named(mSetPopUp->GetPlatformPopUpButton(), kSetPopUpNameIndex, "ensembles");
+        mActionsPopUp = std::make_unique<CPPullDownButton>(this, nullptr, kVUVFiltresActionsPopupCommand,
+                                                           GetWindow(), nullptr, kFiltresTableID + 2,
+                                                           16 + kSetPopUpWidth, kOwnBarTop, kActionsWidth,
+                                                           kOwnPopUpHeight, 0, 0);
+        for (short item = 0; item < 4; ++item)
+            mActionsPopUp->AddItem(CPString(kFiltresStrings, short(kActionItemsIndex + item)), true, false, true);
+        mActionsPopUp->SetTitle(CPString(kFiltresStrings, kActionsTitleIndex));
+        named(mActionsPopUp->GetPlatformPullDownButton(), kActionsNameIndex, "actions");
+        MakeOwnTableView(mTopLeft, kFiltresTableID);
     }
     if (CPResourceSet* sets = group.GetFiltersSets()) sets->AddListener(this, true);
     SetDisplayMode(mPrefs.displayMode);

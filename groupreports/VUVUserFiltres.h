@@ -40,7 +40,7 @@ enum : uint32_t {
     kVUVFiltresRenameSetCommand = 3609,
     kVUVFiltresDeleteSetCommand = 3610,
     kVUVFiltresDeleteFilterCommand = 3612,
-    // The own window has no set pop-up: the set is chosen from a list.
+    // The set chosen from a list, as the menu offers the set pop-up's choice.
     kVUVFiltresChooseSetCommand = 3616,
 };
 
@@ -196,7 +196,6 @@ private:
     VUVUserFiltresTopLeft mTopLeft;
     VUVUserFiltresColumns mColumns;
     VUVUserFiltresRows mRows;
-    VUVTableView* mOwnView = nullptr;
     std::unique_ptr<CPPopUpButton> mSetPopUp;
     std::unique_ptr<CPPullDownButton> mActionsPopUp;
     Str255 mSetName = {0};

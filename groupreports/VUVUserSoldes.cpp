@@ -16,7 +16,6 @@
 namespace {
 
 constexpr uint32_t kSoldesTableID = 2;
-constexpr long kSoldesTableResizing = 2 | 16;
 constexpr MontantType kAllAmounts = 2;
 constexpr short kStatusStrings = 350;
 
@@ -245,10 +244,7 @@ VUVUserSoldes::~VUVUserSoldes() {
     for (CPBroadcaster* followed : mFollowed) followed->RemoveListener(this);
     mFollowed.clear();
     SetTableView(nullptr);
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseOwnViews();
 }
 
 void VUVUserSoldes::ISoldeGlobal(CPWindow* window) {
@@ -259,20 +255,7 @@ void VUVUserSoldes::ISoldeGlobal(CPWindow* window) {
     group.GetOpenComptes(open);
     for (VUVUserCompteServices* compte : open)
         if (compte && !compte->IsBeingClosed() && group.ModuleIsChecked(*compte, kModuleSoldes)) Follow(*compte);
-    if (OwnsWindow() && GetWindow()) {
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = new VUVTableView(*this, mTable, *group.GetTablePrefs(), kVUVSoldesModuleID, *positions,
-                                        *pageSetups, mTopLeft, mColumns, mRows, GetWindow(), nullptr, kSoldesTableID,
-                                        0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                                        kSoldesTableResizing);
-            mOwnView->ITableView();
-            SetTableView(mOwnView);
-        }
-    }
+    MakeOwnTableView(mTopLeft, kSoldesTableID);
     SetShowStatus(GetShowStatus());
 }
 

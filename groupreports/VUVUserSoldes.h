@@ -138,7 +138,6 @@ private:
     VUVUserSoldesTopLeft mTopLeft;
     VUVUserSoldesColumns mColumns;
     VUVUserSoldesRows mRows;
-    VUVTableView* mOwnView = nullptr;
     std::set<CPBroadcaster*> mFollowed;
 };
 

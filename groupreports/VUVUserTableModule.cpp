@@ -5,11 +5,15 @@
 #include "core/CPString.h"
 #include "group/VUVUserTotaux.h"
 #include "mainwindow/VUVPrint.h"
+#include "mainwindow/VUVTableView.h"
+#include "platform/kit/PlatformControl.h"
 #include "records/Schedules.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
+
+#include <algorithm>
 
 // ---------------------------------------------------------------- module
 
@@ -59,6 +63,52 @@ void VUVUserTableModule::SetTableView(CPTableView* view) {
     if (mFrontView) mFrontView->RemoveListener(this);
     mFrontView = view;
     if (mFrontView) mFrontView->AddListener(this, true);
+}
+
+namespace {
+constexpr long kOwnDeviseWidth = 160, kOwnBarMargin = 8;
+// Resizing: the currency pop-up follows the window's right edge, the table its size.
+constexpr long kOwnFollowRight = 2, kOwnFollowSize = 16 | 32;
+} // namespace
+
+VUVTableView* VUVUserTableModule::MakeOwnTableView(CPTableTopLeft& corner, uint32_t tableID) {
+    CPWindow* window = GetWindow();
+    VUVUserPreferences& group = GetUserPrefs();
+    auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
+    auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
+    if (!OwnsWindow() || !window || mOwnView || !positions || !pageSetups || !group.GetTablePrefs()) return nullptr;
+    Rect frame{};
+    window->GetContainerFrame(&frame);
+    const long width = frame.right - frame.left, height = frame.bottom - frame.top;
+    mOwnDevise = std::make_unique<VUVDevisesPopUpButton>(
+        &group, this, nullptr, kVUVDeviseMenuCommand, window, nullptr, tableID + 100,
+        std::max(kOwnBarMargin, width - kOwnDeviseWidth - kOwnBarMargin), long(kOwnBarTop), kOwnDeviseWidth,
+        long(kOwnPopUpHeight), kOwnFollowRight);
+    if (PlatformPopUpButton* button = mOwnDevise->GetPlatformPopUpButton()) button->SetIdentifier("devise");
+    SetMenuDevise(ReadDevise());
+    mOwnView = new VUVTableView(*this, GetTable(), *group.GetTablePrefs(), GetModuleID(), *positions, *pageSetups,
+                                corner, GetColumnsHeader(), GetRowsHeader(), window, nullptr, tableID, 0,
+                                kOwnBarHeight, width, std::max(40L, height - long(kOwnBarHeight)), kOwnFollowSize);
+    mOwnView->ITableView();
+    SetTableView(mOwnView);
+    return mOwnView;
+}
+
+void VUVUserTableModule::ReleaseOwnViews() {
+    if (mFrontView == mOwnView) SetTableView(nullptr);
+    mOwnDevise.reset();
+    if (mOwnView) {
+        mOwnView->DetachFromParent();
+        delete mOwnView;
+        mOwnView = nullptr;
+    }
+}
+
+CPControl* VUVUserTableModule::GetDeviseMenuControl() { return mOwnDevise.get(); }
+
+void VUVUserTableModule::DevisesChanged() {
+    if (mOwnDevise) mOwnDevise->LoadDevises();
+    VUVUserModule::DevisesChanged();
 }
 
 uint32_t VUVUserTableModule::GetMenuDevise() {

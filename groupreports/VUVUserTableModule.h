@@ -18,6 +18,7 @@
 
 class CPControl;
 class CPTableView;
+class VUVTableView;
 class VUVTotaux;
 
 // Commands shared by the group tables.
@@ -65,8 +66,8 @@ public:
     virtual void PeriodChanged() {}
     // Follows the front view's selection.
     virtual void SelectionChanged() {}
-    // The display's currency pop-up; none for a module in its own window.
-    virtual CPControl* GetDeviseMenuControl() { return nullptr; }
+    // The display's currency pop-up; in the module's own window, the one above its table.
+    virtual CPControl* GetDeviseMenuControl();
     virtual uint32_t GetMenuDevise();
     virtual void SetMenuDevise(uint32_t code);
 
@@ -90,6 +91,8 @@ public:
     bool ShowPointe() const override { return ReadStatus(2); }
     void SetDeviseCode(uint32_t code) override;
     uint32_t GetSettingsDevise() const { return ReadDevise(); }
+    // The group's currencies changed: the own window's pop-up lists them again.
+    void DevisesChanged() override;
 
     // The status mask of a detail opened on a sub-line: the statuses shown, or in a
     // display by status only that sub-line's one (sub-line 0: all shown).
@@ -114,6 +117,16 @@ public:
     bool DoCommand(uint32_t command) override;
 
 protected:
+    // The bar above the table of an own window, and the pop-ups in it.
+    enum : long { kOwnBarHeight = 30, kOwnBarTop = 4, kOwnPopUpHeight = 22 };
+    // The own window's table, under the bar whose right end holds the display
+    // currency; what a module puts at the bar's left it makes before, so that Tab meets
+    // it first. Null when the group lacks the sets a table view keeps its look in.
+    VUVTableView* MakeOwnTableView(CPTableTopLeft& corner, uint32_t tableID);
+    // The own window's views go: called by the concrete module's destructor, before
+    // the table and headers they show.
+    void ReleaseOwnViews();
+
     // The settings record's common fields, kept by the concrete record type.
     virtual bool ReadStatus(int which) const = 0;
     virtual void StoreStatus(bool prevu, bool engage, bool pointe) = 0;
@@ -138,6 +151,8 @@ private:
     bool mSaved = false;
     CPTableView* mFrontView = nullptr;
     int32_t mMenu = 0;
+    VUVTableView* mOwnView = nullptr;
+    std::unique_ptr<VUVDevisesPopUpButton> mOwnDevise;
 };
 
 // The module over its own settings record type, which carries `devise`, the three

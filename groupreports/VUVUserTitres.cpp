@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uint32_t kTitresTableID = 2;
-constexpr long kTitresTableResizing = 2 | 16;
 constexpr short kAllStatuses = kVUVMaskPrevu | kVUVMaskEngage | kVUVMaskPointe;
 
 constexpr short kTitresStrings = 440, kUpdatingRates = 15, kOneFailure = 16, kOneFailureNoText = 17,
@@ -260,30 +259,14 @@ VUVUserTitres::VUVUserTitres(VUVUserPreferences& group, bool registered)
 
 VUVUserTitres::~VUVUserTitres() {
     SetTableView(nullptr);
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseOwnViews();
 }
 
 void VUVUserTitres::IUserTitres(CPWindow* window) {
     VUVUserPreferences& group = GetUserPrefs();
     if (VUVUserTotaux* totaux = group.GetUserTotaux()) totaux->LoadTitres(GetTitresPeriod());
     IUserTableModule(window, kVUVTitresTitleIndex);
-    if (OwnsWindow() && GetWindow()) {
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = new VUVTableView(*this, mTable, *group.GetTablePrefs(), kVUVTitresModuleID, *positions,
-                                        *pageSetups, mTopLeft, mColumns, mRows, GetWindow(), nullptr, kTitresTableID,
-                                        0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                                        kTitresTableResizing);
-            mOwnView->ITableView();
-            SetTableView(mOwnView);
-        }
-    }
+    MakeOwnTableView(mTopLeft, kTitresTableID);
     mTable.CellsChanged();
 }
 

@@ -155,7 +155,6 @@ private:
     VUVUserTitresTopLeft mTopLeft;
     VUVUserTitresColumns mColumns;
     VUVUserTitresRows mRows;
-    VUVTableView* mOwnView = nullptr;
 };
 
 // Shows the group's securities, brought forward or made in a window of their own.

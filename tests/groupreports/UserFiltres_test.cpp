@@ -19,7 +19,9 @@
 #include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <numeric>
 #include <string>
 
@@ -177,6 +179,13 @@ TEST_F(UserFiltres, TheAverageIsOverEveryMonthOfThePeriod) {
     EXPECT_NEAR(Cell(Row(loyer), 14), CPArrondi((-100 + Dollars(-50)) / 12, uint16_t(group->GetResultsDecimals())),
                 1e-9)
         << "rounded to the group's decimals for results";
+    // A period without a month: a total and an average of 0, no division by zero.
+    filtres->GetPeriod().SetNbOfMonths(0);
+    filtres->GetFiltresTable().NbOfHeadersChanged(&filtres->GetColumnsHeader());
+    filtres->GetFiltresTable().CellsChanged();
+    ASSERT_EQ(filtres->GetColumnsHeader().GetNbOfDataHeaders(), 2);
+    EXPECT_EQ(Cell(Row(loyer), 2), 0);
+    filtres->DoCmdDefinePeriodLength(short(12));
     EXPECT_TRUE(filtres->DoCommand(kVUVFiltresAverageCommand));
     EXPECT_EQ(filtres->GetColumnsHeader().GetNbOfDataHeaders(), 13);
 }
@@ -625,6 +634,45 @@ TEST_F(UserFiltresAutomatic, AClosedAccountIsOpenedForTheWalk) {
     EXPECT_EQ(Text(container.opened[0].name), "Livret");
     ASSERT_TRUE(group->GetNthCompte(3, &open, false));
     EXPECT_EQ(open, livret.get());
+    container.CompteBeingClosed(*livret);
+}
+
+// A closed account behind a password joins the walk only once its password is given:
+// cancelled or refused twice, it is left out and the other accounts still count. The
+// container opens it as opening an account file does, its password asked first.
+TEST_F(UserFiltresAutomatic, AClosedAccountBehindAPasswordCountsOnlyOnceItIsGiven) {
+    std::unique_ptr<MemoryCompte> livret = GroupFixture::OpenCompte("Livret", 0);
+    GroupRecord(group->GetAffectations(), 54, "Parking", Affectation{});
+    livret->GetAffectations()->AddResource(5, Pascal("Parking").b, Affectation{}, nullptr);
+    Operation op = MakeOp(-5, kOpEngage, Day(5, 2), 1);
+    op.affectation = 5;
+    Add(*livret, op);
+    livret->SetPassword(true, Pascal("Clef").b);
+    container.CompteBeingClosed(*livret);
+    container.opener = [&](const FSSpec& file) -> VUVUserCompteServices* {
+        return livret->IsTheSameCompte(file) && livret->TestPassword() ? livret.get() : nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::deque<std::optional<std::string>> answers;
+        size_t asked;
+        bool counted;
+    };
+    // The right one last: the group remembers a password once given.
+    const Case cases[] = {{"cancelled", {std::nullopt}, 1, false},
+                          {"refused twice", {std::string("Cle"), std::string("faux")}, 2, false},
+                          {"given", {std::string("Clef")}, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.passwordAnswers = c.answers;
+        const size_t before = ui.Of(PlatformRequestKind::Password).size();
+        std::vector<short> expected{bureau, chantier, siege};
+        if (c.counted) expected.push_back(54);
+        EXPECT_EQ(VUVUserFiltres::FindAutomaticSetRecords(*group, 11, true), expected);
+        EXPECT_EQ(ui.Of(PlatformRequestKind::Password).size() - before, c.asked);
+        VUVUserCompteServices* open = nullptr;
+        EXPECT_EQ(group->GetNthCompte(3, &open, false) && open == livret.get(), c.counted);
+    }
     container.CompteBeingClosed(*livret);
 }
 

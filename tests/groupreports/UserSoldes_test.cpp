@@ -1,9 +1,13 @@
 // The balances of all accounts: live figures of open accounts, cached ones of closed
 // accounts (none behind a password), the display by status, the details of a cell,
-// and the refresh when an account that was already open changes.
+// the refresh when an account that was already open changes, and the currency pop-up
+// of every group table's own window.
 #include "groupreports/VUVUserSoldes.h"
 
+#include "groupreports/VUVUserFiltres.h"
+#include "groupreports/VUVUserTitres.h"
 #include "mainwindow/VUVTableView.h"
+#include "platform/kit/PlatformControl.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/UserCompte.h"
@@ -175,6 +179,52 @@ TEST_F(Soldes, TheGroupCommandShowsItsOwnWindow) {
     EXPECT_EQ(group->GetUserSoldes(), shown);
     shown->GetWindow()->GetCocoaWindow()->PerformClose();
     EXPECT_EQ(group->GetUserSoldes(), nullptr);
+}
+
+// Each group table shown in its own window chooses its display currency from the
+// pop-up above its table, named for screen readers; the choice converts the cells and
+// is kept for the next opening.
+TEST_F(Soldes, TheOwnWindowsChooseTheirCurrencyAboveTheTable) {
+    const uint32_t commands[] = {kVUVSoldesShowCommand, kVUVFiltresShowCommand, kVUVTitresShowCommand};
+    for (uint32_t command : commands) {
+        SCOPED_TRACE(command);
+        auto shownModule = [&]() -> VUVUserTableModule* {
+            VUVModule* m = command == kVUVSoldesShowCommand    ? group->GetUserSoldes()
+                           : command == kVUVFiltresShowCommand ? group->GetUserFiltres()
+                                                               : group->GetUserTitres();
+            return dynamic_cast<VUVUserTableModule*>(m);
+        };
+        ASSERT_TRUE(group->DoCommand(command));
+        VUVUserTableModule* shown = shownModule();
+        ASSERT_NE(shown, nullptr);
+        auto* popup = dynamic_cast<VUVDevisesPopUpButton*>(shown->GetDeviseMenuControl());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->GetNbOfItems(), group->GetDevises()->GetResourcesCount());
+        EXPECT_EQ(popup->GetItemDevise(popup->GetValue()), group->DeviseIdToCode(1)) << "the reference at first";
+        PlatformPopUpButton* button = popup->GetPlatformPopUpButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->AccessibleInfo().focusable);
+        EXPECT_FALSE(button->AccessibleInfo().name.empty());
+        const long item = popup->GetDeviseItem(usd);
+        ASSERT_GT(item, 0);
+        popup->SetValue(item);
+        popup->DoMenuItemAction(item);
+        EXPECT_EQ(shown->GetDeviseCode(), usd);
+        if (auto* balances = dynamic_cast<VUVUserSoldes*>(shown)) {
+            VUVUserSoldesTable& table = balances->GetSoldesTable();
+            if (!table.BufferIsValid()) table.UpdateBuffer();
+            EXPECT_NEAR(table.GetNumData(Position(*euros), 2, 1, nullptr, nullptr, nullptr),
+                        group->MontantToDevise(usd, 110), 1e-9);
+        }
+        shown->GetWindow()->GetCocoaWindow()->PerformClose();
+        ASSERT_TRUE(group->DoCommand(command));
+        shown = shownModule();
+        ASSERT_NE(shown, nullptr);
+        popup = dynamic_cast<VUVDevisesPopUpButton*>(shown->GetDeviseMenuControl());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->GetItemDevise(popup->GetValue()), usd) << "kept";
+        shown->GetWindow()->GetCocoaWindow()->PerformClose();
+    }
 }
 
 TEST_F(Soldes, TheTableByStatusLooksRight) {

@@ -24,34 +24,37 @@ def require(*tools):
             sys.exit("%s is missing (poppler-utils, imagemagick)" % tool)
 
 
-def run_script(script_path, out_name, folder):
+def run_script(script_path, out_name, folder, present_env=None):
     """Runs the event script (a path under tests/scripts) in folder, its pictures in
-    script-output/<out_name>."""
+    script-output/<out_name>; with present_env, also on that desktop (--present)."""
     out = os.path.join(BINARY, "script-output", out_name)
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     script = os.path.join(folder, os.path.basename(script_path))
     shutil.copy(os.path.join(SOURCE, "tests", "scripts", script_path), script)
-    done = run([RUNNER, "--goldens", GOLDENS, "--out", out, script])
+    present = ["--present"] if present_env is not None else []
+    done = run([RUNNER, "--goldens", GOLDENS, "--out", out] + present + [script], env=present_env)
     if done.returncode != 0:
         sys.exit("the script failed:\n" + done.stderr)
+    return out
 
 
-def print_script(script_name, pdf_name, out_name, folder):
+def print_script(script_name, pdf_name, out_name, folder, present_env=None):
     """Runs print/<script_name> in folder with its pictures in script-output/<out_name>;
     gives the printed PDF's path."""
-    run_script(os.path.join("print", script_name), out_name, folder)
+    run_script(os.path.join("print", script_name), out_name, folder, present_env)
     pdf = os.path.join(folder, pdf_name)
     if not os.path.exists(pdf):
         sys.exit("no PDF was printed")
     return pdf
 
 
-def printed_text(script_name, pdf_name, out_name):
-    """The text of the PDF that print/<script_name> prints as pdf_name."""
+def printed_text(script_name, pdf_name, out_name, present_env=None):
+    """The text of the PDF that print/<script_name> prints as pdf_name (shown on the
+    desktop of present_env when given)."""
     require("pdftotext")
     with tempfile.TemporaryDirectory() as folder:
-        pdf = print_script(script_name, pdf_name, out_name, folder)
+        pdf = print_script(script_name, pdf_name, out_name, folder, present_env)
         return run(["pdftotext", "-layout", pdf, "-"]).stdout
 
 
