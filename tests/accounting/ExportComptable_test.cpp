@@ -454,6 +454,60 @@ TEST(ExportComptable, RandomBooksReportEachUnreconciledOperationOnce) {
     }
 }
 
+// Random books with operations planted among their own, each kind reported exactly:
+// a category whose number was removed once in each pass, a fictive operation once as
+// partly exported, a category kept out of the purchases-and-sales pass never, and
+// giving only its bank side.
+TEST(ExportComptable, PlantedProblemsGiveExactlyTheirReport) {
+    constexpr short kNonExporte = 74;
+    std::mt19937 rng(1885);
+    for (int round = 0; round < 4; ++round) {
+        Book book;
+        Categorie kept;
+        kept.type = 1;
+        SetText(kept.noCompte, "606000");
+        kept.dontExportAchatVente = true;
+        book.compte.GetCategories()->AddResource(kNonExporte, Pascal("Hors achats"), kept, nullptr);
+        int sansNo = 0, fictives = 0;
+        std::vector<int32_t> horsAchats;
+        for (int part = 0; part < 6; ++part) {
+            RandomBook(rng, book, 5, false);
+            const double amount = -double(1 + rng() % 9000) / 100;
+            switch (rng() % 3) {
+            case 0: book.Add(amount, 0, kSansNo, kDupont, 0, true), ++sansNo; break;
+            case 1: book.Add(amount, 0, kAchats, kDupont, 0, true, {}, true), ++fictives; break;
+            default: horsAchats.push_back(book.Add(amount, 0, kNonExporte, kDupont, 0, true)); break;
+            }
+        }
+        VUVExportComptableInfos infos = Settings(true, true);
+        const Result r = Convert(book, infos, 0);
+        std::multiset<std::string> expected;
+        for (int i = 0; i < sansNo; ++i) expected.insert({"Catégorie sans no de compte", "Catégorie sans no de compte"});
+        for (int i = 0; i < fictives; ++i) expected.insert("Opération que partiellement exportée");
+        const std::vector<std::string> messages = Messages(r);
+        EXPECT_EQ(std::multiset<std::string>(messages.begin(), messages.end()), expected);
+        EXPECT_EQ(r.ok, expected.empty());
+
+        CPArray_T<CPComptaEcriture> out;
+        CPHandleStream memory;
+        CPTabCrStream report(memory, true);
+        VUVExportComptableEcritures(book.compte, nullptr, infos, out, report);
+        std::map<int32_t, double> perMovement;
+        std::set<int32_t> movements;
+        for (uint32_t i = 1; i <= out.GetNumItems(); ++i) {
+            CPComptaEcriture e;
+            out.GetArrayItem(i, e);
+            perMovement[e.mouvement] += e.debit - e.credit;
+            movements.insert(e.mouvement);
+        }
+        for (const auto& [mouvement, balance] : perMovement) EXPECT_NEAR(balance, 0, 0.0001) << mouvement;
+        for (const int32_t number : horsAchats) {
+            EXPECT_EQ(movements.count(2 * number), 0u) << number;
+            EXPECT_EQ(movements.count(2 * number + 1), 1u) << number;
+        }
+    }
+}
+
 // Two random books exported to a file in each layout the exchange reads back: the
 // file holds exactly the layout's writing of the entries the conversion gives, and
 // read by the layout's reader its entries are those entries, debits equal to credits.
