@@ -203,18 +203,18 @@ struct Totals {
     bool Balanced() const { return std::fabs(debit - credit) <= kNull; }
 };
 
-void AchatVentePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
+void AchatVentePass(Conversion& c, const VUVEcritureSink& out) {
     VUVExportComptableInfos& infos = c.mInfos;
     VUVCompte& compte = c.mCompte;
     // One entry for the whole pass: each converter sets every field it gives (an entry
-    // made afresh for each operation asked the clock each time), and the list keeps copies.
+    // made afresh for each operation asked the clock each time), and the receiver copies.
     CPComptaEcriture e;
     c.ForEachOperation(kProgressAchatVente, false, [&](Operation& op) {
         const bool differ = SplitsDiffer(c, op, false);
         const unsigned char* journal = infos.journalOD;
         Totals totals;
         auto append = [&](CPComptaEcriture& e, bool counted) {
-            out.AddItem(e);
+            out(e);
             if (counted) totals.Add(e);
         };
         if (!op.fictive) {
@@ -290,7 +290,7 @@ void AchatVentePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
     });
 }
 
-void BanquePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
+void BanquePass(Conversion& c, const VUVEcritureSink& out) {
     VUVExportComptableInfos& infos = c.mInfos;
     VUVCompte& compte = c.mCompte;
     if (!compte.DatesPointageAjustees()) {
@@ -314,7 +314,7 @@ void BanquePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
         if (!op.fictive && op.status == kOpPointe && !IsNull(op.montant)) {
             auto bank = [&] {
                 if (compte.ConvertToEcritureBanque(op, e, journal, infos.compteBanque)) {
-                    out.AddItem(e);
+                    out(e);
                     totals.Add(e);
                 }
             };
@@ -322,7 +322,7 @@ void BanquePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
             if (tiersWanted) {
                 if (compte.ConvertToEcritureTiers(op, true, e, journal,
                                                   supplier ? infos.compteFournisseur : infos.compteClient, differ)) {
-                    out.AddItem(e);
+                    out(e);
                     totals.Add(e);
                 }
                 if (differ) {
@@ -332,7 +332,7 @@ void BanquePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
                         const bool sSupplier = SupplierSide(sr, s.montant);
                         if (compte.ConvertToEcritureTiers(op, s, true, e, journal,
                                                           sSupplier ? infos.compteFournisseur : infos.compteClient)) {
-                            out.AddItem(e);
+                            out(e);
                             totals.Add(e);
                         }
                     });
@@ -350,17 +350,31 @@ void BanquePass(Conversion& c, CPArray_T<CPComptaEcriture>& out) {
 } // namespace
 
 bool VUVExportComptableEcritures(VUVCompte& compte, VUVCompteList* list, VUVExportComptableInfos& infos,
-                                 CPArray_T<CPComptaEcriture>& ecritures, CPTabCrStream& report) {
+                                 const VUVEcritureSink& ecritures, CPTabCrStream& report) {
     Conversion c(compte, list, infos, report);
     if (infos.exportAchatVente) AchatVentePass(c, ecritures);
     if (infos.exportBanque) BanquePass(c, ecritures);
     return c.Ok();
 }
 
+bool VUVExportComptableEcritures(VUVCompte& compte, VUVCompteList* list, VUVExportComptableInfos& infos,
+                                 CPArray_T<CPComptaEcriture>& ecritures, CPTabCrStream& report) {
+    return VUVExportComptableEcritures(
+        compte, list, infos, [&](const CPComptaEcriture& e) { ecritures.AddItem(e); }, report);
+}
+
 bool VUVExportComptableDepensesRecettes(VUVCompte& compte, VUVCompteList* list, VUVExportComptableInfos& infos,
                                         CPArray_T<CPComptaDepenseRecette>& lignes, CPTabCrStream& report) {
+    return VUVExportComptableDepensesRecettes(
+        compte, list, infos, [&](const CPComptaDepenseRecette& l) { lignes.AddItem(l); }, report);
+}
+
+bool VUVExportComptableDepensesRecettes(VUVCompte& compte, VUVCompteList* list, VUVExportComptableInfos& infos,
+                                        const VUVDepenseRecetteSink& lignes, CPTabCrStream& report) {
     if (!infos.exportAchatVente) return true;
     Conversion c(compte, list, infos, report);
+    // One line for the whole book: each converter sets every field of it.
+    CPComptaDepenseRecette ligne;
     c.ForEachOperation(kProgressAchatVente, false, [&](Operation& op) {
         const bool differ = SplitsDiffer(c, op, false);
         const unsigned char* journal = infos.journalOD;
@@ -369,12 +383,11 @@ bool VUVExportComptableDepensesRecettes(VUVCompte& compte, VUVCompteList* list, 
             c.ReportMissing(r, op.categorie, op.tiers, op.tva);
             if (Exportable(r)) {
                 journal = r.categorie.type == 2 ? infos.journalVente : infos.journalAchat;
-                CPComptaDepenseRecette ligne;
                 if (compte.ConvertToDepenseRecette(
                         op, ligne, journal, ExpenseSide(r) ? infos.compteCharges : infos.compteProduits,
                         SupplierSide(r, op.montant) ? infos.compteFournisseur : infos.compteClient,
                         infos.compteBanque, differ))
-                    lignes.AddItem(ligne);
+                    lignes(ligne);
             }
         }
         if (!differ) return;
@@ -387,13 +400,12 @@ bool VUVExportComptableDepensesRecettes(VUVCompte& compte, VUVCompteList* list, 
                            : r.categorie.type == 2 ? infos.journalVente
                                                     : infos.journalAchat;
             if (!Exportable(r)) return;
-            CPComptaDepenseRecette ligne;
             if (compte.ConvertToDepenseRecette(op, s, ligne, sJournal,
                                                ExpenseSide(r) ? infos.compteCharges : infos.compteProduits,
                                                SupplierSide(r, s.montant) ? infos.compteFournisseur
                                                                           : infos.compteClient,
                                                infos.compteBanque))
-                lignes.AddItem(ligne);
+                lignes(ligne);
         });
     });
     return c.Ok();
@@ -404,11 +416,12 @@ bool VUVExportComptableDepensesRecettes(VUVCompte& compte, VUVCompteList* list, 
     CPArray_T<CPComptaDepenseRecette> book;
     if (!VUVExportComptableDepensesRecettes(compte, list, infos, book, report)) return false;
     lignes.Clear();
+    // One record each, read and made once (each made afresh would ask the clock).
+    CPComptaDepenseRecette d;
+    CPComptaDepRecEcriture e;
     for (uint32_t i = 1; i <= book.GetNumItems(); ++i) {
-        CPComptaDepenseRecette d;
         book.GetArrayItem(i, d);
         for (int part = 0; part < 3; ++part) {
-            CPComptaDepRecEcriture e;
             e.mouvement = d.mouvement;
             e.date = d.date;
             std::memcpy(e.libelle, d.libelle, sizeof e.libelle);
@@ -418,14 +431,11 @@ bool VUVExportComptableDepensesRecettes(VUVCompte& compte, VUVCompteList* list, 
             std::memcpy(e.mode, d.mode, sizeof e.mode);
             std::memcpy(e.noPiece, d.noPiece, sizeof e.noPiece);
             e.pointe = d.pointe;
-            if (part == 0) {
-                e.compte = d.compteBanque;
-                e.montant = d.montant;
-                e.montantTva = d.montantTva;
-                e.tauxTva = d.tauxTva;
-            } else {
-                e.compte = part == 1 ? d.compteTiers : d.compte;
-            }
+            // The bank's line carries the amounts; the other two none.
+            e.compte = part == 0 ? d.compteBanque : part == 1 ? d.compteTiers : d.compte;
+            e.montant = part == 0 ? d.montant : 0;
+            e.montantTva = part == 0 ? d.montantTva : 0;
+            e.tauxTva = part == 0 ? d.tauxTva : 0;
             lignes.AddItem(e);
         }
     }

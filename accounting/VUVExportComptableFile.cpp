@@ -5,6 +5,7 @@
 #include "accounting/VUVExportComptable.h"
 #include "core/CPException.h"
 #include "core/CPFileStream.h"
+#include "core/CPStream.h"
 #include "core/CPString.h"
 #include "platform/Files.h"
 #include "records/CPComptaEcriture.h"
@@ -27,17 +28,26 @@ FSSpec PassingSpec(const FSSpec& file) {
     return spec;
 }
 
-template <class Record>
-void WriteAll(CPStream& stream, const CPArray_T<Record>& records, CPExportComptaFormat format,
-              const CPImExStructure* columns) {
-    CPComptaExportEcrituresWriteHeader(format, stream, columns);
-    for (uint32_t i = 1; i <= records.GetNumItems(); ++i) {
-        Record r;
-        records.GetArrayItem(i, r);
-        CPComptaExportEcrituresWriteEcriture(r, format, stream, columns);
+// The layouts write a record at a time; the file takes them a block at a time.
+class Blocks {
+public:
+    explicit Blocks(CPStream& file) : mFile(file) {}
+    CPStream& Stream() { return mMemory; }
+    // What is gathered into the file, once a block is full or when all is asked.
+    void Flush(bool all) {
+        const int32_t n = mMemory.GetLength();
+        if (n == 0 || (!all && n < kBlock)) return;
+        char** bytes = mMemory;
+        mFile.WriteData(*bytes, n);
+        mMemory.SetLength(0);
+        mMemory.SetMarker(0, kCPFromStart);
     }
-    CPComptaExportEcrituresWriteEnd(format, stream, columns);
-}
+
+private:
+    static constexpr int32_t kBlock = 64 * 1024;
+    CPStream& mFile;
+    CPHandleStream mMemory;
+};
 
 } // namespace
 
@@ -46,31 +56,42 @@ bool VUVExportComptableToFile(const std::vector<VUVCompte*>& comptes, VUVCompteL
                               CPTabCrStream& report) {
     const CPExportComptaFormat format = infos.formatEcritures;
     const bool book = CPComptaExportTakesDepenseRecette(format);
-    CPArray_T<CPComptaEcriture> ecritures;
-    CPArray_T<CPComptaDepenseRecette> lignes;
-    bool ok = true;
-    for (VUVCompte* compte : comptes) {
-        if (!compte) continue;
-        const bool done = book ? VUVExportComptableDepensesRecettes(*compte, list, infos, lignes, report)
-                               : VUVExportComptableEcritures(*compte, list, infos, ecritures, report);
-        ok = done && ok;
-    }
-    if (!ok) return false;
-
     const FSSpec passing = PassingSpec(file);
     CPFileStream stream(passing);
     stream.Create(kCreator, kType, true);
+    // Each record is written as the conversion makes it, so the export never holds
+    // them all; once an account has reported a problem the passing file is dropped,
+    // and nothing more is written to it.
+    bool ok = true;
     try {
         stream.Open(kCPReadWriteAccess);
-        if (book)
-            WriteAll(stream, lignes, format, columns);
-        else
-            WriteAll(stream, ecritures, format, columns);
+        Blocks out(stream);
+        CPComptaExportEcrituresWriteHeader(format, out.Stream(), columns);
+        const auto write = [&](const auto& record) {
+            if (!ok) return;
+            CPComptaExportEcrituresWriteEcriture(record, format, out.Stream(), columns);
+            out.Flush(false);
+        };
+        for (VUVCompte* compte : comptes) {
+            if (!compte) continue;
+            const bool done =
+                book ? VUVExportComptableDepensesRecettes(*compte, list, infos, VUVDepenseRecetteSink(write), report)
+                     : VUVExportComptableEcritures(*compte, list, infos, VUVEcritureSink(write), report);
+            ok = done && ok;
+        }
+        if (ok) {
+            CPComptaExportEcrituresWriteEnd(format, out.Stream(), columns);
+            out.Flush(true);
+        }
         stream.Close();
     } catch (...) {
         stream.Close();
         PlatformDelete(passing);
         throw;
+    }
+    if (!ok) {
+        PlatformDelete(passing);
+        return false;
     }
     CPFileStream target(file);
     if (target.Exists()) {

@@ -1,8 +1,7 @@
-// An accounting export written to a file: the chosen accounts converted into one
-// array, then, only when none of them reported a problem, the file written in the
-// layout. The file is written beside under a passing name and put in place whole, so
-// an earlier file of that name stays as it was after a failed conversion or a write
-// error.
+// An accounting export written to a file: the chosen accounts converted in turn, each
+// record written in the layout as it is made into a file beside, under a passing name.
+// Only when none of them reported a problem is that file put in place whole, so an
+// earlier file of that name stays as it was after a failed conversion or a write error.
 #pragma once
 
 #include <cstdint>

@@ -57,21 +57,6 @@ std::string FoldedKey(const unsigned char* numero) {
     return PlatformCollationKey(folded);
 }
 
-// The conversion appends its entries one by one to an array. This one keeps none: each
-// entry is handed on as it comes, so that a pass never holds an account's entries (over
-// a kilobyte each) all at once.
-template <class Take> class EntriesRelay : public CPArray_T<CPComptaEcriture> {
-public:
-    explicit EntriesRelay(Take take) : mTake(take) {}
-    void AddItem(const CPComptaEcriture& item, uint32_t* index = nullptr) override {
-        mTake(item);
-        if (index) *index = 0;
-    }
-
-private:
-    Take mTake;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------- opening-balances file
@@ -266,12 +251,14 @@ void VUVUserLedger::Gather(Sink& sink) {
     CPTabCrStream report(memory, true);
     // What lies before the period opens its accounts; income and expense on the
     // counterpart.
-    EntriesRelay before([&](const CPComptaEcriture& e) {
+    // Each entry is taken as the conversion makes it: a pass never holds an account's
+    // entries (over a kilobyte each) all at once.
+    const VUVEcritureSink before = [&](const CPComptaEcriture& e) {
         const short type = CPComptaGetTypeOfCompte(e.compte);
         const CPComptaCompte& target = type == 1 || type == 2 ? mContrepartie : e.compte;
         sink.Opening(target, Round(e.debit), Round(e.credit), false);
-    });
-    EntriesRelay period([&](const CPComptaEcriture& e) { sink.Entry(e); });
+    };
+    const VUVEcritureSink period = [&](const CPComptaEcriture& e) { sink.Entry(e); };
     for (const short position : VUVLedgerComptesPositions(*mGroup, mSettings.whichComptes)) {
         VUVCompte* compte = VUVLedgerOpenCompte(*mGroup, position);
         if (!compte) continue;

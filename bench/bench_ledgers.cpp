@@ -4,14 +4,18 @@
 // (the period and what lies before it) and paginates; goal: under 800 ms each. Then a
 // ledger of about fifty pages drawn into a PDF by the preview; goal: under 2 s. Last,
 // the accounting export: every account converted by both passes (goal: under 400 ms;
-// the layouts' writing is measured by bench_compta_export). Release, loaded at 34 to 41
-// on 8 processors, CPU: 1.1 to 1.4 s (2.8 to 5.1 s before the large lists took pages of
-// their own). Its floor is its list: 204,778 entries of 1,144 bytes, 234 MB the system
-// clears and the conversion fills. Profiled (perf, many iterations): clearing fresh pages
-// 28%, copying entries into the list 22%, page faults 7%, reading the records an
-// operation names about 6%; making one entry per pass instead of one per operation
-// changed nothing measurable (loaded at 30 to 55: 0.74 to 1.34 s either way).
+// the layouts' writing is measured by bench_compta_export), and the whole export of
+// the purchases-and-sales pass into a file in layout 6.
+// The conversion hands each entry on as it is made: the export writes it to its file
+// at once, the ledgers take what they need. Gathered into one list, its 204,778 entries
+// of 1,144 bytes (234 MB the system cleared and the conversion filled) were most of
+// the time. Release, old and new alternated, loaded at 17 to 23 on 8 processors,
+// medians of five (CPU, wall): conversion 417 ms, 464 ms -> 109 ms, 279 ms; the
+// export to a file 641 ms, 1,782 ms -> 124 ms, 290 ms (the file is also written a
+// block at a time, where the layout's writer asked the system for each entry).
+#include "accounting/CPComptaExport.h"
 #include "accounting/VUVExportComptable.h"
+#include "accounting/VUVExportComptableFile.h"
 #include "accounting/VUVUserLedgers.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
@@ -32,6 +36,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -154,24 +159,54 @@ void BM_LedgerPreview(benchmark::State& state) {
 }
 BENCHMARK(BM_LedgerPreview)->Unit(benchmark::kMillisecond);
 
-// Every operation of the six years through the purchases-and-sales and bank passes.
+// Every operation of the six years through the purchases-and-sales and bank passes,
+// each entry handed on as it is made, as the export to a file and the ledgers take them.
 void BM_ConvertBothPasses(benchmark::State& state) {
     Book& book = Shared();
     VUVExportComptableInfos infos = book.Settings(CPGetDate(1, 1, 2020), CPGetDate(31, 12, 2025));
     infos.exportAchatVente = true;
     infos.exportBanque = true;
     size_t entries = 0, reported = 0;
+    double debit = 0;
     for (auto _ : state) {
-        CPArray_T<CPComptaEcriture> out;
+        entries = 0;
+        debit = 0;
+        const VUVEcritureSink take = [&](const CPComptaEcriture& e) {
+            ++entries;
+            debit += e.debit;
+        };
         CPHandleStream memory;
         CPTabCrStream report(memory, true);
-        for (auto& compte : book.comptes) VUVExportComptableEcritures(*compte, nullptr, infos, out, report);
-        entries = out.GetNumItems();
+        for (auto& compte : book.comptes) VUVExportComptableEcritures(*compte, nullptr, infos, take, report);
         reported = size_t(memory.GetLength());
     }
+    benchmark::DoNotOptimize(debit);
     state.counters["entries"] = double(entries);
     state.counters["report bytes"] = double(reported);
 }
 BENCHMARK(BM_ConvertBothPasses)->Unit(benchmark::kMillisecond);
+
+// The whole export a person waits for: every account converted and written to a file
+// in layout 6. Only the purchases-and-sales pass: the book's unreconciled operations
+// make the bank pass report, and a reported export writes no file.
+void BM_ExportToFile(benchmark::State& state) {
+    Book& book = Shared();
+    VUVExportComptableInfos infos = book.Settings(CPGetDate(1, 1, 2020), CPGetDate(31, 12, 2025));
+    infos.exportAchatVente = true;
+    infos.exportBanque = false;
+    infos.formatEcritures = kCPExportComptaSemicolon17;
+    std::vector<VUVCompte*> comptes;
+    for (auto& compte : book.comptes) comptes.push_back(compte.get());
+    const FSSpec file = book.folder.Spec("export.txt");
+    bool written = false;
+    for (auto _ : state) {
+        CPHandleStream memory;
+        CPTabCrStream report(memory, true);
+        written = VUVExportComptableToFile(comptes, nullptr, infos, nullptr, file, report);
+    }
+    state.counters["written"] = written;
+    state.counters["bytes"] = double(std::filesystem::file_size(book.folder.path + "/export.txt"));
+}
+BENCHMARK(BM_ExportToFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,11 +2,13 @@
 // the entries and report lines each gives, the receipts-and-expenses book, and random
 // books whose entries must balance.
 #include "accounting/VUVExportComptable.h"
+#include "accounting/CPComptaExport.h"
 #include "accounting/CPComptaImport.h"
 #include "accounting/VUVExportComptableFile.h"
 #include "account/VUVCompte.h"
 #include "core/CPDevise.h"
 #include "core/CPFieldStream.h"
+#include "core/CPImExStructure.h"
 #include "core/CPNumbers.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
@@ -348,33 +350,50 @@ TEST(ExportComptable, ReceiptsAndExpensesBook) {
     EXPECT_EQ(parts.GetNumItems(), 3u);
 }
 
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A random book of count operations whose records all carry numbers: purchases and
+// sales, at the normal or intra-EU rate or none, a third of them split over two
+// categories. With some unreconciled, about one in four is left unreconciled; their
+// number is returned.
+int RandomBook(std::mt19937& rng, Book& book, int count, bool someUnreconciled) {
+    const short categories[] = {kAchats, kVentes, kAutres};
+    const short tiers[] = {0, kDupont, kClientA, kClientB};
+    const short taux[] = {0, kNormal, kIntra};
+    int unreconciled = 0;
+    for (int i = 0; i < count; ++i) {
+        auto pick = [&](const auto& a) { return a[rng() % (sizeof a / sizeof a[0])]; };
+        const short cat = pick(categories);
+        const double sign = cat == kAchats ? -1 : 1;
+        const double base = double(1 + rng() % 50000) / 100;
+        const short t = pick(taux);
+        const double vat = t == kNormal ? std::round(base * 19.6) / 100 : 0;
+        std::vector<Book::Split> splits;
+        double montant = sign * (base + vat), montantTva = sign * vat;
+        if (rng() % 3 == 0) {
+            const short c2 = pick(categories);
+            const double s2 = c2 == kAchats ? -1 : 1;
+            splits.push_back({montant, montantTva, cat, pick(tiers), t, "x"});
+            splits.push_back({s2 * 10, 0, c2, pick(tiers), 0, "y"});
+            montant += s2 * 10;
+        }
+        const bool pointe = !someUnreconciled || rng() % 4 != 0;
+        if (!pointe) ++unreconciled;
+        book.Add(montant, montantTva, cat, pick(tiers), t, pointe, splits);
+    }
+    return unreconciled;
+}
+
 // Random books whose records all carry numbers: every operation's entries balance and
 // the whole export balances, in both passes, with no report line.
 TEST(ExportComptable, RandomBooksBalance) {
     std::mt19937 rng(85);
-    const short categories[] = {kAchats, kVentes, kAutres};
-    const short tiers[] = {0, kDupont, kClientA, kClientB};
-    const short taux[] = {0, kNormal, kIntra};
     for (int round = 0; round < 5; ++round) {
         Book book;
-        for (int i = 0; i < 30; ++i) {
-            auto pick = [&](const auto& a) { return a[rng() % (sizeof a / sizeof a[0])]; };
-            const short cat = pick(categories);
-            const double sign = cat == kAchats ? -1 : 1;
-            const double base = double(1 + rng() % 50000) / 100;
-            const short t = pick(taux);
-            const double vat = t == kNormal ? std::round(base * 19.6) / 100 : 0;
-            std::vector<Book::Split> splits;
-            double montant = sign * (base + vat), montantTva = sign * vat;
-            if (rng() % 3 == 0) {
-                const short c2 = pick(categories);
-                const double s2 = c2 == kAchats ? -1 : 1;
-                splits.push_back({montant, montantTva, cat, pick(tiers), t, "x"});
-                splits.push_back({s2 * 10, 0, c2, pick(tiers), 0, "y"});
-                montant += s2 * 10;
-            }
-            book.Add(montant, montantTva, cat, pick(tiers), t, true, splits);
-        }
+        RandomBook(rng, book, 30, false);
         CPArray_T<CPComptaEcriture> out;
         CPHandleStream memory;
         CPTabCrStream report(memory, true);
@@ -396,9 +415,166 @@ TEST(ExportComptable, RandomBooksBalance) {
     }
 }
 
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// Random books with operations left unreconciled: each operation's entries still
+// balance, and the report holds exactly one line per unreconciled operation (its bank
+// side is missing) and the account's one line: an operation left unreconciled within
+// the last reconciliation's dates.
+TEST(ExportComptable, RandomBooksReportEachUnreconciledOperationOnce) {
+    std::mt19937 rng(8585);
+    for (int round = 0; round < 5; ++round) {
+        Book book;
+        const int unreconciled = RandomBook(rng, book, 40, true);
+        ASSERT_GT(unreconciled, 0);
+        CPArray_T<CPComptaEcriture> out;
+        CPHandleStream memory;
+        CPTabCrStream report(memory, true);
+        VUVExportComptableInfos infos = Settings(true, true);
+        EXPECT_FALSE(VUVExportComptableEcritures(book.compte, nullptr, infos, out, report));
+        std::map<int32_t, double> perMovement;
+        for (uint32_t i = 1; i <= out.GetNumItems(); ++i) {
+            CPComptaEcriture e;
+            out.GetArrayItem(i, e);
+            perMovement[e.mouvement] += e.debit - e.credit;
+        }
+        for (const auto& [mouvement, balance] : perMovement) EXPECT_NEAR(balance, 0, 0.0001) << mouvement;
+        int partly = 0, behind = 0;
+        std::vector<std::string> other;
+        for (const auto& line : Lines(memory)) {
+            const std::string message = line.size() > 1 ? line[1] : "";
+            if (message == "Opération que partiellement exportée" && line.size() == 6 && line[2] == "BQ")
+                ++partly;
+            else if (message == "Les dates de pointage du compte ne sont pas ajustées." && line.size() == 2)
+                ++behind;
+            else
+                other.push_back(message);
+        }
+        EXPECT_EQ(partly, unreconciled);
+        EXPECT_EQ(behind, 1);
+        EXPECT_EQ(other, std::vector<std::string>{});
+    }
+}
+
+// Random books with operations planted among their own, each kind reported exactly:
+// a category whose number was removed once in each pass, a fictive operation once as
+// partly exported, a category kept out of the purchases-and-sales pass never, and
+// giving only its bank side.
+TEST(ExportComptable, PlantedProblemsGiveExactlyTheirReport) {
+    constexpr short kNonExporte = 74;
+    std::mt19937 rng(1885);
+    for (int round = 0; round < 4; ++round) {
+        Book book;
+        Categorie kept;
+        kept.type = 1;
+        SetText(kept.noCompte, "606000");
+        kept.dontExportAchatVente = true;
+        book.compte.GetCategories()->AddResource(kNonExporte, Pascal("Hors achats"), kept, nullptr);
+        int sansNo = 0, fictives = 0;
+        std::vector<int32_t> horsAchats;
+        for (int part = 0; part < 6; ++part) {
+            RandomBook(rng, book, 5, false);
+            const double amount = -double(1 + rng() % 9000) / 100;
+            switch (rng() % 3) {
+            case 0: book.Add(amount, 0, kSansNo, kDupont, 0, true), ++sansNo; break;
+            case 1: book.Add(amount, 0, kAchats, kDupont, 0, true, {}, true), ++fictives; break;
+            default: horsAchats.push_back(book.Add(amount, 0, kNonExporte, kDupont, 0, true)); break;
+            }
+        }
+        VUVExportComptableInfos infos = Settings(true, true);
+        const Result r = Convert(book, infos, 0);
+        std::multiset<std::string> expected;
+        for (int i = 0; i < sansNo; ++i) expected.insert({"Catégorie sans no de compte", "Catégorie sans no de compte"});
+        for (int i = 0; i < fictives; ++i) expected.insert("Opération que partiellement exportée");
+        const std::vector<std::string> messages = Messages(r);
+        EXPECT_EQ(std::multiset<std::string>(messages.begin(), messages.end()), expected);
+        EXPECT_EQ(r.ok, expected.empty());
+
+        CPArray_T<CPComptaEcriture> out;
+        CPHandleStream memory;
+        CPTabCrStream report(memory, true);
+        VUVExportComptableEcritures(book.compte, nullptr, infos, out, report);
+        std::map<int32_t, double> perMovement;
+        std::set<int32_t> movements;
+        for (uint32_t i = 1; i <= out.GetNumItems(); ++i) {
+            CPComptaEcriture e;
+            out.GetArrayItem(i, e);
+            perMovement[e.mouvement] += e.debit - e.credit;
+            movements.insert(e.mouvement);
+        }
+        for (const auto& [mouvement, balance] : perMovement) EXPECT_NEAR(balance, 0, 0.0001) << mouvement;
+        for (const int32_t number : horsAchats) {
+            EXPECT_EQ(movements.count(2 * number), 0u) << number;
+            EXPECT_EQ(movements.count(2 * number + 1), 1u) << number;
+        }
+    }
+}
+
+// Two random books exported to a file in each layout the exchange reads back: the
+// file holds exactly the layout's writing of the entries the conversion gives, and
+// read by the layout's reader its entries are those entries, debits equal to credits.
+TEST(ExportComptable, EachLayoutsFileReadsBackBalanced) {
+    std::mt19937 rng(185);
+    Book first, second;
+    RandomBook(rng, first, 25, false);
+    RandomBook(rng, second, 300, false); // a file of several blocks (64 KB each)
+    const std::vector<VUVCompte*> comptes = {&first.compte, &second.compte};
+    static const CPComptaEcritureStructure table;
+    // Date, journal, account number, label, debit, credit, piece.
+    const CPImExStructure columns(&table, std::vector<int16_t>{1, 2, 3, 5, 6, 7, 10}, false);
+    const struct {
+        CPExportComptaFormat written;
+        CPImportComptaFormat read;
+    } layouts[] = {{2, 2}, {7, 3}, {9, 4}, {14, 5}};
+    TempFolder folder;
+    FSSpec file;
+    ASSERT_EQ(PlatformMakeSpec(folder.path, Pascal("Export"), &file), 0);
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(int(layout.written));
+        VUVExportComptableInfos infos = Settings(true, true, layout.written);
+        const CPImExStructure* used = layout.written == 14 ? &columns : nullptr;
+        CPHandleStream memory;
+        CPTabCrStream report(memory, true);
+        ASSERT_TRUE(VUVExportComptableToFile(comptes, nullptr, infos, used, file, report));
+        EXPECT_EQ(memory.GetLength(), 0);
+
+        CPArray_T<CPComptaEcriture> entries;
+        for (VUVCompte* compte : comptes) VUVExportComptableEcritures(*compte, nullptr, infos, entries, report);
+        CPHandleStream expected;
+        CPComptaExportEcrituresWriteHeader(layout.written, expected, used);
+        for (uint32_t i = 1; i <= entries.GetNumItems(); ++i) {
+            CPComptaEcriture e;
+            entries.GetArrayItem(i, e);
+            CPComptaExportEcrituresWriteEcriture(e, layout.written, expected, used);
+        }
+        std::string bytes(size_t(expected.GetLength()), '\0');
+        expected.SetMarker(0, kCPFromStart);
+        expected.ReadData(bytes.data(), int32_t(bytes.size()));
+        const std::string written = FileText(folder.Path("Export"));
+        EXPECT_EQ(written, bytes);
+
+        CPHandleStream stream;
+        stream.WriteData(written.data(), int32_t(written.size()));
+        stream.SetMarker(0, kCPFromStart);
+        std::vector<CPComptaEcriture> read;
+        CPString message;
+        ASSERT_TRUE(CPComptaImportEcritures(layout.read, stream, used, read, message)) << message.Chars();
+        ASSERT_EQ(read.size(), size_t(entries.GetNumItems()));
+        double debit = 0, credit = 0;
+        for (size_t i = 0; i < read.size(); ++i) {
+            CPComptaEcriture e;
+            entries.GetArrayItem(uint32_t(i + 1), e);
+            // The files carry cents.
+            EXPECT_NEAR(read[i].debit, std::round(e.debit * 100) / 100, 0.001) << i;
+            EXPECT_NEAR(read[i].credit, std::round(e.credit * 100) / 100, 0.001) << i;
+            // Layout 9 fills a number to eight places with zeros.
+            std::string numero = Text(read[i].compte.numero);
+            while (numero.size() > Text(e.compte.numero).size() && numero.back() == '0') numero.pop_back();
+            EXPECT_EQ(numero, Text(e.compte.numero)) << i;
+            debit += read[i].debit;
+            credit += read[i].credit;
+        }
+        EXPECT_GT(debit, 0);
+        EXPECT_NEAR(debit, credit, 0.001);
+    }
 }
 
 // Two accounts into one file, read back by the layout's reader; a failed conversion
