@@ -15,13 +15,16 @@
 
 namespace {
 
-constexpr long kFollowWidth = 16, kFollowSize = 16 | 32;
+constexpr long kFollowRightEdge = 2, kFollowWidth = 16, kFollowSize = 16 | 32;
 constexpr short kStripHeight = 34, kButtonTop = 3, kButtonWidth = 40, kButtonHeight = 26, kBottomHeight = 16;
 enum : uint32_t { kAddCommand = 950, kModifyCommand = 951, kDeleteCommand = 952, kSortCommand = 955,
                   kDefaultColumnsCommand = 600 };
-enum : uint32_t { kBottomID = 6 };
-// The display menu, which the list menu goes before.
-constexpr int32_t kDisplayMenuID = 3;
+enum : uint32_t { kCornerID = 4, kBottomID = 6 };
+constexpr short kCornerWidth = 16;
+// The display menu, which the list menu goes before; the help menu, which takes the
+// list's items while the list shows.
+constexpr int32_t kDisplayMenuID = 3, kHelpMenuID = 2;
+enum : short { kListHelpItems = 9201, kHelpItems = 130 };
 
 struct Text {
     explicit Text(const char* utf8) { stringToPString(utf8, p); }
@@ -42,6 +45,12 @@ void VUVRecordListPanes::Build(VUVMainWindow* window, CPContainerView* area, CPD
     CPWindow* host = WindowOf(window);
     mStrip.reset(new CPViewToolbarView(host, area, mStripID, 0, 0, -1, kStripHeight, kFollowWidth, false));
     mList.reset(makeList(host, area, mListID, kStripHeight));
+    // The corner button sits at the right end of the column titles, as over a register.
+    if (mList) {
+        const short width = area->GetWidth();
+        mCorner.reset(new CPDataViewerDisplayView(viewer, host, area, kCornerID, width - kCornerWidth, kStripHeight,
+                                                  kCornerWidth, mList->GetHeaderHeight(), kFollowRightEdge));
+    }
     CPContainerView* bottom = window && counts == Counts::kInBottomBar ? window->GetBottomView() : nullptr;
     if (bottom)
         mBottom.reset(
@@ -71,17 +80,25 @@ void VUVRecordListPanes::AddButtons(VUVMainWindow* window, CPViewToolbarView* st
 }
 
 void VUVRecordListPanes::InstallMenu(VUVDataViewer& viewer) {
+    CPMenuBar bar;
+    int32_t help = 0;
+    if (bar.GetMenuByID(kHelpMenuID, &help)) mHelpItems = bar.SetMenuItems(help, kListHelpItems);
     if (mMenu <= 0) mMenu = viewer.InsertListMenu(kDisplayMenuID);
 }
 
 void VUVRecordListPanes::UninstallMenu() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
+    CPMenuBar bar;
+    if (mMenu > 0) bar.RemoveMenu(mMenu);
     mMenu = 0;
+    int32_t help = 0;
+    if (mHelpItems && bar.GetMenuByID(kHelpMenuID, &help)) bar.SetMenuItems(help, kHelpItems);
+    mHelpItems = false;
 }
 
 void VUVRecordListPanes::Release() {
     UninstallMenu();
     mBottom.reset();
+    mCorner.reset();
     mList.reset();
     mStrip.reset();
 }
