@@ -640,7 +640,7 @@ TEST_F(GroupDisplays, ThePaymentModesReadByName) {
     }
     EXPECT_EQ(buttons, (std::vector<std::string>{"Ajouter un nouveau mode de paiement", "Supprimer un mode de paiement",
                                                  "Modifier un mode de paiement", "Trier par ordre alphabétique",
-                                                 "Présentation d'origine"}));
+                                                 "Présentation d'origine", "Affichage de la liste"}));
     EXPECT_EQ(tables, (std::vector<std::string>{"Modes de paiement du groupe Famille"}));
 }
 
