@@ -48,8 +48,9 @@ void VUVRecordListPanes::Build(VUVMainWindow* window, CPContainerView* area, CPD
     // The corner button sits at the right end of the column titles, as over a register.
     if (mList) {
         const short width = area->GetWidth();
-        mCorner.reset(new CPDataViewerDisplayView(viewer, host, area, kCornerID, width - kCornerWidth, kStripHeight,
-                                                  kCornerWidth, mList->GetHeaderHeight(), kFollowRightEdge));
+        mCorner.reset(new CPDataViewerDisplayView(viewer, host, area, kCornerID, width - kCornerWidth,
+                                                  kStripHeight, kCornerWidth, mList->GetHeaderHeight(),
+                                                  kFollowRightEdge));
     }
     CPContainerView* bottom = window && counts == Counts::kInBottomBar ? window->GetBottomView() : nullptr;
     if (bottom)

@@ -1,14 +1,14 @@
 #include "displays/account/VUVMainWindowCompteListeDisplay.h"
 
 #include "account/VUVCompte.h"
-#include "group/VUVUserPreferences.h"
-#include "group/VUVUserSets.h"
-#include "records/Categorie.h"
-#include "records/OperationAuto.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowSubDisplay.h"
+#include "records/Categorie.h"
+#include "records/OperationAuto.h"
 #include "ui/CPDataViewerPanes.h"
 
 namespace {
@@ -34,10 +34,10 @@ struct ListeDisplay {
     const char* edit;
 };
 constexpr ListeDisplay kDisplays[] = {
-    {2904, VUVCompteListeKind::kChequiers, Lower::kChequier, "Ajouter un nouveau chéquier", "Supprimer un chéquier",
-     "Modifier un chéquier"},
-    {2905, VUVCompteListeKind::kModes, Lower::kMode, "Ajouter un mode de paiement", "Supprimer un mode de paiement",
-     "Modifier un mode de paiement"},
+    {2904, VUVCompteListeKind::kChequiers, Lower::kChequier, "Ajouter un nouveau chéquier",
+     "Supprimer un chéquier", "Modifier un chéquier"},
+    {2905, VUVCompteListeKind::kModes, Lower::kMode, "Ajouter un mode de paiement",
+     "Supprimer un mode de paiement", "Modifier un mode de paiement"},
     {2906, VUVCompteListeKind::kOpAutos, Lower::kAutomatique, "Ajouter une opération automatique",
      "Supprimer une opération automatique", "Modifier une opération automatique"},
     {2907, VUVCompteListeKind::kOpPreds, Lower::kNone, "Ajouter une nouvelle opération prédéfinie",
@@ -49,8 +49,8 @@ constexpr ListeDisplay kDisplays[] = {
      "Modifier un compte de detination de virement"},
     {2910, VUVCompteListeKind::kLibelles, Lower::kNone, "Ajouter un nouveau libellé bancaire",
      "Supprimer un libellé bancaire", "Modifier un libellé bancaire"},
-    {kVUVCompteSelectionsDisplay, VUVCompteListeKind::kSelections, Lower::kNone, "Ajouter une nouvelle sélection",
-     "Supprimer une sélection", "Modifier une sélection"},
+    {kVUVCompteSelectionsDisplay, VUVCompteListeKind::kSelections, Lower::kNone,
+     "Ajouter une nouvelle sélection", "Supprimer une sélection", "Modifier une sélection"},
     {kVUVCompteDicoDisplay, VUVCompteListeKind::kDico, Lower::kNone, "Ajouter un nouveau nom au dictionnaire",
      "Supprimer un nom du dictionnaire", "Modifier un nom du dictionnaire"},
 };
@@ -205,9 +205,15 @@ void VUVMainWindowCompteListeDisplay::SetLineStyle(CPGraphicEnv& env, unsigned l
     VUVCompte& compte = VUVCompteListe::GetCompte();
     CPResID category = 0;
     switch (kind) {
-    case VUVCompteListeKind::kOpAutos: category = CategoryOf<OperationAuto>(compte.GetOpAutomatiques(), id); break;
-    case VUVCompteListeKind::kOpPreds: category = CategoryOf<OpPredefinie>(compte.GetOpPredefinies(), id); break;
-    default: category = CategoryOf<SousOpPredefinie>(compte.GetSousOpPredefinies(), id); break;
+    case VUVCompteListeKind::kOpAutos:
+        category = CategoryOf<OperationAuto>(compte.GetOpAutomatiques(), id);
+        break;
+    case VUVCompteListeKind::kOpPreds:
+        category = CategoryOf<OpPredefinie>(compte.GetOpPredefinies(), id);
+        break;
+    default:
+        category = CategoryOf<SousOpPredefinie>(compte.GetSousOpPredefinies(), id);
+        break;
     }
     CPResourceSet* categories = compte.GetCategories();
     Categorie categorie;

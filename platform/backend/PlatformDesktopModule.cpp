@@ -25,7 +25,9 @@ PlatformDesktopModule* PlatformLoadDesktopModule() {
 PlatformDesktopColourPicker::PlatformDesktopColourPicker(PlatformDesktopModule& desktop)
     : mDesktop(desktop), mPrevious(PlatformSetColourPicker(this)) {}
 
-PlatformDesktopColourPicker::~PlatformDesktopColourPicker() { PlatformSetColourPicker(mPrevious); }
+PlatformDesktopColourPicker::~PlatformDesktopColourPicker() {
+    PlatformSetColourPicker(mPrevious);
+}
 
 bool PlatformDesktopColourPicker::ChooseColour(const PlatformMessage& prompt, PlatformRGBColor& colour) {
     return mDesktop.ChooseColour(PlatformMacRomanToUTF8(prompt.text), colour);

@@ -27,16 +27,16 @@
 #include "platform/MacRoman.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/gfx/PlatformQuickDraw.h"
+#include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
-#include "records/Identifiers.h"
 #include "records/Categorie.h"
+#include "records/Identifiers.h"
 #include "records/Mode.h"
 #include "records/Operation.h"
 #include "records/OperationAuto.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "register/VUVCompteListView.h"
-#include "platform/kit/PlatformControl.h"
 #include "ui/CPControl.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPMenuBar.h"
@@ -549,12 +549,15 @@ TEST_F(CompteDisplays, OneLineChosenListsItsOperationsBelowAndTheSplitIsKeptInTh
     } cases[] = {
         // A cheque book holds the cheques numbered from its first: 100 × its id on.
         {2904, [](VUVCompte& c) -> CPResourceSet* { return c.GetChequiers(); },
-         [](Operation& op, short id) { CPSetFieldText(op.noCheque, sizeof op.noCheque, CPString(std::to_string(id * 100).c_str())); },
+         [](Operation& op, short id) {
+             CPSetFieldText(op.noCheque, sizeof op.noCheque, CPString(std::to_string(id * 100).c_str()));
+         },
          [](std::vector<unsigned char>& record, short id) {
              Chequier book;
              book.first = id * 100;
              book.number = 25;
-             record.assign(reinterpret_cast<unsigned char*>(&book), reinterpret_cast<unsigned char*>(&book + 1));
+             record.assign(reinterpret_cast<unsigned char*>(&book),
+                           reinterpret_cast<unsigned char*>(&book + 1));
          }},
         {2905, [](VUVCompte& c) -> CPResourceSet* { return c.GetModes(); },
          [](Operation& op, short id) { op.mode = id; }},
@@ -676,6 +679,12 @@ TEST_F(CompteDisplays, AListWithoutLowerPaneWritesTheDefaultLayout) {
 
 namespace {
 
+// A record's bytes.
+template <class Record> std::vector<unsigned char> Bytes(const Record& r) {
+    const auto* at = reinterpret_cast<const unsigned char*>(&r);
+    return std::vector<unsigned char>(at, at + sizeof r);
+}
+
 // A drawing environment that keeps the colours it is given.
 class ColourRecorder : public CPQuickDrawGraphicEnv {
 public:
@@ -716,19 +725,19 @@ TEST_F(CompteDisplays, TheOperationTemplatesTakeTheirCategorysColour) {
          [](short cat) {
              OperationAuto r;
              r.categorie = cat;
-             return std::vector<unsigned char>(reinterpret_cast<unsigned char*>(&r), reinterpret_cast<unsigned char*>(&r + 1));
+             return Bytes(r);
          }},
         {2907, [](VUVCompte& c) -> CPResourceSet* { return c.GetOpPredefinies(); },
          [](short cat) {
              OpPredefinie r;
              r.categorie = cat;
-             return std::vector<unsigned char>(reinterpret_cast<unsigned char*>(&r), reinterpret_cast<unsigned char*>(&r + 1));
+             return Bytes(r);
          }},
         {2908, [](VUVCompte& c) -> CPResourceSet* { return c.GetSousOpPredefinies(); },
          [](short cat) {
              SousOpPredefinie r;
              r.categorie = cat;
-             return std::vector<unsigned char>(reinterpret_cast<unsigned char*>(&r), reinterpret_cast<unsigned char*>(&r + 1));
+             return Bytes(r);
          }},
     };
     PlatformGrafPort port;
