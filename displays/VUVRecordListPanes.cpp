@@ -70,21 +70,23 @@ void VUVRecordListPanes::AddButtons(VUVMainWindow* window, CPViewToolbarView* st
         strip->AddControl(made, side);
         made->UpdateState();
     };
-    button("vtb_add.tiff", tips.add, kAddCommand, handler, source, kVUVViewToolbarLeft, 1);
-    button("vtb_delete.tiff", tips.remove, kDeleteCommand, handler, source, kVUVViewToolbarLeft, 1);
-    button("vtb_edit.tiff", tips.edit, kModifyCommand, handler, source, kVUVViewToolbarLeft, 1);
-    if (tips.sort)
+    if (tips.records) {
+        button("vtb_add.tiff", tips.add, kAddCommand, handler, source, kVUVViewToolbarLeft, 1);
+        button("vtb_delete.tiff", tips.remove, kDeleteCommand, handler, source, kVUVViewToolbarLeft, 1);
+        button("vtb_edit.tiff", tips.edit, kModifyCommand, handler, source, kVUVViewToolbarLeft, 1);
+    }
+    if (tips.records && tips.sort)
         button("vtb_sort_alpha.tiff", "Trier par ordre alphabétique", kSortCommand, handler, source,
                kVUVViewToolbarLeft, 4);
     button("vtb_list_default_columns.tiff", "Présentation d'origine", kDefaultColumnsCommand, mList.get(), nullptr,
            kVUVViewToolbarRight, 4);
 }
 
-void VUVRecordListPanes::InstallMenu(VUVDataViewer& viewer) {
+void VUVRecordListPanes::InstallMenu(VUVDataViewer& viewer, bool listMenu) {
     CPMenuBar bar;
     int32_t help = 0;
     if (bar.GetMenuByID(kHelpMenuID, &help)) mHelpItems = bar.SetMenuItems(help, kListHelpItems);
-    if (mMenu <= 0) mMenu = viewer.InsertListMenu(kDisplayMenuID);
+    if (listMenu && mMenu <= 0) mMenu = viewer.InsertListMenu(kDisplayMenuID);
 }
 
 void VUVRecordListPanes::UninstallMenu() {

@@ -34,6 +34,7 @@ public:
         const char* remove;
         const char* edit;
         bool sort = true;  // with the sort button
+        bool records = true; // with the add, delete, edit and sort buttons
     };
     // The list, made by the display (it names it for screen readers) at the given place.
     using ListMaker =
@@ -58,7 +59,7 @@ public:
     void Release();
     // The list menu of the viewer before the display menu, and the help menu's list items;
     // taken out again.
-    void InstallMenu(VUVDataViewer& viewer);
+    void InstallMenu(VUVDataViewer& viewer, bool listMenu = true);
     void UninstallMenu();
 
     void SetState(VUVDisplayState* state);
