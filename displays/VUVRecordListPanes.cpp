@@ -15,13 +15,16 @@
 
 namespace {
 
-constexpr long kFollowWidth = 16, kFollowSize = 16 | 32;
+constexpr long kFollowRightEdge = 2, kFollowWidth = 16, kFollowSize = 16 | 32;
 constexpr short kStripHeight = 34, kButtonTop = 3, kButtonWidth = 40, kButtonHeight = 26, kBottomHeight = 16;
 enum : uint32_t { kAddCommand = 950, kModifyCommand = 951, kDeleteCommand = 952, kSortCommand = 955,
                   kDefaultColumnsCommand = 600 };
-enum : uint32_t { kBottomID = 6 };
-// The display menu, which the list menu goes before.
-constexpr int32_t kDisplayMenuID = 3;
+enum : uint32_t { kCornerID = 4, kBottomID = 6 };
+constexpr short kCornerWidth = 16;
+// The display menu, which the list menu goes before; the help menu, which takes the
+// list's items while the list shows.
+constexpr int32_t kDisplayMenuID = 3, kHelpMenuID = 2;
+enum : short { kListHelpItems = 9201, kHelpItems = 130 };
 
 struct Text {
     explicit Text(const char* utf8) { stringToPString(utf8, p); }
@@ -42,6 +45,13 @@ void VUVRecordListPanes::Build(VUVMainWindow* window, CPContainerView* area, CPD
     CPWindow* host = WindowOf(window);
     mStrip.reset(new CPViewToolbarView(host, area, mStripID, 0, 0, -1, kStripHeight, kFollowWidth, false));
     mList.reset(makeList(host, area, mListID, kStripHeight));
+    // The corner button sits at the right end of the column titles, as over a register.
+    if (mList) {
+        const short width = area->GetWidth();
+        mCorner.reset(new CPDataViewerDisplayView(viewer, host, area, kCornerID, width - kCornerWidth,
+                                                  kStripHeight, kCornerWidth, mList->GetHeaderHeight(),
+                                                  kFollowRightEdge));
+    }
     CPContainerView* bottom = window && counts == Counts::kInBottomBar ? window->GetBottomView() : nullptr;
     if (bottom)
         mBottom.reset(
@@ -60,28 +70,38 @@ void VUVRecordListPanes::AddButtons(VUVMainWindow* window, CPViewToolbarView* st
         strip->AddControl(made, side);
         made->UpdateState();
     };
-    button("vtb_add.tiff", tips.add, kAddCommand, handler, source, kVUVViewToolbarLeft, 1);
-    button("vtb_delete.tiff", tips.remove, kDeleteCommand, handler, source, kVUVViewToolbarLeft, 1);
-    button("vtb_edit.tiff", tips.edit, kModifyCommand, handler, source, kVUVViewToolbarLeft, 1);
-    if (tips.sort)
+    if (tips.records) {
+        button("vtb_add.tiff", tips.add, kAddCommand, handler, source, kVUVViewToolbarLeft, 1);
+        button("vtb_delete.tiff", tips.remove, kDeleteCommand, handler, source, kVUVViewToolbarLeft, 1);
+        button("vtb_edit.tiff", tips.edit, kModifyCommand, handler, source, kVUVViewToolbarLeft, 1);
+    }
+    if (tips.records && tips.sort)
         button("vtb_sort_alpha.tiff", "Trier par ordre alphabétique", kSortCommand, handler, source,
                kVUVViewToolbarLeft, 4);
     button("vtb_list_default_columns.tiff", "Présentation d'origine", kDefaultColumnsCommand, mList.get(), nullptr,
            kVUVViewToolbarRight, 4);
 }
 
-void VUVRecordListPanes::InstallMenu(VUVDataViewer& viewer) {
-    if (mMenu <= 0) mMenu = viewer.InsertListMenu(kDisplayMenuID);
+void VUVRecordListPanes::InstallMenu(VUVDataViewer& viewer, bool listMenu) {
+    CPMenuBar bar;
+    int32_t help = 0;
+    if (bar.GetMenuByID(kHelpMenuID, &help)) mHelpItems = bar.SetMenuItems(help, kListHelpItems);
+    if (listMenu && mMenu <= 0) mMenu = viewer.InsertListMenu(kDisplayMenuID);
 }
 
 void VUVRecordListPanes::UninstallMenu() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
+    CPMenuBar bar;
+    if (mMenu > 0) bar.RemoveMenu(mMenu);
     mMenu = 0;
+    int32_t help = 0;
+    if (mHelpItems && bar.GetMenuByID(kHelpMenuID, &help)) bar.SetMenuItems(help, kHelpItems);
+    mHelpItems = false;
 }
 
 void VUVRecordListPanes::Release() {
     UninstallMenu();
     mBottom.reset();
+    mCorner.reset();
     mList.reset();
     mStrip.reset();
 }

@@ -1,7 +1,8 @@
 // The panes of a main-window display that shows a list of records under a strip of
 // buttons: the strip (add, delete, edit and sort on the left, the default columns on the
-// right), the list, and, when the list fills the display alone, its line counts in the
-// window's bottom bar; and the list menu in the bar while the display shows. The display
+// right), the list with the corner button that chooses its columns, and, when the list
+// fills the display alone, its line counts in the window's bottom bar; and, while the
+// display shows, the list menu in the bar and the list's items in the help menu. The display
 // is the viewer the panes fill: it makes the panes once it is whole and lets them go first.
 #pragma once
 
@@ -16,6 +17,7 @@ class CPCommandHandler;
 class CPContainerView;
 class CPDataViewer;
 class CPDataViewerBottomView;
+class CPDataViewerDisplayView;
 class CPDataViewerListView;
 class CPImageButton;
 class CPViewToolbarView;
@@ -32,6 +34,7 @@ public:
         const char* remove;
         const char* edit;
         bool sort = true;  // with the sort button
+        bool records = true; // with the add, delete, edit and sort buttons
     };
     // The list, made by the display (it names it for screen readers) at the given place.
     using ListMaker =
@@ -45,7 +48,7 @@ public:
     VUVRecordListPanes(uint32_t stripID, uint32_t listID);
     ~VUVRecordListPanes();
 
-    // Makes the strip, the list and the bottom bar's counts for the viewer.
+    // Makes the strip, the list, its corner button and the bottom bar's counts for the viewer.
     void Build(VUVMainWindow* window, CPContainerView* area, CPDataViewer* viewer, const ListMaker& makeList,
                Counts counts = Counts::kInBottomBar);
     // Puts the buttons in a strip: the record commands go to handler, their states come
@@ -54,8 +57,9 @@ public:
                     CPBroadcaster* source);
     // The panes go before the viewer whose slots they fill.
     void Release();
-    // The list menu of the viewer before the display menu; taken out again.
-    void InstallMenu(VUVDataViewer& viewer);
+    // The list menu of the viewer before the display menu, and the help menu's list items;
+    // taken out again.
+    void InstallMenu(VUVDataViewer& viewer, bool listMenu = true);
     void UninstallMenu();
 
     void SetState(VUVDisplayState* state);
@@ -68,11 +72,14 @@ public:
 
     CPDataViewerListView* List() const { return mList.get(); }
     CPViewToolbarView* Strip() const { return mStrip.get(); }
+    CPDataViewerDisplayView* Corner() const { return mCorner.get(); }
 
 private:
     uint32_t mStripID, mListID;
     VUVDisplayPane<CPViewToolbarView> mStrip; // deletes its buttons
     VUVDisplayPane<CPDataViewerListView> mList;
+    VUVDisplayPane<CPDataViewerDisplayView> mCorner;
     VUVDisplayPane<CPDataViewerBottomView> mBottom;
     int32_t mMenu = 0;
+    bool mHelpItems = false;
 };

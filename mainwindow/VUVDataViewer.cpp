@@ -1,5 +1,6 @@
 #include "mainwindow/VUVDataViewer.h"
 
+#include "app/VUV3Container.h"
 #include "core/CPClipboard.h"
 #include "core/CPDataStructure.h"
 #include "core/CPException.h"
@@ -7,6 +8,7 @@
 #include "core/CPFiles.h"
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
+#include "mainwindow/VUVModule.h"
 #include "mainwindow/VUVPrint.h"
 #include "mainwindow/VUVWindowCommands.h"
 #include "records/VUVCompteDisplaySets.h"
@@ -267,6 +269,13 @@ CPWindow* VUVDataViewer::ShownWindow() {
 // Commands
 
 bool VUVDataViewer::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    // Help on the list: its window id is its help topic, as a module's number is.
+    if (command == kVUVHelpCommand) {
+        auto* app = dynamic_cast<VUV3Container*>(gContainer);
+        if (enabled) *enabled = app && mWindowID && app->HelpAvailable(mWindowID);
+        if (checked) *checked = false;
+        return true;
+    }
     if (GetDataProvider()) {
         switch (command) {
             case kVUVQuickSearchCommand:
@@ -285,6 +294,11 @@ bool VUVDataViewer::GetCommandState(uint32_t command, bool* enabled, bool* check
 }
 
 bool VUVDataViewer::DoCommand(uint32_t command) {
+    if (command == kVUVHelpCommand) {
+        auto* app = dynamic_cast<VUV3Container*>(gContainer);
+        if (!app || !mWindowID || !app->DisplayHelp(mWindowID)) CPBeep();
+        return true;
+    }
     if (GetDataProvider()) {
         switch (command) {
             case kVUVQuickSearchCommand:

@@ -148,8 +148,9 @@ private:
 // The colours' pane: the swatch of each colour, 25 pixels wide and centred in its cell.
 class ColorsListView : public CPDataViewerListView {
 public:
-    ColorsListView(VUVUserColorsListe& liste, VUVUserPreferences& group, CPWindow* window, short height)
-        : CPDataViewerListView(&liste, window, nullptr, 1, 0, 0, -1, height, 2 | 16, liste.GetListHeader()),
+    ColorsListView(VUVUserColorsListe& liste, VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id,
+                   long top, long height, long binding)
+        : CPDataViewerListView(&liste, window, parent, id, 0, top, -1, height, binding, liste.GetListHeader()),
           mListe(liste), mGroup(group) {
         SetDrawFocusRing(false);
         SetLinesListing(group.GetLinesListing());
@@ -220,7 +221,13 @@ VUVUserColorsListe::VUVUserColorsListe(CPPlateformWindowOwnerSupervisor& supervi
 }
 
 std::unique_ptr<CPDataViewerListView> VUVUserColorsListe::MakeListView(CPWindow* window, short height) {
-    return std::make_unique<ColorsListView>(*this, GetUserPrefs(), window, height);
+    return std::make_unique<ColorsListView>(*this, GetUserPrefs(), window, nullptr, 1, 0, height, 2 | 16);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVUserColorsListe::MakeListView(CPWindow* window, CPPane* parent, uint32_t id,
+                                                                       long top) {
+    constexpr long kFollowSize = 16 | 32;
+    return std::make_unique<ColorsListView>(*this, GetUserPrefs(), window, parent, id, top, -1, kFollowSize);
 }
 
 // ---- payment modes

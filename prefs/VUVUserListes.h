@@ -28,6 +28,9 @@ public:
 class VUVUserColorsListe : private VUVUserListeParts, public VUVUserDataViewer {
 public:
     VUVUserColorsListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group);
+    // The list pane in another pane (a display of the main window): at top, full width,
+    // down to the parent's bottom, following the parent's size.
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, uint32_t id, long top);
 
 protected:
     std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;

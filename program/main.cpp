@@ -1095,18 +1095,6 @@ private:
     PlatformDesktopModule& mDesktop;
 };
 
-// The desktop's colour chooser for the program's colour requests.
-class DesktopColourPicker : public PlatformColourPicker {
-public:
-    explicit DesktopColourPicker(PlatformDesktopModule& desktop) : mDesktop(desktop) {}
-    bool ChooseColour(const PlatformMessage& prompt, PlatformRGBColor& colour) override {
-        return mDesktop.ChooseColour(PlatformMacRomanToUTF8(prompt.text), colour);
-    }
-
-private:
-    PlatformDesktopModule& mDesktop;
-};
-
 // Quitting is the application's own item, not a command of the container.
 constexpr int32_t kQuitTag = int32_t(CPFourCC('q', 'u', 'i', 't'));
 
@@ -1183,12 +1171,7 @@ int RunDesktop(PlatformDesktopModule& desktop, const std::vector<std::string>& f
     DesktopInteraction answers(desktop);
     ProgramInteraction ui(&answers);
     PlatformScopedUI scoped(ui);
-    DesktopColourPicker colours(desktop);
-    PlatformColourPicker* const previousColours = PlatformSetColourPicker(&colours);
-    struct RestoreColours {
-        PlatformColourPicker* previous;
-        ~RestoreColours() { PlatformSetColourPicker(previous); }
-    } restoreColours{previousColours};
+    PlatformDesktopColourPicker colours(desktop);
     auto app = std::make_unique<VUVCocoaApplication>();
     MainController controller(app);
     PlatformWindowServer::Shared().SetApplicationResponder(&controller);

@@ -384,6 +384,26 @@ CPDataViewerDisplayView::~CPDataViewerDisplayView() {
 
 bool CPDataViewerDisplayView::ClickInside(CPGraphicEnv*, Point, short, short, short) {
     if (!fViewer) return false;
+    ShowMenu();
+    return true;
+}
+
+bool CPDataViewerDisplayView::HandleKeyDown(unsigned char character, short modifiers) {
+    // Space, Return and Enter press the button.
+    if (!fViewer || (character != ' ' && character != 13 && character != 3))
+        return CPListWithHeaderDisplayView::HandleKeyDown(character, modifiers);
+    ShowMenu();
+    return true;
+}
+
+void CPDataViewerDisplayView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    CPListWithHeaderDisplayView::DescribeAccessibility(info);
+    info.role = PlatformAccessibleRole::PushButton;
+    info.focusable = true;
+}
+
+void CPDataViewerDisplayView::ShowMenu() {
+    if (!fViewer) return;
     CPListHeader* header = fViewer->GetListHeader();
     CPMenu menu(false);
     std::vector<short> columns;  // the header position of each column item
@@ -413,7 +433,6 @@ bool CPDataViewerDisplayView::ClickInside(CPGraphicEnv*, Point, short, short, sh
     short menuId = 0, item = 0;
     const short chosen = menu.ChooseItem(1, *this, Point{short(GetHeight() - 1), 1}, &menuId, &item);
     HandleChoice(chosen, menuId, item, columns);
-    return true;
 }
 
 void CPDataViewerDisplayView::HandleChoice(short k, short menuId, short item, const std::vector<short>& columns) {

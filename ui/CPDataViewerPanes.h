@@ -96,8 +96,9 @@ private:
     CPDataViewer* fViewer;
 };
 
-// The picture button beside the list: a click pops up the columns (ticked when
-// shown), the font and size menus and the saved-layout items.
+// The picture button beside the list: a click, or Space or Return while it has the
+// focus, pops up the columns (ticked when shown), the font and size menus and the
+// saved-layout items. Screen readers read it as the button "Affichage de la liste".
 class CPDataViewerDisplayView : public CPListWithHeaderDisplayView {
 public:
     CPDataViewerDisplayView(CPDataViewer* viewer, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
@@ -106,6 +107,10 @@ public:
     void ForgetViewer() { fViewer = nullptr; }
 
     bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    // Pops the menu up under the button and runs the choice.
+    void ShowMenu();
     // Runs menu choice k of the pop-up (the columns first, then the two text menus,
     // then the layout items); what a script or a test picks goes through here too.
     void HandleChoice(short k, short menuId, short item, const std::vector<short>& columns);

@@ -3,8 +3,12 @@
 #include "account/VUVCompte.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowSubDisplay.h"
+#include "records/Categorie.h"
+#include "records/OperationAuto.h"
 #include "ui/CPDataViewerPanes.h"
 
 namespace {
@@ -30,10 +34,10 @@ struct ListeDisplay {
     const char* edit;
 };
 constexpr ListeDisplay kDisplays[] = {
-    {2904, VUVCompteListeKind::kChequiers, Lower::kNone, "Ajouter un nouveau chéquier", "Supprimer un chéquier",
-     "Modifier un chéquier"},
-    {2905, VUVCompteListeKind::kModes, Lower::kMode, "Ajouter un mode de paiement", "Supprimer un mode de paiement",
-     "Modifier un mode de paiement"},
+    {2904, VUVCompteListeKind::kChequiers, Lower::kChequier, "Ajouter un nouveau chéquier",
+     "Supprimer un chéquier", "Modifier un chéquier"},
+    {2905, VUVCompteListeKind::kModes, Lower::kMode, "Ajouter un mode de paiement",
+     "Supprimer un mode de paiement", "Modifier un mode de paiement"},
     {2906, VUVCompteListeKind::kOpAutos, Lower::kAutomatique, "Ajouter une opération automatique",
      "Supprimer une opération automatique", "Modifier une opération automatique"},
     {2907, VUVCompteListeKind::kOpPreds, Lower::kNone, "Ajouter une nouvelle opération prédéfinie",
@@ -45,8 +49,8 @@ constexpr ListeDisplay kDisplays[] = {
      "Modifier un compte de detination de virement"},
     {2910, VUVCompteListeKind::kLibelles, Lower::kNone, "Ajouter un nouveau libellé bancaire",
      "Supprimer un libellé bancaire", "Modifier un libellé bancaire"},
-    {kVUVCompteSelectionsDisplay, VUVCompteListeKind::kSelections, Lower::kNone, "Ajouter une nouvelle sélection",
-     "Supprimer une sélection", "Modifier une sélection"},
+    {kVUVCompteSelectionsDisplay, VUVCompteListeKind::kSelections, Lower::kNone,
+     "Ajouter une nouvelle sélection", "Supprimer une sélection", "Modifier une sélection"},
     {kVUVCompteDicoDisplay, VUVCompteListeKind::kDico, Lower::kNone, "Ajouter un nouveau nom au dictionnaire",
      "Supprimer un nom du dictionnaire", "Modifier un nom du dictionnaire"},
 };
@@ -173,6 +177,58 @@ void VUVMainWindowCompteListeDisplay::UserSelectionChanged() {
         }
     }
     VUVCompteListe::UserSelectionChanged();
+}
+
+namespace {
+
+// The category of a record of the set, 0 when the record is gone.
+template <class Record> CPResID CategoryOf(CPResourceSet* set, short id) {
+    Record record;
+    if (!set || !set->ResourceExists(id) || !set->ReadResource(id, &record, sizeof record)) return 0;
+    return record.categorie;
+}
+
+} // namespace
+
+void VUVMainWindowCompteListeDisplay::SetLineStyle(CPGraphicEnv& env, unsigned long position) {
+    // The automatic and predefined operations and the predefined split lines take the
+    // colour of their category; a line without one keeps the list's colour.
+    const VUVCompteListeKind kind = GetDef().kind;
+    if (kind != VUVCompteListeKind::kOpAutos && kind != VUVCompteListeKind::kOpPreds &&
+        kind != VUVCompteListeKind::kSousOpPreds) {
+        VUVCompteListe::SetLineStyle(env, position);
+        return;
+    }
+    const unsigned long index = ListToDataIndex(position);
+    const short id = index ? short(DataIndexToDataRef(index)) : short(0);
+    if (!id) return;
+    VUVCompte& compte = VUVCompteListe::GetCompte();
+    CPResID category = 0;
+    switch (kind) {
+    case VUVCompteListeKind::kOpAutos:
+        category = CategoryOf<OperationAuto>(compte.GetOpAutomatiques(), id);
+        break;
+    case VUVCompteListeKind::kOpPreds:
+        category = CategoryOf<OpPredefinie>(compte.GetOpPredefinies(), id);
+        break;
+    default:
+        category = CategoryOf<SousOpPredefinie>(compte.GetSousOpPredefinies(), id);
+        break;
+    }
+    CPResourceSet* categories = compte.GetCategories();
+    Categorie categorie;
+    if (!category || !categories || !categories->ResourceExists(category) ||
+        !categories->ReadResource(category, &categorie, sizeof categorie))
+        return;
+    constexpr short kColours = 32;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    VUVUserColorsSet* colours = group ? group->GetColors() : nullptr;
+    if (categorie.colorID < 0 || categorie.colorID >= kColours || !colours ||
+        !colours->ResourceExists(categorie.colorID))
+        return;
+    PlatformRGBColor colour{};
+    group->GetColor(categorie.colorID, &colour, nullptr);
+    env.SetForeColor(colour);
 }
 
 VUVMainWindowDisplay* VUVMainWindowCompteListeDisplay::MakeSubView(short id, CPContainerView* container) {

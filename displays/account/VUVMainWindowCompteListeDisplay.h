@@ -39,6 +39,9 @@ public:
     // One line chosen: its operations below; anything else: the prompt.
     void UserSelectionChanged() override;
     VUVMainWindowDisplay* MakeSubView(short id, CPContainerView* container) override;
+    // The automatic and predefined operations and the predefined split lines are drawn in
+    // their category's colour.
+    void SetLineStyle(CPGraphicEnv& env, unsigned long position) override;
 
     CPDataViewerListView* GetList() const { return mPanes.List(); }
     CPViewToolbarView* GetStrip() const { return mPanes.Strip(); }

@@ -5,6 +5,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeColorsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeCroiseDisplays.h"
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
@@ -120,6 +121,7 @@ struct Maker {
 };
 constexpr Maker kMakers[] = {
     {1907, &VUVMakeGroupeModesDisplay},
+    {1908, &VUVMakeGroupeColorsDisplay},
     {kVUVUpdateDevisesDisplay, &VUVMakeUpdateDevisesDisplay},
     {1906, &VUVMakeGroupeFamillesDisplay},
     {3001, &VUVMakeGroupeTauxTVADisplay},

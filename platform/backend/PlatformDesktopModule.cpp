@@ -1,6 +1,7 @@
 #include "platform/backend/PlatformDesktopModule.h"
 
 #include "platform/Library.h"
+#include "platform/MacRoman.h"
 
 namespace {
 
@@ -19,4 +20,15 @@ PlatformDesktopModule* PlatformLoadDesktopModule() {
     // Kept loaded for the life of the process: its types stay registered with GObject.
     static PlatformDesktopModule* const desktop = Load();
     return desktop;
+}
+
+PlatformDesktopColourPicker::PlatformDesktopColourPicker(PlatformDesktopModule& desktop)
+    : mDesktop(desktop), mPrevious(PlatformSetColourPicker(this)) {}
+
+PlatformDesktopColourPicker::~PlatformDesktopColourPicker() {
+    PlatformSetColourPicker(mPrevious);
+}
+
+bool PlatformDesktopColourPicker::ChooseColour(const PlatformMessage& prompt, PlatformRGBColor& colour) {
+    return mDesktop.ChooseColour(PlatformMacRomanToUTF8(prompt.text), colour);
 }

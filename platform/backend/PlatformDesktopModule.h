@@ -4,6 +4,7 @@
 // loaded with the first web view. A headless run maps neither.
 #pragma once
 
+#include "platform/ColourPicker.h"
 #include "platform/GrafPort.h"
 #include "platform/backend/gtk3/PlatformGtkInput.h"
 #include "platform/event/PlatformEvent.h"
@@ -50,6 +51,20 @@ public:
 
 protected:
     ~PlatformDesktopModule() = default;
+};
+
+// The desktop's colour chooser answering the colour requests while it lives.
+class PlatformDesktopColourPicker : public PlatformColourPicker {
+public:
+    explicit PlatformDesktopColourPicker(PlatformDesktopModule& desktop);
+    ~PlatformDesktopColourPicker() override;
+    PlatformDesktopColourPicker(const PlatformDesktopColourPicker&) = delete;
+    PlatformDesktopColourPicker& operator=(const PlatformDesktopColourPicker&) = delete;
+    bool ChooseColour(const PlatformMessage& prompt, PlatformRGBColor& colour) override;
+
+private:
+    PlatformDesktopModule& mDesktop;
+    PlatformColourPicker* mPrevious;
 };
 
 // The presenter's module, loaded on the first call; null when it or a library it needs

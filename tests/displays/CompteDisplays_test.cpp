@@ -16,7 +16,9 @@
 #include "displays/account/VUVMainWindowCompteListDisplay.h"
 #include "displays/account/VUVMainWindowCompteListeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
+#include "graphics/CPQuickDrawGraphicEnv.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
 #include "import/VUVInstallImport.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
@@ -24,13 +26,17 @@
 #include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "platform/MacRoman.h"
 #include "platform/event/PlatformEvent.h"
+#include "platform/gfx/PlatformQuickDraw.h"
+#include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
+#include "records/Categorie.h"
 #include "records/Identifiers.h"
+#include "records/Mode.h"
 #include "records/Operation.h"
+#include "records/OperationAuto.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "register/VUVCompteListView.h"
-#include "platform/kit/PlatformControl.h"
 #include "ui/CPControl.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPMenuBar.h"
@@ -38,6 +44,7 @@
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -526,7 +533,7 @@ TEST_F(CompteDisplays, TheAccountsTablesShowAsListsUnderTheirButtons) {
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
 }
 
-// The payment modes, automatic operations and transfer destinations: the one line chosen
+// The cheque books, payment modes, automatic operations and transfer destinations: the one line chosen
 // lists, below the list, the account's operations that use its record with a running
 // balance; another line, two lines or none bring back the prompt; the same line chosen
 // again keeps what is below. The split (lower pane folded, divider's place) is written
@@ -537,7 +544,21 @@ TEST_F(CompteDisplays, OneLineChosenListsItsOperationsBelowAndTheSplitIsKeptInTh
         short display;
         CPResourceSet* (*set)(VUVCompte&);
         void (*use)(Operation&, short);
+        // The record of that id, when the set's default will not do.
+        void (*fill)(std::vector<unsigned char>&, short) = nullptr;
     } cases[] = {
+        // A cheque book holds the cheques numbered from its first: 100 × its id on.
+        {2904, [](VUVCompte& c) -> CPResourceSet* { return c.GetChequiers(); },
+         [](Operation& op, short id) {
+             CPSetFieldText(op.noCheque, sizeof op.noCheque, CPString(std::to_string(id * 100).c_str()));
+         },
+         [](std::vector<unsigned char>& record, short id) {
+             Chequier book;
+             book.first = id * 100;
+             book.number = 25;
+             record.assign(reinterpret_cast<unsigned char*>(&book),
+                           reinterpret_cast<unsigned char*>(&book + 1));
+         }},
         {2905, [](VUVCompte& c) -> CPResourceSet* { return c.GetModes(); },
          [](Operation& op, short id) { op.mode = id; }},
         {2906, [](VUVCompte& c) -> CPResourceSet* { return c.GetOpAutomatiques(); },
@@ -553,6 +574,7 @@ TEST_F(CompteDisplays, OneLineChosenListsItsOperationsBelowAndTheSplitIsKeptInTh
             std::vector<unsigned char> record(set.GetDefaultBufferSize());
             if (!record.empty()) set.GetDefaultResource(0, record.data());
             ids[n] = set.GetUniqueID();
+            if (c.fill) c.fill(record, ids[n]);
             const std::string name = std::string(n ? "Zeta " : "Alpha ") + std::to_string(c.display);
             set.AddResource(ids[n], CPString(name.c_str()), record.data(), uint32_t(record.size()), nullptr);
         }
@@ -653,6 +675,194 @@ TEST_F(CompteDisplays, AListWithoutLowerPaneWritesTheDefaultLayout) {
     ASSERT_TRUE(courant->GetModuleDisplayPrefs()->ReadResource(settings, &kept, sizeof kept));
     EXPECT_EQ(kept.mode, 1);
     EXPECT_EQ(int32_t(kept.options), -1);
+}
+
+namespace {
+
+// A record's bytes.
+template <class Record> std::vector<unsigned char> Bytes(const Record& r) {
+    const auto* at = reinterpret_cast<const unsigned char*>(&r);
+    return std::vector<unsigned char>(at, at + sizeof r);
+}
+
+// A drawing environment that keeps the colours it is given.
+class ColourRecorder : public CPQuickDrawGraphicEnv {
+public:
+    ColourRecorder(PlatformGrafPort* port, Rect frame) : CPQuickDrawGraphicEnv(port, frame) {}
+    void SetForeColor(const RGBColor& c) override {
+        colours.push_back(c);
+        CPQuickDrawGraphicEnv::SetForeColor(c);
+    }
+    std::vector<RGBColor> colours;
+};
+
+} // namespace
+
+// The automatic operations, predefined operations and predefined split lines draw a line
+// in the group's colour of its category; a line without category, or whose category has
+// no colour of the group, keeps the list's colour.
+TEST_F(CompteDisplays, TheOperationTemplatesTakeTheirCategorysColour) {
+    VUVUserColorsSet& colours = *Group().GetColors();
+    ASSERT_TRUE(colours.ResourceExists(3));
+    RGBColor three{};
+    Group().GetColor(3, &three, nullptr);
+    CPResourceSet& categories = *courant->GetCategories();
+    const auto category = [&](const char* name, short colour) {
+        Categorie record;
+        record.colorID = colour;
+        const short id = categories.GetUniqueID();
+        categories.AddResource(id, CPString(name), &record, sizeof record, nullptr);
+        return id;
+    };
+    const short coloured = category("Loisirs", 3), beyond = category("Divers", 40);
+    const struct {
+        short display;
+        CPResourceSet* (*set)(VUVCompte&);
+        // A record of that category.
+        std::vector<unsigned char> (*record)(short);
+    } cases[] = {
+        {2906, [](VUVCompte& c) -> CPResourceSet* { return c.GetOpAutomatiques(); },
+         [](short cat) {
+             OperationAuto r;
+             r.categorie = cat;
+             return Bytes(r);
+         }},
+        {2907, [](VUVCompte& c) -> CPResourceSet* { return c.GetOpPredefinies(); },
+         [](short cat) {
+             OpPredefinie r;
+             r.categorie = cat;
+             return Bytes(r);
+         }},
+        {2908, [](VUVCompte& c) -> CPResourceSet* { return c.GetSousOpPredefinies(); },
+         [](short cat) {
+             SousOpPredefinie r;
+             r.categorie = cat;
+             return Bytes(r);
+         }},
+    };
+    PlatformGrafPort port;
+    port.bounds = port.clip = Rect{0, 0, 20, 20};
+    PlatformImage image(20, 20);
+    PlatformAttachPortImage(&port, image);
+    PlatformGrafPort* previous = PlatformGetPort();
+    PlatformSetPort(&port);
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        CPResourceSet& set = *c.set(*courant);
+        // "A" in colour 3, "B" without category, "C" in a colour the group has not.
+        short ids[3] = {};
+        const short cats[3] = {coloured, 0, beyond};
+        for (int n = 0; n < 3; ++n) {
+            std::vector<unsigned char> record = c.record(cats[n]);
+            ids[n] = set.GetUniqueID();
+            const char name[2] = {char('A' + n), 0};
+            set.AddResource(ids[n], CPString(name), record.data(), uint32_t(record.size()), nullptr);
+        }
+        w.SelectDisplay(c.display, false);
+        auto* display = dynamic_cast<VUVMainWindowCompteListeDisplay*>(w.GetDisplay());
+        ASSERT_NE(display, nullptr);
+        for (int n = 0; n < 3; ++n) {
+            unsigned long position = 0;
+            for (unsigned long p = 1; p <= display->GetNbOfShownLines(); ++p)
+                if (display->DataIndexToDataRef(display->ListToDataIndex(p)) == ids[n]) position = p;
+            ASSERT_NE(position, 0u) << n;
+            ColourRecorder env(&port, port.bounds);
+            display->SetLineStyle(env, position);
+            if (n == 0) {
+                ASSERT_EQ(env.colours.size(), 1u);
+                EXPECT_EQ(env.colours[0].red, three.red);
+                EXPECT_EQ(env.colours[0].green, three.green);
+                EXPECT_EQ(env.colours[0].blue, three.blue);
+            } else {
+                EXPECT_TRUE(env.colours.empty()) << n;
+            }
+        }
+    }
+    w.SelectDisplay(2001, false);
+    PlatformSetPort(previous);
+    PlatformDetachPortImage(&port);
+}
+
+// Every list display has, at the right end of its column titles, the corner button that
+// chooses the columns: Tab reaches it, a screen reader reads it as a button, Space opens
+// its menu and Return there hides the first column. While a list shows, the help menu
+// offers help on the lists, and gives its usual items back when the list goes.
+TEST_F(CompteDisplays, TheListsCornerChoosesItsColumnsFromTheKeyboardAndHelpTalksOfLists) {
+    std::deque<PlatformEvent> input;
+    backend->SetInputSource([&input](uint32_t) {
+        if (input.empty()) return false;
+        PlatformEventPump::Shared().Post(input.front());
+        input.pop_front();
+        return true;
+    });
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    CPMenuBar bar;
+    int32_t help = 0;
+    const auto firstHelpItem = [&] {
+        Str255 name = {};
+        uint32_t command = 0;
+        if (!bar.GetMenuByID(2, &help) || !bar.GetMenuItemName(help, 1, name) ||
+            !bar.GetMenuItem(help, 1, &command, nullptr, nullptr))
+            return std::string("?");
+        return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<char*>(name + 1), name[0])) + " " +
+               std::to_string(command);
+    };
+    const std::string usual = firstHelpItem();
+    for (short id : {2904, 2907}) {
+        SCOPED_TRACE(id);
+        w.SelectDisplay(id, false);
+        auto* display = dynamic_cast<VUVMainWindowCompteListeDisplay*>(w.GetDisplay());
+        ASSERT_NE(display, nullptr);
+        CPDataViewerDisplayView* corner = display->GetDisplayView();
+        ASSERT_NE(corner, nullptr);
+        CPDataViewerListView& list = *display->GetList();
+        // Over the list's titles, at their right end.
+        short left = 0, top = 0, listLeft = 0, listTop = 0;
+        corner->GetPosition(&left, &top);
+        list.GetPosition(&listLeft, &listTop);
+        EXPECT_EQ(top, listTop);
+        EXPECT_EQ(left + corner->GetWidth(), listLeft + list.GetWidth());
+        EXPECT_EQ(corner->GetHeight(), list.GetHeaderHeight());
+        PlatformView* view = corner->GetCocoaView();
+        ASSERT_NE(view, nullptr);
+        const PlatformAccessibleInfo info = view->AccessibleInfo();
+        EXPECT_EQ(info.name, "Affichage de la liste");
+        EXPECT_EQ(info.role, PlatformAccessibleRole::PushButton);
+        EXPECT_TRUE(info.focusable);
+        // Tab from the lines reaches it.
+        PlatformWindow& window = *w.GetWindow()->GetCocoaWindow();
+        ASSERT_TRUE(window.MakeFirstResponder(list.GetListController()->tableView()));
+        bool reached = false;
+        for (int step = 0; step < 12 && !reached; ++step)
+            reached = window.SelectNextKeyView() && window.FirstResponder() == view;
+        EXPECT_TRUE(reached);
+        // Space opens the menu on the first column's item; Return takes it.
+        CPListHeader& header = *display->GetListHeader();
+        short first = 0;
+        for (short k = 1; k <= header.GetNbOfColumns() && !first; ++k) {
+            short column = 0;
+            bool visible = false;
+            unsigned char title[256] = {0};
+            header.GetColumn(k, &column, &visible, title);
+            if (column > 0 && title[0]) first = k;
+        }
+        ASSERT_NE(first, 0);
+        const bool shown = header.ColumnIsVisible(first);
+        PlatformEvent enter;
+        enter.kind = PlatformEventKind::KeyDown;
+        enter.ch = U'\r';
+        input = {enter};
+        Key(&window, U' ');
+        EXPECT_NE(header.ColumnIsVisible(first), shown);
+        // Help on the lists, first in the help menu.
+        EXPECT_EQ(firstHelpItem(), "Aide sur les listes 100");
+        EXPECT_EQ(StateOf(100), (State{true, true, false}));
+    }
+    w.SelectDisplay(2001, false);
+    EXPECT_EQ(firstHelpItem(), usual);
 }
 
 // The keyboard in the operations list: Tab goes from the lines through the strip's

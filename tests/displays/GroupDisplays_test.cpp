@@ -7,6 +7,8 @@
 #include "core/CPException.h"
 #include "core/CocoaStrings.h"
 #include "core/CPResourceSet.h"
+#include "cocoa/CocoaListViewController.h"
+#include "displays/group/VUVMainWindowGroupeColorsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
@@ -20,6 +22,7 @@
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVUserDetail.h"
+#include "platform/ColourPicker.h"
 #include "platform/MacRoman.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/event/PlatformEvent.h"
@@ -29,6 +32,7 @@
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPPane.h"
+#include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -640,8 +644,44 @@ TEST_F(GroupDisplays, ThePaymentModesReadByName) {
     }
     EXPECT_EQ(buttons, (std::vector<std::string>{"Ajouter un nouveau mode de paiement", "Supprimer un mode de paiement",
                                                  "Modifier un mode de paiement", "Trier par ordre alphabétique",
-                                                 "Présentation d'origine"}));
+                                                 "Présentation d'origine", "Affichage de la liste"}));
     EXPECT_EQ(tables, (std::vector<std::string>{"Modes de paiement du groupe Famille"}));
+}
+
+// The group's colours under "Paramètres du groupe": the 32 colours named for a screen
+// reader under the default-columns button alone, no list menu but help on the lists;
+// Return on a line asks its colour, which the group keeps.
+TEST_F(GroupDisplays, TheColoursAreAskedFromTheirList) {
+    ProbeWindow& w = Open();
+    w.SelectDisplay(1908, false);
+    ASSERT_EQ(w.GetSelectedDisplayItem(), 1908);
+    auto* display = dynamic_cast<VUVMainWindowGroupeColorsDisplay*>(w.GetDisplay());
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetNbOfShownLines(), 32u);
+    EXPECT_EQ(display->GetList()->GetAccessibleName(), "Couleurs du groupe Famille");
+    ASSERT_EQ(display->GetStrip()->GetItems().size(), 1u);
+    EXPECT_NE(display->GetDisplayView(), nullptr);
+    CPMenuBar bar;
+    int32_t menu = 0;
+    EXPECT_FALSE(bar.GetMenuByID(9200, &menu));
+    ASSERT_TRUE(bar.GetMenuByID(2, &menu));
+    uint32_t command = 0;
+    ASSERT_TRUE(bar.GetMenuItem(menu, 1, &command, nullptr, nullptr));
+    EXPECT_EQ(command, 100u);
+
+    PlatformScriptedColourPicker picker;
+    PlatformColourPicker* previous = PlatformSetColourPicker(&picker);
+    picker.answers = {PlatformRGBColor{0x1212, 0x3434, 0x5656}};
+    display->GetList()->SetSelection({4});
+    const short colour = short(display->DataIndexToDataRef(display->ListToDataIndex(5)) - 1);
+    PlatformWindow& window = *w.GetWindow()->GetCocoaWindow();
+    ASSERT_TRUE(window.MakeFirstResponder(display->GetList()->GetListController()->tableView()));
+    Key(&window, U'\r');
+    EXPECT_EQ(picker.asked.size(), 1u);
+    PlatformRGBColor kept{};
+    Group().GetColor(colour, &kept, nullptr);
+    EXPECT_EQ(kept, (PlatformRGBColor{0x1212, 0x3434, 0x5656}));
+    PlatformSetColourPicker(previous);
 }
 
 // The update command shows the rate update in the display area: its web view is where the

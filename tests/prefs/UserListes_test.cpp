@@ -1,7 +1,8 @@
 // The group's lists: a payment mode copied, renamed and deleted in three accounts (one
-// closed), a rename that fails in one account leaving them all as they were; the
+// closed, in memory and on disk), a rename that fails in one account leaving them all as they were; the
 // colours' columns and the colour chosen with the picker.
 #include "prefs/VUVUserListes.h"
+#include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
 #include "core/CPQuestions.h"
@@ -368,3 +369,79 @@ TEST(ColourText, ReadsAndWritesSixHexDigits) {
 }
 
 } // namespace
+
+namespace {
+
+class UserListesOnDisk : public ContainerFixture {
+protected:
+    void SetUp() override {
+        ContainerFixture::SetUp();
+        ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+        group = VUVGetUserPreferences();
+        carte = AddMode(*group->GetModes(), "Carte");
+        // Courant and Epargne open, Livret closed on disk; each with the mode, used by
+        // an operation.
+        for (const char* name : {"Courant", "Epargne", "Livret"}) {
+            VUVUserCompteServices* made = nullptr;
+            ASSERT_TRUE(app->CreateCompte(dir.Spec(name), &made));
+            auto& compte = dynamic_cast<VUVCompte&>(*made);
+            Operation op;
+            op.mode = AddMode(*compte.GetModes(), "Carte");
+            int32_t id = 0;
+            compte.AddOperation(op, &id, false);
+            group->AddCompte(dir.Spec(name));
+            if (std::string(name) == "Livret") delete &compte;
+        }
+        files = {dir.Spec("Courant"), dir.Spec("Epargne"), dir.Spec("Livret")};
+    }
+    static short AddMode(CPResourceSet& set, const char* name) {
+        Mode mode;
+        const short id = set.GetUniqueID();
+        set.AddResource(id, Pascal(name), &mode, sizeof mode, nullptr);
+        return id;
+    }
+    // The account's operation's mode, and whether it holds a mode of that name; an
+    // account that was closed is read from its file and closed again.
+    std::pair<std::string, bool> Read(const char* name, const char* mode) {
+        VUVUserCompteServices* open = nullptr;
+        const bool wasOpen = group->GetCompte(dir.Spec(name), &open, false);
+        if (!wasOpen && !app->OpenCompte(dir.Spec(name), &open, false, false)) return {"?", false};
+        auto& compte = dynamic_cast<VUVCompte&>(*open);
+        Operation op;
+        int32_t id = 0;
+        Str255 text = {};
+        if (compte.GetFirstOperation(op, id)) compte.GetModes()->GetResourceName(op.mode, text);
+        const std::pair<std::string, bool> read{Text(text), compte.GetModes()->ResourceExists(Pascal(mode))};
+        if (!wasOpen) delete &compte;
+        return read;
+    }
+
+    VUVUserPreferences* group = nullptr;
+    short carte = 0;
+    std::vector<FSSpec> files;
+};
+
+} // namespace
+
+// With a closed account on disk: a new mode copied, the mode renamed and the new one
+// deleted reach the file, whose operation keeps its mode under the new name.
+TEST_F(UserListesOnDisk, ModeChangesReachAClosedAccountsFile) {
+    VUVUserCompteServices* open = nullptr;
+    ASSERT_FALSE(group->GetCompte(dir.Spec("Livret"), &open, false));
+    VUVUserModesListe list(*app, *group);
+    const short cheque = AddMode(*group->GetModes(), "Cheque");
+    CPArray_T<short> refs;
+    refs.AddItem(cheque);
+    list.DoCopyToComptes(refs, {CPString(Pascal("Cheque"))}, files, true, false);
+    ui.textAnswers = {std::string("CB")};
+    ui.yesNoAnswers = {true};
+    ASSERT_TRUE(list.RenameLine(carte));
+    for (const char* name : {"Courant", "Epargne", "Livret"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Read(name, "Cheque"), (std::pair<std::string, bool>{"CB", true}));
+        EXPECT_FALSE(Read(name, "Carte").second);
+    }
+    list.DoDeleteFromComptes({CPString(Pascal("Cheque"))});
+    for (const char* name : {"Courant", "Epargne", "Livret"})
+        EXPECT_EQ(Read(name, "Cheque"), (std::pair<std::string, bool>{"CB", false})) << name;
+}

@@ -53,6 +53,8 @@ std::optional<PlatformImage> Screenshot(unsigned long xid, const std::string& pa
 
 int Show(PlatformDesktopModule& desktop, const std::vector<std::string>& names) {
     const std::unique_ptr<PlatformDesktopPresenter> backend = desktop.NewPresenter(true);
+    // Colours are asked in the desktop's chooser, as the program asks them.
+    PlatformDesktopColourPicker colours(desktop);
     std::vector<std::unique_ptr<ScriptScene>> scenes;
     for (const std::string& name : names) {
         auto it = SceneRegistry().find(name);
