@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -76,9 +77,9 @@ unsigned char* ExPad(unsigned char* text, int width, bool right, unsigned char p
 }
 
 unsigned char* ExDecimal(long value, unsigned char* out) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%ld", value);
-    return ExSet(out, buffer);
+    const auto written = std::to_chars(reinterpret_cast<char*>(out + 1), reinterpret_cast<char*>(out + 256), value);
+    out[0] = uint8_t(written.ptr - reinterpret_cast<char*>(out + 1));
+    return out;
 }
 
 // ---- Dates
@@ -134,45 +135,82 @@ unsigned char* ExDecimalDigits(double amount, unsigned char* out) {
     return out;
 }
 
-// ---- The text of an entry, cleaned once.
+// ---- The text of an entry, cleaned once, each text made the first time a layout asks
+// for it: no layout writes them all, and an entry's fields lie far apart in memory.
 
-struct ExEntry {
-    // The user's columns read the entry through its properties: they need none of its texts.
-    ExEntry(const CPComptaEcriture& e, bool texts) : e(e) {
-        if (!texts) return;
-        ExTake(e.journal, sizeof e.journal, journal);
-        ExTake(e.compte.numero, sizeof e.compte.numero, numero);
-        ExTake(e.compte.intitule, sizeof e.compte.intitule, intitule);
-        ExTake(e.libelle, sizeof e.libelle, libelle);
-        ExTake(e.noPiece, sizeof e.noPiece, piece);
-        ExTake(e.devise, sizeof e.devise, devise);
-        ExDecimal(e.mouvement, mouvement);
-        CPDateToStr(e.date, shortDate);
-        date = ExDateParts(e.date);
+class ExEntry {
+public:
+    explicit ExEntry(const CPComptaEcriture& e) : e(e) {}
+
+    const unsigned char* Journal() const { return Taken(kJournal, e.journal, sizeof e.journal, mJournal); }
+    const unsigned char* Numero() const { return Taken(kNumero, e.compte.numero, sizeof e.compte.numero, mNumero); }
+    const unsigned char* Intitule() const {
+        return Taken(kIntitule, e.compte.intitule, sizeof e.compte.intitule, mIntitule);
+    }
+    const unsigned char* Libelle() const { return Taken(kLibelle, e.libelle, sizeof e.libelle, mLibelle); }
+    const unsigned char* Piece() const { return Taken(kPiece, e.noPiece, sizeof e.noPiece, mPiece); }
+    const unsigned char* Devise() const { return Taken(kDevise, e.devise, sizeof e.devise, mDevise); }
+    const unsigned char* Mouvement() const {
+        if (Make(kMouvement)) ExDecimal(e.mouvement, mMouvement);
+        return mMouvement;
+    }
+    const unsigned char* ShortDate() const {
+        if (Make(kShortDate)) CPDateToStr(e.date, mShortDate);
+        return mShortDate;
+    }
+    const ExDate& Date() const {
+        if (Make(kDate)) mDate = ExDateParts(e.date);
+        return mDate;
     }
 
     // The entry counts as in euros: the euro sign or E alone, or EUR or XEU.
     bool InEuros() const {
+        const unsigned char* devise = Devise();
         if (devise[0] == 1) return devise[1] == kExMacEuroSign || devise[1] == 'E';
         return devise[0] == 3 && (std::memcmp(devise + 1, "EUR", 3) == 0 || std::memcmp(devise + 1, "XEU", 3) == 0);
     }
     // The piece, " - " and the label, kept to 31 characters.
     unsigned char* PieceAndLabel(unsigned char* out) const {
-        CPStrCopy(piece, out);
+        CPStrCopy(Piece(), out);
         ExCut(out, 31);
         if (out[0] != 0) ExAppend(out, reinterpret_cast<const unsigned char*>("\003 - "));
-        ExAppend(out, libelle);
+        ExAppend(out, Libelle());
         return ExCut(out, 31);
     }
     // The account number with '0' characters after it up to 8, cut to 8.
     unsigned char* Numero8(unsigned char* out) const {
-        CPStrCopy(numero, out);
+        CPStrCopy(Numero(), out);
         return ExPad(out, 8, false, '0');
     }
 
     const CPComptaEcriture& e;
-    Str255 journal, numero, intitule, libelle, piece, devise, mouvement, shortDate;
-    ExDate date;
+
+private:
+    enum : uint16_t {
+        kJournal = 1 << 0,
+        kNumero = 1 << 1,
+        kIntitule = 1 << 2,
+        kLibelle = 1 << 3,
+        kPiece = 1 << 4,
+        kDevise = 1 << 5,
+        kMouvement = 1 << 6,
+        kShortDate = 1 << 7,
+        kDate = 1 << 8,
+    };
+    // Whether the text is still to be made (it counts as made from now on).
+    bool Make(uint16_t text) const {
+        if (mMade & text) return false;
+        mMade = uint16_t(mMade | text);
+        return true;
+    }
+    const unsigned char* Taken(uint16_t text, const unsigned char* field, size_t size, unsigned char* out) const {
+        if (Make(text)) ExTake(field, size, out);
+        return out;
+    }
+
+    mutable uint16_t mMade = 0;
+    mutable Str255 mJournal, mNumero, mIntitule, mLibelle, mPiece, mDevise, mMouvement, mShortDate;
+    mutable ExDate mDate;
 };
 
 // ---- The line writer: fields of a delimited stream or raw fixed-width text.
@@ -188,34 +226,47 @@ struct ExLayout {
 
 // The bytes of one call (a header or an entry, over one or more lines), gathered so
 // that the stream takes them in one write: a file stream would otherwise see a write
-// for each field. Only appended to.
+// for each field. Only appended to; kept on the stack, as an entry of any layout
+// fits (a call that wrote more would reach the stream in more than one write).
 class ExBytes : public CPStream {
 public:
+    explicit ExBytes(CPStream& target) : mTarget(&target) {}
+
     void SetMarker(int32_t, CPStreamFrom) override {}
-    int32_t GetMarker() override { return int32_t(mBytes.size()); }
+    int32_t GetMarker() override { return int32_t(mUsed); }
     void SetLength(int32_t) override {}
-    int32_t GetLength() override { return int32_t(mBytes.size()); }
+    int32_t GetLength() override { return int32_t(mUsed); }
     void WriteData(const void* buffer, int32_t* count) override {
-        if (*count > 0) mBytes.append(static_cast<const char*>(buffer), size_t(*count));
+        const auto* from = static_cast<const char*>(buffer);
+        for (size_t left = *count > 0 ? size_t(*count) : 0; left > 0;) {
+            if (mUsed == sizeof mBytes) Commit();
+            const size_t n = std::min(left, sizeof mBytes - mUsed);
+            std::memcpy(mBytes + mUsed, from, n);
+            mUsed += n;
+            from += n;
+            left -= n;
+        }
     }
     void ReadData(void*, int32_t* count) override { *count = 0; }
     using CPStream::ReadData;
     using CPStream::WriteData;
 
     // Everything gathered, written at the target's marker.
-    void WriteTo(CPStream& target) {
-        if (!mBytes.empty()) target.WriteData(mBytes.data(), int32_t(mBytes.size()));
-        mBytes.clear();
+    void Commit() {
+        if (mUsed > 0) mTarget->WriteData(mBytes, int32_t(mUsed));
+        mUsed = 0;
     }
 
 private:
-    std::string mBytes;
+    CPStream* mTarget;
+    size_t mUsed = 0;
+    char mBytes[8192];
 };
 
 class ExLine {
 public:
     ExLine(CPStream& stream, const ExLayout& layout)
-        : mStream(stream), mLayout(layout), mTab(mBytes, layout.crOnly),
+        : mLayout(layout), mBytes(stream), mTab(mBytes, layout.crOnly),
           mDelimited(mBytes, layout.separator, layout.quote) {}
 
     // One field: the text cut to width and padded (width 0: as it is). The separator of
@@ -253,7 +304,7 @@ public:
         Flush(true);
     }
     // What the lines so far hold, into the stream.
-    void Commit() { mBytes.WriteTo(mStream); }
+    void Commit() { mBytes.Commit(); }
 
 private:
     void Flush(bool endOfRecord) {
@@ -265,12 +316,11 @@ private:
             mDelimited.WriteField(mPending, endOfRecord);
     }
 
-    CPStream& mStream;
     const ExLayout& mLayout;
     ExBytes mBytes;
     CPTabCrStream mTab;
     CPCSVStream mDelimited;
-    Str255 mPending = {};
+    Str255 mPending; // read only while mHasPending
     bool mHasPending = false;
 };
 
@@ -278,36 +328,36 @@ private:
 
 void ExWrite1(const ExEntry& t, ExLine& line, const CPImExStructure*) {
     Str255 s;
-    line.Add(t.shortDate);
-    line.Add(t.numero);
-    line.Add(ExCut(CPStrCopy(t.intitule, s), 32));
+    line.Add(t.ShortDate());
+    line.Add(t.Numero());
+    line.Add(ExCut(CPStrCopy(t.Intitule(), s), 32));
     line.Add(ExSystemAmount(t.e.debit, s));
     line.Add(ExSystemAmount(t.e.credit, s));
-    line.Add(ExCut(CPStrCopy(t.libelle, s), 32));
-    line.Add(t.journal);
+    line.Add(ExCut(CPStrCopy(t.Libelle(), s), 32));
+    line.Add(t.Journal());
     line.Empty(2);
-    line.Add(t.piece);
+    line.Add(t.Piece());
     line.Empty(3);
     line.End();
 }
 
 void ExWrite2(const ExEntry& t, ExLine& line, const CPImExStructure*) {
     Str255 s;
-    CPStrCopy(t.mouvement, s);
+    CPStrCopy(t.Mouvement(), s);
     if (s[0] > 5) CPStrDelete(s, 1, short(s[0] - 5));
     line.Add(s, 5, true);
-    line.Add(t.journal, 2);
-    line.Add(t.date.year, 4);
-    line.Add(t.date.month, 2);
-    line.Add(t.date.day, 2);
+    line.Add(t.Journal(), 2);
+    line.Add(t.Date().year, 4);
+    line.Add(t.Date().month, 2);
+    line.Add(t.Date().day, 2);
     line.Blanks(8);
-    line.Add(t.piece, 12);
-    line.Add(t.numero, 11);
-    line.Add(ExDOS(CPStrCopy(t.libelle, s)), 25);
+    line.Add(t.Piece(), 12);
+    line.Add(t.Numero(), 11);
+    line.Add(ExDOS(CPStrCopy(t.Libelle(), s)), 25);
     line.Add(ExDecimalDigits(t.e.debit + t.e.credit, s), 13, true);
     line.Add(ExIsZero(t.e.credit) ? "D" : "C");
     line.Blanks(18);
-    line.Add(ExDOS(CPStrCopy(t.intitule, s)), 34);
+    line.Add(ExDOS(CPStrCopy(t.Intitule(), s)), 34);
     line.Add(t.InEuros() ? "N" : "O");
     line.End();
 }
@@ -325,13 +375,13 @@ unsigned char* ExQuoted(const unsigned char* text, unsigned char* out) {
 
 void ExWrite3(const ExEntry& t, ExLine& line, const CPImExStructure*) {
     Str255 s, q;
-    line.Add(t.mouvement);
-    line.Add(ExJoin(s, {t.date.day, t.date.month, t.date.year}));
-    line.Add(t.journal);
-    line.Add(t.numero);
+    line.Add(t.Mouvement());
+    line.Add(ExJoin(s, {t.Date().day, t.Date().month, t.Date().year}));
+    line.Add(t.Journal());
+    line.Add(t.Numero());
     line.Add("");
-    line.Add(ExQuoted(ExCut(ExWindows(CPStrCopy(t.libelle, s)), 38), q), 0, false, kExBlank, true);
-    line.Add(ExQuoted(ExCut(CPStrCopy(t.piece, s), 8), q), 0, false, kExBlank, true);
+    line.Add(ExQuoted(ExCut(ExWindows(CPStrCopy(t.Libelle(), s)), 38), q), 0, false, kExBlank, true);
+    line.Add(ExQuoted(ExCut(CPStrCopy(t.Piece(), s), 8), q), 0, false, kExBlank, true);
     line.Add(CPComptaPointAmountText(t.e.debit + t.e.credit, s));
     line.Add(ExIsZero(t.e.debit) ? "C" : "D");
     line.Empty(3);
@@ -349,20 +399,20 @@ void ExSideAmount(ExLine& line, bool side, double amount) {
 
 void ExWrite4(const ExEntry& t, ExLine& line, const CPImExStructure*) {
     Str255 s;
-    const unsigned char first = t.numero[0] ? t.numero[1] : 0;
+    const unsigned char first = t.Numero()[0] ? t.Numero()[1] : 0;
     line.Add(first == '6' ? "d " : first == '7' ? "c " : "dc");
     line.Blanks(1);
-    line.Add(t.journal, 3);
+    line.Add(t.Journal(), 3);
     line.Blanks(1);
-    line.Add(ExJoin(s, {t.date.day, kExSlash, t.date.month, kExSlash, t.date.year2}), 8);
+    line.Add(ExJoin(s, {t.Date().day, kExSlash, t.Date().month, kExSlash, t.Date().year2}), 8);
     line.Blanks(1);
-    line.Add(t.numero, 9);
+    line.Add(t.Numero(), 9);
     line.Blanks(1);
-    line.Add(t.intitule, 24);
+    line.Add(t.Intitule(), 24);
     line.Blanks(1);
     line.Add(ExWindows(t.PieceAndLabel(s)), 25);
     line.Blanks(1);
-    line.Add(t.mouvement, 5);
+    line.Add(t.Mouvement(), 5);
     line.Blanks(4);
     ExSideAmount(line, !ExIsZero(t.e.debit), t.e.debit + t.e.credit);
     line.Blanks(1);
@@ -372,38 +422,38 @@ void ExWrite4(const ExEntry& t, ExLine& line, const CPImExStructure*) {
 
 void ExWrite5(const ExEntry& t, ExLine& line, const CPImExStructure*) {
     Str255 s;
-    line.Add(ExJoin(s, {t.date.day, t.date.month, t.date.year}));
-    line.Add(t.journal);
-    line.Add(t.numero);
+    line.Add(ExJoin(s, {t.Date().day, t.Date().month, t.Date().year}));
+    line.Add(t.Journal());
+    line.Add(t.Numero());
     line.Add("");
     line.Add(ExIsZero(t.e.credit) ? "D" : "C");
     line.Add(ExSystemAmount(t.e.debit + t.e.credit, s));
-    line.Add(ExWindows(CPStrCopy(t.libelle, s)));
+    line.Add(ExWindows(CPStrCopy(t.Libelle(), s)));
     line.End();
 }
 
-// The amount in system form, or an empty field for 0.
-void ExAmountOrEmpty(ExLine& line, double amount) {
-    Str255 s;
-    if (ExIsZero(amount))
-        line.Add("");
-    else
-        line.Add(ExSystemAmount(amount, s));
+// The amount in system form, or empty for 0.
+unsigned char* ExAmountOrEmpty(double amount, unsigned char* out) {
+    out[0] = 0;
+    return ExIsZero(amount) ? out : ExSystemAmount(amount, out);
 }
 
 void ExWrite6(const ExEntry& t, ExLine& line, const CPImExStructure*) {
-    Str255 s;
-    line.Add(t.journal);
-    line.Add(t.shortDate);
-    line.Add(t.numero);
+    Str255 s, debit, credit;
+    // Each amount goes out twice: its text is made once.
+    ExAmountOrEmpty(t.e.debit, debit);
+    ExAmountOrEmpty(t.e.credit, credit);
+    line.Add(t.Journal());
+    line.Add(t.ShortDate());
+    line.Add(t.Numero());
     line.Empty(2);
-    ExAmountOrEmpty(line, t.e.debit);
-    ExAmountOrEmpty(line, t.e.credit);
+    line.Add(debit);
+    line.Add(credit);
     line.Add(t.InEuros() ? "EUR" : "FRF");
-    ExAmountOrEmpty(line, t.e.debit);
-    ExAmountOrEmpty(line, t.e.credit);
-    line.Add(t.piece);
-    line.Add(ExWindows(CPStrCopy(t.libelle, s)));
+    line.Add(debit);
+    line.Add(credit);
+    line.Add(t.Piece());
+    line.Add(ExWindows(CPStrCopy(t.Libelle(), s)));
     line.Empty(5);
     line.End();
 }
@@ -419,12 +469,12 @@ void ExWrite7(const ExEntry& t, ExLine& line, const CPImExStructure*) {
         line.End();
     };
     oneC("#ECG");
-    one(t.journal);
-    one(t.shortDate);
-    one(t.piece);
-    one(t.numero);
+    one(t.Journal());
+    one(t.ShortDate());
+    one(t.Piece());
+    one(t.Numero());
     oneC("");
-    one(t.libelle);
+    one(t.Libelle());
     oneC("");
     oneC("0");
     one(ExSystemAmount(t.e.debit + t.e.credit, s));
@@ -438,15 +488,15 @@ void ExWrite7(const ExEntry& t, ExLine& line, const CPImExStructure*) {
 
 void ExWrite8(const ExEntry& t, ExLine& line, const CPImExStructure*) {
     Str255 s, label;
-    ExPad(ExDOS(CPStrCopy(t.libelle, label)), 30, false, kExBlank);
+    ExPad(ExDOS(CPStrCopy(t.Libelle(), label)), 30, false, kExBlank);
     line.Add("M");
     line.Add(t.Numero8(s));
-    if (t.journal[0] <= 2)
-        line.Add(t.journal, 2);
+    if (t.Journal()[0] <= 2)
+        line.Add(t.Journal(), 2);
     else
         line.Blanks(2);
     line.Add("000");
-    line.Add(ExJoin(s, {t.date.day, t.date.month, t.date.year2}), 6);
+    line.Add(ExJoin(s, {t.Date().day, t.Date().month, t.Date().year2}), 6);
     line.Blanks(1);
     line.Add(label, 20);
     line.Add(ExIsZero(t.e.credit) ? "D" : "C");
@@ -455,15 +505,15 @@ void ExWrite8(const ExEntry& t, ExLine& line, const CPImExStructure*) {
     line.Blanks(8);
     line.Add("000000");
     line.Blanks(5);
-    line.Add(t.piece, 5);
+    line.Add(t.Piece(), 5);
     line.Blanks(20);
-    line.Add(t.piece, 8);
-    line.Add(t.devise, 3);
-    line.Add(t.journal, 3);
+    line.Add(t.Piece(), 8);
+    line.Add(t.Devise(), 3);
+    line.Add(t.Journal(), 3);
     line.Blanks(3);
     line.Add(label, 30);
     line.Blanks(2);
-    line.Add(t.piece, 8);
+    line.Add(t.Piece(), 8);
     line.Blanks(25);
     line.End();
 }
@@ -472,10 +522,10 @@ void ExWrite9(const ExEntry& t, ExLine& line, const CPImExStructure*) {
     Str255 s;
     line.Add("E");
     line.Blanks(1);
-    line.Add(t.date.year2, 2);
-    line.Add(t.date.month, 2);
-    line.Add(t.journal, 3);
-    line.Add(t.date.day, 2);
+    line.Add(t.Date().year2, 2);
+    line.Add(t.Date().month, 2);
+    line.Add(t.Journal(), 3);
+    line.Add(t.Date().day, 2);
     line.Blanks(1);
     line.Add(t.Numero8(s));
     line.Blanks(11);
@@ -487,26 +537,26 @@ void ExWrite9(const ExEntry& t, ExLine& line, const CPImExStructure*) {
 
 void ExWrite10(const ExEntry& t, ExLine& line, const CPImExStructure*) {
     Str255 s;
-    line.Add(t.shortDate);
-    line.Add(t.journal);
-    line.Add(t.numero);
-    line.Add(t.piece);
-    line.Add(ExCut(CPStrCopy(t.libelle, s), 40));
+    line.Add(t.ShortDate());
+    line.Add(t.Journal());
+    line.Add(t.Numero());
+    line.Add(t.Piece());
+    line.Add(ExCut(CPStrCopy(t.Libelle(), s), 40));
     line.Add(ExSystemAmount(t.e.debit, s));
     line.Add(ExSystemAmount(t.e.credit, s));
-    const unsigned char currency[2] = {1, t.devise[0] ? t.devise[1] : uint8_t('E')};
+    const unsigned char currency[2] = {1, t.Devise()[0] ? t.Devise()[1] : uint8_t('E')};
     line.Add(currency);
     line.End();
 }
 
 void ExWrite11(const ExEntry& t, ExLine& line, const CPImExStructure*) {
     Str255 s;
-    line.Add(t.journal, 2);
-    line.Add(t.numero, 7);
+    line.Add(t.Journal(), 2);
+    line.Add(t.Numero(), 7);
     line.Blanks(6);
     line.Add(ExWindows(t.PieceAndLabel(s)), 16);
-    line.Add(ExWindows(CPStrCopy(t.intitule, s)), 16);
-    line.Add(ExJoin(s, {t.date.day, kExSlash, t.date.month, kExSlash, t.date.year}), 10);
+    line.Add(ExWindows(CPStrCopy(t.Intitule(), s)), 16);
+    line.Add(ExJoin(s, {t.Date().day, kExSlash, t.Date().month, kExSlash, t.Date().year}), 10);
     for (const double amount : {t.e.debit, t.e.credit}) {
         s[0] = 0;
         if (!ExIsZero(amount)) CPComptaPointAmountText(amount, s);
@@ -523,21 +573,16 @@ void ExWriteColumns(const ExEntry& t, ExLine& line, const CPImExStructure* colum
     const std::vector<CPImExStructure::Column>& over = columns->GetColumnsOver(table);
     for (const CPImExStructure::Column& column : over) {
         Str255 s;
-        if (column.property != 0) {
-            // A text is taken as it is stored, the others in their text form.
-            uint32_t code = 0, type = 0;
-            int32_t offset = 0, size = 0;
-            table.GetPropertyInfos(column.property, code, type, offset, size);
-            if (type == kCPPStrProperty) {
-                table.GetProperty(&t.e, column.property, static_cast<void*>(s));
-            } else {
-                CPString field;
-                table.GetProperty(&t.e, column.property, field);
-                CPStrCopy(field, s);
-            }
-        } else {
+        if (column.property == 0) {
             s[0] = uint8_t(column.name.size());
             std::memcpy(s + 1, column.name.data(), column.name.size());
+        } else if (column.type == kCPPStrProperty) {
+            // A text is taken as it is stored, the others in their text form.
+            table.GetProperty(&t.e, column.property, static_cast<void*>(s));
+        } else {
+            CPString field;
+            table.GetProperty(&t.e, column.property, field);
+            CPStrCopy(field, s);
         }
         CPComptaCleanText(s);
         line.Add(windows ? ExWindows(s) : s);
@@ -804,7 +849,7 @@ void CPComptaExportEcrituresWriteEcriture(const CPComptaEcriture& ecriture, CPEx
                                           CPStream& stream, const CPImExStructure* columns) {
     const ExFormat* f = ExFind(format);
     if (!f || !f->entry || (f->needsColumns && !columns)) return;
-    const ExEntry texts(ecriture, !f->needsColumns);
+    const ExEntry texts(ecriture);
     ExLine line(stream, f->layout);
     f->entry(texts, line, columns);
     line.Commit();

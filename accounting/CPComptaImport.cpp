@@ -316,25 +316,24 @@ void ImTell(const CPComptaImportReport& report, short code, const unsigned char*
 bool ImReadColumns(CPStream& stream, void* record, const CPDataStructure& table, const CPImExStructure& columns,
                    const CPComptaImportReport& report) {
     CPTabCrStream fields(stream, true);
+    // Each column's property is found once for the whole file, not for each line.
+    const std::vector<CPImExStructure::Column>& over = columns.GetColumnsOver(table);
     ImField f;
     for (int16_t k = 1;; ++k) {
         f = ImRead(fields);
         if (f.tooLong) return false;
         ImTrim(f.text);
-        Str255 name = {};
-        bool used = false;
-        columns.GetRubrique(k, name, used);
-        int16_t index = 0;
-        if (name[0] != 0 && used && table.FindPropertyIndex(name, index)) {
+        const CPImExStructure::Column* column = size_t(k) <= over.size() ? &over[size_t(k - 1)] : nullptr;
+        if (column && column->property != 0 && column->used) {
             try {
                 CPString text(f.text);
-                table.SetProperty(record, index, text);
+                table.SetProperty(record, column->property, text);
             } catch (const CPException& error) {
                 ImTell(report, error.GetError(), error.GetErrorStr());
             } catch (...) {
                 CPString message(kCPErrorStrings, 7);
                 CPStrInsertVar(message, 1, f.text);
-                CPStrInsertVar(message, 2, name);
+                CPStrInsertVar(message, 2, CPString(column->name.c_str()));
                 ImTell(report, 0, message);
             }
         }
@@ -556,21 +555,8 @@ void CPComptaExportPlanWriteCompte(const CPComptaCompte& compte, CPPlanComptable
     case 6: {
         if (!columns) break;
         static const CPComptaCompteStructure table;
-        const int16_t count = columns->GetNbOfRubriques();
         CPTabCrStream fields(stream, true);
-        for (int16_t c = 1; c <= count; ++c) {
-            Str255 name = {};
-            bool used = false;
-            columns->GetRubrique(c, name, used);
-            CPString field;
-            int16_t index = 0;
-            if (name[0] != 0 && table.FindPropertyIndex(name, index))
-                table.GetProperty(&compte, index, field);
-            else
-                field = name;
-            Str255 s;
-            fields.WriteField(CPComptaCleanText(CPStrCopy(field, s)), c == count);
-        }
+        CPWriteColumns(table, &compte, *columns, fields, 0, true);
         break;
     }
     default: break;

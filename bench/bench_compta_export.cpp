@@ -9,6 +9,12 @@
 // (about 300) to 162 to 259 ms (about 190), since each column's name and property are
 // found once per export. What bounds them now is reading the entries themselves: each
 // spreads its fields over 1,144 bytes, so most columns miss the cache.
+// Then, old and new binaries in turn (three to four runs each, load 20 to 75), CPU
+// medians: each layout makes only the texts it writes, an entry's bytes gather on the
+// stack, fixed-point and date texts skip printf and the heap. Layout 6 from 127 to 210
+// ms to 82 to 101; 14 from 137 to 213 to 107 to 136; 15 from 155 to 227 to 128 to 155;
+// layouts 1 to 11 now 48 to 98 ms. The column import from 386 to 248 ms, each column's
+// property found once per file.
 #include "accounting/CPComptaExport.h"
 #include "accounting/CPComptaImport.h"
 #include "core/CPImExStructure.h"
@@ -101,5 +107,24 @@ void BM_ReadTabLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadTabLayout)->Unit(benchmark::kMillisecond);
+
+// The user's columns read back: each column's property found once per file (before,
+// once per field of every line, each search reading the properties' names).
+void BM_ReadColumnsLayout(benchmark::State& state) {
+    static const CPComptaEcritureStructure table;
+    const CPImExStructure columns(&table, std::vector<int16_t>{1, 3, 4, 6, 7, 5, 2, 10}, false);
+    CPHandleStream written;
+    for (const CPComptaEcriture& e : Entries())
+        CPComptaExportEcrituresWriteEcriture(e, 14, written, &columns);
+    for (auto _ : state) {
+        written.SetMarker(0, kCPFromStart);
+        std::vector<CPComptaEcriture> read;
+        CPString message;
+        if (!CPComptaImportEcritures(kCPImportComptaColumns, written, &columns, read, message))
+            state.SkipWithError("refused");
+        benchmark::DoNotOptimize(read.size());
+    }
+}
+BENCHMARK(BM_ReadColumnsLayout)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/CPCharset.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -67,7 +68,7 @@ void Reverse(unsigned char* p, size_t n) {
 
 void DecimalText(int32_t v, CPString& text) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d", int(v));
+    *std::to_chars(buffer, buffer + sizeof buffer - 1, v).ptr = '\0';
     text = CPString(buffer);
 }
 

@@ -92,8 +92,13 @@ const std::vector<CPImExStructure::Column>& CPImExStructure::GetColumnsOver(cons
         GetRubrique(c, name, used);
         Column& column = mOver[size_t(c - 1)];
         column.name.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+        column.used = used;
         int16_t index = 0;
-        if (name[0] != 0 && table.FindPropertyIndex(name, index)) column.property = index;
+        if (name[0] == 0 || !table.FindPropertyIndex(name, index)) continue;
+        column.property = index;
+        uint32_t code = 0;
+        int32_t offset = 0, size = 0;
+        table.GetPropertyInfos(index, code, column.type, offset, size);
     }
     mOverTable = &table;
     mOverType = &typeid(table);

@@ -38,10 +38,12 @@ public:
     virtual bool GetRubrique(const unsigned char* name, int16_t* column, bool* used) const;
 
     // What writing a record needs of a column over a table: the property of that name
-    // (0: none) and the name itself.
+    // (0: none), its type, the name itself and whether the column is in use.
     struct Column {
         int16_t property = 0;
+        uint32_t type = 0;
         std::string name;
+        bool used = false;
     };
     // Every column over the table, read through GetRubrique and the table's names the
     // first time they are asked for that table, then kept: an export asks for them for

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <charconv>
 #include <cstdio>
 
 PlatformIntlSettings PlatformIntlSettings::French() {
@@ -32,19 +33,24 @@ void PlatformResetIntl() {
     Current() = PlatformIntlSettings::French();
 }
 
+namespace {
+// printf's "%0*d": at least width characters, zeros after the sign.
+std::string DateDigits(int value, int width) {
+    char buffer[16];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    std::string text(buffer, end);
+    if (int(text.size()) < width) text.insert(value < 0 ? 1 : 0, size_t(width) - text.size(), '0');
+    return text;
+}
+}  // namespace
+
 std::string PlatformShortDateString(uint32_t seconds) {
     const auto& s = PlatformIntl();
     PlatformDateTime f;
     PlatformSecondsToDate(seconds, f);
-    char day[8], month[8], year[8];
-    const char* two = s.shortDateLeadingZeros ? "%02d" : "%d";
-    std::snprintf(day, sizeof day, two, f.day);
-    std::snprintf(month, sizeof month, two, f.month);
-    if (s.shortDateCentury)
-        std::snprintf(year, sizeof year, "%d", f.year);
-    else
-        std::snprintf(year, sizeof year, "%02d", f.year % 100);
-    const std::string d = day, m = month, y = year;
+    const int two = s.shortDateLeadingZeros ? 2 : 1;
+    const std::string d = DateDigits(f.day, two), m = DateDigits(f.month, two),
+                      y = s.shortDateCentury ? DateDigits(f.year, 1) : DateDigits(f.year % 100, 2);
     const std::string sep(1, s.dateSep);
     switch (s.dateOrder) {
     case 0: return m + sep + d + sep + y;

@@ -11,6 +11,10 @@ namespace {
 // many decimals runs past 500 characters.
 std::string Chars(double value, std::chars_format format, int precision) {
     if (precision < 0) precision = 6; // printf's reading of a negative precision
+    // Most texts fit a small buffer: only the text itself is then kept.
+    char small[64];
+    const auto fits = std::to_chars(small, small + sizeof small, value, format, precision);
+    if (fits.ec == std::errc()) return std::string(small, fits.ptr);
     std::string text(size_t(precision) + 340, '\0');
     for (;;) {
         const auto r = std::to_chars(text.data(), text.data() + text.size(), value, format, precision);

@@ -795,16 +795,37 @@ bool CPImExPrintDialog::Process() {
 // ---------------------------------------------------------------------------------
 // CPImExDlgStructure
 
-CPImExDlgStructure::CPImExDlgStructure(CPImExDialog* dialog) : CPImExStructure(nullptr, {}, true), mDialog(dialog) {}
+CPImExDlgStructure::CPImExDlgStructure(CPImExDialog* dialog) : CPImExStructure(nullptr, {}, true), mDialog(dialog) {
+    if (!mDialog) return;
+    mExportColumnNames = mDialog->ExportColumnNames();
+    const short count = std::max<short>(mDialog->GetNbOfRubriques(), 0);
+    mChosen.resize(size_t(count));
+    for (short c = 1; c <= count; ++c) {
+        Str255 name = {};
+        bool used = false;
+        mDialog->GetRubrique(c, name, &used);
+        Chosen& chosen = mChosen[size_t(c - 1)];
+        chosen.name.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+        chosen.used = used;
+    }
+}
 
-int16_t CPImExDlgStructure::GetNbOfRubriques() const { return mDialog ? mDialog->GetNbOfRubriques() : 0; }
+int16_t CPImExDlgStructure::GetNbOfRubriques() const { return int16_t(mChosen.size()); }
 
-bool CPImExDlgStructure::ExportColumnNames() const { return mDialog && mDialog->ExportColumnNames(); }
+bool CPImExDlgStructure::ExportColumnNames() const { return mExportColumnNames; }
 
 unsigned char* CPImExDlgStructure::GetRubrique(int16_t column, unsigned char* name, bool& used) const {
     name[0] = 0;
     used = false;
-    if (mDialog) mDialog->GetRubrique(column, name, &used);
+    if (column < 1 || size_t(column) > mChosen.size()) {
+        // Outside the columns the dialog answers as it does (a choice dialog calls them used).
+        if (mDialog) mDialog->GetRubrique(column, name, &used);
+        return name;
+    }
+    const Chosen& chosen = mChosen[size_t(column - 1)];
+    name[0] = uint8_t(chosen.name.size());
+    std::memcpy(name + 1, chosen.name.data(), chosen.name.size());
+    used = chosen.used;
     return name;
 }
 

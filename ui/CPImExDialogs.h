@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPFormattedStream;
 class CPPrintFormat;
@@ -222,8 +223,10 @@ private:
     CPPrintFormat& mFormat;
 };
 
-// The columns a dialog holds, as readers and writers see a column list. The dialog
-// must outlive it.
+// The columns a dialog holds once it has run, as readers and writers see a column
+// list. The columns are read from the dialog when this is made: an import asks for
+// them on every line. The dialog must outlive it (a column is looked up by name
+// through the dialog).
 class CPImExDlgStructure : public CPImExStructure {
 public:
     explicit CPImExDlgStructure(CPImExDialog* dialog);
@@ -234,7 +237,13 @@ public:
     using CPImExStructure::GetRubrique;
 
 private:
+    struct Chosen {
+        std::string name;
+        bool used = false;
+    };
     CPImExDialog* mDialog;
+    std::vector<Chosen> mChosen;
+    bool mExportColumnNames = false;
 };
 
 class CPDataStructure;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -305,6 +306,24 @@ TEST(ComptaExport, DelimitedLayoutsReadBackThroughAnOutsideCsvReader) {
         CPComptaExportEcrituresWriteHeader(format, stream, &columns);
         for (const CPComptaEcriture& e : entries)
             CPComptaExportEcrituresWriteEcriture(e, format, stream, &columns);
+        std::ofstream(folder.Path("layout-" + std::to_string(format) + ".txt"), std::ios::binary) << Bytes(stream);
+    }
+    // The receipts-and-expenses layouts, one line each with the same label and piece (no
+    // category or third-party account: layout 12 writes the bank line alone).
+    for (CPExportComptaFormat format : {12, 13}) {
+        CPHandleStream stream;
+        CPComptaExportEcrituresWriteHeader(format, stream, nullptr);
+        for (const CPComptaEcriture& e : entries) {
+            CPComptaDepenseRecette l;
+            l.mouvement = e.mouvement;
+            l.date = e.date;
+            std::memcpy(l.libelle, e.libelle, sizeof l.libelle);
+            std::memcpy(l.noPiece, e.noPiece, sizeof l.noPiece);
+            l.montant = e.debit - e.credit;
+            PUT(l.mode, "Ch\x8F" "que");
+            PUT(l.compteBanque.numero, "512");
+            CPComptaExportEcrituresWriteEcriture(l, format, stream, nullptr);
+        }
         std::ofstream(folder.Path("layout-" + std::to_string(format) + ".txt"), std::ios::binary) << Bytes(stream);
     }
     const std::string reader = std::string(KAMBRIO_SOURCE_DIR) + "/tests/accounting/readers/delimited_reader.py";

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -297,6 +301,26 @@ TEST(ComptaPlan, EachLayoutWritesWhatItsReaderReads) {
     const CPImExStructure noNames(&table, std::vector<int16_t>{1}, false);
     EXPECT_EQ(WrittenChart(6, {comptes[0]}, &noNames), "41100000\r");
     EXPECT_EQ(WrittenChart(6, {comptes[0]}, nullptr), "");
+}
+
+// Chart layout 4 against its golden file, which tests/accounting/fixed_width_check.py
+// reads column by column: the number filled with zeros to 8, the label in the DOS
+// character set cut to 24.
+TEST(ComptaPlan, LayoutFourWritesItsGoldenText) {
+    const std::string written =
+        WrittenChart(4,
+                     {CPComptaCompte(Pascal("411"), Pascal("Clients")),
+                      CPComptaCompte(Pascal("4010000001"), Pascal("Cr\x8E" "anciers et fournisseurs divers"))},
+                     nullptr);
+    const std::string golden = std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/accounting/plan-4.txt";
+    std::ifstream in(golden, std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (written != expected || std::getenv("KAMBRIO_UPDATE_GOLDENS")) {
+        const std::string out = std::string(KAMBRIO_BINARY_DIR) + "/golden-output/accounting";
+        std::filesystem::create_directories(out);
+        std::ofstream(out + "/plan-4.txt", std::ios::binary) << written;
+    }
+    EXPECT_EQ(written, expected);
 }
 
 TEST(ComptaPlan, ReadersRefuseWhatDoesNotFit) {

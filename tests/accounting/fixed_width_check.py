@@ -1,11 +1,12 @@
-"""Reads the golden files of the fixed-width entry layouts (2, 4, 8, 9) and of the
-one-field-per-line layout 7 column by column, from the layouts' column tables, and
+"""Reads the golden files of the fixed-width entry layouts (2, 4, 8, 9), of the
+one-field-per-line layout 7 and of chart layout 4 column by column, from the layouts' column tables, and
 checks each column against the two entries the export test writes: a purchase
 (movement 123456, 5 March 2004, journal ACH, piece F12, account 6011 "Achats",
 label "Achat", debit 12.30, EUR) and a client's payment (movement 7, 28 December
 2004, journal BQ, no piece, account 411 "Clients divers e-acute", a label with a
 quote, separators, a TAB and a CR, credit 0.50, FRF). Amounts in the system's form
-have the decimal comma of the program's French number settings."""
+have the decimal comma of the program's French number settings. The chart holds 411
+"Clients" and 4010000001 "Cre-acute-anciers et fournisseurs divers"."""
 import os
 import sys
 
@@ -95,6 +96,17 @@ def main():
                     "", e["libelle"], "", "0", e["system"], "0" if e["side"] == "D" else "1", "", "", "", "0", "0"]
         if got != expected:
             problems.append("layout 7: %r, expected %r" % (got, expected))
+    chart = [("411", "Clients"), ("4010000001", "Cr\u00e9anciers et fournisseurs divers")]
+    records4 = records("plan-4.txt", b"\r\n")
+    if len(records4) != len(chart):
+        problems.append("chart layout 4: %d records" % len(records4))
+    for record, (numero, intitule) in zip(records4, chart):
+        if len(record) != 35:
+            problems.append("chart layout 4: %d characters" % len(record))
+        check(problems, "chart 4", record, [
+            (1, 2, "ascii", "P "), (3, 8, "ascii", numero.ljust(8, "0")[:8]), (11, 1, "ascii", " "),
+            (12, 24, "cp850", intitule[:24].ljust(24)),
+        ], None)
     print("\n".join(problems) or "ok")
     return 1 if problems else 0
 

@@ -1,4 +1,5 @@
-"""Reads the delimited entry files that the accounting export test writes with
+"""Reads the delimited entry files that the accounting export test writes (entries,
+and receipts-and-expenses lines in layouts 12 and 13) with
 Python's csv module, in each layout's dialect and character set, and checks each
 record's field count and its text fields against the texts the entries were made of.
 
@@ -31,6 +32,8 @@ LAYOUTS = {
     6: (";", True, 0, 17, lambda l, p: {10: (p, MAC), 11: (l, WIN)}),
     10: ("\t", False, 1, 8, lambda l, p: {3: (p, MAC), 4: (l[:40], MAC)}),
     11: (";", False, 0, 8, lambda l, p: {3: (piece_and_label(p, l)[:16].replace(";", " ").ljust(16), WIN)}),
+    12: ("\t", False, 1, 15, lambda l, p: {3: (l, MAC), 5: (p, MAC)}),
+    13: ("\t", False, 0, 19, lambda l, p: {4: (l[:32], WIN), 14: (p[:12], MAC)}),
     14: ("\t", False, 1, 2, lambda l, p: {0: (l, MAC), 1: (p, MAC)}),
     15: ("\t", False, 1, 2, lambda l, p: {0: (l, WIN), 1: (p, WIN)}),
 }
