@@ -806,7 +806,8 @@ void CPSimpleDBFile::DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, 
                                bool local) {
     if (mIndexActive) {
         InsertEntry(CPSimpleDBFileIndexItem(info.dataID, info.type, refnum));
-        KnowInfo(info);
+        // A bulk add's descriptors are read from the file when asked for, not kept.
+        if (!FastAdd()) KnowInfo(info);
     }
     CPSimpleDBDataProvider::DataAdded(info, refnum, data, size, local);
 }

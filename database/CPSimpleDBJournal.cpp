@@ -793,12 +793,18 @@ void CPSimpleDBJournalStream::MergeInto(std::map<uint32_t, std::string>& pieces,
         base = before;
     } else {
         base = pieces.emplace(offset, std::string()).first;
-        if (follows) base->second.reserve(kMaxPiece);
+        // Room for the write that takes it past kMaxPiece, which is not copied again.
+        if (follows) base->second.reserve(kMaxPiece + kMaxPiece / 16);
     }
     std::string& piece = base->second;
     const uint32_t start = base->first;
-    if (uint64_t(start) + piece.size() < end) piece.resize(size_t(end - start));
-    std::memcpy(piece.data() + (offset - start), bytes, size);
+    if (uint64_t(start) + piece.size() == offset) {
+        // Bytes that follow the piece are added, not zeroed first and then copied over.
+        piece.append(bytes, size);
+    } else {
+        if (uint64_t(start) + piece.size() < end) piece.resize(size_t(end - start));
+        std::memcpy(piece.data() + (offset - start), bytes, size);
+    }
     // Pieces that start within the new bytes (or right after them) join the piece.
     for (auto next = std::next(base); next != pieces.end() && next->first <= end;) {
         const uint64_t nextEnd = uint64_t(next->first) + next->second.size();
@@ -849,10 +855,11 @@ void CPSimpleDBJournalStream::ReadFile(uint32_t offset, char* out, uint32_t size
             if (held != mPages.end()) end = std::min<uint64_t>(end, held->first);
             if (end <= page) throw CPException(kEofErr);
             const uint32_t length = uint32_t(end - page);
-            std::string bytes(length, '\0');
-            ReadAt(mFile, page, bytes.data(), length);
+            // Read into a buffer kept from one run to the next, then copied page by page.
+            if (mReadAhead.size() < length) mReadAhead.resize(length);
+            ReadAt(mFile, page, mReadAhead.data(), length);
             for (uint32_t from = 0; from < length; from += kPageSize)
-                mPages.emplace_hint(held, page + from, bytes.substr(from, std::min(kPageSize, length - from)));
+                mPages.emplace_hint(held, page + from, mReadAhead.substr(from, std::min(kPageSize, length - from)));
             it = mPages.find(page);
         }
         const uint32_t within = offset - page;

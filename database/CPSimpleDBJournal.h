@@ -164,6 +164,7 @@ private:
     // Pages read at once when one is missing.
     static constexpr uint32_t kReadAhead = 16;
     std::map<uint32_t, std::string> mPages;
+    std::string mReadAhead;
     // The page last read from (null once the pages change).
     const std::string* mHot = nullptr;
     uint32_t mHotPage = 0;
