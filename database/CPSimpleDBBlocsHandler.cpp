@@ -38,6 +38,10 @@ CPSimpleDBBlocsHandler::CPSimpleDBBlocsHandler(CPHandleStream& stream, uint32_t 
     : mStream(&stream), mBaseOffset(baseOffset) {}
 
 void CPSimpleDBBlocsHandler::SetStream(CPHandleStream& stream, uint32_t baseOffset) {
+    SetStream(static_cast<CPStream&>(stream), baseOffset);
+}
+
+void CPSimpleDBBlocsHandler::SetStream(CPStream& stream, uint32_t baseOffset) {
     mStream = &stream;
     mBaseOffset = baseOffset;
     ForgetFreeRuns();
@@ -177,12 +181,16 @@ void CPSimpleDBBlocsHandler::WriteWithRest(uint32_t refnum, uint32_t count, uint
         Fail(kCPSimpleDBBlockCountErr);
     header->size = size;
     header->checkSum = GetCheckSum(data, size);
-    // The record, its padding and the free run after it go in one write.
-    std::vector<uint8_t> bytes(size_t(room) * kCPSimpleDBBlockSize, 0);
+    // The record, its padding and the free run after it go in one write (made in a buffer
+    // kept from one record to the next).
+    std::vector<uint8_t>& bytes = mScratch;
+    bytes.assign(size_t(room) * kCPSimpleDBBlockSize, 0);
     PutHeader(bytes.data(), *header);
     if (size) std::memcpy(bytes.data() + kCPSimpleDBDataHeaderSize, data, size);
     if (room > count) PutHeader(bytes.data() + size_t(count) * kCPSimpleDBBlockSize, FreeRunHeader(room - count));
     WriteAt(Offset(refnum), bytes.data(), bytes.size());
+    // A large record's room is not kept.
+    if (bytes.capacity() > (1u << 20)) std::vector<uint8_t>().swap(bytes);
     NoteWritten(refnum, room);
     if (room > count) NoteFreeRun(refnum + count, room - count);
 }

@@ -9,6 +9,7 @@
 #include "database/CPSimpleDBFormat.h"
 
 #include <map>
+#include <vector>
 
 class CPStream;
 class CPHandleStream;
@@ -18,10 +19,8 @@ public:
     explicit CPSimpleDBBlocsHandler(uint32_t baseOffset = 0) : mBaseOffset(baseOffset) {}
     CPSimpleDBBlocsHandler(CPStream& stream, uint32_t baseOffset) : mStream(&stream), mBaseOffset(baseOffset) {}
     CPSimpleDBBlocsHandler(CPHandleStream& stream, uint32_t baseOffset);
-    void SetStream(CPStream& stream, uint32_t baseOffset) {
-        mStream = &stream;
-        mBaseOffset = baseOffset;
-    }
+    // The free runs known go, but an empty area is known to have none.
+    void SetStream(CPStream& stream, uint32_t baseOffset);
     void SetStream(CPHandleStream& stream, uint32_t baseOffset);
 
     // Block area.
@@ -106,4 +105,5 @@ private:
     // Free runs by refnum, with their block counts, when known.
     bool mRunsKnown = false;
     std::map<uint32_t, uint32_t> mRuns;
+    std::vector<uint8_t> mScratch;
 };

@@ -128,6 +128,7 @@ void CPSimpleDBFile::Close() {
     mOpen = false;
     mIndexActive = false;
     mFileIndex.clear();
+    mRemovedEntries = 0;
     mInfos.clear();
 }
 
@@ -510,14 +511,14 @@ void CPSimpleDBFile::GetData(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBData
 
 uint32_t CPSimpleDBFile::GetNbOfData(CPSimpleDBSession&) {
     SharedLock shared(*this);
-    if (mIndexActive) return uint32_t(mFileIndex.size());
+    if (mIndexActive) return uint32_t(mFileIndex.size() - mRemovedEntries);
     CPSimpleDBAccessLocker lock(*this);
     return mBlocks.GetNbOfData();
 }
 
 bool CPSimpleDBFile::IndexStep(size_t from, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) {
     for (size_t i = from; i < mFileIndex.size(); ++i) {
-        if (type != 0 && mFileIndex[i].type != type) continue;
+        if ((type != 0 && mFileIndex[i].type != type) || mFileIndex[i].refnum == 0) continue;
         mWalkHint = i;
         *refnum = mFileIndex[i].refnum;
         if (info) *info = EntryInfo(i);
@@ -527,6 +528,7 @@ bool CPSimpleDBFile::IndexStep(size_t from, uint32_t type, CPSimpleDBDataInfo* i
 }
 
 size_t CPSimpleDBFile::FindRefnum(uint32_t refnum) {
+    if (refnum == 0) return mFileIndex.size();
     if (mWalkHint < mFileIndex.size() && mFileIndex[mWalkHint].refnum == refnum) return mWalkHint;
     for (size_t i = 0; i < mFileIndex.size(); ++i)
         if (mFileIndex[i].refnum == refnum) return i;
@@ -560,7 +562,7 @@ bool CPSimpleDBFile::GetNthData(CPSimpleDBSession&, uint32_t n, uint32_t type, C
     }
     if (n == 0) return false;
     for (size_t i = 0; i < mFileIndex.size(); ++i) {
-        if (type != 0 && mFileIndex[i].type != type) continue;
+        if ((type != 0 && mFileIndex[i].type != type) || mFileIndex[i].refnum == 0) continue;
         if (--n == 0) {
             *refnum = mFileIndex[i].refnum;
             if (info) *info = EntryInfo(i);
@@ -577,6 +579,8 @@ std::vector<CPSimpleDBFileIndexItem>::iterator CPSimpleDBFile::FindEntry(CPSimpl
                                [](const CPSimpleDBFileIndexItem& item, CPSimpleDBDataID wanted) {
                                    return item.dataID < wanted;
                                });
+    // Entries removed keep their place and id: a live one of the id may follow them.
+    while (it != mFileIndex.end() && it->dataID == id && it->refnum == 0) ++it;
     return it != mFileIndex.end() && it->dataID == id ? it : mFileIndex.end();
 }
 
@@ -594,7 +598,28 @@ void CPSimpleDBFile::InsertEntry(const CPSimpleDBFileIndexItem& item) {
                                [](const CPSimpleDBFileIndexItem& a, const CPSimpleDBFileIndexItem& b) {
                                    return sFileIndexCompare(a, b) < 0;
                                });
+    // The place of a removed entry of the same id is taken again.
+    if (it != mFileIndex.begin() && std::prev(it)->dataID == item.dataID && std::prev(it)->refnum == 0) {
+        *std::prev(it) = item;
+        --mRemovedEntries;
+        return;
+    }
     mFileIndex.insert(it, item);
+}
+
+void CPSimpleDBFile::RemoveEntry(std::vector<CPSimpleDBFileIndexItem>::iterator entry) {
+    entry->refnum = 0;
+    ++mRemovedEntries;
+    // Packed when half the entries are removed ones: each removal then costs a constant
+    // share of the packing.
+    if (mRemovedEntries * 2 > mFileIndex.size()) SqueezeIndex();
+}
+
+void CPSimpleDBFile::SqueezeIndex() {
+    if (mRemovedEntries == 0) return;
+    std::erase_if(mFileIndex, [](const CPSimpleDBFileIndexItem& item) { return item.refnum == 0; });
+    mRemovedEntries = 0;
+    mWalkHint = 0;
 }
 
 bool CPSimpleDBFile::IDExists(CPSimpleDBSession& session, CPSimpleDBDataID id) {
@@ -781,7 +806,8 @@ void CPSimpleDBFile::DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, 
                                bool local) {
     if (mIndexActive) {
         InsertEntry(CPSimpleDBFileIndexItem(info.dataID, info.type, refnum));
-        KnowInfo(info);
+        // A bulk add's descriptors are read from the file when asked for, not kept.
+        if (!FastAdd()) KnowInfo(info);
     }
     CPSimpleDBDataProvider::DataAdded(info, refnum, data, size, local);
 }
@@ -805,7 +831,7 @@ void CPSimpleDBFile::DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum
         auto it = FindEntry(info.dataID);
         if (it != mFileIndex.end()) {
             mInfos.erase(info.dataID);
-            mFileIndex.erase(it);
+            RemoveEntry(it);
         }
     }
     CPSimpleDBDataProvider::DataDeleted(info, refnum, data, size, local);
@@ -854,6 +880,7 @@ void CPSimpleDBFile::SetupIndex() {
                 Fail(kCPSimpleDBFileIndexErr);
         }
         mFileIndex = std::move(items);
+        mRemovedEntries = 0;
         mInfos.clear();
         mIndexActive = true;
     } catch (const CPException&) {
@@ -864,6 +891,7 @@ void CPSimpleDBFile::SetupIndex() {
 void CPSimpleDBFile::BuildIndex() {
     mIndexActive = false;
     mFileIndex.clear();
+    mRemovedEntries = 0;
     mInfos.clear();
     mWalkHint = 0;
     // The walk reads every descriptor: each is kept with its entry.
@@ -895,6 +923,7 @@ void CPSimpleDBFile::SaveIndex() {
     CPSimpleDBHeader& h = mHeader->header;
     if (h.indexRefnum && h.indexEventID == h.eventID) return;
     Change change(*this);
+    SqueezeIndex();
     const uint32_t size = uint32_t(mFileIndex.size() * sizeof(CPSimpleDBFileIndexItem));
     uint32_t at = 0;
     CPSimpleDBDataHeader stored;

@@ -139,7 +139,10 @@ public:
     }
 
     // The entries of the index, for checks.
-    const std::vector<CPSimpleDBFileIndexItem>& GetFileIndex() const { return mFileIndex; }
+    const std::vector<CPSimpleDBFileIndexItem>& GetFileIndex() {
+        SqueezeIndex();
+        return mFileIndex;
+    }
 
 protected:
     // The block handler of the file's block area and the file's whole length, for a
@@ -167,6 +170,10 @@ private:
     size_t FindRefnum(uint32_t refnum);
     bool IndexStep(size_t from, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum);
     void InsertEntry(const CPSimpleDBFileIndexItem& item);
+    // An entry removed stays in place, its refnum 0, so that removing many does not move
+    // those after each time; the entries left are packed once the removed are as many.
+    void RemoveEntry(std::vector<CPSimpleDBFileIndexItem>::iterator entry);
+    void SqueezeIndex();
     // The descriptor of the index entry at a position, read from the file the first time.
     const CPSimpleDBDataInfo& EntryInfo(size_t at);
     // The descriptor of a record just written, as it reads back.
@@ -183,6 +190,8 @@ private:
     uint32_t mCurrentLock = 0;
     bool mIndexActive = false;
     std::vector<CPSimpleDBFileIndexItem> mFileIndex;
+    // Entries of mFileIndex removed but still in place (refnum 0).
+    size_t mRemovedEntries = 0;
     // The descriptors of the index's records by data id, once read or written: a walk over
     // one type reads no header the file already gave.
     std::unordered_map<CPSimpleDBDataID, CPSimpleDBDataInfo> mInfos;

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr uint32_t kJournalMagic = CPFourCC("KDBJ");
+// A length mark: the file's length before a change whose appended bytes go straight to the
+// file. Laid out as an entry without writes.
+constexpr uint32_t kMarkMagic = CPFourCC("KDBL");
 // Entries of version 1 start at the journal's beginning and were cut away at each
 // checkpoint; those of version 2 follow a head and carry its epoch.
 constexpr uint32_t kJournalVersion = 2;
@@ -26,6 +29,11 @@ constexpr uint32_t kLongRead = 1 << 16;
 constexpr size_t kMaxPiece = 1 << 18;
 // The journal's size at which the file is synced and the journal emptied.
 constexpr uint32_t kCheckpointSize = 1 << 20;
+// Bytes appended by one change from which they go straight to the file (the two syncs
+// more cost less than writing them twice).
+constexpr uint32_t kStraightAppend = 4 << 20;
+// Entries are written in pieces of at most this size gathered, longer writes on their own.
+constexpr size_t kEntryBuffer = 1 << 16;
 
 void Check(int16_t err) {
     if (err != kNoErr) throw CPException(err);
@@ -71,6 +79,47 @@ uint32_t HintEnd(const std::string& journal, uint32_t epoch) {
     const uint32_t end = Get32(journal, kHintAt + 4);
     return stored == check && end >= kHeadSize ? end : 0;
 }
+
+// PlatformHash64 over bytes given in parts: the same value as over them joined.
+class StreamHash {
+public:
+    explicit StreamHash(uint64_t seed) : mHash(0xCBF29CE484222325ULL ^ seed) {}
+    void Add(const char* bytes, size_t size) {
+        if (mTail) {
+            const size_t take = std::min(sizeof mBuffer - mTail, size);
+            std::memcpy(mBuffer + mTail, bytes, take);
+            mTail += take;
+            bytes += take;
+            size -= take;
+            if (mTail < sizeof mBuffer) return;
+            Word(mBuffer);
+            mTail = 0;
+        }
+        for (; size >= 8; bytes += 8, size -= 8) Word(reinterpret_cast<const unsigned char*>(bytes));
+        std::memcpy(mBuffer, bytes, size);
+        mTail = size;
+    }
+    uint64_t Final() const {
+        uint64_t h = mHash;
+        for (size_t i = 0; i < mTail; ++i) h = (h ^ mBuffer[i]) * kPrime;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        return h;
+    }
+
+private:
+    static constexpr uint64_t kPrime = 0x100000001B3ULL;
+    void Word(const unsigned char* bytes) {
+        uint64_t w = 0;
+        for (int k = 7; k >= 0; --k) w = (w << 8) | bytes[k];
+        mHash = (mHash ^ w) * kPrime;
+        mHash ^= mHash >> 29;
+    }
+    uint64_t mHash;
+    unsigned char mBuffer[8] = {};
+    size_t mTail = 0;
+};
 
 std::string Hint(uint32_t epoch, uint32_t end) {
     std::string out;
@@ -119,8 +168,19 @@ size_t CPSimpleDBJournalStream::PlayFrom(const std::string& journal, size_t from
     for (;;) {
         std::map<uint32_t, std::string> pieces;
         uint32_t low = 0, final = 0;
-        const size_t next = Parse(journal, at, version, epoch, &pieces, &low, &final);
+        bool mark = false;
+        const size_t next = Parse(journal, at, version, epoch, &pieces, &low, &final, &mark);
         if (!next) break;
+        // A length mark followed by an entry opened a change that was decided: its
+        // appended bytes were on disk before that entry. Last, it cuts them away.
+        if (mark) {
+            std::map<uint32_t, std::string> following;
+            uint32_t followingLow = 0, followingFinal = 0;
+            if (Parse(journal, next, version, epoch, &following, &followingLow, &followingFinal)) {
+                at = next;
+                continue;
+            }
+        }
         *any = true;
         at = next;
         if (mReadOnly) {
@@ -279,32 +339,52 @@ void CPSimpleDBJournalStream::Close() {
     mJournalEnd = 0;
 }
 
-std::string CPSimpleDBJournalStream::Entry(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength,
-                                           uint32_t finalLength) const {
-    // Sized once: a bulk change's entry is megabytes, which growing would copy again.
-    size_t size = 24 + 8;
-    for (const auto& piece : pieces) size += 8 + piece.second.size();
-    std::string out;
-    out.reserve(size);
-    Put32(out, kJournalMagic);
-    Put32(out, kJournalVersion);
-    Put32(out, mEpoch);
-    Put32(out, lowLength);
-    Put32(out, finalLength);
-    Put32(out, uint32_t(pieces.size()));
+void CPSimpleDBJournalStream::WriteEntry(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength,
+                                         uint32_t finalLength, bool mark) {
+    // Written as it is hashed, in gathered pieces: a bulk change's entry is megabytes,
+    // which are not copied into one more buffer.
+    StreamHash hash(kJournalMagic);
+    std::string gathered;
+    gathered.reserve(kEntryBuffer);
+    uint32_t at = mJournalEnd;
+    const auto flush = [&] {
+        if (gathered.empty()) return;
+        WriteAt(*mJournal, at, gathered.data(), uint32_t(gathered.size()));
+        at += uint32_t(gathered.size());
+        gathered.clear();
+    };
+    const auto put = [&](const char* bytes, size_t size) {
+        hash.Add(bytes, size);
+        if (size >= kEntryBuffer) {
+            flush();
+            WriteAt(*mJournal, at, bytes, uint32_t(size));
+            at += uint32_t(size);
+            return;
+        }
+        if (gathered.size() + size > kEntryBuffer) flush();
+        gathered.append(bytes, size);
+    };
+    const auto put32 = [&](uint32_t v) { put(reinterpret_cast<const char*>(&v), 4); };
+    put32(mark ? kMarkMagic : kJournalMagic);
+    put32(kJournalVersion);
+    put32(mEpoch);
+    put32(lowLength);
+    put32(finalLength);
+    put32(uint32_t(pieces.size()));
     for (const auto& [offset, bytes] : pieces) {
-        Put32(out, offset);
-        Put32(out, uint32_t(bytes.size()));
-        out += bytes;
+        put32(offset);
+        put32(uint32_t(bytes.size()));
+        put(bytes.data(), bytes.size());
     }
-    const uint64_t hash = PlatformHash64(kJournalMagic, out.data(), out.size());
-    out.append(reinterpret_cast<const char*>(&hash), 8);
-    return out;
+    const uint64_t check = hash.Final();
+    gathered.append(reinterpret_cast<const char*>(&check), 8);
+    flush();
+    mJournalEnd = at;
 }
 
 size_t CPSimpleDBJournalStream::Parse(const std::string& journal, size_t from, uint32_t version, uint32_t epoch,
                                       std::map<uint32_t, std::string>* pieces, uint32_t* lowLength,
-                                      uint32_t* finalLength) const {
+                                      uint32_t* finalLength, bool* mark) const {
     // Version 1 has no epoch word.
     const size_t fixed = version == 1 ? 20 : 24;
     if (from > journal.size() || journal.size() - from < fixed + 8) return 0;
@@ -315,7 +395,9 @@ size_t CPSimpleDBJournalStream::Parse(const std::string& journal, size_t from, u
         std::memcpy(&v, entry + at, 4);
         return v;
     };
-    if (get(0) != kJournalMagic || get(4) != version) return 0;
+    // Length marks come with version 2.
+    const bool isMark = version != 1 && get(0) == kMarkMagic;
+    if ((get(0) != kJournalMagic && !isMark) || get(4) != version) return 0;
     if (version != 1 && get(8) != epoch) return 0;
     const size_t lengths = fixed - 12;
     size_t at = fixed;
@@ -333,6 +415,8 @@ size_t CPSimpleDBJournalStream::Parse(const std::string& journal, size_t from, u
     uint64_t hash;
     std::memcpy(&hash, entry + at, 8);
     if (hash != PlatformHash64(kJournalMagic, entry, at)) return 0;
+    if (isMark && !found.empty()) return 0;
+    if (mark) *mark = isMark;
     *pieces = std::move(found);
     *lowLength = get(lengths);
     *finalLength = get(lengths + 4);
@@ -451,14 +535,18 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
         Abort();
         throw;
     }
+    if (sync && changed && AppendsStraight()) {
+        EndAppending();
+        return;
+    }
     const uint32_t entryAt = mJournalEnd;
     try {
         // The journal first: once the entry is whole, the change is decided.
         if (changed) {
-            const std::string entry =
-                mTracking ? Entry(mChange, mChangeLow, mLength) : Entry(mPending, mLowLength, mLength);
-            WriteAt(*mJournal, mJournalEnd, entry.data(), uint32_t(entry.size()));
-            mJournalEnd += uint32_t(entry.size());
+            if (mTracking)
+                WriteEntry(mChange, mChangeLow, mLength);
+            else
+                WriteEntry(mPending, mLowLength, mLength);
         }
         endTracking();
         // Not synced, the change is held back: the file takes no change before the
@@ -503,6 +591,98 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
         StartEpoch(mEpoch + 1, false);
     } else if (mShared) {
         WriteHint();
+    }
+}
+
+bool CPSimpleDBJournalStream::AppendsStraight() const {
+    // Alone on the file, one change all pending and nothing cut: the bytes past the file's
+    // end on disk are the appended ones.
+    if (mShared || mHeld || mTracking || mLowLength != mFileLength || mLength < mFileLength + kStraightAppend)
+        return false;
+    uint64_t appended = 0;
+    for (auto it = mPending.lower_bound(mFileLength); it != mPending.end(); ++it) appended += it->second.size();
+    return appended >= kStraightAppend;
+}
+
+void CPSimpleDBJournalStream::EndAppending() {
+    const uint32_t start = mFileLength;
+    const uint32_t final = mLength;
+    // The bytes at or past the start come out of the pending writes (a piece across the
+    // start is split), which keep those within the file.
+    std::map<uint32_t, std::string> appended;
+    for (auto it = mPending.begin(); it != mPending.end();) {
+        const uint64_t end = uint64_t(it->first) + it->second.size();
+        if (end <= start) {
+            ++it;
+        } else if (it->first < start) {
+            appended.emplace(start, it->second.substr(start - it->first));
+            it->second.resize(start - it->first);
+            ++it;
+        } else {
+            appended.insert(mPending.extract(it++));
+        }
+    }
+    const auto fail = [&](uint32_t journalEnd) {
+        // Nothing decided: the file goes back to its length (the mark, last in the
+        // journal, would cut it at the next opening), or the object stops.
+        try {
+            mFile.SetLength(int32_t(start));
+            mFileLength = start;
+        } catch (const CPException&) {
+            mBroken = true;
+        }
+        // An entry written whole but not synced must not decide the change later.
+        mJournalEnd = journalEnd;
+        try {
+            mJournal->SetLength(int32_t(mJournalEnd));
+        } catch (const CPException&) {
+        }
+        mPages.clear();
+        mHot = nullptr;
+        Abort();
+    };
+    try {
+        // The entries before (and the file they change) are made durable and a new
+        // epoch starts: nothing earlier is played again over the appended bytes, which
+        // no entry holds.
+        if (mJournalEnd > kHeadSize) {
+            Check(PlatformFlushFile(mFile.GetFileRef()));
+            StartEpoch(mEpoch + 1, false);
+        }
+        WriteEntry({}, start, start, true);
+        Check(PlatformFlushFileData(mJournal->GetFileRef()));
+    } catch (...) {
+        Abort();
+        throw;
+    }
+    const uint32_t markEnd = mJournalEnd;
+    try {
+        ForgetPages(start);
+        for (const auto& [offset, bytes] : appended) WriteAt(mFile, offset, bytes.data(), uint32_t(bytes.size()));
+        if (uint32_t(std::max(0, mFile.GetLength())) != final) mFile.SetLength(int32_t(final));
+        Check(PlatformFlushFileData(mFile.GetFileRef()));
+        mFileLength = final;
+        // The rest: nothing cut below the new end, which is on disk.
+        WriteEntry(mPending, final, final);
+        Check(PlatformFlushFileData(mJournal->GetFileRef()));
+    } catch (...) {
+        fail(markEnd);
+        throw;
+    }
+    try {
+        Apply(mPending, final, final);
+    } catch (...) {
+        mBroken = true;
+        mPages.clear();
+        mHot = nullptr;
+        throw;
+    }
+    mPending.clear();
+    mPendingBytes = 0;
+    mLowLength = mLength = mFileLength;
+    if (mJournalEnd >= kCheckpointSize) {
+        Check(PlatformFlushFile(mFile.GetFileRef()));
+        StartEpoch(mEpoch + 1, false);
     }
 }
 
@@ -613,12 +793,18 @@ void CPSimpleDBJournalStream::MergeInto(std::map<uint32_t, std::string>& pieces,
         base = before;
     } else {
         base = pieces.emplace(offset, std::string()).first;
-        if (follows) base->second.reserve(kMaxPiece);
+        // Room for the write that takes it past kMaxPiece, which is not copied again.
+        if (follows) base->second.reserve(kMaxPiece + kMaxPiece / 16);
     }
     std::string& piece = base->second;
     const uint32_t start = base->first;
-    if (uint64_t(start) + piece.size() < end) piece.resize(size_t(end - start));
-    std::memcpy(piece.data() + (offset - start), bytes, size);
+    if (uint64_t(start) + piece.size() == offset) {
+        // Bytes that follow the piece are added, not zeroed first and then copied over.
+        piece.append(bytes, size);
+    } else {
+        if (uint64_t(start) + piece.size() < end) piece.resize(size_t(end - start));
+        std::memcpy(piece.data() + (offset - start), bytes, size);
+    }
     // Pieces that start within the new bytes (or right after them) join the piece.
     for (auto next = std::next(base); next != pieces.end() && next->first <= end;) {
         const uint64_t nextEnd = uint64_t(next->first) + next->second.size();
@@ -669,10 +855,11 @@ void CPSimpleDBJournalStream::ReadFile(uint32_t offset, char* out, uint32_t size
             if (held != mPages.end()) end = std::min<uint64_t>(end, held->first);
             if (end <= page) throw CPException(kEofErr);
             const uint32_t length = uint32_t(end - page);
-            std::string bytes(length, '\0');
-            ReadAt(mFile, page, bytes.data(), length);
+            // Read into a buffer kept from one run to the next, then copied page by page.
+            if (mReadAhead.size() < length) mReadAhead.resize(length);
+            ReadAt(mFile, page, mReadAhead.data(), length);
             for (uint32_t from = 0; from < length; from += kPageSize)
-                mPages.emplace_hint(held, page + from, bytes.substr(from, std::min(kPageSize, length - from)));
+                mPages.emplace_hint(held, page + from, mReadAhead.substr(from, std::min(kPageSize, length - from)));
             it = mPages.find(page);
         }
         const uint32_t within = offset - page;

@@ -10,7 +10,11 @@
 // grown, and at each opening) a new epoch starts in the journal's head and the entries
 // begin again after it, over the old ones, which no longer count. A journal that keeps
 // its length is synced without touching the file system's own records (fdatasync), which
-// is what one durable change costs. Shared between processes, the journal carries every
+// is what one durable change costs. A change that appends much to a file not shared
+// writes the appended bytes straight to the file instead: a mark of the file's length goes
+// to the journal first, then the bytes to the file (synced), then an entry of the rest;
+// a mark that no entry follows is a change not decided, and the file is cut back to it.
+// Shared between processes, the journal carries every
 // holder's changes in turn; a hint after the head tells where the entries end, so that
 // the next holder writes after them and sees whether anyone changed the file.
 #pragma once
@@ -75,12 +79,19 @@ public:
     using CPStream::WriteData;
 
 private:
-    // The journal entry of those writes and lengths.
-    std::string Entry(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength, uint32_t finalLength) const;
+    // Writes the journal entry of those writes and lengths at mJournalEnd and moves it
+    // past; a length mark (mark) carries no writes.
+    void WriteEntry(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength, uint32_t finalLength,
+                    bool mark = false);
     // The entry at from in the journal, of that format version and epoch: the offset
-    // after it, or 0 when it is not sound.
+    // after it, or 0 when it is not sound; *mark tells a length mark.
     size_t Parse(const std::string& journal, size_t from, uint32_t version, uint32_t epoch,
-                 std::map<uint32_t, std::string>* pieces, uint32_t* lowLength, uint32_t* finalLength) const;
+                 std::map<uint32_t, std::string>* pieces, uint32_t* lowLength, uint32_t* finalLength,
+                 bool* mark = nullptr) const;
+    // The change (all of mPending, nothing held) appended enough to go straight to the file.
+    bool AppendsStraight() const;
+    // Ends that change so: its appended bytes straight to the file, the rest journaled.
+    void EndAppending();
     // The journal open for writing, made when missing.
     void OpenJournal();
     // A new epoch: every entry so far is in the file on disk.
@@ -153,6 +164,7 @@ private:
     // Pages read at once when one is missing.
     static constexpr uint32_t kReadAhead = 16;
     std::map<uint32_t, std::string> mPages;
+    std::string mReadAhead;
     // The page last read from (null once the pages change).
     const std::string* mHot = nullptr;
     uint32_t mHotPage = 0;

@@ -545,3 +545,73 @@ TEST(CPSimpleDBFile, TheDescriptorsKeptAreThoseTheFileHolds) {
     db.file->BuildIndex();
     sameAsTheFile("index built by walking the file");
 }
+
+// Records removed from the index in numbers (fewer than half of them, then more): lookups,
+// walks by type, counts and the nth record skip them; an id given again takes its place;
+// the saved index lists the records left.
+TEST(CPSimpleDBFile, RemovedIndexEntriesAreNeverAnswered) {
+    SimpleDB db;
+    db.Create();
+    std::map<uint32_t, uint32_t> types; // id -> type
+    {
+        CPSimpleDBFastAdd add(*db.session);
+        for (int n = 0; n < 300; ++n) {
+            const uint32_t type = n % 3 ? kTypeA : kTypeB;
+            CPSimpleDBDataInfo info(type, kCPSimpleDBBinaryFormat, 0);
+            const std::vector<uint8_t> bytes = SimpleDB::Bytes(20, uint8_t(n));
+            uint32_t refnum = 0;
+            add.AddData(&info, CPMacIntelEncoding(), bytes.data(), 20, &refnum);
+            types[info.dataID] = type;
+        }
+    }
+    const auto expectLeft = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<uint32_t> all, onlyB;
+        for (const auto& [id, type] : types) {
+            all.push_back(id);
+            if (type == kTypeB) onlyB.push_back(id);
+        }
+        EXPECT_EQ(db.session->GetNbOfData(), uint32_t(all.size()));
+        EXPECT_EQ(db.Ids(), all);
+        EXPECT_EQ(db.Ids(kTypeB), onlyB);
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        ASSERT_FALSE(onlyB.empty());
+        ASSERT_TRUE(db.file->GetNthData(*db.session, uint32_t(onlyB.size()), kTypeB, &info, &refnum));
+        EXPECT_EQ(info.dataID, onlyB.back());
+        EXPECT_FALSE(db.file->GetNthData(*db.session, uint32_t(onlyB.size() + 1), kTypeB, &info, &refnum));
+    };
+    std::vector<uint32_t> removed;
+    const auto remove = [&](size_t count) {
+        for (size_t n = 0; n < count; ++n) {
+            // Every other record from the middle, so that live entries sit between removed ones.
+            auto it = std::next(types.begin(), long(types.size() / 2 - std::min(types.size() / 2, n)));
+            CPSimpleDBDataInfo info;
+            uint32_t refnum = 0;
+            ASSERT_TRUE(db.session->GetDataRefnum(it->first, &info, &refnum));
+            db.session->DeleteData(refnum, info);
+            EXPECT_FALSE(db.file->IDExists(*db.session, it->first));
+            EXPECT_FALSE(db.session->GetDataRefnum(it->first, &info, &refnum));
+            removed.push_back(it->first);
+            types.erase(it);
+        }
+    };
+    remove(60);
+    expectLeft("fewer than half removed");
+    // An id removed, given again.
+    const uint32_t again = removed[7];
+    {
+        CPSimpleDBDataInfo info(kTypeB, kCPSimpleDBBinaryFormat, 0);
+        const std::vector<uint8_t> bytes = SimpleDB::Bytes(30, 7);
+        uint32_t refnum = 0;
+        db.session->AddData(&info, CPMacIntelEncoding(), bytes.data(), 30, &refnum, again);
+        types[again] = kTypeB;
+    }
+    EXPECT_EQ(db.Read(again), SimpleDB::Bytes(30, 7));
+    remove(150);
+    expectLeft("more than half removed");
+    db.Close();
+    db.Open();
+    EXPECT_EQ(db.file->GetHeaderAsFound().indexEventID, db.file->GetHeaderAsFound().eventID);
+    expectLeft("reopened with the saved index");
+}

@@ -72,4 +72,37 @@ TEST(CPSimpleDBFull, ADecidedChangeCutShortIsFinishedByTheNextOpening) {
     EXPECT_EQ(db.Read(20), SimpleDB::Bytes(2000, 19));
 }
 
+// Megabytes appended in one change go straight to the file: a disk that fills under them
+// refuses the change whole, and the file is cut back to what it held.
+TEST(CPSimpleDBFull, AppendedBytesTheDiskCannotTakeLeaveTheFileAsItWas) {
+    SimpleDB db;
+    db.Create();
+    db.Add(kTypeA, 100, 1);
+    db.Close();
+    const int result = InFullDisk(3 << 20, [&] {
+        db.Open();
+        const short code = ThrownCode([&] {
+            CPSimpleDBFastAdd add(*db.session, kCPSimpleDBFastAddOneChange);
+            for (int n = 0; n < 25000; ++n) {
+                CPSimpleDBDataInfo info(kTypeB, kCPSimpleDBBinaryFormat, 0);
+                const std::vector<uint8_t> bytes = SimpleDB::Bytes(200, uint8_t(n));
+                uint32_t refnum = 0;
+                add.AddData(&info, CPMacIntelEncoding(), bytes.data(), 200, &refnum);
+            }
+            add.Close();
+        });
+        if (code != kDskFulErr) return 1;
+        if (db.session->GetNbOfData() != 1) return 2;
+        if (db.folder.Read(db.name).size() > (1u << 20)) return 3;
+        if (ThrownCode([&] { db.Add(kTypeA, 50, 3); }) != kNothingThrown) return 4;
+        db.Close();
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    db.Open();
+    const std::vector<uint32_t> ids = db.Ids();
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(db.Read(ids.back()), SimpleDB::Bytes(50, 3));
+}
+
 } // namespace

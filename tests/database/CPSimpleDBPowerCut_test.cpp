@@ -283,6 +283,76 @@ TEST(CPSimpleDBPowerCut, APageWrittenBackInsideAFastAddLeavesTheFileSound) {
     EXPECT_EQ(bytes, model[big]);
 }
 
+// A fast add made as one change that appends megabytes writes them straight to the file
+// after a length mark in the journal, and journals only the rest. Once it returned, a
+// power cut keeps it, and so it does after later changes that the journal plays again
+// over it; stopped after the appended bytes but before the entry that decides the change,
+// the file opens as it was before.
+TEST(CPSimpleDBPowerCut, AppendedBytesWrittenStraightToTheFileAreWholeOrAbsent) {
+    MemoryFolder memory;
+    ASSERT_TRUE(memory.mounted);
+    const std::string name = "Compte.cpt";
+    Model model;
+    CPSimpleDBFile file(memory.Spec(name));
+    file.Create(kTestCreator, kTestFileType, "vuv_cpt1", 1, false);
+    CPSimpleDBSession session(file);
+    const auto add = [&](CPSimpleDBSession& to, uint32_t size, uint8_t fill, Model& into) {
+        const std::vector<uint8_t> bytes = SimpleDB::Bytes(size, fill);
+        CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+        uint32_t refnum = 0;
+        to.AddData(&info, CPMacIntelEncoding(), bytes.data(), size, &refnum);
+        into[info.dataID] = bytes;
+    };
+    for (int n = 0; n < 3; ++n) add(session, 300, uint8_t(n + 1), model);
+    TempFolder before;
+    memory.KillInto(before);
+    const Model modelBefore = model;
+    const auto bulk = [&](uint8_t fill) {
+        CPSimpleDBFastAdd fast(session, kCPSimpleDBFastAddOneChange);
+        for (int n = 0; n < 25000; ++n) {
+            const std::vector<uint8_t> bytes = SimpleDB::Bytes(200, uint8_t(fill + n));
+            CPSimpleDBDataInfo info(kTypeB, kCPSimpleDBBinaryFormat, 0);
+            uint32_t refnum = 0;
+            fast.AddData(&info, CPMacIntelEncoding(), bytes.data(), 200, &refnum);
+            model[info.dataID] = bytes;
+        }
+        fast.Close();
+    };
+    bulk(10);
+    ASSERT_TRUE(SurvivesPowerCut(memory, name, model));
+
+    // Stopped before the deciding entry: the file as it was, then the appended bytes; the
+    // journal up to the length mark.
+    TempFolder after, stopped;
+    memory.KillInto(after);
+    const std::string journal = after.Read("Compte.jnl");
+    const std::string mark("LBDK", 4);
+    const size_t at = journal.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(journal.find(mark, at + 1), std::string::npos);
+    const std::string data = after.Read(name), old = before.Read(name);
+    ASSERT_GT(data.size(), old.size() + (4u << 20));
+    stopped.Write(name, old + data.substr(old.size()));
+    stopped.Write("Compte.jnl", journal.substr(0, at + 32));
+    EXPECT_TRUE(OpensWith(stopped, name, modelBefore));
+
+    // Changes after it are played again over it; a second bulk starts a new epoch.
+    for (int n = 0; n < 3; ++n) {
+        auto it = std::next(model.begin(), long(n * 7));
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        ASSERT_TRUE(session.GetDataRefnum(it->first, &info, &refnum));
+        it->second = SimpleDB::Bytes(900, uint8_t(70 + n));
+        session.ModifyData(refnum, &info, CPMacIntelEncoding(), it->second.data(), 900, &refnum);
+        add(session, 500, uint8_t(80 + n), model);
+        ASSERT_TRUE(SurvivesPowerCut(memory, name, model));
+    }
+    bulk(20);
+    ASSERT_TRUE(SurvivesPowerCut(memory, name, model));
+    add(session, 500, 99, model);
+    EXPECT_TRUE(SurvivesPowerCut(memory, name, model));
+}
+
 // The event log kept, a stop in the middle of a fast add: as a killed process leaves the
 // files, and as a power cut does once the system has written the log's pages back (it may,
 // at any moment). Log entries past what the data file counts are changes that never
