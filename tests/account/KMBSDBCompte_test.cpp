@@ -894,7 +894,7 @@ TEST_F(KMBSDBTest, RandomDamageIsReadOrRefusedWithoutWriting) {
 
 // A child opens the shared account the parent holds open, adds an operation and leaves;
 // the parent takes the change from the log through its handlers and ends with the
-// same totals as the file.
+// child's totals and those of the file.
 TEST_F(KMBSDBTest, TwoProcessesSharingAnAccountSeeEachOthersOperations) {
     auto compte = Create(true);
     std::mt19937 random(8);
@@ -909,9 +909,12 @@ TEST_F(KMBSDBTest, TwoProcessesSharingAnAccountSeeEachOthersOperations) {
         }
     } counter(told);
     compte->AddListener(&counter, true);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        close(fds[0]);
         int code = 1;
         try {
             PlatformScriptedInteraction answers;
@@ -926,17 +929,31 @@ TEST_F(KMBSDBTest, TwoProcessesSharingAnAccountSeeEachOthersOperations) {
             int32_t id = 0;
             other->AddOperation(theirs, &id, false);
             other->SetLockDate(kNow - 1000 * 86400);
+            // The writer's own totals, for the other process to compare.
+            MontantSet totals;
+            other->GetTotauxValues(&totals);
+            if (write(fds[1], &totals, sizeof totals) != sizeof totals) _exit(3);
             delete other;
             code = 0;
         } catch (...) {
         }
         _exit(code);
     }
+    close(fds[1]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    MontantSet theirs;
+    ASSERT_EQ(read(fds[0], &theirs, sizeof theirs), ssize_t(sizeof theirs));
+    close(fds[0]);
     compte->UpdateSharedData();
     EXPECT_EQ(told, 1);
+    // Both documents hold the same totals.
+    MontantSet ours;
+    compte->GetTotauxValues(&ours);
+    EXPECT_NEAR(Val(ours.prevu), theirs.prevu, 1e-9);
+    EXPECT_NEAR(Val(ours.engage), theirs.engage, 1e-9);
+    EXPECT_NEAR(Val(ours.pointe), theirs.pointe, 1e-9);
     // The other process's information record is taken over, its lock date with it.
     EXPECT_EQ(Val(compte->GetLockDate()), kNow - 1000 * 86400);
     compte->RemoveListener(&counter);
