@@ -143,7 +143,12 @@ void ReadFields(Source& source, const Field (&fields)[N], const CPDataEncoding& 
             at[0] = uint8_t(value & 0xFF);
             break;
         }
-        default: source.Read(at, Width(field.kind));
+        // Fixed widths, so that each copy is a plain move.
+        case Kind::Long:
+        case Kind::Code: source.Read(at, 4); break;
+        case Kind::Short: source.Read(at, 2); break;
+        case Kind::Double: source.Read(at, 8); break;
+        case Kind::Bool: source.Read(at, 1); break;
         }
     }
 }
