@@ -214,6 +214,11 @@ std::unique_ptr<CPSimpleDBFullMemoryFile> KMBSDBCompte::CheckFile(bool useStream
     try {
         LoadCompteFile();
         ReadRecords(*checked, entries);
+        // Records of other kinds than the account's own are resources: a plain one would
+        // stop the record sets' opening once the file is open for writing.
+        for (uint32_t type : entries->plainTypes)
+            if (type != kKMBSDBCompteInfosType && type != kKMBSDBOperationType && type != kKMBSDBSousOperationType)
+                throw CPException(kCPSimpleDBNotResourceErr);
         ScanCompteFile(useStream);
     } catch (...) {
         ForgetChecked();
@@ -235,6 +240,10 @@ void KMBSDBCompte::ReadRecords(CPSimpleDBFullMemoryFile& file, CPSimpleDBResourc
     const uint32_t stored = mInfos.nbOfOperations;
     int shown = -1;
     PlatformUI().ProgressBegin(Message(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
+    // The dial goes however the walk ends.
+    struct ProgressEnd {
+        ~ProgressEnd() { PlatformUI().ProgressEnd(); }
+    } progressEnd;
     CPSimpleDBRawRecord<Operation> op;
     CPSimpleDBRawRecord<SousOperation> line;
     file.WalkMemory([&](const CPSimpleDBMemoryRecord& record) {
@@ -262,7 +271,6 @@ void KMBSDBCompte::ReadRecords(CPSimpleDBFullMemoryFile& file, CPSimpleDBResourc
             mLines.Track(line.Get().operation, record.refnum);
         }
     });
-    PlatformUI().ProgressEnd();
     mRecount.fresh = true;
     // Read from a shared file, the memory copy may be read again from the file at any
     // time: its records are checked at each read.

@@ -209,10 +209,11 @@ private:
     std::unique_ptr<CPSimpleDBFullMemoryFile> CheckFile(bool useStream, CPSimpleDBResourceEntries* entries);
     // The information record read (its file version checked), without the password.
     void ReadInformations();
-    // One walk of every record of file, the handlers made over it: each operation decoded
-    // into the scanned list, each split line into the lines' index, each record-store
-    // descriptor into entries. A damaged record stops it with its code (1300 to 1309),
-    // as reading that record alone would.
+    // One walk of every record of file, the handlers made over it, each checked and
+    // decoded from the memory copy's bytes: the operations counted for the recount, each
+    // split line into the lines' index, each record-store descriptor into entries. A
+    // damaged record stops it with its code (1300 to 1309), as reading that record alone
+    // would.
     void ReadRecords(CPSimpleDBFullMemoryFile& file, CPSimpleDBResourceEntries* entries);
 
     void ReadOperation(int32_t id, Operation* op);

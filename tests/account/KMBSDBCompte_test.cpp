@@ -794,6 +794,19 @@ TEST_F(KMBSDBTest, ARefusedOpeningWritesNothing) {
         EXPECT_EQ(ThrownCode([&] { Open(); }), c.expected) << c.what;
         EXPECT_TRUE(folder.Read("Compte5") == damaged) << c.what;
     }
+    // A plain record where the record sets keep resources (the settings' type).
+    folder.Write("Compte5", sound);
+    {
+        CPSimpleDBFile file(spec);
+        file.Open(1, false, false);
+        CPSimpleDBSession session(file);
+        CPSimpleDBDataInfo info(CPFourCC("PREF"), kCPSimpleDBBinaryFormat, 0);
+        uint32_t refnum = 0;
+        session.AddData(&info, CPDataEncoding(), "abcd", 4, &refnum);
+    }
+    const std::string foreign = folder.Read("Compte5");
+    EXPECT_EQ(ThrownCode([&] { Open(); }), kCPSimpleDBNotResourceErr);
+    EXPECT_TRUE(folder.Read("Compte5") == foreign);
 }
 
 // A record of any kind whose stored bytes no longer match their checksum (an operation,
