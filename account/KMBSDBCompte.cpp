@@ -95,16 +95,24 @@ KMBSDBCompte::~KMBSDBCompte() {
     try {
         mFastAdd.reset();
         mBulkDepth = 0;
-        // The settings and the record sets' orders go as one change of the file, synced once.
-        const bool bulk = mOperationHandler != nullptr;
-        if (bulk) BeginBulk();
+        // The settings and the record sets' orders go as one change of the file, synced
+        // once, begun by the first record that changes: a closing that changes nothing
+        // writes nothing.
+        if (mStore && mOperationHandler)
+            mStore->SetBeforeChange([this] {
+                if (mBulkDepth == 0) BeginBulk();
+            });
         if (IsLoaded() && GetPreferences()) SavePreferences();
         mAliases.reset();
         mSets.Close();
-        if (bulk) EndBulk();
+        if (mStore) mStore->SetBeforeChange(nullptr);
+        if (mBulkDepth > 0) EndBulk();
     } catch (...) {
         // A destructor passes nothing on: a failure to close here is dropped.
     }
+    if (mStore) mStore->SetBeforeChange(nullptr);
+    mFastAdd.reset();
+    mBulkDepth = 0;
     mAliases.reset();
     mSets.Close();
     mOperationHandler.reset();
@@ -119,19 +127,40 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
     // record, a wrong version, a refused password or declined totals stop the opening
     // with nothing written to the file.
     std::unique_ptr<CPSimpleDBFullMemoryFile> checked;
-    if (!create) checked = CheckFile(useStream);
+    CPSimpleDBResourceEntries entries;
+    if (!create) checked = CheckFile(useStream, &entries);
     mDatabase = std::make_unique<CPSimpleDBFullMemoryFile>(mFileSpec);
+    bool readAgain = false;
     if (create)
         mDatabase->Create(kKMBSDBCreator, kKMBSDBCompteType, "vuv_cpt1", kKMBSDBContentVersion, mShared);
-    else if (mShared)
+    else if (mShared) {
         mDatabase->Open(kKMBSDBContentVersion, mShared, false);
-    else
-        mDatabase->OpenAfterCheck(*checked, kKMBSDBContentVersion);
+        readAgain = true;
+    } else {
+        readAgain = !mDatabase->OpenAfterCheck(*checked, kKMBSDBContentVersion);
+    }
     checked.reset();
     mStore = std::make_unique<CPSimpleDBResourceStorage>(*mDatabase);
     mInfosHandler = std::make_unique<KMBSDBCompteInfosHandler>(this, *mDatabase);
     mOperationHandler = std::make_unique<KMBSDBOperationHandler>(this, *mDatabase);
     mSousOperationHandler = std::make_unique<KMBSDBSousOperationHandler>(this, *mDatabase);
+    // The records the opening's walk checked are read unchecked until the opening ends.
+    struct CheckedGuard {
+        KMBSDBCompte& compte;
+        ~CheckedGuard() { compte.ForgetChecked(); }
+    } checkedGuard{*this};
+    if (readAgain) {
+        // Another process may have changed the file since it was checked; the password
+        // is asked again only if the file holds another one.
+        const CompteInfos before = mInfos;
+        ReadInformations();
+        if (std::memcmp(before.passWord, mInfos.passWord, sizeof mInfos.passWord) != 0 && !TestPassword())
+            throw short(0);
+        entries = CPSimpleDBResourceEntries();
+        ReadRecords(*mDatabase, &entries);
+        ScanCompteFile(useStream);
+    }
+    if (!create) mStore->TakeEntries(std::move(entries), mDatabase->GetEventID());
     mSets.Open(*this, *mStore);
     mAliases = std::make_unique<CPAliasResourceSet>(*mStore);
     // What the opening of a file writes (settings made, information brought up to date)
@@ -142,27 +171,14 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
         NewCompteFile();
         mLines.Clear();
         ScanCompteFile(useStream);
-    } else if (mShared) {
-        // Another process may have changed the file since it was read.
-        LoadCompteFile();
-        mLines.Build(*mSousOperationHandler);
-        mKeepScanned = true;
-        ScanCompteFile(useStream);
-        mKeepScanned = false;
     }
-    // The operations just scanned serve the walks of the opening, then go.
-    struct ScanGuard {
-        KMBSDBCompte& compte;
-        ~ScanGuard() { compte.ForgetScanned(); }
-    } scanGuard{*this};
-    mUseScanned = !mScanned.empty();
     VUVCompte::ICompte(create, useStream, third);
     // There is no saved state of the totals: they are built again at every opening.
     mInfos.reload = 0;
     mInfos.lastReloadDate = PlatformNow();
     GetTotaux()->Reset();
     GetTotaux()->Preload();
-    ForgetScanned();
+    ForgetChecked();
     if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
         mInfos.converted = 0;
     WriteInformations();
@@ -170,54 +186,42 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
     SetLoaded(true);
 }
 
-void KMBSDBCompte::ForgetScanned() {
-    mUseScanned = false;
-    mScanned.clear();
-    mScanned.shrink_to_fit();
-    mScannedAt = 0;
+template <class T, class Handler> bool KMBSDBCompte::FromMemory(Handler& handler, uint32_t refnum, T* record) {
+    if (!mDatabase || !mDatabase->MemoryInStep()) return false;
+    CPSimpleDBMemoryRecord stored;
+    mDatabase->GetMemoryRecord(refnum, &stored);
+    handler.RecordFromBytes(stored.header.info, stored.encoding, mChecked ? stored.Bytes() : stored.CheckedBytes(),
+                            stored.header.size, *record);
+    return true;
 }
 
-const Operation* KMBSDBCompte::Scanned(uint32_t refnum, size_t* at) {
-    if (!mUseScanned) return nullptr;
-    size_t n = mScannedAt;
-    if (n >= mScanned.size() || mScanned[n].refnum != refnum) {
-        auto found = std::lower_bound(mScanned.begin(), mScanned.end(), refnum,
-                                      [](const ScannedOperation& entry, uint32_t r) { return entry.refnum < r; });
-        if (found == mScanned.end() || found->refnum != refnum) return nullptr;
-        n = size_t(found - mScanned.begin());
-    }
-    mScannedAt = n;
-    if (at) *at = n;
-    return &mScanned[n].op.Get();
+template <class T, class Handler> bool KMBSDBCompte::NextInMemory(Handler& handler, uint32_t* refnum, T* record) {
+    CPSimpleDBMemoryRecord stored;
+    if (!mDatabase->NextMemoryRecord(*refnum, handler.GetType(), &stored)) return false;
+    handler.RecordFromBytes(stored.header.info, stored.encoding, mChecked ? stored.Bytes() : stored.CheckedBytes(),
+                            stored.header.size, *record);
+    *refnum = stored.refnum;
+    return true;
 }
 
-std::unique_ptr<CPSimpleDBFullMemoryFile> KMBSDBCompte::CheckFile(bool useStream) {
-    // Read whole into memory once: the walks below then read no file.
+std::unique_ptr<CPSimpleDBFullMemoryFile> KMBSDBCompte::CheckFile(bool useStream, CPSimpleDBResourceEntries* entries) {
+    // Read whole into memory once: the walk below then reads no file.
     auto checked = std::make_unique<CPSimpleDBFullMemoryFile>(mFileSpec);
-    CPSimpleDBFullMemoryFile& file = *checked;
-    file.Open(kKMBSDBContentVersion, false, true);
-    // Every resource record's descriptor, as the record sets will read them.
-    {
-        CPSimpleDBSession session(file);
-        CPSimpleDBDataIterator it(session, 0);
-        CPSimpleDBDataInfo info;
-        uint32_t refnum = 0;
-        while (it.Next(&info, &refnum))
-            if (info.flags & kCPSimpleDBResourceBit)
-                session.GetResourceInfos(refnum, nullptr, nullptr, nullptr, nullptr);
-    }
-    mInfosHandler = std::make_unique<KMBSDBCompteInfosHandler>(file);
-    mOperationHandler = std::make_unique<KMBSDBOperationHandler>(file);
-    mSousOperationHandler = std::make_unique<KMBSDBSousOperationHandler>(file);
+    checked->Open(kKMBSDBContentVersion, false, true);
+    mInfosHandler = std::make_unique<KMBSDBCompteInfosHandler>(*checked);
+    mOperationHandler = std::make_unique<KMBSDBOperationHandler>(*checked);
+    mSousOperationHandler = std::make_unique<KMBSDBSousOperationHandler>(*checked);
     try {
         LoadCompteFile();
-        mLines.Build(*mSousOperationHandler);
-        mKeepScanned = !mShared;
+        ReadRecords(*checked, entries);
+        // Records of other kinds than the account's own are resources: a plain one would
+        // stop the record sets' opening once the file is open for writing.
+        for (uint32_t type : entries->plainTypes)
+            if (type != kKMBSDBCompteInfosType && type != kKMBSDBOperationType && type != kKMBSDBSousOperationType)
+                throw CPException(kCPSimpleDBNotResourceErr);
         ScanCompteFile(useStream);
-        mKeepScanned = false;
     } catch (...) {
-        mKeepScanned = false;
-        ForgetScanned();
+        ForgetChecked();
         mInfosHandler.reset();
         mOperationHandler.reset();
         mSousOperationHandler.reset();
@@ -229,6 +233,50 @@ std::unique_ptr<CPSimpleDBFullMemoryFile> KMBSDBCompte::CheckFile(bool useStream
     return checked;
 }
 
+void KMBSDBCompte::ReadRecords(CPSimpleDBFullMemoryFile& file, CPSimpleDBResourceEntries* entries) {
+    ForgetChecked();
+    mLines.Clear();
+    mRecount = Recount();
+    const uint32_t stored = mInfos.nbOfOperations;
+    int shown = -1;
+    PlatformUI().ProgressBegin(Message(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
+    // The dial goes however the walk ends.
+    struct ProgressEnd {
+        ~ProgressEnd() { PlatformUI().ProgressEnd(); }
+    } progressEnd;
+    CPSimpleDBRawRecord<Operation> op;
+    CPSimpleDBRawRecord<SousOperation> line;
+    file.WalkMemory([&](const CPSimpleDBMemoryRecord& record) {
+        const CPSimpleDBDataInfo& info = record.header.info;
+        const uint32_t size = record.header.size;
+        if (info.flags & kCPSimpleDBResourceBit) {
+            // Read as the record sets will read it: descriptor and bytes checked.
+            const CPSimpleDBDataResInfo resInfo =
+                CPSimpleDBReadResInfo(info, record.encoding, record.CheckedBytes(), size);
+            entries->Note(info, record.refnum, &resInfo);
+        } else {
+            entries->Note(info, record.refnum, nullptr);
+        }
+        if (info.type == kKMBSDBOperationType) {
+            mOperationHandler->RecordFromBytes(info, record.encoding, record.CheckedBytes(), size, op.Get());
+            ++mRecount.count;
+            mRecount.sums.Add(op.Get().status, op.Get().montant);
+            mRecount.highest = std::max(mRecount.highest, uint32_t(op.Get().header.dataID));
+            if (stored != 0) {
+                const int percent = int(std::min<uint64_t>(uint64_t(mRecount.count) * 100 / stored, 100));
+                if (percent != shown) PlatformUI().ProgressValue(shown = percent);
+            }
+        } else if (info.type == kKMBSDBSousOperationType) {
+            mSousOperationHandler->RecordFromBytes(info, record.encoding, record.CheckedBytes(), size, line.Get());
+            mLines.Track(line.Get().operation, record.refnum);
+        }
+    });
+    mRecount.fresh = true;
+    // Read from a shared file, the memory copy may be read again from the file at any
+    // time: its records are checked at each read.
+    mChecked = !mShared;
+}
+
 void KMBSDBCompte::NewCompteFile() {
     mInfos = CompteInfos();
     if (VUVUserPreferences* group = VUVGetUserPreferences()) mInfos.devise = group->GetDeviseRef();
@@ -237,6 +285,11 @@ void KMBSDBCompte::NewCompteFile() {
 }
 
 void KMBSDBCompte::LoadCompteFile() {
+    ReadInformations();
+    if (!TestPassword()) throw short(0);
+}
+
+void KMBSDBCompte::ReadInformations() {
     CPSimpleDBDataInfo info;
     uint32_t refnum = 0;
     if (mInfosHandler->GetFirstData(&info, &refnum)) {
@@ -245,46 +298,35 @@ void KMBSDBCompte::LoadCompteFile() {
         if (infos.fileVersion != 0) throw CPException(kVUVCompteAlertStrings, kVUV3BadVersionIndex);
         mInfos = infos;
     }
-    if (!TestPassword()) throw short(0);
 }
 
 void KMBSDBCompte::ScanCompteFile(bool) {
-    PlatformUI().ProgressBegin(Message(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
-    MontantSet sums;
-    uint32_t count = 0;
-    uint32_t highest = 0;
     const uint32_t stored = mInfos.nbOfOperations;
-    int shown = -1;
-    bool ordered = true;
-    {
+    Recount found = mRecount;
+    mRecount.fresh = false;
+    if (!found.fresh) {
+        found = Recount();
+        PlatformUI().ProgressBegin(Message(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
+        int shown = -1;
         CPSimpleDBDataIterator it(*mOperationHandler);
         CPSimpleDBDataInfo info;
         uint32_t refnum = 0;
         CPSimpleDBRawRecord<Operation> op;
-        ForgetScanned();
-        if (mKeepScanned) mScanned.reserve(stored);
         while (it.Next(&info, &refnum)) {
-            // Kept, the operation is decoded in its place in the list.
-            Operation* read = &op.Get();
-            if (mKeepScanned) {
-                ordered = ordered && (mScanned.empty() || mScanned.back().refnum < refnum);
-                mScanned.emplace_back();
-                mScanned.back().refnum = refnum;
-                read = &mScanned.back().op.Get();
-            }
-            mOperationHandler->GetRecord(refnum, nullptr, read);
-            ++count;
-            sums.Add(read->status, read->montant);
-            highest = std::max(highest, uint32_t(read->header.dataID));
+            mOperationHandler->GetRecord(refnum, nullptr, &op.Get());
+            ++found.count;
+            found.sums.Add(op.Get().status, op.Get().montant);
+            found.highest = std::max(found.highest, uint32_t(op.Get().header.dataID));
             if (stored != 0) {
-                const int percent = int(std::min<uint64_t>(uint64_t(count) * 100 / stored, 100));
+                const int percent = int(std::min<uint64_t>(uint64_t(found.count) * 100 / stored, 100));
                 if (percent != shown) PlatformUI().ProgressValue(shown = percent);
             }
         }
+        PlatformUI().ProgressEnd();
     }
-    PlatformUI().ProgressEnd();
-    // Looked up by refnum: a walk out of that order is not kept.
-    if (!ordered) ForgetScanned();
+    const MontantSet& sums = found.sums;
+    const uint32_t count = found.count;
+    const uint32_t highest = found.highest;
     const auto differs = [](double a, double b) { return a - b > 0.1 || b - a > 0.1; };
     const bool mismatch = differs(mInfos.total.prevu, sums.prevu) || differs(mInfos.total.engage, sums.engage) ||
                           differs(mInfos.total.pointe, sums.pointe) || stored != count;
@@ -439,11 +481,7 @@ void KMBSDBCompte::SetInformations(const CompteInfos& infos) {
 // ---- operations
 
 void KMBSDBCompte::ReadOperation(int32_t id, Operation* op) {
-    if (const Operation* scanned = Scanned(uint32_t(id), nullptr)) {
-        *op = *scanned;
-        return;
-    }
-    mOperationHandler->GetRecord(uint32_t(id), nullptr, op);
+    if (!FromMemory(*mOperationHandler, uint32_t(id), op)) mOperationHandler->GetRecord(uint32_t(id), nullptr, op);
 }
 
 void KMBSDBCompte::WriteOperation(int32_t id, Operation& op) {
@@ -479,7 +517,7 @@ void KMBSDBCompte::AddOperation(Operation& op, int32_t* id, bool keepNumber) {
 }
 
 void KMBSDBCompte::ProtectedAddOperation(Operation& op, int32_t* id, bool keepNumber) {
-    ForgetScanned();
+    ForgetChecked();
     const uint32_t counter = mInfos.autoIncrement;
     const uint64_t number = keepNumber ? op.header.dataID : counter + 1u;
     // The counter moves past the number, then one more: fresh numbers go 1, 3, 5...
@@ -508,7 +546,7 @@ void KMBSDBCompte::ProtectedAddOperation(Operation& op, int32_t* id, bool keepNu
 }
 
 void KMBSDBCompte::ModifyOperation(int32_t id, const Operation& op) {
-    ForgetScanned();
+    ForgetChecked();
     Operation oldOp, newOp = op;
     ReadOperation(id, &oldOp);
     if (!CanModifyOperation(oldOp, newOp)) ThrowLocked(kVUVLockedModifyIndex, newOp);
@@ -520,7 +558,7 @@ void KMBSDBCompte::ModifyOperation(int32_t id, const Operation& op) {
 }
 
 void KMBSDBCompte::DeleteOperation(int32_t id) {
-    ForgetScanned();
+    ForgetChecked();
     Operation op;
     ReadOperation(id, &op);
     if (!CanDeleteOperation(op)) ThrowLocked(kVUVLockedDeleteIndex, op);
@@ -543,33 +581,20 @@ void KMBSDBCompte::DeleteOperation(int32_t id) {
 void KMBSDBCompte::GetOperation(int32_t id, Operation* op) { ReadOperation(id, op); }
 
 bool KMBSDBCompte::GetFirstOperation(Operation& op, int32_t& id) {
-    if (mUseScanned) {
-        mScannedAt = 0;
-        op = mScanned.front().op.Get();
-        id = int32_t(mScanned.front().refnum);
-        return true;
-    }
-    CPSimpleDBDataInfo info;
-    uint32_t refnum = 0;
-    if (!mOperationHandler->GetFirstData(&info, &refnum)) return false;
-    ReadOperation(int32_t(refnum), &op);
-    id = int32_t(refnum);
-    return true;
+    id = 0;
+    return GetNextOperation(op, id);
 }
 
 bool KMBSDBCompte::GetNextOperation(Operation& op, int32_t& id) {
-    size_t at = 0;
-    if (Scanned(uint32_t(id), &at)) {
-        if (++at >= mScanned.size()) return false;
-        mScannedAt = at;
-        op = mScanned[at].op.Get();
-        id = int32_t(mScanned[at].refnum);
-        return true;
-    }
-    CPSimpleDBDataInfo info;
     uint32_t refnum = uint32_t(id);
-    if (!mOperationHandler->GetNextData(&info, &refnum)) return false;
-    ReadOperation(int32_t(refnum), &op);
+    if (mDatabase && mDatabase->MemoryInStep()) {
+        if (!NextInMemory(*mOperationHandler, &refnum, &op)) return false;
+    } else {
+        CPSimpleDBDataInfo info;
+        if (refnum == 0 ? !mOperationHandler->GetFirstData(&info, &refnum) : !mOperationHandler->GetNextData(&info, &refnum))
+            return false;
+        mOperationHandler->GetRecord(refnum, nullptr, &op);
+    }
     id = int32_t(refnum);
     return true;
 }
@@ -597,7 +622,7 @@ bool KMBSDBCompte::GetNthOperation(int32_t n, Operation* op, int32_t* id) {
 // ---- split lines
 
 void KMBSDBCompte::AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) {
-    ForgetScanned();
+    ForgetChecked();
     Operation op;
     ReadOperation(operationId, &op);
     if (op.header.dataID > SousOperation::kMaxOperationNumber) throw CPException(kParamErr);
@@ -620,7 +645,7 @@ void KMBSDBCompte::AddSousOperation(int32_t operationId, SousOperation& sousOp, 
 }
 
 void KMBSDBCompte::ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId) {
-    ForgetScanned();
+    ForgetChecked();
     VUVCompte::ModifySousOperation(operationId, newSousOp, sousOpId);
     Operation op;
     ReadOperation(operationId, &op);
@@ -646,7 +671,7 @@ void KMBSDBCompte::ModifySousOperation(int32_t operationId, SousOperation& newSo
 }
 
 void KMBSDBCompte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
-    ForgetScanned();
+    ForgetChecked();
     Operation op;
     ReadOperation(operationId, &op);
     SousOperation sousOp;
@@ -667,7 +692,8 @@ void KMBSDBCompte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
 }
 
 void KMBSDBCompte::GetSousOperation(int32_t id, SousOperation* sousOp) {
-    mSousOperationHandler->GetRecord(uint32_t(id), nullptr, sousOp);
+    if (!FromMemory(*mSousOperationHandler, uint32_t(id), sousOp))
+        mSousOperationHandler->GetRecord(uint32_t(id), nullptr, sousOp);
 }
 
 bool KMBSDBCompte::GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
@@ -688,18 +714,18 @@ bool KMBSDBCompte::GetNextSousOperation(DataID operationNumber, SousOperation* s
 // ---- another process's changes
 
 void KMBSDBCompte::OperationAdded(int32_t id, Operation& op) {
-    ForgetScanned();
+    ForgetChecked();
     mNthNumber = 0;
     VUVCompte::AddOperation(op, &id, false);
 }
 
 void KMBSDBCompte::OperationModified(int32_t, Operation& oldOp, int32_t newId, Operation& newOp) {
-    ForgetScanned();
+    ForgetChecked();
     VUVCompte::ModifyOperation(newId, oldOp, newOp);
 }
 
 void KMBSDBCompte::OperationDeleted(int32_t id, Operation& op) {
-    ForgetScanned();
+    ForgetChecked();
     mNthNumber = 0;
     VUVCompte::DeleteOperation(id, op);
 }

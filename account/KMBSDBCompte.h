@@ -204,8 +204,17 @@ private:
 
     // Reads an existing file without opening it for writing: information, password,
     // every operation and split line and every record-store descriptor. Returns the file
-    // opened read-only, whose memory copy the writing opening takes over.
-    std::unique_ptr<CPSimpleDBFullMemoryFile> CheckFile(bool useStream);
+    // opened read-only, whose memory copy the writing opening takes over, and what its
+    // records hold for the record store.
+    std::unique_ptr<CPSimpleDBFullMemoryFile> CheckFile(bool useStream, CPSimpleDBResourceEntries* entries);
+    // The information record read (its file version checked), without the password.
+    void ReadInformations();
+    // One walk of every record of file, the handlers made over it, each checked and
+    // decoded from the memory copy's bytes: the operations counted for the recount, each
+    // split line into the lines' index, each record-store descriptor into entries. A
+    // damaged record stops it with its code (1300 to 1309), as reading that record alone
+    // would.
+    void ReadRecords(CPSimpleDBFullMemoryFile& file, CPSimpleDBResourceEntries* entries);
 
     void ReadOperation(int32_t id, Operation* op);
     void WriteOperation(int32_t id, Operation& op);
@@ -228,17 +237,20 @@ private:
     // The last operation GetNthOperation gave, so that a walk by position is linear.
     int32_t mNthNumber = 0;
     uint32_t mNthRefnum = 0;
-    // The operations the opening's scan decoded, by refnum in file order: the walks made
-    // before the opening ends (the totals' preload) read them instead of decoding the
-    // records again. Any change of an operation forgets them.
-    const Operation* Scanned(uint32_t refnum, size_t* at);
-    void ForgetScanned();
-    struct ScannedOperation {
-        uint32_t refnum = 0;
-        CPSimpleDBRawRecord<Operation> op;
-    };
-    std::vector<ScannedOperation> mScanned;
-    bool mKeepScanned = false;
-    bool mUseScanned = false;
-    size_t mScannedAt = 0;
+    // An operation or split line read from the memory copy (false when the copy is not
+    // in step with the file: read it through its handler); its checksum is checked unless
+    // the opening's walk has just checked every record.
+    template <class T, class Handler> bool FromMemory(Handler& handler, uint32_t refnum, T* record);
+    template <class T, class Handler> bool NextInMemory(Handler& handler, uint32_t* refnum, T* record);
+    // The opening's walk is over, or a change may have moved what it checked.
+    void ForgetChecked() { mChecked = false; }
+    // Every record of the memory copy passed the opening's walk, and nothing changed since.
+    bool mChecked = false;
+    // The operations counted by the opening's walk, for the recount.
+    struct Recount {
+        bool fresh = false;
+        uint32_t count = 0;
+        uint32_t highest = 0;
+        MontantSet sums;
+    } mRecount;
 };

@@ -105,29 +105,50 @@ void WriteFields(const unsigned char* record, const Field (&fields)[N], const CP
     if (written < int32_t(largest)) stream.WriteData(zeros, int32_t(largest) - written);
 }
 
+// Where the stored fields are read from: a stream, or the stored bytes themselves.
+struct StreamSource {
+    CPStream& stream;
+    void Read(void* to, size_t count) { CPSimpleDBReadExactly(stream, to, int32_t(count)); }
+};
+struct BytesSource {
+    const uint8_t* at;
+    size_t left;
+    void Read(void* to, size_t count) {
+        if (count > left) throw CPException(kCPSimpleDBRecordSizeErr);
+        std::memcpy(to, at, count);
+        at += count;
+        left -= count;
+    }
+};
+
 // The fields read back into a record still encoded; a string longer than its field or
-// a stream that ends early refuses the record (1301).
-template <size_t N>
-void ReadFields(CPStream& stream, const Field (&fields)[N], const CPDataEncoding& encoding, unsigned char* record) {
+// stored bytes that end early refuse the record (1301).
+template <size_t N, class Source>
+void ReadFields(Source& source, const Field (&fields)[N], const CPDataEncoding& encoding, unsigned char* record) {
     for (const Field& field : fields) {
         unsigned char* at = record + field.offset;
         switch (field.kind) {
         case Kind::String: {
             unsigned char length = 0;
-            CPSimpleDBReadExactly(stream, &length, 1);
+            source.Read(&length, 1);
             if (size_t(length) + 1 > field.room) throw CPException(kCPSimpleDBRecordSizeErr);
             at[0] = length;
-            if (length) CPSimpleDBReadExactly(stream, at + 1, length);
+            if (length) source.Read(at + 1, length);
             break;
         }
         case Kind::Status: {
             uint16_t value = 0;
-            CPSimpleDBReadExactly(stream, &value, 2);
+            source.Read(&value, 2);
             if (CPNeedByteSwapping(encoding)) value = CPSimpleDBSwap16(value);
             at[0] = uint8_t(value & 0xFF);
             break;
         }
-        default: CPSimpleDBReadExactly(stream, at, int32_t(Width(field.kind)));
+        // Fixed widths, so that each copy is a plain move.
+        case Kind::Long:
+        case Kind::Code: source.Read(at, 4); break;
+        case Kind::Short: source.Read(at, 2); break;
+        case Kind::Double: source.Read(at, 8); break;
+        case Kind::Bool: source.Read(at, 1); break;
         }
     }
 }
@@ -183,7 +204,15 @@ void KMBSDBOperationHandler::RecordToStream(const CPSimpleDBDataInfo&, const Ope
 
 void KMBSDBOperationHandler::StreamToRecord(const CPSimpleDBDataInfo&, CPStream& stream,
                                             const CPDataEncoding& encoding, Operation& op) {
-    ReadFields(stream, kOperationFields, encoding, reinterpret_cast<unsigned char*>(&op));
+    StreamSource source{stream};
+    ReadFields(source, kOperationFields, encoding, reinterpret_cast<unsigned char*>(&op));
+    op.Decode(encoding);
+}
+
+void KMBSDBOperationHandler::BytesToRecord(const CPSimpleDBDataInfo&, const void* data, uint32_t size, const CPDataEncoding& encoding,
+                        Operation& op) {
+    BytesSource source{static_cast<const uint8_t*>(data), size};
+    ReadFields(source, kOperationFields, encoding, reinterpret_cast<unsigned char*>(&op));
     op.Decode(encoding);
 }
 
@@ -228,6 +257,14 @@ void KMBSDBSousOperationHandler::RecordToStream(const CPSimpleDBDataInfo&, const
 
 void KMBSDBSousOperationHandler::StreamToRecord(const CPSimpleDBDataInfo&, CPStream& stream,
                                                 const CPDataEncoding& encoding, SousOperation& sousOp) {
-    ReadFields(stream, kSousOperationFields, encoding, reinterpret_cast<unsigned char*>(&sousOp));
+    StreamSource source{stream};
+    ReadFields(source, kSousOperationFields, encoding, reinterpret_cast<unsigned char*>(&sousOp));
+    sousOp.Decode(encoding);
+}
+
+void KMBSDBSousOperationHandler::BytesToRecord(const CPSimpleDBDataInfo&, const void* data, uint32_t size, const CPDataEncoding& encoding,
+                        SousOperation& sousOp) {
+    BytesSource source{static_cast<const uint8_t*>(data), size};
+    ReadFields(source, kSousOperationFields, encoding, reinterpret_cast<unsigned char*>(&sousOp));
     sousOp.Decode(encoding);
 }

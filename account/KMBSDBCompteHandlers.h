@@ -59,6 +59,8 @@ public:
                         CPStream& stream) override;
     void StreamToRecord(const CPSimpleDBDataInfo& info, CPStream& stream, const CPDataEncoding& encoding,
                         Operation& op) override;
+    void BytesToRecord(const CPSimpleDBDataInfo& info, const void* data, uint32_t size, const CPDataEncoding& encoding,
+                       Operation& op) override;
 
 private:
     KMBSDBCompteOwner* mOwner;
@@ -82,6 +84,8 @@ public:
                         CPStream& stream) override;
     void StreamToRecord(const CPSimpleDBDataInfo& info, CPStream& stream, const CPDataEncoding& encoding,
                         SousOperation& sousOp) override;
+    void BytesToRecord(const CPSimpleDBDataInfo& info, const void* data, uint32_t size, const CPDataEncoding& encoding,
+                       SousOperation& sousOp) override;
 
 private:
     KMBSDBCompteOwner* mOwner;

@@ -1,9 +1,9 @@
 // Version-5 accounts: an account of 65,000 operations (the most its 16-bit numbering
 // holds when each keeps its number) with 13,000 split lines made in one bulk change,
-// closed and opened again; and the same 25,000-operation account (one in ten with two
-// split lines) in the version-3 format and in the version-5 format, each opened again,
-// the version-3 one as the peer. Goals: made under 3 s, reopened under 300 ms, and the
-// version-5 reopening within twice the version-3 one.
+// closed and opened again; and the same account in the version-3 format and in the
+// version-5 format, each opened again in turn, the version-3 one as the peer. Goals:
+// made under 3 s, reopened under 300 ms, and the version-5 reopening within twice the
+// version-3 one. Wall and process CPU time are both counted (the machine may be shared).
 #include "account/KMBSDBCompte.h"
 #include "bench/BenchFiles.h"
 #include "platform/UserInteraction.h"
@@ -11,13 +11,29 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
 namespace {
 
+constexpr int kOperations = 65000;
+constexpr int kLinesEvery = 10; // every tenth operation has two split lines
+
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+// Wall and CPU time of the process from a starting point.
+struct Stopwatch {
+    Clock::time_point wall = Clock::now();
+    double cpu = CpuMs();
+    static double CpuMs() {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+    double WallMs() const { return std::chrono::duration<double, std::milli>(Clock::now() - wall).count(); }
+    double CpuSpentMs() const { return CpuMs() - cpu; }
+};
 
 Operation BenchOperation(int i) {
     Operation op;
@@ -31,17 +47,20 @@ Operation BenchOperation(int i) {
     return op;
 }
 
-// count operations numbered 1 to count, every linesEvery-th with two split lines.
-void Fill(KMBSDBCompte& compte, int count, int linesEvery) {
-    compte.BeginBulk();
-    for (int i = 1; i <= count; ++i) {
+// Operations numbered 1 to kOperations, every kLinesEvery-th with two split lines, in
+// either format; bulk brackets the whole.
+template <class Bulk> void Fill(VUVCompte& compte, Bulk&& bulk) {
+    bulk(true);
+    for (int i = 1; i <= kOperations; ++i) {
         Operation op = BenchOperation(i);
         op.header.dataID = DataID(i);
         int32_t id = 0;
         compte.AddOperation(op, &id, true);
-        if (i % linesEvery == 0) {
+        if (i % kLinesEvery == 0) {
             for (double part : {op.montant / 2, op.montant / 2}) {
-                SousOperation line;
+                Operation owner;
+                compte.GetOperation(id, &owner);
+                SousOperation line(owner);
                 line.montant = part;
                 line.categorie = short(1 + (i + 7) % 40);
                 int32_t lineId = 0;
@@ -49,7 +68,21 @@ void Fill(KMBSDBCompte& compte, int count, int linesEvery) {
             }
         }
     }
-    compte.EndBulk();
+    bulk(false);
+}
+
+void FillV5(KMBSDBCompte& compte) {
+    Fill(compte, [&](bool begin) { begin ? compte.BeginBulk() : compte.EndBulk(); });
+}
+
+void FillV3(VUV3Compte& compte) {
+    std::unique_ptr<VUV3StackCompteBulk> bulk;
+    Fill(compte, [&](bool begin) {
+        if (begin)
+            bulk = std::make_unique<VUV3StackCompteBulk>(compte);
+        else
+            bulk.reset();
+    });
 }
 
 void BM_V5AccountMadeAndReopened(benchmark::State& state) {
@@ -58,22 +91,25 @@ void BM_V5AccountMadeAndReopened(benchmark::State& state) {
     for (auto _ : state) {
         BenchScratch scratch;
         const FSSpec spec = scratch.Spec("Compte5");
-        auto t = Clock::now();
+        Stopwatch made;
         {
             KMBSDBCompte compte(spec);
             compte.ICompte(true, false, false);
-            Fill(compte, 65000, 10);
+            FillV5(compte);
         }
-        state.counters["made_ms"] = Ms(t);
-        t = Clock::now();
+        state.counters["made_ms"] = made.WallMs();
+        state.counters["made_cpu_ms"] = made.CpuSpentMs();
+        Stopwatch reopened;
         KMBSDBCompte compte(spec);
         compte.ICompte(false, false, false);
-        state.counters["reopened_ms"] = Ms(t);
-        if (compte.GetNbOfOperations() != 65000) state.SkipWithError("operations missing");
+        state.counters["reopened_ms"] = reopened.WallMs();
+        state.counters["reopened_cpu_ms"] = reopened.CpuSpentMs();
+        if (compte.GetNbOfOperations() != kOperations) state.SkipWithError("operations missing");
     }
 }
 BENCHMARK(BM_V5AccountMadeAndReopened)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The two formats opened in turn, each round, so that both meet the same load.
 void BM_V5ReopenedAgainstVersion3(benchmark::State& state) {
     PlatformScriptedInteraction ui;
     PlatformScopedUI scoped(ui);
@@ -82,34 +118,45 @@ void BM_V5ReopenedAgainstVersion3(benchmark::State& state) {
     {
         VUV3Compte compte(v3);
         compte.ICompte(true, false, true);
-        BenchFillCompte(compte, 1);
+        FillV3(compte);
     }
     {
         KMBSDBCompte compte(v5);
         compte.ICompte(true, false, false);
-        Fill(compte, kBenchPerFile, 10);
+        FillV5(compte);
     }
-    double v3Ms = 0, v5Ms = 0;
+    double v3Wall = 0, v3Cpu = 0, v5Wall = 0, v5Cpu = 0;
     int rounds = 0;
     for (auto _ : state) {
-        auto t = Clock::now();
         {
-            VUV3Compte compte(v3);
-            compte.ICompte(false, false, true);
+            Stopwatch watch;
+            {
+                VUV3Compte compte(v3);
+                compte.ICompte(false, false, true);
+                if (compte.GetNbOfOperations() != kOperations) state.SkipWithError("version 3: operations missing");
+            }
+            v3Wall += watch.WallMs();
+            v3Cpu += watch.CpuSpentMs();
         }
-        v3Ms += Ms(t);
-        t = Clock::now();
         {
-            KMBSDBCompte compte(v5);
-            compte.ICompte(false, false, false);
+            Stopwatch watch;
+            {
+                KMBSDBCompte compte(v5);
+                compte.ICompte(false, false, false);
+                if (compte.GetNbOfOperations() != kOperations) state.SkipWithError("version 5: operations missing");
+            }
+            v5Wall += watch.WallMs();
+            v5Cpu += watch.CpuSpentMs();
         }
-        v5Ms += Ms(t);
         ++rounds;
     }
-    state.counters["v3_reopen_ms"] = v3Ms / rounds;
-    state.counters["v5_reopen_ms"] = v5Ms / rounds;
-    state.counters["v5_over_v3"] = v5Ms / v3Ms;
+    state.counters["v3_reopen_ms"] = v3Wall / rounds;
+    state.counters["v3_reopen_cpu_ms"] = v3Cpu / rounds;
+    state.counters["v5_reopen_ms"] = v5Wall / rounds;
+    state.counters["v5_reopen_cpu_ms"] = v5Cpu / rounds;
+    state.counters["v5_over_v3"] = v5Wall / v3Wall;
+    state.counters["v5_over_v3_cpu"] = v5Cpu / v3Cpu;
 }
-BENCHMARK(BM_V5ReopenedAgainstVersion3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_V5ReopenedAgainstVersion3)->Unit(benchmark::kMillisecond);
 
 } // namespace

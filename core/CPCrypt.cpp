@@ -14,23 +14,24 @@ short CPCryptStringVersion = kCPCryptV1;
 
 namespace {
 
-// Eight tables: table k gives the CRC of a byte followed by k zero bytes, so that eight
-// bytes are folded in at once (records are checked at every read).
-constexpr std::array<std::array<uint16_t, 256>, 8> MakeCRCTables() {
-    std::array<std::array<uint16_t, 256>, 8> tables{};
+// Sixteen tables: table k gives the CRC of a byte followed by k zero bytes, so that
+// sixteen (or eight) bytes are folded in at once (records are checked at every read).
+constexpr size_t kCRCFold = 16;
+constexpr std::array<std::array<uint16_t, 256>, kCRCFold> MakeCRCTables() {
+    std::array<std::array<uint16_t, 256>, kCRCFold> tables{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint16_t crc = static_cast<uint16_t>(i);
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
         tables[0][i] = crc;
     }
-    for (size_t k = 1; k < 8; ++k)
+    for (size_t k = 1; k < kCRCFold; ++k)
         for (uint32_t i = 0; i < 256; ++i)
             tables[k][i] = uint16_t((tables[k - 1][i] >> 8) ^ tables[0][tables[k - 1][i] & 0xFF]);
     return tables;
 }
 
-constexpr std::array<std::array<uint16_t, 256>, 8> kCRCTables = MakeCRCTables();
+constexpr std::array<std::array<uint16_t, 256>, kCRCFold> kCRCTables = MakeCRCTables();
 
 } // namespace
 
@@ -42,6 +43,11 @@ uint16_t CPCRC16(uint16_t initial, const void* data, size_t length) {
     const auto* p = static_cast<const uint8_t*>(data);
     const auto& t = kCRCTables;
     uint16_t crc = initial;
+    for (; length >= 16; length -= 16, p += 16) {
+        crc = uint16_t(t[15][(crc ^ p[0]) & 0xFF] ^ t[14][((crc >> 8) ^ p[1]) & 0xFF] ^ t[13][p[2]] ^ t[12][p[3]] ^
+                       t[11][p[4]] ^ t[10][p[5]] ^ t[9][p[6]] ^ t[8][p[7]] ^ t[7][p[8]] ^ t[6][p[9]] ^ t[5][p[10]] ^
+                       t[4][p[11]] ^ t[3][p[12]] ^ t[2][p[13]] ^ t[1][p[14]] ^ t[0][p[15]]);
+    }
     for (; length >= 8; length -= 8, p += 8) {
         crc = uint16_t(t[7][(crc ^ p[0]) & 0xFF] ^ t[6][((crc >> 8) ^ p[1]) & 0xFF] ^ t[5][p[2]] ^ t[4][p[3]] ^
                        t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);

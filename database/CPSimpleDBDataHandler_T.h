@@ -55,9 +55,21 @@ public:
         mScratch.resize(stored);
         CPSimpleDBSession::GetData(refnum, &found, &encoding, mScratch.data(), stored);
         std::memset(static_cast<void*>(record), 0, sizeof(T));
-        CPPtrStream stream(mScratch.data(), stored);
-        StreamToRecord(found, stream, encoding, *record);
+        BytesToRecord(found, mScratch.data(), stored, encoding, *record);
         if (info) *info = found;
+    }
+    // A record in host form from its stored bytes (in the encoding given), as GetRecord
+    // makes it: 1301 when they do not make one.
+    void RecordFromBytes(const CPSimpleDBDataInfo& info, const CPDataEncoding& encoding, const void* data,
+                         uint32_t size, T& record) {
+        std::memset(static_cast<void*>(&record), 0, sizeof(T));
+        if (IsStreamed(info)) {
+            BytesToRecord(info, data, size, encoding, record);
+            return;
+        }
+        if (size != sizeof(T)) throw CPException(kCPSimpleDBRecordSizeErr);
+        std::memcpy(static_cast<void*>(&record), data, sizeof(T));
+        DecodeRecord(info, record, encoding);
     }
     virtual void AddRecord(CPSimpleDBDataInfo* info, const CPDataEncoding& encoding, const T& record,
                            uint32_t* refnum, CPSimpleDBDataID id = 0, uint32_t fastAddID = 0) {
@@ -91,6 +103,13 @@ public:
                                 T& record) {
         CPSimpleDBReadExactly(stream, &record, int32_t(sizeof(T)));
         DecodeRecord(info, record, encoding);
+    }
+    // The same from the stored bytes of a streamed record; a handler may read them
+    // without a stream.
+    virtual void BytesToRecord(const CPSimpleDBDataInfo& info, const void* data, uint32_t size,
+                               const CPDataEncoding& encoding, T& record) {
+        CPPtrStream stream(const_cast<void*>(data), int32_t(size));
+        StreamToRecord(info, stream, encoding, record);
     }
     virtual void EncodeRecord(const CPSimpleDBDataInfo&, T& record, const CPDataEncoding& encoding) {
         record.Encode(encoding);
@@ -153,14 +172,6 @@ protected:
     void HostRecord(const CPSimpleDBDataInfo& info, const void* data, uint32_t size, T& record) {
         CPDataEncoding encoding;
         info.GetEncoding(encoding);
-        std::memset(static_cast<void*>(&record), 0, sizeof(T));
-        if (IsStreamed(info)) {
-            CPPtrStream stream(const_cast<void*>(data), int32_t(size));
-            StreamToRecord(info, stream, encoding, record);
-            return;
-        }
-        if (size != sizeof(T)) throw CPException(kCPSimpleDBRecordSizeErr);
-        std::memcpy(static_cast<void*>(&record), data, sizeof(T));
-        DecodeRecord(info, record, encoding);
+        RecordFromBytes(info, encoding, data, size, record);
     }
 };

@@ -80,7 +80,7 @@ void CPSimpleDBFullMemoryFile::Open(uint32_t contentVersion, bool shared, bool r
     LoadMemory();
 }
 
-void CPSimpleDBFullMemoryFile::OpenAfterCheck(CPSimpleDBFullMemoryFile& checked, uint32_t contentVersion) {
+bool CPSimpleDBFullMemoryFile::OpenAfterCheck(CPSimpleDBFullMemoryFile& checked, uint32_t contentVersion) {
     mLive = false;
     mMemoryBlocks.SetStream(mMemory, 0);
     CPSimpleDBFile::Open(contentVersion, false, false);
@@ -91,7 +91,7 @@ void CPSimpleDBFullMemoryFile::OpenAfterCheck(CPSimpleDBFullMemoryFile& checked,
                       uint32_t(checked.mMemory.GetLength()) == GetFileBlocks().GetAllBlocsSize();
     if (!same) {
         LoadMemory();
-        return;
+        return false;
     }
     // The block changes hands: checked keeps no copy.
     Handle bytes = checked.mMemory;
@@ -103,6 +103,7 @@ void CPSimpleDBFullMemoryFile::OpenAfterCheck(CPSimpleDBFullMemoryFile& checked,
     mMemoryBlocks.SetStream(mMemory, 0);
     mStale = false;
     mLive = true;
+    return true;
 }
 
 void CPSimpleDBFullMemoryFile::Rebuild(const FSSpec& logSpec, uint32_t a, uint32_t b, uint32_t contentVersion,
@@ -144,6 +145,59 @@ uint32_t CPSimpleDBFullMemoryFile::LockAccess(uint32_t* key) {
 }
 
 // ---- reading, from memory
+
+const uint8_t* CPSimpleDBMemoryRecord::Bytes() const {
+    if (!mData) throw CPException(kCPSimpleDBRefnumErr);
+    return mData;
+}
+
+const uint8_t* CPSimpleDBMemoryRecord::CheckedBytes() const {
+    const uint8_t* bytes = Bytes();
+    if (!CPSimpleDBBlocsHandler::IsValidCheckSum(bytes, header.size, header.checkSum))
+        throw CPException(kCPSimpleDBCheckSumErr);
+    return bytes;
+}
+
+void CPSimpleDBFullMemoryFile::MemoryHeader(uint32_t at, CPSimpleDBMemoryRecord* record) {
+    // The block count as the handler's reads check it (an area cut inside a block: 1200).
+    const uint32_t blocks = mMemoryBlocks.GetNbOfBlocs();
+    if (at == 0 || at > blocks) throw CPException(kCPSimpleDBRefnumErr);
+    const uint8_t* place = static_cast<const uint8_t*>(static_cast<const void*>(*static_cast<Handle>(mMemory))) +
+                           uint64_t(at - 1) * kCPSimpleDBBlockSize;
+    CPSimpleDBDataHeader header;
+    std::memcpy(static_cast<void*>(&header), place, sizeof header);
+    record->encoding = header.Decode();
+    if (header.marker != kCPSimpleDBDataMarker) throw CPException(kCPSimpleDBDataMarkerErr);
+    record->refnum = at;
+    record->header = header;
+    const uint64_t last = uint64_t(at) + CPSimpleDBBlocsHandler::GetDataBlocsNbr(header.size) - 1;
+    record->mData = last <= blocks ? place + kCPSimpleDBDataHeaderSize : nullptr;
+}
+
+void CPSimpleDBFullMemoryFile::GetMemoryRecord(uint32_t refnum, CPSimpleDBMemoryRecord* record) {
+    MemoryHeader(refnum, record);
+}
+
+bool CPSimpleDBFullMemoryFile::MemoryRecordFrom(uint32_t at, uint32_t type, CPSimpleDBMemoryRecord* record) {
+    const uint32_t blocks = mMemoryBlocks.GetNbOfBlocs();
+    while (at >= 1 && at <= blocks) {
+        MemoryHeader(at, record);
+        const CPSimpleDBDataInfo& info = record->header.info;
+        if (!info.IsFree() && info.type != kCPSimpleDBFileIndexType && (type == 0 || info.type == type)) return true;
+        const uint64_t next = uint64_t(at) + CPSimpleDBBlocsHandler::GetDataBlocsNbr(record->header.size);
+        if (next > blocks) break;
+        at = uint32_t(next);
+    }
+    return false;
+}
+
+bool CPSimpleDBFullMemoryFile::NextMemoryRecord(uint32_t refnum, uint32_t type, CPSimpleDBMemoryRecord* record) {
+    if (refnum == 0) return MemoryRecordFrom(1, type, record);
+    CPSimpleDBMemoryRecord at;
+    MemoryHeader(refnum, &at);
+    const uint64_t next = uint64_t(refnum) + CPSimpleDBBlocsHandler::GetDataBlocsNbr(at.header.size);
+    return next <= mMemoryBlocks.GetNbOfBlocs() && MemoryRecordFrom(uint32_t(next), type, record);
+}
 
 void CPSimpleDBFullMemoryFile::CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID) {
     try {

@@ -193,18 +193,26 @@ void CPSimpleDBDataProvider::DeleteResource(CPSimpleDBSession& session, uint32_t
     DeleteData(session, refnum, info);
 }
 
+CPSimpleDBDataResInfo CPSimpleDBReadResInfo(const CPSimpleDBDataInfo& info, const CPDataEncoding& encoding,
+                                            const void* data, uint32_t stored) {
+    if (!(info.flags & kCPSimpleDBResourceBit)) throw CPException(kCPSimpleDBNotResourceErr);
+    CPSimpleDBDataResInfo found;
+    std::memcpy(static_cast<void*>(&found), data, std::min<uint32_t>(stored, sizeof(found)));
+    // A damaged record may claim a name longer than its bytes.
+    if (stored < 9 || found.GetSize() > stored) throw CPException(kCPSimpleDBNotResourceErr);
+    found.Decode(encoding);
+    return found;
+}
+
 void CPSimpleDBDataProvider::GetResourceInfos(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo* info,
                                               CPSimpleDBDataResInfo* resInfo, CPDataEncoding* encoding,
                                               uint32_t* size) {
     const uint32_t stored = GetDataSize(session, refnum);
-    CPSimpleDBDataResInfo found;
+    CPSimpleDBDataResInfo bytes;
     CPSimpleDBDataInfo foundInfo;
     CPDataEncoding foundEncoding;
-    GetData(session, refnum, &foundInfo, &foundEncoding, &found, std::min<uint32_t>(stored, sizeof(found)));
-    if (!(foundInfo.flags & kCPSimpleDBResourceBit)) throw CPException(kCPSimpleDBNotResourceErr);
-    // A damaged record may claim a name longer than its bytes.
-    if (stored < 9 || found.GetSize() > stored) throw CPException(kCPSimpleDBNotResourceErr);
-    found.Decode(foundEncoding);
+    GetData(session, refnum, &foundInfo, &foundEncoding, &bytes, std::min<uint32_t>(stored, sizeof(bytes)));
+    const CPSimpleDBDataResInfo found = CPSimpleDBReadResInfo(foundInfo, foundEncoding, &bytes, stored);
     if (resInfo) *resInfo = found;
     if (info) *info = foundInfo;
     if (encoding) *encoding = foundEncoding;

@@ -55,6 +55,12 @@ enum : int16_t {
     kCPSimpleDBNoResourceIDErr = 1314,
 };
 
+// The resource descriptor at the start of a resource record's stored bytes (stored of
+// them, or the descriptor's room when that is less, in the encoding given), in host form;
+// 1309 when the record holds none.
+CPSimpleDBDataResInfo CPSimpleDBReadResInfo(const CPSimpleDBDataInfo& info, const CPDataEncoding& encoding,
+                                            const void* data, uint32_t stored);
+
 class CPSimpleDBDataProvider {
 public:
     CPSimpleDBDataProvider() = default;

@@ -137,6 +137,8 @@ void CPSimpleDBResourceSetStorage::GetResource(short id, CPDataEncoding& encodin
 void CPSimpleDBResourceSetStorage::AddResource(short id, const CPDataEncoding& encoding, const unsigned char* name,
                                                const void* data, uint32_t size, short* index) {
     static const unsigned char kNoName[1] = {0};
+    // Before the lock: a change the owner begins takes the file first.
+    mStorage.BeforeChange();
     CPSimpleDBAccessLocker lock(GetProvider());
     CPSimpleDBDataInfo info(mType, kCPSimpleDBResourceFormat, 0);
     // The storage id is kept in the owner field too, where the provider's id search looks.
@@ -155,6 +157,7 @@ void CPSimpleDBResourceSetStorage::RemoveResource(short id) {
     CPSimpleDBDataInfo info;
     CPSimpleDBDataResInfo resInfo;
     GetResourceInfos(refnum, &info, &resInfo, nullptr, nullptr);
+    mStorage.BeforeChange();
     DeleteResource(refnum, info, resInfo);
     Remove(id);
 }
@@ -164,8 +167,18 @@ void CPSimpleDBResourceSetStorage::SetResource(short id, const CPDataEncoding& e
     const uint32_t refnum = Entry(id).refnum;
     CPSimpleDBDataInfo info;
     CPSimpleDBDataResInfo resInfo;
-    GetResourceInfos(refnum, &info, &resInfo, nullptr, nullptr);
+    CPDataEncoding storedEncoding;
+    uint32_t storedSize = 0;
+    GetResourceInfos(refnum, &info, &resInfo, &storedEncoding, &storedSize);
+    // A record written again as it stands changes nothing: the file is not touched (the
+    // settings saved at every closing are mostly those read at the opening).
+    if (storedSize == size && storedEncoding == encoding) {
+        std::vector<uint8_t> stored(size);
+        CPSimpleDBSession::GetResource(refnum, nullptr, nullptr, nullptr, stored.data(), size);
+        if (size == 0 || std::memcmp(stored.data(), data, size) == 0) return;
+    }
     uint32_t moved = refnum;
+    mStorage.BeforeChange();
     ModifyResource(refnum, &info, &resInfo, encoding, data, size, &moved);
 }
 
@@ -176,6 +189,7 @@ void CPSimpleDBResourceSetStorage::SetResourceName(short id, const unsigned char
     CPSimpleDBDataInfo info;
     GetResourceInfos(refnum, &info, nullptr, nullptr, nullptr);
     uint32_t moved = refnum;
+    mStorage.BeforeChange();
     SetResourceInfos(refnum, info, resInfo, &moved);
 }
 
@@ -248,33 +262,53 @@ CPSimpleDBResourceSetStorage* CPSimpleDBResourceStorage::GetSet(uint32_t handle)
     return found == mSets.end() ? nullptr : found->second.get();
 }
 
-const std::vector<std::pair<int16_t, uint32_t>>& CPSimpleDBResourceStorage::Entries(uint32_t type) {
+void CPSimpleDBResourceEntries::Note(const CPSimpleDBDataInfo& info, uint32_t refnum,
+                                     const CPSimpleDBDataResInfo* resInfo) {
+    if (info.flags & kCPSimpleDBIndexBit) return;
+    if (!(info.flags & kCPSimpleDBResourceBit) || !resInfo) {
+        plainTypes.insert(info.type);
+        return;
+    }
+    if (resInfo->storageID == storageID) byType[info.type].emplace_back(resInfo->resID, refnum);
+}
+
+void CPSimpleDBResourceStorage::BeforeChange() {
+    if (mBeforeChange) mBeforeChange();
+}
+
+void CPSimpleDBResourceStorage::TakeEntries(CPSimpleDBResourceEntries entries, CPSimpleDBEventID eventID) {
+    if (entries.storageID != mStorageID) return;
+    mEntries = std::move(entries);
+    mEntriesKnown = true;
+    mEntriesEventID = eventID;
+}
+
+const CPSimpleDBResourceEntries::List& CPSimpleDBResourceStorage::Entries(uint32_t type) {
     const CPSimpleDBEventID now = mProvider.GetEventID();
     if (!mEntriesKnown || now != mEntriesEventID) {
-        mEntries.clear();
-        mPlainTypes.clear();
+        mEntries = CPSimpleDBResourceEntries();
+        mEntries.storageID = mStorageID;
         CPSimpleDBSession session(mProvider, 0, false);
         CPSimpleDBDataIterator it(session, 0);
         CPSimpleDBDataInfo info;
         uint32_t refnum = 0;
         while (it.Next(&info, &refnum)) {
-            if (info.flags & kCPSimpleDBIndexBit) continue;
-            if (!(info.flags & kCPSimpleDBResourceBit)) {
-                mPlainTypes.insert(info.type);
-                continue;
+            if ((info.flags & kCPSimpleDBResourceBit) && !(info.flags & kCPSimpleDBIndexBit)) {
+                CPSimpleDBDataResInfo resInfo;
+                mProvider.GetResourceInfos(session, refnum, nullptr, &resInfo, nullptr, nullptr);
+                mEntries.Note(info, refnum, &resInfo);
+            } else {
+                mEntries.Note(info, refnum, nullptr);
             }
-            CPSimpleDBDataResInfo resInfo;
-            mProvider.GetResourceInfos(session, refnum, nullptr, &resInfo, nullptr, nullptr);
-            if (resInfo.storageID == mStorageID) mEntries[info.type].emplace_back(resInfo.resID, refnum);
         }
         mEntriesKnown = true;
         mEntriesEventID = now;
     }
     // A set's type holds records that are not resources: the file is not what it claims.
-    if (mPlainTypes.count(type)) throw CPException(kCPSimpleDBNotResourceErr);
-    static const std::vector<std::pair<int16_t, uint32_t>> none;
-    auto found = mEntries.find(type);
-    return found == mEntries.end() ? none : found->second;
+    if (mEntries.plainTypes.count(type)) throw CPException(kCPSimpleDBNotResourceErr);
+    static const CPSimpleDBResourceEntries::List none;
+    auto found = mEntries.byType.find(type);
+    return found == mEntries.byType.end() ? none : found->second;
 }
 
 uint32_t CPSimpleDBResourceStorage::OpenResourceSet(uint32_t type) {

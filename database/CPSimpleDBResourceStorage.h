@@ -11,6 +11,7 @@
 #include "core/CPResourceStorage.h"
 #include "database/CPSimpleDBProvider.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -28,6 +29,18 @@ struct CPSimpleDBResItem {
 
     CPSimpleDBResItem() = default;
     explicit CPSimpleDBResItem(int16_t id) : resID(id) {}
+};
+
+// The resource records of one storage of a database by type, in file order, and the
+// types that hold records that are not resources, as one walk of every record finds them.
+struct CPSimpleDBResourceEntries {
+    using List = std::vector<std::pair<int16_t, uint32_t>>;
+    uint32_t storageID = 0;
+    std::unordered_map<uint32_t, List> byType;
+    std::unordered_set<uint32_t> plainTypes;
+
+    // One record of the walk: resInfo is its descriptor when it is a resource record.
+    void Note(const CPSimpleDBDataInfo& info, uint32_t refnum, const CPSimpleDBDataResInfo* resInfo);
 };
 
 class CPSimpleDBResourceSetStorage : public CPSimpleDBSession {
@@ -122,16 +135,26 @@ public:
                      uint32_t size) override;
     void SetResourceName(uint32_t handle, short id, const unsigned char* name) override;
 
+    // What a walk of every record of the database made elsewhere found while the database
+    // counted eventID: the sets opened then read it instead of walking the file again,
+    // as long as the database counts no further change. Entries of another storage are
+    // not taken.
+    void TakeEntries(CPSimpleDBResourceEntries entries, CPSimpleDBEventID eventID);
+    // Called before the store changes a record of the database (not for a record written
+    // again as it stands): the owner may begin a change of the file there. Null: nothing.
+    void SetBeforeChange(std::function<void()> call) { mBeforeChange = std::move(call); }
+    void BeforeChange();
+
 private:
     // The resource records of this storage by type, in storage order, from one walk of
     // the file; kept while the file counts no change.
-    const std::vector<std::pair<int16_t, uint32_t>>& Entries(uint32_t type);
+    const CPSimpleDBResourceEntries::List& Entries(uint32_t type);
 
     CPSimpleDBDataProvider& mProvider;
     uint32_t mStorageID;
     uint32_t mNextHandle = 1;
-    std::unordered_map<uint32_t, std::vector<std::pair<int16_t, uint32_t>>> mEntries;
-    std::unordered_set<uint32_t> mPlainTypes;
+    CPSimpleDBResourceEntries mEntries;
+    std::function<void()> mBeforeChange;
     bool mEntriesKnown = false;
     CPSimpleDBEventID mEntriesEventID = 0;
     std::map<uint32_t, std::unique_ptr<CPSimpleDBResourceSetStorage>> mSets;

@@ -534,11 +534,14 @@ TEST_F(KMBSDBTest, ACopyEndsWithTheSourcesBalance) {
         int withLines; // every n-th operation gets two split lines (0: none)
         double report;
         uint32_t devise;
+        uint32_t history; // the source's history date: operations before it archived away
     };
     const Case cases[] = {
-        {"plain", 20, 0, 0, 0},
-        {"split lines and carried-forward values", 30, 3, 1500.25, 0},
-        {"another currency than the group's", 15, 2, -80, CPFourCC("USD ")},
+        {"plain", 20, 0, 0, 0, 0},
+        {"split lines and carried-forward values", 30, 3, 1500.25, 0, 0},
+        {"another currency than the group's", 15, 2, -80, CPFourCC("USD "), 0},
+        {"archived operations: a history date and what they carried forward", 25, 4, 7310.5, 0,
+         kNow - 200 * 86400},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -553,6 +556,12 @@ TEST_F(KMBSDBTest, ACopyEndsWithTheSourcesBalance) {
         report.prevu = c.report / 2;
         report.pointe = c.report;
         source.SetReportValues(report);
+        if (c.history) {
+            CompteInfos infos = source.GetInfos();
+            infos.historiqueDate = c.history;
+            source.SetInformations(infos);
+            source.WriteInformations();
+        }
         size_t lineCount = 0;
         for (int n = 0; n < c.operations; ++n) {
             Operation op = MakeOp(random, n);
@@ -571,9 +580,14 @@ TEST_F(KMBSDBTest, ACopyEndsWithTheSourcesBalance) {
         {
             KMBSDBCompte target(targetSpec);
             target.ICompte(true, false, true);
-            source.CopyToCompte(target, nullptr, 0, 0);
-            MontantSet targetTotals;
+            source.CopyToCompte(target, nullptr, 0, c.history);
+            MontantSet targetTotals, targetReport;
             target.GetTotauxValues(&targetTotals);
+            // The copy holds every operation: it carries forward what the source does.
+            target.GetReportValues(&targetReport);
+            EXPECT_NEAR(Val(targetReport.prevu), report.prevu, 1e-6) << c.what;
+            EXPECT_NEAR(Val(targetReport.engage), report.engage, 1e-6) << c.what;
+            EXPECT_NEAR(Val(targetReport.pointe), report.pointe, 1e-6) << c.what;
             EXPECT_NEAR(Val(targetTotals.prevu), sourceTotals.prevu, 1e-6) << c.what;
             EXPECT_NEAR(Val(targetTotals.engage), sourceTotals.engage, 1e-6) << c.what;
             EXPECT_NEAR(Val(targetTotals.pointe), sourceTotals.pointe, 1e-6) << c.what;
@@ -780,6 +794,70 @@ TEST_F(KMBSDBTest, ARefusedOpeningWritesNothing) {
         EXPECT_EQ(ThrownCode([&] { Open(); }), c.expected) << c.what;
         EXPECT_TRUE(folder.Read("Compte5") == damaged) << c.what;
     }
+    // A plain record where the record sets keep resources (the settings' type).
+    folder.Write("Compte5", sound);
+    {
+        CPSimpleDBFile file(spec);
+        file.Open(1, false, false);
+        CPSimpleDBSession session(file);
+        CPSimpleDBDataInfo info(CPFourCC("PREF"), kCPSimpleDBBinaryFormat, 0);
+        uint32_t refnum = 0;
+        session.AddData(&info, CPDataEncoding(), "abcd", 4, &refnum);
+    }
+    const std::string foreign = folder.Read("Compte5");
+    EXPECT_EQ(ThrownCode([&] { Open(); }), kCPSimpleDBNotResourceErr);
+    EXPECT_TRUE(folder.Read("Compte5") == foreign);
+}
+
+// A record of any kind whose stored bytes no longer match their checksum (an operation,
+// a split line, a record-store record, which the opening reads in one walk) stops the
+// opening with 1302, the file as it was.
+TEST_F(KMBSDBTest, ARecordDamagedOnDiskOfAnyKindRefusesTheOpening) {
+    {
+        auto compte = Create();
+        std::mt19937 random(5);
+        Operation op = MakeOp(random, 1);
+        const int32_t id = Add(*compte, op);
+        SousOperation line = MakeLine(1);
+        int32_t lineId = 0;
+        compte->AddSousOperation(id, line, &lineId);
+        compte->GetCompteNotesText()->WriteResource(1, CPString("Notes"), "du texte", 8);
+    }
+    const std::string sound = folder.Read("Compte5");
+    struct Place {
+        const char* what;
+        uint32_t refnum;
+        uint32_t size;
+    };
+    std::vector<Place> places;
+    {
+        CPSimpleDBFile file(spec);
+        file.Open(1, false, true);
+        CPSimpleDBSession session(file);
+        CPSimpleDBDataIterator it(session, 0);
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        bool resource = false;
+        while (it.Next(&info, &refnum)) {
+            const uint32_t size = file.GetDataSize(session, refnum);
+            if (info.type == kKMBSDBOperationType) places.push_back({"an operation", refnum, size});
+            if (info.type == kKMBSDBSousOperationType) places.push_back({"a split line", refnum, size});
+            if ((info.flags & kCPSimpleDBResourceBit) && !resource) {
+                resource = true;
+                places.push_back({"a record-store record", refnum, size});
+            }
+        }
+    }
+    ASSERT_EQ(places.size(), 3u);
+    for (const Place& place : places) {
+        std::string damaged = sound;
+        const size_t at = kCPSimpleDBHeaderAreaSize + size_t(place.refnum - 1) * kCPSimpleDBBlockSize +
+                          kCPSimpleDBDataHeaderSize + place.size - 1;
+        damaged[at] = char(damaged[at] ^ 0x5A);
+        folder.Write("Compte5", damaged);
+        EXPECT_EQ(ThrownCode([&] { Open(); }), kCPSimpleDBCheckSumErr) << place.what;
+        EXPECT_TRUE(folder.Read("Compte5") == damaged) << place.what;
+    }
 }
 
 // Damage anywhere in a file (the fuzz target's properties over a few hundred bytes
@@ -829,7 +907,7 @@ TEST_F(KMBSDBTest, RandomDamageIsReadOrRefusedWithoutWriting) {
 
 // A child opens the shared account the parent holds open, adds an operation and leaves;
 // the parent takes the change from the log through its handlers and ends with the
-// same totals as the file.
+// child's totals and those of the file.
 TEST_F(KMBSDBTest, TwoProcessesSharingAnAccountSeeEachOthersOperations) {
     auto compte = Create(true);
     std::mt19937 random(8);
@@ -844,9 +922,12 @@ TEST_F(KMBSDBTest, TwoProcessesSharingAnAccountSeeEachOthersOperations) {
         }
     } counter(told);
     compte->AddListener(&counter, true);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        close(fds[0]);
         int code = 1;
         try {
             PlatformScriptedInteraction answers;
@@ -861,17 +942,31 @@ TEST_F(KMBSDBTest, TwoProcessesSharingAnAccountSeeEachOthersOperations) {
             int32_t id = 0;
             other->AddOperation(theirs, &id, false);
             other->SetLockDate(kNow - 1000 * 86400);
+            // The writer's own totals, for the other process to compare.
+            MontantSet totals;
+            other->GetTotauxValues(&totals);
+            if (write(fds[1], &totals, sizeof totals) != sizeof totals) _exit(3);
             delete other;
             code = 0;
         } catch (...) {
         }
         _exit(code);
     }
+    close(fds[1]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    MontantSet theirs;
+    ASSERT_EQ(read(fds[0], &theirs, sizeof theirs), ssize_t(sizeof theirs));
+    close(fds[0]);
     compte->UpdateSharedData();
     EXPECT_EQ(told, 1);
+    // Both documents hold the same totals.
+    MontantSet ours;
+    compte->GetTotauxValues(&ours);
+    EXPECT_NEAR(Val(ours.prevu), theirs.prevu, 1e-9);
+    EXPECT_NEAR(Val(ours.engage), theirs.engage, 1e-9);
+    EXPECT_NEAR(Val(ours.pointe), theirs.pointe, 1e-9);
     // The other process's information record is taken over, its lock date with it.
     EXPECT_EQ(Val(compte->GetLockDate()), kNow - 1000 * 86400);
     compte->RemoveListener(&counter);

@@ -32,9 +32,9 @@ TEST(CPCRC16, ArcCheckValueAndContinuation) {
     EXPECT_EQ(CPCRC16(&one, 1), 0xC0C1);
 }
 
-// Eight bytes are folded in at a time: every length and alignment, continued from any
-// value, agrees with the CRC worked out bit by bit.
-TEST(CPCRC16, FoldingByEightBytesAgreesBitByBit) {
+// Sixteen, then eight bytes are folded in at a time: every length and alignment,
+// continued from any value, agrees with the CRC worked out bit by bit.
+TEST(CPCRC16, FoldingSeveralBytesAtOnceAgreesBitByBit) {
     std::vector<uint8_t> bytes(80);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
     const auto bitwise = [](uint16_t crc, const uint8_t* p, size_t n) {

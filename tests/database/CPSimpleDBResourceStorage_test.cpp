@@ -151,3 +151,25 @@ TEST(CPSimpleDBResourceStorage, ARecordOfTheTypeThatIsNoResourceIsRefused) {
 }
 
 } // namespace
+
+// A record written again as it stands changes nothing in the file and calls nobody;
+// other bytes are written, the owner told first.
+TEST(CPSimpleDBResourceStorage, ARecordWrittenAgainAsItStandsChangesNothing) {
+    SimpleDB db;
+    db.Create();
+    CPSimpleDBResourceStorage store(*db.file);
+    const uint32_t set = store.OpenResourceSet(kCate);
+    Add(store, set, 5, "Loyer", "abc");
+    int told = 0;
+    store.SetBeforeChange([&] { ++told; });
+    const CPSimpleDBEventID before = db.file->GetEventID();
+    store.SetResource(set, 5, CPMacIntelEncoding(), "abc", 3);
+    EXPECT_EQ(db.file->GetEventID(), before);
+    EXPECT_EQ(told, 0);
+    store.SetResource(set, 5, CPMacIntelEncoding(), "abd", 3);
+    EXPECT_NE(db.file->GetEventID(), before);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Bytes(store, set, 5), "abd");
+    store.SetBeforeChange(nullptr);
+    store.CloseResourceSet(set);
+}
