@@ -29,23 +29,23 @@ PlatformImage::PlatformImage(int width, int height) {
 
 PlatformImage::PlatformImage(int width, int height, double scale)
     : PlatformImage(int(std::lround(std::max(width, 1) * scale)), int(std::lround(std::max(height, 1) * scale))) {
-    cairo_surface_set_device_scale(fImpl->surface, scale, scale);
+    cairo_surface_set_device_scale(fImpl->Surface(), scale, scale);
 }
 
-int PlatformImage::Width() const { return fImpl ? cairo_image_surface_get_width(fImpl->surface) : 0; }
-int PlatformImage::Height() const { return fImpl ? cairo_image_surface_get_height(fImpl->surface) : 0; }
+int PlatformImage::Width() const { return fImpl ? fImpl->Width() : 0; }
+int PlatformImage::Height() const { return fImpl ? fImpl->Height() : 0; }
 
 uint32_t PlatformImage::Pixel(int x, int y) const {
     if (!fImpl || x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
-    cairo_surface_flush(fImpl->surface);
-    return Row(fImpl->surface, y)[x];
+    cairo_surface_flush(fImpl->Surface());
+    return Row(fImpl->Surface(), y)[x];
 }
 
 void PlatformImage::SetPixel(int x, int y, uint32_t argb) {
     if (!fImpl || x < 0 || y < 0 || x >= Width() || y >= Height()) return;
-    cairo_surface_flush(fImpl->surface);
-    Row(fImpl->surface, y)[x] = argb;
-    cairo_surface_mark_dirty(fImpl->surface);
+    cairo_surface_flush(fImpl->Surface());
+    Row(fImpl->Surface(), y)[x] = argb;
+    cairo_surface_mark_dirty(fImpl->Surface());
 }
 
 PlatformImagePixels::PlatformImagePixels(const PlatformImage& image) : fImage(image) {
@@ -67,24 +67,24 @@ void PlatformImage::FillRect(int x, int y, int width, int height, uint32_t argb)
     const int left = std::max(x, 0), top = std::max(y, 0);
     const int right = std::min(x + width, Width()), bottom = std::min(y + height, Height());
     if (left >= right || top >= bottom) return;
-    cairo_surface_flush(fImpl->surface);
-    for (int row = top; row < bottom; ++row) std::fill_n(Row(fImpl->surface, row) + left, right - left, argb);
-    cairo_surface_mark_dirty(fImpl->surface);
+    cairo_surface_flush(fImpl->Surface());
+    for (int row = top; row < bottom; ++row) std::fill_n(Row(fImpl->Surface(), row) + left, right - left, argb);
+    cairo_surface_mark_dirty(fImpl->Surface());
 }
 
 void PlatformImage::Fill(uint32_t argb) {
     if (!fImpl) return;
-    cairo_surface_flush(fImpl->surface);
-    for (int y = 0; y < Height(); ++y) std::fill_n(Row(fImpl->surface, y), Width(), argb);
-    cairo_surface_mark_dirty(fImpl->surface);
+    cairo_surface_flush(fImpl->Surface());
+    for (int y = 0; y < Height(); ++y) std::fill_n(Row(fImpl->Surface(), y), Width(), argb);
+    cairo_surface_mark_dirty(fImpl->Surface());
 }
 
 PlatformImage PlatformImage::Clone() const {
     if (!fImpl) return {};
     PlatformImage copy(Width(), Height());
-    cairo_surface_flush(fImpl->surface);
-    for (int y = 0; y < Height(); ++y) std::memcpy(Row(copy.fImpl->surface, y), Row(fImpl->surface, y), size_t(Width()) * 4);
-    cairo_surface_mark_dirty(copy.fImpl->surface);
+    cairo_surface_flush(fImpl->Surface());
+    for (int y = 0; y < Height(); ++y) std::memcpy(Row(copy.fImpl->Surface(), y), Row(fImpl->Surface(), y), size_t(Width()) * 4);
+    cairo_surface_mark_dirty(copy.fImpl->Surface());
     return copy;
 }
 
@@ -106,7 +106,7 @@ std::optional<PlatformImage> PlatformImage::ReadFile(const std::string& path) {
         return std::nullopt;
     }
     PlatformImage image(w, h);
-    cairo_surface_t* s = image.fImpl->surface;
+    cairo_surface_t* s = image.fImpl->Surface();
     cairo_surface_flush(s);
     for (int y = 0; y < h; ++y) {
         const guchar* src = pixels + size_t(y) * stride;
@@ -125,12 +125,17 @@ std::optional<PlatformImage> PlatformImage::ReadFile(const std::string& path) {
 
 bool PlatformImage::WritePng(const std::string& path) const {
     if (!fImpl) return false;
-    return cairo_surface_write_to_png(fImpl->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return cairo_surface_write_to_png(fImpl->Surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-std::optional<PlatformImage> PlatformImage::FromPngData(std::string_view bytes) {
-    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (!bytes.starts_with(kSignature)) return std::nullopt;
+namespace {
+
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// The PNG's pixels as an ARGB32 surface (whatever the PNG held), or null when the bytes
+// are not a whole PNG.
+cairo_surface_t* DecodePng(std::string_view bytes) {
+    if (!bytes.starts_with(kPngSignature)) return nullptr;
     struct Reader {
         std::string_view rest;
     } reader{bytes};
@@ -145,16 +150,57 @@ std::optional<PlatformImage> PlatformImage::FromPngData(std::string_view bytes) 
         &reader);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
-        return std::nullopt;
+        return nullptr;
     }
-    // Every picture here is ARGB32, whatever the PNG held.
-    PlatformImage image(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
-    cairo_t* cr = cairo_create(image.fImpl->surface);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
+    cairo_t* cr = cairo_create(argb);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(s);
+    return argb;
+}
+
+uint32_t BigEndian32(std::string_view bytes, size_t at) {
+    return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+           uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+}
+
+}  // namespace
+
+cairo_surface_t* PlatformImage::Impl::Decode() {
+    std::lock_guard lock(fMutex);
+    if (cairo_surface_t* s = fSurface.load(std::memory_order_acquire)) return s;
+    cairo_surface_t* s = DecodePng(fPng);
+    // Checked whole when the resources were built: a picture that fails here anyway is
+    // left transparent, at its size, rather than have the drawing fail.
+    if (!s || cairo_image_surface_get_width(s) != fWidth || cairo_image_surface_get_height(s) != fHeight) {
+        if (s) cairo_surface_destroy(s);
+        s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fWidth, fHeight);
+    }
+    fPng = std::string();
+    fSurface.store(s, std::memory_order_release);
+    return s;
+}
+
+std::optional<PlatformImage> PlatformImage::FromPngData(std::string_view bytes) {
+    cairo_surface_t* s = DecodePng(bytes);
+    if (!s) return std::nullopt;
+    PlatformImage image;
+    image.fImpl = std::make_shared<Impl>(s);
+    return image;
+}
+
+// The size is read from the PNG's header (the signature, then the header chunk: its
+// length, "IHDR", the width and the height); one cairo cannot hold is refused.
+std::optional<PlatformImage> PlatformImage::ResourcePng(std::string_view bytes) {
+    if (bytes.size() < 33 || !bytes.starts_with(kPngSignature) || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+    const uint32_t w = BigEndian32(bytes, 16), h = BigEndian32(bytes, 20);
+    if (w < 1 || h < 1 || w > 32767 || h > 32767) return std::nullopt;
+    PlatformImage image;
+    image.fImpl = std::make_shared<Impl>(std::string(bytes), int(w), int(h));
     return image;
 }
 
@@ -162,7 +208,7 @@ std::string PlatformImage::PngData() const {
     std::string out;
     if (!fImpl) return out;
     const cairo_status_t status = cairo_surface_write_to_png_stream(
-        fImpl->surface,
+        fImpl->Surface(),
         [](void* closure, const unsigned char* data, unsigned int length) {
             static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
             return CAIRO_STATUS_SUCCESS;
@@ -197,18 +243,13 @@ PlatformImage Decoded(const std::string& key,
     return *image;
 }
 
-uint32_t BigEndian32(const std::string& bytes, size_t at) {
-    return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
-           uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
-}
-
 }  // namespace
 
 PlatformImage PlatformImage::Named(const std::string& name) {
     return Decoded("PNGf:" + name, [&](const PlatformResourceFork& resources) -> std::optional<PlatformImage> {
         const PlatformResource* res = resources.FindNamed(CPFourCC("PNGf"), name);
         if (!res) return std::nullopt;
-        return FromPngData(res->data);
+        return ResourcePng(res->data);
     });
 }
 
@@ -227,7 +268,7 @@ PlatformImage PlatformImage::IconFamily(int16_t id, int size) {
         for (size_t at = 8; at + 8 <= end;) {
             const size_t length = BigEndian32(bytes, at + 4);
             if (length < 8 || length > end - at) break;
-            std::optional<PlatformImage> image = FromPngData(std::string_view(bytes).substr(at + 8, length - 8));
+            std::optional<PlatformImage> image = ResourcePng(std::string_view(bytes).substr(at + 8, length - 8));
             at += length;
             if (!image) continue;
             const int width = image->Width(), current = best ? best->Width() : 0;

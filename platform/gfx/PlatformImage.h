@@ -47,5 +47,9 @@ public:
     Impl* GetImpl() const { return fImpl.get(); }
 
 private:
+    // An application picture (PNG bytes the resource compiler checked) decoded at its
+    // first use; nullopt when the bytes do not start as a PNG.
+    static std::optional<PlatformImage> ResourcePng(std::string_view bytes);
+
     std::shared_ptr<Impl> fImpl;
 };

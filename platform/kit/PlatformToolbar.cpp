@@ -287,12 +287,25 @@ bool PlatformToolbar::PerformItem(PlatformToolbarItem& item) {
 
 void PlatformToolbar::Layout() {
     if (fLayingOut) return;
-    fLayingOut = true;
-    // The items' controls may ask for a taller strip.
+    // The items' controls may ask for a taller strip: the window's frame follows now.
     if (Frame().size.height != Height()) {
+        fLayingOut = true;
         SetFrame(PlatformMakeRect(Frame().origin.x, Frame().origin.y, Frame().size.width, Height()));
         if (fWindowOwner && fWindowOwner->ToolbarView() == this) fWindowOwner->ToolbarDidChange();
+        fLayingOut = false;
     }
+    // Placing the items measures their labels, which needs the drawing libraries: it is
+    // done when the strip is first drawn, clicked or looked through (a window that
+    // nobody draws or uses, as in a headless run, never measures them), once for any
+    // number of changes before.
+    fLayoutPending = true;
+    SetNeedsDisplay();
+}
+
+void PlatformToolbar::LayoutIfNeeded() {
+    if (!fLayoutPending || fLayingOut) return;
+    fLayingOut = true;
+    fLayoutPending = false;
     const PlatformTextStyle style = LabelStyle();
     // With labels a control sits above its label, as a button's icon does.
     const bool labelled = fMode != PlatformToolbarDisplayMode::IconOnly && fMode != PlatformToolbarDisplayMode::LabelOnly;
@@ -386,6 +399,7 @@ void PlatformToolbar::Layout() {
 }
 
 std::vector<PlatformToolbarItem*> PlatformToolbar::OverflowItems() const {
+    const_cast<PlatformToolbar*>(this)->LayoutIfNeeded();
     std::vector<PlatformToolbarItem*> items;
     for (size_t i = 0; i < fItems.size() && i < fOverflowed.size(); ++i)
         if (fOverflowed[i] && !fItems[i]->IsFlexibleSpace()) items.push_back(fItems[i].get());
@@ -399,12 +413,14 @@ void PlatformToolbar::ChooseOverflowItem(PlatformToolbarItem& item) {
     }
     fBroughtBack = item.Identifier();
     Layout();
+    LayoutIfNeeded();
     if (PlatformWindow* w = Window(); w && item.view->AcceptsFirstResponder()) w->MakeFirstResponder(item.view);
 }
 
 void PlatformToolbar::FrameDidChange() { Layout(); }
 
 void PlatformToolbar::Draw(PlatformCGContext& c, PlatformFRect) {
+    LayoutIfNeeded();
     const float w = Frame().size.width, h = Frame().size.height;
     c.SetRGBFillColor(kStrip);
     c.FillRect(PlatformMakeRect(0, 0, w, h));
@@ -463,6 +479,7 @@ void PlatformToolbar::Draw(PlatformCGContext& c, PlatformFRect) {
 }
 
 int PlatformToolbar::ItemAtPoint(PlatformFPoint windowPoint) const {
+    const_cast<PlatformToolbar*>(this)->LayoutIfNeeded();
     const PlatformFPoint p = ConvertFromWindow(windowPoint);
     for (size_t i = 0; i < fSlots.size() && i < fItems.size(); ++i)
         if (fSlots[i].Contains(p)) return int(i);
@@ -470,6 +487,7 @@ int PlatformToolbar::ItemAtPoint(PlatformFPoint windowPoint) const {
 }
 
 PlatformView* PlatformToolbar::HitTest(PlatformFPoint windowPoint) {
+    LayoutIfNeeded();
     PlatformView* hit = PlatformView::HitTest(windowPoint);
     return hit && IsCustomizing() ? this : hit;
 }

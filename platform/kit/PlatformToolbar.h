@@ -117,7 +117,10 @@ public:
     // The items that did not fit and are listed by the overflow button (none when all fit).
     std::vector<PlatformToolbarItem*> OverflowItems() const;
     // The "»" button (shown only while items overflow).
-    PlatformToolbarOverflowButton& OverflowButton() { return fOverflow; }
+    PlatformToolbarOverflowButton& OverflowButton() {
+        LayoutIfNeeded();
+        return fOverflow;
+    }
     // Uses an item of the overflow menu: a button acts; a control comes back on the
     // strip, in place of the items before it, and takes the keyboard focus.
     void ChooseOverflowItem(PlatformToolbarItem& item);
@@ -128,6 +131,8 @@ public:
     void MouseDragged(const PlatformEvent& e) override;
     void MouseUp(const PlatformEvent& e) override;
     void FrameDidChange() override;
+    // The items are placed (their labels measured) when first needed after a change.
+    void LayoutIfNeeded() override;
     // While customising, the strip takes the clicks meant for its controls.
     PlatformView* HitTest(PlatformFPoint windowPoint) override;
 
@@ -169,4 +174,5 @@ private:
     int fPressed = -1;
     bool fPressedInside = false;
     bool fLayingOut = false;
+    bool fLayoutPending = false;
 };

@@ -111,6 +111,7 @@ std::string PlatformDumpJson(const PlatformScriptedInteraction* requests) {
     bool first = true;
     for (PlatformWindow* w : server.Windows()) {
         if (!w->IsVisible()) continue;
+        w->LayoutIfNeeded();
         if (!first) out << ",\n";
         first = false;
         out << "    {\"id\": " << w->Id() << ", \"kind\": \"" << KindName(w->Kind()) << "\", \"title\": " << Quote(w->Title())

@@ -255,6 +255,13 @@ bool PlatformScriptRunner::PostsInput(const std::string& verb) const {
 }
 
 PlatformWindow* PlatformScriptRunner::Target(const PlatformScriptCommand& c) {
+    PlatformWindow* w = FindTarget(c);
+    // A command reads the window's views as they are placed.
+    if (w) w->LayoutIfNeeded();
+    return w;
+}
+
+PlatformWindow* PlatformScriptRunner::FindTarget(const PlatformScriptCommand& c) {
     PlatformWindowServer& server = PlatformWindowServer::Shared();
     auto it = c.options.find("window");
     if (it != c.options.end()) return server.FindByTitle(it->second);

@@ -76,6 +76,7 @@ private:
     std::optional<FSSpec> ScriptFileSpec(const std::string& text, std::string& why) const;
     bool PostsInput(const std::string& verb) const;
     PlatformWindow* Target(const PlatformScriptCommand& c);
+    PlatformWindow* FindTarget(const PlatformScriptCommand& c);
     void Fail(const PlatformScriptCommand& c, const std::string& why);
 
     PlatformHeadlessBackend& fBackend;

@@ -359,10 +359,10 @@ void PlatformWindow::SetTitle(std::string title) {
 }
 
 void PlatformWindow::NewBacking() {
-    // The old image goes first: a large window would otherwise hold two for a moment,
-    // the program's peak.
+    // The old image goes now and the new one is made when it is first drawn into or read
+    // (Backing()): a large window never holds two at once, and a window nobody draws (a
+    // headless run taking no picture) costs no picture and loads no drawing library.
     fBacking = PlatformImage();
-    fBacking = PlatformImage(int(fFrame.size.width), int(fFrame.size.height), fScale);
     // Everything is drawn again into the new image.
     if (fContent) fContent->SetNeedsDisplay();
     if (fToolbar) fToolbar->SetNeedsDisplay();
@@ -426,11 +426,38 @@ void PlatformWindow::ToolbarDidChange() {
     if (fContent) fContent->SetNeedsDisplay();
 }
 
+void PlatformWindow::LayoutIfNeeded() const {
+    if (fToolbar) fToolbar->LayoutIfNeeded();
+    if (fInitialKeyViewPending) {
+        fInitialKeyViewPending = false;
+        const_cast<PlatformWindow*>(this)->SelectInitialKeyView();
+    }
+}
+
+PlatformView* PlatformWindow::FirstResponder() const {
+    if (fInitialKeyViewPending) LayoutIfNeeded();
+    return fFirstResponder;
+}
+
 PlatformView* PlatformWindow::HitTest(PlatformFPoint where) const {
+    LayoutIfNeeded();
     if (fToolbar && !fToolbar->IsHidden())
         if (PlatformView* v = fToolbar->HitTest(where)) return v;
     return fContent ? fContent->HitTest(where) : nullptr;
 }
+
+namespace {
+
+// Whether a view under root could be a window's first focus.
+bool MayTakeFirstFocus(const PlatformView* root) {
+    if (!root) return false;
+    if (root->IsTextEntry() || root->IsDefaultControl()) return true;
+    for (const PlatformView* sub : root->Subviews())
+        if (MayTakeFirstFocus(sub)) return true;
+    return false;
+}
+
+}  // namespace
 
 void PlatformWindow::OrderFront() {
     if (fClosed) return;
@@ -440,8 +467,16 @@ void PlatformWindow::OrderFront() {
     fVisible = true;
     server.BringToFront(this, oldKey);
     Tell(*this, PlatformWindowChange::Shown);
-    // A window opens ready for typing: in its first text entry, else on its default control.
-    if (opening && !fFirstResponder) SelectInitialKeyView();
+    // A window opens ready for typing: in its first text entry, else on its default
+    // control. Where the toolbar holds such a control, which one it is depends on where
+    // the strip places its controls (from measured labels): it is chosen when the focus
+    // is first asked for, drawn or used, unless a view is given it before.
+    if (opening && !fFirstResponder) {
+        if (MayTakeFirstFocus(fToolbar))
+            fInitialKeyViewPending = true;
+        else
+            SelectInitialKeyView();
+    }
 }
 
 void PlatformWindow::Zoom() {
@@ -527,6 +562,7 @@ void PlatformWindow::SetContentView(PlatformView* view) {
     }
     fContent = view;
     fFirstResponder = nullptr;
+    fInitialKeyViewPending = false;
     fMouseView = nullptr;
     if (view) {
         view->RemoveFromSuperview();
@@ -537,6 +573,7 @@ void PlatformWindow::SetContentView(PlatformView* view) {
 }
 
 bool PlatformWindow::MakeFirstResponder(PlatformView* view) {
+    fInitialKeyViewPending = false;
     if (view == fFirstResponder) return true;
     if (view && (view->Window() != this || !view->AcceptsFirstResponder())) return false;
     // The views losing and taking the focus change their look (rings, selections).
@@ -559,16 +596,19 @@ bool PlatformWindow::MakeFirstResponder(PlatformView* view) {
     return true;
 }
 
-std::vector<PlatformView*> PlatformWindow::KeyViewOrder() const {
+namespace {
+
+// The views under the toolbar and the content that take the focus, in reading order.
+std::vector<PlatformView*> ReadingOrder(PlatformView* toolbar, PlatformView* content) {
     struct Entry {
         PlatformView* view;
         PlatformFRect frame;
     };
     std::vector<Entry> found;
     std::vector<PlatformView*> stack;
-    if (fContent && !fContent->IsHidden()) stack.push_back(fContent);
+    if (content && !content->IsHidden()) stack.push_back(content);
     // The toolbar's controls come first, being at the top.
-    if (fToolbar && !fToolbar->IsHidden()) stack.push_back(fToolbar);
+    if (toolbar && !toolbar->IsHidden()) stack.push_back(toolbar);
     while (!stack.empty()) {
         PlatformView* v = stack.back();
         stack.pop_back();
@@ -593,6 +633,13 @@ std::vector<PlatformView*> PlatformWindow::KeyViewOrder() const {
         row = end;
     }
     return order;
+}
+
+}  // namespace
+
+std::vector<PlatformView*> PlatformWindow::KeyViewOrder() const {
+    LayoutIfNeeded();
+    return ReadingOrder(fToolbar, fContent);
 }
 
 bool PlatformWindow::SelectNextKeyView() { return SelectKeyView(true); }
@@ -646,7 +693,10 @@ bool PlatformWindow::SelectKeyView(bool forward) {
 }
 
 bool PlatformWindow::SelectInitialKeyView() {
-    const std::vector<PlatformView*> order = KeyViewOrder();
+    // A toolbar holding no text entry nor default control is left as it is placed.
+    const bool toolbar = MayTakeFirstFocus(fToolbar);
+    if (toolbar) LayoutIfNeeded();
+    const std::vector<PlatformView*> order = ReadingOrder(toolbar ? fToolbar : nullptr, fContent);
     for (PlatformView* v : order)
         if (v->IsTextEntry()) return MakeFirstResponder(v);
     for (PlatformView* v : order)
@@ -764,6 +814,7 @@ void PlatformWindow::DrawTree(PlatformView* view, const PlatformFRect& clip) {
 }
 
 void PlatformWindow::Display() {
+    LayoutIfNeeded();
     // Only what the dirty views cover is drawn again: every view over that region draws
     // clipped to it, so a changed control costs its own rectangle, not the window's.
     // A dirty view counts only where its ancestors show it.
@@ -794,6 +845,7 @@ void PlatformWindow::Display() {
     region = Intersect(whole, PlatformMakeRect(x0, y0, std::ceil(region.MaxX()) - x0, std::ceil(region.MaxY()) - y0));
     if (region.IsEmpty()) return;
     AddDamage(region);
+    Backing();
     if (region == whole) {
         fBacking.Fill(kPlatformWindowBackground);
     } else if (auto context = PlatformCGContext::ForImageRect(fBacking, region, true)) {
@@ -806,10 +858,12 @@ void PlatformWindow::Display() {
 }
 
 const PlatformImage& PlatformWindow::Backing() {
+    if (fBacking.IsNull()) fBacking = PlatformImage(int(fFrame.size.width), int(fFrame.size.height), fScale);
     return fBacking;
 }
 
 void PlatformWindow::HandleEvent(const PlatformEvent& e) {
+    LayoutIfNeeded();
     switch (e.kind) {
         case PlatformEventKind::MouseDown:
         case PlatformEventKind::RightMouseDown: {

@@ -107,6 +107,10 @@ public:
     // tracking), clipped to the view; null when the view is not in a window.
     std::unique_ptr<PlatformCGContext> LockFocus();
 
+    // A view that places its subviews from measured text (a toolbar) does it when first
+    // needed: its window asks before it draws, routes an event or is looked through.
+    virtual void LayoutIfNeeded() {}
+
     virtual void Draw(PlatformCGContext& context, PlatformFRect dirty);
     virtual void MouseDown(const PlatformEvent&) {}
     virtual void MouseUp(const PlatformEvent&) {}
@@ -243,7 +247,7 @@ public:
     // The old first responder may refuse to resign and the new one to become it;
     // false then (the focus stays, or is left to the window).
     bool MakeFirstResponder(PlatformView* view);
-    PlatformView* FirstResponder() const { return fFirstResponder; }
+    PlatformView* FirstResponder() const;
     // The views Tab visits: shown ones that take the focus, the toolbar's among them,
     // in reading order (rows top to bottom, left to right within a row).
     std::vector<PlatformView*> KeyViewOrder() const;
@@ -281,9 +285,15 @@ public:
     int RunModal();
     int ModalLevel() const { return fModalLevel; }
 
+    // Lets the views that wait for it place their subviews (PlatformView::LayoutIfNeeded),
+    // then gives a newly opened window its first focus; drawing, events, hit tests, the
+    // focus and the key-view order do it themselves, and whatever walks the views from
+    // outside (a dump, a script, a screen reader) asks first.
+    void LayoutIfNeeded() const;
     // Redraws the views that need it into the backing image.
     void Display();
-    // The content as drawn now (after Display()).
+    // The content as drawn now (after Display()). The image is made at the first
+    // drawing or the first ask, and again after a new size or scale.
     const PlatformImage& Backing();
     // The part of the image changed since the last call (views redrawn, drawing
     // outside Draw(), a new size), in window content points; empty when none.
@@ -324,6 +334,7 @@ private:
     PlatformView* fToolbar = nullptr;
     float fToolbarHeight = 0;  // of the strip as laid out
     PlatformView* fFirstResponder = nullptr;
+    mutable bool fInitialKeyViewPending = false;  // opened, its first focus not chosen yet
     PlatformView* fMouseView = nullptr;  // takes drags and the release after a press
     PlatformImage fBacking;
     double fScale = 1;

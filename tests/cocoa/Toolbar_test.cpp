@@ -278,9 +278,11 @@ TEST_F(ToolbarTest, PopUpSearchAndSegmentedItemsRunTheirCommands) {
     window->SelectSegmentedControlSegment(22, 1);
     EXPECT_EQ(view->SelectedSegment(), 0);
     window->EnableSegmentedControlSegment(22, 2, true);
+    // The strip places its controls when first needed: read from outside, it is asked.
+    PlatformWindow& platform = *window->GetCocoaWindow();
+    platform.LayoutIfNeeded();
     const PlatformFRect second = view->RectForSegment(1);
     const PlatformFPoint at = view->ConvertToWindow({second.MinX() + second.size.width / 2, second.MinY() + second.size.height / 2});
-    PlatformWindow& platform = *window->GetCocoaWindow();
     PlatformWindowServer::Shared().Route(Mouse(PlatformEventKind::MouseDown, platform.Id(), at.x, at.y));
     PlatformWindowServer::Shared().Route(Mouse(PlatformEventKind::MouseUp, platform.Id(), at.x, at.y));
     EXPECT_EQ(view->SelectedSegment(), 1);

@@ -84,3 +84,32 @@ TEST(NamedImages, AnotherResourceFileDropsThePicturesOfTheFirst) {
     EXPECT_EQ(PlatformImage::Named("vtb_add.tiff").Width(), 16);
     std::remove(path.c_str());
 }
+
+// A picture of the resources is decoded at its first use, its size read from the PNG's
+// header before: a picture whose header is there but whose pixels are cut short (which
+// the resource compiler refuses) is transparent at its size; bytes that do not start as
+// a PNG give no picture.
+TEST(NamedImages, APictureIsDecodedAtItsFirstUse) {
+    const std::string path = std::string(KAMBRIO_BINARY_DIR) + "/named-images-cut-" + std::to_string(getpid()) + ".rsrc";
+    PlatformImage whole(5, 3);
+    whole.Fill(0xFF445566);
+    const std::string png = whole.PngData();
+    PlatformResourceFork fork;
+    fork.Put({CPFourCC("PNGf"), 9000, 0, true, "entier.png", png});
+    fork.Put({CPFourCC("PNGf"), 9001, 0, true, "coupe.png", png.substr(0, 40)});
+    fork.Put({CPFourCC("PNGf"), 9002, 0, true, "autre.png", "GIF89a" + std::string(40, '\0')});
+    int16_t error = 0;
+    ASSERT_TRUE(fork.WriteFile(path, error)) << error;
+    ASSERT_TRUE(PlatformLoadAppResources(path));
+    const PlatformImage shown = PlatformImage::Named("entier.png");
+    EXPECT_EQ(shown.Width(), 5);
+    EXPECT_EQ(shown.Height(), 3);
+    EXPECT_EQ(shown.Pixel(4, 2), 0xFF445566u);
+    const PlatformImage cut = PlatformImage::Named("coupe.png");
+    ASSERT_FALSE(cut.IsNull());
+    EXPECT_EQ(cut.Width(), 5);
+    EXPECT_EQ(cut.Pixel(1, 1), 0u);
+    EXPECT_TRUE(PlatformImage::Named("autre.png").IsNull());
+    ASSERT_TRUE(PlatformLoadAppResources(""));
+    std::remove(path.c_str());
+}

@@ -575,7 +575,9 @@ TEST_F(ProgramRuns, ADetailWindowListsTheOperationsOfATotalAndClosesWithItsAccou
 // (cairo, pango, gdk-pixbuf, fontconfig and the GLib under them) are loaded at their
 // first use: the program needs none of them to start (what --help maps), and a headless
 // run over the sample group, with windows, a register and a web pane, has none mapped at
-// its end.
+// its end. A headless script that takes no picture draws nothing: its main window
+// (toolbar pictures and labels included) is neither drawn nor measured, and the drawing
+// libraries stay unmapped too.
 TEST_F(ProgramRuns, AHeadlessRunMapsNoneOfTheDesktopLibraries) {
     TempFolder work;
     const ProgramRun needed = RunProgram({"--help"}, work.path, false, {"LD_TRACE_LOADED_OBJECTS=1"});
@@ -588,6 +590,13 @@ TEST_F(ProgramRuns, AHeadlessRunMapsNoneOfTheDesktopLibraries) {
     TempFolder dir;
     const ProgramRun run = RunOnSample("libraries.kscript", dir, work);
     EXPECT_EQ(run.status, 0) << run.err;
+
+    const std::string script = work.Path("nothing-drawn.kscript");
+    std::ofstream(script) << "expect window \"Kambrio\"\n"
+                             "do expect-unmapped \"libcairo\" \"libpango\" \"libgdk_pixbuf\" \"libfontconfig\" "
+                             "\"libharfbuzz\" \"libfreetype\" \"libglib\" \"libgobject\"\n";
+    const ProgramRun quiet = RunProgram({"--headless", "--script", script, "--out", work.path}, work.path);
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
 }
 
 // A module missing at run time is named on standard error, in words, and the run goes

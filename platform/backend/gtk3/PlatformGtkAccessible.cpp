@@ -98,6 +98,7 @@ PlatformWindow* CanvasWindow(GtkWidget* canvas) {
 std::vector<PlatformView*> RootViews(PlatformWindow* w) {
     std::vector<PlatformView*> roots;
     if (!w) return roots;
+    w->LayoutIfNeeded();
     if (w->ToolbarView() && !w->ToolbarView()->IsHidden()) roots.push_back(w->ToolbarView());
     if (w->ContentView() && !w->ContentView()->IsHidden()) roots.push_back(w->ContentView());
     return roots;
