@@ -35,6 +35,9 @@ public:
     static bool Parse(std::string_view bytes, PlatformAppleDouble& out, int16_t& error);
     // Finder information first, other entries next, resource fork last.
     std::string Serialize() const;
+    // The same with these bytes as the resource fork, as after SetResourceFork(fork):
+    // the fork, often megabytes, is copied once, into the result.
+    std::string Serialize(std::string_view fork) const;
 
     const Entry* Find(uint32_t id) const;
     // The 32 bytes of Finder information (zeros when missing).
@@ -44,6 +47,10 @@ public:
     void SetResourceFork(std::string_view bytes);
     // true when nothing worth keeping is left (no fork, Finder information all zero).
     bool IsEmpty() const;
+
+private:
+    // With fork null, the entries as they are.
+    std::string Serialize(const std::string_view* fork) const;
 };
 
 // Helpers on the 32 bytes of Finder information (big-endian fields).

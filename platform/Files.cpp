@@ -335,6 +335,13 @@ mode_t ModeOf(const std::string& path) {
     return PlatformSysStat(path.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0644;
 }
 
+// Writes the bytes of an item's sidecar.
+int16_t WriteSidecarBytes(const FSSpec& spec, const std::string& bytes, bool syncFolder) {
+    const std::string path = SidecarPath(spec);
+    if (path.empty()) return kParamErr;
+    return WriteFileAtomically(spec.folder, path, bytes, ModeOf(PlatformSpecPath(spec)) | 0600, syncFolder);
+}
+
 // Writes the sidecar of an item, or removes it when nothing is left in it.
 int16_t WriteSidecar(const FSSpec& spec, const PlatformAppleDouble& sidecar, bool syncFolder = true) {
     const std::string path = SidecarPath(spec);
@@ -343,8 +350,7 @@ int16_t WriteSidecar(const FSSpec& spec, const PlatformAppleDouble& sidecar, boo
         if (PlatformSysUnlink(path.c_str()) != 0 && errno != ENOENT) return ChangeError(errno, spec);
         return kNoErr;
     }
-    return WriteFileAtomically(spec.folder, path, sidecar.Serialize(), ModeOf(PlatformSpecPath(spec)) | 0600,
-                               syncFolder);
+    return WriteSidecarBytes(spec, sidecar.Serialize(), syncFolder);
 }
 
 // The sidecar of an existing item: kFnfErr/kDirNFErr when the item is missing.
@@ -1530,8 +1536,13 @@ int16_t ReplaceForkBytes(const FSSpec& spec, std::string_view bytes, bool syncFo
     PlatformAppleDouble sidecar;
     if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;
     if (S_ISDIR(st.st_mode)) return kNotAFileErr;
-    sidecar.SetResourceFork(bytes);
-    return WriteSidecar(spec, sidecar, syncFolder);
+    if (bytes.empty()) {
+        sidecar.SetResourceFork(bytes);
+        return WriteSidecar(spec, sidecar, syncFolder); // removed when nothing else is left
+    }
+    // The fork goes from the caller's bytes straight into the sidecar written: megabytes
+    // are not copied into the sidecar first.
+    return WriteSidecarBytes(spec, sidecar.Serialize(bytes), syncFolder);
 }
 
 } // namespace
