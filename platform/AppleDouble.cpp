@@ -80,7 +80,11 @@ std::string PlatformAppleDouble::Serialize(std::string_view fork) const {
     return Serialize(&fork);
 }
 
-std::string PlatformAppleDouble::Serialize(const std::string_view* fork) const {
+std::string PlatformAppleDouble::SerializeBeforeFork(std::string_view fork) const {
+    return Serialize(&fork, false);
+}
+
+std::string PlatformAppleDouble::Serialize(const std::string_view* fork, bool forkBytes) const {
     // Finder information first and the growing resource fork last, as usual.
     std::vector<EntryView> order;
     for (const Entry& e : entries)
@@ -97,6 +101,7 @@ std::string PlatformAppleDouble::Serialize(const std::string_view* fork) const {
 
     size_t total = kHeaderSize + order.size() * kEntrySize;
     for (const EntryView& e : order) total += e.data.size();
+    if (!forkBytes) total -= order.back().data.size();
     // One allocation: the fork can be megabytes, and growing by doubling copies it again.
     std::string s;
     s.reserve(total);
@@ -112,8 +117,8 @@ std::string PlatformAppleDouble::Serialize(const std::string_view* fork) const {
         Put32(s, uint32_t(e.data.size()));
         offset += uint32_t(e.data.size());
     }
-    for (const EntryView& e : order)
-        s += e.data;
+    for (size_t k = 0; k < order.size(); ++k)
+        if (forkBytes || k + 1 < order.size()) s += order[k].data;
     return s;
 }
 
