@@ -92,6 +92,7 @@ CPSortedResourceIndex::CPSortedResourceIndex(CPResourceSet* set) : CPResourceSet
 void CPSortedResourceIndex::Build() {
     mIds.clear();
     mPresent.reset();
+    mPlacesValid = false;
     const short count = mSet->GetResourcesCount();
     mIds.reserve(size_t(count > 0 ? count : 0));
     for (short n = 1; n <= count && n > 0; ++n) {
@@ -113,7 +114,14 @@ short CPSortedResourceIndex::GetNth(short n) {
 
 short CPSortedResourceIndex::GetIndex(short id) {
     if (!HasEntry(id)) throw short(1);
-    return short(std::find(mIds.begin(), mIds.end(), id) - mIds.begin() + 1);
+    if (!mPlacesValid) {
+        mPlaces.clear();
+        mPlaces.reserve(mIds.size());
+        for (size_t n = 0; n < mIds.size(); ++n)
+            mPlaces[mIds[n]] = short(n + 1);
+        mPlacesValid = true;
+    }
+    return mPlaces.at(id);
 }
 
 void CPSortedResourceIndex::Add(short id, const unsigned char* name, short, short* outPosition) {
@@ -133,12 +141,22 @@ void CPSortedResourceIndex::Add(short id, const unsigned char* name, short, shor
     }
     mIds.insert(mIds.begin() + std::ptrdiff_t(low), id);
     mPresent.set(uint16_t(id));
+    // Last in name order moves no other entry; anywhere else the places are found again.
+    if (low + 1 == mIds.size() && mPlacesValid)
+        mPlaces[id] = short(low + 1);
+    else
+        mPlacesValid = false;
     if (outPosition) *outPosition = short(low + 1);
 }
 
 void CPSortedResourceIndex::Remove(short id) {
     if (!HasEntry(id)) return;
-    mIds.erase(std::find(mIds.begin(), mIds.end(), id));
+    const auto at = std::find(mIds.begin(), mIds.end(), id);
+    if (at + 1 == mIds.end() && mPlacesValid)
+        mPlaces.erase(id);
+    else
+        mPlacesValid = false;
+    mIds.erase(at);
     mPresent.reset(uint16_t(id));
 }
 
@@ -200,12 +218,74 @@ CPHierResourceItem CPSortableResourceIndex::Item(uint32_t n) const {
     return item;
 }
 
+namespace {
+uint32_t PlaceKey(int16_t kind, int16_t id) {
+    return uint32_t(uint16_t(kind)) << 16 | uint16_t(id);
+}
+uint32_t PlaceKey(const CPHierResourceItem& item) {
+    return PlaceKey(item.kind, item.id);
+}
+// Past this many entries after a change, the places are found again at the next question
+// rather than moved one by one.
+constexpr uint32_t kPlacesShiftedAtMost = 64;
+} // namespace
+
 uint32_t CPSortableResourceIndex::FindEntry(int16_t kind, int16_t id) const {
-    const uint32_t count = mItems.GetNumItems();
+    if (!mPlacesValid) {
+        const uint32_t count = mItems.GetNumItems();
+        const CPHierResourceItem* items = mItems.Data();
+        mPlaces.clear();
+        mPlaces.reserve(count);
+        mPlacesUnique = true;
+        for (uint32_t n = 0; n < count; ++n)
+            if (!mPlaces.try_emplace(PlaceKey(items[n]), n + 1).second) mPlacesUnique = false;
+        mPlacesValid = true;
+    }
+    const auto found = mPlaces.find(PlaceKey(kind, id));
+    return found == mPlaces.end() ? 0 : found->second;
+}
+
+void CPSortableResourceIndex::PlacesShifted(uint32_t first, uint32_t last) {
+    if (!mPlacesValid || first > last) return;
+    if (!mPlacesUnique || last - first >= kPlacesShiftedAtMost) {
+        mPlacesValid = false;
+        return;
+    }
     const CPHierResourceItem* items = mItems.Data();
-    for (uint32_t n = 0; n < count; ++n)
-        if (items[n].kind == kind && items[n].id == id) return n + 1;
-    return 0;
+    for (uint32_t k = first; k <= last; ++k)
+        mPlaces[PlaceKey(items[k - 1])] = k;
+}
+
+void CPSortableResourceIndex::InsertEntry(uint32_t n, const CPHierResourceItem& item) {
+    const uint32_t where = std::min(n, mItems.GetNumItems() + 1);
+    mItems.InsertItem(where, item);
+    if (!mPlacesValid) return;
+    PlacesShifted(where + 1, mItems.GetNumItems());
+    if (!mPlacesValid) return;
+    const auto [place, added] = mPlaces.try_emplace(PlaceKey(item), where);
+    if (!added) {
+        // There twice now: the first one is the one found.
+        place->second = std::min(place->second, where);
+        mPlacesUnique = false;
+    }
+}
+
+void CPSortableResourceIndex::DeleteEntry(uint32_t n) {
+    const CPHierResourceItem gone = Item(n);
+    mItems.DeleteItem(n);
+    if (!mPlacesValid) return;
+    if (!mPlacesUnique) {
+        mPlacesValid = false;
+        return;
+    }
+    mPlaces.erase(PlaceKey(gone));
+    PlacesShifted(n, mItems.GetNumItems());
+}
+
+void CPSortableResourceIndex::SetEntry(uint32_t n, const CPHierResourceItem& item) {
+    const CPHierResourceItem before = Item(n);
+    mItems.SetArrayItem(n, item);
+    if (PlaceKey(before) != PlaceKey(item)) mPlacesValid = false;
 }
 
 uint32_t CPSortableResourceIndex::FindEndMarker() const {
@@ -214,6 +294,7 @@ uint32_t CPSortableResourceIndex::FindEndMarker() const {
 
 void CPSortableResourceIndex::Load() {
     mItems.Clear();
+    EntriesChanged();
     // A saved order must be exactly a 16-bit count and that many 8-byte entries;
     // anything else is damaged and Build starts from the store's order.
     try {
@@ -222,6 +303,7 @@ void CPSortableResourceIndex::Load() {
             if (size >= 2 && (size - 2) % sizeof(CPHierResourceItem) == 0) {
                 mIndexSet.LoadArray(mSortIndexId, mItems);
                 if (mItems.GetNumItems() * sizeof(CPHierResourceItem) + 2 != size) mItems.Clear();
+                EntriesChanged();
             }
         }
     } catch (const std::bad_alloc&) {
@@ -229,6 +311,7 @@ void CPSortableResourceIndex::Load() {
     } catch (...) {
         // An index that cannot be read is built again.
         mItems.Clear();
+        EntriesChanged();
     }
     Build();
 }
@@ -253,7 +336,7 @@ void CPSortableResourceIndex::Build() {
     for (uint32_t n = 1; n <= mItems.GetNumItems();) {
         const CPHierResourceItem item = Item(n);
         if (item.kind != 0 || seen.test(uint16_t(item.id)) || !mSet->ResourceExists(item.id)) {
-            mItems.DeleteItem(n);
+            DeleteEntry(n);
             continue;
         }
         seen.set(uint16_t(item.id));
@@ -301,12 +384,12 @@ void CPSortableResourceIndex::Add(short id, const unsigned char*, short position
     } else {
         where = mItems.GetNumItems() + 1;
     }
-    mItems.InsertItem(where, item);
+    InsertEntry(where, item);
     if (outPosition) *outPosition = short(where);
 }
 
 void CPSortableResourceIndex::Remove(short id) {
-    if (uint32_t position = FindEntry(0, id)) mItems.DeleteItem(position);
+    if (uint32_t position = FindEntry(0, id)) DeleteEntry(position);
 }
 
 void CPSortableResourceIndex::MoveTo(short from, short to) {
@@ -330,6 +413,7 @@ void CPSortableResourceIndex::MoveTo(short from, short to) {
     }
     if (target < 1 || target == uint32_t(from)) return;
     mItems.MoveItemToIndex(uint32_t(from), target);
+    PlacesShifted(std::min(uint32_t(from), target), std::max(uint32_t(from), target));
 }
 
 namespace {
@@ -340,7 +424,9 @@ int32_t CompareEntries(const void* key, const CPHierResourceItem& item, uint32_t
 } // namespace
 
 void CPSortableResourceIndex::Sort() {
+    EntriesChanged(); // before as well: a failing comparison leaves the entries half sorted
     mItems.SortArray(this, &CompareEntries);
+    EntriesChanged();
 }
 
 int32_t CPSortableResourceIndex::Compare(const unsigned char* name1, const void* data1, uint32_t size1,
@@ -384,7 +470,7 @@ CPHierarchicResourceIndex::~CPHierarchicResourceIndex() {
     try {
         if (uint32_t marker = FindEndMarker())
             while (mItems.GetNumItems() >= marker)
-                mItems.DeleteItem(mItems.GetNumItems());
+                DeleteEntry(mItems.GetNumItems());
         SaveAs(mSetName);
     } catch (const CPException&) { // silent, as for the sortable index
     } catch (short) {
@@ -401,19 +487,19 @@ void CPHierarchicResourceIndex::Build() {
     //    does the end marker.
     std::bitset<65536> seen;
     auto dropWithChildren = [this](uint32_t n) {
-        mItems.DeleteItem(n);
+        DeleteEntry(n);
         while (n <= mItems.GetNumItems() && Item(n).kind != 0)
-            mItems.DeleteItem(n);
+            DeleteEntry(n);
     };
     for (uint32_t n = 1; n <= mItems.GetNumItems();) {
         CPHierResourceItem item = Item(n);
         if (item.kind != 0) {
             if (n == 1) {
-                mItems.DeleteItem(1);
+                DeleteEntry(1);
                 continue;
             }
             item.value = 100;
-            mItems.SetArrayItem(n, item);
+            SetEntry(n, item);
             ++n;
         } else if (item.id == 0 || seen.test(uint16_t(item.id)) || !mSet->ResourceExists(item.id)) {
             dropWithChildren(n);
@@ -433,18 +519,18 @@ void CPHierarchicResourceIndex::Build() {
     // 3. The children of no parent after the marker; gone, repeated or strange entries out.
     CPResourceSet* sub = mSet->GetSubResources();
     if (!sub) return;
-    if (!FindEndMarker()) mItems.AddItem(CPHierResourceItem{});
+    if (!FindEndMarker()) InsertEntry(mItems.GetNumItems() + 1, CPHierResourceItem{});
     std::bitset<65536> children;
     for (uint32_t n = 1; n <= mItems.GetNumItems();) {
         const CPHierResourceItem item = Item(n);
         if (item.kind == 1) {
             if (children.test(uint16_t(item.id)) || !sub->ResourceExists(item.id)) {
-                mItems.DeleteItem(n);
+                DeleteEntry(n);
                 continue;
             }
             children.set(uint16_t(item.id));
         } else if (item.kind != 0) {
-            mItems.DeleteItem(n);
+            DeleteEntry(n);
             continue;
         }
         ++n;
@@ -457,7 +543,7 @@ void CPHierarchicResourceIndex::Build() {
         CPHierResourceItem item;
         item.kind = 1;
         item.id = id;
-        mItems.AddItem(item);
+        InsertEntry(mItems.GetNumItems() + 1, item);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <bitset>
+#include <unordered_map>
 #include <vector>
 
 class CPResourceSet;
@@ -74,6 +75,10 @@ private:
     // Kept in step with mIds so that the common question "is it there" costs nothing.
     std::vector<short> mIds;
     std::bitset<65536> mPresent;
+    // Each id's place (from 1), made at the first question after a change that moved
+    // entries, so that asking the place of every entry in turn is one walk, not one each.
+    std::unordered_map<short, short> mPlaces;
+    bool mPlacesValid = false;
 };
 
 // The entry of the sortable and hierarchic indexes; stored big-endian in documents.
@@ -144,10 +149,18 @@ public:
 protected:
     // Without load: neither loads nor registers (the hierarchic index does both itself).
     CPSortableResourceIndex(CPResourceSet* set, CPResourceSet& indexSet, short sortIndexId, bool load);
-    // Position (from 1) of the entry (kind, id); 0 when absent.
+    // Position (from 1) of the entry (kind, id), the first one when it is there twice (a
+    // saved index not built yet); 0 when absent. Found by key, not by a walk.
     uint32_t FindEntry(int16_t kind, int16_t id) const;
     uint32_t FindEndMarker() const;
     CPHierResourceItem Item(uint32_t n) const;
+    // Every change to the entries goes through these, so that the places FindEntry answers
+    // follow them: before entry n (beyond the count appends), deleting entry n, replacing
+    // entry n, and a change of many entries at once (they are found again at the next question).
+    void InsertEntry(uint32_t n, const CPHierResourceItem& item);
+    void DeleteEntry(uint32_t n);
+    void SetEntry(uint32_t n, const CPHierResourceItem& item);
+    void EntriesChanged() { mPlacesValid = false; }
     // Saves under the given name.
     void SaveAs(const unsigned char* name);
 
@@ -157,6 +170,15 @@ protected:
     bool mSaveAtEnd = true;
     unsigned char mSetName[256] = {};
     bool mNameKept = false;
+
+private:
+    // The entries first to last take their places again after a shift, or the places are
+    // given up when that would cost more than finding them all again later.
+    void PlacesShifted(uint32_t first, uint32_t last);
+
+    mutable std::unordered_map<uint32_t, uint32_t> mPlaces; // (kind, id) -> position
+    mutable bool mPlacesValid = false;
+    mutable bool mPlacesUnique = true; // no entry is there twice
 };
 
 // The two-level tree: records, each followed by its children, then the end marker

@@ -65,18 +65,43 @@ bool PlatformAppleDouble::Parse(std::string_view bytes, PlatformAppleDouble& out
     return true;
 }
 
+namespace {
+struct EntryView {
+    uint32_t id;
+    std::string_view data;
+};
+} // namespace
+
 std::string PlatformAppleDouble::Serialize() const {
+    return Serialize(nullptr);
+}
+
+std::string PlatformAppleDouble::Serialize(std::string_view fork) const {
+    return Serialize(&fork);
+}
+
+std::string PlatformAppleDouble::SerializeBeforeFork(std::string_view fork) const {
+    return Serialize(&fork, false);
+}
+
+std::string PlatformAppleDouble::Serialize(const std::string_view* fork, bool forkBytes) const {
     // Finder information first and the growing resource fork last, as usual.
-    std::vector<const Entry*> order;
+    std::vector<EntryView> order;
     for (const Entry& e : entries)
-        if (e.id == kFinderInfoID) order.push_back(&e);
+        if (e.id == kFinderInfoID) order.push_back({e.id, e.data});
     for (const Entry& e : entries)
-        if (e.id != kFinderInfoID && e.id != kResourceForkID) order.push_back(&e);
-    for (const Entry& e : entries)
-        if (e.id == kResourceForkID) order.push_back(&e);
+        if (e.id != kFinderInfoID && e.id != kResourceForkID) order.push_back({e.id, e.data});
+    bool forkWritten = false;
+    for (const Entry& e : entries) {
+        if (e.id != kResourceForkID) continue;
+        order.push_back({e.id, fork ? *fork : std::string_view(e.data)});
+        forkWritten = true;
+    }
+    if (fork && !forkWritten) order.push_back({kResourceForkID, *fork});
 
     size_t total = kHeaderSize + order.size() * kEntrySize;
-    for (const Entry* e : order) total += e->data.size();
+    for (const EntryView& e : order) total += e.data.size();
+    if (!forkBytes) total -= order.back().data.size();
     // One allocation: the fork can be megabytes, and growing by doubling copies it again.
     std::string s;
     s.reserve(total);
@@ -86,14 +111,14 @@ std::string PlatformAppleDouble::Serialize() const {
     s.push_back(char(order.size() >> 8));
     s.push_back(char(order.size()));
     uint32_t offset = uint32_t(kHeaderSize + order.size() * kEntrySize);
-    for (const Entry* e : order) {
-        Put32(s, e->id);
+    for (const EntryView& e : order) {
+        Put32(s, e.id);
         Put32(s, offset);
-        Put32(s, uint32_t(e->data.size()));
-        offset += uint32_t(e->data.size());
+        Put32(s, uint32_t(e.data.size()));
+        offset += uint32_t(e.data.size());
     }
-    for (const Entry* e : order)
-        s += e->data;
+    for (size_t k = 0; k < order.size(); ++k)
+        if (forkBytes || k + 1 < order.size()) s += order[k].data;
     return s;
 }
 

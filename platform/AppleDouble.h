@@ -35,6 +35,11 @@ public:
     static bool Parse(std::string_view bytes, PlatformAppleDouble& out, int16_t& error);
     // Finder information first, other entries next, resource fork last.
     std::string Serialize() const;
+    // The same with these bytes as the resource fork, as after SetResourceFork(fork).
+    std::string Serialize(std::string_view fork) const;
+    // All of it but the fork, which follows last: the fork, often megabytes, is then
+    // written from where it lies.
+    std::string SerializeBeforeFork(std::string_view fork) const;
 
     const Entry* Find(uint32_t id) const;
     // The 32 bytes of Finder information (zeros when missing).
@@ -44,6 +49,10 @@ public:
     void SetResourceFork(std::string_view bytes);
     // true when nothing worth keeping is left (no fork, Finder information all zero).
     bool IsEmpty() const;
+
+private:
+    // With fork null, the entries as they are; without the fork's bytes when asked.
+    std::string Serialize(const std::string_view* fork, bool forkBytes = true) const;
 };
 
 // Helpers on the 32 bytes of Finder information (big-endian fields).

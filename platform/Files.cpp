@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -266,8 +267,12 @@ int OpenNamedTemp(const std::string& folder, std::string* temp) {
 
 // Writes bytes to a new locked temporary of the folder and syncs it: unnamed when the
 // file system can (*temp stays empty), else named.
-int16_t WriteTemp(const std::string& folder, std::string_view bytes, mode_t mode, int* fdOut,
-                  std::string* temp, bool unnamed = true) {
+// The bytes are given in pieces written one after the other, so that a large part is
+// written from where it lies rather than copied beside the others first.
+using Pieces = std::initializer_list<std::string_view>;
+
+int16_t WriteTemp(const std::string& folder, Pieces bytes, mode_t mode, int* fdOut, std::string* temp,
+                  bool unnamed = true) {
     temp->clear();
     int fd = unnamed ? OpenUnnamedTemp(folder, mode) : -1;
     if (!unnamed) errno = EOPNOTSUPP;
@@ -278,7 +283,10 @@ int16_t WriteTemp(const std::string& folder, std::string_view bytes, mode_t mode
         if (fd < 0) return TempError(errno);
     }
     PlatformSysFChmod(fd, mode & 0666); // the mode asked, whatever the umask
-    if (!WriteAll(fd, bytes.data(), bytes.size()) || PlatformStoreSync(fd) != 0) {
+    bool written = true;
+    for (std::string_view piece : bytes)
+        written = written && WriteAll(fd, piece.data(), piece.size());
+    if (!written || PlatformStoreSync(fd) != 0) {
         const int16_t err = PlatformErrnoToError(errno);
         if (!temp->empty()) PlatformSysUnlink(temp->c_str());
         PlatformSysClose(fd);
@@ -292,8 +300,8 @@ int16_t WriteTemp(const std::string& folder, std::string_view bytes, mode_t mode
 // leaves the old bytes or the new ones. The temporary has a name only once it is complete
 // (hidden like a sidecar, and removed by the next sweep of the folder if a crash comes
 // before the rename).
-int16_t WriteFileAtomically(const std::string& folder, const std::string& target, std::string_view bytes,
-                            mode_t mode, bool syncFolder = true) {
+int16_t WriteFileAtomically(const std::string& folder, const std::string& target, Pieces bytes, mode_t mode,
+                            bool syncFolder = true) {
     int fd = -1;
     std::string temp;
     if (int16_t err = WriteTemp(folder, bytes, mode, &fd, &temp)) return err;
@@ -335,6 +343,13 @@ mode_t ModeOf(const std::string& path) {
     return PlatformSysStat(path.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0644;
 }
 
+// Writes the bytes of an item's sidecar.
+int16_t WriteSidecarBytes(const FSSpec& spec, Pieces bytes, bool syncFolder) {
+    const std::string path = SidecarPath(spec);
+    if (path.empty()) return kParamErr;
+    return WriteFileAtomically(spec.folder, path, bytes, ModeOf(PlatformSpecPath(spec)) | 0600, syncFolder);
+}
+
 // Writes the sidecar of an item, or removes it when nothing is left in it.
 int16_t WriteSidecar(const FSSpec& spec, const PlatformAppleDouble& sidecar, bool syncFolder = true) {
     const std::string path = SidecarPath(spec);
@@ -343,8 +358,7 @@ int16_t WriteSidecar(const FSSpec& spec, const PlatformAppleDouble& sidecar, boo
         if (PlatformSysUnlink(path.c_str()) != 0 && errno != ENOENT) return ChangeError(errno, spec);
         return kNoErr;
     }
-    return WriteFileAtomically(spec.folder, path, sidecar.Serialize(), ModeOf(PlatformSpecPath(spec)) | 0600,
-                               syncFolder);
+    return WriteSidecarBytes(spec, {sidecar.Serialize()}, syncFolder);
 }
 
 // The sidecar of an existing item: kFnfErr/kDirNFErr when the item is missing.
@@ -1018,7 +1032,7 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
     }
     if (hasSidecar) {
         if (int16_t err =
-                WriteFileAtomically(dest.folder, SidecarPath(dest), sidecarBytes, ModeOf(dst) | 0600)) {
+                WriteFileAtomically(dest.folder, SidecarPath(dest), {sidecarBytes}, ModeOf(dst) | 0600)) {
             PlatformSysUnlink(dst.c_str());
             return err;
         }
@@ -1029,7 +1043,7 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
     PlatformRemoveDamagedForkJournals(dest);
     // Only a fork open for writing elsewhere still has a journal: it goes with the copy.
     if (hasJournal) {
-        if (int16_t err = WriteFileAtomically(dest.folder, PlatformForkJournalPath(dest), journalBytes,
+        if (int16_t err = WriteFileAtomically(dest.folder, PlatformForkJournalPath(dest), {journalBytes},
                                               ModeOf(dst) | 0600)) {
             PlatformSysUnlink(SidecarPath(dest).c_str());
             PlatformSysUnlink(dst.c_str());
@@ -1530,8 +1544,13 @@ int16_t ReplaceForkBytes(const FSSpec& spec, std::string_view bytes, bool syncFo
     PlatformAppleDouble sidecar;
     if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;
     if (S_ISDIR(st.st_mode)) return kNotAFileErr;
-    sidecar.SetResourceFork(bytes);
-    return WriteSidecar(spec, sidecar, syncFolder);
+    if (bytes.empty()) {
+        sidecar.SetResourceFork(bytes);
+        return WriteSidecar(spec, sidecar, syncFolder); // removed when nothing else is left
+    }
+    // The fork, last in the sidecar, is written from the caller's bytes: megabytes are not
+    // copied into the sidecar first.
+    return WriteSidecarBytes(spec, {sidecar.SerializeBeforeFork(bytes), bytes}, syncFolder);
 }
 
 } // namespace
@@ -1590,7 +1609,7 @@ void PlatformRemoveStaleTemporaries(const std::string& folder) {
 int16_t PlatformReplaceFile(const std::string& path, std::string_view bytes, uint16_t mode) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash + 1 == path.size()) return kBdNamErr;
-    return WriteFileAtomically(slash == 0 ? std::string("/") : path.substr(0, slash), path, bytes, mode);
+    return WriteFileAtomically(slash == 0 ? std::string("/") : path.substr(0, slash), path, {bytes}, mode);
 }
 
 int16_t PlatformSetAside(const std::string& path, const std::string& suffix, std::string* kept) {
@@ -1613,14 +1632,14 @@ int16_t PlatformWriteNewFile(const std::string& path, std::string_view bytes, ui
     const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
     int fd = -1;
     std::string temp;
-    if (int16_t err = WriteTemp(folder, bytes, mode, &fd, &temp)) return err;
+    if (int16_t err = WriteTemp(folder, {bytes}, mode, &fd, &temp)) return err;
     int e = 0;
     if (temp.empty()) {
         e = NameUnnamed(fd, path);
         if (e != 0 && e != EEXIST) {
             // An unnamed file that cannot be named here: a named temporary then.
             PlatformSysClose(fd);
-            if (int16_t err = WriteTemp(folder, bytes, mode, &fd, &temp, false)) return err;
+            if (int16_t err = WriteTemp(folder, {bytes}, mode, &fd, &temp, false)) return err;
         }
     }
     if (!temp.empty()) {

@@ -537,22 +537,19 @@ int16_t PlatformJournaledFork::UniqueID(uint32_t type) {
 }
 
 std::string PlatformJournaledFork::Serialize() const {
-    PlatformResourceFork fork;
-    fork.mapAttributes = mMapAttributes;
-    fork.resources.reserve(mRecords.size());
+    // The records are read in place: their bytes are copied once, into the fork written.
+    std::vector<PlatformResourceView> views;
+    views.reserve(mRecords.size());
     for (uint32_t type : mTypes) {
         for (int16_t id : mLists.at(type).order) {
             const Record& r = mRecords.at(Key(type, id));
-            PlatformResource& res = fork.resources.emplace_back();
-            res.type = r.type;
-            res.id = r.id;
-            res.attributes = r.attributes;
-            res.hasName = r.hasName;
-            res.name = r.name;
-            res.data = r.data;
+            views.push_back({r.type, r.id, r.attributes, r.hasName, r.name, r.data});
         }
     }
-    return fork.Serialize();
+    std::string out;
+    int16_t error;
+    PlatformResourceFork::Serialize(views, mMapAttributes, out, error);
+    return out;
 }
 
 // ---------------------------------------------------------------- changes
@@ -564,6 +561,7 @@ int16_t PlatformJournaledFork::Add(uint32_t type, int16_t id, const unsigned cha
     const bool newType = Count(type) == 0;
     if (int16_t err = Fits(1, name ? 1 + name[0] : 0, 4 + int64_t(data.size()), newType ? 1 : 0)) return err;
     std::string p = PayloadHead(kOpAdd, type, id);
+    p.reserve(p.size() + 3 + (name ? name[0] : 0) + data.size());
     Put8(p, 0);
     PutName(p, name);
     p.append(data);
@@ -585,6 +583,7 @@ int16_t PlatformJournaledFork::Set(uint32_t type, int16_t id, std::string_view d
     const int64_t growth = int64_t(data.size()) - int64_t(it->second.data.size());
     if (int16_t err = Fits(0, 0, growth, 0)) return err;
     std::string p = PayloadHead(kOpSet, type, id);
+    p.reserve(p.size() + data.size());
     p.append(data);
     if (int16_t err = Write(std::move(p))) return err;
     mDataBytes += growth;

@@ -296,6 +296,15 @@ bool PlatformResourceFork::Parse(std::string_view bytes, PlatformResourceFork& o
 }
 
 bool PlatformResourceFork::Serialize(std::string& out, int16_t& error) const {
+    std::vector<PlatformResourceView> views;
+    views.reserve(resources.size());
+    for (const PlatformResource& res : resources)
+        views.push_back({res.type, res.id, res.attributes, res.hasName, res.name, res.data});
+    return Serialize(views, mapAttributes, out, error);
+}
+
+bool PlatformResourceFork::Serialize(const std::vector<PlatformResourceView>& resources, uint16_t mapAttributes,
+                                     std::string& out, int16_t& error) {
     out.clear();
     error = kAddResFailed;
     // What cannot be written leaves no bytes behind: callers read an empty result as failure.
@@ -304,9 +313,9 @@ bool PlatformResourceFork::Serialize(std::string& out, int16_t& error) const {
         return false;
     };
     // Types in order of first appearance, each with its resources in vector order.
-    std::vector<std::vector<const PlatformResource*>> groups;
+    std::vector<std::vector<const PlatformResourceView*>> groups;
     std::unordered_map<uint32_t, size_t> groupOf;
-    for (const PlatformResource& res : resources) {
+    for (const PlatformResourceView& res : resources) {
         auto [it, added] = groupOf.try_emplace(res.type, groups.size());
         if (added) groups.emplace_back();
         groups[it->second].push_back(&res);
@@ -315,14 +324,19 @@ bool PlatformResourceFork::Serialize(std::string& out, int16_t& error) const {
     if (groups.size() > 0xFFFF) return fail();
 
     // The data go straight into the output after the header area: the data area is most
-    // of a fork (megabytes), so it is sized once and copied once.
-    size_t dataBytes = 0;
-    for (const PlatformResource& res : resources) dataBytes += 4 + res.data.size();
+    // of a fork (megabytes), so the output is sized once, map and names included, and
+    // every byte is copied once.
+    size_t dataBytes = 0, nameBytes = 0;
+    for (const PlatformResourceView& res : resources) {
+        dataBytes += 4 + res.data.size();
+        if (res.hasName) nameBytes += 1 + res.name.size();
+    }
     std::string refLists, names;
     std::string typeList;
     refLists.reserve(resources.size() * kRefEntrySize);
+    names.reserve(nameBytes);
     out.reserve(kHeaderArea + dataBytes + kMapHeaderSize + 2 + groups.size() * kTypeEntrySize +
-                resources.size() * kRefEntrySize);
+                resources.size() * kRefEntrySize + nameBytes);
     out.resize(kHeaderArea, '\0');
     Append16(typeList, uint32_t(groups.size()) - 1);
     const uint64_t refListsStart = 2 + groups.size() * kTypeEntrySize;
@@ -332,7 +346,7 @@ bool PlatformResourceFork::Serialize(std::string& out, int16_t& error) const {
         Append32(typeList, group.front()->type);
         Append16(typeList, uint32_t(group.size() - 1));
         Append16(typeList, uint32_t(listOffset));
-        for (const PlatformResource* res : group) {
+        for (const PlatformResourceView* res : group) {
             Append16(refLists, uint16_t(res->id));
             if (res->hasName) {
                 if (res->name.size() > 255 || names.size() >= kNoName) return fail();

@@ -24,6 +24,16 @@ struct PlatformResource {
     bool operator==(const PlatformResource&) const = default;
 };
 
+// A resource's fields read in place, for writing a fork from records held elsewhere.
+struct PlatformResourceView {
+    uint32_t type = 0;
+    int16_t id = 0;
+    uint8_t attributes = 0;
+    bool hasName = false;
+    std::string_view name;
+    std::string_view data;
+};
+
 class PlatformResourceFork {
 public:
     // Resources in the order of the fork: types in order of first appearance, then
@@ -42,6 +52,9 @@ public:
     // The same; false with kAddResFailed when a name is over 255 bytes or the fork exceeds the
     // format's limits (24-bit data offsets, 16-bit map offsets, 65536 resources of a type).
     bool Serialize(std::string& out, int16_t& error) const;
+    // The same from views, in their order: the bytes are copied once, into the output.
+    static bool Serialize(const std::vector<PlatformResourceView>& resources, uint16_t mapAttributes,
+                          std::string& out, int16_t& error);
 
     // Plain files. Writing is atomic and durable (temporary file, fsync, rename, fsync of the folder).
     static bool ReadFile(const std::string& path, PlatformResourceFork& out, int16_t& error);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -410,43 +411,59 @@ TEST(CPSortableResourceIndex, SavedOrderReloadsWithNewRecordsLast) {
 }
 
 // Each record's place, asked of every record after each kind of change, is where the
-// index's entries hold it; a removed record has none.
+// index's entries hold it; a removed record has none. The long index has changes far
+// from its end (its places are found again) and near it (they are moved one by one).
 TEST(CPSortableResourceIndex, PlacesFollowMovesRemovalsAdditionsAndSorting) {
-    MemoryResourceStorage store{CPMacPowerPCEncoding()};
-    CPResourceSet indexSet(store, kIndexType, kCPVariableResourceSize);
-    CPSortableResourceSet set(store, kType, indexSet, 300, 4);
-    std::vector<short> ids;
-    for (const char* name : {"E", "B", "D", "A", "C", "F"}) ids.push_back(Add(set, name));
-    const auto check = [&](const char* step) {
-        SCOPED_TRACE(step);
-        auto* index = dynamic_cast<CPSortableResourceIndex*>(set.GetIndex());
-        ASSERT_NE(index, nullptr);
-        const CPHierResourceItemArray& items = index->Items();
-        for (short id : ids) {
-            uint32_t expected = 0;
-            for (uint32_t n = 1; n <= items.GetNumItems() && !expected; ++n) {
-                CPHierResourceItem item;
-                items.GetArrayItem(n, item);
-                if (item.kind == 0 && item.id == id) expected = n;
+    for (const int extra : {0, 200}) {
+        SCOPED_TRACE(extra);
+        MemoryResourceStorage store{CPMacPowerPCEncoding()};
+        CPResourceSet indexSet(store, kIndexType, kCPVariableResourceSize);
+        CPSortableResourceSet set(store, kType, indexSet, 300, 4);
+        std::vector<short> ids;
+        for (const char* name : {"E", "B", "D", "A", "C", "F"})
+            ids.push_back(Add(set, name));
+        for (int i = 0; i < extra; ++i)
+            ids.push_back(Add(set, ("H" + std::to_string(1000 + i)).c_str()));
+        const auto check = [&](const char* step) {
+            SCOPED_TRACE(step);
+            auto* index = dynamic_cast<CPSortableResourceIndex*>(set.GetIndex());
+            ASSERT_NE(index, nullptr);
+            const CPHierResourceItemArray& items = index->Items();
+            for (short id : ids) {
+                uint32_t expected = 0;
+                for (uint32_t n = 1; n <= items.GetNumItems() && !expected; ++n) {
+                    CPHierResourceItem item;
+                    items.GetArrayItem(n, item);
+                    if (item.kind == 0 && item.id == id) expected = n;
+                }
+                EXPECT_EQ(index->HasEntry(id), expected != 0) << id;
+                if (expected) {
+                    EXPECT_EQ(set.GetResourceIndex(id), short(expected)) << id;
+                }
             }
-            EXPECT_EQ(index->HasEntry(id), expected != 0) << id;
-            if (expected) {
-                EXPECT_EQ(set.GetResourceIndex(id), short(expected)) << id;
-            }
-        }
-    };
-    check("added");
-    set.MoveResourceTo(6, 1);
-    check("last moved first");
-    set.MoveResourceTo(2, 5);
-    check("second moved down");
-    set.RemoveResource(ids[1]);
-    check("one removed");
-    ids.push_back(Add(set, "G"));
-    check("one added");
-    set.SortResources();
-    check("sorted");
-    EXPECT_EQ(Order(set), (std::vector<std::string>{"A", "C", "D", "E", "F", "G"}));
+        };
+        const short count = short(6 + extra);
+        check("added");
+        set.MoveResourceTo(6, 1);
+        check("sixth moved first");
+        set.MoveResourceTo(2, 5);
+        check("second moved down");
+        set.MoveResourceTo(count, count - 2);
+        check("last moved up by two");
+        set.MoveResourceTo(1, count);
+        check("first moved last");
+        set.RemoveResource(ids[1]);
+        check("one removed near the start");
+        set.RemoveResource(set.GetNthResource(set.GetResourcesCount(), true));
+        check("the last one removed");
+        ids.push_back(Add(set, "G"));
+        check("one added");
+        std::vector<std::string> sorted = Order(set);
+        std::sort(sorted.begin(), sorted.end());
+        set.SortResources();
+        check("sorted");
+        EXPECT_EQ(Order(set), sorted);
+    }
 }
 
 TEST(CPSortableResourceIndex, DamagedSavedOrderIsRebuiltFromTheStore) {

@@ -119,6 +119,23 @@ TEST(AppleDouble, KeepsEntriesOfOthersAndLongFinderInfo) {
     EXPECT_EQ(again.Find(9)->data.substr(32), std::string(8, 'x'));
 }
 
+// Written with a fork in place (or its fork written after the rest), a sidecar has the
+// bytes it has once the fork is set, whether it had a fork before or not.
+TEST(AppleDouble, AForkInPlaceWritesWhatSettingItWrites) {
+    PlatformAppleDouble without;
+    int16_t err = 0;
+    ASSERT_TRUE(PlatformAppleDouble::Parse(Sidecar(2, {{9, 50, 40}, {4, 90, 3}}, 43), without, err));
+    PlatformAppleDouble with = without;
+    with.SetResourceFork("OLD");
+    for (PlatformAppleDouble* ad : {&without, &with}) {
+        SCOPED_TRACE(ad == &with ? "with a fork" : "without");
+        const std::string inPlace = ad->Serialize(std::string_view("NEW FORK"));
+        EXPECT_EQ(ad->SerializeBeforeFork("NEW FORK") + "NEW FORK", inPlace);
+        ad->SetResourceFork("NEW FORK");
+        EXPECT_EQ(inPlace, ad->Serialize());
+    }
+}
+
 TEST(AppleDouble, RefusesDamagedSidecars) {
     const std::string good = Sidecar(1, {{2, 38, 4}}, 4);
     std::string badMagic = good;

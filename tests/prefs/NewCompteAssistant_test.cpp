@@ -9,6 +9,7 @@
 #include "records/VUVSharedDataStructures.h"
 #include "tests/support/TestStrings.h"
 
+#include <map>
 #include <set>
 
 namespace {
@@ -21,6 +22,20 @@ std::set<std::string> Names(CPResourceSet& set) {
         names.insert(Text(name));
     }
     return names;
+}
+
+// Each record's bytes by its name.
+std::map<std::string, std::string> Records(CPResourceSet& set) {
+    std::map<std::string, std::string> records;
+    for (short n = 1; n <= set.GetResourcesCount(); ++n) {
+        const short id = set.GetNthResource(n, true);
+        Str255 name = {};
+        set.GetResourceName(id, name);
+        std::string bytes(set.GetResourceSize(id), '\0');
+        if (!bytes.empty()) set.GetResource(id, bytes.data(), uint32_t(bytes.size()));
+        records[Text(name)] = bytes;
+    }
+    return records;
 }
 
 class NewCompte : public HeadlessContainerFixture {
@@ -49,6 +64,7 @@ TEST_F(NewCompte, TheChosenTablesOfTheSourceAreTaken) {
     ASSERT_TRUE(VUVCallNewCompteAssistant(4, dir.Spec("Copie"), FSSpec(), copy, true, &account));
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(Names(*account->GetCategories()), Names(*source->GetCategories()));
+    EXPECT_EQ(Records(*account->GetCategories()), Records(*source->GetCategories()));
     EXPECT_EQ(Names(*account->GetModes()).count("Monnaie locale"), 0u);
     EXPECT_EQ(VUVGetUserPreferences()->GetNbOfComptes(), 2);
 }
