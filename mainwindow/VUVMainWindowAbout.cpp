@@ -9,8 +9,9 @@ VUVMainWindowAboutDisplay::VUVMainWindowAboutDisplay(VUVMainWindow* window, shor
                                                      const std::string& address, bool toolbar)
     : VUVMainWindowWebDisplay(window, documentItem, display, area, supervisor, address, toolbar) {
     // An engine that loads at once finished while the web display was being built,
-    // before this override could answer.
-    if (GetWebView() && !GetWebView()->IsLoading()) PageLoadingFinished();
+    // before this override could answer. A page still waiting for its window to show
+    // has no engine yet: it is told when it finishes, and asking now would make one.
+    if (GetWebView() && GetWebView()->HasEngine() && !GetWebView()->IsLoading()) PageLoadingFinished();
 }
 
 void VUVMainWindowAboutDisplay::PageLoadingFinished() {

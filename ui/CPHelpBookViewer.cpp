@@ -1,10 +1,10 @@
 #include "ui/CPHelpBookViewer.h"
 
+#include "cocoa/CocoaWebViewController.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
 #include "platform/MacRoman.h"
 #include "platform/TextUtils.h"
-#include "platform/web/PlatformWebEngine.h"
 #include "ui/CPWebView.h"
 #include "ui/CPWindow.h"
 #include "ui/CPWindowOwner.h"
@@ -117,7 +117,9 @@ std::optional<std::string> CPHelpBookViewer::FindPage(const unsigned char* book,
 bool CPHelpBookViewer::Show(const std::optional<std::string>& url) {
     if (!url) return false;
     if (!fOwner) fOwner = new CPHelpWindowOwner(*this, fSupervisor);
-    fOwner->WebView()->GetPlatformWebView().LoadURL(*url);
+    // Asked before the window shows, as every web pane: a desktop's engine is made and
+    // the page loaded once the window is on the screen, a headless one at once.
+    fOwner->WebView()->Controller()->loadURL(*url);
     if (CPWindow* window = fOwner->GetWindow()) {
         window->Show();
         window->MoveToFront();

@@ -74,6 +74,8 @@ CocoaWebViewController* CPWebView::Controller() const { return static_cast<Cocoa
 
 PlatformWebEngine& CPWebView::GetPlatformWebView() { return Controller()->webView(); }
 
+bool CPWebView::HasEngine() const { return Controller()->madeWebView() != nullptr; }
+
 void CPWebView::SetUserAgent(const unsigned char* agent) { GetPlatformWebView().SetUserAgent(Text(agent)); }
 
 void CPWebView::GetUserAgent(unsigned char* agent) { stringToPString(GetPlatformWebView().UserAgent(), agent); }

@@ -94,6 +94,8 @@ public:
     virtual void StatusChanged();
 
     PlatformWebEngine& GetPlatformWebView();
+    // Whether the engine is made (a page was loaded); asking makes none.
+    bool HasEngine() const;
     // The page's global variable as a string; false when it has none.
     bool GetJavaScriptVarValue(const unsigned char* name, unsigned char* value);
     void SetJavaScriptVarValue(const unsigned char* name, const unsigned char* value);

@@ -13,6 +13,7 @@
 #include "mainwindow/VUVWindow.h"
 #include "platform/Desktop.h"
 #include "platform/System.h"
+#include "platform/event/PlatformEvent.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/web/PlatformFakeWebEngine.h"
 #include "records/VUVCompteDisplaySets.h"
@@ -265,6 +266,36 @@ TEST_F(WebDisplays, TheAboutPageIsGivenTheVersionOnceLoaded) {
     Engine().SetGlobal("shown", "");
     EXPECT_TRUE(w.DoCommand(kVUVWebReloadCommand));
     EXPECT_EQ(Engine().GetGlobal("shown").text, "Version " + expected);
+}
+
+// With a desktop's engine (slow to make) the about page waits for its window like any
+// web pane: chosen while its window is not on the screen, the display makes no engine;
+// the window showing loads the page, which is then given the version.
+TEST_F(WebDisplays, TheAboutPageMakesNoEngineBeforeItsWindowShows) {
+    int made = 0;
+    PlatformSetWebEngineFactory(
+        [&made](PlatformView& host) {
+            ++made;
+            return std::make_unique<PlatformFakeWebEngine>(&host);
+        },
+        true);
+    struct Restore {
+        ~Restore() { PlatformSetWebEngineFactory(nullptr); }
+    } restore;
+    PreviewWindow& w = Open();
+    w.GetWindow()->GetCocoaWindow()->OrderOut();  // not on the screen yet
+    ASSERT_TRUE(w.SelectDisplay(kVUVAboutDisplay, false));
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(Web()->GetWebView()->HasEngine());
+
+    w.GetWindow()->Show();
+    PlatformEventPump& pump = PlatformEventPump::Shared();
+    pump.AdvanceTo(pump.Now() + 30, PlatformRunLoopMode::Default);
+    EXPECT_EQ(made, 1);
+    Str255 version = {};
+    CPGetApplicationVersion(version);
+    EXPECT_EQ(Engine().GetGlobal("shown").text,
+              "Version " + std::string(reinterpret_cast<char*>(version + 1), version[0]));
 }
 
 TEST_F(WebDisplays, APreviewComesBackAtThePageAndZoomItWasLeftAt) {

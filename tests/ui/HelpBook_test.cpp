@@ -1,6 +1,9 @@
+#include "cocoa/CocoaWebViewController.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "platform/System.h"
+#include "platform/event/PlatformEvent.h"
+#include "platform/web/PlatformFakeWebEngine.h"
 #include "platform/web/PlatformWebEngine.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
@@ -58,7 +61,7 @@ protected:
     }
     std::string Shown() const {
         CPWebView* view = viewer->GetWebView();
-        return view ? view->GetPlatformWebView().URL() : std::string();
+        return view && view->HasEngine() ? view->GetPlatformWebView().URL() : std::string();
     }
     std::string Url(const std::string& page) const { return PlatformFileURL(dir.Path(page), false); }
 
@@ -137,4 +140,53 @@ TEST_F(HelpBookTest, ClosingTheHelpWindowLetsTheNextCallOpenAnother) {
     EXPECT_EQ(viewer->GetWebView(), nullptr);
     ASSERT_TRUE(CPDisplayApplicationHelp(nullptr, 0));
     EXPECT_EQ(Shown(), Url("livre/index.html"));
+}
+
+// The help window follows the web panes' rule: with a desktop's engine (slow to make) none
+// is made before the window is on the screen. A viewer that showed nothing makes none; a
+// page asked waits for its window, then loads; a window closed before it showed leaves
+// nothing behind.
+TEST_F(HelpBookTest, TheEngineIsMadeOnceTheHelpWindowShows) {
+    int made = 0;
+    PlatformSetWebEngineFactory(
+        [&made](PlatformView& host) {
+            ++made;
+            return std::make_unique<PlatformFakeWebEngine>(&host);
+        },
+        true);
+    struct Restore {
+        ~Restore() { PlatformSetWebEngineFactory(nullptr); }
+    } restore;
+    PlatformEventPump& pump = PlatformEventPump::Shared();
+    const auto later = [&pump](uint32_t ticks) { pump.AdvanceTo(pump.Now() + ticks, PlatformRunLoopMode::Default); };
+
+    later(60);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(viewer->GetWebView(), nullptr);
+
+    // Closed before it was on the screen: no engine, then or later.
+    ASSERT_TRUE(CPDisplayApplicationHelp(nullptr, 12));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(viewer->GetWebView()->Controller()->pendingURL(), Url("livre/comptes.html"));
+    viewer->GetWebView()->GetTitleWindow()->GetWindowOwner()->CloseAsked();
+    ASSERT_EQ(viewer->GetWebView(), nullptr);
+    later(60);
+    EXPECT_EQ(made, 0);
+
+    // Shown: the page waits for the window, then loads; the next page goes to the same engine.
+    ASSERT_TRUE(CPDisplayApplicationHelpByID(nullptr, 3401));
+    CPWindow* window = viewer->GetWebView()->GetTitleWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(Shown(), "");
+    later(30);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Shown(), Url("livre/comptes.html") + "#ouvrir");
+    unsigned char title[256];
+    window->GetName(title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "comptes.html");
+    ASSERT_TRUE(CPDisplayApplicationHelp(nullptr, 0));
+    EXPECT_EQ(Shown(), Url("livre/index.html"));
+    EXPECT_EQ(made, 1);
 }
