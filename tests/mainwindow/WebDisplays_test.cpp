@@ -283,7 +283,7 @@ TEST_F(WebDisplays, TheAboutPageMakesNoEngineBeforeItsWindowShows) {
         ~Restore() { PlatformSetWebEngineFactory(nullptr); }
     } restore;
     PreviewWindow& w = Open();
-    w.GetWindow()->GetCocoaWindow()->OrderOut();  // not on the screen yet
+    w.GetWindow()->GetCocoaWindow()->OrderOut(); // not on the screen yet
     ASSERT_TRUE(w.SelectDisplay(kVUVAboutDisplay, false));
     EXPECT_EQ(made, 0);
     EXPECT_FALSE(Web()->GetWebView()->HasEngine());

@@ -158,7 +158,9 @@ TEST_F(HelpBookTest, TheEngineIsMadeOnceTheHelpWindowShows) {
         ~Restore() { PlatformSetWebEngineFactory(nullptr); }
     } restore;
     PlatformEventPump& pump = PlatformEventPump::Shared();
-    const auto later = [&pump](uint32_t ticks) { pump.AdvanceTo(pump.Now() + ticks, PlatformRunLoopMode::Default); };
+    const auto later = [&pump](uint32_t ticks) {
+        pump.AdvanceTo(pump.Now() + ticks, PlatformRunLoopMode::Default);
+    };
 
     later(60);
     EXPECT_EQ(made, 0);
