@@ -163,10 +163,10 @@ void CPArray::SwapItems(uint32_t a, uint32_t b) {
     CheckIndex(a);
     CheckIndex(b);
     if (a == b) return;
-    auto tmp = NewScratch();
-    std::memcpy(tmp.get(), ItemPtr(a), mItemSize);
-    std::memcpy(ItemPtr(a), ItemPtr(b), mItemSize);
-    std::memcpy(ItemPtr(b), tmp.get(), mItemSize);
+    // In place, byte for byte: a sort swaps many times, and a scratch block each time
+    // cost more than the swap.
+    char* pa = ItemPtr(a);
+    std::swap_ranges(pa, pa + mItemSize, ItemPtr(b));
 }
 
 void CPArray::MoveItemToIndex(uint32_t from, uint32_t to) {

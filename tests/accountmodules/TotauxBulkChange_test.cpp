@@ -206,12 +206,19 @@ struct BulkChanges : TotauxFixture {
         }
     }
 
-    std::unique_ptr<VUVCompteTotaux> Rebuilt() {
-        auto rebuilt = std::make_unique<VUVCompteTotaux>(compte);
-        rebuilt->ICompteTotaux();
-        rebuilt->Reset();
-        rebuilt->Preload();
-        return rebuilt;
+    // One second engine, deaf to the account's changes and its bulk changes, emptied
+    // and filled again by a walk for each comparison: a fresh computation without the
+    // cost of making an engine each time.
+    std::unique_ptr<VUVCompteTotaux> reference;
+    VUVCompteTotaux* Rebuilt() {
+        if (!reference) {
+            reference = std::make_unique<VUVCompteTotaux>(compte);
+            reference->ICompteTotaux();
+            compte.GetCompteBroadcaster().RemoveListener(reference.get());
+        }
+        reference->Reset();
+        reference->Preload();
+        return reference.get();
     }
 
     // What the readers that leave the cumulations as they are see: the balance on
@@ -276,7 +283,7 @@ TEST_F(BulkChanges, TotalsEqualAFreshComputationAfterEveryStepInsideAndOutside) 
         const size_t depth = bulks.size();
         Step();
         EXPECT_EQ(Totaux().InTresorBulkChange(), !bulks.empty());
-        auto fresh = Rebuilt();
+        VUVCompteTotaux* fresh = Rebuilt();
         // Most steps read through the balances only, so changes pile up inside a bulk
         // change; some read everything, which brings the balances up to date there.
         ExpectSameDateMontants(*fresh);

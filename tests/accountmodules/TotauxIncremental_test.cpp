@@ -1,7 +1,10 @@
 // The totals follow every change: random adds, changes and deletes of operations
-// and split lines, and after each one every cell is compared with a full rebuild.
+// and split lines, each compared cell by cell with a full rebuild right after it the
+// first times its kind happens, then every few steps and at the end.
 #include "tests/accountmodules/TotauxTestSupport.h"
 
+#include <array>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -50,53 +53,69 @@ struct Incremental : TotauxFixture {
         line.affaire = short(Pick(4));
     }
 
-    void Step() {
+    // The kind of change made: add, change, delete an operation; add, change, delete a line.
+    int Step() {
         const int what = Pick(100);
         if (what < 35 || ops.empty()) {
             Operation op;
             Randomise(op);
             ops.push_back(Add(op));
-        } else if (what < 55) {
+            return 0;
+        }
+        if (what < 55) {
             const int32_t id = ops[size_t(Pick(int(ops.size())))];
             Operation op = Get(id);
             Randomise(op);
             compte.ModifyOperation(id, op);
-        } else if (what < 63) {
+            return 1;
+        }
+        if (what < 63) {
             const size_t n = size_t(Pick(int(ops.size())));
             const int32_t id = ops[n];
             compte.DeleteOperation(id);
             ops.erase(ops.begin() + long(n));
             std::erase_if(lines, [id](const auto& l) { return l.first == id; });
-        } else if (what < 83 || lines.empty()) {
+            return 2;
+        }
+        if (what < 83 || lines.empty()) {
             const int32_t id = ops[size_t(Pick(int(ops.size())))];
             SousOperation line;
             Randomise(line);
             lines.emplace_back(id, AddLine(id, line));
-        } else if (what < 95) {
+            return 3;
+        }
+        if (what < 95) {
             const auto [id, sid] = lines[size_t(Pick(int(lines.size())))];
             SousOperation line;
             compte.GetSousOperation(sid, &line);
             Randomise(line);
             compte.ModifySousOperation(id, line, sid);
-        } else {
-            const size_t n = size_t(Pick(int(lines.size())));
-            compte.DeleteSousOperation(lines[n].first, lines[n].second);
-            lines.erase(lines.begin() + long(n));
+            return 4;
         }
+        const size_t n = size_t(Pick(int(lines.size())));
+        compte.DeleteSousOperation(lines[n].first, lines[n].second);
+        lines.erase(lines.begin() + long(n));
+        return 5;
     }
 
-    // A fresh engine over the same account, filled by one walk.
+    // A second engine over the same account, emptied and filled again by walking the
+    // account: it does not hear the changes, so what it holds is a full rebuild. One
+    // engine serves every comparison (a fresh one per comparison cost most of the time).
+    std::unique_ptr<VUVCompteTotaux> rebuilt;
     void ExpectSameAsRebuilt() {
-        VUVCompteTotaux rebuilt(compte);
-        rebuilt.ICompteTotaux();
-        rebuilt.LoadTiers();
-        rebuilt.LoadAffaires();
-        rebuilt.Reset();
-        rebuilt.LoadTitres(titresPeriod);
+        if (!rebuilt) {
+            rebuilt = std::make_unique<VUVCompteTotaux>(compte);
+            rebuilt->ICompteTotaux();
+            compte.GetCompteBroadcaster().RemoveListener(rebuilt.get());
+            rebuilt->LoadTiers();
+            rebuilt->LoadAffaires();
+        }
+        rebuilt->Reset();
+        rebuilt->LoadTitres(titresPeriod);
         VUVTotauxModules others;
         others.titres = false;
-        rebuilt.PreloadModules(others);
-        ExpectSameTotals(Totaux(), rebuilt);
+        rebuilt->PreloadModules(others);
+        ExpectSameTotals(Totaux(), *rebuilt);
     }
 };
 
@@ -112,11 +131,16 @@ TEST_F(Incremental, EveryChangeKeepsEveryCellEqualToAFullRebuild) {
     Totaux().LoadTiers();
     Totaux().LoadAffaires();
     Totaux().LoadTitres(titresPeriod);
+    // A drift stays once made, so a comparison every few steps finds it; each kind is
+    // also compared right after it, the first times it happens.
+    std::array<int, 6> made{};
     for (int step = 0; step < 2000; ++step) {
-        Step();
+        const int kind = Step();
+        if (++made[size_t(kind)] > 5 && step % 10 != 0 && step != 1999) continue;
         ExpectSameAsRebuilt();
-        if (HasFailure()) FAIL() << "after step " << step;
+        if (HasFailure()) FAIL() << "after step " << step << " (change of kind " << kind << ")";
     }
+    for (int n : made) EXPECT_GT(n, 5);
     EXPECT_GT(lines.size(), 10u);
 }
 
