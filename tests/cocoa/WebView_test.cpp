@@ -8,6 +8,7 @@
 #include "platform/kit/PlatformMenu.h"
 #include "platform/web/PlatformFakeWebEngine.h"
 #include "platform/wm/PlatformPasteboard.h"
+#include "tests/support/CountedWebEngines.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/PrintingFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -551,14 +552,8 @@ TEST_F(WebViewTest, TheEditCommandsActOnThePage) {
 // The engine comes with the pane's first page: shown, drawn, read by a screen reader and
 // asked for its commands without a page, a pane makes none; its pages then share one.
 TEST_F(WebViewTest, APaneMakesItsEngineWithItsFirstPage) {
-    int made = 0;
-    PlatformSetWebEngineFactory([&made](PlatformView& host) {
-        ++made;
-        return std::make_unique<PlatformFakeWebEngine>(&host);
-    });
-    struct Restore {
-        ~Restore() { PlatformSetWebEngineFactory(nullptr); }
-    } restore;
+    CountedWebEngines engines(false);
+    int& made = engines.made;
     PlatformView& page = *view->GetCocoaView();
     window->Show();
     page.SetNeedsDisplay();
@@ -587,16 +582,8 @@ TEST_F(WebViewTest, APaneMakesItsEngineWithItsFirstPage) {
 // before the window shows is made a moment after it shows, and only the last address
 // asked is loaded; a window shown already loads at once.
 TEST_F(WebViewTest, ASlowEngineIsMadeOnceItsWindowShows) {
-    int made = 0;
-    PlatformSetWebEngineFactory(
-        [&made](PlatformView& host) {
-            ++made;
-            return std::make_unique<PlatformFakeWebEngine>(&host);
-        },
-        true);
-    struct Restore {
-        ~Restore() { PlatformSetWebEngineFactory(nullptr); }
-    } restore;
+    CountedWebEngines engines(true);
+    int& made = engines.made;
     PlatformEventPump& pump = PlatformEventPump::Shared();
     const auto later = [&pump](uint32_t ticks) { pump.AdvanceTo(pump.Now() + ticks, PlatformRunLoopMode::Default); };
     view->SetURL(Pascal(Page("suite.html")));
@@ -623,16 +610,8 @@ TEST_F(WebViewTest, ASlowEngineIsMadeOnceItsWindowShows) {
 
 // A pane gone before its window showed leaves nothing waiting behind it.
 TEST_F(WebViewTest, APaneGoneBeforeItsWindowShowedMakesNoEngine) {
-    int made = 0;
-    PlatformSetWebEngineFactory(
-        [&made](PlatformView& host) {
-            ++made;
-            return std::make_unique<PlatformFakeWebEngine>(&host);
-        },
-        true);
-    struct Restore {
-        ~Restore() { PlatformSetWebEngineFactory(nullptr); }
-    } restore;
+    CountedWebEngines engines(true);
+    int& made = engines.made;
     {
         LoggingWebView gone(supervisor, window.get(), nullptr, 2, 0, 0, 200, 100, 0, &commands);
         gone.SetURL(Pascal(Page("index.html")));

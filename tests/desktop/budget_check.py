@@ -6,7 +6,6 @@ pop-up, each heard by its name."""
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -26,28 +25,15 @@ def check(condition, what):
         print("FAIL:", what)
 
 
-def find(root, role, name, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for node in ds.descendants(root):
-            try:
-                if node.getRoleName() == role and node.name == name:
-                    return node
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
-
-
 TITLE = "Budget de Exemple"
 
 with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "budget-table") as scenes:
     app = ds.application(scenes.pid)
     check(app is not None, "the program is on the accessibility bus")
     if app is not None:
-        check(find(app, "table", TITLE) is not None, "the table is found by its name")
-        check(find(app, "entry", "Budget de la cellule") is not None, "the cell's field is found by its name")
-        notes = find(app, "push button", "Note de la cellule") or find(app, "combo box", "Note de la cellule")
+        check(ds.find_named(app, "table", TITLE) is not None, "the table is found by its name")
+        check(ds.find_named(app, "entry", "Budget de la cellule") is not None, "the cell's field is found by its name")
+        notes = ds.find_named(app, "push button", "Note de la cellule") or ds.find_named(app, "combo box", "Note de la cellule")
         check(notes is not None, "the notes pop-up is found by its name")
 
         heard = []

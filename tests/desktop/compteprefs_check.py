@@ -26,34 +26,21 @@ def check(condition, what):
         print("FAIL:", what)
 
 
-def find(root, role, name, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for node in ds.descendants(root):
-            try:
-                if node.getRoleName() == role and node.name == name:
-                    return node
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
-
-
 with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "compteprefs-dialog") as scenes:
     app = ds.application(scenes.pid)
     check(app is not None, "the program is on the accessibility bus")
     if app is not None:
         for name in ("Report Pointé", "Date de verrouillage", "Numéro d'émetteur", "Établissement", "Guichet",
                      "Numéro de compte", "Clé RIB", "IBAN", "BIC"):
-            check(find(app, "entry", name) is not None, "the field %s is found by its name" % name)
+            check(ds.find_named(app, "entry", name) is not None, "the field %s is found by its name" % name)
         for name in ("OK", "Annuler", "Par défaut", "Mot de passe...", "Copier RIB"):
-            check(find(app, "push button", name) is not None, "the button %s is found by its name" % name)
-        check(find(app, "check box", "Protéger le compte par mot de passe") is not None,
+            check(ds.find_named(app, "push button", name) is not None, "the button %s is found by its name" % name)
+        check(ds.find_named(app, "check box", "Protéger le compte par mot de passe") is not None,
               "the password's check box is found by its name")
         desktop.focus(ds.window_titled(desktop, scenes.pid, TITLE))
         desktop.xdotool("key", "ctrl+Tab")
         for name in ("Banque", "Adresse", "Horaires", "Fonction", "Téléphone"):
-            check(find(app, "entry", name) is not None, "the bank's field %s is found by its name" % name)
+            check(ds.find_named(app, "entry", name) is not None, "the bank's field %s is found by its name" % name)
         desktop.xdotool("key", "Escape")
 
         def shown():

@@ -27,19 +27,6 @@ def check(condition, what):
         print("FAIL:", what)
 
 
-def find(root, role, name, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for node in ds.descendants(root):
-            try:
-                if node.getRoleName() == role and node.name == name:
-                    return node
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
-
-
 def focused(root):
     """The item with the keyboard focus (the window holding it says so too)."""
     found = None
@@ -61,11 +48,11 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "reglage-compt
         desktop.focus(window)
         desktop.xdotool("key", "Return")
         for name in ("Report Pointé", "Numéro d'émetteur", "Établissement", "IBAN", "Banque", "Horaires"):
-            check(find(app, "entry", name) is not None, "the settings' field %s is found by its name" % name)
-        check(find(app, "check box", "Protéger le compte par mot de passe") is not None,
+            check(ds.find_named(app, "entry", name) is not None, "the settings' field %s is found by its name" % name)
+        check(ds.find_named(app, "check box", "Protéger le compte par mot de passe") is not None,
               "the password's check box is found by its name")
         for name in ("Quitter", "Retour", "Suite"):
-            check(find(app, "push button", name) is not None, "the button %s is found by its name" % name)
+            check(ds.find_named(app, "push button", name) is not None, "the button %s is found by its name" % name)
         first = focused(app)
         check(first is not None and first.name == "Report Pointé", "the first field has the focus")
         names = []

@@ -25,42 +25,29 @@ def check(condition, what):
         print("FAIL:", what)
 
 
-def find(root, role, name, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for node in ds.descendants(root):
-            try:
-                if node.getRoleName() == role and node.name == name:
-                    return node
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
-
-
 with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "groupprefs-dialog") as scenes:
     app = ds.application(scenes.pid)
     check(app is not None, "the program is on the accessibility bus")
     if app is not None:
         for name in ("Nombre de décimales par défaut", "Nombre de décimales pour les montants d'analyse",
                      "Nombre de décimales pour les quantités de titres", "Date de fin d'exercice"):
-            check(find(app, "entry", name) is not None, "the field %s is found by its name" % name)
+            check(ds.find_named(app, "entry", name) is not None, "the field %s is found by its name" % name)
         for name in ("OK", "Annuler", "Par défaut", "Mot de passe"):
-            check(find(app, "push button", name) is not None, "the button %s is found by its name" % name)
-        check(find(app, "check box", "Séparateur de milliers") is not None, "the check box is found by its name")
+            check(ds.find_named(app, "push button", name) is not None, "the button %s is found by its name" % name)
+        check(ds.find_named(app, "check box", "Séparateur de milliers") is not None, "the check box is found by its name")
         desktop.focus(ds.window_titled(desktop, scenes.pid, "Préférences de Exemple"))
         desktop.xdotool("key", "ctrl+Tab")
         for name in ("Nom", "Prénom", "Société", "Code APE"):
-            check(find(app, "entry", name) is not None, "the identity's field %s is found by its name" % name)
+            check(ds.find_named(app, "entry", name) is not None, "the identity's field %s is found by its name" % name)
         # The invoicing tab, then the synchronisation tab five pages on.
         desktop.xdotool("key", "ctrl+Tab")
         for name in ("Prochain devis", "Format n° facture", "Libellé 1"):
-            check(find(app, "entry", name) is not None, "the invoicing field %s is found by its name" % name)
+            check(ds.find_named(app, "entry", name) is not None, "the invoicing field %s is found by its name" % name)
         for _ in range(5):
             desktop.xdotool("key", "ctrl+Tab")
         for name in ("Numéro du poste", "Code du compteur en ligne", "Nom du poste distant"):
-            check(find(app, "entry", name) is not None, "the synchronisation field %s is found by its name" % name)
-        check(find(app, "check box", "Activer la synchronisation des devis / BL / factures avec d'autres postes")
+            check(ds.find_named(app, "entry", name) is not None, "the synchronisation field %s is found by its name" % name)
+        check(ds.find_named(app, "check box", "Activer la synchronisation des devis / BL / factures avec d'autres postes")
               is not None, "the synchronisation switch is found by its name")
         # Escape closes the dialog from the keyboard.
         desktop.xdotool("key", "Escape")

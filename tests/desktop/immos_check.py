@@ -25,19 +25,6 @@ def check(condition, what):
         print("FAIL:", what)
 
 
-def find(root, role, name, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for node in ds.descendants(root):
-            try:
-                if node.getRoleName() == role and node.name == name:
-                    return node
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
-
-
 def shown(desktop, pid):
     return [desktop.xdotool("getwindowname", w, check=False).stdout.strip() for w in desktop.windows(pid)]
 
@@ -46,7 +33,7 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "immos-table")
     app = ds.application(scenes.pid)
     check(app is not None, "the program is on the accessibility bus")
     if app is not None:
-        table = find(app, "table", "Tableau des immobilisations")
+        table = ds.find_named(app, "table", "Tableau des immobilisations")
         check(table is not None, "the table is found by its name")
         desktop.focus(ds.window_titled(desktop, scenes.pid, "Immobilisations de Exemple"))
         desktop.xdotool("key", "Down")
@@ -55,7 +42,7 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "immos-table")
         while time.time() < deadline and "Immobilisation" not in shown(desktop, scenes.pid):
             time.sleep(0.2)
         check("Immobilisation" in shown(desktop, scenes.pid), "Return opened the asset's editor")
-        check(find(app, "push button", "OK") is not None, "the editor's OK button is found")
+        check(ds.find_named(app, "push button", "OK") is not None, "the editor's OK button is found")
         desktop.xdotool("key", "Escape")
         deadline = time.time() + 15
         while time.time() < deadline and "Immobilisation" in shown(desktop, scenes.pid):

@@ -25,34 +25,21 @@ def check(condition, what):
         print("FAIL:", what)
 
 
-def find(root, role, name, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for node in ds.descendants(root):
-            try:
-                if node.getRoleName() == role and node.name == name:
-                    return node
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
-
-
 with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "ledgers-assistant") as scenes:
     app = ds.application(scenes.pid)
     check(app is not None, "the program is on the accessibility bus")
     if app is not None:
         for name in ("Début de la période", "Fin de la période", "Code du journal Achats",
                      "Code du journal Divers", "Compte collectif Clients", "Compte collectif Fournisseurs"):
-            check(find(app, "entry", name) is not None, "the field %s is found by its name" % name)
+            check(ds.find_named(app, "entry", name) is not None, "the field %s is found by its name" % name)
         for name in ("Suite", "Quitter"):
-            check(find(app, "push button", name) is not None, "the button %s is found by its name" % name)
+            check(ds.find_named(app, "push button", name) is not None, "the button %s is found by its name" % name)
         desktop.focus(ds.window_titled(desktop, scenes.pid, "Balance comptable"))
         desktop.xdotool("key", "Return")
         for name in ("Calculés à partir des opérations antérieures à la période",
                      "Lus dans le fichier des à-nouveaux de la période"):
-            check(find(app, "radio button", name) is not None, "the choice %s is found by its title" % name)
-        check(find(app, "push button", "Ouvrir le fichier") is not None, "the open button is found")
+            check(ds.find_named(app, "radio button", name) is not None, "the choice %s is found by its title" % name)
+        check(ds.find_named(app, "push button", "Ouvrir le fichier") is not None, "the open button is found")
         # Escape gives up: the assistant closes.
         desktop.xdotool("key", "Escape")
 

@@ -17,6 +17,7 @@
 #include "platform/kit/PlatformControl.h"
 #include "platform/web/PlatformFakeWebEngine.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "tests/support/CountedWebEngines.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "ui/CPControl.h"
 #include "ui/CPTextField.h"
@@ -272,16 +273,8 @@ TEST_F(WebDisplays, TheAboutPageIsGivenTheVersionOnceLoaded) {
 // web pane: chosen while its window is not on the screen, the display makes no engine;
 // the window showing loads the page, which is then given the version.
 TEST_F(WebDisplays, TheAboutPageMakesNoEngineBeforeItsWindowShows) {
-    int made = 0;
-    PlatformSetWebEngineFactory(
-        [&made](PlatformView& host) {
-            ++made;
-            return std::make_unique<PlatformFakeWebEngine>(&host);
-        },
-        true);
-    struct Restore {
-        ~Restore() { PlatformSetWebEngineFactory(nullptr); }
-    } restore;
+    CountedWebEngines engines(true);
+    int& made = engines.made;
     PreviewWindow& w = Open();
     w.GetWindow()->GetCocoaWindow()->OrderOut(); // not on the screen yet
     ASSERT_TRUE(w.SelectDisplay(kVUVAboutDisplay, false));

@@ -5,6 +5,7 @@
 #include "platform/event/PlatformEvent.h"
 #include "platform/web/PlatformFakeWebEngine.h"
 #include "platform/web/PlatformWebEngine.h"
+#include "tests/support/CountedWebEngines.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
 #include "ui/CPHelpBookViewer.h"
@@ -147,16 +148,8 @@ TEST_F(HelpBookTest, ClosingTheHelpWindowLetsTheNextCallOpenAnother) {
 // page asked waits for its window, then loads; a window closed before it showed leaves
 // nothing behind.
 TEST_F(HelpBookTest, TheEngineIsMadeOnceTheHelpWindowShows) {
-    int made = 0;
-    PlatformSetWebEngineFactory(
-        [&made](PlatformView& host) {
-            ++made;
-            return std::make_unique<PlatformFakeWebEngine>(&host);
-        },
-        true);
-    struct Restore {
-        ~Restore() { PlatformSetWebEngineFactory(nullptr); }
-    } restore;
+    CountedWebEngines engines(true);
+    int& made = engines.made;
     PlatformEventPump& pump = PlatformEventPump::Shared();
     const auto later = [&pump](uint32_t ticks) {
         pump.AdvanceTo(pump.Now() + ticks, PlatformRunLoopMode::Default);

@@ -286,6 +286,21 @@ def descendants(node):
         yield from descendants(child)
 
 
+def find_named(root, role, name, timeout=10):
+    """The first accessible object under root with that role and name, looked for again
+    until it shows or the time is up (then None)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for node in descendants(root):
+            try:
+                if node.getRoleName() == role and node.name == name:
+                    return node
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
 def application(pid, timeout=20):
     """The accessible application of that process once it is on the bus, or None."""
     import pyatspi
