@@ -21,8 +21,13 @@ fi
 fuzz_log=$(mktemp)
 fuzz_build=""
 if [ "$fuzzing" = 1 ]; then
-  # A process group of its own, stopped with the script whatever ends it.
-  CC=clang CXX=clang++ setsid nice -n 19 bash -c 'cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_FUZZ=ON &&
+  # A process group of its own, stopped with the script whatever ends it. Its own session
+  # is also a scheduling group of its own where the kernel groups by session: the group's
+  # weight is lowered too, or its niceness counts only against itself and the fuzzers'
+  # build takes half the processors from the build that is waited for.
+  CC=clang CXX=clang++ setsid nice -n 19 bash -c '
+    if [ -w /proc/self/autogroup ]; then echo 19 >/proc/self/autogroup || true; fi
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_FUZZ=ON &&
     cmake --build "$1" -j "$2"' fuzz-build "$fuzz" "$jobs" >"$fuzz_log" 2>&1 &
   fuzz_build=$!
 fi
@@ -49,7 +54,9 @@ if [ "$fuzzing" = 1 ]; then
   fi
   fuzz_build=""
   tail -1 "$fuzz_log"
-  seconds=${KAMBRIO_FUZZ_SECONDS:-15}
+  # 15 s per target with 8 cores or more; fewer cores share the same wall time (at least
+  # 5 s each: every seed is still read, and the mutation has a few seconds).
+  seconds=${KAMBRIO_FUZZ_SECONDS:-$(( jobs >= 8 ? 15 : (15 * jobs / 8 > 5 ? 15 * jobs / 8 : 5) ))}
   # Each target runs on its own copy of its seed corpus; up to one target per core at a time.
   run_target() {
     local target=$1 name corpus work options=()
