@@ -33,7 +33,7 @@ if [ "$fuzzing" = 1 ]; then
 fi
 trap 'if [ -n "$fuzz_build" ]; then kill -- "-$fuzz_build" 2>/dev/null || true; fi; rm -f "$fuzz_log"' EXIT
 # A test program's tests run in a few processes rather than one each (cmake/BuildSpeed.cmake).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_SANITIZE=ON -DKAMBRIO_BENCH=ON -DKAMBRIO_TEST_EACH=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_SANITIZE=ON -DKAMBRIO_BENCH=ON -DKAMBRIO_TEST_EACH=OFF -DKAMBRIO_TEST_JOBS="$jobs"
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -15,9 +15,13 @@ import desktop_session as ds  # noqa: E402
 ds.skip_without_display_server()
 
 scripts = sorted(glob.glob(os.path.join(ds.SOURCE, "tests", "scripts", "*.kscript")))
+# KAMBRIO_CHECK_SHARD=k/n plays every n-th script from the k-th (ctest runs the shards side by side).
+shard = os.environ.get("KAMBRIO_CHECK_SHARD")
+if shard:
+    k, n = (int(part) for part in shard.split("/"))
+    scripts = scripts[k - 1::n]
 goldens = os.path.join(ds.SOURCE, "tests", "goldens", "scripts")
 failed = []
-pictures = 0
 with ds.Desktop() as desktop:
     for script in scripts:
         name = os.path.splitext(os.path.basename(script))[0]
@@ -27,14 +31,18 @@ with ds.Desktop() as desktop:
         done = subprocess.run([ds.RUNNER, "--goldens", goldens, "--out", out, "--present", script],
                               env=desktop.env, capture_output=True, text=True, timeout=120)
         shots = [f for f in os.listdir(out) if f.endswith("-screen.png")] if os.path.isdir(out) else []
-        pictures += len(shots)
         print("%-10s status %d, %d screen pictures" % (name, done.returncode, len(shots)))
         if done.returncode != 0:
             failed.append(name)
             print(done.stderr)
-# Every snapshot of the scripts is also a picture of the screen (12 when written).
-if pictures < 12:
-    sys.exit("only %d pictures of the screen were taken" % pictures)
+        # A script that takes snapshots also takes pictures of the screen.
+        with open(script, encoding="utf-8") as text:
+            snapshots = sum(1 for line in text if line.strip().startswith("snapshot"))
+        if snapshots and not shots:
+            failed.append(name)
+            print("%s took %d snapshots and no picture of the screen" % (name, snapshots))
+if not scripts:
+    sys.exit("no script to play")
 if failed:
     sys.exit("failed on the screen: " + ", ".join(failed))
 print("ok")
