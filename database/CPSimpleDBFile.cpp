@@ -54,7 +54,8 @@ private:
 class CPSimpleDBFile::Change {
 public:
     explicit Change(CPSimpleDBFile& file)
-        : mFile(file), mLock(file), mSaved(file.mHeader->header), mLogLength(file.mKnownLogLength) {
+        : mFile(file), mLock(file), mSaved(file.mHeader->header), mLogLength(file.mKnownLogLength),
+          mOpenFlagDue(file.mOpenFlagDue) {
         mFile.mStream->Begin();
     }
     ~Change() {
@@ -62,6 +63,7 @@ public:
         mFile.mStream->Abort();
         // An inner change given up takes back its own writes (a savepoint) and counters.
         mFile.mHeader->header = mSaved;
+        mFile.mOpenFlagDue = mOpenFlagDue;
         mFile.mBlocks.ForgetFreeRuns();
         // The entry of a change given up goes from the log, an inner change's too: the
         // event id it took is given again.
@@ -78,6 +80,8 @@ public:
 
     // Within a fast add the change is in the file but synced only when the fast add ends.
     void Commit() {
+        // The first change of an opening writes the file-open flag.
+        if (mFile.mOpenFlagDue) mFile.WriteHeader(true);
         mFile.mStream->Commit(!mFile.FastAdd());
         mDone = true;
     }
@@ -87,6 +91,7 @@ private:
     CPSimpleDBAccessLocker mLock;
     CPSimpleDBHeader mSaved;
     uint32_t mLogLength;
+    bool mOpenFlagDue;
     bool mDone = false;
 };
 
@@ -126,6 +131,7 @@ void CPSimpleDBFile::Close() {
     } catch (const CPException&) {
     }
     mOpen = false;
+    mOpenFlagDue = false;
     mIndexActive = false;
     mSavedIndexPending = false;
     mFileIndex.clear();
@@ -220,7 +226,16 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
         }
         if ((uint32_t(mStream->GetLength()) - kCPSimpleDBHeaderAreaSize) % kCPSimpleDBBlockSize)
             Fail(kCPSimpleDBBlockAreaErr);
-        if (!mReadOnly) WriteHeader(true);
+        if (!mReadOnly) {
+            // Beside an event log the file-open flag is read back (the log entries ahead of
+            // a file left open go): it is on disk before any entry. Otherwise nothing reads
+            // it back, and the header is written with it by the first change: an opening
+            // writes and syncs nothing.
+            if (mShared || (h.flags & kCPSimpleDBEventLogFlag))
+                WriteHeader(true);
+            else
+                mOpenFlagDue = true;
+        }
         mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
         // Read only, nothing is logged: the log is not needed.
         if (!mReadOnly && (mShared || (h.flags & kCPSimpleDBEventLogFlag))) StartEventLog();
@@ -243,6 +258,7 @@ const CPSimpleDBFileHeader& CPSimpleDBFile::ReadHeader() {
 
 void CPSimpleDBFile::WriteHeader(bool open) {
     CPSimpleDBHeader& h = mHeader->header;
+    mOpenFlagDue = false;
     h.modification = PlatformNow();
     if (open)
         h.flags |= kCPSimpleDBFileOpenFlag;
@@ -450,6 +466,7 @@ int32_t CPSimpleDBFile::NewFastAdd(CPSimpleDBSession& session, uint32_t flags) {
     // transaction, which reaches the journal and the file once, at the end.
     if (oneChange) {
         mOneChangeSaved = h;
+        mOneChangeOpenFlagDue = mOpenFlagDue;
         mOneChangeLogLength = mKnownLogLength;
         mStream->Begin();
         mOneChange = true;
@@ -477,6 +494,7 @@ void CPSimpleDBFile::CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID)
         // Nothing of the fast add reached the file: what memory holds goes back to it.
         if (mStream->InTransaction()) mStream->Abort();
         mHeader->header = mOneChangeSaved;
+        mOpenFlagDue = mOneChangeOpenFlagDue;
         mBlocks.ForgetFreeRuns();
         // Nor do its log entries stay: their event ids are given again.
         if (mEventLogRunning && mKnownLogLength != mOneChangeLogLength) {

@@ -212,11 +212,15 @@ private:
     std::unique_ptr<CPSimpleDBFileHeader> mHeader;
     CPSimpleDBHeader mFoundHeader{};
     bool mOpen = false;
+    // Opened for writing, the header on disk does not yet say the file is open: the first
+    // change writes it (as any header write does).
+    bool mOpenFlagDue = false;
     bool mRecovered = false;
     int32_t mFastAddDepth = 0;
     // A fast add made one change (kCPSimpleDBFastAddOneChange) and the header before it.
     bool mOneChange = false;
     CPSimpleDBHeader mOneChangeSaved{};
+    bool mOneChangeOpenFlagDue = false;
     uint32_t mOneChangeLogLength = 0;
     std::unique_ptr<CPFileStream> mShareFile;
     // The share file open for writing while the lock is held: the lock itself.

@@ -223,6 +223,39 @@ TEST(CPSimpleDBFile, AFileNamedLikeAJournalKeepsItsData) {
     EXPECT_EQ(db.Read(1), SimpleDB::Bytes(20, 1));
 }
 
+// Opened for writing, the file is written at its first change (the file-open flag with
+// it), not at the opening; beside an event log, which reads the flag back, at once.
+TEST(CPSimpleDBFile, AnOpeningWritesNothingUntilTheFirstChange) {
+    SimpleDB db;
+    db.Create();
+    db.Add(kTypeA, 20, 1);
+    db.Close();
+    const std::string closed = db.folder.Read(db.name);
+    db.Open();
+    EXPECT_EQ(db.Read(1), SimpleDB::Bytes(20, 1));
+    EXPECT_EQ(db.folder.Read(db.name), closed);
+    EXPECT_FALSE(db.folder.Has("Compte.jnl"));
+    EXPECT_EQ(ThrownCode([&] {
+                  CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+                  uint32_t refnum = 0;
+                  db.session->AddData(&info, CPMacIntelEncoding(), "x", 1, &refnum, 1);
+              }),
+              kThrownBareCode + 2)
+        << "an id in use";
+    EXPECT_EQ(db.folder.Read(db.name), closed) << "a refused change writes nothing";
+    const CPSimpleDBDataID second = db.Add(kTypeA, 20, 2).dataID;
+    EXPECT_NE(Word(db.folder.Read(db.name), 20) & kCPSimpleDBFileOpenFlag, 0u) << "open, changed";
+    db.Close();
+    EXPECT_EQ(Word(db.folder.Read(db.name), 20) & kCPSimpleDBFileOpenFlag, 0u) << "closed";
+
+    db.Open();
+    db.file->StartEventLog();
+    db.Close();
+    db.Open();
+    EXPECT_NE(Word(db.folder.Read(db.name), 20) & kCPSimpleDBFileOpenFlag, 0u) << "open beside its log";
+    EXPECT_EQ(db.Ids(), (std::vector<uint32_t>{1, second}));
+}
+
 TEST(CPSimpleDBFile, ReadOnlyClosingWritesNothing) {
     SimpleDB db;
     db.Create();
