@@ -350,7 +350,8 @@ TEST(CPSimpleDBFile, ASavedIndexDamagedOnDiskIsCaughtAtItsFirstUse) {
              return db.file->GetNthData(*db.session, 3, kTypeA, &info, &refnum) && info.dataID == 5 &&
                     refnum == refnums[5];
          }},
-        {"counting", [&] { return db.session->GetNbOfData() == 5 && db.Ids() == std::vector<uint32_t>{1, 2, 3, 4, 5}; }},
+        {"counting",
+         [&] { return db.session->GetNbOfData() == 5 && db.Ids() == std::vector<uint32_t>{1, 2, 3, 4, 5}; }},
         {"adding with an id",
          [&] {
              CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
