@@ -54,7 +54,8 @@ private:
 class CPSimpleDBFile::Change {
 public:
     explicit Change(CPSimpleDBFile& file)
-        : mFile(file), mLock(file), mSaved(file.mHeader->header), mLogLength(file.mKnownLogLength) {
+        : mFile(file), mLock(file), mSaved(file.mHeader->header), mLogLength(file.mKnownLogLength),
+          mOpenFlagDue(file.mOpenFlagDue) {
         mFile.mStream->Begin();
     }
     ~Change() {
@@ -62,6 +63,7 @@ public:
         mFile.mStream->Abort();
         // An inner change given up takes back its own writes (a savepoint) and counters.
         mFile.mHeader->header = mSaved;
+        mFile.mOpenFlagDue = mOpenFlagDue;
         mFile.mBlocks.ForgetFreeRuns();
         // The entry of a change given up goes from the log, an inner change's too: the
         // event id it took is given again.
@@ -78,6 +80,8 @@ public:
 
     // Within a fast add the change is in the file but synced only when the fast add ends.
     void Commit() {
+        // The first change of an opening writes the file-open flag.
+        if (mFile.mOpenFlagDue) mFile.WriteHeader(true);
         mFile.mStream->Commit(!mFile.FastAdd());
         mDone = true;
     }
@@ -87,6 +91,7 @@ private:
     CPSimpleDBAccessLocker mLock;
     CPSimpleDBHeader mSaved;
     uint32_t mLogLength;
+    bool mOpenFlagDue;
     bool mDone = false;
 };
 
@@ -126,7 +131,9 @@ void CPSimpleDBFile::Close() {
     } catch (const CPException&) {
     }
     mOpen = false;
+    mOpenFlagDue = false;
     mIndexActive = false;
+    mSavedIndexPending = false;
     mFileIndex.clear();
     mRemovedEntries = 0;
     mInfos.clear();
@@ -219,7 +226,16 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
         }
         if ((uint32_t(mStream->GetLength()) - kCPSimpleDBHeaderAreaSize) % kCPSimpleDBBlockSize)
             Fail(kCPSimpleDBBlockAreaErr);
-        if (!mReadOnly) WriteHeader(true);
+        if (!mReadOnly) {
+            // Beside an event log the file-open flag is read back (the log entries ahead of
+            // a file left open go): it is on disk before any entry. Otherwise nothing reads
+            // it back, and the header is written with it by the first change: an opening
+            // writes and syncs nothing.
+            if (mShared || (h.flags & kCPSimpleDBEventLogFlag))
+                WriteHeader(true);
+            else
+                mOpenFlagDue = true;
+        }
         mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
         // Read only, nothing is logged: the log is not needed.
         if (!mReadOnly && (mShared || (h.flags & kCPSimpleDBEventLogFlag))) StartEventLog();
@@ -242,6 +258,7 @@ const CPSimpleDBFileHeader& CPSimpleDBFile::ReadHeader() {
 
 void CPSimpleDBFile::WriteHeader(bool open) {
     CPSimpleDBHeader& h = mHeader->header;
+    mOpenFlagDue = false;
     h.modification = PlatformNow();
     if (open)
         h.flags |= kCPSimpleDBFileOpenFlag;
@@ -324,7 +341,7 @@ CPSimpleDBDataID CPSimpleDBFile::GetNewID() {
         if (tries >= kStationIDs) Fail(kCPSimpleDBZeroIDErr);
         ++h.autoID;
         id = (h.noBase - 1) * kStationIDs + h.autoID % kStationIDs;
-        if (id != 0 && !(mIndexActive && FindEntry(id) != mFileIndex.end())) break;
+        if (id != 0 && !(IndexReady() && FindEntry(id) != mFileIndex.end())) break;
     }
     if (!FastAdd()) WriteHeader(true);
     return id;
@@ -431,6 +448,8 @@ void CPSimpleDBFile::UpdateSharedData() {
 }
 
 int32_t CPSimpleDBFile::NewFastAdd(CPSimpleDBSession& session, uint32_t flags) {
+    // Taken before the header says it is stale.
+    IndexReady();
     CPSimpleDBHeader& h = mHeader->header;
     const bool first = !FastAdd();
     const bool oneChange =
@@ -447,6 +466,7 @@ int32_t CPSimpleDBFile::NewFastAdd(CPSimpleDBSession& session, uint32_t flags) {
     // transaction, which reaches the journal and the file once, at the end.
     if (oneChange) {
         mOneChangeSaved = h;
+        mOneChangeOpenFlagDue = mOpenFlagDue;
         mOneChangeLogLength = mKnownLogLength;
         mStream->Begin();
         mOneChange = true;
@@ -474,6 +494,7 @@ void CPSimpleDBFile::CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID)
         // Nothing of the fast add reached the file: what memory holds goes back to it.
         if (mStream->InTransaction()) mStream->Abort();
         mHeader->header = mOneChangeSaved;
+        mOpenFlagDue = mOneChangeOpenFlagDue;
         mBlocks.ForgetFreeRuns();
         // Nor do its log entries stay: their event ids are given again.
         if (mEventLogRunning && mKnownLogLength != mOneChangeLogLength) {
@@ -511,7 +532,7 @@ void CPSimpleDBFile::GetData(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBData
 
 uint32_t CPSimpleDBFile::GetNbOfData(CPSimpleDBSession&) {
     SharedLock shared(*this);
-    if (mIndexActive) return uint32_t(mFileIndex.size() - mRemovedEntries);
+    if (IndexReady()) return uint32_t(mFileIndex.size() - mRemovedEntries);
     CPSimpleDBAccessLocker lock(*this);
     return mBlocks.GetNbOfData();
 }
@@ -537,14 +558,14 @@ size_t CPSimpleDBFile::FindRefnum(uint32_t refnum) {
 
 bool CPSimpleDBFile::GetFirstData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) {
     SharedLock shared(*this);
-    if (mIndexActive) return IndexStep(0, type, info, refnum);
+    if (IndexReady()) return IndexStep(0, type, info, refnum);
     CPSimpleDBAccessLocker lock(*this);
     return mBlocks.GetFirstData(type, info, refnum);
 }
 
 bool CPSimpleDBFile::GetNextData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) {
     SharedLock shared(*this);
-    if (mIndexActive) {
+    if (IndexReady()) {
         const size_t at = FindRefnum(*refnum);
         if (at >= mFileIndex.size()) return false;
         return IndexStep(at + 1, type, info, refnum);
@@ -556,7 +577,7 @@ bool CPSimpleDBFile::GetNextData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDa
 bool CPSimpleDBFile::GetNthData(CPSimpleDBSession&, uint32_t n, uint32_t type, CPSimpleDBDataInfo* info,
                                 uint32_t* refnum) {
     SharedLock shared(*this);
-    if (!mIndexActive) {
+    if (!IndexReady()) {
         CPSimpleDBAccessLocker lock(*this);
         return mBlocks.GetNthData(n, type, info, refnum);
     }
@@ -624,13 +645,13 @@ void CPSimpleDBFile::SqueezeIndex() {
 
 bool CPSimpleDBFile::IDExists(CPSimpleDBSession& session, CPSimpleDBDataID id) {
     SharedLock shared(*this);
-    if (!mIndexActive) return CPSimpleDBDataProvider::IDExists(session, id);
+    if (!IndexReady()) return CPSimpleDBDataProvider::IDExists(session, id);
     return FindEntry(id) != mFileIndex.end();
 }
 
 bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID id, uint32_t* refnum) {
     SharedLock shared(*this);
-    if (mIndexActive) {
+    if (IndexReady()) {
         auto it = FindEntry(id);
         if (it != mFileIndex.end()) {
             if (refnum) *refnum = it->refnum;
@@ -643,7 +664,7 @@ bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID 
 bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID id, CPSimpleDBDataInfo* info,
                                    uint32_t* refnum) {
     SharedLock shared(*this);
-    if (mIndexActive) {
+    if (IndexReady()) {
         auto it = FindEntry(id);
         if (it != mFileIndex.end()) {
             if (refnum) *refnum = it->refnum;
@@ -666,6 +687,7 @@ bool CPSimpleDBFile::GetDataID(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBDa
 void CPSimpleDBFile::AddData(CPSimpleDBSession& session, CPSimpleDBDataInfo* info, const CPDataEncoding& encoding,
                              const void* data, uint32_t size, uint32_t* refnum, CPSimpleDBDataID id,
                              uint32_t fastAddID) {
+    IndexReady();
     Change change(*this);
     CPSimpleDBDataHeader header(*info);
     CheckWritable();
@@ -687,6 +709,7 @@ void CPSimpleDBFile::AddData(CPSimpleDBSession& session, CPSimpleDBDataInfo* inf
 void CPSimpleDBFile::ModifyData(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo* info,
                                 const CPDataEncoding& encoding, const void* data, uint32_t size,
                                 uint32_t* newRefnum) {
+    IndexReady();
     Change change(*this);
     CPSimpleDBDataHeader header(*info);
     CheckWritable();
@@ -716,6 +739,7 @@ void CPSimpleDBFile::ModifyData(CPSimpleDBSession& session, uint32_t refnum, CPS
 }
 
 void CPSimpleDBFile::DeleteData(CPSimpleDBSession& session, uint32_t refnum, const CPSimpleDBDataInfo&) {
+    IndexReady();
     Change change(*this);
     CheckWritable();
     CPSimpleDBDataHeader stored;
@@ -736,6 +760,7 @@ void CPSimpleDBFile::DeleteData(CPSimpleDBSession& session, uint32_t refnum, con
 }
 
 void CPSimpleDBFile::MoveData(CPSimpleDBSession& session, uint32_t from, uint32_t to) {
+    IndexReady();
     Change change(*this);
     CheckWritable();
     CPSimpleDBDataHeader header;
@@ -753,6 +778,7 @@ void CPSimpleDBFile::MoveData(CPSimpleDBSession& session, uint32_t from, uint32_
 }
 
 void CPSimpleDBFile::Compact(CPSimpleDBSession& session) {
+    IndexReady();
     Change change(*this);
     CheckWritable();
     try {
@@ -804,7 +830,7 @@ void CPSimpleDBFile::KnowInfo(const CPSimpleDBDataInfo& written) {
 
 void CPSimpleDBFile::DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
                                bool local) {
-    if (mIndexActive) {
+    if (IndexReady()) {
         InsertEntry(CPSimpleDBFileIndexItem(info.dataID, info.type, refnum));
         // A bulk add's descriptors are read from the file when asked for, not kept.
         if (!FastAdd()) KnowInfo(info);
@@ -815,7 +841,7 @@ void CPSimpleDBFile::DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, 
 void CPSimpleDBFile::DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const void* oldData,
                                   uint32_t oldSize, uint32_t newRefnum, const void* newData, uint32_t newSize,
                                   bool local) {
-    if (mIndexActive) {
+    if (IndexReady()) {
         auto it = FindEntry(info.dataID);
         if (it != mFileIndex.end()) {
             it->refnum = newRefnum;
@@ -827,7 +853,7 @@ void CPSimpleDBFile::DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRe
 
 void CPSimpleDBFile::DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
                                  bool local) {
-    if (mIndexActive) {
+    if (IndexReady()) {
         auto it = FindEntry(info.dataID);
         if (it != mFileIndex.end()) {
             mInfos.erase(info.dataID);
@@ -838,7 +864,7 @@ void CPSimpleDBFile::DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum
 }
 
 void CPSimpleDBFile::DataMoved(const CPSimpleDBDataInfo& info, uint32_t from, uint32_t to) {
-    if (mIndexActive) {
+    if (IndexReady()) {
         if (from == mHeader->header.indexRefnum) {
             mHeader->header.indexRefnum = to;
             WriteHeader(true);
@@ -852,40 +878,63 @@ void CPSimpleDBFile::DataMoved(const CPSimpleDBDataInfo& info, uint32_t from, ui
 
 void CPSimpleDBFile::SetupIndex() {
     const CPSimpleDBHeader& h = mHeader->header;
+    mSavedIndexPending = false;
     if (mShared || h.indexRefnum == 0 || h.indexEventID != h.eventID) {
         BuildIndex();
         return;
     }
+    // Current, the saved index is read at its first use: an opening reads only the header.
+    mIndexActive = false;
+    mFileIndex.clear();
+    mRemovedEntries = 0;
+    mInfos.clear();
+    mWalkHint = 0;
+    mSavedIndexAt = h.indexRefnum;
+    mSavedIndexPending = true;
+}
+
+bool CPSimpleDBFile::IndexReady() {
+    if (mSavedIndexPending) TakeSavedIndex();
+    return mIndexActive;
+}
+
+void CPSimpleDBFile::TakeSavedIndex() {
+    const uint32_t at = mSavedIndexAt;
     try {
         CPSimpleDBDataHeader header;
         CPDataEncoding encoding;
-        mBlocks.ReadHeader(h.indexRefnum, &header, &encoding);
-        if (header.info.IsFree() || header.info.type != kCPSimpleDBFileIndexType ||
-            header.info.format != kCPSimpleDBIndexFormat) {
-            BuildIndex();
+        mBlocks.ReadHeader(at, &header, &encoding);
+        if (!header.info.IsFree() && header.info.type == kCPSimpleDBFileIndexType &&
+            header.info.format == kCPSimpleDBIndexFormat) {
+            if (header.size % sizeof(CPSimpleDBFileIndexItem)) Fail(kCPSimpleDBFileIndexErr);
+            // A damaged size is refused before room is made for it: the index cannot run
+            // past the file.
+            const uint32_t blocks = mBlocks.GetNbOfBlocs();
+            if (at > blocks || uint64_t(header.size) > uint64_t(blocks - at + 1) * kCPSimpleDBBlockSize)
+                Fail(kCPSimpleDBFileIndexErr);
+            std::vector<CPSimpleDBFileIndexItem> items(header.size / sizeof(CPSimpleDBFileIndexItem));
+            // Read whole, its sum checked (1302 for a damaged one).
+            mBlocks.GetData(at, nullptr, nullptr, items.data(), header.size);
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (encoding.integerEncoding == kCPBigEndianEncoding) items[i].ByteSwap();
+                // Entries out of order or out of the file: the saved index is not this file's.
+                if ((i && items[i - 1].dataID >= items[i].dataID) || items[i].refnum == 0 ||
+                    items[i].refnum > blocks)
+                    Fail(kCPSimpleDBFileIndexErr);
+            }
+            mFileIndex = std::move(items);
+            mRemovedEntries = 0;
+            mInfos.clear();
+            mWalkHint = 0;
+            mIndexActive = true;
+            mSavedIndexPending = false;
             return;
         }
-        if (header.size % sizeof(CPSimpleDBFileIndexItem)) Fail(kCPSimpleDBFileIndexErr);
-        // A damaged size is refused before room is made for it: the index cannot run past the file.
-        const uint32_t blocks = mBlocks.GetNbOfBlocs();
-        if (h.indexRefnum > blocks ||
-            uint64_t(header.size) > uint64_t(blocks - h.indexRefnum + 1) * kCPSimpleDBBlockSize)
-            Fail(kCPSimpleDBFileIndexErr);
-        std::vector<CPSimpleDBFileIndexItem> items(header.size / sizeof(CPSimpleDBFileIndexItem));
-        mBlocks.GetData(h.indexRefnum, nullptr, nullptr, items.data(), header.size);
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (encoding.integerEncoding == kCPBigEndianEncoding) items[i].ByteSwap();
-            // Entries out of order or out of the file: the saved index is not this file's.
-            if ((i && items[i - 1].dataID >= items[i].dataID) || items[i].refnum == 0 || items[i].refnum > blocks)
-                Fail(kCPSimpleDBFileIndexErr);
-        }
-        mFileIndex = std::move(items);
-        mRemovedEntries = 0;
-        mInfos.clear();
-        mIndexActive = true;
     } catch (const CPException&) {
-        BuildIndex();
     }
+    // Not a sound saved index: the records are walked (a walk that fails leaves the saved
+    // index still to be taken, and the call that asked fails with it).
+    BuildIndex();
 }
 
 void CPSimpleDBFile::BuildIndex() {
@@ -916,12 +965,15 @@ void CPSimpleDBFile::BuildIndex() {
         mInfos.emplace(item.dataID, info);
     }
     mIndexActive = true;
+    mSavedIndexPending = false;
 }
 
 void CPSimpleDBFile::SaveIndex() {
-    if (mShared || mReadOnly || !mIndexActive) return;
+    if (mShared || mReadOnly) return;
     CPSimpleDBHeader& h = mHeader->header;
+    // A saved index still current, read or not, is left as it is.
     if (h.indexRefnum && h.indexEventID == h.eventID) return;
+    if (!IndexReady()) return;
     Change change(*this);
     SqueezeIndex();
     const uint32_t size = uint32_t(mFileIndex.size() * sizeof(CPSimpleDBFileIndexItem));

@@ -1,7 +1,8 @@
 // The record database kept in a file: a 5120-byte header area, then the block area where
 // the block handler places the records. The file keeps an index of all records by data
 // id in memory (saved in the file when it closes, and trusted at the next opening only
-// when no change was counted since), assigns data ids per station, and counts changes.
+// when no change was counted since; it is then read and checked at its first use, not at
+// the opening), assigns data ids per station, and counts changes.
 // Every change reaches the file through a write-ahead journal (CPSimpleDBJournalStream):
 // when a call returns its change is in the file, and a crash never leaves half of one.
 #pragma once
@@ -69,6 +70,8 @@ public:
     }
     virtual const CPSimpleDBFileHeader& ReadHeader();
     virtual void WriteHeader(bool open);
+    // The index at opening: built by walking the records, or the saved one when current,
+    // which is read and checked (its sum, order and places) only when first used.
     virtual void SetupIndex();
     virtual void BuildIndex();
     virtual void SaveIndex();
@@ -82,7 +85,7 @@ public:
     CPSimpleDBEventID GetNextEventID();
     const CPSimpleDBHeader& GetHeader() const { return mHeader->header; }
     bool IsReadOnly() const { return mReadOnly; }
-    bool IndexActive() const { return mIndexActive; }
+    bool IndexActive() const { return mIndexActive || mSavedIndexPending; }
     // Whether the last opening played a journal left by a crash.
     bool Recovered() const { return mRecovered; }
     // The header as the last opening read it, before this object wrote anything.
@@ -140,6 +143,7 @@ public:
 
     // The entries of the index, for checks.
     const std::vector<CPSimpleDBFileIndexItem>& GetFileIndex() {
+        IndexReady();
         SqueezeIndex();
         return mFileIndex;
     }
@@ -160,6 +164,12 @@ private:
     class Change;
 
     void CheckWritable() const;
+    // Whether lookups go through the index; the saved index left for its first use is read
+    // and checked first (one found damaged is built again by walking the records). Every
+    // change asks before it touches the block area: the saved index's record is never
+    // changed before it is read.
+    bool IndexReady();
+    void TakeSavedIndex();
     void CloseShareFile();
     void OpenEventFile(const FSSpec& spec);
     // The share lock just taken: what other processes wrote is read again.
@@ -189,6 +199,9 @@ private:
     bool mShared = false;
     uint32_t mCurrentLock = 0;
     bool mIndexActive = false;
+    // The saved index found current at opening and not read yet, at mSavedIndexAt.
+    bool mSavedIndexPending = false;
+    uint32_t mSavedIndexAt = 0;
     std::vector<CPSimpleDBFileIndexItem> mFileIndex;
     // Entries of mFileIndex removed but still in place (refnum 0).
     size_t mRemovedEntries = 0;
@@ -199,11 +212,15 @@ private:
     std::unique_ptr<CPSimpleDBFileHeader> mHeader;
     CPSimpleDBHeader mFoundHeader{};
     bool mOpen = false;
+    // Opened for writing, the header on disk does not yet say the file is open: the first
+    // change writes it (as any header write does).
+    bool mOpenFlagDue = false;
     bool mRecovered = false;
     int32_t mFastAddDepth = 0;
     // A fast add made one change (kCPSimpleDBFastAddOneChange) and the header before it.
     bool mOneChange = false;
     CPSimpleDBHeader mOneChangeSaved{};
+    bool mOneChangeOpenFlagDue = false;
     uint32_t mOneChangeLogLength = 0;
     std::unique_ptr<CPFileStream> mShareFile;
     // The share file open for writing while the lock is held: the lock itself.

@@ -223,6 +223,39 @@ TEST(CPSimpleDBFile, AFileNamedLikeAJournalKeepsItsData) {
     EXPECT_EQ(db.Read(1), SimpleDB::Bytes(20, 1));
 }
 
+// Opened for writing, the file is written at its first change (the file-open flag with
+// it), not at the opening; beside an event log, which reads the flag back, at once.
+TEST(CPSimpleDBFile, AnOpeningWritesNothingUntilTheFirstChange) {
+    SimpleDB db;
+    db.Create();
+    db.Add(kTypeA, 20, 1);
+    db.Close();
+    const std::string closed = db.folder.Read(db.name);
+    db.Open();
+    EXPECT_EQ(db.Read(1), SimpleDB::Bytes(20, 1));
+    EXPECT_EQ(db.folder.Read(db.name), closed);
+    EXPECT_FALSE(db.folder.Has("Compte.jnl"));
+    EXPECT_EQ(ThrownCode([&] {
+                  CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+                  uint32_t refnum = 0;
+                  db.session->AddData(&info, CPMacIntelEncoding(), "x", 1, &refnum, 1);
+              }),
+              kThrownBareCode + 2)
+        << "an id in use";
+    EXPECT_EQ(db.folder.Read(db.name), closed) << "a refused change writes nothing";
+    const CPSimpleDBDataID second = db.Add(kTypeA, 20, 2).dataID;
+    EXPECT_NE(Word(db.folder.Read(db.name), 20) & kCPSimpleDBFileOpenFlag, 0u) << "open, changed";
+    db.Close();
+    EXPECT_EQ(Word(db.folder.Read(db.name), 20) & kCPSimpleDBFileOpenFlag, 0u) << "closed";
+
+    db.Open();
+    db.file->StartEventLog();
+    db.Close();
+    db.Open();
+    EXPECT_NE(Word(db.folder.Read(db.name), 20) & kCPSimpleDBFileOpenFlag, 0u) << "open beside its log";
+    EXPECT_EQ(db.Ids(), (std::vector<uint32_t>{1, second}));
+}
+
 TEST(CPSimpleDBFile, ReadOnlyClosingWritesNothing) {
     SimpleDB db;
     db.Create();
@@ -263,6 +296,118 @@ TEST(CPSimpleDBFile, LaggingSavedIndexIsRebuilt) {
     db.folder.Write(db.name, bytes);
     db.Open();
     EXPECT_EQ(db.Ids(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+}
+
+// The saved index is read and checked at its first use, not at the opening: whatever that
+// use is, a saved index damaged on disk in a way only its sum shows (still in order, every
+// place within the file) gives no answer and lets no change through; the records are
+// walked instead.
+TEST(CPSimpleDBFile, ASavedIndexDamagedOnDiskIsCaughtAtItsFirstUse) {
+    SimpleDB db;
+    db.Create();
+    std::vector<uint32_t> refnums(6);
+    for (uint8_t id = 1; id <= 5; ++id) db.Add(id % 2 ? kTypeA : kTypeB, 30, id, &refnums[id]);
+    db.Close();
+    const std::string good = db.folder.Read(db.name);
+    ASSERT_EQ(Word(good, 64), Word(good, 48)) << "the saved index is current";
+    // The saved index's entries (data id, type, refnum), after its record header.
+    const size_t entries = 5120 + (Word(good, 60) - 1) * 128 + 44;
+    ASSERT_EQ(Word(good, entries + 4 * 12), 5u);
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> damage;
+    } damages[] = {
+        {"two places swapped",
+         [&](std::string& b) {
+             SetWord(b, entries + 8, Word(good, entries + 12 + 8));
+             SetWord(b, entries + 12 + 8, Word(good, entries + 8));
+         }},
+        {"an id changed, still in order", [&](std::string& b) { SetWord(b, entries + 4 * 12, 9); }},
+        {"a type changed", [&](std::string& b) { SetWord(b, entries + 2 * 12 + 4, kTypeB); }},
+    };
+    const auto allRead = [&] {
+        for (uint8_t id = 1; id <= 5; ++id)
+            if (db.Read(id) != SimpleDB::Bytes(30, id)) return false;
+        return true;
+    };
+    // Every record by id, as the iterator and the reads give them.
+    const auto records = [&] {
+        std::map<uint32_t, std::vector<uint8_t>> found;
+        for (uint32_t id : db.Ids()) found[id] = db.Read(id);
+        return found;
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> firstUse;
+    } uses[] = {
+        {"reading by id", allRead},
+        {"asking for ids", [&] { return db.file->IDExists(*db.session, 5) && !db.file->IDExists(*db.session, 9); }},
+        {"walking one type", [&] { return db.Ids(kTypeA) == std::vector<uint32_t>{1, 3, 5}; }},
+        {"the nth of a type",
+         [&] {
+             CPSimpleDBDataInfo info;
+             uint32_t refnum = 0;
+             return db.file->GetNthData(*db.session, 3, kTypeA, &info, &refnum) && info.dataID == 5 &&
+                    refnum == refnums[5];
+         }},
+        {"counting",
+         [&] { return db.session->GetNbOfData() == 5 && db.Ids() == std::vector<uint32_t>{1, 2, 3, 4, 5}; }},
+        {"adding with an id",
+         [&] {
+             CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+             uint32_t refnum = 0;
+             db.session->AddData(&info, CPMacIntelEncoding(), "new", 3, &refnum, 9);
+             return db.Ids() == std::vector<uint32_t>{1, 2, 3, 4, 5, 9} && allRead();
+         }},
+        {"deleting",
+         [&] {
+             CPSimpleDBDataInfo info;
+             db.session->GetDataInfos(refnums[2], &info, nullptr);
+             db.session->DeleteData(refnums[2], info);
+             return db.Ids() == std::vector<uint32_t>{1, 3, 4, 5} && db.Read(1) == SimpleDB::Bytes(30, 1);
+         }},
+        {"a bulk add",
+         [&] {
+             {
+                 CPSimpleDBFastAdd add(*db.session, kCPSimpleDBFastAddOneChange);
+                 CPSimpleDBDataInfo info(kTypeB, kCPSimpleDBBinaryFormat, 0);
+                 uint32_t refnum = 0;
+                 add.AddData(&info, CPMacIntelEncoding(), "new", 3, &refnum);
+                 add.Close();
+             }
+             return db.session->GetNbOfData() == 6 && db.Ids().size() == 6 && allRead();
+         }},
+    };
+    for (const auto& d : damages) {
+        for (const auto& u : uses) {
+            std::string bytes = good;
+            d.damage(bytes);
+            db.folder.Write(db.name, bytes);
+            db.Open();
+            EXPECT_TRUE(db.file->IndexActive());
+            EXPECT_TRUE(u.firstUse()) << d.name << ", first use: " << u.name;
+            // What the index saved at the close lists is what the records are.
+            const auto before = records();
+            db.Close();
+            db.Open();
+            EXPECT_EQ(records(), before) << d.name << ", first use: " << u.name << ", reopened";
+            db.Close();
+        }
+    }
+    // A damaged saved index over a record chain that cannot be walked either: the opening
+    // reads neither, and then every use fails as the walk does, again each time, before
+    // any answer or change.
+    std::string bytes = good;
+    SetWord(bytes, entries + 4 * 12, 9);
+    bytes[5120 + (refnums[3] - 1) * 128] ^= 1;
+    db.folder.Write(db.name, bytes);
+    db.Open();
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(ThrownCode([&] { db.Read(1); }), kCPSimpleDBDataMarkerErr);
+        EXPECT_EQ(ThrownCode([&] { db.Add(kTypeA, 10, 7); }), kCPSimpleDBDataMarkerErr);
+    }
+    db.Close();
+    EXPECT_EQ(db.folder.Read(db.name).substr(5120), bytes.substr(5120)) << "no record written";
 }
 
 TEST(CPSimpleDBFile, DamagedRecordsAreReportedAndOthersStillRead) {
