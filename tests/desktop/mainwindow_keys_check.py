@@ -59,14 +59,17 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
             desktop.focus(main)
             desktop.xdotool("mousemove", "--window", main, str(FIRST_LINE[0]), str(FIRST_LINE[1]), "click", "1")
 
+        # Each key once the focus it gave was heard; the last one back on the lines.
         tabs = [lambda: desktop.xdotool("key", "Tab") for _ in STOPS]
-        heard = ds.run_heard(app, [click_line] + tabs)
+        tabs[-1] = (tabs[-1], ds.heard(name=LINES))
+        heard = ds.run_heard(app, [(click_line, ds.heard(name=LINES))] + tabs)
         print("Tab heard:", heard)
         forward = names_after(heard, LINES)
         checks.check(forward == STOPS, "Tab goes from the lines through the strip and the panels back to the "
                                        "lines " + repr(forward))
 
         backs = [lambda: desktop.xdotool("key", "shift+Tab") for _ in STOPS]
+        backs[-1] = (backs[-1], ds.heard(name=LINES))
         heard = ds.run_heard(app, backs)
         print("Shift-Tab heard:", heard)
         backward = [name for _, name, _ in heard]

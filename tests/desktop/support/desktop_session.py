@@ -376,6 +376,11 @@ def focus_heard(new):
     return bool(new)
 
 
+def heard(role=None, name=None):
+    """A step's wait in run_heard: a focus heard on an object of that role and name."""
+    return lambda new: any((role is None or r == role) and (name is None or n == name) for r, n, _ in new)
+
+
 def run_heard(app, steps, timeout=60):
     """Runs steps one by one in the accessibility client's loop, hearing each new focus
     as (role, name, text of an entry); what was heard. A step is an action, or (action,
