@@ -276,8 +276,8 @@ class Desktop:
         self.homes.clear()
         return False
 
-    def run(self, *args, check=True):
-        return subprocess.run(list(args), env=self.env, check=check, capture_output=True, text=True)
+    def run(self, *args, check=True, timeout=60):
+        return subprocess.run(list(args), env=self.env, check=check, capture_output=True, text=True, timeout=timeout)
 
     def xdotool(self, *args, check=True):
         return self.run("xdotool", *args, check=check)
@@ -300,9 +300,9 @@ class Desktop:
         patterns miss accented text)."""
         return [self.xdotool("getwindowname", w, check=False).stdout.strip() for w in self.windows(pid)]
 
-    def wait_for(self, condition, timeout=20, what="the condition"):
+    def wait_for(self, condition, timeout=20, what="the condition", interval=0.1):
         """condition()'s value once it is true; an error naming what if it never is."""
-        value = poll(condition, timeout=timeout)
+        value = poll(condition, timeout=timeout, interval=interval)
         if not value:
             raise AssertionError("timed out after %d s waiting for %s" % (timeout, what))
         return value
@@ -316,8 +316,11 @@ class Desktop:
     def pixels(self, window):
         """The window's pixels as 8-bit RGB bytes; empty while the window cannot be read
         (gone, or not on screen)."""
-        return subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"], env=self.env,
-                              capture_output=True).stdout
+        try:
+            return subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"], env=self.env,
+                                  capture_output=True, timeout=30).stdout
+        except subprocess.TimeoutExpired:
+            return b""
 
     def settled_pixels(self, window, what="the window's picture", timeout=20):
         """The window's pixels once two captures in a row are alike (drawn and left alone)."""
@@ -331,12 +334,16 @@ class Desktop:
         os.makedirs(env["HOME"], exist_ok=True)
         return env
 
-    def focus(self, window):
+    def focus(self, window, timeout=20):
         """Gives the window the keyboard and waits until the display server says it has
-        it: keys sent after this reach it, queued behind its focus change."""
-        self.xdotool("windowfocus", "--sync", window, check=False)
-        self.wait_for(lambda: self.xdotool("getwindowfocus", check=False).stdout.strip() == str(window),
-                      what="the keyboard focus on window " + str(window))
+        it (keys sent after this reach it, queued behind its focus change); whether it has."""
+        try:
+            # --sync waits for as long as the window cannot take the keyboard.
+            self.run("xdotool", "windowfocus", "--sync", window, check=False, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return False
+        return poll(lambda: self.xdotool("getwindowfocus", check=False).stdout.strip() == str(window),
+                    timeout=timeout)
 
 
 def descendants(node):
