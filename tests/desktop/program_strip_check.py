@@ -37,16 +37,13 @@ def answer(desktop, pid, dialog, text, keys_first=()):
     if keys_first:
         desktop.xdotool("key", *keys_first)
     desktop.xdotool("type", "--delay", "30", text)
-    def gone_or_drawn():
-        return "gone" if dialog not in desktop.windows(pid) else desktop.pixels(dialog)
-
     for _ in range(4):
         if dialog not in desktop.windows(pid):
             return
         desktop.focus(dialog, timeout=5)
         desktop.xdotool("key", "Return")
-        # Gone, or still there and drawn anew (its completion took the Return).
-        if ds.settled(gone_or_drawn, what="the dialog after Return") == "gone":
+        # Gone, or Return again a few seconds on (its completion took this one).
+        if ds.poll(lambda: dialog not in desktop.windows(pid), timeout=5):
             return
 
 

@@ -231,9 +231,16 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(size="1600x1000x24") as d
     program = subprocess.Popen([ds.PROGRAM], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = desktop.wait_for(lambda: desktop.windows(program.pid, "^Kambrio$"), what="the main window")[0]
-        x, y, w, h = placed(desktop, window, "the main window at scale 2")
+
+        def on_screen(rect):
+            x, y, w, h = rect
+            return x >= 0 and y >= 0 and x + w <= 1600 and y + h <= 1000
+
+        # The window first shows at the size it asked for and is fitted to the screen
+        # after (some seconds later on a loaded machine).
+        x, y, w, h = ds.poll(lambda: client_rect(desktop, window), until=on_screen, timeout=30, interval=0.2)
         print("at scale 2:", (x, y, w, h))
-        check(x >= 0 and y >= 0 and x + w <= 1600 and y + h <= 1000,
+        check(on_screen((x, y, w, h)),
               "at scale 2 the main window lies on the 1600 x 1000 screen (%d,%d %dx%d)" % (x, y, w, h))
     finally:
         ds.stop(program)

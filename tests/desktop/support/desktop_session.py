@@ -424,9 +424,10 @@ def run_heard(app, steps, timeout=60):
         return True
 
     pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
-    # A call to the program after the registration: the registry tells the program of the
-    # new listener before it answers the registration, so the program has heard of it
-    # by the time it answers this.
+    # A round trip to the program after the registration: the registry announces a new
+    # listener to the programs as it registers it, and the program reads its bus in order,
+    # so its answer comes after it has heard of the listener (it sends no focus event
+    # nobody listens to).
     app.childCount
     sources = [GLib.timeout_add(50, tick), GLib.timeout_add(timeout * 1000, lambda: pyatspi.Registry.stop() or False)]
     pyatspi.Registry.start()
