@@ -35,7 +35,10 @@ def answer(desktop, pid, dialog, text, keys_first=()):
     take the first one)."""
     desktop.focus(dialog)
     if keys_first:
+        # Drawn with its folder, then changed by the keys (the chooser's location entry).
+        before = desktop.settled_pixels(dialog, "the dialog")
         desktop.xdotool("key", *keys_first)
+        ds.poll(lambda: desktop.pixels(dialog), until=lambda now: now and now != before, timeout=10)
     desktop.xdotool("type", "--delay", "30", text)
     for _ in range(4):
         if dialog not in desktop.windows(pid):
@@ -111,7 +114,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
             if found:
                 return found
             for w in titled(desktop, program.pid, known):
-                desktop.focus(w)
+                # A question already going may never take the keyboard: not waited for long.
+                desktop.focus(w, timeout=2)
                 desktop.xdotool("key", "Return")
             return None
         alert = desktop.wait_for(answered_until_alert, timeout=60, what="the program's alert", interval=0.5)[0]

@@ -342,8 +342,10 @@ class Desktop:
             self.run("xdotool", "windowfocus", "--sync", window, check=False, timeout=timeout)
         except subprocess.TimeoutExpired:
             return False
+        # Read back: a window that went meanwhile, or whose keyboard a child holds, is not
+        # waited for long.
         return poll(lambda: self.xdotool("getwindowfocus", check=False).stdout.strip() == str(window),
-                    timeout=timeout)
+                    timeout=min(timeout, 5))
 
 
 def descendants(node):
