@@ -480,10 +480,12 @@ def open_menu(desktop, window, pid, *keys, timeout=20):
 def quit_from_strip(desktop, window, program):
     """Kambrio/Quitter from the menu strip (F10, then its last item past the separator);
     the program's exit status."""
-    # A run still going after a while has its menus closed with Escape and is asked again.
-    for attempt in range(3):
+    # F10 is pressed again when no menu came within a few seconds (a window just closed
+    # may hand the keyboard back late), and a run still going after a while has its menus
+    # closed with Escape and is asked again.
+    for attempt in range(4):
         try:
-            open_menu(desktop, window, program.pid, "F10")
+            open_menu(desktop, window, program.pid, "F10", timeout=5 + 5 * attempt)
         except AssertionError:
             desktop.xdotool("key", "Escape", check=False)
             continue
