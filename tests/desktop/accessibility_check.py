@@ -10,7 +10,6 @@ row cell by cell, each cell with its column's title."""
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -19,7 +18,6 @@ ds.skip_without_display_server()
 ds.rerun_in_session_bus()
 
 import pyatspi  # noqa: E402
-from gi.repository import GLib  # noqa: E402
 
 failures = []
 
@@ -35,16 +33,17 @@ application = ds.application
 
 
 def find(root, role, name=None, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for node in descendants(root):
-            try:
-                if node.getRoleName() == role and (name is None or node.name == name):
-                    return node
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
+    """The first accessible object under root with that role (and name, when given), once
+    it shows, or None."""
+    return ds.poll(lambda: next((n for n in descendants(root) if matches(n, role, name)), None), until=bool,
+                   timeout=timeout, interval=0.2)
+
+
+def matches(node, role, name):
+    try:
+        return node.getRoleName() == role and (name is None or node.name == name)
+    except Exception:
+        return False
 
 
 def press(node, names=("press", "click")):
@@ -109,11 +108,7 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
         check(title in frames(app), "the about window is shown before Return")
         desktop.focus(shown)
         desktop.xdotool("key", "Return")
-        gone = False
-        deadline = time.time() + 10
-        while time.time() < deadline and not gone:
-            gone = not about_windows() and title not in frames(app)
-            time.sleep(0.2)
+        gone = ds.poll(lambda: not about_windows() and title not in frames(app), timeout=10, interval=0.2)
         check(gone, "Return dismissed the about window")
 
     # The rows of a list, read as a reader reads them.
@@ -137,76 +132,46 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
     # The list's contextual menu from the keyboard: Down selects the first row, Shift-F10
     # opens its menu, which the reader finds as a menu of named items and whose item
     # highlighted by the arrows it hears as the focus; Return chooses it.
-    menu_heard = []
-
-    def menu_focused(event):
-        if event.detail1 == 1:
-            try:
-                menu_heard.append((event.source.getRoleName(), event.source.name))
-            except Exception:
-                pass
-
     found_menu = []
 
-    def read_menu():
-        menu = find(app, "menu", timeout=5)
+    def menu_read(_):
+        """Whether the menu has been read (looked for once each time it is asked)."""
+        menu = find(app, "menu", timeout=0)
         if menu is not None:
             found_menu.append([(menu.getChildAtIndex(i).getRoleName(), menu.getChildAtIndex(i).name)
                                for i in range(menu.childCount)])
+        return menu is not None
 
-    pyatspi.Registry.registerEventListener(menu_focused, "object:state-changed:focused")
+    def list_value(dump):
+        return ds.dump_values(dump, "id", "list")
+
     operations = ds.window_titled(desktop, scenes.pid, "Opérations")
-    menu_steps = [lambda: desktop.focus(operations), lambda: desktop.xdotool("key", "Down"),
-                  lambda: desktop.xdotool("key", "shift+F10"), read_menu, lambda: desktop.xdotool("key", "Down"),
-                  lambda: desktop.xdotool("key", "Return")]
+    menu_path = os.path.join(tempfile.gettempdir(), "kambrio-menu-%d.json" % os.getpid())
 
-    def menu_step():
-        if menu_steps:
-            menu_steps.pop(0)()
-            return True
-        GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
-        return False
+    def listed(text):
+        """A step's wait: the list's own value in the scene's dump tells text."""
+        return lambda _: any(text in v for v in list_value(scenes.dump(menu_path)))
 
-    GLib.timeout_add(700, menu_step)
-    GLib.timeout_add(20000, lambda: pyatspi.Registry.stop() or False)
-    pyatspi.Registry.start()
-    pyatspi.Registry.deregisterEventListener(menu_focused, "object:state-changed:focused")
+    menu_steps = [(lambda: desktop.focus(operations), None),
+                  (lambda: desktop.xdotool("key", "Down"), listed("selected=0 ")),
+                  (lambda: desktop.xdotool("key", "shift+F10"), menu_read),
+                  (lambda: desktop.xdotool("key", "Down"), ds.heard("menu item")),
+                  (lambda: desktop.xdotool("key", "Return"), listed("last=menu"))]
+    menu_heard = [(role, name) for role, name, _ in ds.run_heard(app, menu_steps, timeout=30)]
     print("menu read:", found_menu, "focus heard:", menu_heard)
     check(found_menu and found_menu[0] == [("menu item", "Modifier"), ("menu item", "Supprimer")],
           "Shift-F10 opens a menu read as its named items")
     check(("menu item", "Modifier") in menu_heard, "the item the arrows highlight is heard")
-    with tempfile.TemporaryDirectory() as work:
-        chosen = ds.dump_values(scenes.dump(os.path.join(work, "menu.json")), "id", "list")
+    chosen = list_value(scenes.dump(menu_path))
+    os.unlink(menu_path)
     check(any("last=menu 0 Modifier" in v for v in chosen), "Return chose the item for the first row " + repr(chosen))
 
     # The focus follows Tab: the reader hears each new focus.
-    heard = []
-
-    def focused(event):
-        if event.detail1 == 1:
-            source = event.source
-            try:
-                text = source.queryText().getText(0, -1) if source.getRoleName() == "entry" else ""
-            except Exception:
-                text = ""
-            heard.append((source.getRoleName(), source.name, text))
-
-    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
     keys = desktop.wait_for(lambda: desktop.windows(scenes.pid, "^Clavier$"), what="the Clavier window")[0]
-    steps = [lambda: desktop.focus(keys), lambda: desktop.xdotool("key", "Tab"),
-             lambda: desktop.xdotool("key", "Tab"), lambda: desktop.xdotool("key", "Tab")]
-
-    def step():
-        if steps:
-            steps.pop(0)()
-            return True
-        GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
-        return False
-
-    GLib.timeout_add(700, step)
-    GLib.timeout_add(20000, lambda: pyatspi.Registry.stop() or False)
-    pyatspi.Registry.start()
-    pyatspi.Registry.deregisterEventListener(focused, "object:state-changed:focused")
+    # The window's first field takes the focus; the last Tab reaches the pop-up.
+    heard = ds.run_heard(app, [(lambda: desktop.focus(keys), ds.heard("entry")),
+                               lambda: desktop.xdotool("key", "Tab"), lambda: desktop.xdotool("key", "Tab"),
+                               (lambda: desktop.xdotool("key", "Tab"), ds.heard("combo box"))])
     print("focus heard:", heard)
     check(not any(role == "panel" and not name for role, name, _ in heard + [(r, n, "") for r, n in menu_heard]),
           "no focus is heard as a bare panel")
@@ -224,18 +189,13 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
     if box is not None:
         check(not box.getState().contains(pyatspi.STATE_CHECKED), "the check box starts unchecked")
         check(press(box), "the check box takes the press")
-        deadline = time.time() + 10
-        while time.time() < deadline and not box.getState().contains(pyatspi.STATE_CHECKED):
-            time.sleep(0.2)
+        ds.poll(lambda: box.getState().contains(pyatspi.STATE_CHECKED), timeout=10, interval=0.2)
         check(box.getState().contains(pyatspi.STATE_CHECKED), "pressed, the check box is checked")
     valider = find(app, "push button", "Valider")
     check(valider is not None, "the Valider button is found by its name")
     if valider is not None:
         check(press(valider), "the button takes the press")
-        status_line = None
-        deadline = time.time() + 10
-        while time.time() < deadline and status_line is None:
-            status_line = find(app, "label", "validé Loyer", timeout=0.5)
+        status_line = find(app, "label", "validé Loyer")
         check(status_line is not None, "pressed, the button ran its action")
     # A register's own panes: named as a user calls them, read as the figures they show.
     soldes = find(app, "panel", "Soldes")
@@ -331,9 +291,7 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
             # Escape cancels the entry, from the keyboard.
             desktop.focus(ds.window_titled(desktop, scenes.pid, "Nouvelle opération"))
             desktop.xdotool("key", "Escape")
-            deadline = time.time() + 15
-            while time.time() < deadline and "Nouvelle opération" in frames(app):
-                time.sleep(0.2)
+            ds.poll(lambda: "Nouvelle opération" not in frames(app), timeout=15, interval=0.2)
             check("Nouvelle opération" not in frames(app), "Escape closed the entry")
         ended(scenes)
 

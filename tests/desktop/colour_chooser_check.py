@@ -4,9 +4,9 @@ with Return asks its colour in the desktop's colour chooser, named after the col
 Escape closes the chooser and leaves the list as it was, the colour unchanged."""
 
 import os
+import re
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -16,22 +16,17 @@ ds.skip_without_display_server()
 checks = ds.Checks()
 
 
-def picture(desktop, window, path):
-    desktop.run("import", "-window", window, "-depth", "8", "rgb:" + path)
-    with open(path, "rb") as f:
-        return f.read()
-
-
 with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop, ds.Shown(desktop, "couleurs-groupe") as scenes:
     colours = desktop.wait_for(lambda: desktop.windows(scenes.pid, "^Couleurs$"), what="the colours list")[0]
     known = set(desktop.windows(scenes.pid))
     desktop.focus(colours)
-    time.sleep(0.5)
-    for _ in range(4):
-        desktop.xdotool("key", "Down")
-        time.sleep(0.2)
-    time.sleep(0.5)
-    before = picture(desktop, colours, os.path.join(work, "before.rgb"))
+    desktop.xdotool("key", "Down", "Down", "Down", "Down")
+    # A colour chosen, then the list drawn with it.
+    scenes.dump_when(os.path.join(work, "chosen.json"),
+                     lambda dump: any(re.search(r"selected=\d", v) for v in ds.dump_values(dump, "class",
+                                                                                          "CocoaNSTableView")),
+                     "a colour chosen by the arrows")
+    before = desktop.settled_pixels(colours, "the colours list")
     desktop.xdotool("key", "Return")
 
     def chooser():
@@ -44,11 +39,9 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop, ds.Shown(de
         title = desktop.xdotool("getwindowname", shown[0], check=False).stdout.strip()
         checks.check(title not in ("", "Couleurs"), "the chooser is named after the colour (%r)" % title)
         desktop.focus(shown[0])
-        time.sleep(0.5)
         desktop.xdotool("key", "Escape")
         desktop.wait_for(lambda: not chooser(), what="the chooser to close")
-        time.sleep(1.0)
-        after = picture(desktop, colours, os.path.join(work, "after.rgb"))
+        after = desktop.settled_pixels(colours, "the colours list after the chooser")
         checks.check(before == after, "Escape leaves the list and its colour as they were")
     status = scenes.close()
     checks.check(status == 0, "the scene ended cleanly (status %s)" % status)

@@ -6,7 +6,6 @@ found by name; Escape closes the dialog."""
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -42,13 +41,7 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "compteprefs-d
         for name in ("Banque", "Adresse", "Horaires", "Fonction", "Téléphone"):
             check(ds.find_named(app, "entry", name) is not None, "the bank's field %s is found by its name" % name)
         desktop.xdotool("key", "Escape")
-
-        def shown():
-            return [desktop.xdotool("getwindowname", w, check=False).stdout.strip() for w in desktop.windows(scenes.pid)]
-        deadline = time.time() + 15
-        while time.time() < deadline and TITLE in shown():
-            time.sleep(0.2)
-        check(TITLE not in shown(), "Escape closed the dialog")
+        check(ds.poll(lambda: TITLE not in desktop.titles(scenes.pid), timeout=15), "Escape closed the dialog")
     status = scenes.close()
     check(status == 0, "the scene ended cleanly (status %s)" % status)
 

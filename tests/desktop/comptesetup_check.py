@@ -7,7 +7,6 @@ page in."""
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -56,10 +55,12 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "reglage-compt
         first = focused(app)
         check(first is not None and first.name == "Report Pointé", "the first field has the focus")
         names = []
+        node = first
         for _ in range(16):
             desktop.xdotool("key", "Tab")
-            time.sleep(0.3)
-            node = focused(app)
+            # The focus moved on from where it was.
+            before = node
+            node = ds.poll(lambda: focused(app), until=lambda now: now is not None and now != before, timeout=10)
             names.append(node.name if node is not None else None)
         check("Banque" in names, "Tab reaches the bank's name (went through %s)" % names)
         check(not any(n in ("Quitter", "Retour", "Suite") for n in names),
@@ -69,13 +70,7 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "reglage-compt
             os.makedirs(shots, exist_ok=True)
             desktop.run("import", "-window", window, "-depth", "8", "png:" + os.path.join(shots, "comptesetup.png"))
         desktop.xdotool("key", "Escape")
-
-        def shown():
-            return [desktop.xdotool("getwindowname", w, check=False).stdout.strip() for w in desktop.windows(scenes.pid)]
-        deadline = time.time() + 15
-        while time.time() < deadline and TITLE in shown():
-            time.sleep(0.2)
-        check(TITLE not in shown(), "Escape quit the assistant")
+        check(ds.poll(lambda: TITLE not in desktop.titles(scenes.pid), timeout=15), "Escape quit the assistant")
     status = scenes.close()
     check(status == 0, "the scene ended cleanly (status %s)" % status)
 

@@ -6,7 +6,6 @@ letter, and a dead key followed by a space gives the accent alone."""
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -30,8 +29,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         desktop.xdotool("type", "--delay", "40", "Caf")
         desktop.xdotool("key", "--delay", "40", "dead_acute", "e")
         desktop.xdotool("key", "--delay", "40", "space", "dead_grave", "space")
-        time.sleep(0.5)
-        texts = note_text(note.dump(os.path.join(work, "note.json")))
+        texts = ds.poll(lambda: note_text(note.dump(os.path.join(work, "note.json"))),
+                        until=lambda found: found and found[0].startswith("Café `"), interval=0.2)
         print("note:", texts)
         if not texts or not texts[0].startswith("Café `"):
             sys.exit("the note reads %r, not 'Café `'" % (texts[0] if texts else None))

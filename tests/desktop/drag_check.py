@@ -30,18 +30,29 @@ def origin(desktop, window):
     return ds.geometry(desktop, window)[:2]
 
 
-def drag(desktop, start, end, steps=12):
+def drag(desktop, shown, path, start, end, over, awaited, steps=12):
+    """Drags with the real mouse from start to end and lets go over pane over; the
+    scene's journal once it tells awaited once more than before."""
+    def read():
+        return journal(shown.dump(path))
+
+    before = read()
     desktop.xdotool("mousemove", str(start[0]), str(start[1]))
-    time.sleep(0.2)
     desktop.xdotool("mousedown", "1")
     for i in range(1, steps + 1):
         x = start[0] + (end[0] - start[0]) * i // steps
         y = start[1] + (end[1] - start[1]) * i // steps
         desktop.xdotool("mousemove", str(x), str(y))
+        # A hand's pace, part of what is tested: the drag begins once the pressed pointer
+        # has gone past its threshold, and each position then goes through the drag
+        # protocol between the two windows, each answering the other.
         time.sleep(0.08)
+    # The hand rests over the target before letting go: the drop is judged on the last
+    # position the target answered (the scene cannot be asked for its journal while the
+    # drag holds the pointer).
     time.sleep(0.3)
     desktop.xdotool("mouseup", "1")
-    time.sleep(0.8)
+    return ds.poll(read, until=lambda text: text.count(awaited) > before.count(awaited), interval=0.2)
 
 
 with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
@@ -51,13 +62,13 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         sx, sy = origin(desktop, source_window)
         tx, ty = origin(desktop, target_window)
         # From the source pane across pane C to pane B of the other window.
-        drag(desktop, (sx + 30, sy + 30), (tx + 150, ty + 40), steps=10)
-        text = journal(shown.dump(os.path.join(work, "text.json")))
+        text = drag(desktop, shown, os.path.join(work, "text.json"), (sx + 30, sy + 30), (tx + 150, ty + 40), "C",
+                    "drag not dropped; ", steps=10)
         print("journal:", text)
         check("C entered items=1 accepted=0" in text and text.endswith("C left; drag not dropped; "),
               "pane C heard the drag come, refused it, and nothing was dropped")
-        drag(desktop, (sx + 30, sy + 30), (tx + 40, ty + 40), steps=10)
-        text = journal(shown.dump(os.path.join(work, "text2.json")))
+        text = drag(desktop, shown, os.path.join(work, "text2.json"), (sx + 30, sy + 30), (tx + 40, ty + 40), "B",
+                    "drag dropped; ", steps=10)
         print("journal:", text)
         check("B entered items=1 accepted=1" in text and "B left; B drop 1 text Épargne pane=0 window=0 copy=0; drag dropped;"
               in text, "pane B took the text from the other window")
@@ -72,8 +83,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
             check(peer.stdout.readline().strip() == "shown", "the other program shows its files")
             files = window_of(desktop, peer.pid, "Fichiers")
             fx, fy = origin(desktop, files)
-            drag(desktop, (fx + 40, fy + 30), (tx + 40, ty + 40), steps=16)
-            text = journal(shown.dump(os.path.join(work, "file.json")))
+            text = drag(desktop, shown, os.path.join(work, "file.json"), (fx + 40, fy + 30), (tx + 40, ty + 40), "B",
+                        "B drop 1 file", steps=16)
             print("journal:", text)
             check("B drop 1 file relevé.qif type=none size=11" in text, "pane B took the file as an 'hfs ' item")
         finally:

@@ -6,7 +6,6 @@ tabs, whose fields are then found by name."""
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -51,12 +50,7 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "groupprefs-di
               is not None, "the synchronisation switch is found by its name")
         # Escape closes the dialog from the keyboard.
         desktop.xdotool("key", "Escape")
-        def shown():
-            return [desktop.xdotool("getwindowname", w, check=False).stdout.strip() for w in desktop.windows(scenes.pid)]
-        deadline = time.time() + 15
-        while time.time() < deadline and "Préférences de Exemple" in shown():
-            time.sleep(0.2)
-        check("Préférences de Exemple" not in shown(), "Escape closed the dialog")
+        check(ds.poll(lambda: "Préférences de Exemple" not in desktop.titles(scenes.pid), timeout=15), "Escape closed the dialog")
     status = scenes.close()
     check(status == 0, "the scene ended cleanly (status %s)" % status)
 

@@ -6,7 +6,6 @@ Escape closes it."""
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -25,10 +24,6 @@ def check(condition, what):
         print("FAIL:", what)
 
 
-def shown(desktop, pid):
-    return [desktop.xdotool("getwindowname", w, check=False).stdout.strip() for w in desktop.windows(pid)]
-
-
 with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "immos-table") as scenes:
     app = ds.application(scenes.pid)
     check(app is not None, "the program is on the accessibility bus")
@@ -38,16 +33,12 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "immos-table")
         desktop.focus(ds.window_titled(desktop, scenes.pid, "Immobilisations de Exemple"))
         desktop.xdotool("key", "Down")
         desktop.xdotool("key", "Return")
-        deadline = time.time() + 15
-        while time.time() < deadline and "Immobilisation" not in shown(desktop, scenes.pid):
-            time.sleep(0.2)
-        check("Immobilisation" in shown(desktop, scenes.pid), "Return opened the asset's editor")
+        check(ds.poll(lambda: "Immobilisation" in desktop.titles(scenes.pid), timeout=15),
+              "Return opened the asset's editor")
         check(ds.find_named(app, "push button", "OK") is not None, "the editor's OK button is found")
         desktop.xdotool("key", "Escape")
-        deadline = time.time() + 15
-        while time.time() < deadline and "Immobilisation" in shown(desktop, scenes.pid):
-            time.sleep(0.2)
-        check("Immobilisation" not in shown(desktop, scenes.pid), "Escape closed the editor")
+        check(ds.poll(lambda: "Immobilisation" not in desktop.titles(scenes.pid), timeout=15),
+              "Escape closed the editor")
     status = scenes.close()
     check(status == 0, "the scene ended cleanly (status %s)" % status)
 

@@ -6,7 +6,6 @@ their titles, and Escape gives up."""
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -42,13 +41,7 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "ledgers-assis
         check(ds.find_named(app, "push button", "Ouvrir le fichier") is not None, "the open button is found")
         # Escape gives up: the assistant closes.
         desktop.xdotool("key", "Escape")
-
-        def shown():
-            return [desktop.xdotool("getwindowname", w, check=False).stdout.strip() for w in desktop.windows(scenes.pid)]
-        deadline = time.time() + 15
-        while time.time() < deadline and "Balance comptable" in shown():
-            time.sleep(0.2)
-        check("Balance comptable" not in shown(), "Escape closed the assistant")
+        check(ds.poll(lambda: "Balance comptable" not in desktop.titles(scenes.pid), timeout=15), "Escape closed the assistant")
     status = scenes.close()
     check(status == 0, "the scene ended cleanly (status %s)" % status)
 

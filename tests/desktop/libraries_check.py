@@ -14,7 +14,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -35,16 +34,6 @@ def has(pid, prefix):
     return any(name.startswith(prefix) for name in mapped(pid))
 
 
-def eventually(condition, seconds=20):
-    """Whether the condition holds within the time (a loaded machine is slow to load)."""
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.1)
-    return True
-
-
 checks = ds.Checks()
 with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
     for with_web_engine in (True, False):
@@ -62,7 +51,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
             checks.check(has(program.pid, "kambrio-desktop.so") and has(program.pid, "libgtk-3"),
                          "the main window shows with the presenter's module and GTK")
             if with_web_engine:
-                checks.check(eventually(lambda: has(program.pid, "kambrio-webkit.so")
+                checks.check(ds.poll(lambda: has(program.pid, "kambrio-webkit.so")
                                         and has(program.pid, "libwebkit2gtk")),
                              "the display area's web view loads the web engine")
             else:
@@ -70,7 +59,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
                     errors.flush()
                     errors.seek(0)
                     return errors.read()
-                checks.check(eventually(lambda: "kambrio-webkit.so ne peut pas être chargée" in said()
+                checks.check(ds.poll(lambda: "kambrio-webkit.so ne peut pas être chargée" in said()
                                         and "moteur web" in said()),
                              "the missing web engine's module is named: " + said().strip())
             checks.check(not has(program.pid, "libOSMesa"), "no off-screen GL before the first GL scene")
@@ -96,7 +85,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
                                stderr=subprocess.DEVNULL)
     try:
         window = ds.window_titled(desktop, program.pid, "Kambrio")
-        time.sleep(1)
+        # Drawn and left alone: a web page would have been asked for by then.
+        desktop.settled_pixels(window, "the main window")
         checks.check(has(program.pid, "kambrio-desktop.so"), "the main window shows with the presenter's module")
         checks.check(not has(program.pid, "kambrio-webkit.so") and not has(program.pid, "libwebkit2gtk"),
                      "a main window without a web page does without the web engine")
@@ -107,8 +97,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
 
     # A chart of the scenes, self-drawn: neither the web engine nor the off-screen GL.
     with ds.Shown(desktop, "chart") as shown:
-        ds.window_titled(desktop, shown.pid, "Graphique")
-        time.sleep(1)
+        chart = ds.window_titled(desktop, shown.pid, "Graphique")
+        desktop.settled_pixels(chart, "the chart")
         checks.check(has(shown.pid, "kambrio-desktop.so") and not has(shown.pid, "libwebkit2gtk"),
                      "a window without a web view does without the web engine")
         checks.check(not has(shown.pid, "libOSMesa") and not has(shown.pid, "libLLVM"),

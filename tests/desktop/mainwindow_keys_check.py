@@ -11,7 +11,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -20,7 +19,6 @@ ds.skip_without_display_server()
 ds.rerun_in_session_bus()
 
 import pyatspi  # noqa: E402
-from gi.repository import GLib  # noqa: E402
 
 SAMPLE = os.path.join(ds.BINARY, "program", "Exemples")
 if not os.path.isdir(SAMPLE):
@@ -40,42 +38,9 @@ FIRST_LINE = (500, 58 + 22 + 50 + 34 + 24 + 9 + 18)
 checks = ds.Checks()
 
 
-def titled(desktop, pid, title):
-    return [w for w in desktop.windows(pid)
-            if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == title]
-
-
-def run_steps(steps, listen):
-    """Runs the steps one by one in the accessibility loop, hearing focus changes."""
-    heard = []
-
-    def focused(event):
-        if event.detail1 == 1:
-            try:
-                heard.append((event.source.getRoleName(), event.source.name))
-            except Exception:
-                pass
-
-    def step():
-        if steps:
-            steps.pop(0)()
-            return True
-        GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
-        return False
-
-    if listen:
-        pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
-    GLib.timeout_add(700, step)
-    GLib.timeout_add(60000, lambda: pyatspi.Registry.stop() or False)
-    pyatspi.Registry.start()
-    if listen:
-        pyatspi.Registry.deregisterEventListener(focused, "object:state-changed:focused")
-    return heard
-
-
 def names_after(heard, first):
     """The names heard from the first time first is heard (the focus the click gave)."""
-    names = [name for _, name in heard]
+    names = [name for _, name, _ in heard]
     return names[names.index(first) + 1:] if first in names else names
 
 
@@ -86,14 +51,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
     program = subprocess.Popen([ds.PROGRAM, group], env=env, cwd=work, stdout=subprocess.PIPE, stderr=errors,
                                text=True)
     try:
-        main = desktop.wait_for(lambda: titled(desktop, program.pid, "Kambrio"), what="the main window")[0]
-        time.sleep(1)
-        desktop.focus(main)
-        time.sleep(0.5)
-        # The toolbar's three controls come first, then the documents pane.
-        desktop.xdotool("key", "--delay", "200", "Tab", "Tab", "Tab", "Tab", "Down")
-        main = desktop.wait_for(lambda: titled(desktop, program.pid, "Kambrio - Compte courant"),
-                                what="the account's operations list")[0]
+        main = ds.open_first_account(desktop, program)
         app = ds.application(program.pid)
         checks.check(app is not None, "the program is on the accessibility bus")
 
@@ -101,38 +59,45 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
             desktop.focus(main)
             desktop.xdotool("mousemove", "--window", main, str(FIRST_LINE[0]), str(FIRST_LINE[1]), "click", "1")
 
+        # Each key once the focus it gave was heard; the last one back on the lines.
         tabs = [lambda: desktop.xdotool("key", "Tab") for _ in STOPS]
-        heard = run_steps([click_line] + tabs, True)
+        tabs[-1] = (tabs[-1], ds.heard(name=LINES))
+        heard = ds.run_heard(app, [(click_line, ds.heard(name=LINES))] + tabs)
         print("Tab heard:", heard)
         forward = names_after(heard, LINES)
         checks.check(forward == STOPS, "Tab goes from the lines through the strip and the panels back to the "
                                        "lines " + repr(forward))
 
         backs = [lambda: desktop.xdotool("key", "shift+Tab") for _ in STOPS]
-        heard = run_steps(backs, True)
+        backs[-1] = (backs[-1], ds.heard(name=LINES))
+        heard = ds.run_heard(app, backs)
         print("Shift-Tab heard:", heard)
-        backward = [name for _, name in heard]
+        backward = [name for _, name, _ in heard]
         checks.check(backward == list(reversed(STOPS[:-1])) + [LINES],
                      "Shift-Tab goes the same way back " + repr(backward))
 
         # The line's menu from the keyboard, read as a menu of named items.
         found = []
 
-        def read_menu():
-            deadline = time.time() + 5
-            while time.time() < deadline and not found:
-                for node in ds.descendants(app):
-                    try:
-                        if node.getRoleName() == "menu" and node.childCount > 0:
-                            found.append([node.getChildAtIndex(i).name for i in range(node.childCount)])
-                            break
-                    except Exception:
-                        pass
-                time.sleep(0.2)
+        def menu_read(_):
+            """Whether the menu has been read (looked for once each time it is asked)."""
+            for node in ds.descendants(app):
+                try:
+                    if node.getRoleName() == "menu" and node.childCount > 0:
+                        found.append([node.getChildAtIndex(i).name for i in range(node.childCount)])
+                        return True
+                except Exception:
+                    pass
+            return False
 
-        menu_steps = [lambda: desktop.xdotool("key", "shift+F10"), read_menu,
-                      lambda: desktop.xdotool("key", "Escape")]
-        run_steps(menu_steps, False)
+        known = set(desktop.windows(program.pid))
+
+        def menu_gone(_):
+            return not [w for w in desktop.windows(program.pid) if w not in known]
+
+        menu_steps = [(lambda: desktop.xdotool("key", "shift+F10"), menu_read),
+                      (lambda: desktop.xdotool("key", "Escape"), menu_gone)]
+        ds.run_heard(app, menu_steps, timeout=30)
         print("menu read:", found)
         checks.check(found and found[0][0] == "Modifier…" and "Afficher le virement" in found[0],
                      "Shift-F10 opens the line's menu " + repr(found))

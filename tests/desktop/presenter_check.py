@@ -11,7 +11,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -93,8 +92,9 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         desktop.xdotool("key", "--window", window, "a")
         desktop.xdotool("keydown", "shift", "keydown", "b", "keyup", "b", "keydown", "Left", "keyup", "Left",
                         "keyup", "shift")
-        time.sleep(0.5)
-        log = values(shown.dump(os.path.join(work, "keys.json")), "touches")
+        # The three keys let go ('a', 'B' and Left each heard going up).
+        log = ds.poll(lambda: values(shown.dump(os.path.join(work, "keys.json")), "touches"),
+                      until=lambda found: found and found[0].count("up '") >= 3, interval=0.2)
         print("keys:", log)
         # A typed character carries its case rather than Shift; a key without one keeps it.
         check(log and log[0].startswith("down 'a' m=0x0; up 'a' m=0x0; down 'B' m=0x0; up 'B' m=0x0; "
@@ -105,8 +105,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         rows, hot = hand_rows()
         desktop.xdotool("mousemove", str(x + 40), str(y + 60))
         desktop.xdotool("mousemove", str(x + 50), str(y + 60))
-        time.sleep(0.5)
-        w, h, hx, hy, pixels = cursor_shown(desktop.env["DISPLAY"])
+        w, h, hx, hy, pixels = ds.poll(lambda: cursor_shown(desktop.env["DISPLAY"]),
+                                       until=lambda c: (c[0], c[1]) == (16, 16))
         check((w, h) == (16, 16) and (hx, hy) == hot, "the hand shows at 16 x 16 with its hot spot %s (%s)" %
               (hot, (w, h, hx, hy)))
         if (w, h) == (16, 16):
@@ -116,8 +116,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
             check(not wrong, "the hand's pixels are the resource's (%d differ)" % len(wrong))
         desktop.xdotool("mousemove", str(x + width - 40), str(y + 60))
         desktop.xdotool("mousemove", str(x + width - 30), str(y + 60))
-        time.sleep(0.5)
-        w2, h2, _, _, pixels2 = cursor_shown(desktop.env["DISPLAY"])
+        w2, h2, _, _, pixels2 = ds.poll(lambda: cursor_shown(desktop.env["DISPLAY"]),
+                                        until=lambda c: (c[0], c[1], c[4]) != (w, h, pixels))
         check((w2, h2, pixels2) != (w, h, pixels), "the right half shows the desktop's text cursor instead")
         check(shown.close() == 0, "the pointers scene ended cleanly")
 
@@ -128,8 +128,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         x, y, _, _ = geometry(desktop, window)
         desktop.xdotool("mousemove", str(x + 60), str(y + 22), "click", "1")
         desktop.xdotool("key", "ctrl+a", "ctrl+c")
-        time.sleep(0.5)
-        read = peer(desktop, "read-clipboard").stdout.strip()
+        read = ds.poll(lambda: peer(desktop, "read-clipboard").stdout.strip(), until=lambda text: text == "Loyer")
         check(read == "Loyer", "another program reads the copied text (%r)" % read)
 
         owner = subprocess.Popen([GTK_PYTHON, ds.PEER, "own-clipboard", "Épargne d'été", "8"], env=desktop.env,
@@ -138,8 +137,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         desktop.focus(window)
         desktop.xdotool("mousemove", str(x + 260), str(y + 22), "click", "1")
         desktop.xdotool("key", "ctrl+a", "ctrl+v")
-        time.sleep(1.0)
-        pasted = values(shown.dump(os.path.join(work, "paste.json")), "montant")
+        pasted = ds.poll(lambda: values(shown.dump(os.path.join(work, "paste.json")), "montant"),
+                         until=lambda found: found and found[0].startswith("Épargne d'été "), interval=0.2)
         print("montant:", pasted)
         check(pasted and pasted[0].startswith("Épargne d'été "), "its text is pasted in, accents and all")
         owner.terminate()
@@ -152,8 +151,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         desktop.env["GDK_SCALE"] = scale
         with ds.Shown(desktop, "keys") as shown:
             window = window_of(desktop, shown.pid, "Clavier")
-            time.sleep(1.0)
-            pictures[scale] = picture(desktop, window, os.path.join(work, "scale%s.png" % scale))
+            pictures[scale] = ds.settled(lambda: picture(desktop, window, os.path.join(work, "scale%s.png" % scale)),
+                                         what="the window at scale " + scale)
             shown.close()
     desktop.env.pop("GDK_SCALE")
     (w1, h1, one), (w2, h2, two) = pictures["1"], pictures["2"]

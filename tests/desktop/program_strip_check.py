@@ -12,7 +12,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -31,22 +30,24 @@ def others(desktop, pid, known):
     return [w for w in desktop.windows(pid) if w not in known]
 
 
-def answer(desktop, pid, known, dialog, text, keys_first=()):
+def answer(desktop, pid, dialog, text, keys_first=()):
     """Types text into the dialog, then Return until it goes (the entry's completion may
-    take the first one, and a loaded machine may be slow to show it)."""
+    take the first one)."""
     desktop.focus(dialog)
-    time.sleep(0.5)
-    for key in keys_first:
-        desktop.xdotool("key", key)
-        time.sleep(0.5)
+    if keys_first:
+        # Drawn with its folder, then changed by the keys (the chooser's location entry).
+        before = desktop.settled_pixels(dialog, "the dialog")
+        desktop.xdotool("key", *keys_first)
+        ds.poll(lambda: desktop.pixels(dialog), until=lambda now: now and now != before, timeout=10)
     desktop.xdotool("type", "--delay", "30", text)
-    time.sleep(0.8)
     for _ in range(4):
         if dialog not in desktop.windows(pid):
             return
-        desktop.focus(dialog)
+        desktop.focus(dialog, timeout=5)
         desktop.xdotool("key", "Return")
-        time.sleep(1.5)
+        # Gone, or Return again a few seconds on (its completion took this one).
+        if ds.poll(lambda: dialog not in desktop.windows(pid), timeout=5):
+            return
 
 
 def titled(desktop, pid, known):
@@ -67,20 +68,19 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         def choose(menu_x, downs):
             """Opens the strip's menu under x and chooses the item downs steps down."""
             desktop.focus(strip)
+            known_now = set(desktop.windows(program.pid))
             desktop.xdotool("mousemove", "--window", strip, str(menu_x), str(STRIP_Y), "click", "1")
-            time.sleep(0.5)
+            desktop.new_window(program.pid, known_now, what="the menu under x=%d" % menu_x)
             desktop.xdotool("key", "--delay", "80", *(["Down"] * downs), "Return")
 
         # Fichier/Ouvrir…: the file chooser, answered by typing the group's path.
         choose(110, 2)
         chooser = desktop.wait_for(lambda: titled(desktop, program.pid, known), what="the file chooser")[0]
-        answer(desktop, program.pid, known, chooser, group, ("ctrl+l",))
+        answer(desktop, program.pid, chooser, group, ("ctrl+l",))
         desktop.wait_for(lambda: not titled(desktop, program.pid, known), what="the chooser to close")
 
         # The about window, from the application's menu opened with F10; Return is its OK.
-        desktop.focus(strip)
-        desktop.xdotool("key", "F10")
-        time.sleep(0.5)
+        ds.open_menu(desktop, strip, program.pid, "F10")
         desktop.xdotool("key", "--delay", "80", "Down", "Return")
         about = desktop.wait_for(lambda: titled(desktop, program.pid, known), what="the about window")[0]
         desktop.focus(about)
@@ -92,9 +92,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
                     if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == ""]
 
         # F10, then Right twice: the help menu; its first item says no help is installed.
-        desktop.focus(strip)
-        desktop.xdotool("key", "F10")
-        time.sleep(0.5)
+        ds.open_menu(desktop, strip, program.pid, "F10")
         desktop.xdotool("key", "--delay", "150", "Right", "Right", "Down", "Return")
         alert = desktop.wait_for(untitled, what="the alert that no help is installed")[0]
         desktop.focus(alert)
@@ -105,24 +103,22 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         choose(110, 1)
         saver = desktop.wait_for(lambda: titled(desktop, program.pid, known), what="the save chooser")[0]
         desktop.focus(saver)
-        time.sleep(0.5)
         desktop.xdotool("key", "ctrl+a")
         desktop.xdotool("type", "--delay", "30", group)
-        time.sleep(0.8)
         desktop.xdotool("key", "Return")
         # The desktop's own question comes first (replace the file? its default is to replace),
-        # then the program's untitled alert; either may be slow on a loaded machine, so answer
-        # titled windows until the alert shows rather than counting on fixed pauses.
+        # then the program's untitled alert: titled windows are answered, half a second
+        # apart, until the alert shows.
         def answered_until_alert():
             found = untitled()
             if found:
                 return found
             for w in titled(desktop, program.pid, known):
-                desktop.focus(w)
+                # A question already going may never take the keyboard: not waited for long.
+                desktop.focus(w, timeout=2)
                 desktop.xdotool("key", "Return")
-            time.sleep(0.5)
             return None
-        alert = desktop.wait_for(answered_until_alert, timeout=60, what="the program's alert")[0]
+        alert = desktop.wait_for(answered_until_alert, timeout=60, what="the program's alert", interval=0.5)[0]
         desktop.focus(alert)
         desktop.xdotool("key", "Return")
         desktop.wait_for(lambda: alert not in desktop.windows(program.pid), what="the alert to close")

@@ -13,7 +13,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -25,13 +24,6 @@ if not os.path.isdir(SAMPLE):
     sys.exit("the sample group is not built (target kambrio_sample)")
 
 
-
-def titled(desktop, pid, title):
-    """The program's shown windows of exactly that title."""
-    return [w for w in desktop.windows(pid)
-            if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == title]
-
-
 with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
     group = ds.make_sample(os.path.join(work, "Exemples"))
     env = desktop.program_env(work)
@@ -39,38 +31,30 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
     program = subprocess.Popen([ds.PROGRAM, group], env=env, cwd=work, stdout=subprocess.PIPE, stderr=errors,
                                text=True)
     try:
-        main = desktop.wait_for(lambda: titled(desktop, program.pid, "Kambrio"), what="the main window")[0]
-        time.sleep(1)
-        desktop.focus(main)
-        time.sleep(0.5)
-        # The toolbar's three controls come first, then the documents pane.
-        desktop.xdotool("key", "--delay", "200", "Tab", "Tab", "Tab", "Tab", "Down")
-        register = desktop.wait_for(lambda: titled(desktop, program.pid, "Kambrio - Compte courant"),
-                                    what="the account's operations list")[0]
+        main = ds.window_titled(desktop, program.pid, "Kambrio")
+        register = ds.open_first_account(desktop, program)
         desktop.focus(register)
-        time.sleep(0.5)
         desktop.xdotool("key", "ctrl+Return")
-        dialog = desktop.wait_for(lambda: titled(desktop, program.pid, "Nouvelle opération"),
-                                  what="the operation form")[0]
+        dialog = ds.window_titled(desktop, program.pid, "Nouvelle opération", timeout=30)
         desktop.focus(dialog)
-        time.sleep(0.5)
         desktop.xdotool("key", "Tab")
         desktop.xdotool("type", "--delay", "40", "Boulangerie")
-        desktop.xdotool("key", "--delay", "150", "Tab", "Tab", "Tab", "Tab")
+        desktop.xdotool("key", "Tab", "Tab", "Tab", "Tab")
         desktop.xdotool("type", "--delay", "40", "4,20")
-        time.sleep(0.3)
+        typed = desktop.settled_pixels(dialog, "the form typed in")
         desktop.xdotool("key", "Return")
-        time.sleep(1.5)
-        # The next blank form is declined (a loaded machine may be slow to show it).
-        for _ in range(6):
-            forms = titled(desktop, program.pid, "Nouvelle opération")
+        # Recorded, the same window shows the next blank form, which is declined.
+        desktop.wait_for(lambda: desktop.pixels(dialog) not in (b"", typed), what="the next blank form")
+        desktop.settled_pixels(dialog, "the next blank form")
+        for _ in range(3):
+            forms = desktop.titled(program.pid, "Nouvelle opération")
             if not forms:
                 break
             desktop.focus(forms[0])
-            time.sleep(0.5)
             desktop.xdotool("key", "Escape")
-            time.sleep(1.5)
-        desktop.wait_for(lambda: not titled(desktop, program.pid, "Nouvelle opération"), what="the form to close")
+            if ds.poll(lambda: not desktop.titled(program.pid, "Nouvelle opération"), timeout=10):
+                break
+        desktop.wait_for(lambda: not desktop.titled(program.pid, "Nouvelle opération"), what="the form to close")
         # Quitter, from the strip's application menu.
         status = ds.quit_from_strip(desktop, main, program)
     finally:

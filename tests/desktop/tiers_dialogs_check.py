@@ -5,7 +5,6 @@ their titles; Escape leaves the first dialog for the second, and Escape leaves t
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import desktop_session as ds  # noqa: E402
@@ -23,30 +22,24 @@ def plain(name):
     return (name or "").rstrip(" :\u00a0")
 
 
+def matches(node, roles, name):
+    try:
+        return node.getRoleName() in roles and plain(node.name) == name
+    except Exception:
+        return False
+
+
 def find(root, roles, name, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for node in ds.descendants(root):
-            try:
-                if node.getRoleName() in roles and plain(node.name) == name:
-                    return node
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
-
-
-def shown(desktop, pid):
-    return [desktop.xdotool("getwindowname", w, check=False).stdout.strip() for w in desktop.windows(pid)]
+    """The first accessible object under root of one of the roles with that name (its
+    colon left out), once it shows, or None."""
+    return ds.poll(lambda: next((n for n in ds.descendants(root) if matches(n, roles, name)), None), timeout=timeout,
+                   interval=0.2)
 
 
 def leave(desktop, pid, title):
     desktop.focus(ds.window_titled(desktop, pid, title))
     desktop.xdotool("key", "Escape")
-    deadline = time.time() + 15
-    while time.time() < deadline and title in shown(desktop, pid):
-        time.sleep(0.2)
-    checks.check(title not in shown(desktop, pid), "Escape closed the dialog %s" % title)
+    checks.check(ds.poll(lambda: title not in desktop.titles(pid), timeout=15), "Escape closed the dialog %s" % title)
 
 
 FIELDS = ("entry", "text", "combo box", "push button", "check box")

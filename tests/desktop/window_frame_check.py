@@ -121,10 +121,16 @@ def white_band(width, height, raw):
     return right or bottom
 
 
+def placed(desktop, window, what="the window"):
+    """The window's place and size once they and its picture stay alike between two looks
+    (placed by the window manager and drawn by the program)."""
+    return ds.settled(lambda: (client_rect(desktop, window), desktop.pixels(window)), what=what)[0]
+
+
 def settle(desktop, window, what, condition):
-    """Waits until the window has settled as asked, then a little for the program."""
+    """Waits until the window has the place asked, then until the program has drawn it there."""
     desktop.wait_for(lambda: condition(client_rect(desktop, window)), what=what)
-    time.sleep(1.5)
+    placed(desktop, window, what)
 
 
 with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as desktop:
@@ -142,8 +148,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
         check(app is not None, "the program is on the accessibility bus")
         frame = frame_named(app, "Kambrio") if app else None
         check(frame is not None, "its main window is there by its title")
-        time.sleep(1.0)
-        first = client_rect(desktop, window)
+        first = placed(desktop, window, "the main window")
         print("opened at", first)
 
         def inspect(step):
@@ -191,23 +196,22 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
         owner = ds.window_titled(desktop, shown.pid, "Placement")
         known = {owner}
         dialog = open_dialog(shown, known)
-        time.sleep(0.5)
-        x, y, w, h = client_rect(desktop, dialog)
+        x, y, w, h = placed(desktop, dialog, "the dialog")
         # Dragged by the title bar, above the dialog's own area.
         desktop.xdotool("mousemove", str(x + w // 2), str(y - 8))
         desktop.xdotool("mousedown", "1")
         for step in range(1, 11):
             desktop.xdotool("mousemove", str(x + w // 2 + 6 * step), str(y - 8 + 5 * step))
+            # A hand's pace, part of what is tested: the window manager moves the window
+            # with each position of the pointer it is given.
             time.sleep(0.05)
         desktop.xdotool("mouseup", "1")
-        time.sleep(0.8)
-        put = client_rect(desktop, dialog)[:2]
+        put = placed(desktop, dialog, "the dialog let go")[:2]
         check(put != (x, y), "the dialog moved by its title bar (%s to %s)" % ((x, y), put))
         close_dialog(shown, dialog)
         for _ in range(10):
             dialog = open_dialog(shown, known)
-            time.sleep(0.5)
-            places.append(client_rect(desktop, dialog)[:2])
+            places.append(placed(desktop, dialog, "the dialog opened again")[:2])
             close_dialog(shown, dialog)
         print("places:", places)
         check(all(p == put for p in places), "opened ten times, the dialog stays where it was put %s" % (put,))
@@ -215,8 +219,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
     with ds.Shown(desktop, "placed") as shown:
         owner = ds.window_titled(desktop, shown.pid, "Placement")
         dialog = open_dialog(shown, {owner})
-        time.sleep(0.5)
-        again = client_rect(desktop, dialog)[:2]
+        again = placed(desktop, dialog, "the dialog in the next run")[:2]
         check(again == put, "in the next run the dialog opens where it was put (%s)" % (again,))
         close_dialog(shown, dialog)
         check(shown.close() == 0, "the second run ended cleanly")
@@ -228,10 +231,16 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(size="1600x1000x24") as d
     program = subprocess.Popen([ds.PROGRAM], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = desktop.wait_for(lambda: desktop.windows(program.pid, "^Kambrio$"), what="the main window")[0]
-        time.sleep(2.0)
-        x, y, w, h = client_rect(desktop, window)
+
+        def on_screen(rect):
+            x, y, w, h = rect
+            return x >= 0 and y >= 0 and x + w <= 1600 and y + h <= 1000
+
+        # The window first shows at the size it asked for and is fitted to the screen
+        # after (some seconds later on a loaded machine).
+        x, y, w, h = ds.poll(lambda: client_rect(desktop, window), until=on_screen, timeout=30, interval=0.2)
         print("at scale 2:", (x, y, w, h))
-        check(x >= 0 and y >= 0 and x + w <= 1600 and y + h <= 1000,
+        check(on_screen((x, y, w, h)),
               "at scale 2 the main window lies on the 1600 x 1000 screen (%d,%d %dx%d)" % (x, y, w, h))
     finally:
         ds.stop(program)

@@ -4,6 +4,7 @@ the desktop tests, and, when asked, a private session bus with the accessibility
 beside it. Everything started here is stopped when the session ends."""
 
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -59,6 +60,32 @@ def gtk_python_or_exit():
     return python
 
 
+def poll(read, until=bool, timeout=20, interval=0.1):
+    """Reads read() again, a short pause between reads, until until(value) holds or the
+    time is up; the last value read, for the caller's check to say what never came."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = read()
+        if until(value) or time.monotonic() > deadline:
+            return value
+        time.sleep(interval)
+
+
+def settled(capture, timeout=20, interval=0.2, what="the picture"):
+    """What capture() gives once two captures in a row are alike and not empty (a window
+    drawn and left alone); an error naming what if it is still changing when the time is
+    up."""
+    previous = capture()
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        time.sleep(interval)
+        current = capture()
+        if current and current == previous:
+            return current
+        previous = current
+    raise AssertionError("%s never settled in %d s" % (what, timeout))
+
+
 class Checks:
     """check(condition, what) prints each step; finish() ends the test with the failures."""
 
@@ -96,12 +123,21 @@ def dump_values(dump, key, wanted):
     return found
 
 
-def window_titled(desktop, pid, title):
-    """The X window of the process with that title, read back (xdotool's name patterns
-    miss accented text)."""
-    return desktop.wait_for(lambda: [w for w in desktop.windows(pid)
-                                     if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == title],
-                            what="the window " + title)[0]
+def window_titled(desktop, pid, title, timeout=20):
+    """The X window of the process with that title, once it shows."""
+    return desktop.wait_for(lambda: desktop.titled(pid, title), timeout=timeout, what="the window " + title)[0]
+
+
+def open_first_account(desktop, program, account="Compte courant"):
+    """In the main window of a program started on the sample group, from the keyboard:
+    Tab past the toolbar's three controls to the documents pane, and Down to the group's
+    first account; the main window once its title names the account."""
+    main = window_titled(desktop, program.pid, "Kambrio")
+    # The group's documents listed and drawn before the keys come.
+    desktop.settled_pixels(main, "the main window showing the group")
+    desktop.focus(main)
+    desktop.xdotool("key", "Tab", "Tab", "Tab", "Tab", "Down")
+    return window_titled(desktop, program.pid, "Kambrio - " + account)
 
 
 def geometry(desktop, window):
@@ -197,8 +233,15 @@ class Desktop:
             launcher = "/usr/libexec/at-spi-bus-launcher"
             self.processes.append(subprocess.Popen([launcher, "--launch-immediately"], env=self.env,
                                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            time.sleep(1.0)
+            self.wait_for(self.accessibility_bus_running, what="the accessibility bus (org.a11y.Bus)")
         return self
+
+    def accessibility_bus_running(self):
+        """Whether the accessibility bus's launcher has taken its name on the session bus."""
+        found = self.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus",
+                         check=False).stdout
+        return "boolean true" in found
 
     def start_window_manager(self):
         """Starts openbox with its stock configuration and waits until it manages the
@@ -233,8 +276,8 @@ class Desktop:
         self.homes.clear()
         return False
 
-    def run(self, *args, check=True):
-        return subprocess.run(list(args), env=self.env, check=check, capture_output=True, text=True)
+    def run(self, *args, check=True, timeout=60):
+        return subprocess.run(list(args), env=self.env, check=check, capture_output=True, text=True, timeout=timeout)
 
     def xdotool(self, *args, check=True):
         return self.run("xdotool", *args, check=check)
@@ -247,14 +290,41 @@ class Desktop:
         found = self.xdotool(*args, check=False)
         return [w for w in found.stdout.split() if w]
 
-    def wait_for(self, condition, timeout=20, what="the condition"):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            value = condition()
-            if value:
-                return value
-            time.sleep(0.1)
-        raise AssertionError("timed out waiting for " + what)
+    def titled(self, pid, title):
+        """The shown X windows of a process with exactly that title, read back
+        (xdotool's name patterns miss accented text)."""
+        return [w for w in self.windows(pid) if self.xdotool("getwindowname", w, check=False).stdout.strip() == title]
+
+    def titles(self, pid):
+        """The titles of the shown X windows of a process, read back (xdotool's name
+        patterns miss accented text)."""
+        return [self.xdotool("getwindowname", w, check=False).stdout.strip() for w in self.windows(pid)]
+
+    def wait_for(self, condition, timeout=20, what="the condition", interval=0.1):
+        """condition()'s value once it is true; an error naming what if it never is."""
+        value = poll(condition, timeout=timeout, interval=interval)
+        if not value:
+            raise AssertionError("timed out after %d s waiting for %s" % (timeout, what))
+        return value
+
+    def new_window(self, pid, known, what="a new window", timeout=20):
+        """The first shown X window of the process not among known, once there is one
+        (menus and pop-ups are windows of their own)."""
+        return self.wait_for(lambda: [w for w in self.windows(pid) if w not in known], timeout=timeout,
+                             what=what)[0]
+
+    def pixels(self, window):
+        """The window's pixels as 8-bit RGB bytes; empty while the window cannot be read
+        (gone, or not on screen)."""
+        try:
+            return subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"], env=self.env,
+                                  capture_output=True, timeout=30).stdout
+        except subprocess.TimeoutExpired:
+            return b""
+
+    def settled_pixels(self, window, what="the window's picture", timeout=20):
+        """The window's pixels once two captures in a row are alike (drawn and left alone)."""
+        return settled(lambda: self.pixels(window), timeout=timeout, what=what)
 
     def program_env(self, work, **more):
         """The program's environment on this display: its settings and home under work
@@ -264,9 +334,18 @@ class Desktop:
         os.makedirs(env["HOME"], exist_ok=True)
         return env
 
-    def focus(self, window):
-        self.xdotool("windowfocus", "--sync", window, check=False)
-        time.sleep(0.2)
+    def focus(self, window, timeout=20):
+        """Gives the window the keyboard and waits until the display server says it has
+        it (keys sent after this reach it, queued behind its focus change); whether it has."""
+        try:
+            # --sync waits for as long as the window cannot take the keyboard.
+            self.run("xdotool", "windowfocus", "--sync", window, check=False, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return False
+        # Read back: a window that went meanwhile, or whose keyboard a child holds, is not
+        # waited for long.
+        return poll(lambda: self.xdotool("getwindowfocus", check=False).stdout.strip() == str(window),
+                    timeout=min(timeout, 5))
 
 
 def descendants(node):
@@ -301,6 +380,65 @@ def find_named(root, role, name, timeout=10):
     return None
 
 
+def focus_heard(new):
+    """A step's default wait in run_heard: a new focus heard since the step."""
+    return bool(new)
+
+
+def heard(role=None, name=None):
+    """A step's wait in run_heard: a focus heard on an object of that role and name."""
+    return lambda new: any((role is None or r == role) and (name is None or n == name) for r, n, _ in new)
+
+
+def run_heard(app, steps, timeout=60):
+    """Runs steps one by one in the accessibility client's loop, hearing each new focus
+    as (role, name, text of an entry); what was heard. A step is an action, or (action,
+    awaited): the next step comes once awaited(what was heard since the action) holds,
+    by default once a new focus was heard; a step whose wait is None needs none. The loop
+    ends after the last step's wait, or when the time is up."""
+    import pyatspi
+    from gi.repository import GLib
+    heard = []
+
+    def focused(event):
+        if event.detail1 == 1:
+            try:
+                source = event.source
+                role = source.getRoleName()
+                text = source.queryText().getText(0, -1) if role == "entry" else ""
+                heard.append((role, source.name, text))
+            except Exception:
+                pass
+
+    pending = [step if isinstance(step, tuple) else (step, focus_heard) for step in steps]
+    waiting = {"awaited": None, "from": 0}
+
+    def tick():
+        awaited = waiting["awaited"]
+        if awaited is not None and not awaited(heard[waiting["from"]:]):
+            return True
+        if not pending:
+            pyatspi.Registry.stop()
+            return False
+        action, waiting["awaited"] = pending.pop(0)
+        waiting["from"] = len(heard)
+        action()
+        return True
+
+    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+    # A round trip to the program after the registration: the registry announces a new
+    # listener to the programs as it registers it, and the program reads its bus in order,
+    # so its answer comes after it has heard of the listener (it sends no focus event
+    # nobody listens to).
+    app.childCount
+    sources = [GLib.timeout_add(50, tick), GLib.timeout_add(timeout * 1000, lambda: pyatspi.Registry.stop() or False)]
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(focused, "object:state-changed:focused")
+    for source in sources:
+        GLib.source_remove(source) if GLib.MainContext.default().find_source_by_id(source) else None
+    return heard
+
+
 def application(pid, timeout=20):
     """The accessible application of that process once it is on the bus, or None."""
     import pyatspi
@@ -330,16 +468,27 @@ def stop(process, timeout=15):
         process.wait()
 
 
+def open_menu(desktop, window, pid, *keys, timeout=20):
+    """Gives the window the keyboard, presses keys (F10: the strip's first menu) and
+    waits for the menu's own window; that window."""
+    desktop.focus(window)
+    known = set(desktop.windows(pid))
+    desktop.xdotool("key", *keys)
+    return desktop.new_window(pid, known, what="the menu opened by " + " ".join(keys), timeout=timeout)
+
+
 def quit_from_strip(desktop, window, program):
     """Kambrio/Quitter from the menu strip (F10, then its last item past the separator);
     the program's exit status."""
-    # On a loaded machine the menu may open after the keys meant for it: a run still
-    # going after a while has its menus closed with Escape and is asked again.
-    for attempt in range(3):
-        desktop.focus(window)
-        time.sleep(0.5)
-        desktop.xdotool("key", "F10")
-        time.sleep(0.5 + attempt)
+    # F10 is pressed again when no menu came within a few seconds (a window just closed
+    # may hand the keyboard back late), and a run still going after a while has its menus
+    # closed with Escape and is asked again.
+    for attempt in range(4):
+        try:
+            open_menu(desktop, window, program.pid, "F10", timeout=5 + 5 * attempt)
+        except AssertionError:
+            desktop.xdotool("key", "Escape", check=False)
+            continue
         desktop.xdotool("key", "--delay", "80", "Down", "Down", "Return")
         try:
             return program.wait(timeout=20)
@@ -378,14 +527,24 @@ class Shown:
     def pid(self):
         return self.process.pid
 
-    def dump(self, path):
+    def dump(self, path, timeout=60):
         self.process.stdin.write("dump " + path + "\n")
         self.process.stdin.flush()
+        if not select.select([self.process.stdout], [], [], timeout)[0]:
+            raise AssertionError("the scenes did not answer a dump in %d s" % timeout)
         answer = self.process.stdout.readline().strip()
         if answer != "dumped " + path:
             raise AssertionError("no dump: " + repr(answer))
         with open(path, encoding="utf-8") as f:
             return f.read()
+
+    def dump_when(self, path, condition, what, timeout=20):
+        """The window server's dump once condition(dump) holds, dumped again until then;
+        an error naming what if it never does."""
+        found = poll(lambda: self.dump(path), until=condition, timeout=timeout, interval=0.2)
+        if not condition(found):
+            raise AssertionError("timed out after %d s waiting for %s" % (timeout, what))
+        return found
 
     def close(self):
         if self.process.poll() is None:
