@@ -45,7 +45,7 @@ float CPQuartzGraphicEnv::QDVPosToCGYPos(short v) const {
 }
 
 short CPQuartzGraphicEnv::CGYPosToQDVPos(float y) const {
-    return fFlipped ? short(y - 1) : short(float(fFrame.bottom) - y - 1);
+    return fFlipped ? ToQDPos(y - 1) : ToQDPos(float(fFrame.bottom) - y - 1);
 }
 
 PlatformFRect CPQuartzGraphicEnv::QDRectToCGRect(const Rect& r) const {

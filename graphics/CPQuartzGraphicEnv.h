@@ -4,6 +4,8 @@
 #pragma once
 
 #include "graphics/CPGraphicEnv.h"
+
+#include <algorithm>
 #include "platform/gfx/PlatformCGContext.h"
 
 #include <memory>
@@ -19,7 +21,10 @@ public:
 
     // Conversions between interface and context coordinates.
     float QDHPosToCGXPos(short h) const { return h; }
-    short CGXPosToQDHPos(float x) const { return short(x); }
+    // A context position past the interface's 16-bit range (text drawn up to its edge
+    // moves the pen beyond it) stops at the range's end: the conversion would be undefined.
+    static short ToQDPos(float p) { return short(std::clamp(p, -32768.0f, 32767.0f)); }
+    short CGXPosToQDHPos(float x) const { return ToQDPos(x); }
     float QDVPosToCGYPos(short v) const;
     short CGYPosToQDVPos(float y) const;
     PlatformFRect QDRectToCGRect(const Rect& r) const;

@@ -8,7 +8,15 @@
 #include <new>
 #include <sys/mman.h>
 #include <unordered_map>
+// GCC says AddressSanitizer is on by a macro, clang (before 16) only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define KAMBRIO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAMBRIO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(KAMBRIO_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -61,7 +69,7 @@ size_t MappedLength(size_t room) {
 
 // The leak checker is told of each mapping: a list of pointers may live there.
 void Watch(void* data, size_t room, bool watched) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KAMBRIO_ADDRESS_SANITIZER)
     if (watched)
         __lsan_register_root_region(data, MappedLength(room));
     else

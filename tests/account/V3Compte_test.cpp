@@ -916,6 +916,6 @@ TEST_F(V3CompteTest, ABulkChangeWritesItsNewBlocksTogetherBeforeItsSync) {
     EXPECT_EQ(again->GetNbOfOperations(), 102);
     Operation op;
     again->GetOperation(ids[10], &op);
-    EXPECT_EQ(op.montant, -50.0);
+    EXPECT_EQ(double(op.montant), -50.0); // a packed field: compared as a copy
     EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty());
 }

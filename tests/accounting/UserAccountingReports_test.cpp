@@ -336,7 +336,11 @@ protected:
             const double tva = std::round(ttc * 100 / 6) / 100;
             const short rate = rates[i % 3];
             const double sign = rate == kNormal ? 1 : -1;
-            Add(c, {"ligne", sign * ttc, sign * tva, rate, Date(1 + int(rng() % 28), 1 + int(rng() % 12), 2024),
+            // Drawn one after the other (in a call's arguments their order is the compiler's),
+            // month first: the goldens were made so.
+            const int month = 1 + int(rng() % 12);
+            const int day = 1 + int(rng() % 28);
+            Add(c, {"ligne", sign * ttc, sign * tva, rate, Date(day, month, 2024),
                     0, categories[i % 2], tiers[i % 3]});
         }
     }

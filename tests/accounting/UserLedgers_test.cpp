@@ -548,7 +548,11 @@ TEST_F(LedgerPages, PagesCountedArePagesPrinted) {
     for (int i = 0; i < 400; ++i) {
         const double montant = double(int(rng() % 200000) - 100000) / 100;
         const short tiers = short(i % 2 ? kDupont : kAlpha);
-        Add(courant, montant, Date(1 + int(rng() % 28), 1 + int(rng() % 6), 2024), true, 0, tiers);
+        // Drawn one after the other (in a call's arguments their order is the compiler's),
+        // month first: the goldens were made so.
+        const int month = 1 + int(rng() % 6);
+        const int day = 1 + int(rng() % 28);
+        Add(courant, montant, Date(day, month, 2024), true, 0, tiers);
     }
     const VUVExportComptableInfos s = Settings(Date(1, 1, 2024), Date(30, 6, 2024));
     CPPrintFormat format;

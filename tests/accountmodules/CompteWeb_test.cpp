@@ -489,10 +489,10 @@ TEST_F(CompteWeb, CommandsFollowThePageAndTheLastImport) {
     web.DoCommand(kVUVCompteWebLastDateBack);
     compte.GetPrefs(prefs);
     PlatformDateTime february{2026, 2, 28, 0, 0, 0, 0};
-    EXPECT_EQ(prefs.importDate, PlatformDateToSeconds(february));
+    EXPECT_EQ(uint32_t(prefs.importDate), PlatformDateToSeconds(february)); // a packed field
     web.DoCommand(kVUVCompteWebInitLastDate);
     compte.GetPrefs(prefs);
-    EXPECT_EQ(prefs.importDate, 0u);
+    EXPECT_EQ(uint32_t(prefs.importDate), 0u); // a packed field: compared as a copy
 }
 
 TEST_F(CompteWeb, TheWindowReachedFromTheAccountsCommand) {

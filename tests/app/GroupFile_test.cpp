@@ -622,7 +622,7 @@ TEST_F(GroupFile, FixedAssetsAreStoredInTheFilesByteOrder) {
     Reopen();
     Immobilisation read;
     ASSERT_TRUE(group->GetImmobilisations()->ReadResource(5, &read, sizeof read));
-    EXPECT_EQ(read.duree, 60);
+    EXPECT_EQ(int(read.duree), 60); // a packed field: compared as a copy
     EXPECT_EQ(read.colorID, 2);
 }
 

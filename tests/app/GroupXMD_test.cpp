@@ -254,7 +254,7 @@ TEST_F(GroupXMD, AGroupWrittenImportedIntoANewGroupAndWrittenAgainGivesTheSameBy
     EXPECT_EQ(machine.dateAchat, day(kClock - 86400 * 400));
     EXPECT_DOUBLE_EQ(double(machine.montantAchat), 12000.5);
     EXPECT_EQ(machine.type, 2);
-    EXPECT_EQ(machine.duree, 84);
+    EXPECT_EQ(int(machine.duree), 84); // a packed field: compared as a copy
     EXPECT_DOUBLE_EQ(double(machine.pourcentagePro), 80);
     EXPECT_EQ(machine.sortie, 0);
     EXPECT_EQ(machine.colorID, 3);

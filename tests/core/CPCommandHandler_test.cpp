@@ -149,7 +149,8 @@ TEST_F(CPActionHandlerTest, UndoAndRedoThroughCommand11) {
     ASSERT_FALSE(nothing.empty());
     ASSERT_NE(undoName, redoName);
 
-    ActionLog log;
+    // Both logs outlive the handler, which deletes the action it keeps.
+    ActionLog log, next;
     CPActionHandler handler(nullptr);
     UndoState s = StateOf11(handler, mBar, mEdit);
     EXPECT_TRUE(s.known);
@@ -194,7 +195,6 @@ TEST_F(CPActionHandlerTest, UndoAndRedoThroughCommand11) {
     EXPECT_EQ(log.undone, 2);
 
     // A new action replaces the kept one.
-    ActionLog next;
     ASSERT_TRUE(handler.PostToDoAction(new TestAction(next)));
     EXPECT_EQ(log.deleted, 1);
     EXPECT_EQ(StateOf11(handler, mBar, mEdit).text, undoName);

@@ -361,7 +361,7 @@ TEST_F(Tresor, TheCurrencyPopUpConvertsTheAmountsShown) {
     ASSERT_NE(t.GetDeviseMenuControl(), nullptr);
     VUVSetMenuDevise(*t.GetDeviseMenuControl(), *group, usd);
     EXPECT_TRUE(t.DoCommand(kVUVTresorDeviseCommand));
-    EXPECT_EQ(t.GetPrefs().devise, usd);
+    EXPECT_EQ(DeviseCode(t.GetPrefs().devise), usd); // a packed field: compared as a copy
     EXPECT_EQ(HeaderText(t), "Le 15/06/2026 : pointé 1250,00 ; engagé 1250,00 ; prévu 1250,00 (en $)");
     window->GetCocoaWindow()->Display();
     module.reset();

@@ -1257,7 +1257,7 @@ TEST_F(CompteTelCartes, ACardListLoadedAgainReplacesOrJoinsTheOldOne) {
         // No date of the card's lines moved the last import date.
         VUVCompteInternetPrefs prefs;
         module->GetPrefs(prefs);
-        EXPECT_EQ(prefs.importDate, 0u);
+        EXPECT_EQ(uint32_t(prefs.importDate), 0u); // a packed field: compared as a copy
     }
 }
 

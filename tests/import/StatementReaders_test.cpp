@@ -580,7 +580,7 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
         }
         EXPECT_EQ(Slurp(folder.Path("data")), before);
         EXPECT_EQ(module->GetShownCount(), 3u);
-        EXPECT_EQ(Settings(compte).importDate, settings.importDate);
+        EXPECT_EQ(CPDate(Settings(compte).importDate), CPDate(settings.importDate)); // packed fields
         EXPECT_EQ(double(Settings(compte).solde), double(settings.solde));
     }
     // Cut at every line, with NUL and binary bytes, lines of 300 characters and mixed

@@ -2,8 +2,12 @@
 // "bundle" it hands out is no bundle of the program's version, and would crash it).
 #include <cstdint>
 
-extern "C" __attribute__((visibility("default"))) uint32_t CalendarBridgeEntry(uint32_t, const char*, void** bundle) {
+// The entry has the program's signature (a call through another one is undefined).
+class CalendarBridgeBundle;
+
+extern "C" __attribute__((visibility("default"))) uint32_t CalendarBridgeEntry(uint32_t, const char*,
+                                                                              CalendarBridgeBundle** bundle) {
     static char other[64];
-    if (bundle) *bundle = other;
+    if (bundle) *bundle = reinterpret_cast<CalendarBridgeBundle*>(other);
     return 0;
 }
