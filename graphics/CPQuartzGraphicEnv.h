@@ -4,10 +4,9 @@
 #pragma once
 
 #include "graphics/CPGraphicEnv.h"
-
-#include <algorithm>
 #include "platform/gfx/PlatformCGContext.h"
 
+#include <algorithm>
 #include <memory>
 
 class CPPane;
