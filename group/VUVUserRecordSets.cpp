@@ -251,7 +251,7 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     filtersSets->SetSubResources(filters);
     dico = Make<VUVUserDicoSet>(s, idx, kVUVUserDicoIndexId);
     opSelections = Make<VUVUserOpSelectionsSet>(s, CPFourCC("SEL "), true, short(36), idx, kVUVUserSelectionsIndexId);
-    facSelections = Make<CPSortableResourceSet>(s, CPFourCC("FSEL"), idx, kVUVUserSelectionsIndexId, variable);
+    facSelections = Make<CPSortableResourceSet>(s, CPFourCC("FSEL"), idx, kVUVUserFacturesSelIndexId, variable);
     userColumns = Make<VUVUserColumnsSet>(s, CPFourCC("UCOL"));
     listColumns = Make<VUVUserListColumnsSet>(s, CPFourCC("LCOL"));
     facturesColumns = Make<CPSortedResourceSet>(s, CPFourCC("FCOL"), variable);

@@ -35,6 +35,9 @@ enum : short {
     kVUVUserImmobilisationsIndexId = 1020,
     kVUVUserFamiliesIndexId = 1021,
     kVUVUserAffectationsIndexId = 1023,
+    // The invoice selections keep their order apart from the operation selections': in one
+    // record, each set's saving wrote over the other's order (and renamed the record).
+    kVUVUserFacturesSelIndexId = 1024,
 };
 
 class VUVUserPreferences;

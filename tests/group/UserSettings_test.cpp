@@ -1,6 +1,7 @@
 // The group's life cycle and its settings: records loaded and saved, display
 // settings with their broadcasts, colours and the positions of the entry dialogs.
 #include "core/CPException.h"
+#include "core/CPResourceIndex.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteBilanPrefs.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <filesystem>
 
@@ -531,5 +533,30 @@ TEST(UserSettings, SavedColumnsReadBack) {
         const std::string first = store.Bytes(kVUVUserPreferencesType, id);
         ASSERT_TRUE(prefs.SaveArray(id, Pascal("Cat\x8Egories"), back));
         EXPECT_EQ(store.Bytes(kVUVUserPreferencesType, id), first);
+    }
+}
+
+// Every sortable set of the group keeps its order in an index record of its own: two
+// sets on one record write over each other's order at each closing.
+TEST(UserRecordSets, EachSortableSetKeepsItsOrderInARecordOfItsOwn) {
+    MemoryUserPreferences group;
+    VUVUserRecordSets& sets = group.Sets();
+    const std::vector<std::pair<const char*, CPResourceSet*>> sortable = {
+        {"comptes", sets.comptes},       {"devises", sets.devises},
+        {"modes", sets.modes},           {"categories", sets.categories},
+        {"affectations", sets.affectations}, {"postes", sets.postes},
+        {"filtersSets", sets.filtersSets}, {"dico", sets.dico},
+        {"opSelections", sets.opSelections}, {"facSelections", sets.facSelections},
+        {"tvas", sets.tvas},             {"declarationsTVA", sets.declarationsTVA},
+        {"tiers", sets.tiers},           {"affaires", sets.affaires},
+        {"articles", sets.articles},     {"immobilisations", sets.immobilisations},
+        {"catFamilies", sets.catFamilies},
+    };
+    std::map<short, std::string> owners;
+    for (const auto& [name, set] : sortable) {
+        auto* index = dynamic_cast<CPSortableResourceIndex*>(set);
+        ASSERT_NE(index, nullptr) << name;
+        const auto [at, added] = owners.emplace(index->GetSortIndexID(), name);
+        EXPECT_TRUE(added) << name << " and " << at->second << " share record " << index->GetSortIndexID();
     }
 }

@@ -69,6 +69,7 @@ public:
     using VUVUserPreferences::GetTiers;
 
     CPResourceStorage& Store() { return *mStore; }
+    VUVUserRecordSets& Sets() { return *mSets; }
 
 private:
     FSSpec mFile;
