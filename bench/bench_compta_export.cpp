@@ -90,11 +90,12 @@ void BM_WriteColumnsShared(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteColumnsShared)->Unit(benchmark::kMillisecond);
 
-void BM_ReadTabLayout(benchmark::State& state) {
-    // Lines of the 14 fields the tab import reads, written through the user's columns:
-    // date, account, its label, debit, credit, label, journal, two empty, piece, four empty.
+// The entries written through the user's columns, then read back by the given import
+// layout on each pass (with the columns when it reads by them).
+void ReadBack(benchmark::State& state, const std::vector<int16_t>& used, CPImportComptaFormat layout,
+              bool byColumns) {
     static const CPComptaEcritureStructure table;
-    const CPImExStructure columns(&table, std::vector<int16_t>{1, 3, 4, 6, 7, 5, 2, 0, 0, 10, 0, 0, 0, 0}, false);
+    const CPImExStructure columns(&table, used, false);
     CPHandleStream written;
     for (const CPComptaEcriture& e : Entries())
         CPComptaExportEcrituresWriteEcriture(e, 14, written, &columns);
@@ -102,28 +103,23 @@ void BM_ReadTabLayout(benchmark::State& state) {
         written.SetMarker(0, kCPFromStart);
         std::vector<CPComptaEcriture> read;
         CPString message;
-        if (!CPComptaImportEcritures(1, written, nullptr, read, message)) state.SkipWithError("refused");
+        if (!CPComptaImportEcritures(layout, written, byColumns ? &columns : nullptr, read, message))
+            state.SkipWithError("refused");
         benchmark::DoNotOptimize(read.size());
     }
+}
+
+void BM_ReadTabLayout(benchmark::State& state) {
+    // Lines of the 14 fields the tab import reads, written through the user's columns:
+    // date, account, its label, debit, credit, label, journal, two empty, piece, four empty.
+    ReadBack(state, {1, 3, 4, 6, 7, 5, 2, 0, 0, 10, 0, 0, 0, 0}, kCPImportComptaTab, false);
 }
 BENCHMARK(BM_ReadTabLayout)->Unit(benchmark::kMillisecond);
 
 // The user's columns read back: each column's property found once per file (before,
 // once per field of every line, each search reading the properties' names).
 void BM_ReadColumnsLayout(benchmark::State& state) {
-    static const CPComptaEcritureStructure table;
-    const CPImExStructure columns(&table, std::vector<int16_t>{1, 3, 4, 6, 7, 5, 2, 10}, false);
-    CPHandleStream written;
-    for (const CPComptaEcriture& e : Entries())
-        CPComptaExportEcrituresWriteEcriture(e, 14, written, &columns);
-    for (auto _ : state) {
-        written.SetMarker(0, kCPFromStart);
-        std::vector<CPComptaEcriture> read;
-        CPString message;
-        if (!CPComptaImportEcritures(kCPImportComptaColumns, written, &columns, read, message))
-            state.SkipWithError("refused");
-        benchmark::DoNotOptimize(read.size());
-    }
+    ReadBack(state, {1, 3, 4, 6, 7, 5, 2, 10}, kCPImportComptaColumns, true);
 }
 BENCHMARK(BM_ReadColumnsLayout)->Unit(benchmark::kMillisecond);
 

@@ -132,11 +132,8 @@ void CPSimpleDBFile::Close() {
     }
     mOpen = false;
     mOpenFlagDue = false;
-    mIndexActive = false;
     mSavedIndexPending = false;
-    mFileIndex.clear();
-    mRemovedEntries = 0;
-    mInfos.clear();
+    ForgetIndex();
 }
 
 void CPSimpleDBFile::CheckWritable() const {
@@ -884,13 +881,16 @@ void CPSimpleDBFile::SetupIndex() {
         return;
     }
     // Current, the saved index is read at its first use: an opening reads only the header.
+    ForgetIndex();
+    mSavedIndexPending = true;
+}
+
+void CPSimpleDBFile::ForgetIndex() {
     mIndexActive = false;
     mFileIndex.clear();
     mRemovedEntries = 0;
     mInfos.clear();
     mWalkHint = 0;
-    mSavedIndexAt = h.indexRefnum;
-    mSavedIndexPending = true;
 }
 
 bool CPSimpleDBFile::IndexReady() {
@@ -899,7 +899,8 @@ bool CPSimpleDBFile::IndexReady() {
 }
 
 void CPSimpleDBFile::TakeSavedIndex() {
-    const uint32_t at = mSavedIndexAt;
+    // Its place has not changed since the opening: every change takes the index first.
+    const uint32_t at = mHeader->header.indexRefnum;
     try {
         CPSimpleDBDataHeader header;
         CPDataEncoding encoding;
@@ -922,10 +923,8 @@ void CPSimpleDBFile::TakeSavedIndex() {
                     items[i].refnum > blocks)
                     Fail(kCPSimpleDBFileIndexErr);
             }
+            ForgetIndex();
             mFileIndex = std::move(items);
-            mRemovedEntries = 0;
-            mInfos.clear();
-            mWalkHint = 0;
             mIndexActive = true;
             mSavedIndexPending = false;
             return;
@@ -938,11 +937,7 @@ void CPSimpleDBFile::TakeSavedIndex() {
 }
 
 void CPSimpleDBFile::BuildIndex() {
-    mIndexActive = false;
-    mFileIndex.clear();
-    mRemovedEntries = 0;
-    mInfos.clear();
-    mWalkHint = 0;
+    ForgetIndex();
     // The walk reads every descriptor: each is kept with its entry.
     std::vector<std::pair<CPSimpleDBFileIndexItem, CPSimpleDBDataInfo>> found;
     uint32_t at = 0;

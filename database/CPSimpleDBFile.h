@@ -170,6 +170,8 @@ private:
     // changed before it is read.
     bool IndexReady();
     void TakeSavedIndex();
+    // No index in memory (the saved one, if still to be taken, stays so).
+    void ForgetIndex();
     void CloseShareFile();
     void OpenEventFile(const FSSpec& spec);
     // The share lock just taken: what other processes wrote is read again.
@@ -199,9 +201,8 @@ private:
     bool mShared = false;
     uint32_t mCurrentLock = 0;
     bool mIndexActive = false;
-    // The saved index found current at opening and not read yet, at mSavedIndexAt.
+    // The saved index found current at opening and not read yet (at the header's indexRefnum).
     bool mSavedIndexPending = false;
-    uint32_t mSavedIndexAt = 0;
     std::vector<CPSimpleDBFileIndexItem> mFileIndex;
     // Entries of mFileIndex removed but still in place (refnum 0).
     size_t mRemovedEntries = 0;

@@ -56,7 +56,9 @@ if [ "$fuzzing" = 1 ]; then
   tail -1 "$fuzz_log"
   # 15 s per target with 8 cores or more; fewer cores share the same wall time (at least
   # 5 s each: every seed is still read, and the mutation has a few seconds).
-  seconds=${KAMBRIO_FUZZ_SECONDS:-$(( jobs >= 8 ? 15 : (15 * jobs / 8 > 5 ? 15 * jobs / 8 : 5) ))}
+  seconds=$(( 15 * jobs / 8 ))
+  if (( seconds > 15 )); then seconds=15; elif (( seconds < 5 )); then seconds=5; fi
+  seconds=${KAMBRIO_FUZZ_SECONDS:-$seconds}
   # Each target runs on its own copy of its seed corpus; up to one target per core at a time.
   run_target() {
     local target=$1 name corpus work options=()

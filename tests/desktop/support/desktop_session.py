@@ -435,7 +435,8 @@ def run_heard(app, steps, timeout=60):
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(focused, "object:state-changed:focused")
     for source in sources:
-        GLib.source_remove(source) if GLib.MainContext.default().find_source_by_id(source) else None
+        if GLib.MainContext.default().find_source_by_id(source):
+            GLib.source_remove(source)
     return heard
 
 
