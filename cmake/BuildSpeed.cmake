@@ -76,8 +76,57 @@ function(kambrio_targets_in out dir)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# The headers every test program's or bench's sources read first (GoogleTest's or Google
+# Benchmark's, and the standard library's), precompiled once for all the test programs and
+# once for all the benches: they were a quarter of each test batch's time and of each
+# bench's, read again by every one. The precompiled header is made by the library every
+# test program links (every bench), and reused with the programs' own definitions added.
+option(KAMBRIO_PCH "Precompile the test framework's and the standard library's headers" ON)
+set(KAMBRIO_PCH_STD <algorithm> <array> <cstdint> <cstring> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <set> <sstream> <string> <string_view> <unordered_map> <vector>)
+
+function(kambrio_precompile_headers targets)
+  if(NOT KAMBRIO_PCH)
+    return()
+  endif()
+  foreach(kind IN ITEMS tests bench)
+    if(kind STREQUAL "tests")
+      set(owner kambrio_test_main)
+      set(headers <gtest/gtest.h> <gmock/gmock.h> ${KAMBRIO_PCH_STD})
+      set(pattern "^test_")
+    else()
+      set(owner kambrio_bench_support)
+      set(headers <benchmark/benchmark.h> ${KAMBRIO_PCH_STD})
+      set(pattern "^bench_")
+    endif()
+    if(NOT TARGET ${owner})
+      continue()
+    endif()
+    list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+    list(TRANSFORM headers APPEND ">")
+    target_precompile_headers(${owner} PRIVATE ${headers})
+    # The header and every program reading it are compiled alike: with the threads'
+    # support that GTK's flags bring to some of them.
+    target_compile_options(${owner} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-pthread>)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # Without its time stamp the precompiled header is the same every time, and the
+      # compiler cache can keep what is compiled with it.
+      target_compile_options(${owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+    endif()
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(dir ${target} SOURCE_DIR)
+      if(type STREQUAL "EXECUTABLE" AND dir STREQUAL "${CMAKE_SOURCE_DIR}/${kind}" AND target MATCHES ${pattern})
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-pthread>)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 function(kambrio_speed_up_targets)
   kambrio_targets_in(targets ${CMAKE_SOURCE_DIR})
+  kambrio_precompile_headers("${targets}")
   list(TRANSFORM KAMBRIO_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
   set(listing "")
   set(built "")

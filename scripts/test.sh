@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that no include goes up a floor, builds Kambrio in Debug with AddressSanitizer
-# and UndefinedBehaviorSanitizer, runs every test, builds the fuzzers with clang
-# meanwhile, and runs each one briefly at the end.
+# and UndefinedBehaviorSanitizer (with clang, the same build makes the fuzzers), runs
+# every test, and runs each fuzzer briefly at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -9,31 +9,22 @@ bash scripts/deps.sh
 python3 scripts/check_floors
 
 jobs=$(nproc)
-build=${KAMBRIO_BUILD_DIR:-build/ci}
-fuzz=${KAMBRIO_FUZZ_DIR:-build/fuzz}
 fuzzing=0
 if [ "${KAMBRIO_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
   fuzzing=1
 fi
+# Each compiler's build in a folder of its own (a folder's compiler cannot change).
+if [ "$fuzzing" = 1 ]; then build=${KAMBRIO_BUILD_DIR:-build/ci-clang}; else build=${KAMBRIO_BUILD_DIR:-build/ci}; fi
 
-# The fuzzers are built meanwhile, at the lowest priority: they take the processor time
-# the build and the tests leave (a link, a test waiting on the desktop), never theirs.
-fuzz_log=$(mktemp)
-fuzz_build=""
-if [ "$fuzzing" = 1 ]; then
-  # A process group of its own, stopped with the script whatever ends it. Its own session
-  # is also a scheduling group of its own where the kernel groups by session: the group's
-  # weight is lowered too, or its niceness counts only against itself and the fuzzers'
-  # build takes half the processors from the build that is waited for.
-  CC=clang CXX=clang++ setsid nice -n 19 bash -c '
-    if [ -w /proc/self/autogroup ]; then echo 19 >/proc/self/autogroup || true; fi
-    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_FUZZ=ON &&
-    cmake --build "$1" -j "$2"' fuzz-build "$fuzz" "$jobs" >"$fuzz_log" 2>&1 &
-  fuzz_build=$!
-fi
-trap 'if [ -n "$fuzz_build" ]; then kill -- "-$fuzz_build" 2>/dev/null || true; fi; rm -f "$fuzz_log"' EXIT
 # A test program's tests run in a few processes rather than one each (cmake/BuildSpeed.cmake).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_SANITIZE=ON -DKAMBRIO_BENCH=ON -DKAMBRIO_TEST_EACH=OFF -DKAMBRIO_TEST_JOBS="$jobs"
+options=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_BENCH=ON -DKAMBRIO_TEST_EACH=OFF -DKAMBRIO_TEST_JOBS="$jobs")
+if [ "$fuzzing" = 1 ]; then
+  # One build serves the tests and the fuzzers: the product is compiled once, with the
+  # fuzz build's options and the sanitizers, and only the fuzz targets link the fuzzer.
+  CC=clang CXX=clang++ cmake -S . -B "$build" "${options[@]}" -DKAMBRIO_FUZZ=ON -DKAMBRIO_FUZZ_WITH_TESTS=ON
+else
+  cmake -S . -B "$build" "${options[@]}" -DKAMBRIO_SANITIZE=ON
+fi
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -46,14 +37,6 @@ if ! ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600; the
 fi
 
 if [ "$fuzzing" = 1 ]; then
-  if ! wait "$fuzz_build"; then
-    fuzz_build=""
-    cat "$fuzz_log"
-    echo "the fuzzers' build failed"
-    exit 1
-  fi
-  fuzz_build=""
-  tail -1 "$fuzz_log"
   # 15 s per target with 8 cores or more; fewer cores share the same wall time (at least
   # 5 s each: every seed is still read, and the mutation has a few seconds).
   seconds=$(( 15 * jobs / 8 ))
@@ -79,5 +62,5 @@ if [ "$fuzzing" = 1 ]; then
   }
   export -f run_target
   export seconds
-  ls "$fuzz"/fuzz/fuzz_* | xargs -P "$jobs" -I{} bash -c 'run_target {}'
+  ls "$build"/fuzz/fuzz_* | xargs -P "$jobs" -I{} bash -c 'run_target {}'
 fi

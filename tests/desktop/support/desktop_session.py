@@ -474,8 +474,18 @@ def open_menu(desktop, window, pid, *keys, timeout=20):
     waits for the menu's own window; that window."""
     desktop.focus(window)
     known = set(desktop.windows(pid))
-    desktop.xdotool("key", *keys)
-    return desktop.new_window(pid, known, what="the menu opened by " + " ".join(keys), timeout=timeout)
+    deadline = time.monotonic() + timeout
+    # Keys that reach the window just as a dialog's grab ends can go unheard (seen after
+    # the file chooser closes): with no menu a few seconds on, they are pressed again.
+    while True:
+        desktop.xdotool("key", *keys)
+        left = deadline - time.monotonic()
+        opened = poll(lambda: [w for w in desktop.windows(pid) if w not in known], timeout=min(8, max(left, 0)))
+        if opened:
+            return opened[0]
+        if time.monotonic() >= deadline:
+            raise AssertionError("timed out after %d s waiting for the menu opened by %s" % (timeout, " ".join(keys)))
+        desktop.focus(window, timeout=5)
 
 
 def quit_from_strip(desktop, window, program):
