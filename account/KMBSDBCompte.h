@@ -187,6 +187,9 @@ public:
     // source's currency. The copy ends with this account's balance.
     virtual void CopyToCompte(KMBSDBCompte& target, CPProgress* dialog, uint32_t devise, uint32_t historyDate);
     using VUVCompte::CopyToCompte;
+    // The text lines of an operation, beside the private writes of its records.
+    using VUVCompte::WriteOperation;
+    using VUVCompte::WriteSousOperation;
 
     CPSimpleDBFullMemoryFile* GetDatabase() const { return mDatabase.get(); }
     CPSimpleDBResourceStorage* GetStore() const { return mStore.get(); }

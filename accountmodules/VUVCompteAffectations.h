@@ -130,6 +130,8 @@ public:
     void CleanUpMenus() override;
 
     VUVCompteAffectationsTotaux& GetTotaux() { return mTotaux; }
+    // The module's totals, GetTotaux(ExtMontantSet*), beside the table's.
+    using VUVCompteModule::GetTotaux;
     VUVCompteAffectationsTable& GetTable() { return mTable; }
     CPResourceSet& GetAffectations() const { return mAffectations; }
     // 1 to 5 (anything else: 1); the view's lines follow.

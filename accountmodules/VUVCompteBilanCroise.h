@@ -151,8 +151,12 @@ public:
     void InstallMenus() override;
     void CleanUpMenus() override;
 
-    // Years back 0, 1 or 2.
+    // Years back 0, 1 or 2. The module's GetTotaux(ExtMontantSet*) stays hidden: beside
+    // it GetTotaux(0) would be ambiguous.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     VUVCompteBilanCroiseTotaux& GetTotaux(short yearsBack = 0) { return *mTotaux[yearsBack]; }
+#pragma GCC diagnostic pop
     void SetDisplayMode(short mode);
     bool GetDisplayTTC() const { return mPrefs.display_ttc != 0; }
     // The three totals reload with or without VAT.

@@ -65,6 +65,8 @@ public:
     // The curves changed: they are drawn again.
     using CPScrollingView::Refresh;
     void Refresh() override;
+    // The pane moves as any pane (the private MoveTo below moves the pen).
+    using CPScrollingView::MoveTo;
     // Only the cursor changed: the kept image is drawn again under it.
     void RefreshCursor();
     // The grid switched, another currency, other statuses, another period or zoom.

@@ -84,7 +84,7 @@ void VUVTitresUpdateAssistantForm::ModuleClosing() {
 
 VUVTitresUpdateAssistantPanel::VUVTitresUpdateAssistantPanel(VUVTitresUpdateAssistantForm* form,
                                                              VUVCompteTitres& module)
-    : CPAssistantFormPanel(form, 48), mModule(module), mForm(form) {
+    : CPAssistantFormPanel(form, 48), mForm(form) {
     module.GetPrefs(&mPrefs);
     SetTitle(Text(kPanelTitle));
     SetComment(Text(kComment));

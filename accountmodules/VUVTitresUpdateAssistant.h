@@ -55,7 +55,6 @@ public:
     short ChosenAction();
 
 private:
-    VUVCompteTitres& mModule;
     VUVTitresUpdateAssistantForm* mForm;
     VUVCompteTitresPrefs mPrefs;
     // Linked layout: reread, open, read another, unlink; other layout: write, read.

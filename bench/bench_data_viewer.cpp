@@ -105,7 +105,7 @@ void QuickSearch(benchmark::State& state) {
     PlatformHeadlessBackend backend;
     Records records;
     Scene scene(records);
-    const char* searches[] = {"\x03mar", "\x04lyon", "\x02" "12"};
+    const char* searches[] = {"\x03mar", "\x04lyon", ("\x02" "12")};
     int i = 0;
     for (auto _ : state) {
         scene.viewer->SetQuickSearch(reinterpret_cast<const unsigned char*>(searches[i++ % 3]));

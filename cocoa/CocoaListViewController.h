@@ -31,7 +31,7 @@ public:
     void RightMouseDown(const PlatformEvent& e) override;
     bool KeyDown(const PlatformEvent& e) override;
     // Keys with command: the pane first; true when it used the key.
-    bool PerformKeyEquivalent(const PlatformEvent& e);
+    bool PerformKeyEquivalent(const PlatformEvent& e) override;
     void MouseMoved(const PlatformEvent& e) override { HandleMouseMoved(ConvertFromWindow(e.where)); }
     // Cursor and tool tip, from the pane, for a point in the table's coordinates.
     void HandleMouseMoved(PlatformFPoint viewPoint) override;

@@ -44,21 +44,23 @@ public:
 
     // Bookkeeping of the synchronisation with a master database and of the update stream,
     // in the header; each change is written at once (a sharer reads the header again).
-    void InitiateSynchronisation(uint32_t masterNoBase);
-    void GetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID* masterEventID, CPSimpleDBEventID* lastEventID);
-    void SetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID masterEventID, CPSimpleDBEventID lastEventID);
+    void InitiateSynchronisation(uint32_t masterNoBase) override;
+    void GetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID* masterEventID,
+                               CPSimpleDBEventID* lastEventID) override;
+    void SetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID masterEventID,
+                               CPSimpleDBEventID lastEventID) override;
     void GetLastSynchroEvents(CPSimpleDBEventID stopEventID, std::vector<CPSimpleDBSynchroEvent>& events,
-                              CPSimpleDBEventID* newestEventID);
+                              CPSimpleDBEventID* newestEventID) override;
     // The descriptor and new data of the log entry at a position (1603 without a log).
     uint32_t GetEventDataInfos(uint32_t position, CPSimpleDBDataInfo* info) override;
     void GetEventData(uint32_t position, void* data, uint32_t size) override;
-    uint32_t GetBroadcastKey();
-    void GetLastBroadcastInfos(uint32_t* index, CPSimpleDBEventID* eventID);
-    void SetLastBroadcastInfos(uint32_t index, CPSimpleDBEventID eventID);
-    uint32_t GetListeningKey();
-    void SetListeningKey(uint32_t key);
-    void GetLastListeningInfos(uint32_t* index, CPSimpleDBEventID* eventID);
-    void SetLastListeningInfos(uint32_t index, CPSimpleDBEventID eventID);
+    uint32_t GetBroadcastKey() override;
+    void GetLastBroadcastInfos(uint32_t* index, CPSimpleDBEventID* eventID) override;
+    void SetLastBroadcastInfos(uint32_t index, CPSimpleDBEventID eventID) override;
+    uint32_t GetListeningKey() override;
+    void SetListeningKey(uint32_t key) override;
+    void GetLastListeningInfos(uint32_t* index, CPSimpleDBEventID* eventID) override;
+    void SetLastListeningInfos(uint32_t index, CPSimpleDBEventID eventID) override;
     uint32_t GetKnownLogLength() const { return mKnownLogLength; }
     bool IsShared() const { return mShared; }
     virtual void SetAutoID(CPSimpleDBDataID id) { mHeader->header.autoID = id; }

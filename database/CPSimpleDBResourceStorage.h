@@ -55,11 +55,17 @@ public:
     virtual bool ResourceExists(short id);
     virtual bool ResourceExists(const unsigned char* name);
     virtual short GetResourcesCount();
+    // By id, through the set's index and descriptors. The session's AddResource and
+    // GetResource by record stay hidden: they are the layer under these (called
+    // qualified) and would bypass the descriptor the set writes.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     virtual void AddResource(short id, const CPDataEncoding& encoding, const unsigned char* name, const void* data,
                              uint32_t size, short* index);
     virtual void RemoveResource(short id);
     virtual uint32_t GetResourceSize(short id);
     virtual void GetResource(short id, CPDataEncoding& encoding, void* buffer, uint32_t size);
+#pragma GCC diagnostic pop
     virtual unsigned char* GetResourceName(short id, unsigned char* name);
     virtual short GetResourceID(const unsigned char* name);
     virtual short GetNthResource(short n);

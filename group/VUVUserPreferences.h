@@ -288,9 +288,9 @@ public:
     virtual VUVUserComptesSet* GetComptes() = 0;
     virtual VUVUserComptesEventsSet* GetComptesEvents() = 0;
     virtual VUVUserDevisesSet* GetDevises() = 0;
-    virtual CPResourceSet* GetCategories() = 0;
-    virtual CPResourceSet* GetAffectations() = 0;
-    virtual CPResourceSet* GetModes() = 0;
+    CPResourceSet* GetCategories() override = 0;
+    CPResourceSet* GetAffectations() override = 0;
+    CPResourceSet* GetModes() override = 0;
     CPResourceSet* GetPostes() override = 0;
     virtual CPResourceSet* GetPostesExtra() = 0;
     virtual CPResourceSet* GetFilters() = 0;
@@ -307,10 +307,10 @@ public:
     virtual CPResourceSet* GetSmallNotesText() = 0;
     virtual CPResourceSet* GetSmallNotesStyle() = 0;
     virtual CPResourceSet* GetSmallNotesInfos() = 0;
-    virtual CPResourceSet* GetTVAs() = 0;
+    CPResourceSet* GetTVAs() override = 0;
     virtual CPResourceSet* GetDeclarationsTVA() = 0;
-    virtual CPResourceSet* GetTiers() = 0;
-    virtual CPResourceSet* GetAffaires() = 0;
+    CPResourceSet* GetTiers() override = 0;
+    CPResourceSet* GetAffaires() override = 0;
     virtual CPResourceSet* GetArticles() = 0;
     virtual CPResourceSet* GetImmobilisations() = 0;
     CPResourceSet* GetCatFamilies() override = 0;

@@ -29,7 +29,7 @@ bool Title(unsigned char* f, const char* title) {
 }
 
 constexpr const char* kArgentaTitles[] = {"Date valeur",
-                                          "R\x8E" "f\x8Erence de l'op\x8Eration",
+                                          ("R\x8E" "f\x8Erence de l'op\x8Eration"),
                                           "Description",
                                           "Montant de l'op\x8Eration",
                                           "Devise",

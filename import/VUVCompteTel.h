@@ -279,7 +279,13 @@ public:
     // ---- commands
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
+    // The keys its lists hand over (Return, Enter, Backspace). The handler's
+    // HandleKeyDown(key, modifiers), which acts on none, stays hidden: a call with
+    // modifiers fails to build instead of reaching it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     virtual bool HandleKeyDown(unsigned char key);
+#pragma GCC diagnostic pop
     void InstallMenus() override;
     void CleanUpMenus() override;
     // Printing: the downloaded lines under the account's name, the balances strip

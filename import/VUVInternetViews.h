@@ -175,6 +175,8 @@ public:
     VUVInternetHeader& Header() { return *mHeader; }
     // Return reconciles, Backspace deletes the line; the rest moves in the list.
     bool HandleKeyDown(unsigned char character, short modifiers) override;
+    // Scrolling to the selection, beside the protected ShowSelection(rows) that selects.
+    using CPListWithHeaderView::ShowSelection;
     virtual std::vector<uint32_t> LineMenuCommands() = 0;
     std::vector<uint32_t> ContextMenuCommands() { return VUVInternetMenuCommands(mModule, LineMenuCommands()); }
     // Right click, control-click, Shift-F10 or the Menu key: the module's commands.

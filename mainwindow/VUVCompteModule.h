@@ -50,7 +50,7 @@ public:
     virtual void SetTotaux(const ExtMontantSet& totaux);
     virtual void GetTotaux(ExtMontantSet* totaux) const { *totaux = mTotaux; }
     virtual void DoUserPreferences() {}
-    virtual uint32_t GetMainDeviseCode();
+    uint32_t GetMainDeviseCode() override;
 
     // Derived modules keep their own views and call these to keep the count, the
     // totals and the 'CMOD' messages.

@@ -23,7 +23,12 @@ public:
     void BecomeTheTarget() override {}
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
+    // The display's key entry; the preview's (unsigned char) stays hidden, as beside it
+    // HandleKeyDown(13, 0) would be ambiguous.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     bool HandleKeyDown(char character, short modifiers) override;
+#pragma GCC diagnostic pop
 
 protected:
     // Makes the pane the pages are shown in, inside the area, and the pages.

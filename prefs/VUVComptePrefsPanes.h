@@ -221,6 +221,8 @@ public:
     void LoadData() override;
     void SaveData() override;
     void LoadDefault() override;
+    // Showing the pane, beside the private Show that fills the controls.
+    using CPFormView::Show;
 
     enum Pop { kType, kCategorie, kStatus, kMois, kMode, kAffectation, kTvaDep, kTvaRec, kPops };
     enum Box { kSaisieRapide, kDatePassee, kControleDate, kPrintTotaux, kRupture1, kRupture2, kBoxes };

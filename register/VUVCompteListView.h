@@ -43,8 +43,13 @@ public:
     void SelectOneLine32(uint32_t line);
     // The selected lines, from 1, top to bottom.
     std::vector<uint32_t> GetSelectedLines() override;
-    // The register's view of the selection (it registers itself at construction).
+    // The register's view of the selection (it registers itself at construction). The
+    // kit's SelectOneLine(short), counted from 0, stays hidden: a short line would go
+    // there, one line off and without the scroll, and SelectOneLine(1) would be ambiguous.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     void SelectOneLine(uint32_t line) override;
+#pragma GCC diagnostic pop
     void SelectNone() override;
     void CursorChanged() override;
     void BecomeTarget() override;

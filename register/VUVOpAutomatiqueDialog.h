@@ -86,8 +86,6 @@ public:
     CPDialogDateTextItem& Next() { return *mNext; }
 
 private:
-    CPDialog* mDialog;
-    VUVScheduleItemNumbers mNumbers;
     std::unique_ptr<CPDialogDateTextItem> mNext;
     std::unique_ptr<CPDialogMinMaxLongTextItem> mPeriode, mNumberLimit;
     std::unique_ptr<CPDialogPopUpItem> mUnit;
@@ -101,8 +99,7 @@ private:
 short VUVUnitEntry(TimeUnit unit);
 
 template <class R>
-VUVScheduleItems::VUVScheduleItems(CPDialog* dialog, const VUVScheduleItemNumbers& n, const R& r)
-    : mDialog(dialog), mNumbers(n) {
+VUVScheduleItems::VUVScheduleItems(CPDialog* dialog, const VUVScheduleItemNumbers& n, const R& r) {
     mNext = std::make_unique<CPDialogDateTextItem>(dialog, n.next, CPDate(r.next), true, false);
     mNext->SetNotEmpty(true);
     mPeriode = std::make_unique<CPDialogMinMaxLongTextItem>(dialog, n.periode, long(r.periode), 1, 32000, false);

@@ -186,8 +186,8 @@ void CPDialogRectItem::Draw(CPGraphicEnv* env) {
     env->SetForeColor(kCPBlackColor);
 }
 
-CPDialogLineItem::CPDialogLineItem(CPDialog* dialog, short item, bool grey)
-    : CPDialogCustomItem(dialog, item), mGrey(grey) {
+CPDialogLineItem::CPDialogLineItem(CPDialog* dialog, short item, bool /*grey*/)
+    : CPDialogCustomItem(dialog, item) {
     // Three pixels across: wider than high is a horizontal line, else a vertical one.
     Rect r;
     GetRect(&r);

@@ -94,11 +94,9 @@ protected:
 
 class CPDialogLineItem : public CPDialogCustomItem {
 public:
+    // The separator dims with the dialog's activity, so grey changes nothing.
     CPDialogLineItem(CPDialog* dialog, short item, bool grey);
     void Draw(CPGraphicEnv* env) override;
-
-private:
-    bool mGrey;
 };
 
 class CPDialogInvisibleItem : public CPDialogCustomItem {

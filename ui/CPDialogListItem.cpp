@@ -187,7 +187,7 @@ bool CPDialogListItem::HandleMouseDown() {
     const Point p{short(e.source.where.y), short(e.source.where.x)};
     const bool grip = mCellsMove && p.h < PlatformLGetView(mList).left + kGripWidth;
     mMovePending = false;
-    if (grip) PlatformLSetClickLoop(mList, [this, p] { return ClickLoop(); });
+    if (grip) PlatformLSetClickLoop(mList, [this] { return ClickLoop(); });
     SetDefaultAppearance();
     const bool doubleClick = PlatformLClick(mList, p, e.modifiers, e.source.clicks);
     PlatformLSetClickLoop(mList, {});

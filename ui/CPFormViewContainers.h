@@ -15,8 +15,12 @@ public:
     ~CPFormViewList() override;
 
     virtual short GetNbOfRows() { return GetNbOfLines(); }
-    // -128: one row at a time; anything else: several.
+    // -128: one row at a time; anything else: several. The list's own (bool single)
+    // stays hidden: beside it SetSelectionMode(0) or (-128) would be ambiguous.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     virtual void SetSelectionMode(signed char flags);
+#pragma GCC diagnostic pop
     virtual void SelectRow(short line, bool on) { SelectLine(line, on); }
     virtual void SelectOneRow(short line) { SelectOneLine(line); }
     virtual void ClearSelection() { SelectAllLines(false); }

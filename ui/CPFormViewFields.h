@@ -153,8 +153,13 @@ public:
     CPFormViewMinNumField(CPFormView* form, CPFormViewItemsArranger* arranger, double value, double minimum,
                           short decimals, bool thousands, uint32_t id, short left, short top, short width,
                           short height, long resizing);
-    // A minimum above the value becomes the value.
+    // A minimum above the value becomes the value. The control's SetMinValue(long),
+    // which does nothing, stays hidden: a long would go there, and SetMinValue(0) would
+    // be ambiguous.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     virtual void SetMinValue(double minimum);
+#pragma GCC diagnostic pop
     bool IsValid(unsigned char* message) override;
 
 private:

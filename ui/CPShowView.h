@@ -69,6 +69,8 @@ public:
     using CPSimpleScriptRunner::ExecuteScript;
     bool ExecuteCommand(int32_t id, CPSimpleScriptReader& reader, const unsigned char* command, bool hasOptions,
                         bool* atEnd) override;
+    // The command handler's ExecuteCommand(command) beside the script's.
+    using CPWindowOwner::ExecuteCommand;
     bool DoScript(int32_t id, CPSimpleScriptReader& reader, bool hasOptions) override;
     // The application command through the command handler; a page from outside runs
     // only the commands it is allowed (false for the others).

@@ -27,7 +27,7 @@ class CPText;
 class CPResourceSet;
 class CPDataStructure;
 class CPStream;
-struct Facture;
+class Facture;
 class VUVUserPreferences;
 
 // What the station last saw of one record: so that a renaming can give the old name

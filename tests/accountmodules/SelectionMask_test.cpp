@@ -239,7 +239,8 @@ TEST_F(Selections, ReadingBackGivesTheRecordsFields) {
     // Copies never share a list; assigning to itself keeps them.
     VUVSelectionMask copy = back;
     EXPECT_NE(uint32_t(copy.cate), uint32_t(back.cate));
-    copy = copy;
+    const VUVSelectionMask& self = copy; // named apart, as a plain copy = copy reads as a slip
+    copy = self;
     EXPECT_EQ(IdsOf(copy.GetList(copy.cate)), (std::vector<short>{0, salaire}));
 
     // A malformed list converts to false and leaves the record as it was.

@@ -217,7 +217,7 @@ TEST(OtherMailBook, ContactsThroughTheInterface) {
                                        {{kMacEntourageEmailLabelWork, "a@lilas.fr"}}});
     program.Add({{{kMacEntourageContactLastNameProperty, "Dupont"},
                   {kMacEntourageContactCompanyProperty, "Lilas SARL"},
-                  {kMacEntourageContactDescriptionProperty, std::string(300, 'n')}}});
+                  {kMacEntourageContactDescriptionProperty, std::string(300, 'n')}}, {}, {}});
     MacEntourageAddressBook book;
     ASSERT_TRUE(book.IsAvailable());
     EXPECT_EQ(book.GetNbOfEntries(kCPABAll), 2);
@@ -322,7 +322,7 @@ TEST(OtherMailBook, ContactsThroughTheInterface) {
 TEST(OtherMailBook, RefusalsErrorsAndWrongReplies) {
     FakeMailProgram program;
     const int32_t id = program.Add({{{kMacEntourageContactLastNameProperty, "Durand"},
-                                     {kMacEntourageContactFirstNameProperty, "Luc"}}});
+                                     {kMacEntourageContactFirstNameProperty, "Luc"}}, {}, {}});
     program.recordOfProperties = false; // read property by property
     MacEntourageAddressBook book;
     CPAddressBookEntry* made = nullptr;

@@ -128,7 +128,7 @@ TEST(ICalStream, WritesEscapedFoldedUTF8) {
 TEST(ICalCalendar, TwoCalendarsTheSecondCutAreWrittenBackAsRead) {
     const unsigned char title[] = "\x06Groupe";
     const unsigned char property[] = "\x07X-KMBID";
-    for (const std::string bytes : {std::string("BEGIN:VCALENDAR\nEND:VCALENDAR\nBEGIN:VCALENDAR\nBEGIN:VEVENT\nEND:VEVENT"),
+    for (const std::string& bytes : {std::string("BEGIN:VCALENDAR\nEND:VCALENDAR\nBEGIN:VCALENDAR\nBEGIN:VEVENT\nEND:VEVENT"),
                                     std::string("BEGIN:VCALENDAR\nEND:VCALENDAR\nBEGIN:VCALENDAR\nBEGIN:VEVENT\nEND:VEVENT\n"
                                                 "END:VCALENDAR\n")}) {
         SCOPED_TRACE(bytes);

@@ -176,7 +176,7 @@ TEST_F(ChartPie, ClickPicksThePortionUnderThePointer) {
         EXPECT_EQ(e->select(1), 0);
     // The picks rendered where the scene renders: the next drawing is the scene again,
     // as it was before the clicks.
-    const auto result = PlatformCompareImages(Render(view), before, {0, 0, 0});
+    const auto result = PlatformCompareImages(Render(view), before, {0, 0, 0, {}});
     EXPECT_TRUE(result.matches) << result.Describe();
 }
 

@@ -84,7 +84,7 @@ TEST(CPQuartzGraphicEnv, FlippedAndUnflippedTargetsLandOnTheSamePixels) {
     }
     // The frame (10, 10, 20, 30) is stroked on the pixel edges at 11 and 20: with
     // smoothing off it covers rows 10 and 19 and columns 9 and 28.
-    auto r = PlatformCompareImages(flipped, unflipped, {0, 0, 0});
+    auto r = PlatformCompareImages(flipped, unflipped, {0, 0, 0, {}});
     EXPECT_TRUE(r.matches) << r.Describe();
     EXPECT_TRUE(MatchesGolden(unflipped, "quartz-scene"));
 }
@@ -147,7 +147,7 @@ TEST(CPQuartzGraphicEnv, ArcsOnAnUnflippedPageMatchTheScreen) {
             env->SetForeColor(RGBColor{0x2222, 0x4444, 0xCCCC});
             env->PaintArc(c.r, c.start, c.extent);
         }
-        const auto r = PlatformCompareImages(page, screen, {0, 0, 0});
+        const auto r = PlatformCompareImages(page, screen, {0, 0, 0, {}});
         EXPECT_TRUE(r.matches) << r.Describe();
     }
 }
@@ -169,7 +169,7 @@ TEST(CPQuartzGraphicEnv, ExclusiveOrFeedbackLeavesNoTrail) {
     CPImpDrawDragHoriLine(&env, 35, 0, 5, 75);   // and takes it away
     CPImpDrawDragVertLine(&env, 30, 0, 5, 55);
     CPImpDrawDragRect(&env, &box, nullptr);
-    auto r = PlatformCompareImages(image, before, {0, 0, 0});
+    auto r = PlatformCompareImages(image, before, {0, 0, 0, {}});
     EXPECT_TRUE(r.matches) << r.Describe();
     // The drawing mode is back to copy afterwards.
     EXPECT_EQ(env.DrawMode(), 8);
@@ -234,7 +234,7 @@ TEST(CPQuartzGraphicEnv, ResetsAndNothingDrawnForNothing) {
     Rect r{0, 20, 40, 40};
     env.DrawDocument(&*doc, r, 0);
     env.DrawDocument(&*doc, r, 2);
-    EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0}).matches);
+    EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0, {}}).matches);
     env.DrawDocument(&*doc, r, 1);
     EXPECT_EQ(image.Pixel(30, 20), kBlack);
 }
@@ -309,6 +309,6 @@ TEST(CPQuartzGraphicEnv, NamedPictureIsUprightAndUnknownNamesDrawNothing) {
         PStr unknown("pas_une_image.png"), empty("");
         env.DrawPicture(*unknown, other);
         env.DrawPicture(*empty, other);
-        EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0}).matches);
+        EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0, {}}).matches);
     }
 }

@@ -188,9 +188,9 @@ TEST_F(QuickDrawEnv, ExclusiveOrTwiceRestoresAndPopUpTargetIsATriangle) {
     const PlatformImage before = image.Clone();
     Rect r{5, 5, 25, 35};
     CPImpDrawDragRect(&env, nullptr, &r);
-    EXPECT_FALSE(PlatformCompareImages(image, before, {0, 0, 0}).matches);
+    EXPECT_FALSE(PlatformCompareImages(image, before, {0, 0, 0, {}}).matches);
     CPImpDrawDragRect(&env, &r, nullptr);
-    EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0}).matches);
+    EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0, {}}).matches);
     EXPECT_EQ(port.pen.mode, 8);
 }
 
@@ -355,7 +355,7 @@ TEST_F(QuickDrawEnv, IconsInTheirThreeLooksAndPicturesByName) {
     auto context = PlatformCGContext::ForImage(image, true);
     CPQuartzGraphicEnv quartz(context.get(), Rect{0, 0, 72, 200}, true);
     quartz.DrawIcon(9999, 0, 0, 32);
-    EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0}).matches);
+    EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0, {}}).matches);
     // The view's environment plots the same icon on the same pixels.
     PlatformImage view(40, 40);
     view.Fill(kWhite);

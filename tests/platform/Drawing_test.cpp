@@ -119,7 +119,7 @@ TEST(PlatformCGContext, DifferenceDrawnTwiceLeavesNoTrail) {
             EXPECT_EQ(image.Pixel(2, 2), kBlack);  // white inverted
         }
     }
-    EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0}).matches);
+    EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0, {}}).matches);
 }
 
 // A shadow lands offset up and right (y up, in device space whatever the context), and
@@ -217,7 +217,7 @@ TEST(PlatformCGContext, KeptShadowsFollowTheShape) {
         drawInto(kept, d);
         PlatformImage fresh(80, 80);
         drawInto(fresh, d);
-        const auto result = PlatformCompareImages(kept, fresh, {0, 0, 0});
+        const auto result = PlatformCompareImages(kept, fresh, {0, 0, 0, {}});
         EXPECT_TRUE(result.matches) << result.Describe();
     }
 }
@@ -363,7 +363,7 @@ TEST(PlatformImageCompare, ToleratesNoiseButNotAMovedLine) {
     auto actual = PlatformImage::ReadFile(folder.path + "/out/line-actual.png");
     auto diff = PlatformImage::ReadFile(folder.path + "/out/line-diff.png");
     ASSERT_TRUE(actual && diff);
-    EXPECT_TRUE(PlatformCompareImages(*actual, moved, {0, 0, 0}).matches);
+    EXPECT_TRUE(PlatformCompareImages(*actual, moved, {0, 0, 0, {}}).matches);
     EXPECT_EQ(diff->Pixel(22, 10), 0xFFFF0000u);
     EXPECT_FALSE(PlatformCheckGolden(moved, folder.path + "/none.png", folder.path + "/out/none-", {}, message));
     EXPECT_NE(message.find("no golden"), std::string::npos);
@@ -380,7 +380,7 @@ TEST(PlatformImageCompare, ToleratesNoiseButNotAMovedLine) {
     else unsetenv("KAMBRIO_UPDATE_GOLDENS");
     auto kept = PlatformImage::ReadFile(folder.path + "/line.png");
     ASSERT_TRUE(kept);
-    EXPECT_TRUE(PlatformCompareImages(*kept, golden, {0, 0, 0}).matches);
+    EXPECT_TRUE(PlatformCompareImages(*kept, golden, {0, 0, 0, {}}).matches);
     EXPECT_FALSE(std::filesystem::exists(folder.path + "/none.png"));
     EXPECT_TRUE(std::filesystem::exists(folder.path + "/up/same-actual.png"));
 }

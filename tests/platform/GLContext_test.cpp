@@ -120,9 +120,9 @@ TEST(GLContext, LitPieSliceMatchesItsGoldenAndIsStableAcrossRenders) {
         << message;
     // The software rasterizer gives the very same pixels again, in a fresh context too.
     gl->ClearText();
-    EXPECT_TRUE(PlatformCompareImages(RenderPieSlice(*gl), first, {0, 0, 0}).matches);
+    EXPECT_TRUE(PlatformCompareImages(RenderPieSlice(*gl), first, {0, 0, 0, {}}).matches);
     auto again = PlatformGLContext::Create(200, 160);
-    EXPECT_TRUE(PlatformCompareImages(RenderPieSlice(*again), first, {0, 0, 0}).matches);
+    EXPECT_TRUE(PlatformCompareImages(RenderPieSlice(*again), first, {0, 0, 0, {}}).matches);
     // The simple rasterizer, whatever the caller's environment asked for.
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     ASSERT_NE(renderer, nullptr);

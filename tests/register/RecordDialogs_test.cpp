@@ -97,7 +97,6 @@ TEST_F(RecordDialogs, TheColourChooserGivesTheGroupsColourByItsId) {
 TEST_F(RecordDialogs, ACategoryIsCreatedEditedAndReopenedThroughTheGroupsTable) {
     CPResourceSet& categories = *group->GetCategories();
     short id = 0;
-    Categorie fresh;
     unsigned char name[256];
     // The proposed name is selected: typing replaces it; Tab goes to the kind, then
     // to the objective.

@@ -41,10 +41,14 @@ struct ControlledSet : CPSortedResourceSet {
         if (throwOnEdit) throw CPException(-128);
         return CPResourceSet::EditResource(name, data, size);
     }
+    // Adds a resource; the index's Add (an entry alone) stays out of the tests' reach.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     void Add(short id, const std::string& name) {
         const short value = 0;
         AddResource(id, Pascal(name), &value, 2, nullptr);
     }
+#pragma GCC diagnostic pop
 };
 
 struct Broadcast {

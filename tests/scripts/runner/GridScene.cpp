@@ -22,7 +22,7 @@ public:
     short GetNbOfDataHeaders() override { return 12; }
     void GetHeaderName(short p, unsigned char* text, unsigned char* style, RGBColor* colour) override {
         static constexpr const char* kNames[] = {"Janvier", "F\x8Evrier", "Mars",      "Avril",   "Mai",      "Juin",
-                                                 "Juillet", "Ao\x9Et",    "Septembre", "Octobre", "Novembre", "D\x8E" "cembre"};
+                                                 "Juillet", "Ao\x9Et",    "Septembre", "Octobre", "Novembre", ("D\x8E" "cembre")};
         if (p >= 1 && p <= 12) {
             const std::string n = kNames[p - 1];
             text[0] = uint8_t(n.size());

@@ -87,6 +87,8 @@ public:
         return id == "date" ? op.date : id == "libelle" ? op.label : op.amount;
     }
     std::string AccessibleCellText(PlatformTableView&, int column, int row) override { return CellText(column, row); }
+    // The table's own drawing hook beside the delegate's, which this list also is.
+    using PlatformTableView::DrawCell;
     void DrawCell(PlatformTableView&, PlatformCGContext& c, int column, int row, PlatformFRect cell, bool selected) override {
         const std::string& id = TableColumns()[size_t(column)].identifier;
         const std::string& text = CellText(column, row);
