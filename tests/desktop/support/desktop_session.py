@@ -475,8 +475,9 @@ def open_menu(desktop, window, pid, *keys, timeout=20):
     desktop.focus(window)
     known = set(desktop.windows(pid))
     deadline = time.monotonic() + timeout
-    # Keys that reach the window just as a dialog's grab ends can go unheard (seen after
-    # the file chooser closes): with no menu a few seconds on, they are pressed again.
+    # Keys that reach the window just as a dialog's grab ends, or before a window just
+    # closed hands the keyboard back, can go unheard: with no menu a few seconds on, they
+    # are pressed again.
     while True:
         desktop.xdotool("key", *keys)
         left = deadline - time.monotonic()
@@ -491,15 +492,11 @@ def open_menu(desktop, window, pid, *keys, timeout=20):
 def quit_from_strip(desktop, window, program):
     """Kambrio/Quitter from the menu strip (F10, then its last item past the separator);
     the program's exit status."""
-    # F10 is pressed again when no menu came within a few seconds (a window just closed
-    # may hand the keyboard back late), and a run still going after a while has its menus
-    # closed with Escape and is asked again.
-    for attempt in range(4):
-        try:
-            open_menu(desktop, window, program.pid, "F10", timeout=5 + 5 * attempt)
-        except AssertionError:
-            desktop.xdotool("key", "Escape", check=False)
-            continue
+    # open_menu presses F10 again when no menu came (a window just closed may hand the
+    # keyboard back late); a run still going after a while has its menus closed with
+    # Escape and is asked again.
+    for _ in range(3):
+        open_menu(desktop, window, program.pid, "F10")
         desktop.xdotool("key", "--delay", "80", "Down", "Down", "Return")
         try:
             return program.wait(timeout=20)
