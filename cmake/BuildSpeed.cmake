@@ -76,11 +76,12 @@ function(kambrio_targets_in out dir)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# The headers every test program's or bench's sources read first (GoogleTest's or Google
-# Benchmark's, and the standard library's), precompiled once for all the test programs and
-# once for all the benches: they were a quarter of each test batch's time and of each
-# bench's, read again by every one. The precompiled header is made by the library every
-# test program links (every bench), and reused with the programs' own definitions added.
+# The headers every test program's, bench's or fuzz target's sources read first
+# (GoogleTest's or Google Benchmark's, and the standard library's), precompiled once for
+# all the test programs, once for all the benches and once for the fuzz targets: they
+# were a quarter of each test batch's time and of each bench's, read again by every one.
+# The precompiled header is made by the library every test program links (every bench,
+# every fuzz target), and reused with the programs' own definitions added.
 option(KAMBRIO_PCH "Precompile the test framework's and the standard library's headers" ON)
 set(KAMBRIO_PCH_STD <algorithm> <array> <cstdint> <cstring> <filesystem> <fstream> <functional> <map>
     <memory> <optional> <set> <sstream> <string> <string_view> <unordered_map> <vector>)
@@ -89,15 +90,19 @@ function(kambrio_precompile_headers targets)
   if(NOT KAMBRIO_PCH)
     return()
   endif()
-  foreach(kind IN ITEMS tests bench)
+  foreach(kind IN ITEMS tests bench fuzz)
     if(kind STREQUAL "tests")
       set(owner kambrio_test_main)
       set(headers <gtest/gtest.h> <gmock/gmock.h> ${KAMBRIO_PCH_STD})
       set(pattern "^test_")
-    else()
+    elseif(kind STREQUAL "bench")
       set(owner kambrio_bench_support)
       set(headers <benchmark/benchmark.h> ${KAMBRIO_PCH_STD})
       set(pattern "^bench_")
+    else()
+      set(owner kambrio_fuzz_options)
+      set(headers ${KAMBRIO_PCH_STD})
+      set(pattern "^fuzz_")
     endif()
     if(NOT TARGET ${owner})
       continue()
@@ -124,10 +129,42 @@ function(kambrio_precompile_headers targets)
   endforeach()
 endfunction()
 
+# The product's sources that no fuzz target reaches, in a build that serves the tests and
+# the fuzzers (KAMBRIO_FUZZ_WITH_TESTS): the fuzzers need the code they run optimised,
+# and the rest, more than half of the product, compiles in a third of the time without.
+# Every source keeps the fuzzer's coverage. fuzz/reached.txt lists the sources the fuzz
+# targets reach (scripts/fuzz_reached.py makes it); with no list, everything is optimised.
+function(kambrio_unoptimised_sources out)
+  set(reached "")
+  if(KAMBRIO_FUZZ_WITH_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/fuzz/reached.txt)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/reached.txt)
+    file(STRINGS ${CMAKE_SOURCE_DIR}/fuzz/reached.txt reached REGEX "^[^#]")
+    list(TRANSFORM reached PREPEND ${CMAKE_SOURCE_DIR}/)
+  endif()
+  set(${out} "${reached}" PARENT_SCOPE)
+endfunction()
+
+# Batches of the unoptimised sources: they cannot be CMake's unity batches, whose options
+# are the target's, so each is a file of its own that includes its sources, compiled at -O0.
+function(kambrio_unoptimised_batch target group sources)
+  set(file ${CMAKE_BINARY_DIR}/unoptimised/${group}.cxx)
+  set(content "/* Compiled unoptimised: no fuzz target reaches these sources. */\n")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR}/unoptimised ${source})
+    string(APPEND content "#include \"${relative}\"\n")
+  endforeach()
+  file(GENERATE OUTPUT ${file} CONTENT "${content}")
+  target_sources(${target} PRIVATE ${file})
+  set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES GENERATED ON COMPILE_OPTIONS -O0)
+  set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+endfunction()
+
 function(kambrio_speed_up_targets)
   kambrio_targets_in(targets ${CMAKE_SOURCE_DIR})
   kambrio_precompile_headers("${targets}")
   list(TRANSFORM KAMBRIO_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
+  kambrio_unoptimised_sources(reached)
+  set(unoptimised "")
   set(listing "")
   set(built "")
   set(built_tests "")
@@ -157,11 +194,24 @@ function(kambrio_speed_up_targets)
       if(NOT IS_ABSOLUTE ${source})
         set(source ${dir}/${source})
       endif()
+      set(batched_as ${target})
+      string(FIND "${source}" "${CMAKE_SOURCE_DIR}/" in_checkout)
+      string(FIND "${source}" "${CMAKE_BINARY_DIR}/" in_build)
+      if(reached AND kind STREQUAL "product" AND source MATCHES "\\.cpp$" AND in_checkout EQUAL 0
+         AND NOT in_build EQUAL 0 AND NOT source IN_LIST reached)
+        # Batched apart from the target's optimised sources.
+        set(batched_as ${target}_unoptimised)
+        list(APPEND unoptimised ${source})
+      endif()
       if(NOT source IN_LIST alone)
-        string(APPEND listing "${dir}\t${target}\t${source}\t${kind}\n")
+        string(APPEND listing "${dir}\t${batched_as}\t${source}\t${kind}\n")
       endif()
     endforeach()
   endforeach()
+  # An unoptimised source outside every batch is compiled at -O0 on its own.
+  if(unoptimised)
+    set_source_files_properties(${unoptimised} PROPERTIES COMPILE_OPTIONS -O0)
+  endif()
   if(NOT KAMBRIO_UNITY OR NOT Python3_Interpreter_FOUND)
     return()
   endif()
@@ -183,8 +233,22 @@ function(kambrio_speed_up_targets)
       list(GET parts 0 dir)
       list(GET parts 1 source)
       list(GET parts 2 group)
-      set_source_files_properties(${source} DIRECTORY ${dir} PROPERTIES UNITY_GROUP ${group})
+      if(group MATCHES "^(.+)_unoptimised_[0-9]+$")
+        list(APPEND unoptimised_groups ${group})
+        set(unoptimised_target_${group} ${CMAKE_MATCH_1})
+        list(APPEND unoptimised_${group} ${source})
+      else()
+        set_source_files_properties(${source} DIRECTORY ${dir} PROPERTIES UNITY_GROUP ${group})
+      endif()
     endif()
+  endforeach()
+  if(unoptimised_groups)
+    list(REMOVE_DUPLICATES unoptimised_groups)
+  endif()
+  foreach(group IN LISTS unoptimised_groups)
+    # The batch's file carries the option; its sources carry none.
+    set_source_files_properties(${unoptimised_${group}} PROPERTIES COMPILE_OPTIONS "")
+    kambrio_unoptimised_batch(${unoptimised_target_${group}} ${group} "${unoptimised_${group}}")
   endforeach()
   set_target_properties(${built} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   if(built_tests AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

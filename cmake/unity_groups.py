@@ -6,6 +6,9 @@ kind is "product" or "tests") and writes "folder<TAB>source<TAB>batch" for the s
 groups. Two sources that define
 the same name at file level for themselves alone (in an unnamed namespace or static)
 never share a batch: together, one would redefine, or quietly overload, the other's.
+Nor does a source share one with a source whose headers (the project's, followed through
+their includes) declare a name it defines for itself: read first, the header's name
+would make its own ambiguous.
 A source that includes the window system's headers (X11, GDK, GTK, GL, WebKit, ATK) is
 left out: their macros (None, Bool, Status...) and their types (Font, Window, Picture...)
 would meet the names of the other sources. A source already batched for an earlier target of the same folder keeps its batch (a
@@ -234,21 +237,25 @@ def main():
             if headers is not None:
                 test_batches(target, sources, test_batch_size, headers, placed, folder)
             continue
-        batches = []  # [name, names, count]
+        batches = []  # [name, own names, count, names the members' headers declare]
         for source in sources:
             if (folder, source) in placed or not source.endswith((".cpp", ".cc", ".cxx")):
                 continue
             names = own_names(source)
             if names is None:
                 continue
+            # A name of its own must not meet one a neighbour's header declares either:
+            # read before it, the header's would make it ambiguous.
+            declared = headers.declared(headers.read(source)) if headers is not None else set()
             for batch in batches:
-                if batch[2] < batch_size and not (batch[1] & names):
+                if batch[2] < batch_size and not (batch[1] & names or batch[3] & names or declared & batch[1]):
                     break
             else:
-                batch = ["%s_%d" % (target, len(batches) + 1), set(), 0]
+                batch = ["%s_%d" % (target, len(batches) + 1), set(), 0, set()]
                 batches.append(batch)
             batch[1] |= names
             batch[2] += 1
+            batch[3] |= declared
             placed[(folder, source)] = batch[0]
     for (folder, source), batch in placed.items():
         print("%s\t%s\t%s" % (folder, source, batch))

@@ -187,9 +187,8 @@ private:
 
 class CPPrintDocSession {
 public:
-    CPPrintDocSession(CPPrintHandler& handler, CPPrintSession& session, CPPrintDoc& doc,
-                      CPPrintFormat& format)
-        : fHandler(handler), fSession(session), fDoc(doc), fFormat(format) {}
+    CPPrintDocSession(CPPrintHandler& handler, CPPrintSession& session, CPPrintDoc& doc, CPPrintFormat&)
+        : fHandler(handler), fSession(session), fDoc(doc) {}
     virtual ~CPPrintDocSession();
     CPPrintDocSession(const CPPrintDocSession&) = delete;
     CPPrintDocSession& operator=(const CPPrintDocSession&) = delete;
@@ -205,16 +204,14 @@ private:
     CPPrintHandler& fHandler;
     CPPrintSession& fSession;
     CPPrintDoc& fDoc;
-    CPPrintFormat& fFormat;
     bool fStarted = false;
     bool fAborted = false;
 };
 
 class CPPrintPageSession {
 public:
-    CPPrintPageSession(CPPrintHandler& handler, CPPrintSession& session, CPPrintDoc& doc, CPPrintPage& page,
-                       CPPrintFormat& format)
-        : fHandler(handler), fSession(session), fDoc(doc), fPage(page), fFormat(format) {}
+    CPPrintPageSession(CPPrintHandler& handler, CPPrintSession&, CPPrintDoc&, CPPrintPage& page, CPPrintFormat&)
+        : fHandler(handler), fPage(page) {}
     virtual ~CPPrintPageSession();
     CPPrintPageSession(const CPPrintPageSession&) = delete;
     CPPrintPageSession& operator=(const CPPrintPageSession&) = delete;
@@ -225,10 +222,7 @@ public:
 
 private:
     CPPrintHandler& fHandler;
-    CPPrintSession& fSession;
-    CPPrintDoc& fDoc;
     CPPrintPage& fPage;
-    CPPrintFormat& fFormat;
     bool fStarted = false;
 };
 

@@ -28,7 +28,7 @@ void CPSetGraphWindowMaker(CPGraphWindowMaker* maker) { sGraphWindowMaker = make
 
 CPGraphWindowMaker* CPGetGraphWindowMaker() { return sGraphWindowMaker; }
 
-CPGraphLegendHeader::CPGraphLegendHeader(CPGraph& graph) : fGraph(graph) {
+CPGraphLegendHeader::CPGraphLegendHeader(CPGraph&) {
     unsigned char title[16];
     CPString("S\x8Erie").GetString(title);  // "Série" in Mac Roman
     AddColumn(1, true, 100, 0, 1000, title, kLegendColumnStyle);
@@ -175,13 +175,12 @@ void CPGraphLegendListView::DrawLineItem(CPGraphicEnv* env, short line, short, R
 }
 
 CPGraphLegendListDisplayView::CPGraphLegendListDisplayView(CPGraph& graph, CPAbstractGraphView& view,
-                                                           CPGraphLegendHeader& header, CPGraphLegendListView& list,
+                                                           CPGraphLegendHeader&, CPGraphLegendListView& list,
                                                            CPWindow* window, CPPane* parent, uint32_t id, Rect frame,
                                                            long resizing)
     : CPListWithHeaderDisplayView(&list, window, parent, id, frame, resizing),
       fGraph(graph),
       fView(view),
-      fHeader(header),
       fList(list) {}
 
 bool CPGraphLegendListDisplayView::ClickInside(CPGraphicEnv*, Point where, short, short, short) {

@@ -19,7 +19,6 @@ public:
     void SetList(CPGraphLegendListView* list) { fList = list; }
 
 private:
-    CPGraph& fGraph;
     CPGraphLegendListView* fList = nullptr;
 };
 
@@ -72,7 +71,6 @@ public:
 private:
     CPGraph& fGraph;
     CPAbstractGraphView& fView;
-    CPGraphLegendHeader& fHeader;
     CPGraphLegendListView& fList;
 };
 

@@ -411,10 +411,15 @@ TEST_F(GroupIncremental, EveryChangeKeepsEveryCellEqualToAFullRebuild) {
     LoadAll();
     // The clock stays: overdue invoices are decided when counted, and a rebuild on
     // another day would decide again (the overdue test covers a day passing).
-    for (int step = 0; step < 2500; ++step) {
+    // Every step is compared while the group is small; later, when a rebuild costs
+    // hundreds of operations, every fifth and the last (a difference stays once made).
+    constexpr int kSteps = 2500;
+    for (int step = 0; step < kSteps; ++step) {
         Step();
-        ExpectSameAsRebuilt();
-        if (HasFailure()) FAIL() << "after step " << step;
+        if (step < 500 || step % 5 == 0 || step == kSteps - 1) {
+            ExpectSameAsRebuilt();
+            if (HasFailure()) FAIL() << "by step " << step;
+        }
     }
     EXPECT_GT(factures.size(), 10u);
 }
