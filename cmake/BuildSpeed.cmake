@@ -13,7 +13,10 @@
 #   in gtest's and the product's headers).
 # - Line tables only as debug information (-g1): the sanitizers' stacks and a debugger's
 #   backtrace keep their files, lines and inlined frames; variables and types are left
-#   out (KAMBRIO_DEBUG_INFO=full for a session in the debugger).
+#   out (KAMBRIO_DEBUG_INFO=full for a session in the debugger). The test command leaves
+#   them out of the tests' and the benches' own sources too (KAMBRIO_TEST_LINE_TABLES off,
+#   a sixth of a test batch's time): a failed check names its file and line itself, and a
+#   sanitizer's stack keeps the product's lines and the tests' function names.
 # - mold as the linker of Debug builds where it is installed (scripts/deps.sh installs
 #   it): every test program, bench and fuzzer links the whole product, and mold takes a
 #   quarter of the default linker's time for it.
@@ -24,6 +27,7 @@ set(KAMBRIO_UNITY_BATCH 16 CACHE STRING "Sources per batch of the unity build")
 set(KAMBRIO_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per batch of the unity build")
 set(KAMBRIO_DEBUG_INFO "lines" CACHE STRING "Debug information of Debug builds: lines or full")
 set_property(CACHE KAMBRIO_DEBUG_INFO PROPERTY STRINGS lines full)
+option(KAMBRIO_TEST_LINE_TABLES "Debug information in the tests' and the benches' own sources" ON)
 set(KAMBRIO_LINKER "" CACHE STRING "Linker given to -fuse-ld (empty: mold for Debug builds when installed, else the default)")
 
 # Sources compiled on their own, outside the batches: they define macros of common names
@@ -177,6 +181,9 @@ function(kambrio_speed_up_targets)
     # The product's libraries (made in this folder) and the test programs with their
     # support (made in tests/, whatever function made them), whose sources are batched
     # by stricter rules (cmake/unity_groups.py).
+    if(NOT KAMBRIO_TEST_LINE_TABLES AND (dir STREQUAL "${CMAKE_SOURCE_DIR}/tests" OR dir STREQUAL "${CMAKE_SOURCE_DIR}/bench"))
+      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-g0>)
+    endif()
     if(dir STREQUAL CMAKE_SOURCE_DIR)
       set(kind product)
     elseif(dir STREQUAL "${CMAKE_SOURCE_DIR}/tests")

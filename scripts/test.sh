@@ -17,7 +17,9 @@ fi
 if [ "$fuzzing" = 1 ]; then build=${KAMBRIO_BUILD_DIR:-build/ci-clang}; else build=${KAMBRIO_BUILD_DIR:-build/ci}; fi
 
 # A test program's tests run in a few processes rather than one each (cmake/BuildSpeed.cmake).
-options=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_BENCH=ON -DKAMBRIO_TEST_EACH=OFF -DKAMBRIO_TEST_JOBS="$jobs")
+# The tests' own sources are compiled without line tables (cmake/BuildSpeed.cmake).
+options=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_BENCH=ON -DKAMBRIO_TEST_EACH=OFF -DKAMBRIO_TEST_JOBS="$jobs"
+         -DKAMBRIO_TEST_LINE_TABLES=OFF)
 if [ "$fuzzing" = 1 ]; then
   # One build serves the tests and the fuzzers: the product is compiled once, with the
   # fuzz build's options and the sanitizers, and only the fuzz targets link the fuzzer.
