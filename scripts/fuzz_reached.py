@@ -42,12 +42,13 @@ def product_source(path):
     if path.startswith(root):
         path = path[len(root):]
     elif os.path.isabs(path):
-        # Another clone of the checkout: the path from its root.
+        # Another clone of the checkout (a compiler cache's objects name the folder they
+        # were first compiled in): the longest tail that is one of this checkout's files.
         parts = path.split(os.sep)
-        starts = [i for i, part in enumerate(parts) if part in PRODUCT]
-        if not starts:
+        tails = (os.sep.join(parts[i:]) for i in range(1, len(parts)))
+        path = next((tail for tail in tails if (ROOT / tail).is_file()), None)
+        if path is None:
             return None
-        path = os.sep.join(parts[starts[0]:])
     if not path.endswith(".cpp") or path.split(os.sep)[0] not in PRODUCT or path.endswith("_test.cpp"):
         return None
     return path
