@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""A transfer to a closed account, made on the desktop by keyboard alone: in the sample
+group, Compte courant's new-operation form takes a label and 100,00 (an expense), Tab reaches
+"Virement", Space opens the chooser of the target account and Return takes "Livret A",
+which is not open; Return records the operation and the question that the other side
+will be made at the account's next opening is answered Oui. Livret A, then opened from
+the documents pane, offers its pending event, applied with Return. After quitting, a look
+at the group finds the operation in both accounts, the balances moved by 100,00."""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import desktop_session as ds  # noqa: E402
+
+ds.skip_without_display_server()
+
+SAMPLE = os.path.join(ds.BINARY, "program", "Exemples")
+if not os.path.isdir(SAMPLE):
+    sys.exit("the sample group is not built (target kambrio_sample)")
+
+LABEL = "Epargne du mois"
+
+
+def answer_new_window(desktop, program, known, key, what):
+    """The window that came since known (a question, a chooser), given the keyboard and
+    answered with key; waits until it has gone."""
+    window = desktop.new_window(program.pid, known, what=what, timeout=30)
+    desktop.settled_pixels(window, what)
+    desktop.focus(window)
+    desktop.xdotool("key", key)
+    desktop.wait_for(lambda: window not in desktop.windows(program.pid), what=what + " to close")
+
+
+with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
+    group = ds.make_sample(os.path.join(work, "Exemples"))
+    env = desktop.program_env(work)
+    errors = open(os.path.join(work, "stderr"), "w+")
+    program = subprocess.Popen([ds.PROGRAM, group], env=env, cwd=work, stdout=subprocess.PIPE, stderr=errors,
+                               text=True)
+    try:
+        main = ds.window_titled(desktop, program.pid, "Kambrio")
+        register = ds.open_first_account(desktop, program)
+        desktop.focus(register)
+        desktop.xdotool("key", "ctrl+Return")
+        dialog = ds.window_titled(desktop, program.pid, "Nouvelle opération", timeout=30)
+        desktop.focus(dialog)
+        # Label, then the amount four fields on, then seven more to the transfer box.
+        desktop.xdotool("key", "Tab")
+        desktop.xdotool("type", "--delay", "40", LABEL)
+        desktop.xdotool("key", "Tab", "Tab", "Tab", "Tab")
+        desktop.xdotool("type", "--delay", "40", "100,00")
+        desktop.xdotool("key", *(["Tab"] * 7))
+        desktop.settled_pixels(dialog, "the form typed in")
+        known = set(desktop.windows(program.pid))
+        desktop.xdotool("key", "space")
+        answer_new_window(desktop, program, known, "Return", "the chooser of the transfer's account")
+        desktop.focus(dialog)
+        known = set(desktop.windows(program.pid))
+        desktop.xdotool("key", "Return")
+        answer_new_window(desktop, program, known, "Return", "the question on the closed account")
+        # The next blank form, once drawn, is declined.
+        desktop.settled_pixels(ds.window_titled(desktop, program.pid, "Nouvelle opération"), "the next blank form")
+        for _ in range(3):
+            forms = desktop.titled(program.pid, "Nouvelle opération")
+            if not forms:
+                break
+            desktop.focus(forms[0])
+            desktop.xdotool("key", "Escape")
+            if ds.poll(lambda: not desktop.titled(program.pid, "Nouvelle opération"), timeout=10):
+                break
+        desktop.wait_for(lambda: not desktop.titled(program.pid, "Nouvelle opération"), what="the form to close")
+        # Livret A, the next row of the documents pane: its opening offers the event.
+        desktop.focus(main)
+        known = set(desktop.windows(program.pid))
+        desktop.xdotool("key", "Down")
+        answer_new_window(desktop, program, known, "Return", "the events of Livret A's opening")
+        ds.window_titled(desktop, program.pid, "Kambrio - Livret A", timeout=30)
+        status = ds.quit_from_strip(desktop, main, program)
+    finally:
+        ds.stop(program, 0)
+    errors.seek(0)
+    print(errors.read())
+    if status != 0:
+        sys.exit("the program ended with status %d" % status)
+    look = subprocess.run([ds.PROGRAM, "--headless", group], env=dict(env, DISPLAY=""), capture_output=True,
+                          text=True, timeout=120)
+    print(look.stdout)
+    wanted = ["Compte courant : 6 opération(s), solde 1012.75", "Livret A : 3 opération(s), solde 3250.00"]
+    missing = [w for w in wanted if w not in look.stdout]
+    if missing or look.stdout.count(LABEL) != 2:
+        sys.exit("the transfer is not in both accounts: " + "; ".join(missing))
+print("ok")
