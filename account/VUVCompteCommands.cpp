@@ -63,7 +63,7 @@ enum : short {
     kContactTitleIndex = 60,
     kHistoriqueDoneIndex = 64,
     kHistoriqueClearedIndex = 65,
-    kSaveDocumentIndex = 66,
+    kSaveDocumentIndex = 103,
     kContactLineStrings = 375,
     kContactLineIndex = 74,
     kNamesStrings = 431,

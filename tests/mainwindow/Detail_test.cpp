@@ -8,6 +8,7 @@
 
 #include "account/VUVDetailWindows.h"
 #include "mainwindow/VUVUserDataViewer.h"
+#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
@@ -318,6 +319,16 @@ TEST_F(Detail, GroupModulesAskForTheirClosedAccounts) {
     // A module whose accounts are open asks nothing.
     EXPECT_TRUE(group->DoCommand(2011));
     EXPECT_EQ(ui.Of(PlatformRequestKind::YesNo).size(), 1u);
+    // The cash position, with a closed account of its own, asks to open it (not where to
+    // save a document).
+    Tick(*dollars, kModuleTresor, true);
+    dollars->BroadcastIsBeingClosed();
+    ui.yesNoAnswers = {false};
+    EXPECT_TRUE(group->DoCommand(2011));
+    const auto questions = ui.Of(PlatformRequestKind::YesNo);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(PlatformMacRomanToUTF8(questions.back().message.text),
+              "Certains comptes utilisés par la trésorerie ne sont pas ouverts. Les ouvrir ?");
 
     // 1033 converts to the euro: this group counts in euros already. 2160, the journals,
     // is the group's until their display is built: it opens their assistant.
