@@ -240,6 +240,9 @@ public:
 
     void Fill(PlatformMenu& menu) {
         menu.RemoveAllItems();
+        menu.AddItem(std::make_unique<PlatformMenuItem>("Fermer la fenêtre", kPlatformCloseWindowTag, "w",
+                                                        kPlatformCmdKey))
+            ->SetTarget(this);
         menu.AddItem(std::make_unique<PlatformMenuItem>("Réduire", kPlatformMiniaturizeTag, "m", kPlatformCmdKey))
             ->SetTarget(this);
         menu.AddItem(std::make_unique<PlatformMenuItem>("Tout ramener au premier plan", kPlatformArrangeInFrontTag))
@@ -258,6 +261,7 @@ public:
         PlatformWindowServer& server = PlatformWindowServer::Shared();
         PlatformWindow* main = server.MainWindow();
         switch (item.Tag()) {
+            case kPlatformCloseWindowTag: return main && Listed(*main) && main->IsVisible();
             case kPlatformMiniaturizeTag: return main && main->IsMiniaturizable() && !main->IsMiniaturized();
             case kPlatformArrangeInFrontTag: return std::any_of(server.Windows().begin(), server.Windows().end(),
                                                                 [](PlatformWindow* w) { return Listed(*w); });
@@ -272,6 +276,14 @@ public:
     bool MenuAction(PlatformMenuItem& item) override {
         PlatformWindowServer& server = PlatformWindowServer::Shared();
         switch (item.Tag()) {
+            case kPlatformCloseWindowTag: {
+                // As its close box: the window's owner may ask first, refuse, or close it
+                // itself (the window may be gone here); the key is taken either way.
+                PlatformWindow* main = server.MainWindow();
+                if (!main || !Listed(*main)) return false;
+                main->PerformClose();
+                return true;
+            }
             case kPlatformMiniaturizeTag: {
                 PlatformWindow* main = server.MainWindow();
                 return main && main->Miniaturize();

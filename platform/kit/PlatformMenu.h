@@ -133,6 +133,7 @@ enum class PlatformCommandKey { Ctrl, Super };
 
 // Tags of the items the windows menu holds, out of the program's command numbers; a
 // window's item carries the base plus its window's id.
+inline constexpr int32_t kPlatformCloseWindowTag = int32_t(CPFourCC("clos"));
 inline constexpr int32_t kPlatformMiniaturizeTag = int32_t(CPFourCC("mini"));
 inline constexpr int32_t kPlatformArrangeInFrontTag = int32_t(CPFourCC("frnt"));
 inline constexpr int32_t kPlatformWindowItemTagBase = int32_t(CPFourCC('W', 0, 0, 0));

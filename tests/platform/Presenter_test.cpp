@@ -546,16 +546,18 @@ TEST_F(MenuStrip, TheWindowsMenuListsTheWindowsReducesOneAndBringsItBack) {
         return out;
     };
     // Document windows only, front first, the main one checked.
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Réduire", "Tout ramener au premier plan", "-", "Banque ✓",
-                                                  "Kambrio"}));
-    EXPECT_EQ(windows.ItemAt(0)->ShortcutLabel(), "Ctrl+M");
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Fermer la fenêtre", "Réduire", "Tout ramener au premier plan", "-",
+                                                  "Banque ✓", "Kambrio"}));
+    EXPECT_EQ(windows.ItemAt(0)->ShortcutLabel(), "Ctrl+W");
+    EXPECT_EQ(windows.ItemAt(1)->ShortcutLabel(), "Ctrl+M");
 
     // Ctrl+M reduces the main window; it stays listed and its item brings it back.
     PlatformEvent reduce = Key(banque.Id(), U'm', 0x2E, kPlatformCmdKey);
     PlatformEventPump::Shared().Dispatch(reduce);
     EXPECT_TRUE(banque.IsMiniaturized());
     EXPECT_FALSE(banque.IsVisible());
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Réduire", "Tout ramener au premier plan", "-", "Kambrio", "Banque"}));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Fermer la fenêtre (off)", "Réduire", "Tout ramener au premier plan",
+                                                  "-", "Kambrio", "Banque"}));
     ASSERT_TRUE(PlatformMenuBar::Shared().PerformTag(kPlatformWindowItemTagBase + int32_t(banque.Id())));
     EXPECT_FALSE(banque.IsMiniaturized());
     EXPECT_TRUE(banque.IsVisible());
@@ -565,6 +567,14 @@ TEST_F(MenuStrip, TheWindowsMenuListsTheWindowsReducesOneAndBringsItBack) {
     ASSERT_TRUE(PlatformMenuBar::Shared().PerformTag(kPlatformWindowItemTagBase + int32_t(window->Id())));
     ASSERT_TRUE(PlatformMenuBar::Shared().PerformTag(kPlatformArrangeInFrontTag));
     EXPECT_EQ(PlatformWindowServer::Shared().MainWindow(), window.get());
+
+    // Ctrl+W closes the main window, as its close box would.
+    banque.OrderFront();
+    PlatformEvent close = Key(banque.Id(), U'w', 0x0D, kPlatformCmdKey);
+    PlatformEventPump::Shared().Dispatch(close);
+    EXPECT_FALSE(banque.IsVisible());
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Fermer la fenêtre", "Réduire", "Tout ramener au premier plan", "-",
+                                                  "Kambrio ✓"}));
     PlatformMenuBar::Shared().SetWindowsMenu(nullptr);
 }
 

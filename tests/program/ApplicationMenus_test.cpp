@@ -104,8 +104,9 @@ TEST_F(ProgramMenus, TheBarHoldsTheEditDisplayAndWindowMenusFilled) {
                                         "Afficher la vue inférieure (off)", "Masquer la vue inférieure (off)"}));
     ASSERT_NE(Menu("Fenêtre"), nullptr);
     EXPECT_EQ(Items(*Menu("Fenêtre")),
-              (std::vector<std::string>{"Réduire Ctrl+M", "Tout ramener au premier plan", "-", "Kambrio"}));
-    EXPECT_EQ(Menu("Fenêtre")->ItemAt(3)->State(), 1);
+              (std::vector<std::string>{"Fermer la fenêtre Ctrl+W", "Réduire Ctrl+M", "Tout ramener au premier plan", "-",
+                                        "Kambrio"}));
+    EXPECT_EQ(Menu("Fenêtre")->ItemAt(4)->State(), 1);
     EXPECT_EQ(Items(*Menu("Aide")).front(), "Aide de Kambrio Ctrl+?");
 
     // The display menu's items act on the main window.

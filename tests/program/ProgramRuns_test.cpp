@@ -451,6 +451,14 @@ TEST_F(ProgramRuns, TheGroupsVATTableOpensInItsOwnWindow) {
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
+// The group's cash position asks to open its closed accounts, and its window closes
+// with the command key and W. The script's own checks fail the run.
+TEST_F(ProgramRuns, TheGroupsCashPositionAsksForItsAccountsAndClosesByKey) {
+    TempFolder dir, work;
+    const ProgramRun run = RunOnSample("tresorerie.kscript", dir, work);
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
 // Once the sample group is open, the group's menu is in the bar although the accounts
 // list it shows first is an empty area: the fixed assets, the export assistant
 // and the summary are chosen from it.
