@@ -5,6 +5,7 @@
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "database/CPSimpleDBErrors.h"
 #include "graphics/CPGraphicEnv.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
@@ -218,7 +219,7 @@ std::unique_ptr<CPSimpleDBFullMemoryFile> KMBSDBCompte::CheckFile(bool useStream
         // stop the record sets' opening once the file is open for writing.
         for (uint32_t type : entries->plainTypes)
             if (type != kKMBSDBCompteInfosType && type != kKMBSDBOperationType && type != kKMBSDBSousOperationType)
-                throw CPException(kCPSimpleDBNotResourceErr);
+                CPSimpleDBFail(kCPSimpleDBNotResourceErr);
         ScanCompteFile(useStream);
     } catch (...) {
         ForgetChecked();
@@ -494,7 +495,7 @@ void KMBSDBCompte::WriteOperation(int32_t id, Operation& op) {
     mOperationHandler->ModifyRecord(uint32_t(id), &info, Native(), op, &moved);
     // Every field of an operation's stored form has a fixed width but its texts: a
     // longer label may move the record; its id follows.
-    if (moved != uint32_t(id)) throw CPException(kCPSimpleDBRefnumErr);
+    if (moved != uint32_t(id)) CPSimpleDBFail(kCPSimpleDBRefnumErr);
 }
 
 void KMBSDBCompte::WriteSousOperation(int32_t id, SousOperation& sousOp) {
@@ -507,7 +508,7 @@ void KMBSDBCompte::WriteSousOperation(int32_t id, SousOperation& sousOp) {
     mSousOperationHandler->ModifyRecord(uint32_t(id), &info, Native(), sousOp, &moved);
     if (moved != uint32_t(id)) {
         mLines.Move(uint32_t(id), moved);
-        throw CPException(kCPSimpleDBRefnumErr);
+        CPSimpleDBFail(kCPSimpleDBRefnumErr);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "account/KMBSDBCompteHandlers.h"
 
+#include "database/CPSimpleDBErrors.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -114,7 +116,7 @@ struct BytesSource {
     const uint8_t* at;
     size_t left;
     void Read(void* to, size_t count) {
-        if (count > left) throw CPException(kCPSimpleDBRecordSizeErr);
+        if (count > left) CPSimpleDBFail(kCPSimpleDBRecordSizeErr);
         std::memcpy(to, at, count);
         at += count;
         left -= count;
@@ -131,7 +133,7 @@ void ReadFields(Source& source, const Field (&fields)[N], const CPDataEncoding& 
         case Kind::String: {
             unsigned char length = 0;
             source.Read(&length, 1);
-            if (size_t(length) + 1 > field.room) throw CPException(kCPSimpleDBRecordSizeErr);
+            if (size_t(length) + 1 > field.room) CPSimpleDBFail(kCPSimpleDBRecordSizeErr);
             at[0] = length;
             if (length) source.Read(at + 1, length);
             break;

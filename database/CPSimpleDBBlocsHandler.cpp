@@ -2,6 +2,7 @@
 
 #include "core/CPException.h"
 #include "core/CPStream.h"
+#include "database/CPSimpleDBErrors.h"
 #include "database/CPSimpleDBProvider.h"
 
 #include <cstring>
@@ -9,7 +10,6 @@
 
 namespace {
 
-[[noreturn]] void Fail(int16_t code) { throw CPException(code); }
 
 // The largest stream the 32-bit offsets of a stream can address.
 constexpr uint64_t kMaxStream = 0x7FFFFFFF;
@@ -102,7 +102,7 @@ uint32_t CPSimpleDBBlocsHandler::GetAllBlocsSize() {
 
 uint32_t CPSimpleDBBlocsHandler::GetNbOfBlocs() {
     const uint32_t size = GetAllBlocsSize();
-    if (size % kCPSimpleDBBlockSize) Fail(kCPSimpleDBBlockAreaErr);
+    if (size % kCPSimpleDBBlockSize) CPSimpleDBFail(kCPSimpleDBBlockAreaErr);
     return size / kCPSimpleDBBlockSize;
 }
 
@@ -112,7 +112,7 @@ void CPSimpleDBBlocsHandler::SetNbOfBlocs(uint32_t count) {
 }
 
 void CPSimpleDBBlocsHandler::SetAllBlocsSize(uint32_t size) {
-    if (size % kCPSimpleDBBlockSize) Fail(kCPSimpleDBBlockAreaErr);
+    if (size % kCPSimpleDBBlockSize) CPSimpleDBFail(kCPSimpleDBBlockAreaErr);
     mStream->SetLength(int32_t(size + mBaseOffset));
     NoteLength(size / kCPSimpleDBBlockSize);
 }
@@ -146,12 +146,12 @@ bool CPSimpleDBBlocsHandler::GetNextRefnum(const CPSimpleDBDataHeader& header, u
 // ---- reading and writing blocks
 
 void CPSimpleDBBlocsHandler::ReadHeader(uint32_t refnum, CPSimpleDBDataHeader* header, CPDataEncoding* encoding) {
-    if (refnum == 0 || refnum > GetNbOfBlocs()) Fail(kCPSimpleDBRefnumErr);
+    if (refnum == 0 || refnum > GetNbOfBlocs()) CPSimpleDBFail(kCPSimpleDBRefnumErr);
     CPSimpleDBDataHeader found;
     mStream->SetMarker(int32_t(Offset(refnum)), kCPFromStart);
     mStream->ReadData(&found, int32_t(sizeof(found)));
     const CPDataEncoding stored = found.Decode();
-    if (found.marker != kCPSimpleDBDataMarker) Fail(kCPSimpleDBDataMarkerErr);
+    if (found.marker != kCPSimpleDBDataMarker) CPSimpleDBFail(kCPSimpleDBDataMarkerErr);
     *header = found;
     if (encoding) *encoding = stored;
 }
@@ -159,18 +159,18 @@ void CPSimpleDBBlocsHandler::ReadHeader(uint32_t refnum, CPSimpleDBDataHeader* h
 void CPSimpleDBBlocsHandler::ReadBlocs(uint32_t refnum, uint32_t count, CPSimpleDBDataHeader* header,
                                        CPDataEncoding* encoding, void* data, uint32_t size) {
     const uint32_t blocks = GetNbOfBlocs();
-    if (refnum == 0 || refnum > blocks || uint64_t(refnum) + count - 1 > blocks) Fail(kCPSimpleDBRefnumErr);
+    if (refnum == 0 || refnum > blocks || uint64_t(refnum) + count - 1 > blocks) CPSimpleDBFail(kCPSimpleDBRefnumErr);
     if (uint64_t(size) + kCPSimpleDBDataHeaderSize > uint64_t(count) * kCPSimpleDBBlockSize)
-        Fail(kCPSimpleDBBlockCountErr);
+        CPSimpleDBFail(kCPSimpleDBBlockCountErr);
     ReadHeader(refnum, header, encoding);
     if (!data) return;
     mStream->SetMarker(int32_t(Offset(refnum) + kCPSimpleDBDataHeaderSize), kCPFromStart);
     if (size) mStream->ReadData(data, int32_t(size));
-    if (header->size == size && !IsValidCheckSum(data, size, header->checkSum)) Fail(kCPSimpleDBCheckSumErr);
+    if (header->size == size && !IsValidCheckSum(data, size, header->checkSum)) CPSimpleDBFail(kCPSimpleDBCheckSumErr);
 }
 
 void CPSimpleDBBlocsHandler::WriteAt(uint64_t offset, const void* bytes, uint64_t size) {
-    if (offset + size > kMaxStream) Fail(kCPSimpleDBBlockAreaErr);
+    if (offset + size > kMaxStream) CPSimpleDBFail(kCPSimpleDBBlockAreaErr);
     mStream->SetMarker(int32_t(offset), kCPFromStart);
     mStream->WriteData(bytes, int32_t(size));
 }
@@ -178,7 +178,7 @@ void CPSimpleDBBlocsHandler::WriteAt(uint64_t offset, const void* bytes, uint64_
 void CPSimpleDBBlocsHandler::WriteWithRest(uint32_t refnum, uint32_t count, uint32_t room,
                                            CPSimpleDBDataHeader* header, const void* data, uint32_t size) {
     if (uint64_t(size) + kCPSimpleDBDataHeaderSize > uint64_t(count) * kCPSimpleDBBlockSize)
-        Fail(kCPSimpleDBBlockCountErr);
+        CPSimpleDBFail(kCPSimpleDBBlockCountErr);
     header->size = size;
     header->checkSum = GetCheckSum(data, size);
     // The record, its padding and the free run after it go in one write (made in a buffer
@@ -197,7 +197,7 @@ void CPSimpleDBBlocsHandler::WriteWithRest(uint32_t refnum, uint32_t count, uint
 
 void CPSimpleDBBlocsHandler::WriteBlocs(uint32_t refnum, uint32_t count, CPSimpleDBDataHeader* header,
                                         const void* data, uint32_t size) {
-    if (refnum == 0 || uint64_t(refnum) + count - 1 > GetNbOfBlocs()) Fail(kCPSimpleDBRefnumErr);
+    if (refnum == 0 || uint64_t(refnum) + count - 1 > GetNbOfBlocs()) CPSimpleDBFail(kCPSimpleDBRefnumErr);
     WriteWithRest(refnum, count, count, header, data, size);
 }
 
@@ -205,13 +205,13 @@ void CPSimpleDBBlocsHandler::AddBlocs(uint32_t count, CPSimpleDBDataHeader* head
                                       uint32_t* refnum) {
     const uint32_t blocks = GetNbOfBlocs();
     if (uint64_t(size) + kCPSimpleDBDataHeaderSize > uint64_t(count) * kCPSimpleDBBlockSize)
-        Fail(kCPSimpleDBBlockCountErr);
+        CPSimpleDBFail(kCPSimpleDBBlockCountErr);
     WriteWithRest(blocks + 1, count, count, header, data, size);
     *refnum = blocks + 1;
 }
 
 void CPSimpleDBBlocsHandler::WriteFreeBlocs(uint32_t refnum, uint32_t count) {
-    if (refnum == 0 || uint64_t(refnum) + count - 1 > GetNbOfBlocs()) Fail(kCPSimpleDBRefnumErr);
+    if (refnum == 0 || uint64_t(refnum) + count - 1 > GetNbOfBlocs()) CPSimpleDBFail(kCPSimpleDBRefnumErr);
     if (count == 0) return;
     CPSimpleDBDataHeader header = FreeRunHeader(count);
     std::vector<uint8_t> bytes(size_t(count) * kCPSimpleDBBlockSize, 0);
@@ -224,7 +224,7 @@ void CPSimpleDBBlocsHandler::WriteFreeBlocs(uint32_t refnum, uint32_t count) {
 
 uint32_t CPSimpleDBBlocsHandler::GetMaxFreeBlocs(uint32_t refnum) {
     const uint32_t blocks = GetNbOfBlocs();
-    if (refnum == 0 || refnum > blocks) Fail(kCPSimpleDBRefnumErr);
+    if (refnum == 0 || refnum > blocks) CPSimpleDBFail(kCPSimpleDBRefnumErr);
     uint64_t total = 0;
     uint32_t at = refnum;
     for (;;) {
@@ -281,7 +281,7 @@ bool CPSimpleDBBlocsHandler::FindFreeBlocs(uint32_t count, uint32_t* refnum, uin
 
 uint32_t CPSimpleDBBlocsHandler::MakeFreeBlocs(uint32_t refnum) {
     const uint32_t blocks = GetNbOfBlocs();
-    if (refnum == 0 || refnum > blocks) Fail(kCPSimpleDBRefnumErr);
+    if (refnum == 0 || refnum > blocks) CPSimpleDBFail(kCPSimpleDBRefnumErr);
     uint64_t total = 0;
     uint32_t at = refnum;
     CPSimpleDBDataHeader last;
@@ -312,7 +312,7 @@ uint32_t CPSimpleDBBlocsHandler::MakeFreeBlocs(uint32_t refnum) {
 
 void CPSimpleDBBlocsHandler::AddData(CPSimpleDBDataHeader* header, const void* data, uint32_t size, uint32_t* refnum,
                                      uint32_t appendOnly) {
-    if (header->info.dataID == 0) Fail(kCPSimpleDBZeroIDErr);
+    if (header->info.dataID == 0) CPSimpleDBFail(kCPSimpleDBZeroIDErr);
     const uint32_t count = GetDataBlocsNbr(size);
     uint32_t at = 0, room = 0;
     if (!appendOnly && FindFreeBlocs(count, &at, &room)) {
@@ -327,7 +327,7 @@ void CPSimpleDBBlocsHandler::ModifyData(uint32_t refnum, CPSimpleDBDataHeader* h
                                         uint32_t size, uint32_t* newRefnum) {
     const uint32_t count = GetDataBlocsNbr(size);
     const uint32_t room = GetMaxFreeBlocs(refnum);
-    if (header->info.dataID == 0) Fail(kCPSimpleDBZeroIDErr);
+    if (header->info.dataID == 0) CPSimpleDBFail(kCPSimpleDBZeroIDErr);
     if (count <= room) {
         *newRefnum = refnum;
         WriteWithRest(refnum, count, room, header, data, size);
@@ -349,22 +349,22 @@ void CPSimpleDBBlocsHandler::DataAdded(CPSimpleDBDataHeader& header, uint32_t re
     if (refnum > GetNbOfBlocs()) {
         uint32_t at = 0;
         AddBlocs(count, &header, data, size, &at);
-        if (at != refnum) Fail(kCPSimpleDBRefnumErr);
+        if (at != refnum) CPSimpleDBFail(kCPSimpleDBRefnumErr);
         return;
     }
     const uint32_t room = GetMaxFreeBlocs(refnum);
-    if (count > room) Fail(kCPSimpleDBNoRoomErr);
+    if (count > room) CPSimpleDBFail(kCPSimpleDBNoRoomErr);
     WriteWithRest(refnum, count, room, &header, data, size);
 }
 
 void CPSimpleDBBlocsHandler::DataModified(CPSimpleDBDataHeader& header, uint32_t oldRefnum, const void*, uint32_t,
                                           uint32_t newRefnum, const void* newData, uint32_t newSize) {
     const uint32_t blocks = GetNbOfBlocs();
-    if (oldRefnum == 0 || oldRefnum > blocks) Fail(kCPSimpleDBRefnumErr);
+    if (oldRefnum == 0 || oldRefnum > blocks) CPSimpleDBFail(kCPSimpleDBRefnumErr);
     const uint32_t count = GetDataBlocsNbr(newSize);
     if (newRefnum == oldRefnum) {
         const uint32_t room = GetMaxFreeBlocs(newRefnum);
-        if (count > room) Fail(kCPSimpleDBNoRoomErr);
+        if (count > room) CPSimpleDBFail(kCPSimpleDBNoRoomErr);
         WriteWithRest(newRefnum, count, room, &header, newData, newSize);
         return;
     }
@@ -372,11 +372,11 @@ void CPSimpleDBBlocsHandler::DataModified(CPSimpleDBDataHeader& header, uint32_t
         uint32_t at = 0;
         AddBlocs(count, &header, newData, newSize, &at);
         MakeFreeBlocs(oldRefnum);
-        if (at != newRefnum) Fail(kCPSimpleDBRefnumErr);
+        if (at != newRefnum) CPSimpleDBFail(kCPSimpleDBRefnumErr);
         return;
     }
     const uint32_t room = GetMaxFreeBlocs(newRefnum);
-    if (count > room) Fail(kCPSimpleDBNoRoomErr);
+    if (count > room) CPSimpleDBFail(kCPSimpleDBNoRoomErr);
     WriteWithRest(newRefnum, count, room, &header, newData, newSize);
     MakeFreeBlocs(oldRefnum);
 }
@@ -402,7 +402,7 @@ void CPSimpleDBBlocsHandler::GetData(uint32_t refnum, CPSimpleDBDataInfo* info, 
     CPSimpleDBDataHeader header;
     CPDataEncoding found;
     ReadHeader(refnum, &header, &found);
-    if (header.size < size) Fail(kCPSimpleDBTooMuchAskedErr);
+    if (header.size < size) CPSimpleDBFail(kCPSimpleDBTooMuchAskedErr);
     if (data) {
         CPSimpleDBDataHeader again;
         ReadBlocs(refnum, GetDataBlocsNbr(size), &again, nullptr, data, size);
@@ -412,7 +412,7 @@ void CPSimpleDBBlocsHandler::GetData(uint32_t refnum, CPSimpleDBDataInfo* info, 
 }
 
 void CPSimpleDBBlocsHandler::CheckFits(uint32_t refnum, uint32_t size) {
-    if (refnum == 0 || uint64_t(refnum) + BlocksOf(size) - 1 > GetNbOfBlocs()) Fail(kCPSimpleDBRefnumErr);
+    if (refnum == 0 || uint64_t(refnum) + BlocksOf(size) - 1 > GetNbOfBlocs()) CPSimpleDBFail(kCPSimpleDBRefnumErr);
 }
 
 uint32_t CPSimpleDBBlocsHandler::GetDataSize(uint32_t refnum) {

@@ -1,6 +1,7 @@
 #include "database/CPSimpleDBEventFile.h"
 
 #include "core/CPException.h"
+#include "database/CPSimpleDBErrors.h"
 #include "database/CPSimpleDBFile.h"
 #include "platform/Clock.h"
 #include "platform/FilesAt.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-[[noreturn]] void Fail(int16_t code) { throw CPException(code); }
 
 // A modify or delete of a record the rebuilt database lacks: the event is named.
 [[noreturn]] void FailMissing(CPSimpleDBEventID eventID, CPSimpleDBDataID dataID) {
@@ -34,12 +34,12 @@ void CPSimpleDBEventFile::MakeHeader(const CPSimpleDBHeader& header) {
 }
 
 void CPSimpleDBEventFile::ReadHeader(CPSimpleDBLogFileHeader* header) {
-    if (GetLength() < int32_t(sizeof(CPSimpleDBLogFileHeader))) Fail(kCPSimpleDBLogMarkerErr);
+    if (GetLength() < int32_t(sizeof(CPSimpleDBLogFileHeader))) CPSimpleDBFail(kCPSimpleDBLogMarkerErr);
     SetMarker(0, kCPFromStart);
     CPFileStream::ReadData(header, int32_t(sizeof(*header)));
     header->Decode();
-    if (header->marker != kCPSimpleDBLogHeaderMarker) Fail(kCPSimpleDBLogMarkerErr);
-    if (header->version != 1) Fail(kCPSimpleDBLogVersionErr);
+    if (header->marker != kCPSimpleDBLogHeaderMarker) CPSimpleDBFail(kCPSimpleDBLogMarkerErr);
+    if (header->version != 1) CPSimpleDBFail(kCPSimpleDBLogVersionErr);
 }
 
 void CPSimpleDBEventFile::WriteHeader(const CPSimpleDBLogFileHeader& header) {
@@ -89,7 +89,7 @@ void CPSimpleDBEventFile::Append(CPSimpleDBDataAction action, uint32_t noBase, C
     if (newSize) bytes.append(static_cast<const char*>(newData), newSize);
     bytes.append(reinterpret_cast<const char*>(&end), sizeof(end));
     int32_t count = int32_t(bytes.size());
-    if (const int16_t err = PlatformFSWriteAt(GetFileRef(), int32_t(at), &count, bytes.data())) Fail(err);
+    if (const int16_t err = PlatformFSWriteAt(GetFileRef(), int32_t(at), &count, bytes.data())) CPSimpleDBFail(err);
     if (position) *position = at;
 }
 
@@ -122,14 +122,14 @@ CPSimpleDBLogDataEnd CPSimpleDBEventFile::ReadEnd(uint32_t at) {
     SetMarker(int32_t(at), kCPFromStart);
     CPFileStream::ReadData(&end, int32_t(sizeof(end)));
     end.Decode();
-    if (end.marker != kCPSimpleDBLogEndMarker) Fail(kCPSimpleDBLogMarkerErr);
+    if (end.marker != kCPSimpleDBLogEndMarker) CPSimpleDBFail(kCPSimpleDBLogMarkerErr);
     return end;
 }
 
 CPSimpleDBEventFile::Entry CPSimpleDBEventFile::ReadEntry(uint32_t position, bool withData) {
     const uint64_t length = uint64_t(std::max(0, GetLength()));
     if (position < kCPSimpleDBLogStart || position + uint64_t(kCPSimpleDBLogEntryFrame) > length)
-        Fail(kCPSimpleDBLogMarkerErr);
+        CPSimpleDBFail(kCPSimpleDBLogMarkerErr);
     Entry entry;
     entry.position = position;
     SetMarker(int32_t(position), kCPFromStart);
@@ -138,7 +138,7 @@ CPSimpleDBEventFile::Entry CPSimpleDBEventFile::ReadEntry(uint32_t position, boo
     const CPSimpleDBLogDataBegin& b = entry.begin;
     const uint64_t end = uint64_t(position) + kCPSimpleDBLogEntryFrame + uint64_t(b.oldSize) + b.newSize;
     // The entry must lie whole in the log and say so itself.
-    if (b.marker != kCPSimpleDBLogBeginMarker || end > length || b.next != end) Fail(kCPSimpleDBLogMarkerErr);
+    if (b.marker != kCPSimpleDBLogBeginMarker || end > length || b.next != end) CPSimpleDBFail(kCPSimpleDBLogMarkerErr);
     CPFileStream::ReadData(&entry.info, int32_t(sizeof(entry.info)));
     entry.encoding = entry.info.Decode();
     if (withData) {
@@ -148,7 +148,7 @@ CPSimpleDBEventFile::Entry CPSimpleDBEventFile::ReadEntry(uint32_t position, boo
         if (b.newSize) CPFileStream::ReadData(entry.newData.data(), int32_t(b.newSize));
     }
     const CPSimpleDBLogDataEnd close = ReadEnd(uint32_t(end - sizeof(CPSimpleDBLogDataEnd)));
-    if (close.previous != position) Fail(kCPSimpleDBLogMarkerErr);
+    if (close.previous != position) CPSimpleDBFail(kCPSimpleDBLogMarkerErr);
     return entry;
 }
 
@@ -182,7 +182,7 @@ void CPSimpleDBEventFile::CutAfter(CPSimpleDBEventID eventID) {
     while (at) {
         if (ReadEntry(at, false).begin.eventID <= eventID) break;
         const uint32_t previous = ReadEnd(at - uint32_t(sizeof(CPSimpleDBLogDataEnd))).previous;
-        if (previous && previous >= at) Fail(kCPSimpleDBLogMarkerErr);
+        if (previous && previous >= at) CPSimpleDBFail(kCPSimpleDBLogMarkerErr);
         SetLength(int32_t(at));
         at = previous;
     }
@@ -215,7 +215,7 @@ void CPSimpleDBEventFile::GetLastEvents(CPSimpleDBEventID stopEventID, std::vect
         newestFirst.push_back(event);
         // The entry before lies wholly before this one: the walk always moves back.
         const uint32_t previous = ReadEnd(at - uint32_t(sizeof(CPSimpleDBLogDataEnd))).previous;
-        if (previous && previous >= at) Fail(kCPSimpleDBLogMarkerErr);
+        if (previous && previous >= at) CPSimpleDBFail(kCPSimpleDBLogMarkerErr);
         at = previous;
     }
     events.assign(newestFirst.rbegin(), newestFirst.rend());
@@ -229,7 +229,7 @@ uint32_t CPSimpleDBEventFile::GetEventDataInfos(uint32_t position, CPSimpleDBDat
 
 void CPSimpleDBEventFile::GetEventData(uint32_t position, void* data, uint32_t size) {
     const Entry entry = ReadEntry(position, false);
-    if (size != entry.begin.newSize) Fail(kCPSimpleDBLogSizeErr);
+    if (size != entry.begin.newSize) CPSimpleDBFail(kCPSimpleDBLogSizeErr);
     if (!size) return;
     SetMarker(int32_t(position + sizeof(CPSimpleDBLogDataBegin) + sizeof(CPSimpleDBDataInfo) + entry.begin.oldSize),
               kCPFromStart);

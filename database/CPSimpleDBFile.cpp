@@ -1,6 +1,7 @@
 #include "database/CPSimpleDBFile.h"
 
 #include "core/CPException.h"
+#include "database/CPSimpleDBErrors.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/FilesAt.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-[[noreturn]] void Fail(int16_t code) { throw CPException(code); }
 
 // A date for a record's creation: never 0, which marks "no record".
 uint32_t Now() { return std::max<uint32_t>(1, PlatformNow()); }
@@ -137,7 +137,7 @@ void CPSimpleDBFile::Close() {
 }
 
 void CPSimpleDBFile::CheckWritable() const {
-    if (mReadOnly) Fail(kCPSimpleDBReadOnlyErr);
+    if (mReadOnly) CPSimpleDBFail(kCPSimpleDBReadOnlyErr);
 }
 
 // ---- life cycle
@@ -195,19 +195,19 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
         ReadHeader();
         CPSimpleDBHeader& h = mHeader->header;
         mFoundHeader = h;
-        if (h.marker != kCPSimpleDBHeaderMarker) Fail(kCPSimpleDBMarkerErr);
-        if (h.structureVersion > kCPSimpleDBStructureVersion) Fail(kCPSimpleDBStructureVersionErr);
-        if (contentVersion < h.contentVersion) Fail(kCPSimpleDBContentVersionErr);
+        if (h.marker != kCPSimpleDBHeaderMarker) CPSimpleDBFail(kCPSimpleDBMarkerErr);
+        if (h.structureVersion > kCPSimpleDBStructureVersion) CPSimpleDBFail(kCPSimpleDBStructureVersionErr);
+        if (contentVersion < h.contentVersion) CPSimpleDBFail(kCPSimpleDBContentVersionErr);
         const uint32_t length = uint32_t(mStream->GetLength());
         if (h.stream > length || h.stream % kCPSimpleDBBlockSize || (h.stream && h.stream < kCPSimpleDBHeaderAreaSize))
-            Fail(kCPSimpleDBStreamPlaceErr);
+            CPSimpleDBFail(kCPSimpleDBStreamPlaceErr);
         if (h.stream) {
-            if (length - h.stream < 4) Fail(kCPSimpleDBStreamMarkerErr);
+            if (length - h.stream < 4) CPSimpleDBFail(kCPSimpleDBStreamMarkerErr);
             uint32_t marker = 0;
             mStream->SetMarker(int32_t(h.stream), kCPFromStart);
             mStream->ReadData(&marker, 4);
             if (marker != kCPSimpleDBStreamMarker && CPSimpleDBSwap32(marker) != kCPSimpleDBStreamMarker)
-                Fail(kCPSimpleDBStreamMarkerErr);
+                CPSimpleDBFail(kCPSimpleDBStreamMarkerErr);
             mStreamData.resize(length - h.stream - 4);
             if (!mStreamData.empty()) mStream->ReadData(mStreamData.data(), int32_t(mStreamData.size()));
             if (mReadOnly) {
@@ -222,7 +222,7 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
             }
         }
         if ((uint32_t(mStream->GetLength()) - kCPSimpleDBHeaderAreaSize) % kCPSimpleDBBlockSize)
-            Fail(kCPSimpleDBBlockAreaErr);
+            CPSimpleDBFail(kCPSimpleDBBlockAreaErr);
         if (!mReadOnly) {
             // Beside an event log the file-open flag is read back (the log entries ahead of
             // a file left open go): it is on disk before any entry. Otherwise nothing reads
@@ -246,7 +246,7 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
 // ---- header and counters
 
 const CPSimpleDBFileHeader& CPSimpleDBFile::ReadHeader() {
-    if (mStream->GetLength() < int32_t(kCPSimpleDBHeaderAreaSize)) Fail(kCPSimpleDBShortFileErr);
+    if (mStream->GetLength() < int32_t(kCPSimpleDBHeaderAreaSize)) CPSimpleDBFail(kCPSimpleDBShortFileErr);
     mStream->SetMarker(0, kCPFromStart);
     mStream->ReadData(mHeader.get(), int32_t(sizeof(CPSimpleDBFileHeader)));
     mHeader->Decode();
@@ -300,11 +300,11 @@ CPSimpleDBEventID CPSimpleDBFile::GetNextEventID() {
 void CPSimpleDBFile::LogChange(CPSimpleDBDataAction action, uint32_t noBase, const CPSimpleDBDataInfo& info,
                                uint32_t oldRefnum, const void* oldData, uint32_t oldSize, uint32_t newRefnum,
                                const void* newData, uint32_t newSize) {
-    if (mUpdatingSharedData) Fail(kCPSimpleDBLogReplayErr);
+    if (mUpdatingSharedData) CPSimpleDBFail(kCPSimpleDBLogReplayErr);
     if (info.flags & kCPSimpleDBNotLoggedBit) return;
     const CPSimpleDBEventID eventID = GetNextEventID();
     if (!mEventLogRunning) return;
-    if (uint32_t(mEventFile->GetLength()) != mKnownLogLength) Fail(kCPSimpleDBLogGrownErr);
+    if (uint32_t(mEventFile->GetLength()) != mKnownLogLength) CPSimpleDBFail(kCPSimpleDBLogGrownErr);
     switch (action) {
     case kCPSimpleDBAdded:
         mEventFile->AddData(noBase, eventID, info, newRefnum, newData, newSize, nullptr);
@@ -325,7 +325,7 @@ void CPSimpleDBFile::LogChange(CPSimpleDBDataAction action, uint32_t noBase, con
     // change is part of a fast add made as one change, which nothing of reaches the file
     // before its close has synced the log.
     if (!mOneChange) {
-        if (const int16_t err = PlatformFlushFileData(mEventFile->GetFileRef())) Fail(err);
+        if (const int16_t err = PlatformFlushFileData(mEventFile->GetFileRef())) CPSimpleDBFail(err);
     }
 }
 
@@ -335,7 +335,7 @@ CPSimpleDBDataID CPSimpleDBFile::GetNewID() {
     CPSimpleDBDataID id = 0;
     // Once a station's count wraps, the ids still in use are passed over (and 0 is no id).
     for (uint32_t tries = 0;; ++tries) {
-        if (tries >= kStationIDs) Fail(kCPSimpleDBZeroIDErr);
+        if (tries >= kStationIDs) CPSimpleDBFail(kCPSimpleDBZeroIDErr);
         ++h.autoID;
         id = (h.noBase - 1) * kStationIDs + h.autoID % kStationIDs;
         if (id != 0 && !(IndexReady() && FindEntry(id) != mFileIndex.end())) break;
@@ -378,7 +378,7 @@ uint32_t CPSimpleDBFile::LockAccess(uint32_t* key) {
             CPSimpleDBSynchroLockInfos infos(mHeader->header);
             infos.Encode(CPMacIntelEncoding());
             int32_t count = int32_t(sizeof(infos));
-            if (const int16_t err = PlatformFSWriteAt(mShareRef, 0, &count, &infos)) Fail(err);
+            if (const int16_t err = PlatformFSWriteAt(mShareRef, 0, &count, &infos)) CPSimpleDBFail(err);
             mCurrentLock = 1; // held while what the others wrote is read again
             CatchUp();
             mCurrentLock = 0;
@@ -476,7 +476,7 @@ void CPSimpleDBFile::CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID)
     // The log entries of the fast add, written unsynced, are on disk before the header
     // that counts their changes: a data file ahead of its log could not be opened again.
     if (!FastAdd() && mEventLogRunning && !mReadOnly) {
-        if (const int16_t err = PlatformFlushFileData(mEventFile->GetFileRef())) Fail(err);
+        if (const int16_t err = PlatformFlushFileData(mEventFile->GetFileRef())) CPSimpleDBFail(err);
     }
     if (!mOneChange) {
         if (!mReadOnly) WriteHeader(true);
@@ -714,9 +714,9 @@ void CPSimpleDBFile::ModifyData(CPSimpleDBSession& session, uint32_t refnum, CPS
     CPSimpleDBDataHeader stored;
     CPDataEncoding storedEncoding;
     mBlocks.ReadHeader(refnum, &stored, &storedEncoding);
-    if (stored.info.creation == 0 || stored.info.IsFree()) Fail(kCPSimpleDBNoRecordErr);
-    if (stored.info.type != info->type) Fail(kCPSimpleDBOtherTypeErr);
-    if (stored.info.dataID != info->dataID) Fail(kCPSimpleDBOtherIDErr);
+    if (stored.info.creation == 0 || stored.info.IsFree()) CPSimpleDBFail(kCPSimpleDBNoRecordErr);
+    if (stored.info.type != info->type) CPSimpleDBFail(kCPSimpleDBOtherTypeErr);
+    if (stored.info.dataID != info->dataID) CPSimpleDBFail(kCPSimpleDBOtherIDErr);
     // A descriptor made afresh keeps the record's creation date.
     if (header.info.creation == 0) header.info.creation = stored.info.creation;
     header.info.flags &= ~kCPSimpleDBFreeBit;
@@ -742,8 +742,8 @@ void CPSimpleDBFile::DeleteData(CPSimpleDBSession& session, uint32_t refnum, con
     CPSimpleDBDataHeader stored;
     CPDataEncoding encoding;
     mBlocks.ReadHeader(refnum, &stored, &encoding);
-    if (stored.info.IsFree()) Fail(kCPSimpleDBFreeRunErr);
-    if (stored.info.creation == 0) Fail(kCPSimpleDBNoRecordErr);
+    if (stored.info.IsFree()) CPSimpleDBFail(kCPSimpleDBFreeRunErr);
+    if (stored.info.creation == 0) CPSimpleDBFail(kCPSimpleDBNoRecordErr);
     mBlocks.CheckFits(refnum, stored.size);
     std::vector<uint8_t> data(stored.size);
     mBlocks.ReadBlocs(refnum, CPSimpleDBBlocsHandler::GetDataBlocsNbr(stored.size), &stored, nullptr, data.data(),
@@ -907,12 +907,12 @@ void CPSimpleDBFile::TakeSavedIndex() {
         mBlocks.ReadHeader(at, &header, &encoding);
         if (!header.info.IsFree() && header.info.type == kCPSimpleDBFileIndexType &&
             header.info.format == kCPSimpleDBIndexFormat) {
-            if (header.size % sizeof(CPSimpleDBFileIndexItem)) Fail(kCPSimpleDBFileIndexErr);
+            if (header.size % sizeof(CPSimpleDBFileIndexItem)) CPSimpleDBFail(kCPSimpleDBFileIndexErr);
             // A damaged size is refused before room is made for it: the index cannot run
             // past the file.
             const uint32_t blocks = mBlocks.GetNbOfBlocs();
             if (at > blocks || uint64_t(header.size) > uint64_t(blocks - at + 1) * kCPSimpleDBBlockSize)
-                Fail(kCPSimpleDBFileIndexErr);
+                CPSimpleDBFail(kCPSimpleDBFileIndexErr);
             std::vector<CPSimpleDBFileIndexItem> items(header.size / sizeof(CPSimpleDBFileIndexItem));
             // Read whole, its sum checked (1302 for a damaged one).
             mBlocks.GetData(at, nullptr, nullptr, items.data(), header.size);
@@ -921,7 +921,7 @@ void CPSimpleDBFile::TakeSavedIndex() {
                 // Entries out of order or out of the file: the saved index is not this file's.
                 if ((i && items[i - 1].dataID >= items[i].dataID) || items[i].refnum == 0 ||
                     items[i].refnum > blocks)
-                    Fail(kCPSimpleDBFileIndexErr);
+                    CPSimpleDBFail(kCPSimpleDBFileIndexErr);
             }
             ForgetIndex();
             mFileIndex = std::move(items);
@@ -1022,11 +1022,11 @@ void CPSimpleDBFile::StartEventLog() {
     CPSimpleDBHeader& h = mHeader->header;
     try {
         if (h.flags & kCPSimpleDBEventLogFlag) {
-            if (!CPFileStream(spec).Exists()) Fail(kCPSimpleDBLogMissingErr);
+            if (!CPFileStream(spec).Exists()) CPSimpleDBFail(kCPSimpleDBLogMissingErr);
             OpenEventFile(spec);
             CPSimpleDBLogFileHeader log;
             mEventFile->ReadHeader(&log);
-            if (log.baseID != h.baseID || log.noBase != h.noBase) Fail(kCPSimpleDBLogOtherBaseErr);
+            if (log.baseID != h.baseID || log.noBase != h.noBase) CPSimpleDBFail(kCPSimpleDBLogOtherBaseErr);
             // Every change reaches the data file with its count: entries past the count
             // are changes that never reached it, their writer stopped in between (at
             // most one, or those of a fast add made as one change), and go, with a torn
@@ -1038,8 +1038,8 @@ void CPSimpleDBFile::StartEventLog() {
                 mEventFile->SetLength(int32_t(mEventFile->LastEntryPosition()));
                 last = mEventFile->GetLastEventID();
             }
-            if (last > h.eventID) Fail(kCPSimpleDBLogAheadErr);
-            if (last < h.eventID) Fail(kCPSimpleDBLogBehindErr);
+            if (last > h.eventID) CPSimpleDBFail(kCPSimpleDBLogAheadErr);
+            if (last < h.eventID) CPSimpleDBFail(kCPSimpleDBLogBehindErr);
             mEventLogRunning = true;
         } else {
             mEventFile = std::make_unique<CPSimpleDBEventFile>(*this, spec);
@@ -1060,7 +1060,7 @@ void CPSimpleDBFile::StartEventLog() {
                 info.SetEncoding(encoding);
                 mEventFile->AddData(session.GetNoBase(), 0, info, refnum, buffer.data(), size, nullptr);
             }
-            if (const int16_t err = PlatformFlushFile(mEventFile->GetFileRef())) Fail(err);
+            if (const int16_t err = PlatformFlushFile(mEventFile->GetFileRef())) CPSimpleDBFail(err);
             mEventLogRunning = true;
             h.flags |= kCPSimpleDBEventLogFlag;
             WriteHeader(true);
@@ -1105,10 +1105,10 @@ void CPSimpleDBFile::Rebuild(const FSSpec& logSpec, uint32_t, uint32_t, uint32_t
             mOpen = true;
             ReadHeader();
             CPSimpleDBHeader& h = mHeader->header;
-            if (h.marker != kCPSimpleDBHeaderMarker) Fail(kCPSimpleDBMarkerErr);
+            if (h.marker != kCPSimpleDBHeaderMarker) CPSimpleDBFail(kCPSimpleDBMarkerErr);
             mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
-            if (log.baseID != h.baseID || log.noBase != h.noBase) Fail(kCPSimpleDBLogOtherBaseErr);
-            if (mEventFile->GetLastEventID() < h.eventID) Fail(kCPSimpleDBLogBehindErr);
+            if (log.baseID != h.baseID || log.noBase != h.noBase) CPSimpleDBFail(kCPSimpleDBLogOtherBaseErr);
+            if (mEventFile->GetLastEventID() < h.eventID) CPSimpleDBFail(kCPSimpleDBLogBehindErr);
             // The index must follow the records the replay finds and adds.
             BuildIndex();
             mEventFile->RebuildDataBase(*this, h.eventID + 1);
@@ -1148,7 +1148,7 @@ void CPSimpleDBFile::Rebuild(const FSSpec& logSpec, uint32_t, uint32_t, uint32_t
 namespace {
 
 void NeedLog(const CPSimpleDBHeader& h) {
-    if (!(h.flags & kCPSimpleDBEventLogFlag)) Fail(kCPSimpleDBSynchroNoLogErr);
+    if (!(h.flags & kCPSimpleDBEventLogFlag)) CPSimpleDBFail(kCPSimpleDBSynchroNoLogErr);
 }
 
 } // namespace
@@ -1156,7 +1156,7 @@ void NeedLog(const CPSimpleDBHeader& h) {
 void CPSimpleDBFile::InitiateSynchronisation(uint32_t masterNoBase) {
     CPSimpleDBAccessLocker lock(*this);
     CPSimpleDBHeader& h = mHeader->header;
-    if (masterNoBase == h.noBase) Fail(kCPSimpleDBSynchroOwnBaseErr);
+    if (masterNoBase == h.noBase) CPSimpleDBFail(kCPSimpleDBSynchroOwnBaseErr);
     h.synchMasterNoBase = masterNoBase;
     h.synchMasterEventID = h.synchLastEventID = h.eventID;
     WriteHeader(true);
@@ -1165,7 +1165,7 @@ void CPSimpleDBFile::InitiateSynchronisation(uint32_t masterNoBase) {
 void CPSimpleDBFile::GetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID* masterEventID,
                                            CPSimpleDBEventID* lastEventID) {
     const CPSimpleDBHeader& h = mHeader->header;
-    if (masterNoBase != h.synchMasterNoBase) Fail(kCPSimpleDBSynchroOtherMasterErr);
+    if (masterNoBase != h.synchMasterNoBase) CPSimpleDBFail(kCPSimpleDBSynchroOtherMasterErr);
     NeedLog(h);
     if (masterEventID) *masterEventID = h.synchMasterEventID;
     if (lastEventID) *lastEventID = h.synchLastEventID;
@@ -1175,7 +1175,7 @@ void CPSimpleDBFile::SetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEven
                                            CPSimpleDBEventID lastEventID) {
     CPSimpleDBAccessLocker lock(*this);
     CPSimpleDBHeader& h = mHeader->header;
-    if (masterNoBase != h.synchMasterNoBase) Fail(kCPSimpleDBSynchroOtherMasterErr);
+    if (masterNoBase != h.synchMasterNoBase) CPSimpleDBFail(kCPSimpleDBSynchroOtherMasterErr);
     NeedLog(h);
     h.synchMasterEventID = masterEventID;
     h.synchLastEventID = lastEventID;
@@ -1184,17 +1184,17 @@ void CPSimpleDBFile::SetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEven
 
 void CPSimpleDBFile::GetLastSynchroEvents(CPSimpleDBEventID stopEventID, std::vector<CPSimpleDBSynchroEvent>& events,
                                           CPSimpleDBEventID* newestEventID) {
-    if (!mEventFile) Fail(kCPSimpleDBSynchroNoLogErr);
+    if (!mEventFile) CPSimpleDBFail(kCPSimpleDBSynchroNoLogErr);
     mEventFile->GetLastEvents(stopEventID, events, newestEventID);
 }
 
 uint32_t CPSimpleDBFile::GetEventDataInfos(uint32_t position, CPSimpleDBDataInfo* info) {
-    if (!mEventFile) Fail(kCPSimpleDBSynchroNoLogErr);
+    if (!mEventFile) CPSimpleDBFail(kCPSimpleDBSynchroNoLogErr);
     return mEventFile->GetEventDataInfos(position, info);
 }
 
 void CPSimpleDBFile::GetEventData(uint32_t position, void* data, uint32_t size) {
-    if (!mEventFile) Fail(kCPSimpleDBSynchroNoLogErr);
+    if (!mEventFile) CPSimpleDBFail(kCPSimpleDBSynchroNoLogErr);
     mEventFile->GetEventData(position, data, size);
 }
 
@@ -1212,7 +1212,7 @@ uint32_t CPSimpleDBFile::GetBroadcastKey() {
 void CPSimpleDBFile::GetLastBroadcastInfos(uint32_t* index, CPSimpleDBEventID* eventID) {
     const CPSimpleDBHeader& h = mHeader->header;
     NeedLog(h);
-    if (h.broadcastKey == 0) Fail(kCPSimpleDBNoBroadcastKeyErr);
+    if (h.broadcastKey == 0) CPSimpleDBFail(kCPSimpleDBNoBroadcastKeyErr);
     if (index) *index = h.broadcastLastIndex;
     if (eventID) *eventID = h.broadcastLastEventID;
 }
@@ -1221,27 +1221,27 @@ void CPSimpleDBFile::SetLastBroadcastInfos(uint32_t index, CPSimpleDBEventID eve
     CPSimpleDBAccessLocker lock(*this);
     CPSimpleDBHeader& h = mHeader->header;
     NeedLog(h);
-    if (h.broadcastKey == 0) Fail(kCPSimpleDBNoBroadcastKeyErr);
+    if (h.broadcastKey == 0) CPSimpleDBFail(kCPSimpleDBNoBroadcastKeyErr);
     h.broadcastLastIndex = index;
     h.broadcastLastEventID = eventID;
     WriteHeader(true);
 }
 
 uint32_t CPSimpleDBFile::GetListeningKey() {
-    if (mHeader->header.listeningKey == 0) Fail(kCPSimpleDBNoListeningKeyErr);
+    if (mHeader->header.listeningKey == 0) CPSimpleDBFail(kCPSimpleDBNoListeningKeyErr);
     return mHeader->header.listeningKey;
 }
 
 void CPSimpleDBFile::SetListeningKey(uint32_t key) {
     CPSimpleDBAccessLocker lock(*this);
-    if (mHeader->header.listeningKey != 0) Fail(kCPSimpleDBListeningKeySetErr);
+    if (mHeader->header.listeningKey != 0) CPSimpleDBFail(kCPSimpleDBListeningKeySetErr);
     mHeader->header.listeningKey = key;
     WriteHeader(true);
 }
 
 void CPSimpleDBFile::GetLastListeningInfos(uint32_t* index, CPSimpleDBEventID* eventID) {
     const CPSimpleDBHeader& h = mHeader->header;
-    if (h.listeningKey == 0) Fail(kCPSimpleDBNoListeningKeyErr);
+    if (h.listeningKey == 0) CPSimpleDBFail(kCPSimpleDBNoListeningKeyErr);
     if (index) *index = h.listeningLastIndex;
     if (eventID) *eventID = h.listeningLastEventID;
 }
@@ -1249,7 +1249,7 @@ void CPSimpleDBFile::GetLastListeningInfos(uint32_t* index, CPSimpleDBEventID* e
 void CPSimpleDBFile::SetLastListeningInfos(uint32_t index, CPSimpleDBEventID eventID) {
     CPSimpleDBAccessLocker lock(*this);
     CPSimpleDBHeader& h = mHeader->header;
-    if (h.listeningKey == 0) Fail(kCPSimpleDBNoListeningKeyErr);
+    if (h.listeningKey == 0) CPSimpleDBFail(kCPSimpleDBNoListeningKeyErr);
     h.listeningLastIndex = index;
     h.listeningLastEventID = eventID;
     WriteHeader(true);

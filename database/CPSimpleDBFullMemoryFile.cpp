@@ -2,6 +2,7 @@
 
 #include "core/CPException.h"
 #include "core/CPHandle.h"
+#include "database/CPSimpleDBErrors.h"
 
 #include <cstring>
 #include <vector>
@@ -147,27 +148,27 @@ uint32_t CPSimpleDBFullMemoryFile::LockAccess(uint32_t* key) {
 // ---- reading, from memory
 
 const uint8_t* CPSimpleDBMemoryRecord::Bytes() const {
-    if (!mData) throw CPException(kCPSimpleDBRefnumErr);
+    if (!mData) CPSimpleDBFail(kCPSimpleDBRefnumErr);
     return mData;
 }
 
 const uint8_t* CPSimpleDBMemoryRecord::CheckedBytes() const {
     const uint8_t* bytes = Bytes();
     if (!CPSimpleDBBlocsHandler::IsValidCheckSum(bytes, header.size, header.checkSum))
-        throw CPException(kCPSimpleDBCheckSumErr);
+        CPSimpleDBFail(kCPSimpleDBCheckSumErr);
     return bytes;
 }
 
 void CPSimpleDBFullMemoryFile::MemoryHeader(uint32_t at, CPSimpleDBMemoryRecord* record) {
     // The block count as the handler's reads check it (an area cut inside a block: 1200).
     const uint32_t blocks = mMemoryBlocks.GetNbOfBlocs();
-    if (at == 0 || at > blocks) throw CPException(kCPSimpleDBRefnumErr);
+    if (at == 0 || at > blocks) CPSimpleDBFail(kCPSimpleDBRefnumErr);
     const uint8_t* place = static_cast<const uint8_t*>(static_cast<const void*>(*static_cast<Handle>(mMemory))) +
                            uint64_t(at - 1) * kCPSimpleDBBlockSize;
     CPSimpleDBDataHeader header;
     std::memcpy(static_cast<void*>(&header), place, sizeof header);
     record->encoding = header.Decode();
-    if (header.marker != kCPSimpleDBDataMarker) throw CPException(kCPSimpleDBDataMarkerErr);
+    if (header.marker != kCPSimpleDBDataMarker) CPSimpleDBFail(kCPSimpleDBDataMarkerErr);
     record->refnum = at;
     record->header = header;
     const uint64_t last = uint64_t(at) + CPSimpleDBBlocsHandler::GetDataBlocsNbr(header.size) - 1;

@@ -3,13 +3,13 @@
 #include "core/CPCharset.h"
 #include "core/CPException.h"
 #include "core/CPStream.h"
+#include "database/CPSimpleDBErrors.h"
 #include "platform/Collation.h"
 
 #include <algorithm>
 
 namespace {
 
-[[noreturn]] void Fail(int16_t code) { throw CPException(code); }
 
 uint32_t KeptSize(uint32_t keyType, uint32_t asked) {
     if (keyType == kCPSimpleDBLongKey) return 4;
@@ -308,7 +308,7 @@ void CPSimpleDBIndex::Load(uint32_t refnum) {
     GetIndexInfos(refnum, &stored, &size, &info);
     if (info.format != kCPSimpleDBIndexFormat || stored.keySize != mIndexInfo.keySize ||
         stored.keyType != mIndexInfo.keyType || size % stored.GetItemSize())
-        Fail(kCPSimpleDBBadIndexErr);
+        CPSimpleDBFail(kCPSimpleDBBadIndexErr);
     std::vector<uint8_t> bytes(size);
     CPDataEncoding encoding;
     GetIndex(refnum, &info, nullptr, &encoding, bytes.data(), size);
@@ -318,7 +318,7 @@ void CPSimpleDBIndex::Load(uint32_t refnum) {
         std::memcpy(&items[i].dataID, bytes.data() + i * itemSize, 4);
         std::memcpy(items[i].key.Bytes(), bytes.data() + i * itemSize + 4, mIndexInfo.keySize);
         if (encoding.integerEncoding != CPMacIntelEncoding().integerEncoding) SwapItem(items[i], false);
-        if (items[i].dataID == 0) Fail(kCPSimpleDBBadIndexErr);
+        if (items[i].dataID == 0) CPSimpleDBFail(kCPSimpleDBBadIndexErr);
     }
     mItems = std::move(items);
     // Items out of order would send every search astray: such an index is refused.
@@ -327,7 +327,7 @@ void CPSimpleDBIndex::Load(uint32_t refnum) {
             const int32_t byKey = CompareKeyValues(mItems[i - 1].key, mItems[i].key);
             if (byKey > 0 || (byKey == 0 && mItems[i - 1].dataID >= mItems[i].dataID)) {
                 mItems.clear();
-                Fail(kCPSimpleDBBadIndexErr);
+                CPSimpleDBFail(kCPSimpleDBBadIndexErr);
             }
         }
     }

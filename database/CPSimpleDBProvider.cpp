@@ -2,6 +2,7 @@
 
 #include "core/CPException.h"
 #include "core/CPStream.h"
+#include "database/CPSimpleDBErrors.h"
 #include "platform/Clock.h"
 #include "platform/TextUtils.h"
 
@@ -125,7 +126,7 @@ void CPSimpleDBDataProvider::DataMoved(const CPSimpleDBDataInfo& info, uint32_t 
 int32_t CPSimpleDBDataProvider::NewFastScan(CPSimpleDBSession&, uint32_t) { return ++mFastScanCount; }
 
 void CPSimpleDBDataProvider::CloseFastScan(CPSimpleDBSession&, int32_t scan) {
-    if (scan != mFastScanCount) throw CPException(kCPSimpleDBFastScanErr);
+    if (scan != mFastScanCount) CPSimpleDBFail(kCPSimpleDBFastScanErr);
     --mFastScanCount;
 }
 
@@ -142,7 +143,7 @@ bool CPSimpleDBDataProvider::GetNextData(CPSimpleDBSession& session, int32_t, ui
 int32_t CPSimpleDBDataProvider::NewFastAdd(CPSimpleDBSession&, uint32_t) { return ++mFastAddCount; }
 
 void CPSimpleDBDataProvider::CloseFastAdd(CPSimpleDBSession&, int32_t fastAddID) {
-    if (fastAddID != mFastAddCount) throw CPException(kCPSimpleDBFastAddErr);
+    if (fastAddID != mFastAddCount) CPSimpleDBFail(kCPSimpleDBFastAddErr);
     --mFastAddCount;
 }
 
@@ -195,11 +196,11 @@ void CPSimpleDBDataProvider::DeleteResource(CPSimpleDBSession& session, uint32_t
 
 CPSimpleDBDataResInfo CPSimpleDBReadResInfo(const CPSimpleDBDataInfo& info, const CPDataEncoding& encoding,
                                             const void* data, uint32_t stored) {
-    if (!(info.flags & kCPSimpleDBResourceBit)) throw CPException(kCPSimpleDBNotResourceErr);
+    if (!(info.flags & kCPSimpleDBResourceBit)) CPSimpleDBFail(kCPSimpleDBNotResourceErr);
     CPSimpleDBDataResInfo found;
     std::memcpy(static_cast<void*>(&found), data, std::min<uint32_t>(stored, sizeof(found)));
     // A damaged record may claim a name longer than its bytes.
-    if (stored < 9 || found.GetSize() > stored) throw CPException(kCPSimpleDBNotResourceErr);
+    if (stored < 9 || found.GetSize() > stored) CPSimpleDBFail(kCPSimpleDBNotResourceErr);
     found.Decode(encoding);
     return found;
 }
@@ -227,9 +228,9 @@ void CPSimpleDBDataProvider::GetResource(CPSimpleDBSession& session, uint32_t re
     CPSimpleDBDataInfo foundInfo;
     CPDataEncoding foundEncoding;
     GetData(session, refnum, &foundInfo, &foundEncoding, buffer.data(), stored);
-    if (!(foundInfo.flags & kCPSimpleDBResourceBit)) throw CPException(kCPSimpleDBNotResourceErr);
+    if (!(foundInfo.flags & kCPSimpleDBResourceBit)) CPSimpleDBFail(kCPSimpleDBNotResourceErr);
     CPSimpleDBDataResInfo found;
-    if (stored < 9 || uint32_t(buffer[8]) + 9 > stored) throw CPException(kCPSimpleDBNotResourceErr);
+    if (stored < 9 || uint32_t(buffer[8]) + 9 > stored) CPSimpleDBFail(kCPSimpleDBNotResourceErr);
     std::memcpy(&found, buffer.data(), uint32_t(buffer[8]) + 9);
     found.Decode(foundEncoding);
     const uint32_t head = found.GetSize();
@@ -303,7 +304,7 @@ int16_t CPSimpleDBDataProvider::GetNewResourceID(CPSimpleDBSession& session, CPS
         // Signed steps: 32767 is followed by -32768, and -1 by 0 (skipped).
         candidate = int16_t(uint16_t((int32_t(candidate) + 1) % 65535));
     }
-    throw CPException(kCPSimpleDBNoResourceIDErr);
+    CPSimpleDBFail(kCPSimpleDBNoResourceIDErr);
 }
 
 // ---- provider: saved index records
@@ -350,7 +351,7 @@ void CPSimpleDBDataProvider::GetIndexInfos(CPSimpleDBSession& session, uint32_t 
     CPSimpleDBDataInfo foundInfo;
     CPDataEncoding encoding;
     GetData(session, refnum, &foundInfo, &encoding, &found, std::min<uint32_t>(stored, sizeof(found)));
-    if (foundInfo.type != kCPSimpleDBIndexType || stored < sizeof(found)) throw CPException(kCPSimpleDBNotIndexErr);
+    if (foundInfo.type != kCPSimpleDBIndexType || stored < sizeof(found)) CPSimpleDBFail(kCPSimpleDBNotIndexErr);
     if (size) *size = stored - uint32_t(sizeof(found));
     found.Decode(encoding);
     if (indexInfo) *indexInfo = found;
@@ -366,9 +367,9 @@ void CPSimpleDBDataProvider::GetIndex(CPSimpleDBSession& session, uint32_t refnu
     CPDataEncoding foundEncoding;
     GetData(session, refnum, &foundInfo, &foundEncoding, buffer.data(), stored);
     if (foundInfo.type != kCPSimpleDBIndexType || stored < sizeof(CPSimpleDBDataIndexInfo))
-        throw CPException(kCPSimpleDBNotIndexErr);
+        CPSimpleDBFail(kCPSimpleDBNotIndexErr);
     const uint32_t available = stored - uint32_t(sizeof(CPSimpleDBDataIndexInfo));
-    if (available < maxSize) throw CPException(kCPSimpleDBTooMuchAskedErr);
+    if (available < maxSize) CPSimpleDBFail(kCPSimpleDBTooMuchAskedErr);
     CPSimpleDBDataIndexInfo found;
     std::memcpy(&found, buffer.data(), sizeof(found));
     if (data && maxSize) std::memcpy(data, buffer.data() + sizeof(found), maxSize);
@@ -423,7 +424,7 @@ CPSimpleDBSession::~CPSimpleDBSession() { mProvider.CloseSession(*this); }
 void CPSimpleDBSession::CheckAllowed(const CPSimpleDBDataInfo* info, uint32_t action) {
     const uint32_t access = info ? info->access : 0;
     if (!ActionAllowed(access, action, const_cast<CPSimpleDBDataInfo*>(info), nullptr))
-        throw CPException(kCPSimpleDBRefusedErr);
+        CPSimpleDBFail(kCPSimpleDBRefusedErr);
 }
 
 void CPSimpleDBSession::GetData(uint32_t refnum, CPSimpleDBDataInfo* info, CPDataEncoding* encoding, void* data,
@@ -605,7 +606,7 @@ CPSimpleDBAccessLocker::CPSimpleDBAccessLocker(CPSimpleDBDataProvider& provider)
         // Another process holds the lock: wait a little instead of spinning.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    throw CPException(kCPSimpleDBLockTimeoutErr);
+    CPSimpleDBFail(kCPSimpleDBLockTimeoutErr);
 }
 
 CPSimpleDBAccessLocker::~CPSimpleDBAccessLocker() {

@@ -1,6 +1,7 @@
 #include "database/CPSimpleDBResourceStorage.h"
 
 #include "core/CPException.h"
+#include "database/CPSimpleDBErrors.h"
 #include "platform/Clock.h"
 #include "platform/TextUtils.h"
 
@@ -95,7 +96,7 @@ short CPSimpleDBResourceSetStorage::GetUniqueID() {
         if (candidate != 0 && !mPositions.count(candidate)) return candidate;
         candidate = int16_t(uint16_t((int32_t(candidate) + 1) % 65535));
     }
-    throw CPException(kCPSimpleDBNoResourceIDErr);
+    CPSimpleDBFail(kCPSimpleDBNoResourceIDErr);
 }
 
 bool CPSimpleDBResourceSetStorage::ResourceExists(short id) { return FindResource(id, nullptr, nullptr); }
@@ -197,7 +198,7 @@ void CPSimpleDBResourceSetStorage::SetResourceName(short id, const unsigned char
 
 void CPSimpleDBResourceSetStorage::ReadHead(const CPSimpleDBDataInfo& info, const void* data, uint32_t size,
                                             uint32_t* storageID, int16_t* resID) {
-    if (!(info.flags & kCPSimpleDBResourceBit) || size < 9 || !data) throw CPException(kCPSimpleDBNotResourceErr);
+    if (!(info.flags & kCPSimpleDBResourceBit) || size < 9 || !data) CPSimpleDBFail(kCPSimpleDBNotResourceErr);
     uint32_t sid = 0;
     uint16_t rid = 0;
     std::memcpy(&sid, data, 4);
@@ -226,7 +227,7 @@ void CPSimpleDBResourceSetStorage::DataModified(const CPSimpleDBDataInfo& info, 
     int16_t oldID = 0, newID = 0;
     ReadHead(info, oldData, oldSize, &oldStorage, &oldID);
     ReadHead(info, newData, newSize, &newStorage, &newID);
-    if (oldID != newID) throw CPException(kCPSimpleDBResIDChangedErr);
+    if (oldID != newID) CPSimpleDBFail(kCPSimpleDBResIDChangedErr);
     if (oldStorage != mStorageID) return;
     auto found = mPositions.find(oldID);
     if (found != mPositions.end()) mItems[found->second].refnum = newRefnum;
@@ -242,7 +243,7 @@ void CPSimpleDBResourceSetStorage::DataDeleted(const CPSimpleDBDataInfo& info, u
 }
 
 void CPSimpleDBResourceSetStorage::DataMoved(const CPSimpleDBDataInfo& info, uint32_t, uint32_t newRefnum) {
-    if (!(info.flags & kCPSimpleDBResourceBit)) throw CPException(kCPSimpleDBNotResourceErr);
+    if (!(info.flags & kCPSimpleDBResourceBit)) CPSimpleDBFail(kCPSimpleDBNotResourceErr);
     CPSimpleDBDataResInfo resInfo;
     GetResourceInfos(newRefnum, nullptr, &resInfo, nullptr, nullptr);
     if (resInfo.storageID != mStorageID) return;
@@ -305,7 +306,7 @@ const CPSimpleDBResourceEntries::List& CPSimpleDBResourceStorage::Entries(uint32
         mEntriesEventID = now;
     }
     // A set's type holds records that are not resources: the file is not what it claims.
-    if (mEntries.plainTypes.count(type)) throw CPException(kCPSimpleDBNotResourceErr);
+    if (mEntries.plainTypes.count(type)) CPSimpleDBFail(kCPSimpleDBNotResourceErr);
     static const CPSimpleDBResourceEntries::List none;
     auto found = mEntries.byType.find(type);
     return found == mEntries.byType.end() ? none : found->second;

@@ -2,6 +2,7 @@
 
 #include "core/CPException.h"
 #include "core/CPStream.h"
+#include "database/CPSimpleDBErrors.h"
 #include "database/CPSimpleDBEventFile.h"
 #include "platform/Clock.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-[[noreturn]] void Fail(int16_t code) { throw CPException(code); }
 
 // The descriptor and data logged at an offset of a provider's log.
 struct Logged {
@@ -61,7 +61,7 @@ void CPSimpleDBSynchroHandler::ModifyData(CPSimpleDBSession& source, uint32_t lo
                                           CPSimpleDBSession& destination, CPSimpleDBDataID id) {
     Logged logged = FetchLogged(source.GetProvider(), logOffset);
     uint32_t refnum = 0;
-    if (!destination.GetDataRefnum(id, &refnum)) Fail(kCPSimpleDBSynchroMissingErr);
+    if (!destination.GetDataRefnum(id, &refnum)) CPSimpleDBFail(kCPSimpleDBSynchroMissingErr);
     logged.info.dataID = id;
     destination.ModifyData(refnum, &logged.info, EncodingOf(logged.info), logged.data.data(),
                            uint32_t(logged.data.size()), &refnum);
@@ -70,7 +70,7 @@ void CPSimpleDBSynchroHandler::ModifyData(CPSimpleDBSession& source, uint32_t lo
 void CPSimpleDBSynchroHandler::DeleteData(CPSimpleDBSession& destination, CPSimpleDBDataID id) {
     CPSimpleDBDataInfo info;
     uint32_t refnum = 0;
-    if (!destination.GetDataRefnum(id, &info, &refnum)) Fail(kCPSimpleDBSynchroMissingErr);
+    if (!destination.GetDataRefnum(id, &info, &refnum)) CPSimpleDBFail(kCPSimpleDBSynchroMissingErr);
     destination.DeleteData(refnum, info);
 }
 
@@ -153,8 +153,8 @@ void CPSimpleDBSynchronizer::Apply(const CPSimpleDBSynchroEvent& event, CPSimple
 void CPSimpleDBSynchronizer::Synchronize() {
     const uint32_t masterNoBase = mMaster.GetNoBase();
     const uint32_t replicaNoBase = mReplica.GetNoBase();
-    if (mMaster.GetBaseID() != mReplica.GetBaseID()) Fail(kCPSimpleDBSynchroOtherBaseErr);
-    if (masterNoBase == replicaNoBase) Fail(kCPSimpleDBSynchroOwnBaseErr);
+    if (mMaster.GetBaseID() != mReplica.GetBaseID()) CPSimpleDBFail(kCPSimpleDBSynchroOtherBaseErr);
+    if (masterNoBase == replicaNoBase) CPSimpleDBFail(kCPSimpleDBSynchroOwnBaseErr);
     CPSimpleDBEventID masterLast = 0, replicaLast = 0;
     mReplica.GetLastSynchroEventID(masterNoBase, &masterLast, &replicaLast);
     std::vector<CPSimpleDBSynchroEvent> masterEvents, replicaEvents;
@@ -307,7 +307,7 @@ void CPSimpleDBUpdateBroadcaster::BroadcastLastUpdates() {
 std::vector<uint8_t> CPSimpleDBUpdateListener::ReadBytes(uint32_t size) {
     // A size the stream cannot hold is a damaged update: refused before anything is sized.
     const int64_t left = int64_t(mStream.GetLength()) - mStream.GetMarker();
-    if (int64_t(size) > left) Fail(kCPSimpleDBUpdateDamagedErr);
+    if (int64_t(size) > left) CPSimpleDBFail(kCPSimpleDBUpdateDamagedErr);
     std::vector<uint8_t> bytes(size);
     if (size) mStream.ReadData(bytes.data(), int32_t(size));
     return bytes;
@@ -334,7 +334,7 @@ void CPSimpleDBUpdateListener::AddData(CPSimpleDBSession& session, const CPSimpl
 void CPSimpleDBUpdateListener::ModifyData(CPSimpleDBSession& session, const CPSimpleDBUpdateEvent& event,
                                           bool apply) {
     uint32_t refnum = 0;
-    if (!session.GetDataRefnum(event.dataID, &refnum)) Fail(kCPSimpleDBSynchroMissingErr);
+    if (!session.GetDataRefnum(event.dataID, &refnum)) CPSimpleDBFail(kCPSimpleDBSynchroMissingErr);
     CPSimpleDBDataInfo info = ReadInfo();
     const std::vector<uint8_t> data = ReadBytes(event.size);
     if (!apply) return;
@@ -348,7 +348,7 @@ void CPSimpleDBUpdateListener::DeleteData(CPSimpleDBSession& session, const CPSi
                                           bool apply) {
     CPSimpleDBDataInfo found;
     uint32_t refnum = 0;
-    if (!session.GetDataRefnum(event.dataID, &found, &refnum)) Fail(kCPSimpleDBSynchroMissingErr);
+    if (!session.GetDataRefnum(event.dataID, &found, &refnum)) CPSimpleDBFail(kCPSimpleDBSynchroMissingErr);
     CPSimpleDBDataInfo info = ReadInfo();
     ReadBytes(event.size);
     if (!apply) return;
@@ -368,11 +368,11 @@ void CPSimpleDBUpdateListener::ListenLastUpdates() {
     }
     header.Decode();
     mSwap = header.GetEncoding().integerEncoding == kCPBigEndianEncoding;
-    if (header.marker != CPSimpleDBUpdateHeader::kMarker) Fail(kCPSimpleDBUpdateMarkerErr);
-    if (header.baseID != mProvider.GetBaseID()) Fail(kCPSimpleDBUpdateBaseErr);
-    if (header.noBase != mProvider.GetNoBase()) Fail(kCPSimpleDBUpdateStationErr);
-    if (header.broadcastKey != mProvider.GetListeningKey()) Fail(kCPSimpleDBUpdateKeyErr);
-    if (header.index != expected) Fail(kCPSimpleDBUpdateIndexErr);
+    if (header.marker != CPSimpleDBUpdateHeader::kMarker) CPSimpleDBFail(kCPSimpleDBUpdateMarkerErr);
+    if (header.baseID != mProvider.GetBaseID()) CPSimpleDBFail(kCPSimpleDBUpdateBaseErr);
+    if (header.noBase != mProvider.GetNoBase()) CPSimpleDBFail(kCPSimpleDBUpdateStationErr);
+    if (header.broadcastKey != mProvider.GetListeningKey()) CPSimpleDBFail(kCPSimpleDBUpdateKeyErr);
+    if (header.index != expected) CPSimpleDBFail(kCPSimpleDBUpdateIndexErr);
     for (uint32_t n = 0; n < header.count; ++n) {
         CPSimpleDBUpdateEvent event;
         {
@@ -392,7 +392,7 @@ void CPSimpleDBUpdateListener::ListenLastUpdates() {
             DeleteData(session, event, apply);
             break;
         default:
-            Fail(kCPSimpleDBUpdateDamagedErr);
+            CPSimpleDBFail(kCPSimpleDBUpdateDamagedErr);
         }
         if (apply) {
             // The next id not applied yet: an update read again after a stop here applies

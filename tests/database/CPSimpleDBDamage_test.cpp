@@ -1,15 +1,26 @@
 // Every single-byte damage of a small database: opening and using it gives an engine
 // error or works, never a crash, a read past a block or an endless walk.
 #include "core/CPException.h"
+#include "core/CPString.h"
 #include "platform/StoreCounters.h"
 #include "tests/database/SimpleDBFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 #include <stdexcept>
 
 namespace {
+
+// The words of each engine code met, as an alert would show them.
+std::map<int, std::string> gTexts;
+
+void Keep(const CPException& e) {
+    const unsigned char* text = e.GetErrorStr();
+    gTexts[e.GetError()] = std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
 
 // Opens, walks, reads, changes and compacts; the codes met are returned.
 std::set<int> Use(SimpleDB& db) {
@@ -33,12 +44,14 @@ std::set<int> Use(SimpleDB& db) {
                 db.session->GetData(refnum, &info, nullptr, bytes.data(), uint32_t(bytes.size()));
             } catch (const CPException& e) {
                 codes.insert(e.GetError());
+                Keep(e);
             }
         }
         db.Add(kTypeA, 30, 9);
         db.file->Compact(*db.session);
     } catch (const CPException& e) {
         codes.insert(e.GetError());
+        Keep(e);
     } catch (short code) {
         codes.insert(code);
     }
@@ -88,6 +101,15 @@ TEST(CPSimpleDBDamage, EveryByteDamagedGivesAnErrorOrASoundFile) {
     EXPECT_TRUE(all.count(kCPSimpleDBCheckSumErr));
     EXPECT_TRUE(all.count(kCPSimpleDBDataMarkerErr));
     EXPECT_TRUE(all.count(kCPSimpleDBShortFileErr));
+    // Each names the damage rather than the generic words.
+    const CPString generic(kCPErrorStrings, kCPGenericErrorIndex);
+    const std::string genericText(reinterpret_cast<const char*>(static_cast<const unsigned char*>(generic) + 1),
+                                  generic.GetLength());
+    for (const auto& [code, text] : gTexts) {
+        if (code == 2) continue;
+        EXPECT_FALSE(text.empty()) << code;
+        EXPECT_NE(text, genericText) << code;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Indexes of one record type: the four key kinds and the record-ordered kind, equal keys,
 // exact and nearest finds, following changes, and the saved index record.
 #include "core/CPCharset.h"
+#include "core/CPString.h"
 #include "database/CPSimpleDBIndex.h"
 #include "tests/database/SimpleDBFixture.h"
 #include "tests/support/ThrownCode.h"
