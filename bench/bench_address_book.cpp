@@ -62,8 +62,10 @@ const CardFolder& Folder() {
 }
 
 void BM_OpenFolder(benchmark::State& state) {
+    // The folder is made before the timing: only its opening is measured.
+    const std::string path = Folder().Path();
     for (auto _ : state) {
-        MacAppleAddressBook book(Folder().Path());
+        MacAppleAddressBook book(path);
         if (!book.Open(P(""), P(""))) state.SkipWithError("not opened");
         benchmark::DoNotOptimize(book.GetNbOfEntries(kCPABAll));
     }
