@@ -28,6 +28,10 @@ struct Station {
         PlatformPathToSpec(folder + "/Groupe", &spec);
         group = std::make_unique<VUV3UserPreferences>(spec);
         group->IUserPreferences(true, true, false, false);
+        // Copies of one group share its key.
+        const char key[] = "0123456789abcdef0123456789abcdef";
+        unsigned char keyName[] = "\3Cle";
+        group->GetPreferences()->WriteResource(kVUVUserPrefSynchroKey, keyName, key, 32);
         CPArray_T<VUVProSynchroChannelInfos> channels;
         for (int32_t other : {1, 2, 3, 4}) {
             if (other == numero) continue;
@@ -96,8 +100,9 @@ void BM_MakeAndRecordOneChange(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeAndRecordOneChange)->Unit(benchmark::kMicrosecond);
 
-// A journal of 500 third parties and 500 invoices, closed and archived by station 1.
-std::string MakeJournal(const std::string& root) {
+// A journal of 500 third parties and 500 invoices, closed by station 1: as archived
+// there, or as carried (sealed) to station 2.
+std::string MakeJournal(const std::string& root, bool carried) {
     Station a(root, 1);
     CPResourceSet* tiers = a.group->GetTiers();
     for (int n = 0; n < 500; ++n) {
@@ -116,15 +121,16 @@ std::string MakeJournal(const std::string& root) {
         a.group->AddFacture(f, &key, false);
     }
     a.group->StopSynchronisation();
-    const std::string archives = a.folder + "/Synchronisation/Émission/Archivés";
-    for (auto& e : fs::directory_iterator(archives))
+    const std::string folder =
+        carried ? root + "/partage/2" : a.folder + "/Synchronisation/Émission/Archivés";
+    for (auto& e : fs::directory_iterator(folder))
         return e.path().string();
     return {};
 }
 
 void BM_ReplayThousandEvents(benchmark::State& state) {
     Root root;
-    const std::string journal = MakeJournal(root.path);
+    const std::string journal = MakeJournal(root.path, true);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -145,7 +151,7 @@ BENCHMARK(BM_ReplayThousandEvents)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 void BM_DistributeToThreeStations(benchmark::State& state) {
     Root root;
-    const std::string journal = MakeJournal(root.path);
+    const std::string journal = MakeJournal(root.path, false);
     Station a(root.path + "/envoi", 1);
     for (auto _ : state) {
         for (int32_t to : {2, 3, 4}) {

@@ -7,6 +7,7 @@
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <algorithm>
 #include <climits>
@@ -261,6 +262,8 @@ struct CryptoApi {
     decltype(&::BIO_read) read;
     decltype(&::BIO_ctrl) ctrl;
     decltype(&::BIO_free_all) free_all;
+    decltype(&::HMAC) hmac;
+    decltype(&::EVP_sha256) sha256;
 };
 
 const CryptoApi* LoadCrypto() {
@@ -289,6 +292,8 @@ const CryptoApi* LoadCrypto() {
     bind(api.read, "BIO_read");
     bind(api.ctrl, "BIO_ctrl");
     bind(api.free_all, "BIO_free_all");
+    bind(api.hmac, "HMAC");
+    bind(api.sha256, "EVP_sha256");
     if (!complete) {
         PlatformLog("Base64: " KAMBRIO_CRYPTO_LIBRARY " is incomplete");
         return nullptr;
@@ -401,4 +406,23 @@ std::vector<uint8_t> decodeBase64ToDataWithNewlines(std::string_view text, bool 
 
 std::vector<uint8_t> decodeBase64ToData(std::string_view text) {
     return decodeBase64ToDataWithNewlines(text, true);
+}
+
+std::array<uint8_t, 32> CPHmacSha256(std::string_view key, std::string_view data) {
+    const CryptoApi& crypto = Crypto();
+    std::array<uint8_t, 32> digest{};
+    unsigned int length = 0;
+    if (key.size() > size_t(INT_MAX) ||
+        !crypto.hmac(crypto.sha256(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+                     data.size(), digest.data(), &length) ||
+        length != digest.size())
+        throw CPException(short(kUnimpErr));
+    return digest;
+}
+
+bool CPSameDigest(const std::array<uint8_t, 32>& a, const std::array<uint8_t, 32>& b) {
+    uint8_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differ |= uint8_t(a[i] ^ b[i]);
+    return differ == 0;
 }

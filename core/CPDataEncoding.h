@@ -7,6 +7,7 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,3 +128,9 @@ std::string encodeBase64ToStringWithNewlines(const void* data, size_t size, bool
 std::string encodeBase64ToStringWithNewlines(const std::vector<uint8_t>& data, bool newlines);
 std::vector<uint8_t> decodeBase64ToData(std::string_view text);
 std::vector<uint8_t> decodeBase64ToDataWithNewlines(std::string_view text, bool newlines);
+
+// HMAC-SHA256 of data under key, through the same library; throws CPException when it
+// cannot be loaded.
+std::array<uint8_t, 32> CPHmacSha256(std::string_view key, std::string_view data);
+// Whether two digests are equal, in a time that does not tell where they differ.
+bool CPSameDigest(const std::array<uint8_t, 32>& a, const std::array<uint8_t, 32>& b);

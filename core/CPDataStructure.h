@@ -67,6 +67,12 @@ public:
     virtual void GetProperty(const void* record, int16_t index, CPString& text) const;
     virtual void SetProperty(void* record, int16_t index, CPString& text) const;
 
+    // Around a run of property sets on one record (a record read from a file): a
+    // table whose sets each store the whole record may hold it meanwhile and store it
+    // once at the end. Calls pair up; nothing by default.
+    virtual void BeginChanges(const void* /*record*/) const {}
+    virtual void EndChanges() const {}
+
     // A record of a set by id: its name, or an empty text when the set has no such
     // record.
     virtual void GetProperty(CPResourceSet& set, short id, CPString& text) const;

@@ -445,17 +445,25 @@ bool CPXMD_ImportData(CPStream& stream, void* record, const CPDataStructure& str
     if (!ReadLine(stream, platform, tag, section, closing, value, &end) || !section || closing ||
         !Is(tag, "DATA"))
         return false;
-    while (ReadLine(stream, platform, tag, section, closing, value, &end)) {
-        if (section) {
-            if (closing && Is(tag, "DATA")) break;
-            continue;
+    structure.BeginChanges(record);
+    try {
+        while (ReadLine(stream, platform, tag, section, closing, value, &end)) {
+            if (section) {
+                if (closing && Is(tag, "DATA")) break;
+                continue;
+            }
+            int16_t index = 0;
+            if (structure.FindPropertyIndex(tag, index)) {
+                CPString text(value);
+                structure.SetProperty(record, index, text);
+            }
         }
-        int16_t index = 0;
-        if (structure.FindPropertyIndex(tag, index)) {
-            CPString text(value);
-            structure.SetProperty(record, index, text);
-        }
+    } catch (...) {
+        // What was set before the failure is kept, as when each set stored at once.
+        structure.EndChanges();
+        throw;
     }
+    structure.EndChanges();
     if (endOfData) *endOfData = end;
     return true;
 }

@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Collector collector;
     collector.collect = data[0] & 1;  // or everything waits in the connection
     connection->setDelegate(&collector);
+    connection->setIdleLimit(0);  // the bytes are what is read here, not the time
     auto [input, output] = PlatformStreamsOnSocket(pair[0]);
     if (!connection->server()) std::abort();
     connection->didAcceptConnectionForServer(*connection->server(), input, output);

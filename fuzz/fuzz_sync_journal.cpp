@@ -1,4 +1,4 @@
-// Any bytes as a journal received from station 2 by station 1 of a scratch group: the
+// Any bytes, sealed, as a journal received from station 2 by station 1 of a scratch group: the
 // reading applies what comes before the first fault and refuses the file, never
 // crashes or reads past the data, and the file stays waiting or is filed as read.
 #include "core/CPException.h"
@@ -7,6 +7,7 @@
 #include "platform/UserInteraction.h"
 #include "sync/journal/VUVInstallSyncJournal.h"
 #include "sync/journal/VUVProUserSynchronizer.h"
+#include "sync/journal/VUVSyncJournal.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
 // Fuzzers are not linked with the test doubles: they are compiled in.
@@ -48,8 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VUVProUserSynchronizer sync(group);
         const std::string name = "VUVSync_02_01_00001_080305.xmd";
         const std::string path = sync.GetFolder(VUVProUserSynchronizer::kATraiter) + "/" + name;
+        // Sealed with the group's key, so that the reading behind the seal is what runs.
+        char key[32] = {};
+        group.GetPreferences()->ReadResource(kVUVUserPrefSynchroKey, key, sizeof key);
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+            << vuvsync::SignJournal(std::string_view(key, sizeof key),
+                                    std::string_view(reinterpret_cast<const char*>(data), size));
         sync.SynchronizeIn();
         const bool waiting = std::filesystem::exists(path);
         const bool done =

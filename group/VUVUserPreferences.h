@@ -154,6 +154,9 @@ enum : short {
     kVUVUserPrefImportComptable = 903,
     kVUVUserPrefPlan = 1024,
     kVUVUserPrefFactures = 1027,
+    // The key that seals the synchronisation journals between the group's stations:
+    // it travels with copies of the group file, never through the shared folders.
+    kVUVUserPrefSynchroKey = 1190,
     kVUVDialogPosOperation = 2010,
     kVUVDialogPosSousOperation = 2011,
     kVUVDialogPosEnumeration = 2012,

@@ -4,6 +4,7 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserSecrets.h"
 #include "group/VUVUserSets.h"
 #include "platform/MacRoman.h"
 #include "records/VUVCompteDisplaySets.h"
@@ -75,6 +76,7 @@ struct VUVUserPreferences::Settings {
     VUVUserImmosPrefs immos;
     VUVUserSynchroPrefs synchro;
     VUVUserSiteMarchandPrefs siteMarchand;
+    bool secretsTold = false; // that no store keeps the group's secrets, once
 
     struct Entry {
         short id;
@@ -153,6 +155,14 @@ void VUVUserPreferences::SavePreferences() {
         for (const Settings::Entry& entry : mSettings->Table(*mUserAddress)) {
             Str255 name;
             StoredName(entry.name, name);
+            if (entry.member == &mSettings->siteMarchand) {
+                // The shop's key goes to the desktop's store, the file keeps its reference.
+                VUVUserSiteMarchandPrefs stored = mSettings->siteMarchand;
+                if (VUVSecretForFile(stored.pimbrelKey, "la clé d'accès du site Pimbrel", &mSettings->secretsTold))
+                    std::memcpy(mSettings->siteMarchand.pimbrelKey, stored.pimbrelKey, sizeof stored.pimbrelKey);
+                set->WriteResource(entry.id, name, &stored, entry.size);
+                continue;
+            }
             set->WriteResource(entry.id, name, entry.member, entry.size);
         }
     }

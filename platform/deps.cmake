@@ -94,6 +94,19 @@ if(KAMBRIO_WEBKIT_FOUND)
   target_compile_definitions(kambrio_desktop PRIVATE KAMBRIO_HAVE_WEBKIT=1)
   add_dependencies(kambrio_desktop kambrio_webkit)
 endif()
+# The desktop's secret store (libsecret) is loaded with the first secret kept or read:
+# only its headers at build time; without them the program keeps no secret there.
+pkg_check_modules(KAMBRIO_LIBSECRET libsecret-1)
+find_library(KAMBRIO_LIBSECRET_PATH secret-1 HINTS ${KAMBRIO_LIBSECRET_LIBRARY_DIRS})
+if(KAMBRIO_LIBSECRET_FOUND AND KAMBRIO_LIBSECRET_PATH)
+  kambrio_soname(libsecret_soname ${KAMBRIO_LIBSECRET_PATH})
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/SecretStore.cpp APPEND PROPERTY
+    INCLUDE_DIRECTORIES ${KAMBRIO_LIBSECRET_INCLUDE_DIRS})
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/SecretStore.cpp APPEND PROPERTY
+    COMPILE_DEFINITIONS KAMBRIO_HAVE_LIBSECRET KAMBRIO_LIBSECRET_LIBRARY="${libsecret_soname}")
+else()
+  message(STATUS "libsecret-1 not found: no secret is kept in the desktop's store")
+endif()
 # Services published and resolved on the local network go through the mDNS daemon's
 # client library; built without it, publishing answers false. It is loaded when a service
 # is first published or resolved (it brings the message bus and its own libraries): only

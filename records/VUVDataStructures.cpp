@@ -290,15 +290,53 @@ short VUVResourceDataStructure::IdOf(const void* record) {
 }
 
 bool VUVResourceDataStructure::ReadRecord(short id, std::vector<unsigned char>& data) const {
+    const bool held = mHeld.active && mHeld.id == id;
+    if (held && mHeld.loaded) {
+        if (mHeld.exists) data = mHeld.data;
+        return mHeld.exists;
+    }
     CPResourceSet* set = GetResourceSet();
-    if (!set || id == 0 || !set->ResourceExists(id)) return false;
+    if (!set || id == 0 || !set->ResourceExists(id)) {
+        if (held) {
+            mHeld.loaded = true;
+            mHeld.exists = false;
+        }
+        return false;
+    }
     data.assign(mTable.RecordSize(), 0);
     set->GetResource(id, data.data(), mTable.RecordSize());
+    if (held) {
+        mHeld.loaded = mHeld.exists = true;
+        mHeld.data = data;
+    }
     return true;
 }
 
 void VUVResourceDataStructure::WriteRecord(short id, const std::vector<unsigned char>& data) const {
+    if (mHeld.active && mHeld.id == id && mHeld.loaded && mHeld.exists) {
+        mHeld.data = data;
+        mHeld.changed = true;
+        return;
+    }
     GetResourceSet()->SetResource(id, data.data(), uint32_t(data.size()));
+}
+
+void VUVResourceDataStructure::StoreHeld() const {
+    const bool store = mHeld.changed;
+    mHeld.loaded = mHeld.exists = mHeld.changed = false;
+    if (store) GetResourceSet()->SetResource(mHeld.id, mHeld.data.data(), uint32_t(mHeld.data.size()));
+}
+
+void VUVResourceDataStructure::BeginChanges(const void* record) const {
+    mHeld = Held();
+    mHeld.active = true;
+    mHeld.id = IdOf(record);
+}
+
+void VUVResourceDataStructure::EndChanges() const {
+    if (!mHeld.active) return;
+    mHeld.active = false;
+    StoreHeld();
 }
 
 void VUVResourceDataStructure::GetProperty(const void* record, int16_t index, void* value) const {
@@ -347,9 +385,23 @@ void VUVResourceDataStructure::SetProperty(void* record, int16_t index, const vo
                      ReferenceToStore(GetTargetSet(row.target), static_cast<const unsigned char*>(value),
                                       CreatesMissingReferences()));
         break;
-    default:
-        if (!SetSpecial(id, data, index, value)) return;
+    default: {
+        // The setter may reach the set by other ways: it sees the record as stored, and
+        // what it stores is read again afterwards.
+        const bool held = mHeld.active && mHeld.id == id;
+        if (held && mHeld.changed) {
+            StoreHeld();
+            if (!ReadRecord(id, data)) return;
+        }
+        const bool write = SetSpecial(id, data, index, value);
+        if (held) {
+            if (write) GetResourceSet()->SetResource(id, data.data(), uint32_t(data.size()));
+            mHeld.loaded = mHeld.exists = mHeld.changed = false;
+            return;
+        }
+        if (!write) return;
         break;
+    }
     }
     WriteRecord(id, data);
 }

@@ -173,6 +173,11 @@ public:
     void GetProperty(const void* record, int16_t index, void* value) const override;
     void SetProperty(void* record, int16_t index, const void* value) const override;
     void SetProperty(void* record, int16_t index, CPString& text) const override;
+    // The record is held from its first read until EndChanges stores it, once, if it
+    // changed. A special row's setter may change the set by other ways: the record is
+    // stored before it and read again after.
+    void BeginChanges(const void* record) const override;
+    void EndChanges() const override;
 
     const VUVPropertyTable& Table() const { return mTable; }
     virtual CPResourceSet* GetTargetSet(int16_t target) const;
@@ -194,6 +199,16 @@ protected:
                             const void* value) const;
 
 private:
+    // Stores the held record if it changed, and forgets it.
+    void StoreHeld() const;
+
     VUVPropertyTable mTable;
     std::vector<CPResourceSet*> mTargets;
+    // The record held between BeginChanges and EndChanges.
+    struct Held {
+        bool active = false, loaded = false, exists = false, changed = false;
+        short id = 0;
+        std::vector<unsigned char> data;
+    };
+    mutable Held mHeld;
 };

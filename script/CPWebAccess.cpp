@@ -26,6 +26,10 @@ struct Sink {
     std::string* body;
     size_t maxBytes;
     bool tooLong = false;
+    const std::function<bool(const char*, size_t)>* stream = nullptr;
+    const CPCurlApi* api = nullptr;
+    CURL* curl = nullptr;
+    bool stopped = false; // by the stream
 };
 
 // The header lines of one answer; a limit keeps a server from filling memory with them.
@@ -52,6 +56,15 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
 size_t Write(char* data, size_t size, size_t count, void* user) {
     Sink& sink = *static_cast<Sink*>(user);
     const size_t n = size * count;
+    if (sink.stream && *sink.stream) {
+        long status = 0;
+        sink.api->easy_getinfo(sink.curl, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 200 && status <= 299) {
+            if ((*sink.stream)(data, n)) return n;
+            sink.stopped = true;
+            return 0;
+        }
+    }
     if (sink.body->size() + n > sink.maxBytes) {
         sink.tooLong = true;
         return 0; // ends the transfer
@@ -145,6 +158,9 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
     Sink sink{&result.body, limits.maxBytes};
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
+    sink.stream = &limits.stream;
+    sink.api = api;
+    sink.curl = c;
     api->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     api->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     CPCurlCommonOptions(*api, c, limits.timeoutSeconds, limits.cancel);
@@ -189,6 +205,8 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
         if (code != CURLE_OK) {
             if (sink.tooLong || headerSink.tooLong)
                 result.error = "the answer is too long";
+            else if (sink.stopped)
+                result.error = "the receiver stopped the transfer";
             else if (code == CURLE_ABORTED_BY_CALLBACK)
                 result.error = "the transfer was cancelled";
             else

@@ -46,6 +46,10 @@ struct CPTransferLimits {
     long timeoutSeconds = 60;
     size_t maxBytes = size_t(16) << 20;
     const std::atomic<bool>* cancel = nullptr;
+    // When set, the body of a successful answer (2xx) goes here piece by piece as it
+    // comes, not into result.body, and maxBytes does not bound it (the receiver keeps
+    // what it needs); false from it ends the transfer, which then fails.
+    std::function<bool(const char* data, size_t size)> stream;
 };
 
 // One GET of an http or https address, following at most five redirects, each to an

@@ -19,6 +19,7 @@ packages=(
   python3-icalendar khal
   binutils-mingw-w64-x86-64
   libavahi-client-dev
+  libsecret-1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

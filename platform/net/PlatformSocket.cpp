@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -193,6 +194,25 @@ PlatformStreamPair PlatformStreamsToHost(const std::string& ipv4, uint16_t port)
         return {};
     }
     return PlatformStreamsOnSocket(fd);
+}
+
+bool PlatformIsLocalNetworkPeer(const std::string& ipv4) {
+    in_addr peer{};
+    if (inet_pton(AF_INET, ipv4.c_str(), &peer) != 1) return false;
+    const uint32_t address = ntohl(peer.s_addr);
+    if ((address >> 24) == 127) return true;
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return false;
+    bool local = false;
+    for (const ifaddrs* i = interfaces; i && !local; i = i->ifa_next) {
+        if (!i->ifa_addr || !i->ifa_netmask || i->ifa_addr->sa_family != AF_INET) continue;
+        const uint32_t own = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+        const uint32_t mask = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_netmask)->sin_addr.s_addr);
+        // A point-to-point link or a host route holds no neighbours.
+        local = mask != 0xFFFFFFFFu && (own & mask) == (address & mask);
+    }
+    freeifaddrs(interfaces);
+    return local;
 }
 
 // Listener

@@ -121,6 +121,11 @@ PlatformStreamPair PlatformStreamsOnSocket(int fd);
 // was refused at once (a refusal that comes later is an error of the streams' opening).
 PlatformStreamPair PlatformStreamsToHost(const std::string& ipv4, uint16_t port);
 
+// Whether an IPv4 address ("192.168.1.5") is this computer's loopback or on a network
+// one of its interfaces is directly attached to (the address within that interface's
+// mask); an address that cannot be read is neither.
+bool PlatformIsLocalNetworkPeer(const std::string& ipv4);
+
 // The listening IPv4 socket.
 class PlatformTcpListener {
 public:

@@ -1,6 +1,9 @@
 #include "sync/bonjour/CocoaBonjourConnection.h"
 
+#include "platform/event/PlatformEvent.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -84,6 +87,11 @@ void CocoaBonjourConnection::serverDidNotEnableBonjour(CocoaTCPServer&, const Pl
     if (_serverDelegate) _serverDelegate->didNotEnableBonjour(*this, error);
 }
 
+bool CocoaBonjourConnection::shouldAcceptPeer(CocoaTCPServer& server, const std::string& address) {
+    if (_inStream || _outStream || &server != _server.get()) return false;
+    return !_peerCheck || _peerCheck(address);
+}
+
 void CocoaBonjourConnection::didAcceptConnectionForServer(CocoaTCPServer& server,
                                                           std::shared_ptr<PlatformInputStream> input,
                                                           std::shared_ptr<PlatformOutputStream> output) {
@@ -145,6 +153,7 @@ void CocoaBonjourConnection::openStreams() {
 }
 
 void CocoaBonjourConnection::closeStreams() {
+    StopIdleTimer();
     if (_inStream) {
         _inStream->Close();
         _inStream.reset();
@@ -169,6 +178,7 @@ void CocoaBonjourConnection::streamHandleEvent(PlatformSocketStream& stream, Pla
             }
             (isIn ? _inReady : _outReady) = true;
             if (_inReady && _outReady) {
+                Active();
                 CocoaBonjourLog(std::string(Side()) + " Connected " + ServiceText());
                 if (_delegate) _delegate->connectionOpenCompleted(*this);
             }
@@ -200,6 +210,7 @@ void CocoaBonjourConnection::ReadAvailable() {
     const ssize_t n = _inStream->Read(_readBuffer.get(), kReadSize);
     if (n > 0) {
         _inData.insert(_inData.end(), _readBuffer.get(), _readBuffer.get() + n);
+        Active();
         if (_inData.size() >= kInboundLimit) _inStream->SetPaused(true);
         CocoaBonjourLog(std::string(Side()) + " received Data " + ByteCount(_inData.size()));
         if (_delegate) _delegate->streamHasDataAvailable(*this);
@@ -235,6 +246,7 @@ void CocoaBonjourConnection::sendData() {
             return;
         }
         _outSent += size_t(n);
+        if (n > 0) Active();
         if (_outSent == _outData.size()) {
             _outData.clear();
             _outSent = 0;
@@ -248,4 +260,35 @@ void CocoaBonjourConnection::sendData() {
         CocoaBonjourLog(std::string(server ? "Server cant send Data " : "Client cant send Data ") + ServiceText() +
                         " " + ByteCount(waiting));
     }
+}
+
+// Idle limit
+
+void CocoaBonjourConnection::Active() {
+    _lastActive = PlatformEventPump::Shared().Now();
+    if (_idleTimer || _idleSeconds <= 0 || !isConnected()) return;
+    _idleTimer = PlatformTimer::Schedule(_idleSeconds, false, {PlatformRunLoopMode::Default},
+                                         [this] { IdleTimerFired(); });
+}
+
+void CocoaBonjourConnection::StopIdleTimer() {
+    if (_idleTimer) _idleTimer->Invalidate();
+    _idleTimer = nullptr;
+}
+
+void CocoaBonjourConnection::IdleTimerFired() {
+    _idleTimer = nullptr;  // a one-time timer is done with once fired
+    if (!isConnected() || _idleSeconds <= 0) return;
+    const uint32_t limit = uint32_t(std::ceil(_idleSeconds * 60));
+    const uint32_t idle = PlatformEventPump::Shared().Now() - _lastActive;
+    if (idle < limit) {
+        // Bytes moved meanwhile: the limit counts from the last of them.
+        _idleTimer = PlatformTimer::Schedule(double(limit - idle) / 60, false, {PlatformRunLoopMode::Default},
+                                             [this] { IdleTimerFired(); });
+        return;
+    }
+    CocoaBonjourLog(std::string(Side()) + " Disconnected idle peer " + ServiceText());
+    closeStreams();
+    // The delegate may let go of the connection: nothing of it is touched after.
+    if (_delegate) _delegate->connectionClosed(*this);
 }

@@ -7,7 +7,10 @@
 
 #include "sync/bonjour/CocoaTCPServer.h"
 
+class PlatformTimer;
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +40,12 @@ public:
     // One read per event of the socket; 1 KB reads held a 10 MB transfer to a tenth of
     // what the loopback carries.
     static constexpr size_t kReadSize = 64u << 10;
+    // A connected peer that neither sends nor takes a byte for this long is let go, so
+    // that a silent peer cannot hold the connection for ever.
+    static constexpr double kDefaultIdleSeconds = 60;
+    // Who the server takes: by default a peer of this computer or of a network it is
+    // directly attached to (the address as read from the socket).
+    using PeerCheck = std::function<bool(const std::string& address)>;
 
     // A server-side connection: its own server is started at once.
     static std::unique_ptr<CocoaBonjourConnection> initServerWithDelegate(CocoaBonjourConnectionServeurDelegate* delegate);
@@ -75,8 +84,14 @@ public:
 
     void streamHandleEvent(PlatformSocketStream& stream, PlatformStreamEvent event);
 
+    void setPeerCheck(PeerCheck check) { _peerCheck = std::move(check); }
+    // Seconds; 0 for no limit. Takes effect at the next byte or opening.
+    void setIdleLimit(double seconds) { _idleSeconds = seconds; }
+    double idleLimit() const { return _idleSeconds; }
+
     void serverDidEnableBonjour(CocoaTCPServer& server, const std::string& name) override;
     void serverDidNotEnableBonjour(CocoaTCPServer& server, const PlatformNetServiceError& error) override;
+    bool shouldAcceptPeer(CocoaTCPServer& server, const std::string& address) override;
     void didAcceptConnectionForServer(CocoaTCPServer& server, std::shared_ptr<PlatformInputStream> input,
                                       std::shared_ptr<PlatformOutputStream> output) override;
 
@@ -99,6 +114,10 @@ private:
     const char* Side() const { return _isServer ? "Server" : "Client"; }
     std::string ServiceText() const;
     void ReadAvailable();
+    // The idle limit counts again from now.
+    void Active();
+    void StopIdleTimer();
+    void IdleTimerFired();
 
     std::shared_ptr<PlatformNetService> _service;
     bool _online = false;
@@ -120,4 +139,8 @@ private:
     size_t _outSent = 0;
     std::vector<uint8_t> _userData;
     CocoaBonjourConnectionDelegate* _delegate = nullptr;
+    PeerCheck _peerCheck = PlatformIsLocalNetworkPeer;
+    double _idleSeconds = kDefaultIdleSeconds;
+    PlatformTimer* _idleTimer = nullptr;  // owned by the pump until invalidated
+    uint32_t _lastActive = 0;             // ticks
 };

@@ -89,8 +89,13 @@ void CocoaTCPServer::netServiceDidNotPublish(PlatformNetService&, const Platform
     if (_delegate) _delegate->serverDidNotEnableBonjour(*this, error);
 }
 
-void CocoaTCPServer::handleNewConnectionFromAddress(const std::string&, std::shared_ptr<PlatformInputStream> input,
+void CocoaTCPServer::handleNewConnectionFromAddress(const std::string& address,
+                                                    std::shared_ptr<PlatformInputStream> input,
                                                     std::shared_ptr<PlatformOutputStream> output) {
+    if (_delegate && !_delegate->shouldAcceptPeer(*this, address)) {
+        CocoaBonjourLog("Server refused peer " + (address.empty() ? std::string("(unknown)") : address));
+        return; // the socket closes with its streams
+    }
     // The delegate may let go of this server: nothing of it is touched after the call.
     if (_delegate) _delegate->didAcceptConnectionForServer(*this, std::move(input), std::move(output));
 }

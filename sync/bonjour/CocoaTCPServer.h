@@ -31,6 +31,8 @@ public:
     virtual ~CocoaTCPServerDelegate() = default;
     virtual void serverDidEnableBonjour(CocoaTCPServer&, const std::string& /*name*/) {}
     virtual void serverDidNotEnableBonjour(CocoaTCPServer&, const PlatformNetServiceError&) {}
+    // Asked before a peer is handed on: a peer refused is let go at once.
+    virtual bool shouldAcceptPeer(CocoaTCPServer&, const std::string& /*address*/) { return true; }
     virtual void didAcceptConnectionForServer(CocoaTCPServer&, std::shared_ptr<PlatformInputStream>,
                                               std::shared_ptr<PlatformOutputStream>) {}
 };
@@ -66,7 +68,7 @@ public:
 
     void netServiceDidPublish(PlatformNetService& service) override;
     void netServiceDidNotPublish(PlatformNetService& service, const PlatformNetServiceError& error) override;
-    // From the listening socket. The peer's address is not passed on.
+    // From the listening socket: the peer goes to the delegate when it accepts the address.
     void handleNewConnectionFromAddress(const std::string& address, std::shared_ptr<PlatformInputStream> input,
                                         std::shared_ptr<PlatformOutputStream> output);
 

@@ -1,6 +1,7 @@
 #include "sync/journal/VUVProUserSynchronizer.h"
 
 #include "core/CPCharset.h"
+#include "core/CPDataEncoding.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
 #include "core/CPHandle.h"
@@ -26,6 +27,7 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,8 +40,9 @@ constexpr CPPlatform kOwnPlatform = kCPMacPlatform;
 const char* const kJournalName = "Journal.xmd";
 const char* const kStateName = "Postes.txt";
 const char* const kChangeName = "EnCours.txt";
-const char* const kFolderNames[] = {"Émission",  "À transmettre", "Transmis", "Archivés",
-                                    "Réception", "À traiter",     "Traités",  "Log"};
+const char* const kFolderNames[] = {"Émission",  "À transmettre", "Transmis", "Archivés", "Réception",
+                                    "À traiter", "Traités",       "Log",      "Refusés"};
+constexpr size_t kKeySize = 32;
 
 std::string Utf8(const unsigned char* mac) {
     std::string out;
@@ -351,6 +354,7 @@ VUVProUserSynchronizer::VUVProUserSynchronizer(VUVUserPreferences& group) : mGro
         MakeFolders();
     }
     FillSnapshots();
+    LoadKey();
     mGroup.AddListener(this, true);
     for (int k = 0; k < kSyncSetCount; ++k)
         if (CPResourceSet* set = GetSet(VUVSyncSet(k))) set->AddListener(this, true);
@@ -407,8 +411,10 @@ void VUVProUserSynchronizer::MakeFolders() {
     mFolders[kTransmis] = Join(emission, kFolderNames[kTransmis]);
     mFolders[kArchives] = Join(emission, kFolderNames[kArchives]);
     mFolders[kLog] = Join(mSyncFolder, kFolderNames[kLog]);
+    mFolders[kRefuses] = Join(reception, kFolderNames[kRefuses]);
     // In this order; a folder that cannot be made shows in the steps that need it.
-    for (Folder f : {kReception, kATraiter, kTraites, kEmission, kATransmettre, kTransmis, kArchives, kLog})
+    for (Folder f :
+         {kReception, kATraiter, kTraites, kRefuses, kEmission, kATransmettre, kTransmis, kArchives, kLog})
         TakeFolder(mFolders[f]);
     const uint32_t today = CPGetDate();
     char name[80];
@@ -529,6 +535,10 @@ void VUVProUserSynchronizer::LoadState() {
     while (in >> word) {
         if (word == "evenement") {
             in >> mLastEventNo;
+        } else if (word == "journal") {
+            std::string digest;
+            in >> digest;
+            mJournalsRead.insert(digest);
         } else if (word == "origine") {
             int32_t origin = 0;
             std::string ranges;
@@ -563,7 +573,51 @@ bool VUVProUserSynchronizer::SaveState() {
         }
         out += "\n";
     }
+    for (const std::string& digest : mJournalsRead)
+        out += "journal " + digest + "\n";
     return WriteDurably(mSyncFolder, kStateName, out);
+}
+
+void VUVProUserSynchronizer::LoadKey() {
+    CPResourceSet* prefs = mGroup.GetPreferences();
+    if (!prefs) return;
+    std::array<char, kKeySize> key{};
+    if (!prefs->ReadResource(kVUVUserPrefSynchroKey, key.data(), uint32_t(key.size()))) {
+        if (::getrandom(key.data(), key.size(), 0) != ssize_t(key.size()) ||
+            !prefs->WriteResource(kVUVUserPrefSynchroKey, CPString(MacBytes("Clé de synchronisation").c_str()),
+                                  key.data(), uint32_t(key.size()))) {
+            Log("Impossible de créer la clé de synchronisation du groupe.");
+            return;
+        }
+    }
+    mKey.assign(key.data(), key.size());
+}
+
+bool VUVProUserSynchronizer::Admit(const std::string& path, const std::string& bytes, std::string_view* journal,
+                                   std::string* digest) {
+    const std::string name = BaseName(path);
+    JournalSeal seal = JournalSeal::kWrong;
+    try {
+        seal = CheckJournalSeal(mKey, bytes, journal, digest);
+    } catch (const CPException&) {
+        Log("Impossible de vérifier le sceau de ^1 : bibliothèque de chiffrement absente.", name);
+        return false;
+    }
+    if (seal != JournalSeal::kGood) {
+        Log(seal == JournalSeal::kMissing
+                ? "Fichier de synchro ^1 refusé : il n'est pas scellé (poste d'une version antérieure ?)."
+                : "Fichier de synchro ^1 refusé : son sceau ne correspond pas à la clé du groupe.",
+            name);
+        if (!MoveDurably(path, mFolders[kRefuses], name))
+            Log("Impossible de déplacer ^1 dans le dossier Refusés", name);
+        return false;
+    }
+    if (mJournalsRead.count(*digest) != 0) {
+        Log("Fichier de synchro ^1 déjà lu sous un autre nom.", name);
+        SynchronizeInMoveToDone(path);
+        return false;
+    }
+    return true;
 }
 
 bool VUVProUserSynchronizer::WasApplied(int32_t origin, int32_t eventNo) const {
@@ -1211,7 +1265,15 @@ bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& j
         if (!CopyEventTo(in, platform, out, platform, 1, tag, "MoveToToTransmit/CopyEventTo", logger))
             return false;
     }
-    return WriteDurably(folder, name, Bytes(out));
+    std::string sealed;
+    try {
+        if (mKey.empty()) throw CPException(short(kUnimpErr));
+        sealed = SignJournal(mKey, Bytes(out));
+    } catch (const CPException&) {
+        Log("Impossible de sceller ^1 : clé du groupe ou bibliothèque de chiffrement absente.", name);
+        return false;
+    }
+    return WriteDurably(folder, name, sealed);
 }
 
 // ---- transport
@@ -1373,7 +1435,15 @@ void VUVProUserSynchronizer::SynchronizeIn() {
                 continue;
             }
             const std::string path = Join(mFolders[kATraiter], name);
-            if (!SynchronizeIn(path)) {
+            std::string bytes, digest;
+            std::string_view journal;
+            if (!ReadWhole(path, &bytes)) {
+                Log("Erreur de lecture de l'entête.");
+                Log("Impossible de synchroniser le fichier ^1.", name);
+                break;
+            }
+            if (!Admit(path, bytes, &journal, &digest)) continue;
+            if (!SynchronizeIn(name, journal, digest)) {
                 Log("Impossible de synchroniser le fichier ^1.", name);
                 break;
             }
@@ -1383,15 +1453,11 @@ void VUVProUserSynchronizer::SynchronizeIn() {
     Log("Fin de lecture des fichiers à traiter");
 }
 
-bool VUVProUserSynchronizer::SynchronizeIn(const std::string& path) {
-    const std::string name = BaseName(path);
+bool VUVProUserSynchronizer::SynchronizeIn(const std::string& name, std::string_view journal,
+                                           const std::string& digest) {
     Log("Début lecture de ^1", name);
-    std::string bytes;
-    if (!ReadWhole(path, &bytes)) {
-        Log("Erreur de lecture de l'entête.");
-        return false;
-    }
-    CPPtrStream stream(bytes.data(), uint32_t(bytes.size()));
+    // Only read through.
+    CPPtrStream stream(const_cast<char*>(journal.data()), uint32_t(journal.size()));
     Str255 creator = {}, type = {}, version = {};
     CPPlatform platform = kOwnPlatform;
     if (!CPXMD_ImportHeader(stream, creator, type, version, &platform, nullptr)) {
@@ -1418,12 +1484,14 @@ bool VUVProUserSynchronizer::SynchronizeIn(const std::string& path) {
     // Each event applied is in the journal already; one that failed is not relayed.
     if (reading.appended && !SyncData(GetJournalPath()))
         Log("Erreur de copie de ^1 dans journal d'événements !", name);
+    const bool whole = ok && CPXMD_ImportFooter(stream, platform);
+    if (whole) mJournalsRead.insert(digest);
     SaveState();
     if (!ok) {
         Log("Erreur de lecture");
         return false;
     }
-    if (!CPXMD_ImportFooter(stream, platform)) {
+    if (!whole) {
         Log("Erreur de lecture de fin de fichier");
         return false;
     }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CPHandleStream;
@@ -74,7 +75,8 @@ public:
         kReception,
         kATraiter,
         kTraites,
-        kLog
+        kLog,
+        kRefuses
     };
     const std::string& GetFolder(Folder f) const { return mFolders[size_t(f)]; }
     std::string GetJournalPath() const;
@@ -89,7 +91,8 @@ public:
     bool SynchronizeInImportFilesByFile(const VUVProSynchroChannelInfos& channel);
     bool SynchronizeInImportFilesByMail(const VUVProSynchroChannelInfos&) { return false; }
     void SynchronizeIn();
-    bool SynchronizeIn(const std::string& path);
+    // One received journal, its seal checked (digest, in hex).
+    bool SynchronizeIn(const std::string& name, std::string_view journal, const std::string& digest);
     bool SynchronizeOutOpenStream();
     bool SynchronizeOutCloseStream(bool deleteEmpty);
     bool SynchronizeOutMoveToTransmit();
@@ -154,6 +157,12 @@ private:
 
     void LoadState();
     bool SaveState();
+    // The group's key, made on first use when the group has none.
+    void LoadKey();
+    // Whether the received file is sealed by the group's key and not read before; one
+    // that is not leaves "À traiter" (for "Refusés" or "Traités"), said in the log.
+    bool Admit(const std::string& path, const std::string& bytes, std::string_view* journal,
+               std::string* digest);
 
     // The note of the change being written ("Synchronisation/EnCours.txt"): the number
     // its event will have and what it takes to record that event from the file alone.
@@ -183,7 +192,7 @@ private:
 
     VUVUserPreferences& mGroup;
     std::string mSyncFolder;
-    std::array<std::string, 8> mFolders;
+    std::array<std::string, 9> mFolders;
     std::string mLogPath;
     int32_t mBaseID = 1;
     int32_t mNextIndex = 0;
@@ -196,6 +205,10 @@ private:
     // of the events applied here ("Synchronisation/Postes.txt").
     int32_t mLastEventNo = 0;
     std::map<int32_t, std::set<int32_t>> mApplied;
+    // The seals of the journals read through, so that a journal put back under another
+    // name is not read again (events of older stations carry no number).
+    std::set<std::string> mJournalsRead;
+    std::string mKey;
     std::array<std::unique_ptr<CPDataStructure>, kSyncSetCount> mStructures;
     std::FILE* mLogFile = nullptr; // open from the first line on
     int mChangeFile = -1;          // the change note, open from the first change on

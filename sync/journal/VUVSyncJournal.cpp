@@ -1,5 +1,6 @@
 #include "sync/journal/VUVSyncJournal.h"
 
+#include "core/CPDataEncoding.h"
 #include "core/CPDates.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
@@ -168,6 +169,61 @@ bool CopyEventTo(CPStream& in, CPPlatform inPlatform, CPStream& out, CPPlatform 
         if (line.end) return false;
     }
     return false;
+}
+
+namespace {
+
+constexpr std::string_view kSealOpen = "<HMAC_SHA256>";
+constexpr std::string_view kSealClose = "</HMAC_SHA256>\r";
+constexpr size_t kSealLength = kSealOpen.size() + 64 + kSealClose.size();
+
+std::string Hex(const std::array<uint8_t, 32>& digest) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : digest) {
+        hex.push_back(kDigits[b >> 4]);
+        hex.push_back(kDigits[b & 15]);
+    }
+    return hex;
+}
+
+bool FromHex(std::string_view hex, std::array<uint8_t, 32>* digest) {
+    auto value = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < digest->size(); ++i) {
+        const int high = value(hex[2 * i]), low = value(hex[2 * i + 1]);
+        if (high < 0 || low < 0) return false;
+        (*digest)[i] = uint8_t(high << 4 | low);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string SignJournal(std::string_view key, std::string_view journal) {
+    std::string out(journal);
+    out += kSealOpen;
+    out += Hex(CPHmacSha256(key, journal));
+    out += kSealClose;
+    return out;
+}
+
+JournalSeal CheckJournalSeal(std::string_view key, std::string_view signedJournal, std::string_view* journal,
+                             std::string* digest) {
+    if (signedJournal.size() < kSealLength) return JournalSeal::kMissing;
+    const std::string_view seal = signedJournal.substr(signedJournal.size() - kSealLength);
+    if (seal.substr(0, kSealOpen.size()) != kSealOpen || seal.substr(kSealOpen.size() + 64) != kSealClose)
+        return JournalSeal::kMissing;
+    std::array<uint8_t, 32> given{};
+    if (!FromHex(seal.substr(kSealOpen.size(), 64), &given)) return JournalSeal::kWrong;
+    const std::string_view body = signedJournal.substr(0, signedJournal.size() - kSealLength);
+    if (key.empty() || !CPSameDigest(given, CPHmacSha256(key, body))) return JournalSeal::kWrong;
+    *journal = body;
+    *digest = std::string(seal.substr(kSealOpen.size(), 64));
+    return JournalSeal::kGood;
 }
 
 } // namespace vuvsync

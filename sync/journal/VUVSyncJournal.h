@@ -70,4 +70,13 @@ int32_t ReadNumber(const unsigned char* value);
 bool SameTag(const unsigned char* a, const char* b);
 bool SameTag(const unsigned char* a, const unsigned char* b);
 
+// A journal sent to another station ends with a line that holds the HMAC-SHA256 of all
+// the bytes before it, keyed by the group's synchronisation key: a folder anyone can
+// write to cannot slip in a journal or change one without that key.
+std::string SignJournal(std::string_view key, std::string_view journal);
+enum class JournalSeal { kGood, kMissing, kWrong };
+// The journal's bytes without their seal line and the seal's digest in hex.
+JournalSeal CheckJournalSeal(std::string_view key, std::string_view signedJournal, std::string_view* journal,
+                             std::string* digest);
+
 } // namespace vuvsync

@@ -7,10 +7,14 @@
 #include "platform/Clock.h"
 #include "platform/MemoryHandle.h"
 
+#include <libxml/parser.h>
+#include <libxml/SAX2.h>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <memory>
 
 namespace {
@@ -201,54 +205,279 @@ double VUVPimbrelNumber(const unsigned char* text) {
     return value;
 }
 
-VUVPimbrelAnswer VUVReadPimbrelAnswer(const char* data, size_t size, int16_t decimals, bool orders) {
-    VUVPimbrelAnswer answer;
-    Handle bytes = PlatformNewHandle(size);
-    if (!bytes) return answer;
-    if (size) std::memcpy(*bytes, data, size);
+namespace {
+
+// An element read whole from the answer's text, its XML given back as a document.
+Handle DocumentBytes(const std::string& element) {
+    static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    Handle bytes = PlatformNewHandle(kDeclaration.size() + element.size());
+    if (!bytes) return nullptr;
+    std::memcpy(*bytes, kDeclaration.data(), kDeclaration.size());
+    std::memcpy(*bytes + kDeclaration.size(), element.data(), element.size());
+    return bytes;
+}
+
+// The text of the element's own document (status, message): false when it has none.
+bool ElementText(const std::string& element, const char* name, unsigned char* text) {
+    Handle bytes = DocumentBytes(element);
+    if (!bytes) return false;
     CPXMLDocument document(bytes);
     PlatformDisposeHandle(bytes);
+    return ChildText(document, name, text);
+}
 
-    Node result = Child(document, "result");
-    if (!result) return answer;
-    Str255 status;
-    if (!ChildText(*result, "status", status)) {
-        answer.status = VUVPimbrelStatus::kNoStatus;
-        return answer;
+constexpr size_t kMaxWaitingBytes = size_t(8) << 20;
+
+} // namespace
+
+struct VUVPimbrelAnswerReader::State {
+    enum class Part { kNone, kStatus, kMessage, kOrder };
+
+    int16_t decimals = 0;
+    bool orders = false;
+    Take take;
+    xmlSAXHandler sax{};
+    xmlParserCtxtPtr parser = nullptr;
+
+    int depth = 0; // of the element open, the root at 1
+    bool sawRoot = false, rootIsResult = false, sawOrders = false, inOrders = false;
+    bool broken = false; // no XML from some point on
+    Part part = Part::kNone;
+    int partDepth = 0;
+    std::string element; // the part being read, as XML text
+    std::string status, message;
+    bool sawStatus = false, sawMessage = false;
+    int success = -1; // unknown, no, yes
+    std::deque<std::string> waiting; // orders read before the status
+    size_t waitingBytes = 0;
+    std::deque<std::string> ready;   // orders to read, once the parser has returned
+    bool tooLong = false;
+    VUVPimbrelAnswer answer;
+
+    void Stop(std::string why) {
+        if (answer.stopped) return;
+        answer.stopped = true;
+        answer.error = std::move(why);
+        if (parser) xmlStopParser(parser);
     }
+
+    void Open(const std::string& name) {
+        ++depth;
+        if (part != Part::kNone) {
+            element += "<" + name + ">";
+            Check();
+            return;
+        }
+        if (depth == 1) {
+            sawRoot = true;
+            rootIsResult = name == "result";
+            return;
+        }
+        if (!rootIsResult) return;
+        if (depth == 2) {
+            if (name == "status" && !sawStatus) part = Part::kStatus;
+            else if (name == "message" && !sawMessage) part = Part::kMessage;
+            else if (name == "orders" && !sawOrders) sawOrders = inOrders = true;
+        } else if (depth == 3 && inOrders && name == "order") {
+            part = Part::kOrder;
+        }
+        if (part != Part::kNone) {
+            partDepth = depth;
+            element = "<" + name + ">";
+        }
+    }
+
+    void Close(const std::string& name) {
+        if (part != Part::kNone) {
+            element += "</" + name + ">";
+            if (depth == partDepth) Done();
+        } else if (depth == 2 && inOrders) {
+            inOrders = false;
+        }
+        --depth;
+    }
+
+    void Text(const char* text, int length) {
+        if (part == Part::kNone) return;
+        for (int i = 0; i < length; ++i) {
+            switch (text[i]) {
+            case '&': element += "&amp;"; break;
+            case '<': element += "&lt;"; break;
+            case '>': element += "&gt;"; break;
+            default: element += text[i];
+            }
+        }
+        Check();
+    }
+
+    void Check() {
+        if (element.size() <= kMaxBytesPerOrder) return;
+        tooLong = true;
+        Stop("Erreur de données lues (une commande de plus de 1 Mo).");
+    }
+
+    void Done() {
+        const Part done = part;
+        part = Part::kNone;
+        if (done == Part::kStatus) {
+            sawStatus = true;
+            status = std::move(element);
+            Str255 text;
+            const bool has = ElementText(status, "status", text);
+            success = has && CPEqualString(text, CPString("success"), false) ? 1 : 0;
+            if (success == 1) {
+                for (std::string& order : waiting)
+                    ready.push_back(std::move(order));
+            }
+            waiting.clear();
+        } else if (done == Part::kMessage) {
+            sawMessage = true;
+            message = std::move(element);
+        } else if (orders && success == 1) {
+            ready.push_back(std::move(element));
+        } else if (orders && success == -1) {
+            waitingBytes += element.size();
+            if (waitingBytes > kMaxWaitingBytes)
+                Stop("Erreur de données lues (pas de balise <result.status> avant les commandes).");
+            else
+                waiting.push_back(std::move(element));
+        }
+        element.clear();
+    }
+
+    // The orders read through, each read and taken in turn, outside the parser: taking
+    // one books it, which may throw.
+    void TakeReady() {
+        while (!ready.empty() && !answer.stopped) {
+            const std::string order = std::move(ready.front());
+            ready.pop_front();
+            Handle bytes = DocumentBytes(order);
+            if (!bytes) {
+                Stop("Erreur de données lues (mémoire insuffisante).");
+                return;
+            }
+            CPXMLDocument document(bytes);
+            PlatformDisposeHandle(bytes);
+            Node node = Child(document, "order");
+            if (!node) continue;
+            ShopOrder read;
+            try {
+                ReadOrder(*node, read, decimals);
+            } catch (const Missing& missing) {
+                Stop(MissingText(missing.path));
+                return;
+            } catch (const Refused& refused) {
+                Stop(refused.text);
+                return;
+            }
+            take(read);
+        }
+    }
+
+    // The parser is the callbacks' context, as the library's own declaration handlers
+    // need; the reading's state hangs from it.
+    static State& Of(void* context) { return *static_cast<State*>(static_cast<xmlParserCtxtPtr>(context)->_private); }
+    static std::string NameOf(const xmlChar* name) { return reinterpret_cast<const char*>(name); }
+    static void OnStart(void* c, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
+                        int, const xmlChar**) {
+        Of(c).Open(NameOf(name));
+    }
+    static void OnEnd(void* c, const xmlChar* name, const xmlChar*, const xmlChar*) { Of(c).Close(NameOf(name)); }
+    static void OnText(void* c, const xmlChar* text, int length) {
+        Of(c).Text(reinterpret_cast<const char*>(text), length);
+    }
+    static void OnError(void*, xmlErrorPtr) {}
+};
+
+VUVPimbrelAnswerReader::VUVPimbrelAnswerReader(int16_t decimals, bool orders, Take take)
+    : mState(std::make_unique<State>()) {
+    State& s = *mState;
+    s.decimals = decimals;
+    s.orders = orders;
+    s.take = std::move(take);
+    s.sax.initialized = XML_SAX2_MAGIC;
+    // The document's own declarations are kept so that references to them are known
+    // (and read as nothing); nothing outside the answer is ever loaded.
+    s.sax.startDocument = xmlSAX2StartDocument;
+    s.sax.internalSubset = xmlSAX2InternalSubset;
+    s.sax.entityDecl = xmlSAX2EntityDecl;
+    s.sax.getEntity = xmlSAX2GetEntity;
+    s.sax.startElementNs = State::OnStart;
+    s.sax.endElementNs = State::OnEnd;
+    s.sax.characters = State::OnText;
+    s.sax.cdataBlock = State::OnText;
+    s.sax.ignorableWhitespace = State::OnText;
+    s.sax.serror = State::OnError;
+    s.parser = xmlCreatePushParserCtxt(&s.sax, nullptr, nullptr, 0, nullptr);
+    if (!s.parser) {
+        s.broken = true;
+        return;
+    }
+    s.parser->_private = &s;
+    xmlCtxtUseOptions(s.parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+}
+
+VUVPimbrelAnswerReader::~VUVPimbrelAnswerReader() {
+    if (!mState->parser) return;
+    if (mState->parser->myDoc) xmlFreeDoc(mState->parser->myDoc);
+    mState->parser->myDoc = nullptr;
+    xmlFreeParserCtxt(mState->parser);
+}
+
+bool VUVPimbrelAnswerReader::Feed(const char* data, size_t size) {
+    State& s = *mState;
+    while (size > 0 && !s.broken && !s.answer.stopped) {
+        const int piece = int(std::min<size_t>(size, 1 << 20));
+        if (xmlParseChunk(s.parser, data, piece, 0) != 0 && !s.answer.stopped) s.broken = true;
+        data += piece;
+        size -= size_t(piece);
+        s.TakeReady();
+    }
+    return !s.broken && !s.answer.stopped;
+}
+
+VUVPimbrelAnswer VUVPimbrelAnswerReader::Finish() {
+    State& s = *mState;
+    if (!s.broken && !s.answer.stopped) {
+        if (xmlParseChunk(s.parser, nullptr, 0, 1) != 0 && !s.answer.stopped) s.broken = true;
+        s.TakeReady();
+    }
+    VUVPimbrelAnswer& answer = s.answer;
+    // Text that is no XML before the status is read tells nothing of the answer.
+    if (!s.rootIsResult || (s.broken && !s.sawStatus)) {
+        answer = VUVPimbrelAnswer();
+        return std::move(answer);
+    }
+    if (!s.sawStatus) {
+        answer = VUVPimbrelAnswer();
+        answer.status = VUVPimbrelStatus::kNoStatus;
+        return std::move(answer);
+    }
+    Str255 status;
+    ElementText(s.status, "status", status);
     if (CPEqualString(status, CPString("error"), false)) {
         // An empty message would make an empty alert: the standard text then.
-        answer.status = ChildText(*result, "message", answer.message) && answer.message[0] != 0
+        answer.status = s.sawMessage && ElementText(s.message, "message", answer.message) && answer.message[0] != 0
                             ? VUVPimbrelStatus::kSiteMessage
                             : VUVPimbrelStatus::kSiteError;
-        return answer;
-    }
-    if (!CPEqualString(status, CPString("success"), false)) {
+    } else if (s.success != 1) {
         answer.status = VUVPimbrelStatus::kSiteError;
-        return answer;
+    } else {
+        answer.status = VUVPimbrelStatus::kSuccess;
+        if (s.broken) s.Stop("Erreur de données lues (réponse illisible après les dernières commandes lues).");
     }
-    answer.status = VUVPimbrelStatus::kSuccess;
-    if (!orders) return answer;
-    Node list = Child(*result, "orders");
-    if (!list) return answer;
-    const int32_t count = list->CountNodes(Name("order"));
-    for (int32_t n = 1; n <= count; ++n) {
-        CPXMLNode* raw = nullptr;
-        if (!list->GetNthNode(Name("order"), n, raw)) break;
-        Node node(raw);
-        ShopOrder order;
-        try {
-            ReadOrder(*node, order, decimals);
-        } catch (const Missing& missing) {
-            answer.stopped = true;
-            answer.error = MissingText(missing.path);
-            return answer;
-        } catch (const Refused& refused) {
-            answer.stopped = true;
-            answer.error = refused.text;
-            return answer;
-        }
-        answer.orders.push_back(std::move(order));
+    if (answer.status != VUVPimbrelStatus::kSuccess) {
+        answer.stopped = false;
+        answer.error.clear();
     }
+    return std::move(answer);
+}
+
+VUVPimbrelAnswer VUVReadPimbrelAnswer(const char* data, size_t size, int16_t decimals, bool orders) {
+    std::vector<ShopOrder> read;
+    VUVPimbrelAnswerReader reader(decimals, orders, [&](const ShopOrder& order) { read.push_back(order); });
+    reader.Feed(data, size);
+    VUVPimbrelAnswer answer = reader.Finish();
+    if (answer.status == VUVPimbrelStatus::kSuccess) answer.orders = std::move(read);
     return answer;
 }

@@ -7,6 +7,8 @@
 #include "records/Facture.h"
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,32 @@ struct VUVPimbrelAnswer {
 // Reads the answer. With orders false only the status is read. decimals: the group's,
 // to which the seven amounts of each order are rounded.
 VUVPimbrelAnswer VUVReadPimbrelAnswer(const char* data, size_t size, int16_t decimals, bool orders);
+
+// The same reading, of an answer given piece by piece as it arrives: each order is read
+// on its own (one order's text past kMaxBytesPerOrder stops the reading) and handed to
+// take as soon as the answer's status is known to be "success", so an answer of any
+// length is read in the room of one order. Declared entities read as nothing.
+class VUVPimbrelAnswerReader {
+public:
+    static constexpr size_t kMaxBytesPerOrder = size_t(1) << 20;
+    using Take = std::function<void(const ShopOrder&)>;
+    VUVPimbrelAnswerReader(int16_t decimals, bool orders, Take take);
+    ~VUVPimbrelAnswerReader();
+    VUVPimbrelAnswerReader(const VUVPimbrelAnswerReader&) = delete;
+    VUVPimbrelAnswerReader& operator=(const VUVPimbrelAnswerReader&) = delete;
+
+    // false once nothing more will be read (the reading stopped at an order, or the
+    // text is no XML): the rest of the answer need not come.
+    bool Feed(const char* data, size_t size);
+    // The end of the answer: its status, and why the reading stopped if it did. The
+    // orders were handed to take, not kept here.
+    VUVPimbrelAnswer Finish();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> mState;
+};
 
 // A decimal number written with "." (or ","); anything that is no finite number reads 0.
 double VUVPimbrelNumber(const unsigned char* text);

@@ -8,6 +8,7 @@
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserSecrets.h"
 #include "platform/MacRoman.h"
 #include "platform/TextUtils.h"
 #include "records/Categorie.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -28,8 +30,8 @@ namespace {
 
 constexpr double kEpsilon = 0.0001;
 long sTimeoutSeconds = 60;
-// A list of orders is a few kilobytes an order: more than this is no order list.
-constexpr size_t kMaxAnswerBytes = size_t(8) << 20;
+// What is kept of an answer that is not read as it comes (an error page).
+constexpr size_t kMaxErrorPageBytes = size_t(1) << 20;
 
 // A text of the program (UTF-8 here) as the Mac Roman the records and alerts take.
 CPString Mac(const std::string& utf8) {
@@ -531,23 +533,57 @@ bool VUVProDownloadPimbrelData(VUVUserPreferences& group, VUVUserSiteMarchandPre
     Download download(group, *prefs, factures);
     if (!test && !download.Prepare()) return false;
 
-    const std::string url = VUVPimbrelOrdersURL(*prefs);
+    // The key as typed, from the desktop's store, or asked for.
+    VUVUserSiteMarchandPrefs asked = *prefs;
+    std::string key;
+    if (!VUVSecretInUse(prefs->pimbrelKey, "Clé d'accès du site Pimbrel :", &key)) return false;
+    SetText(asked.pimbrelKey, sizeof asked.pimbrelKey, key);
+    std::fill(key.begin(), key.end(), '\0');
+    const std::string url = VUVPimbrelOrdersURL(asked);
+    std::memset(asked.pimbrelKey, 0, sizeof asked.pimbrelKey);
     if (url.empty()) {
         DownloadFailed();
         return false;
     }
+    // The answer is read as it comes and each order booked as soon as it is read: a
+    // shop of any size is read, in the room of one order, and a download cut short
+    // still moves the start position past what it booked.
+    bool listed = false;
+    std::exception_ptr failure;
+    bool readerStopped = false; // the answer was read as far as it is readable
+    VUVPimbrelAnswerReader reader(group.GetDecimals(), !test, [&](const ShopOrder& order) {
+        if (!listed) {
+            download.ListKnownNumbers();
+            listed = true;
+        }
+        download.Book(order);
+        // Never back: an order listed again below the position is not fetched twice.
+        const int32_t next = order.number + 1;
+        if (next > prefs->pimbrelIndex) prefs->pimbrelIndex = next;
+    });
     CPHttpResult result;
     CPTransferLimits limits;
     limits.timeoutSeconds = sTimeoutSeconds;
-    limits.maxBytes = kMaxAnswerBytes;
+    limits.maxBytes = kMaxErrorPageBytes;
+    limits.stream = [&](const char* data, size_t size) {
+        // Nothing may be thrown through the transfer: a booking that fails ends it and
+        // is passed on once it has returned.
+        try {
+            readerStopped = !reader.Feed(data, size);
+            return !readerStopped;
+        } catch (...) {
+            failure = std::current_exception();
+            return false;
+        }
+    };
     // Nothing of the transfer is logged: the address holds the key.
-    if (!CPHttpGet(url, result, limits) || result.status >= 400) {
+    const bool answered = CPHttpGet(url, result, limits);
+    if (failure) std::rethrow_exception(failure);
+    if ((!answered && !readerStopped) || (answered && result.status >= 400)) {
         DownloadFailed();
         return false;
     }
-
-    const VUVPimbrelAnswer answer =
-        VUVReadPimbrelAnswer(result.body.data(), result.body.size(), group.GetDecimals(), !test);
+    const VUVPimbrelAnswer answer = reader.Finish();
     switch (answer.status) {
     case VUVPimbrelStatus::kNoResult: Alert("Erreur de données lues (pas de balise <result>)."); return false;
     case VUVPimbrelStatus::kNoStatus: Alert("Erreur de données lues (pas de balise <result.status>)."); return false;
@@ -557,13 +593,6 @@ bool VUVProDownloadPimbrelData(VUVUserPreferences& group, VUVUserSiteMarchandPre
     }
     if (test) return true;
 
-    download.ListKnownNumbers();
-    for (const ShopOrder& order : answer.orders) {
-        download.Book(order);
-        // Never back: an order listed again below the position is not fetched twice.
-        const int32_t next = order.number + 1;
-        if (next > prefs->pimbrelIndex) prefs->pimbrelIndex = next;
-    }
     if (answer.stopped) {
         Alert(answer.error);
         return false;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -332,4 +333,31 @@ TEST(CPDataEncoding, OpenSSLBase64DamagedTextGivesWhatComesBeforeTheDamage) {
     for (bool newlines : {true, false})
         EXPECT_EQ(decodeBase64ToDataWithNewlines(std::string_view("YWJj\0ZGVm", 9), newlines),
                   (std::vector<uint8_t>{'a', 'b', 'c'}));
+}
+
+TEST(CPDataEncoding, HmacSha256GivesThePublishedDigests) {
+    struct Case {
+        std::string key, data, hex;
+    };
+    const Case cases[] = {
+        {"Jefe", "what do ya want for nothing?",
+         "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+        // A key longer than the block is hashed first.
+        {std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+    };
+    for (const Case& c : cases) {
+        const auto digest = CPHmacSha256(c.key, c.data);
+        std::string hex;
+        for (uint8_t b : digest) {
+            char two[3];
+            std::snprintf(two, sizeof two, "%02x", b);
+            hex += two;
+        }
+        EXPECT_EQ(hex, c.hex);
+        auto other = digest;
+        other[31] ^= 1;
+        EXPECT_TRUE(CPSameDigest(digest, digest));
+        EXPECT_FALSE(CPSameDigest(digest, other));
+    }
 }

@@ -7,7 +7,10 @@
 #include "records/VUVCompteBilanPrefs.h"
 #include "records/Mode.h"
 #include "group/VUVUserRecordSets.h"
+#include "group/VUVUserSecrets.h"
 #include "group/VUVUserSets.h"
+#include "platform/SecretStore.h"
+#include "records/VUVUserSynchroPrefs.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -17,6 +20,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <filesystem>
 
@@ -559,4 +563,104 @@ TEST(UserRecordSets, EachSortableSetKeepsItsOrderInARecordOfItsOwn) {
         const auto [at, added] = owners.emplace(index->GetSortIndexID(), name);
         EXPECT_TRUE(added) << name << " and " << at->second << " share record " << index->GetSortIndexID();
     }
+}
+
+namespace {
+
+// The desktop's store, in memory; it may be made not to answer.
+struct FakeSecrets : PlatformSecretStore {
+    bool available = true;
+    std::map<std::string, std::string> kept;
+    bool Available() override { return available; }
+    bool Store(const std::string& reference, const std::string&, const std::string& secret) override {
+        if (!available) return false;
+        kept[reference] = secret;
+        return true;
+    }
+    std::optional<std::string> Lookup(const std::string& reference) override {
+        if (!available || !kept.count(reference)) return std::nullopt;
+        return kept[reference];
+    }
+    bool Remove(const std::string& reference) override { return kept.erase(reference) != 0; }
+};
+
+struct SecretsInPlace {
+    FakeSecrets secrets;
+    PlatformScriptedInteraction ui;
+    SecretsInPlace() {
+        PlatformSetSecrets(&secrets);
+        PlatformSetUI(&ui);
+    }
+    ~SecretsInPlace() {
+        PlatformSetSecrets(nullptr);
+        PlatformSetUI(nullptr);
+    }
+};
+
+std::string StoredKey(MemoryResourceStorage& store) {
+    return store.Bytes(CPFourCC("PREF"), 1093).substr(257, 256);
+}
+
+} // namespace
+
+TEST(UserSecrets, TheShopKeyGoesToTheDesktopStoreAndTheFileKeepsAReference) {
+    SecretsInPlace in;
+    MemoryResourceStorage store{CPMacPowerPCEncoding()};
+    const std::string key = "cl\x8E-9f2";  // Mac Roman, as typed
+    MemoryUserPreferences group(FSSpec(), &store);
+    {
+        // A file of an older run, with the key in the clear.
+        VUVUserSiteMarchandPrefs site;
+        CPStrCopy(Pascal(key), site.pimbrelKey);
+        group.GetPreferences()->WriteResource(1093, Pascal("Site marchand"), &site, sizeof site);
+        ASSERT_NE(StoredKey(store).find(key), std::string::npos);
+    }
+    group.LoadPreferences();
+    group.SavePreferences(); // the next save moves it
+    ASSERT_EQ(in.secrets.kept.size(), 1u);
+    EXPECT_EQ(in.secrets.kept.begin()->second, "clé-9f2");
+    const std::string field = StoredKey(store);
+    EXPECT_EQ(field.find(key), std::string::npos);
+    EXPECT_EQ(field.substr(1, field[0]), "@trousseau:" + in.secrets.kept.begin()->first);
+    VUVUserSiteMarchandPrefs site;
+    group.GetPrefs(&site);
+    EXPECT_TRUE(VUVIsSecretReference(site.pimbrelKey));
+    std::string used;
+    ASSERT_TRUE(VUVSecretInUse(site.pimbrelKey, "Clé :", &used));
+    EXPECT_EQ(used, key);
+    EXPECT_TRUE(in.ui.requests.empty());
+    // Saved again: the same reference, nothing more in the store.
+    group.SavePreferences();
+    EXPECT_EQ(StoredKey(store), field);
+    EXPECT_EQ(in.secrets.kept.size(), 1u);
+}
+
+TEST(UserSecrets, WithoutAStoreTheKeyStaysOutOfTheFileAndIsAskedFor) {
+    SecretsInPlace in;
+    in.secrets.available = false;
+    MemoryResourceStorage store{CPMacPowerPCEncoding()};
+    MemoryUserPreferences group(FSSpec(), &store);
+    VUVUserSiteMarchandPrefs site;
+    CPStrCopy(Pascal("k3y"), site.pimbrelKey);
+    group.SetPrefs(site);
+    group.SavePreferences();
+    group.SavePreferences();
+    // Said once; the file holds no key, the run keeps the typed one.
+    ASSERT_EQ(in.ui.requests.size(), 1u);
+    EXPECT_NE(in.ui.requests[0].message.text.find("trousseau"), std::string::npos);
+    EXPECT_EQ(StoredKey(store)[0], 0);
+    group.GetPrefs(&site);
+    EXPECT_EQ(Text(site.pimbrelKey), "k3y");
+    // A run that reads the file asks for the key when it needs it.
+    VUVUserSiteMarchandPrefs fromFile;
+    std::string used;
+    in.ui.passwordAnswers = {std::string("tap\xE9")};
+    ASSERT_TRUE(VUVSecretInUse(fromFile.pimbrelKey, "Clé d'accès :", &used));
+    EXPECT_EQ(used, "tap\xE9");
+    EXPECT_EQ(in.ui.requests.back().kind, PlatformRequestKind::Password);
+    // A reference whose secret the store no longer has is asked for too; cancelled, none.
+    CPStrCopy(Pascal("@trousseau:perdu"), fromFile.pimbrelKey);
+    in.ui.passwordAnswers.clear();
+    EXPECT_FALSE(VUVSecretInUse(fromFile.pimbrelKey, "Clé d'accès :", &used));
+    EXPECT_EQ(in.ui.requests.back().kind, PlatformRequestKind::Password);
 }

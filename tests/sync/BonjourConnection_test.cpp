@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <chrono>
 #include <cstdio>
 #include <netinet/in.h>
@@ -104,6 +105,10 @@ protected:
         PlatformSetNetServiceMaker({});
         CocoaSetBonjourLogSink({});
         PlatformEventPump::Shared().RunPosted();
+        // The connections' idle timers go with them.
+        server.reset();
+        client.reset();
+        PlatformEventPump::Shared().Reset();
     }
 
     // Runs the pump's sockets and posted answers until done or five seconds passed.
@@ -135,9 +140,10 @@ protected:
     }
 
     // A published server-side connection and a client resolved to it, both connected.
-    void Connect() {
+    void Connect(double idleSeconds = CocoaBonjourConnection::kDefaultIdleSeconds) {
         server = CocoaBonjourConnection::initServerWithDelegate(&serverEvents);
         ASSERT_NE(server->server(), nullptr);
+        server->setIdleLimit(idleSeconds);
         server->setDelegate(&serverEvents);
         ASSERT_TRUE(server->startAdvertisingWithDomain("", "kambrio", "Poste 1"));
         ASSERT_TRUE(PumpUntil([&] { return !serverEvents.published.empty(); }));
@@ -328,6 +334,99 @@ TEST_F(BonjourTest, EndOfStreamClosesBothStreamsOnce) {
     server->send(reinterpret_cast<const uint8_t*>("x"), 1);
     EXPECT_EQ(server->pendingOutput(), 1u);
     EXPECT_EQ(LogLines("Server cant send Data"), 1);
+}
+
+// A raw peer connected to the server's port from 127.0.0.1.
+int RawPeer(uint16_t port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    return fd;
+}
+
+// Whether the server closed the raw peer's socket (its read ends), pumping meanwhile.
+bool ClosedByServer(int fd) {
+    auto& pump = PlatformEventPump::Shared();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+        pump.RunPosted();
+        pump.PollSources(5);
+        char byte;
+        const ssize_t n = recv(fd, &byte, 1, MSG_DONTWAIT);
+        if (n == 0) return true;
+    }
+    return false;
+}
+
+TEST_F(BonjourTest, APeerThatFailsTheCheckIsLetGoAndTheServerWaitsForAnother) {
+    server = CocoaBonjourConnection::initServerWithDelegate(&serverEvents);
+    server->setDelegate(&serverEvents);
+    std::vector<std::string> asked;
+    bool allow = false;
+    server->setPeerCheck([&](const std::string& address) {
+        asked.push_back(address);
+        return allow;
+    });
+    ASSERT_NE(server->server(), nullptr);
+    const uint16_t port = server->server()->port();
+    const int wrong = RawPeer(port);
+    EXPECT_TRUE(ClosedByServer(wrong));
+    close(wrong);
+    EXPECT_EQ(asked, std::vector<std::string>{"127.0.0.1"});
+    EXPECT_EQ(serverEvents.opened, 0);
+    EXPECT_EQ(LogLines("Server refused peer 127.0.0.1"), 1);
+    ASSERT_NE(server->server(), nullptr);
+    EXPECT_TRUE(server->server()->isListening());
+    // The right peer still gets the connection.
+    allow = true;
+    const int right = RawPeer(port);
+    ASSERT_TRUE(PumpUntil([&] { return serverEvents.opened == 1; }));
+    EXPECT_TRUE(server->isConnected());
+    close(right);
+}
+
+TEST(BonjourPeers, OnlyThisComputerAndItsAttachedNetworksAreLocal) {
+    for (const char* address : {"127.0.0.1", "127.3.4.5"}) EXPECT_TRUE(PlatformIsLocalNetworkPeer(address)) << address;
+    // Unreadable, and an address of the documentation range no network is given.
+    for (const char* address : {"", "localhost", "256.1.1.1", "1.2.3", "198.51.100.1"})
+        EXPECT_FALSE(PlatformIsLocalNetworkPeer(address)) << address;
+    // A neighbour on each attached network is local.
+    ifaddrs* interfaces = nullptr;
+    ASSERT_EQ(getifaddrs(&interfaces), 0);
+    for (const ifaddrs* i = interfaces; i; i = i->ifa_next) {
+        if (!i->ifa_addr || !i->ifa_netmask || i->ifa_addr->sa_family != AF_INET) continue;
+        const uint32_t own = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+        const uint32_t mask = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_netmask)->sin_addr.s_addr);
+        if ((own >> 24) == 127 || mask >= 0xFFFFFFFEu) continue;
+        in_addr neighbour{htonl((own & mask) | 1u)};
+        char text[INET_ADDRSTRLEN];
+        inet_ntop(AF_INET, &neighbour, text, sizeof text);
+        EXPECT_TRUE(PlatformIsLocalNetworkPeer(text)) << text;
+    }
+    freeifaddrs(interfaces);
+}
+
+TEST_F(BonjourTest, ASilentPeerIsLetGoAfterTheIdleLimitAndATalkingOneIsKept) {
+    Connect(0.25);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& pump = PlatformEventPump::Shared();
+    // A byte every 0.15 s: never idle for the limit.
+    for (int n = 0; n < 4; ++n) {
+        client->send(reinterpret_cast<const uint8_t*>("x"), 1);
+        ASSERT_TRUE(PumpUntil([&] { return serverEvents.received.size() == size_t(n + 1); }));
+        pump.AdvanceTo(pump.Now() + 9, PlatformRunLoopMode::Default);
+    }
+    EXPECT_TRUE(server->isConnected());
+    EXPECT_EQ(serverEvents.closed, 0);
+    // Then silence.
+    pump.AdvanceTo(pump.Now() + 20, PlatformRunLoopMode::Default);
+    EXPECT_EQ(serverEvents.closed, 1);
+    EXPECT_FALSE(server->isConnected());
+    EXPECT_EQ(LogLines("Server Disconnected idle peer"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return clientEvents.closed == 1; }));
 }
 
 TEST_F(BonjourTest, AClientOfNobodyDoesNotConnect) {

@@ -533,13 +533,11 @@ TEST_F(ShopDownload, AnswersOtherThanSuccess) {
 TEST_F(ShopDownload, TransferFailuresGiveTheDownloadMessage) {
     const std::string message = "Impossible de télécharger les dernières ventes du site Pimbrel.";
     VUVSetPimbrelTimeout(2);
-    LocalHttpServer::Answer answers[4];
+    LocalHttpServer::Answer answers[3];
     answers[0].status = 500;
     answers[0].body = Answer({OrderXML()});
     answers[1].drop = true;
     answers[2].never = true;
-    // An answer past any order list's size is not read at all.
-    answers[3].body = "<result><status>success</status><orders>" + std::string(9 << 20, ' ') + "</orders></result>";
     for (const auto& a : answers) {
         LocalHttpServer site{[&](const std::string&) { return a; }};
         CPStrCopy(Pascal(site.Base()), prefs.pimbrelWebSite);
@@ -552,6 +550,53 @@ TEST_F(ShopDownload, TransferFailuresGiveTheDownloadMessage) {
     EXPECT_FALSE(Run());
     EXPECT_EQ(Alerts(), std::vector<std::string>{message});
     EXPECT_TRUE(Factures().empty());
+}
+
+// Orders of about 30 KB each (a long element the reading passes over).
+std::vector<OrderXML> BulkyOrders(int count, int firstId) {
+    std::vector<OrderXML> orders(size_t(count), OrderXML{});
+    for (int n = 0; n < count; ++n) {
+        orders[size_t(n)].id = std::to_string(firstId + n);
+        orders[size_t(n)].lines[0].name = "Bol<!--" + std::string(30000, 'x') + "-->";
+    }
+    return orders;
+}
+
+TEST_F(ShopDownload, AnAnswerOfAnyLengthIsReadAndEachOrderBookedAsItComes) {
+    // Past 8 MB in all: read whole, every order booked.
+    body = Answer(BulkyOrders(300, 1000));
+    ASSERT_GT(body.size(), size_t(8) << 20);
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(Factures().size(), 300u);
+    EXPECT_EQ(V(prefs.pimbrelIndex), 1300);
+
+    struct Case {
+        const char* what;
+        std::string body;
+        int32_t firstId;
+        size_t booked;
+        std::string alert;
+    };
+    std::vector<OrderXML> huge = BulkyOrders(3, 2000);
+    huge[1].lines[0].name = std::string(1100000, 'x');
+    const std::string three = Answer(BulkyOrders(3, 3000));
+    const Case cases[] = {
+        {"one order past 1 MB stops the reading at it", Answer(huge), 2000, 1,
+         "Erreur de données lues (une commande de plus de 1 Mo)."},
+        {"an answer cut in its third order", three.substr(0, three.rfind("<order>") + 100), 3000, 2,
+         "Erreur de données lues (réponse illisible après les dernières commandes lues)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = Factures().size();
+        body = c.body;
+        EXPECT_FALSE(Run());
+        EXPECT_EQ(Alerts(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(Factures().size() - before, c.booked);
+        // The next download starts after what was booked.
+        EXPECT_EQ(V(prefs.pimbrelIndex), c.firstId + int32_t(c.booked));
+    }
 }
 
 TEST_F(ShopDownload, AMissingElementStopsAtItsOrderWithItsMessage) {

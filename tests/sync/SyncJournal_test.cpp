@@ -94,6 +94,14 @@ VUVProSynchroChannelInfos Channel(int32_t numero, const std::string& dossier, bo
     return c;
 }
 
+// The key every station's copy of the group holds.
+const std::string kGroupKey = "0123456789abcdef0123456789ABCDEF";
+
+void GiveKey(VUVUserPreferences& group, const std::string& key) {
+    ASSERT_TRUE(group.GetPreferences()->WriteResource(kVUVUserPrefSynchroKey, Pascal("Cl\xe9"), key.data(),
+                                                      uint32_t(key.size())));
+}
+
 // One station: its group file in its own folder.
 struct Station {
     Station(const std::string& root, int32_t numero, const std::vector<VUVProSynchroChannelInfos>& channels)
@@ -103,6 +111,7 @@ struct Station {
         PlatformPathToSpec(folder + "/Groupe", &spec);
         group = std::make_unique<VUV3UserPreferences>(spec);
         group->IUserPreferences(true, true, false, false);
+        GiveKey(*group, kGroupKey);
         CPArray_T<VUVProSynchroChannelInfos> list;
         for (auto& c : channels)
             list.AddItem(c);
@@ -268,7 +277,9 @@ struct JournalText {
                 "\t\t</DATA>" + eol + "\t</" + tag + ">" + eol;
         return *this;
     }
-    std::string End() const { return text + "</XMD>" + eol; }
+    // Sealed as the group's stations send it.
+    std::string End(const std::string& key = kGroupKey) const { return vuvsync::SignJournal(key, Unsealed()); }
+    std::string Unsealed() const { return text + "</XMD>" + eol; }
     std::string eol, text;
 };
 
@@ -403,10 +414,10 @@ TEST_F(SyncJournal, ReceivedJournalsAreReplayedOnceOrRefusedWhole) {
          true,
          "Erreur de contenu, tag ADD_MACHIN inconnu !"},
         {"a journal cut in an event",
-         JournalText(2)
-             .AddTiers(2, 2, 1, "Avant")
-             .AddTiers(2, 2, 2, "Coupé")
-             .text.substr(0, JournalText(2).AddTiers(2, 2, 1, "Avant").text.size() + 40),
+         vuvsync::SignJournal(kGroupKey, JournalText(2)
+                                             .AddTiers(2, 2, 1, "Avant")
+                                             .AddTiers(2, 2, 2, "Coupé")
+                                             .text.substr(0, JournalText(2).AddTiers(2, 2, 1, "Avant").text.size() + 40)),
          {"Avant"},
          {"Coupé"},
          true,
@@ -448,6 +459,69 @@ TEST_F(SyncJournal, ReceivedJournalsAreReplayedOnceOrRefusedWhole) {
     }
 }
 
+TEST_F(SyncJournal, OnlyJournalsSealedByTheGroupAreReadAndEachOnceWhateverTheirName) {
+    MakeStations(1);
+    Station& a = S(1);
+    // An event of an older station (no number) and a numbered one.
+    const std::string good = JournalText(2).AddTiers(2, 2, 0, "Ancien").AddTiers(2, 2, 1, "Martin").End();
+    std::string altered = good;
+    altered.replace(altered.find("Martin"), 6, "Maurin");
+    std::string badHex = JournalText(2).AddTiers(2, 2, 1, "Faux").End();
+    badHex[badHex.size() - 20] = 'z';
+    struct Case {
+        const char* what;
+        std::string journal;
+        const char* logged;
+    };
+    const Case refused[] = {
+        {"not sealed (forged, or from an older station)", JournalText(2).AddTiers(2, 2, 1, "Faux").Unsealed(),
+         "n'est pas scellé"},
+        {"sealed with another group's key", JournalText(2).AddTiers(2, 2, 1, "Faux").End(std::string(32, 'x')),
+         "ne correspond pas"},
+        {"changed after sealing", altered, "ne correspond pas"},
+        {"a seal that is no digest", badHex, "ne correspond pas"},
+    };
+    auto name = [](int index) { return vuvsync::SynchronizeOutGetFileName(2, 1, index, CPGetDate()); };
+    int index = 0;
+    for (const Case& c : refused)
+        std::ofstream(a.Path("Réception/À traiter/" + name(++index)), std::ios::binary) << c.journal;
+    // A good journal after them is not held back by them.
+    std::ofstream(a.Path("Réception/À traiter/" + name(++index)), std::ios::binary) << good;
+    a.Pass();
+    index = 0;
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        ++index;
+        EXPECT_TRUE(fs::exists(a.Path("Réception/Refusés/" + name(index))));
+        EXPECT_FALSE(fs::exists(a.Path("Réception/Traités/" + name(index))));
+        const std::string log = a.Log();
+        const size_t line = log.find("synchro " + name(index) + " refusé");
+        ASSERT_NE(line, std::string::npos) << log;
+        EXPECT_LT(log.find(c.logged, line), log.find('\r', line)) << log;
+    }
+    EXPECT_FALSE(a.Has(a.group->GetTiers(), "Faux"));
+    EXPECT_FALSE(a.Has(a.group->GetTiers(), "Maurin"));
+    ASSERT_TRUE(a.Has(a.group->GetTiers(), "Martin"));
+    ASSERT_TRUE(a.Has(a.group->GetTiers(), "Ancien"));
+    EXPECT_TRUE(fs::exists(a.Path("Réception/Traités/" + name(index + 1))));
+
+    // The same journal put back under a new index, after both were removed here.
+    for (const char* n : {"Martin", "Ancien"})
+        a.group->GetTiers()->RemoveResource(a.group->GetTiers()->GetResourceID(Mac(n)));
+    std::ofstream(a.Path("Réception/À traiter/" + name(90)), std::ios::binary) << good;
+    a.Pass();
+    EXPECT_FALSE(a.Has(a.group->GetTiers(), "Martin"));
+    EXPECT_FALSE(a.Has(a.group->GetTiers(), "Ancien"));
+    EXPECT_TRUE(fs::exists(a.Path("Réception/Traités/" + name(90))));
+    EXPECT_NE(a.Log().find("déjà lu sous un autre nom"), std::string::npos);
+    // What was read is remembered across a restart.
+    a.Stop();
+    a.Start();
+    std::ofstream(a.Path("Réception/À traiter/" + name(91)), std::ios::binary) << good;
+    a.Pass();
+    EXPECT_FALSE(a.Has(a.group->GetTiers(), "Ancien"));
+}
+
 // ---- crashes: what an interrupted station left is mended at its next start
 
 TEST_F(SyncJournal, ATornJournalIsCutAndAClosedOneLeavesAtTheNextStart) {
@@ -469,7 +543,7 @@ TEST_F(SyncJournal, ATornJournalIsCutAndAClosedOneLeavesAtTheNextStart) {
     a.Stop();
     a.group->StopSynchronisation();
     std::ofstream(a.Path("Émission/Journal.xmd"), std::ios::binary)
-        << JournalText(1).AddTiers(1, 1, 3, "Clos").End();
+        << JournalText(1).AddTiers(1, 1, 3, "Clos").Unsealed();
     a.Start();
     EXPECT_FALSE(fs::exists(a.Path("Émission/Journal.xmd")));
     EXPECT_EQ(Files(a.Path("Émission/Archivés")).size(), 2u);
@@ -599,8 +673,8 @@ TEST_F(SyncJournal, AJournalOfEveryEventKindGivesTheGoldenFile) {
     // Every event leaves as recorded (this station made them all), footer added.
     const std::string copy =
         ReadFile(a.Path("Émission/Transmis/2/" + Files(a.Path("Émission/Transmis/2"))[0]));
-    EXPECT_EQ(copy, written + "</XMD>\r");
-    EXPECT_EQ(ReadFile(a.Path("Émission/Archivés/" + archived[0])), copy);
+    EXPECT_EQ(copy, vuvsync::SignJournal(kGroupKey, written + "</XMD>\r"));
+    EXPECT_EQ(ReadFile(a.Path("Émission/Archivés/" + archived[0])), written + "</XMD>\r");
 }
 
 // ---- invoices are found by the number of the state they were in
