@@ -11,6 +11,15 @@
 // 800 bytes each, were copied as their list grew, since a file of few lines gives no
 // count to make room by; the OFX reader now counts the transactions first. At load 30
 // to 40 the one-line body takes 1.1 to 1.3 times the many-line one (1.9 times before).
+//
+// An OFX of 80,000, 160,000 and 320,000 lines loaded into an empty data file: the time
+// and the peak memory of the load should grow with the lines. The lines were held at
+// some 800 bytes each (three full strings) beside two copies of the file; they are now
+// packed at their texts' length (about 90 bytes here, the data file taking 74 a line),
+// and the OFX reader keeps one copy of the file. Debug build with the sanitizers, the
+// machine loaded at 33 on 8 processors, processor time: before 7.6 s and 13.4 s for
+// 80,000 and 160,000 lines; after 7.9 s, 15.0 s and 32.1 s for 80,000, 160,000 and
+// 320,000 (the sanitizers' own memory hides the load's there).
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "import/VUVCompteTel.h"
