@@ -1,6 +1,8 @@
 #include "account/VUV3Compte.h"
 #include "account/VUV3CompteCopyMaker.h"
 #include "account/VUV3CompteRepair.h"
+#include "account/VUVCompteRoom.h"
+#include "account/KMBSDBCompte.h"
 #include "account/VUVCompteWindows.h"
 #include "core/CPDevise.h"
 
@@ -850,6 +852,27 @@ void VUV3CheckNumbering(uint64_t number, uint64_t nextCounter) {
         CPString text{kVUV3CompteFileStrings, kVUV3NumberingFullIndex};
         throw CPException(static_cast<const unsigned char*>(text));
     }
+}
+
+namespace {
+
+uint32_t NumberingRoom(uint32_t counter, uint32_t count) {
+    const uint32_t steps = counter < kMaxNumber ? (kMaxNumber - counter) / 2 : 0;
+    return std::min(steps, count < kMaxNumber ? kMaxNumber - count : 0);
+}
+
+} // namespace
+
+uint32_t VUVOperationsRoom(VUVCompte& compte) {
+    if (const auto* file = dynamic_cast<const VUV3Compte*>(&compte))
+        return NumberingRoom(file->GetInfos().autoIncrement, file->GetInfos().nbOfOperations);
+    if (const auto* file = dynamic_cast<const KMBSDBCompte*>(&compte))
+        return NumberingRoom(file->GetInfos().autoIncrement, file->GetInfos().nbOfOperations);
+    return UINT32_MAX;
+}
+
+uint32_t VUVOperationsLimit() {
+    return NumberingRoom(0, 0);
 }
 
 void VUV3Compte::AddOperation(Operation& op, int32_t* id, bool keepNumber) {

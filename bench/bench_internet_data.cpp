@@ -141,7 +141,8 @@ void BM_EveryLineMatchedAmongHundredThousand(benchmark::State& state) {
             CPSetFieldText(op.noCheque, sizeof(op.noCheque), Pascal(number));
         }
         compte.Append(op, {});
-        amounts.push_back(op.montant);
+        // A copy: push_back takes a reference, and the packed record's double is not aligned.
+        amounts.push_back(double(op.montant));
     }
     const int lines = int(state.range(0));
     std::vector<CPComptaReleveItem> items(size_t(lines), CPComptaReleveItem{});

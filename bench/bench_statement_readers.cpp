@@ -11,6 +11,15 @@
 // 800 bytes each, were copied as their list grew, since a file of few lines gives no
 // count to make room by; the OFX reader now counts the transactions first. At load 30
 // to 40 the one-line body takes 1.1 to 1.3 times the many-line one (1.9 times before).
+//
+// An OFX of 80,000, 160,000 and 320,000 lines loaded into an empty data file: the time
+// and the peak memory of the load should grow with the lines. The lines were held at
+// some 800 bytes each (three full strings) beside two copies of the file; they are now
+// packed at their texts' length (about 90 bytes here, the data file taking 74 a line),
+// and the OFX reader keeps one copy of the file. Debug build with the sanitizers, the
+// machine loaded at 33 on 8 processors, processor time: before 7.6 s and 13.4 s for
+// 80,000 and 160,000 lines; after 7.9 s, 15.0 s and 32.1 s for 80,000, 160,000 and
+// 320,000 (the sanitizers' own memory hides the load's there).
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "import/VUVCompteTel.h"
@@ -24,6 +33,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -48,10 +61,10 @@ struct Entry {
     int day, month, year, cents;
 };
 Entry At(int n) {
-    return {1 + n % 28, 1 + (n / 28) % 12, 2025, -(100 + (n * 7919) % 250000)};
+    return {1 + n % 28, 1 + (n / 28) % 12, 2025, -(100 + int(int64_t(n) * 7919 % 250000))};
 }
 
-std::string Ofx(bool oneLine) {
+std::string Ofx(bool oneLine, int lines = kLines) {
     const char* end = oneLine ? "" : "\r\n";
     std::string out = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nCHARSET:1252\r\n\r\n";
     auto add = [&](const std::string& s) {
@@ -64,7 +77,7 @@ std::string Ofx(bool oneLine) {
                           "<BANKTRANLIST>"})
         add(s);
     char text[512];
-    for (int n = 0; n < kLines; ++n) {
+    for (int n = 0; n < lines; ++n) {
         const Entry e = At(n);
         std::snprintf(text, sizeof text,
                       "<STMTTRN>%s<TRNTYPE>DEBIT%s<DTPOSTED>%04d%02d%02d120000[+1:CET]%s<TRNAMT>-%d.%02d%s"
@@ -207,5 +220,61 @@ void BM_OfxBesideHundredThousandOperations(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OfxBesideHundredThousandOperations)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A line of /proc/self/status in MiB ("VmRSS:", "VmHWM:"); 0 when unreadable.
+double StatusMiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0;
+    return 0;
+}
+
+// An OFX statement of 80,000 to 320,000 lines loaded into an empty data file: the time
+// grows with the lines, and so does the memory the load takes at its peak (load_MiB,
+// per line: bytes_per_line), to compare with the data file it writes (stored_per_line).
+void BM_LoadGrowsWithTheLines(benchmark::State& state) {
+    const int lines = int(state.range(0));
+    PlatformSetTestClock(CPGetDate(15, 6, 2026) + 12 * 3600);
+    const std::string bytes = Ofx(false, lines);
+    double peak = 0, stored = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<TempFolder>();
+        folder->Write("releve.ofx", bytes);
+        folder->Write("data", "");
+        auto compte = std::make_unique<BenchCompte>();
+        compte->Open();
+        auto* tel = new VUVCompteTel(*compte); // the account deletes it
+        tel->SetDataFile(folder->Spec("data"));
+        malloc_trim(0);
+        const double before = StatusMiB("VmRSS:");
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts over from here
+        state.ResumeTiming();
+        const bool ok = tel->LoadBanqueFile(folder->Spec("releve.ofx"), false, false);
+        state.PauseTiming();
+        peak = StatusMiB("VmHWM:") - before;
+        stored = double(std::ifstream(folder->Path("data"), std::ios::binary | std::ios::ate).tellg());
+        const bool whole = ok && tel->GetShownCount() == uint32_t(lines);
+        compte.reset();
+        folder.reset();
+        if (!whole) {
+            state.SkipWithError("lines lost");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+    state.counters["file_MB"] = double(bytes.size()) / 1e6;
+    state.counters["load_MiB"] = peak;
+    state.counters["bytes_per_line"] = peak * 1048576.0 / lines;
+    state.counters["stored_per_line"] = stored / lines;
+}
+BENCHMARK(BM_LoadGrowsWithTheLines)
+    ->Arg(80000)
+    ->Arg(160000)
+    ->Arg(320000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -97,22 +97,24 @@ uint32_t LinesBefore(CPStream& stream, int32_t count) {
 
 KMBOFXStream::KMBOFXStream(CPTabCrStream* stream) : mStream(stream), mSource(stream) {
     // The file is read from a copy in memory: the scan goes back and forth over each
-    // aggregate, which a file would answer with a system call each time.
-    const int32_t length = mSource->GetLength();
-    std::string bytes(size_t(length > 0 ? length : 0), '\0');
+    // aggregate, which a file would answer with a system call each time. The bytes go
+    // straight into the copy's memory.
+    const int32_t length = std::max<int32_t>(mSource->GetLength(), 0);
+    auto copy = std::make_unique<CPHandleStream>();
+    copy->SetLength(length);
+    char** handle = *copy;
+    if (length > 0 && (!handle || copy->GetLength() != length)) throw CPException(kMemFullErr);
     mSource->SetMarker(0, kCPFromStart);
     int32_t n = length;
-    if (n > 0) mSource->ReadData(bytes.data(), &n);
-    bytes.resize(size_t(n > 0 ? n : 0));
-    auto useCopy = [&](const std::string& text) {
+    if (n > 0) mSource->ReadData(*handle, &n);
+    copy->SetLength(std::max<int32_t>(n, 0));
+    auto useCopy = [&](std::unique_ptr<CPHandleStream> bytes) {
         mCopyFields.reset();
-        mCopy = std::make_unique<CPHandleStream>();
-        int32_t written = int32_t(text.size());
-        if (written) mCopy->WriteData(text.data(), &written);
+        mCopy = std::move(bytes);
         mCopyFields = std::make_unique<CPTabCrStream>(*mCopy, false);
         mStream = mCopyFields.get();
     };
-    useCopy(bytes);
+    useCopy(std::move(copy));
     mStream->SetMarker(0, kCPFromStart);
     Str255 field;
     for (;;) {
@@ -123,17 +125,21 @@ KMBOFXStream::KMBOFXStream(CPTabCrStream* stream) : mStream(stream), mSource(str
             if (end) {
                 // The whole body is the last line: read with one tag a line.
                 mBodyLine = LinesBefore(*mStream, start) + 1;
-                std::string copy;
-                copy.reserve(bytes.size() + bytes.size() / 8);
+                const std::string_view bytes = Text();
+                std::string lines;
+                lines.reserve(bytes.size() + bytes.size() / 8);
                 for (size_t from = 0;;) {
                     const size_t lt = bytes.find('<', from);
-                    copy.append(bytes, from, lt == std::string::npos ? std::string::npos : lt - from);
-                    if (lt == std::string::npos) break;
-                    copy += '\r';
-                    copy += '<';
+                    lines.append(bytes.substr(from, lt == std::string_view::npos ? std::string_view::npos : lt - from));
+                    if (lt == std::string_view::npos) break;
+                    lines += '\r';
+                    lines += '<';
                     from = lt + 1;
                 }
-                useCopy(copy);
+                auto split = std::make_unique<CPHandleStream>();
+                int32_t written = int32_t(lines.size());
+                if (written) split->WriteData(lines.data(), &written);
+                useCopy(std::move(split));
             }
             break;
         }
@@ -164,21 +170,46 @@ bool KMBOFXStream::IsOFXStream(CPTabCrStream& stream) {
     return ofx;
 }
 
-size_t KMBOFXStream::CountTransactions() const {
+std::string_view KMBOFXStream::Text() const {
     const char* text = mCopy ? *static_cast<char**>(*mCopy) : nullptr;
-    const size_t size = text ? size_t(std::max<int32_t>(0, mCopy->GetLength())) : 0;
-    static const char kTag[] = "<STMTTRN>";
-    constexpr size_t n = sizeof kTag - 1;
+    return text ? std::string_view(text, size_t(std::max<int32_t>(0, mCopy->GetLength()))) : std::string_view();
+}
+
+size_t KMBOFXStream::CountTag(const char* tag, size_t limit) const {
+    const std::string_view text = Text();
+    const size_t n = std::strlen(tag);
     size_t count = 0;
-    for (const char* at = text; at && size_t(at - text) + n <= size;) {
-        at = static_cast<const char*>(std::memchr(at, '<', size - n + 1 - size_t(at - text)));
-        if (!at) break;
+    for (size_t at = text.find('<'); at != std::string_view::npos && at + n <= text.size() && count < limit;
+         at = text.find('<', at + 1)) {
         size_t k = 1;
-        while (k < n && Upper(static_cast<unsigned char>(at[k])) == static_cast<unsigned char>(kTag[k])) ++k;
+        while (k < n && Upper(static_cast<unsigned char>(text[at + k])) == static_cast<unsigned char>(tag[k])) ++k;
         count += k == n;
-        ++at;
     }
     return count;
+}
+
+size_t KMBOFXStream::CountTransactions() const {
+    return CountTag("<STMTTRN>", SIZE_MAX);
+}
+
+bool KMBOFXStream::HasTag(const char* tag) const {
+    return CountTag(tag, 1) > 0;
+}
+
+std::vector<std::string> KMBOFXStream::GetMessageSets() const {
+    const std::string_view text = Text();
+    std::vector<std::string> sets;
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const size_t gt = text.find_first_of("<>", at + 1);
+        if (gt == std::string_view::npos || text[gt] != '>' || text[at + 1] == '/') continue;
+        std::string name(text.substr(at + 1, gt - at - 1));
+        for (char& c : name) c = char(Upper(static_cast<unsigned char>(c)));
+        // A message set's name ends in "MSGSRSV" and its version.
+        const size_t end = name.rfind("MSGSRSV");
+        if (end == std::string::npos || end == 0 || end + 8 != name.size()) continue;
+        if (std::find(sets.begin(), sets.end(), name) == sets.end()) sets.push_back(name);
+    }
+    return sets;
 }
 
 uint32_t KMBOFXStream::GetLastLine() {
@@ -335,7 +366,10 @@ bool KMBOFXStream::GetHeader(OFXHeader&) {
         mVersion = 2;
         return GoToTag("</SIGNONMSGSRSV2>", "</OFX>");
     }
-    return false;
+    // Without a sign-on block the statements are read all the same: the message sets
+    // tell the version.
+    mStream->SetMarker(body, kCPFromStart);
+    return true;
 }
 
 bool KMBOFXStream::GetSegment(OFX_SegmentType* type) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CPTabCrStream;
@@ -68,10 +69,18 @@ public:
     short GetVersion() const { return mVersion; }
     // The transactions the text holds, counted by their start tags.
     size_t CountTransactions() const;
+    // Whether the text holds a start tag (written "<NAME>"), ignoring case.
+    bool HasTag(const char* tag) const;
+    // The names of the message sets of the response ("BANKMSGSRSV1", …), in capitals,
+    // each once, in the order of the text.
+    std::vector<std::string> GetMessageSets() const;
     // The line of the file (from 1) of the field read last, for messages.
     uint32_t GetLastLine();
 
 private:
+    // Start tags tag in the text, ignoring case; the count stops at limit.
+    size_t CountTag(const char* tag, size_t limit) const;
+    std::string_view Text() const;
     // The next field, tags written one after another cut one a field; false at the end.
     bool ReadTagField(unsigned char* field, bool* endOfData);
     // The value of the element of tag in a field holding it; false without a '>'.

@@ -39,6 +39,20 @@ constexpr short kNoDaterIndex = 22;
 constexpr short kUnknownFormatIndex = 110;
 constexpr short kOtherCompteIndex = 111;
 constexpr short kLoadLineIndex = 112;
+// A file read whole that gave no line: ^1 its format.
+constexpr short kNoLineIndex = 120;
+
+short NoLineIndex(VUVStatementHolds holds) {
+    switch (holds) {
+    case VUVStatementHolds::kNothingKnown: break;
+    case VUVStatementHolds::kSignOnOnly: return kNoLineIndex + 1;
+    case VUVStatementHolds::kInvestment: return kNoLineIndex + 2;
+    case VUVStatementHolds::kEmptyBank: return kNoLineIndex + 3;
+    case VUVStatementHolds::kEmptyCard: return kNoLineIndex + 4;
+    case VUVStatementHolds::kNoStatement: return kNoLineIndex + 5;
+    }
+    return kNoLineIndex;
+}
 constexpr short kWindowTitles = 360;
 constexpr short kWindowTitleIndex = 4;
 
@@ -590,11 +604,17 @@ bool VUVCompteTel::NoCartesAreTheSame(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate,
-                              double solde, VUVStatementLoadError* error, bool soldeAtNewest) {
+bool VUVCompteTel::CommitLoad(const VUVStatementLines& lines, bool hasSolde, uint32_t soldeDate, double solde,
+                              VUVStatementLoadError* error, bool soldeAtNewest) {
+    // Each line unpacked in one place as it is asked for.
+    VUVStatementLine line;
     return CommitLoad(
-        lines.size(), [&](size_t k) -> const VUVStatementLine& { return lines[k]; }, hasSolde, soldeDate, solde,
-        error, soldeAtNewest);
+        lines.size(),
+        [&](size_t k) -> const VUVStatementLine& {
+            lines.Get(k, line);
+            return line;
+        },
+        hasSolde, soldeDate, solde, error, soldeAtNewest);
 }
 
 bool VUVCompteTel::CommitLoad(size_t count, const std::function<const VUVStatementLine&(size_t)>& lineAt,
@@ -749,14 +769,27 @@ bool VUVCompteTel::LoadBanqueFile(const FSSpec& file, bool monthFirst, bool inte
             ok = false;
         }
     }
+    if (ok && content.lines.empty() && !content.hasSolde) {
+        // A file read to its end that gives nothing to load is said, with what it holds.
+        err.noLine = true;
+        err.code = 1;
+        CPString text(kComptePrompts, NoLineIndex(content.holds));
+        CPStrInsertVar(text, 1, CPString(content.format));
+        CPStrCopy(text, err.text);
+        ok = false;
+    }
     if (ok)
         ok = CommitLoad(content.lines, content.hasSolde, content.soldeDate, content.solde, &err, content.soldeAtNewest);
     if (!ok) {
         if (interactive) ShowLoadError(err, kCompteAlerts, kLoadErrorIndex);
         return false;
     }
-    const bool solde = content.hasSolde || std::any_of(content.lines.begin(), content.lines.end(),
-                                                       [](const VUVStatementLine& l) { return l.hasSolde; });
+    bool solde = content.hasSolde;
+    VUVStatementLine line;
+    for (size_t k = 0; k < content.lines.size() && !solde; ++k) {
+        content.lines.Get(k, line);
+        solde = line.hasSolde;
+    }
     if (interactive && !solde && prefs.askImportSolde && !InCardView()) DoUserSetSolde();
     if (prefs.deleteImportFile) PlatformDelete(file);
     return true;

@@ -359,7 +359,7 @@ protected:
     friend class VUVCardLineKeys;
     // The lines of a load, added to the file (rewritten first) in one whole write and
     // then read again; false with error when the file could not be written.
-    bool CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate, double solde,
+    bool CommitLoad(const VUVStatementLines& lines, bool hasSolde, uint32_t soldeDate, double solde,
                     VUVStatementLoadError* error, bool soldeAtNewest = false);
     // The same with the lines given one at a time, in order, by lineAt: each is read
     // before the next is asked for, so that a caller may build them in one place

@@ -6,11 +6,11 @@
 #include "core/CPFieldStream.h"
 #include "import/KMBCFONBStream.h"
 #include "import/KMBOFXStream.h"
-#include "platform/LargeBlocks.h"
 #include "records/KMBQIFStream.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -28,19 +28,28 @@ void Label(const unsigned char* name, const unsigned char* memo, unsigned char* 
     for (int i = 1; i <= memo[0] && out[0] < kVUVDataLibelleMax; ++i) out[++out[0]] = memo[i];
 }
 
+// What an OFX file that gave no line holds: its statements, else its message sets.
+VUVStatementHolds OFXHolds(const KMBOFXStream& reader, const VUVStatementContent& content) {
+    const auto carte = [](const VUVStatementAccount& a) { return a.carte; };
+    if (std::any_of(content.accounts.begin(), content.accounts.end(), std::not_fn(carte)))
+        return VUVStatementHolds::kEmptyBank;
+    if (!content.accounts.empty()) return VUVStatementHolds::kEmptyCard;
+    const std::vector<std::string> sets = reader.GetMessageSets();
+    const auto named = [&](const char* prefix) {
+        return std::any_of(sets.begin(), sets.end(), [&](const std::string& s) { return s.starts_with(prefix); });
+    };
+    if (named("INVSTMTMSGSRSV") || reader.HasTag("<INVSTMTRS>")) return VUVStatementHolds::kInvestment;
+    if (named("SIGNONMSGSRSV") && sets.size() == 1) return VUVStatementHolds::kSignOnOnly;
+    return VUVStatementHolds::kNoStatement;
+}
+
 } // namespace
 
 void VUVCompteTel::LoadOFXData(VUVStatementStreams& streams, const VUVStatementProbe&, VUVStatementContent& content,
                                uint32_t* line) {
     streams.tabCr.SetMarker(0, kCPFromStart);
     KMBOFXStream reader(&streams.tabCr);
-    // Room for every line at once, up to the reading's bound: the lines are some 800
-    // bytes, and a body written as one line gave the reading no count of them.
-    const size_t wanted = content.lines.size() + std::min<size_t>(reader.CountTransactions(), 200000);
-    if (wanted > content.lines.capacity()) {
-        content.lines.reserve(wanted);
-        PlatformAdviseLargeBlock(content.lines.data(), content.lines.capacity() * sizeof(VUVStatementLine));
-    }
+    content.lines.reserve(content.lines.size() + reader.CountTransactions());
     try {
         OFXHeader header;
         if (!reader.GetHeader(header)) return;
@@ -82,6 +91,7 @@ void VUVCompteTel::LoadOFXData(VUVStatementStreams& streams, const VUVStatementP
         throw;
     }
     if (line) *line = 0;
+    if (content.lines.empty()) content.holds = OFXHolds(reader, content);
 }
 
 void VUVCompteTel::LoadQIFData(VUVStatementStreams& streams, const VUVStatementProbe& probe,

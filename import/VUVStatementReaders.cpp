@@ -1,7 +1,5 @@
 #include "import/VUVStatementReaders.h"
 
-#include "platform/LargeBlocks.h"
-
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
@@ -17,7 +15,6 @@
 #include "import/VUVCompteTel.h"
 #include "group/VUVUserPreferences.h"
 #include "records/KMBQIFStream.h"
-#include "platform/LargeBlocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -124,7 +121,62 @@ std::vector<VUVStatementFormat>& Formats() {
 }
 
 
+// The numbers of a line, as they are packed before its texts.
+struct PackedLine {
+    uint8_t kind;
+    bool hasSolde;
+    uint32_t date;
+    uint32_t devise;
+    uint32_t account;
+    double montant;
+    double solde;
+};
+
 } // namespace
+
+void VUVStatementLines::push_back(const VUVStatementLine& line) {
+    mStarts.push_back(mBytes.size());
+    const PackedLine packed{line.kind, line.hasSolde, line.date, line.devise, line.account, line.montant, line.solde};
+    mBytes.append(reinterpret_cast<const char*>(&packed), sizeof packed);
+    for (const unsigned char* text : {line.libelle, line.numero, line.memo})
+        mBytes.append(reinterpret_cast<const char*>(text), size_t(text[0]) + 1);
+}
+
+void VUVStatementLines::Get(size_t index, VUVStatementLine& line) const {
+    const char* at = mBytes.data() + mStarts[index];
+    PackedLine packed;
+    std::memcpy(&packed, at, sizeof packed);
+    at += sizeof packed;
+    line.kind = packed.kind;
+    line.hasSolde = packed.hasSolde;
+    line.date = packed.date;
+    line.devise = packed.devise;
+    line.account = packed.account;
+    line.montant = packed.montant;
+    line.solde = packed.solde;
+    for (unsigned char* text : {line.libelle, line.numero, line.memo}) {
+        const size_t n = size_t(static_cast<unsigned char>(*at)) + 1;
+        std::memcpy(text, at, n);
+        at += n;
+    }
+}
+
+VUVStatementLine VUVStatementLines::operator[](size_t index) const {
+    VUVStatementLine line;
+    Get(index, line);
+    return line;
+}
+
+void VUVStatementLines::EraseIf(const std::function<bool(const VUVStatementLine&)>& drop) {
+    VUVStatementLines kept;
+    kept.reserve(size());
+    VUVStatementLine line;
+    for (size_t k = 0; k < size(); ++k) {
+        Get(k, line);
+        if (!drop(line)) kept.push_back(line);
+    }
+    *this = std::move(kept);
+}
 
 void VUVRegisterStatementFormat(const VUVStatementFormat& format) {
     auto& formats = Formats();
@@ -203,7 +255,7 @@ bool VUVKeepStatementsOf(VUVStatementContent& content, const unsigned char* mine
         content.solde = a.solde;
         content.soldeDate = a.soldeDate;
     }
-    std::erase_if(content.lines, [&](const VUVStatementLine& l) { return l.account && !kept[l.account]; });
+    content.lines.EraseIf([&](const VUVStatementLine& l) { return l.account && !kept[l.account]; });
     return !bank || bankKept || !content.lines.empty();
 }
 
@@ -217,18 +269,8 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
                           uint32_t* line, uint32_t compteDevise, const unsigned char* numeroCompte) {
     // The readers go back and forth field by field: they read the file from memory.
     CPHandleStream bytes;
-    {
-        CPReadFileIntoStream(file, bytes);
-        const std::string_view all(bytes ? *static_cast<char**>(bytes) : nullptr, size_t(bytes.GetLength()));
-        // Room for a line a line of the file, up to a bound: a line is some 800 bytes,
-        // and copying them as the list grows cost more than reading them.
-        size_t lines = 0;
-        for (size_t i = 0; i < all.size(); ++i)
-            lines += all[i] == '\r' || (all[i] == '\n' && (i == 0 || all[i - 1] != '\r'));
-        content = VUVStatementContent();
-        content.lines.reserve(std::min<size_t>(lines + 1, 200000));
-        PlatformAdviseLargeBlock(content.lines.data(), content.lines.capacity() * sizeof(VUVStatementLine));
-    }
+    CPReadFileIntoStream(file, bytes);
+    content = VUVStatementContent();
     CPTabCrStream tabCr(bytes, true);
     CPCSVStream csv(bytes, ';', true);
     VUVStatementStreams streams{file, bytes, tabCr, csv, monthFirst, compteDevise, numeroCompte};
@@ -240,6 +282,7 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
         if (!format.recognise(streams, probe)) continue;
         bytes.SetMarker(0, kCPFromStart);
         *recognised = true;
+        content.format = format.name;
         format.read(streams, probe, content, line);
         return true;
     }
@@ -247,6 +290,7 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
     VUVStatementProbe probe;
     probe.monthFirst = monthFirst;
     bytes.SetMarker(0, kCPFromStart);
+    content.format = "QIF";
     VUVCompteTel::LoadQIFData(streams, probe, content, line);
     return false;
 }

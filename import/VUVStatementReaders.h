@@ -8,6 +8,8 @@
 #include "core/CPString.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 class CPStream;
@@ -32,6 +34,43 @@ struct VUVStatementLine {
     double solde = 0;
 };
 
+// The lines of a file, kept packed: each line's numbers and its three texts at their
+// own length, so that a large statement takes about the room its lines are written in
+// rather than three full strings a line. Lines are given back unpacked, by value.
+class VUVStatementLines {
+public:
+    void push_back(const VUVStatementLine& line);
+    size_t size() const { return mStarts.size(); }
+    bool empty() const { return mStarts.empty(); }
+    void reserve(size_t lines) { mStarts.reserve(lines); }
+    // The line at index (from 0) into line, whose texts are overwritten.
+    void Get(size_t index, VUVStatementLine& line) const;
+    VUVStatementLine operator[](size_t index) const;
+    // The lines for which drop answers true go, in one pass.
+    void EraseIf(const std::function<bool(const VUVStatementLine&)>& drop);
+
+    class const_iterator {
+    public:
+        const_iterator(const VUVStatementLines& lines, size_t index) : mLines(&lines), mIndex(index) {}
+        VUVStatementLine operator*() const { return (*mLines)[mIndex]; }
+        const_iterator& operator++() {
+            ++mIndex;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return mIndex == other.mIndex; }
+
+    private:
+        const VUVStatementLines* mLines;
+        size_t mIndex;
+    };
+    const_iterator begin() const { return {*this, 0}; }
+    const_iterator end() const { return {*this, size()}; }
+
+private:
+    std::string mBytes;
+    std::vector<size_t> mStarts; // each line's first byte in mBytes
+};
+
 // One statement of a file that holds several, each naming its bank account or card.
 struct VUVStatementAccount {
     Str255 numero = {};
@@ -41,9 +80,22 @@ struct VUVStatementAccount {
     double solde = 0;
 };
 
+// What a file that gave no line was found to hold, for the message that says so.
+enum class VUVStatementHolds : uint8_t {
+    kNothingKnown,  // nothing more than that no line was found
+    kSignOnOnly,    // only the opening of a session with the bank
+    kInvestment,    // only securities statements
+    kEmptyBank,     // a bank statement without a line or a balance
+    kEmptyCard,     // a card statement without a line
+    kNoStatement,   // other messages, no statement
+};
+
 // What a reader found in a file.
 struct VUVStatementContent {
-    std::vector<VUVStatementLine> lines;
+    // The name of the format that read the file.
+    const char* format = "";
+    VUVStatementHolds holds = VUVStatementHolds::kNothingKnown;
+    VUVStatementLines lines;
     bool hasSolde = false;
     uint32_t soldeDate = 0;
     double solde = 0;
@@ -100,6 +152,7 @@ struct VUVStatementLoadError {
     uint32_t line = 0;
     bool unknownFormat = false; // the file is in no format the program reads
     bool otherAccount = false;  // the file names another bank account
+    bool noLine = false;        // the file was read whole and gave no line nor balance
 };
 
 // Reads a statement file: recognition in order, then the reader; a file no test

@@ -3,6 +3,7 @@
 #include "account/VUV3Compte.h"
 #include "account/VUV3CompteReader.h"
 #include "account/VUVCompte.h"
+#include "account/VUVCompteRoom.h"
 #include "app/MacResourceStorage.h"
 #include "core/CPClipboard.h"
 #include "core/CPDates.h"
@@ -56,6 +57,7 @@ enum : short {
     kSplitNumberIndex = 22,
     kNoDateIndex = 23,
     kUnknownTypeIndex = 24,
+    kQifRoomIndex = 30,
 };
 enum : short { kComptePrompts = 353, kConfirmPasteIndex = 28 };
 enum : short { kModeStrings = 375, kBuyLabel = 12, kSellLabel = 13, kPasteTitle = 46, kPasteButton = 47 };
@@ -214,6 +216,46 @@ void TitreLabel(short index, double quantity, const unsigned char* titre, Libell
     Str255 text;
     ToPascal(Message(kModeStrings, index, Text(number), Text(titre)), text);
     CutLabel(text, libelle);
+}
+
+// The operations a QIF stream would add: the transactions of account sections, opening
+// balances, records without a date and unreadable ones left out. The stream is left at
+// its start.
+uint32_t QifOperations(CPTabCrStream& stream, QIF_FormatType format, QIF_Encoding encoding, bool monthFirst) {
+    stream.SetMarker(0, kCPFromStart);
+    KMBQIFStream reader(stream, format, encoding, monthFirst);
+    QIF_AccountType current = kQIFUnknownType;
+    QIF_DataType type = kQIFNoData;
+    uint32_t count = 0;
+    while (reader.GetNextDataType(&type)) {
+        Str255 value;
+        if (type == kQIFHeaderLine) {
+            if (reader.GetHeader(value) == kQIFTypeHeader) current = KMBQIFStream::GetAccountType(value);
+            continue;
+        }
+        if (type == kQIFOptionLine) {
+            reader.GetOption(value);
+            continue;
+        }
+        if (current == kQIFCat || current == kQIFClass || current == kQIFMemorized || current == kQIFUnknownType) {
+            reader.SkipRecord();
+            continue;
+        }
+        QIFTransaction t;
+        bool splits = false, opening = false;
+        try {
+            const bool closed = reader.GetTransaction(current, &t, &splits, &opening);
+            QIFSplit split;
+            for (bool more = splits; more && reader.GetSplit(&split, &more);) split = QIFSplit();
+            if (!closed && t.date == 0 && t.amount == 0 && t.payee[0] == 0 && t.memo[0] == 0) break;
+        } catch (const CPException&) {
+            reader.SkipRecord();
+            continue;
+        }
+        count += !opening && t.date != 0;
+    }
+    stream.SetMarker(0, kCPFromStart);
+    return count;
 }
 
 } // namespace
@@ -414,6 +456,22 @@ bool VUVCompteListImportAction::ImportTextStream(CPImExStructure* layout, CPTabC
     });
 }
 
+void VUVCompteListImportAction::CheckQifRoom(CPTabCrStream& stream, QIF_FormatType format, QIF_Encoding encoding,
+                                             bool monthFirst) {
+    // A transaction takes a few bytes at least: a file too short to hold more than the
+    // room is not counted.
+    const uint32_t room = VUVOperationsRoom(mCompte);
+    if (room >= uint32_t(std::max<int32_t>(stream.GetLength(), 0)) / 2) return;
+    const uint32_t count = QifOperations(stream, format, encoding, monthFirst);
+    if (count <= room) return;
+    Str255 text;
+    ToPascal(Message(kErrorStrings, kQifRoomIndex, std::to_string(count), std::to_string(room)), text);
+    Str255 limit;
+    ToPascal(std::to_string(VUVOperationsLimit()), limit);
+    CPStrInsertVar(text, 3, limit);
+    throw CPException(static_cast<const unsigned char*>(text));
+}
+
 bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titresCours) {
     return Guarded([&] {
         CPStackArrayLoad hold(mList.GetLines());
@@ -423,8 +481,9 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
         bool monthFirst = false, investment = false;
         if (!KMBQIFStream::IsQIFStream(*stream, &reported, &format, &encoding, &monthFirst, &investment))
             return false;
-        KMBQIFStream reader(*stream, format, encoding, monthFirst);
         BusyCursor busy;
+        CheckQifRoom(*stream, format, encoding, monthFirst);
+        KMBQIFStream reader(*stream, format, encoding, monthFirst);
         if (reported == kQIFInvst || investment) {
             mCompte.SetType(kTitresCompte);
             mCompte.SetHasTitres(true);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "records/KMBQIFStream.h"
 #include "register/VUVCompteListAction.h"
 
 #include <string>
@@ -51,6 +52,9 @@ public:
     // when one was imported. With titresCours the securities take the prices of the
     // investment lines.
     virtual bool ImportQifStream(CPTabCrStream* stream, bool titresCours);
+    // Throws, before anything is read into the account, when a QIF stream holds more
+    // operations than the account can still number; the stream is left at its start.
+    void CheckQifRoom(CPTabCrStream& stream, QIF_FormatType format, QIF_Encoding encoding, bool monthFirst);
     // The operations of another account, its references matched by name and its
     // amounts converted into this account's currency.
     virtual bool ImportCompteStream(VUVCompteReader* reader);

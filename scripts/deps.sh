@@ -17,6 +17,7 @@ packages=(
   python3-vobject
   hledger
   python3-icalendar khal
+  ofx python3-ofxparse libfinance-qif-perl
   binutils-mingw-w64-x86-64
   libavahi-client-dev
   libsecret-1-dev

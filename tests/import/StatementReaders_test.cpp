@@ -383,6 +383,117 @@ TEST(StatementReaders, TheInterchangeFormatsReadAsASecondReadingReadsThem) {
     }
 }
 
+// Transactions counted and summed in cents: "count cents".
+std::string CountAndSum(const VUVStatementContent& content) {
+    long long cents = 0;
+    for (const auto& l : content.lines) cents += std::llround(l.montant * 100);
+    return std::to_string(content.lines.size()) + " " + std::to_string(cents);
+}
+
+// ofxdump's bank and card transactions (investment ones left out), counted and summed.
+std::string OfxdumpCountAndSum(const std::string& path) {
+    std::istringstream out(RunCommand("ofxdump '" + path + "' 2>/dev/null"));
+    long long count = 0, cents = 0, block = 0;
+    bool in = false, investment = false;
+    const auto close = [&] {
+        if (in && !investment) count += 1, cents += block;
+        in = investment = false;
+        block = 0;
+    };
+    for (std::string line; std::getline(out, line);) {
+        if (line == "ofx_proc_transaction():") {
+            close();
+            in = true;
+        } else if (line.find("Investment transaction type") != std::string::npos) {
+            investment = true;
+        } else if (const size_t at = line.find("Total money amount: "); in && at != std::string::npos) {
+            block = std::llround(std::stod(line.substr(at + 20)) * 100);
+        } else if (line.empty()) {
+            close();
+        }
+    }
+    close();
+    return std::to_string(count) + " " + std::to_string(cents);
+}
+
+// The interchange files read by the readers Debian packages (scripts/deps.sh): libofx's
+// ofxdump and python's ofxparse for OFX, Perl's Finance::QIF for QIF. Each gives the
+// bank and card transactions our reader gives, as many and of the same sum; the XML form
+// is valid against the OFX DTD libofx ships (xmllint), the SGML form parses against its
+// DTD without an error. A QIF's opening balance and lists are no transactions.
+TEST(StatementReaders, DebianReadersCountAndSumTheTransactionsAsOursDo) {
+    for (const char* tool : {"ofxdump", "xmllint", "perl"})
+        ASSERT_FALSE(RunCommand(std::string("command -v ") + tool).empty()) << tool << " is missing: scripts/deps.sh";
+    const std::string dtd = "/usr/share/libofx7/libofx/dtd/ofx201.dtd";
+    TempFolder folder;
+    folder.Write("ofx_count.py",
+                 "import sys, ofxparse\n"
+                 "from ofxparse import AccountType\n"
+                 "for path in sys.argv[1:]:\n"
+                 "    ofx = ofxparse.OfxParser.parse(open(path, 'rb'))\n"
+                 "    lines = [t for a in ofx.accounts if a.type in (AccountType.Bank, AccountType.CreditCard)\n"
+                 "             for t in a.statement.transactions]\n"
+                 "    print(len(lines), sum(round(t.amount * 100) for t in lines))\n");
+    folder.Write("qif.pl",
+                 "use Finance::QIF;\n"
+                 "my $q = Finance::QIF->new(file => $ARGV[0]);\n"
+                 "my ($n, $cents) = (0, 0);\n"
+                 "while (my $r = $q->next) {\n"
+                 "  next unless defined $r->{transaction} && $r->{header} =~ /^Type:(Bank|Cash|CCard|Oth)/i;\n"
+                 "  my ($status, $payee) = map { (my $v = $_ // '') =~ s/^\\s+|\\s+$//g; $v } $r->{status}, $r->{payee};\n"
+                 "  next if $status =~ /^[xX*]$/ && $payee =~ /^(solde initial|opening balance)$/i;\n"
+                 "  (my $t = $r->{transaction}) =~ s/[\\s\\x{a0}]//g;\n"
+                 "  my $sign = $t =~ s/^([+-])// && $1 eq '-' ? -1 : 1;\n"
+                 "  my ($whole, $part) = $t =~ /^(.*?)(?:[.,](\\d{1,2}))?$/;\n"
+                 "  $whole =~ s/[.,']//g;\n"
+                 "  $n++;\n"
+                 "  $cents += $sign * (($whole || 0) * 100 + ($part // 0) * (length($part // '') == 1 ? 10 : 1));\n"
+                 "}\n"
+                 "print \"$n $cents\\n\";\n");
+    const std::string dtdErrors = "ofxdump '%s' 2>&1 | grep -c 'LibOFX ERROR'";
+    struct Case {
+        const char* file;
+        bool ofxparse;     // well-formed enough for ofxparse (FITIDs, plain ASCII)
+        bool sgmlValid;    // no DTD error from ofxdump's parser
+    } ofx[] = {
+        {"ofx/releve-160.ofx", true, true},       // bank and card statements, a cheque number
+        {"ofx/releve-211.ofx", true, true},       // the same in the XML form
+        {"ofx/sans-ouverture.ofx", true, false},  // no sign-on block: outside the DTD, read all the same
+        {"ofx/carte-sans-ligne.ofx", true, true}, // none
+        {"ofx/titres-seuls.ofx", true, true},     // an investment purchase only: none
+        {"ofx/ouverture-seule.ofx", true, true},  // none
+        {"ofx/sans-solde.ofx", false, false},     // four statements, no FITID
+    };
+    // ofxparse reads every file it can in one run, a line each.
+    std::string expected;
+    std::string command = PythonCommand() + folder.Path("ofx_count.py");
+    for (const Case& c : ofx) {
+        SCOPED_TRACE(c.file);
+        const std::string path = Fixture(c.file);
+        const std::string ours = CountAndSum(ReadWhole(path));
+        EXPECT_EQ(OfxdumpCountAndSum(path), ours);
+        if (c.ofxparse) {
+            command += " '" + path + "'";
+            expected += ours + "\n";
+        }
+        if (c.sgmlValid) {
+            char command[512];
+            std::snprintf(command, sizeof command, dtdErrors.c_str(), path.c_str());
+            EXPECT_EQ(RunCommand(command), "0\n");
+        }
+    }
+    EXPECT_EQ(RunCommand(command + " 2>/dev/null"), expected);
+    EXPECT_EQ(RunCommand("xmllint --noout --dtdvalid '" + dtd + "' '" + Fixture("ofx/releve-211.ofx") +
+                         "' 2>&1 && echo valid"),
+              "valid\n");
+    for (const char* file : {"qif/compte-utf8.qif", "../sample.qif"}) {
+        SCOPED_TRACE(file);
+        const std::string path = Fixture(file);
+        EXPECT_EQ(RunCommand("perl '" + folder.Path("qif.pl") + "' '" + path + "' 2>/dev/null"),
+                  CountAndSum(ReadWhole(path)) + "\n");
+    }
+}
+
 TEST(StatementReaders, TheCCPFileLoadsTheSameWithTabsAndWithSemicolons) {
     const std::string tab = Describe(ReadWhole(Fixture("ccp/releve-tab.txt")));
     EXPECT_NE(tab.find("VIREMENT  DE M. DUPONT"), std::string::npos) << tab;
@@ -468,6 +579,63 @@ TEST_F(LoadedStatements, OnlyTheAccountsStatementsAndItsBalance) {
         false, false, &error));
     EXPECT_TRUE(error.otherAccount);
     EXPECT_EQ(module->GetShownCount(), 6u);
+}
+
+// A file read to its end that gives no line and no balance loads nothing and says so,
+// naming what it holds; the data file and the settings stay as they were. A statement
+// without the sign-on block is read.
+TEST_F(LoadedStatements, AFileThatGivesNoLineSaysWhatItHolds) {
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("qif/compte-utf8.qif"), false, false));
+    const std::string before = Slurp(folder.Path("data"));
+    struct Case {
+        const char* fixture;
+        std::string bytes; // the fixture's when empty
+        short index;       // of list 353, ^1 the format
+        const char* format;
+    } cases[] = {
+        {"ofx/ouverture-seule.ofx", "", 121, "OFX"},
+        {"ofx/titres-seuls.ofx", "", 122, "OFX"},
+        {"ofx/carte-sans-ligne.ofx", "", 124, "OFX"},
+        {"ofx/vide.ofx", "<OFX>\r\n<SIGNONMSGSRSV1>\r\n</SIGNONMSGSRSV1>\r\n<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n<STMTRS>\r\n"
+                         "<BANKACCTFROM>\r\n<ACCTID>0012345678\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n"
+                         "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n",
+         123, "OFX"},
+        {"ofx/factures.ofx", "<OFX>\r\n<SIGNONMSGSRSV1>\r\n</SIGNONMSGSRSV1>\r\n<BILLPAYMSGSRSV1>\r\n"
+                             "</BILLPAYMSGSRSV1>\r\n</OFX>\r\n",
+         125, "OFX"},
+        {"qif/categories.qif", "!Type:Cat\r\nNAlimentation\r\nE\r\n^\r\n", 120, "QIF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const VUVCompteInternetPrefs settings = Settings(compte);
+        VUVStatementLoadError error;
+        EXPECT_FALSE(module->LoadBanqueFile(Copy(c.fixture, c.bytes), false, false, &error));
+        EXPECT_TRUE(error.noLine);
+        EXPECT_EQ(error.code, 1);
+        CPString text(353, c.index);
+        ASSERT_GT(text.GetLength(), 0);
+        CPStrInsertVar(text, 1, CPString(c.format));
+        EXPECT_EQ(Text(error.text), Text(text));
+        EXPECT_EQ(Slurp(folder.Path("data")), before);
+        EXPECT_EQ(module->GetShownCount(), 3u);
+        EXPECT_EQ(CPDate(Settings(compte).importDate), CPDate(settings.importDate));
+    }
+    // Shown to the person when the load is theirs.
+    PlatformMessage shown;
+    struct Recording : Silent {
+        PlatformMessage* last;
+        explicit Recording(PlatformMessage* l) : last(l) {}
+        void Alert(const PlatformMessage& m) override { *last = m; }
+    } recording(&shown);
+    CPSetQuestions(&recording);
+    EXPECT_FALSE(module->LoadBanqueFile(Copy("ofx/titres-seuls.ofx"), false, true));
+    CPSetQuestions(&silent);
+    EXPECT_NE(shown.text.find(" de titres"), std::string::npos) << shown.text;
+
+    // A bank statement without the sign-on block: its lines and its balance.
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("ofx/sans-ouverture.ofx"), false, false));
+    EXPECT_EQ(module->GetShownCount(), 5u);
+    EXPECT_NEAR(double(Settings(compte).solde), 2310.55, 1e-9);
 }
 
 // Statements without a ledger balance among others: every statement's lines are loaded,

@@ -4,6 +4,7 @@
 // and a folder of QIF files made into accounts of a group. Each import is one undo;
 // lines that cannot be taken are named in one message and the others imported.
 #include "account/VUV3Compte.h"
+#include "account/VUVCompteRoom.h"
 #include "core/CPClipboard.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
@@ -482,6 +483,69 @@ public:
     std::vector<std::unique_ptr<MemoryCompte>> accounts;
     std::vector<std::unique_ptr<ImportingList>> lists;
 };
+
+// An account file numbers at most so many operations. A QIF file holding more than the
+// account can still take is refused before any operation goes in (the numbering is
+// left as it was), naming its count, the room left and the limit; one that fits goes
+// in whole. Opening balances and lists are no operations.
+TEST_F(Import, AQifFileTheAccountCannotNumberIsRefusedBeforeAnyOperationGoesIn) {
+    const auto qif = [](int operations) {
+        std::string out = "!Type:Bank\r\nD01/01/2024\r\nT100.00\r\nCX\r\nPOpening Balance\r\n^\r\n";
+        char record[96];
+        for (int n = 0; n < operations; ++n) {
+            std::snprintf(record, sizeof record, "D%02d/%02d/2024\r\nT-%d.50\r\nPMagasin %d\r\n^\r\n", 1 + n % 28,
+                          1 + n / 28 % 12, n % 300, n % 50);
+            out += record;
+        }
+        return out + "!Type:Cat\r\nNAlimentation\r\n^\r\n";
+    };
+    const auto refusal = [&] {
+        for (const auto& r : ui.requests)
+            if (r.message.text.find("Rien n'a") != std::string::npos) return r.message.text;
+        return std::string();
+    };
+    TempFolder folder;
+    {
+        // The file's first import of too many.
+        VUV3Compte file(folder.Spec("Vide"));
+        file.ICompte(true, false, true);
+        ImportingList fileList(file);
+        fileList.ICompteModule();
+        folder.Write("grand.qif", qif(32768));
+        EXPECT_FALSE(fileList.DoUserImport(folder.Spec("grand.qif"), false));
+        EXPECT_EQ(file.GetNbOfOperations(), 0);
+        EXPECT_EQ(VUVOperationsRoom(file), 32767u);
+        const std::string text = refusal();
+        EXPECT_NE(text.find("32768 op"), std::string::npos) << text;
+        EXPECT_NE(text.find("que 32767 :"), std::string::npos) << text;
+        ui.requests.clear();
+    }
+    VUV3Compte file(folder.Spec("Compte"));
+    file.ICompte(true, false, true);
+    // One operation numbered high: the counter leaves room for 267 more.
+    Operation high(&file, false);
+    high.montant = -1;
+    high.date = D(2024, 1, 1);
+    high.header.dataID = 65000;
+    int32_t id = 0;
+    file.AddOperation(high, &id, true);
+    ASSERT_EQ(VUVOperationsRoom(file), 267u);
+    ImportingList fileList(file);
+    fileList.ICompteModule();
+    fileList.Preload();
+    folder.Write("trop.qif", qif(268));
+    EXPECT_FALSE(fileList.DoUserImport(folder.Spec("trop.qif"), false));
+    EXPECT_EQ(file.GetNbOfOperations(), 1);
+    EXPECT_EQ(VUVOperationsRoom(file), 267u) << "no operation was numbered and taken back";
+    const std::string text = refusal();
+    EXPECT_NE(text.find("268 op"), std::string::npos) << text;
+    EXPECT_NE(text.find("au plus 32767 op"), std::string::npos) << text;
+
+    folder.Write("juste.qif", qif(267));
+    ASSERT_TRUE(fileList.DoUserImport(folder.Spec("juste.qif"), false));
+    EXPECT_EQ(file.GetNbOfOperations(), 268);
+    EXPECT_EQ(VUVOperationsRoom(file), 0u);
+}
 
 TEST_F(Import, AFolderOfQifFilesBecomesAccountsHoldingTheirOperations) {
     TempFolder groupFolder;
