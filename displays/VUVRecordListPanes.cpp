@@ -13,9 +13,6 @@
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 constexpr long kFollowRightEdge = 2, kFollowWidth = 16, kFollowSize = 16 | 32;
@@ -111,15 +108,8 @@ void VUVRecordListPanes::Release() {
 
 void VUVRecordListPanes::SetState(VUVDisplayState* state) {
     if (!state || !mList) return;
-    // A state kept before lines went: the scroll stops at the last line, the lines past
-    // the end are dropped.
-    const short lines = mList->GetNbOfLines();
-    mList->ScrollTo(short(std::clamp(int32_t(int16_t(state->listPosition & 0xFFFF)), 0,
-                                     std::max(0, int32_t(lines) - 1))));
-    std::vector<short> kept;
-    for (short line : state->listSelection)
-        if (line >= 0 && line < lines) kept.push_back(line);
-    mList->SetSelection(kept);
+    mList->ScrollTo(short(state->listPosition & 0xFFFF));
+    mList->SetSelection(state->listSelection);
 }
 
 VUVDisplayState* VUVRecordListPanes::GetState() {
