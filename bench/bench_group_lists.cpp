@@ -1,5 +1,5 @@
-// The group's category lists in the main window over a group whose one open account holds
-// 100,000 operations across 200 categories: switching from the income categories to the
+// The group's category lists in the main window over a group whose four open accounts
+// hold 100,000 operations across 200 categories: switching from the income categories to the
 // expense categories and back (each display built, its state restored, its menus put in,
 // drawn, its state taken and deleted), goal under 30 ms a switch; and the operations of a
 // category that 10,000 of them carry built below the list and drawn, goal under 50 ms.
@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kOperations = 100000;
+constexpr int kOperations = 100000, kComptes = 4;
 constexpr short kCategories = 200;
 // One operation in ten carries it.
 constexpr short kBusyCategory = 2;
@@ -49,37 +49,42 @@ struct Scene {
         app->IContainer();
         app->SwitchUserPreferences(scratch.Spec("Famille"), false);
         VUVUserPreferences* group = VUVGetUserPreferences();
-        VUVUserCompteServices* made = nullptr;
-        app->CreateCompte(scratch.Spec("Courant"), &made);
-        compte = dynamic_cast<VUV3Compte*>(made);
-        group->AddCompte(scratch.Spec("Courant"));
-        // Even ids income, odd ones expenses, by name in the group and in the account.
-        for (short id = 1; id <= kCategories; ++id) {
-            Categorie c;
-            c.type = uint8_t(id % 2 ? 1 : 2);
-            Str255 name = {};
-            CPStrCopy(CPString(("Catégorie " + std::to_string(id)).c_str()), name);
-            group->GetCategories()->AddResource(id, name, &c, sizeof c, nullptr);
-            CPStrCopy(CPString(("Catégorie " + std::to_string(id)).c_str()), name);
-            if (compte) compte->GetCategories()->AddResource(id, name, &c, sizeof c, nullptr);
-        }
-        if (compte) {
-            VUV3StackCompteBulk bulk(*compte);
-            for (int n = 0; n < kOperations; ++n) {
-                Operation op;
-                op.montant = (n % 2 ? -1 : 1) * (10.0 + n % 97);
-                op.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), uint16_t(2000 + n % 25));
-                op.mois = int16_t(1 + n % 12);
-                op.status = kOpEngage;
-                op.categorie = n % 10 == 0 ? kBusyCategory : short(1 + n % kCategories);
-                int32_t id = 0;
-                compte->AddOperation(op, &id, false);
-            }
+        // An account numbers at most so many operations: four accounts of 25,000.
+        for (int file = 0; file < kComptes; ++file) {
+            const std::string name = "Compte " + std::to_string(file);
+            VUVUserCompteServices* made = nullptr;
+            app->CreateCompte(scratch.Spec(name), &made);
+            group->AddCompte(scratch.Spec(name));
+            if (auto* compte = dynamic_cast<VUV3Compte*>(made)) Fill(*group, *compte);
         }
         window = std::make_unique<VUVMainWindow>(*app, *app);
         window->SetContext();
         window->SelectDocumentItem(kVUVGroupItem, false, true);
         Platform()->Display();
+    }
+    // Even ids income, odd ones expenses, by name in the group and in the account.
+    static void Fill(VUVUserPreferences& group, VUV3Compte& compte) {
+        for (short id = 1; id <= kCategories; ++id) {
+            Categorie c;
+            c.type = uint8_t(id % 2 ? 1 : 2);
+            Str255 name = {};
+            CPStrCopy(CPString(("Catégorie " + std::to_string(id)).c_str()), name);
+            if (!group.GetCategories()->ResourceExists(id))
+                group.GetCategories()->AddResource(id, name, &c, sizeof c, nullptr);
+            CPStrCopy(CPString(("Catégorie " + std::to_string(id)).c_str()), name);
+            compte.GetCategories()->AddResource(id, name, &c, sizeof c, nullptr);
+        }
+        VUV3StackCompteBulk bulk(compte);
+        for (int n = 0; n < kOperations / kComptes; ++n) {
+            Operation op;
+            op.montant = (n % 2 ? -1 : 1) * (10.0 + n % 97);
+            op.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), uint16_t(2000 + n % 25));
+            op.mois = int16_t(1 + n % 12);
+            op.status = kOpEngage;
+            op.categorie = n % 10 == 0 ? kBusyCategory : short(1 + n % kCategories);
+            int32_t id = 0;
+            compte.AddOperation(op, &id, false);
+        }
     }
     ~Scene() {
         window.reset();
@@ -91,7 +96,6 @@ struct Scene {
     PlatformHeadlessBackend backend;
     BenchScratch scratch;
     std::unique_ptr<App> app;
-    VUV3Compte* compte = nullptr; // the container's
     std::unique_ptr<VUVMainWindow> window;
 };
 
