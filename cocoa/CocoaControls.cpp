@@ -151,9 +151,17 @@ void CocoaTopOfViewSegmentedControl::DrawSegment(PlatformCGContext& c, int segme
     const PlatformTextMetrics m = PlatformMeasureText(Font(), label);
     c.SaveGState();
     c.ClipToRect(PlatformMakeRect(frame.origin.x, frame.origin.y + 1, frame.size.width, frame.size.height));
-    PlatformTheme::DrawText(c, frame.origin.x, std::round(frame.origin.y + 1 + float(m.ascent)), Font(), {1, 1, 1, 1},
-                            label);
+    // A segment that cannot be chosen has its label greyed.
+    const float shade = IsEnabled(segment) ? 1.0f : 0.6f;
+    PlatformTheme::DrawText(c, frame.origin.x, std::round(frame.origin.y + 1 + float(m.ascent)), Font(),
+                            {shade, shade, shade, 1}, label);
     c.RestoreGState();
+}
+
+PlatformAccessibleInfo CocoaTopOfViewSegmentedControl::AccessibleItem(int segment) const {
+    PlatformAccessibleInfo info = CocoaSegmentedControl::AccessibleItem(segment);
+    if (segment >= 0 && segment < SegmentCount() && !IsEnabled(segment)) info.name += ", indisponible";
+    return info;
 }
 
 CocoaSegmentedControlController::CocoaSegmentedControlController(CPSegmentedControl* control, short selectionMode,

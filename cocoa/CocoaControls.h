@@ -102,6 +102,8 @@ public:
     explicit CocoaTopOfViewSegmentedControl(PlatformFRect frame);
     std::string ClassName() const override { return "CocoaTopOfViewSegmentedControl"; }
     void DrawSegment(PlatformCGContext& c, int segment, PlatformFRect frame) override;
+    // A segment that cannot be chosen says so after its label, as the source list's rows do.
+    PlatformAccessibleInfo AccessibleItem(int segment) const override;
 };
 using CocoaTopOfViewSegmentedControlCell = CocoaTopOfViewSegmentedControl;
 

@@ -201,6 +201,11 @@ std::unique_ptr<CPResourceSet_T<Categorie>> KindSet(VUVUserPreferences& group, u
 
 const ListIDs& CategoriesIDs(uint8_t kind) { return kCategoriesIDs[kind <= 3 ? kind : 0]; }
 
+// What screen readers call the list, before the group's name.
+const char* CategoriesName(uint8_t kind) {
+    return kind == 1 ? "Catégories de dépenses" : kind == 2 ? "Catégories de recettes" : "Catégories";
+}
+
 // The title of a list's window: its entry of list 360 with the group's name.
 template <class Liste> Liste* Open(Liste* liste, VUVUserPreferences& group, short titleIndex) {
     Str255 title = {}, name = {};
@@ -276,10 +281,15 @@ void VUVUserSharedListe::DoOpenDetail(unsigned long index) {
 }
 
 std::unique_ptr<CPDataViewerListView> VUVUserSharedListe::MakeListView(CPWindow* window, short height) {
+    return MakeListView(window, nullptr, height, 2 | 16);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVUserSharedListe::MakeListView(CPWindow* window, CPPane* parent,
+                                                                        short height, long resizing) {
     const uint32_t offset = GetGroupSet() == GetUserPrefs().GetAffectations() ? offsetof(Affectation, colorID)
                                                                                 : offsetof(Categorie, colorID);
     return std::make_unique<VUVColourListView>(*this, GetUserPrefs(), window, height, mKind.colourColumn,
-                                               ColourOfLine(*this, offset), mKind.accessibleName);
+                                               ColourOfLine(*this, offset), mKind.accessibleName, parent, resizing);
 }
 
 // ---- categories
@@ -293,7 +303,8 @@ VUVUserCategoriesListe::VUVUserCategoriesListe(VUVUserPreferences& group,
           group,
           std::make_unique<VUVUserCategorieHandler>(group, kindSet ? *kindSet : TypedCategories(group)),
           std::make_unique<VUVCategorieDataStructure>(kindSet ? kindSet.get() : group.GetCategories()),
-          Kind{kVUVUserCategoriesStrings, 12, kVUVCategorieColorColumn, "Catégories"}, CategoriesIDs(kind).window,
+          Kind{kVUVUserCategoriesStrings, 12, kVUVCategorieColorColumn, CategoriesName(kind)},
+          CategoriesIDs(kind).window,
           CategoriesIDs(kind).prefs, CategoriesIDs(kind).columns),
       mKindSet(std::move(kindSet)) {
     SetDataProvider(new SharedProvider(GetHandler(), GetDescription(), group, kCategoriesColumns,

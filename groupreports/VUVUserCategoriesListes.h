@@ -45,6 +45,9 @@ public:
     void DoOpenDetail(unsigned long index) override;
     using VUVUserTableDataViewer::DoOpenDetail;
     void IDataViewer(CPWindow* host) override;
+    // The list's pane in another container (a display of the main window).
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, short height,
+                                                       long resizing);
 
 protected:
     struct Kind {
@@ -77,6 +80,19 @@ private:
     VUVUserCategoriesListe(VUVUserPreferences& group, std::unique_ptr<CPResourceSet_T<Categorie>> kindSet,
                            uint8_t kind);
     std::unique_ptr<CPResourceSet_T<Categorie>> mKindSet;
+};
+
+// The income and the expense categories, each as the main window shows it; the number
+// is the list's own (its window's settings and the main window's split in the group).
+class VUVUserListeRecettes : public VUVUserCategoriesListe {
+public:
+    static constexpr short kViewerType = 1046;
+    explicit VUVUserListeRecettes(VUVUserPreferences& group) : VUVUserCategoriesListe(group, 2) {}
+};
+class VUVUserListeDepenses : public VUVUserCategoriesListe {
+public:
+    static constexpr short kViewerType = 1047;
+    explicit VUVUserListeDepenses(VUVUserPreferences& group) : VUVUserCategoriesListe(group, 1) {}
 };
 
 class VUVUserAffectationsListe : public VUVUserSharedListe {

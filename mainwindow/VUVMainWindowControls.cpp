@@ -157,8 +157,19 @@ void VUVMainWindowSegmentTopView::SelectDisplay(short display) {
     mControl->MoveTo(short((GetWidth() - mControl->GetWidth()) / 2), 0, true);
 }
 
+void VUVMainWindowSegmentTopView::SetDisplayEnabled(short display, bool enabled) {
+    PlatformSegmentedControl* control = mControl->GetPlatformSegmentedControl();
+    for (size_t n = 0; control && n < mDisplays.size(); ++n)
+        if (mDisplays[n] == display) control->SetEnabled(int(n), enabled);
+}
+
+bool VUVMainWindowSegmentTopView::IsSegmentEnabled(short segment) {
+    PlatformSegmentedControl* control = mControl->GetPlatformSegmentedControl();
+    return segment >= 1 && size_t(segment) <= mDisplays.size() && control && control->IsEnabled(segment - 1);
+}
+
 void VUVMainWindowSegmentTopView::HandleSegmentSelection(short segment) {
-    if (segment < 1 || size_t(segment) > mDisplays.size()) return;
+    if (!IsSegmentEnabled(segment)) return;
     if (mWindow) mWindow->SelectDisplay(mDisplays[size_t(segment - 1)], false);
 }
 

@@ -92,7 +92,10 @@ public:
     virtual void AddDisplay(const unsigned char* name, short display);
     // Marks the segment of that display and centres the control.
     virtual void SelectDisplay(short display);
+    // A segment turned off (its display cannot be shown) is greyed and cannot be chosen.
     virtual void HandleSegmentSelection(short segment);
+    void SetDisplayEnabled(short display, bool enabled);
+    bool IsSegmentEnabled(short segment);
     CPContainerView* GetContentView() { return mContent.get(); }
     short GetMainDisplayID() const { return mMainDisplay; }
     short GetDisplayID() const { return mDisplay; }

@@ -8,6 +8,7 @@
 #include "ui/CPPane.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 // Resizing flags of a pane that follows its parent's width and height.
@@ -51,8 +52,13 @@ CPContainerView* VUVMainWindowDisplay::MakeSplit(CPContainerView* area) {
 void VUVMainWindowDisplay::RestoreSplitLayout(CPResourceSet* settings, short id) {
     constexpr int32_t kLowestDivider = 50;
     VUVModuleDisplayPrefs layout;
-    if (!mSplit || !settings || !settings->ReadResource(id, &layout, sizeof layout)) return;
-    const int32_t position = std::max(int32_t(layout.options), kLowestDivider);
+    // A record too short to hold the layout is taken as none: its divider would be half read.
+    if (!mSplit || !settings || !settings->ResourceExists(id) || settings->GetResourceSize(id) < sizeof layout ||
+        !settings->ReadResource(id, &layout, sizeof layout))
+        return;
+    // Kept within 16 bits, a divider past the split stops at its end rather than wrapping
+    // round to the top; the split then fits it to its height.
+    const int32_t position = std::clamp(int32_t(layout.options), kLowestDivider, int32_t(INT16_MAX));
     mSplit->SetPosition(1, short(position));
     if (layout.mode == 0) mSplit->CollapseSubView(2, false);
 }

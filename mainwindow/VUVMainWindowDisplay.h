@@ -114,16 +114,17 @@ public:
     // Commands a sub-display never sees: page setup, print, import, export, preview.
     static bool KeptFromSubDisplay(uint32_t command);
 
+    // The split's layout kept in a document's module display settings ('MODD'), under id
+    // with an empty name: whether the lower pane shows and the divider's place. Restoring
+    // puts the divider no higher than 50 and collapses the pane without sliding; a missing
+    // record, or one too short, leaves the split as built. Without a split the defaults are saved.
+    void RestoreSplitLayout(CPResourceSet* settings, short id);
+    void SaveSplitLayout(CPResourceSet* settings, short id);
+
 protected:
     // Splits area into the main view's container (returned, pane 2 of the split) and
     // the sub-view's parent, then shows sub-view 0.
     CPContainerView* MakeSplit(CPContainerView* area);
-    // The split's layout kept in a document's module display settings ('MODD'), under id
-    // with an empty name: whether the lower pane shows and the divider's place. Restoring
-    // puts the divider no higher than 50 and collapses the pane without sliding; a missing
-    // record leaves the split as built. Without a split the defaults are saved.
-    void RestoreSplitLayout(CPResourceSet* settings, short id);
-    void SaveSplitLayout(CPResourceSet* settings, short id);
     VUVMainWindowDisplay* mPendingSubDisplay = nullptr; // a MakeSubView may leave its display here
     // While SetSubView runs, the container the new sub-view is built in; null otherwise.
     CPContainerView* GetPendingContainer() const { return mPendingContainer.get(); }

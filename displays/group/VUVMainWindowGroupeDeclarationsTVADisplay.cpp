@@ -7,7 +7,7 @@ VUVMainWindowGroupeDeclarationsTVADisplay::VUVMainWindowGroupeDeclarationsTVADis
                                                                                      short display,
                                                                                      CPContainerView* area,
                                                                                      VUVUserPreferences* group)
-    : VUVMainWindowGroupeListDisplay_T(window, documentItem, display, area, group,
+    : VUVMainWindowGroupeListeDisplay_T(window, documentItem, display, area, group,
                                        {"Ajouter une déclaration de TVA", "Supprimer une déclaration de TVA",
                                         "Modifier une déclaration de TVA"},
                                        VUVModuleSupervisor(), *group) {}

@@ -3,11 +3,11 @@
 // bottom bar.
 #pragma once
 
-#include "displays/group/VUVMainWindowGroupeListDisplay.h"
+#include "displays/group/VUVMainWindowGroupeListeDisplay.h"
 #include "groupreports/VUVUserTVAListes.h"
 
 class VUVMainWindowGroupeDeclarationsTVADisplay
-    : public VUVMainWindowGroupeListDisplay_T<VUVUserDeclarationsTVAListe> {
+    : public VUVMainWindowGroupeListeDisplay_T<VUVUserDeclarationsTVAListe> {
 public:
     VUVMainWindowGroupeDeclarationsTVADisplay(VUVMainWindow* window, short documentItem, short display,
                                               CPContainerView* area, VUVUserPreferences* group);

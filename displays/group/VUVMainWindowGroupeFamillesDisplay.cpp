@@ -3,7 +3,7 @@
 VUVMainWindowGroupeFamillesDisplay::VUVMainWindowGroupeFamillesDisplay(VUVMainWindow* window, short documentItem,
                                                                        short display, CPContainerView* area,
                                                                        VUVUserPreferences* group)
-    : VUVMainWindowGroupeListDisplay_T(window, documentItem, display, area, group,
+    : VUVMainWindowGroupeListeDisplay_T(window, documentItem, display, area, group,
                                        {"Ajouter une nouvelle famille comptable", "Supprimer une famille comptable",
                                         "Modifier une famille comptable", false},
                                        *group) {}

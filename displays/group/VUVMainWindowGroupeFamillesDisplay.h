@@ -3,10 +3,10 @@
 // bottom bar. A double click in a family's categories chooses them.
 #pragma once
 
-#include "displays/group/VUVMainWindowGroupeListDisplay.h"
+#include "displays/group/VUVMainWindowGroupeListeDisplay.h"
 #include "groupreports/VUVUserCategoriesListes.h"
 
-class VUVMainWindowGroupeFamillesDisplay : public VUVMainWindowGroupeListDisplay_T<VUVUserFamillesListe> {
+class VUVMainWindowGroupeFamillesDisplay : public VUVMainWindowGroupeListeDisplay_T<VUVUserFamillesListe> {
 public:
     VUVMainWindowGroupeFamillesDisplay(VUVMainWindow* window, short documentItem, short display,
                                        CPContainerView* area, VUVUserPreferences* group);

@@ -5,6 +5,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeCategoriesDisplays.h"
 #include "displays/group/VUVMainWindowGroupeColorsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeCroiseDisplays.h"
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
@@ -135,6 +136,8 @@ constexpr Maker kMakers[] = {
     {3093, &VUVMakeGroupeCroiseDisplay},
     {3094, &VUVMakeGroupeCroiseDisplay},
     {3095, &VUVMakeGroupeCroiseDisplay},
+    {kVUVGroupeRecettesDisplay, &VUVMakeGroupeCategoriesDisplay},
+    {kVUVGroupeDepensesDisplay, &VUVMakeGroupeCategoriesDisplay},
     {3103, &VUVMakeGroupeCroiseDisplay},
     {3104, &VUVMakeGroupeCroiseDisplay},
 };
@@ -255,7 +258,7 @@ VUVMainWindowSegmentTopView* VUVMainWindowGroupeItem::MakeSegmentBar(short id, C
     for (const auto& s : sections)
         if (std::any_of(s.first, s.last, [family](const Leaf& leaf) { return leaf.id == family; }))
             mWindow.ExpandDisplay(s.section);
-    return VUVMakeSegmentBar(mWindow, id, parent);
+    return VUVMakeSegmentBar(mWindow, id, parent, &VUVMainWindowGroupeItem::HasDisplay);
 }
 
 void VUVMainWindowGroupeItem::AddFilterRows(int32_t parent, long index, int32_t* ref) {

@@ -12,7 +12,6 @@
 #include "mainwindow/VUVPrint.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVCompteDisplaySets.h"
-#include "records/VUVModuleDisplayPrefs.h"
 #include "ui/CPControl.h"
 #include "ui/CPTableView.h"
 #include "ui/CPViewToolbarView.h"
@@ -26,8 +25,6 @@ constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
 constexpr short kToolbarHeight = 34;
 enum : uint32_t { kToolbarID = 21, kTableID = 1 };
 enum : uint32_t { kFitTableCommand = 909 };
-// The smallest table pane a kept divider leaves.
-constexpr int32_t kLeastDivider = 50;
 
 struct Text {
     explicit Text(const char* utf8) { stringToPString(utf8, p); }
@@ -148,27 +145,12 @@ bool VUVGroupeTablePanes::GoTo(VUVMainWindowDisplay& display, short id) {
 // ---------------------------------------------------------------- what is kept
 
 void VUVGroupeTablePanes::RestoreLayout(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
-    CPResourceSet* set = LayoutSet(module);
-    VUVMainWindowSplitView* split = display.GetSplitView();
-    if (!set || !split) return;
-    VUVModuleDisplayPrefs prefs;
-    // The set converts the record from the file's byte order.
-    if (!set->ResourceExists(module.GetModuleID()) || !set->ReadResource(module.GetModuleID(), &prefs, sizeof prefs))
-        return;
-    split->SetPosition(1, short(std::max(int32_t(prefs.options), kLeastDivider)));
-    if (prefs.mode == 0) split->CollapseSubView(2, false);
+    display.RestoreSplitLayout(LayoutSet(module), module.GetModuleID());
 }
 
 VUVDisplayState* VUVGroupeTablePanes::GetState(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
     auto* state = new VUVTableDisplayState;
-    VUVMainWindowSplitView* split = display.GetSplitView();
-    if (CPResourceSet* set = LayoutSet(module); set && split) {
-        VUVModuleDisplayPrefs prefs;
-        prefs.mode = split->IsSubViewCollapsed(2) ? 0 : 1;
-        prefs.options = uint32_t(int32_t(split->GetDividerPosition()));
-        const unsigned char empty[1] = {0};
-        set->WriteResource(module.GetModuleID(), empty, &prefs, sizeof prefs);
-    }
+    if (display.GetSplitView()) display.SaveSplitLayout(LayoutSet(module), module.GetModuleID());
     if (mTable) {
         state->tablePosition = mTable->GetScrollPosition();
         if (CPTableSelection* selection = mTable->GetSelection()) selection->SaveSelection(state->items, state->anchor);

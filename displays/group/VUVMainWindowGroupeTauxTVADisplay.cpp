@@ -5,7 +5,7 @@
 VUVMainWindowGroupeTauxTVADisplay::VUVMainWindowGroupeTauxTVADisplay(VUVMainWindow* window, short documentItem,
                                                                      short display, CPContainerView* area,
                                                                      VUVUserPreferences* group)
-    : VUVMainWindowGroupeListDisplay_T(window, documentItem, display, area, group,
+    : VUVMainWindowGroupeListeDisplay_T(window, documentItem, display, area, group,
                                        {"Ajouter un nouveau taux de TVA", "Supprimer un taux de TVA",
                                         "Modifier un taux de TVA"},
                                        VUVModuleSupervisor(), *group) {}

@@ -3,10 +3,10 @@
 // Opening a rate lists its operations in every account counted for VAT.
 #pragma once
 
-#include "displays/group/VUVMainWindowGroupeListDisplay.h"
+#include "displays/group/VUVMainWindowGroupeListeDisplay.h"
 #include "groupreports/VUVUserTVAListes.h"
 
-class VUVMainWindowGroupeTauxTVADisplay : public VUVMainWindowGroupeListDisplay_T<VUVUserTauxTVAListe> {
+class VUVMainWindowGroupeTauxTVADisplay : public VUVMainWindowGroupeListeDisplay_T<VUVUserTauxTVAListe> {
 public:
     VUVMainWindowGroupeTauxTVADisplay(VUVMainWindow* window, short documentItem, short display,
                                       CPContainerView* area, VUVUserPreferences* group);

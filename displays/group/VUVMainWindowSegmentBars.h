@@ -4,19 +4,27 @@
 
 #include "mainwindow/VUVMainWindowControls.h"
 
+#include <functional>
+
 class CPContainerView;
 
 struct VUVSegmentFamily;
+// Whether a display is built: the segment of one that is not is greyed.
+using VUVSegmentBuilt = std::function<bool(short display)>;
 
-// The bar of one family: income, expenses, result, allocations, VAT.
+// The bar of one family: invoicing, sales, each kind of third party, deals, allocations,
+// income, expenses, result, budget, VAT, closing, other extras.
 class VUVMainWindowFamilySegmentTopView : public VUVMainWindowSegmentTopView {
 public:
     VUVMainWindowFamilySegmentTopView(const VUVSegmentFamily& family, VUVMainWindow* window, short display,
                                       CPWindow* platformWindow, CPPane* parent, uint32_t id, long left, long top,
-                                      long width, long height, long resizing);
+                                      long width, long height, long resizing, const VUVSegmentBuilt& built = {});
 };
 
 // The main id of the family that display belongs to; 0 for none.
 short VUVGetSegmentFamily(short display);
 // The family's bar made for display, filling parent; null for a display of no family.
-VUVMainWindowSegmentTopView* VUVMakeSegmentBar(VUVMainWindow& window, short display, CPContainerView* parent);
+VUVMainWindowSegmentTopView* VUVMakeSegmentBar(VUVMainWindow& window, short display, CPContainerView* parent,
+                                               const VUVSegmentBuilt& built = {});
+// Whether display is a family's own row with at least one segment built.
+bool VUVSegmentFamilyHasBuilt(short display, const VUVSegmentBuilt& built);

@@ -712,7 +712,13 @@ void PlatformSegmentedControl::MouseUp(const PlatformEvent& e) {
 bool PlatformSegmentedControl::KeyDown(const PlatformEvent& e) {
     if (!PlatformControl::IsEnabled() || e.modifiers != 0 || fSegments.empty()) return false;
     if (e.ch == kLeft || e.ch == kRight) {
-        fFocusSegment = std::clamp(fFocusSegment + (e.ch == kLeft ? -1 : 1), 0, SegmentCount() - 1);
+        // Segments that cannot be chosen are passed over; at either end the focus stays.
+        const int step = e.ch == kLeft ? -1 : 1;
+        for (int s = fFocusSegment + step; Valid(s); s += step)
+            if (fSegments[size_t(s)].enabled) {
+                fFocusSegment = s;
+                break;
+            }
         SetNeedsDisplay();
         return true;
     }
