@@ -41,6 +41,7 @@ constexpr short kOtherCompteIndex = 111;
 constexpr short kLoadLineIndex = 112;
 constexpr short kWindowTitles = 360;
 constexpr short kWindowTitleIndex = 4;
+constexpr short kNotSavedKeptIndex = 84, kNotSavedLostIndex = 85; // list kCompteAlerts
 
 void CopyCut(const unsigned char* from, unsigned char* to, short max) {
     const uint8_t n = uint8_t(std::min<short>(from[0], max));
@@ -118,7 +119,8 @@ void VUVCompteTel::Close() {
     mClosed = true;
     // A deferred debit shown is settled before the file takes the lines.
     if (fShowDebitDiffere) ShowOperations();
-    SaveData();
+    // Too late to keep the lines: the user is at least told what is lost.
+    if (!SaveData()) ReportNotSaved(kNotSavedLostIndex);
     // The operations' order for the next time.
     try {
         VUVCompteInternetPrefs prefs;
@@ -131,6 +133,21 @@ void VUVCompteTel::Close() {
     } catch (const CPException&) {
         // An account that cannot keep it keeps the order it had.
     }
+}
+
+bool VUVCompteTel::CloseAsked() {
+    // The window stays open, with the lines, while the data file cannot be written.
+    if (!mClosed && !SaveData()) {
+        ReportNotSaved(kNotSavedKeptIndex);
+        return false;
+    }
+    return VUVCompteModule::CloseAsked();
+}
+
+void VUVCompteTel::ReportNotSaved(short index) {
+    Str255 name = {};
+    GetCompte().GetName(name);
+    CPAsk().Alert(CPListMessage(kCompteAlerts, index, name));
 }
 
 // ---- the operations' list
