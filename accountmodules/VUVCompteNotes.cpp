@@ -1,6 +1,7 @@
 #include "accountmodules/VUVCompteNotes.h"
 
 #include "core/CPDates.h"
+#include "core/CPException.h"
 #include "core/CPHandle.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
@@ -25,7 +26,7 @@ namespace {
 // Texts: the notes' prompts and alerts (357), the window title (360).
 enum : short {
     kNotesStrings = 357, kNoNote = 1, kNewNotePrompt = 2, kEmptyName = 3, kNameTaken = 4, kConfirmDelete = 5,
-    kDefaultName = 6, kRenamePrompt = 7, kPopupName = 8, kTextName = 9,
+    kDefaultName = 6, kRenamePrompt = 7, kPopupName = 8, kTextName = 9, kNotSavedKept = 10, kNotSavedLost = 11,
     kTitleStrings = 360, kTitleNotes = 14,
 };
 constexpr short kVUVCompteNotesNumber = 1002;
@@ -67,12 +68,8 @@ VUVCompteNotes::VUVCompteNotes(VUVCompte& compte, bool registered)
 
 VUVCompteNotes::~VUVCompteNotes() {
     // In its own window the module is its display: what is typed is kept as it goes.
-    if (OwnsWindow()) {
-        try {
-            SaveNote();
-        } catch (...) {
-        }
-    }
+    // Too late to keep the text shown: the user is at least told it is lost.
+    if (OwnsWindow() && !SaveNote()) CPAsk().Alert(CPListMessage(kNotesStrings, kNotSavedLost, mName));
     mPopup.reset();
     if (mOwnView) {
         mOwnView->DetachFromParent();
@@ -199,17 +196,33 @@ void VUVCompteNotes::NameText() {
     text->SetAccessibleName(PlatformMacRomanToUTF8(Chars(name)));
 }
 
-void VUVCompteNotes::SaveNote() {
-    if (mCurrentID == 0) return;
+bool VUVCompteNotes::SaveNote() {
+    if (mCurrentID == 0) return true;
     VUVCompteNotesTextSet* texts = GetCompte().GetCompteNotesText();
     // A note deleted elsewhere is not brought back.
-    if (!texts || !texts->ResourceExists(mCurrentID)) return;
+    if (!texts || !texts->ResourceExists(mCurrentID)) return true;
     if (mView) {
         mView->GetText(mText);
         // An emptied note stays a note: its text is present, without characters.
         if (!mText.text) mText.text = CPNewHandle();
     }
-    GetCompte().SetNote(mCurrentID, mName, mText);
+    try {
+        return GetCompte().SetNote(mCurrentID, mName, mText);
+    } catch (const CPException&) {
+        return false;
+    }
+}
+
+bool VUVCompteNotes::KeepNote() {
+    if (SaveNote()) return true;
+    CPAsk().Alert(CPListMessage(kNotesStrings, kNotSavedKept, mName));
+    return false;
+}
+
+bool VUVCompteNotes::CloseAsked() {
+    // The window stays open, with the text, while the text cannot be written.
+    if (OwnsWindow() && !KeepNote()) return false;
+    return VUVCompteModule::CloseAsked();
 }
 
 void VUVCompteNotes::NotesChanged() {
@@ -242,8 +255,7 @@ bool VUVCompteNotes::AskName(short prompt, unsigned char* name) {
 
 void VUVCompteNotes::DoCmdNewNote() {
     unsigned char name[256] = {0};
-    if (!AskName(kNewNotePrompt, name)) return;
-    SaveNote();
+    if (!AskName(kNewNotePrompt, name) || !KeepNote()) return;
     if (const short id = NewNote(name)) LoadNote(id);
 }
 
@@ -268,7 +280,11 @@ void VUVCompteNotes::DoCmdDeleteNote() {
 
 void VUVCompteNotes::DoCmdOpenNote(short position) {
     if (position < 1 || position > GetNbOfNotes()) return;
-    SaveNote();
+    // The note shown stays while its text cannot be written.
+    if (!KeepNote()) {
+        NotesChanged();
+        return;
+    }
     LoadNote(GetNthNote(position));
 }
 

@@ -53,8 +53,13 @@ public:
     // The note shown first: the last one shown, else the first, else a new "Note".
     virtual void LoadNote();
     virtual void LoadNote(short id);
-    // The text shown written to the note loaded.
-    virtual void SaveNote();
+    // The text shown written to the note loaded; false when the account could not
+    // write it.
+    virtual bool SaveNote();
+    // SaveNote, the user told when it failed (the text then stays shown).
+    bool KeepNote();
+    // The module's own window closes once the text shown is written.
+    bool CloseAsked() override;
     // The notes were added, renamed or removed: the pop-up lists them again.
     virtual void NotesChanged();
     virtual void DoCmdInsertDate();

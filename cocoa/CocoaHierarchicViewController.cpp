@@ -5,6 +5,7 @@
 #include "platform/TextUtils.h"
 #include "ui/CPHierarchicView.h"
 #include "ui/CPPaneAccessibility.h"
+#include "ui/CPPaneCoords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,7 +129,7 @@ void CocoaHierarchicOutlineView::ContextClick(CocoaSourceObject* node, PlatformF
     const int32_t previousRef = previous ? previous->ref : 0;
     const bool marked = node->selectable != 0 && row >= 0 && row != before;
     if (marked) SelectQuietly(row);
-    _cp_hierarchicView->LongClickInItem(ref, Point{int16_t(p.y), int16_t(p.x)}, modifiers);
+    _cp_hierarchicView->LongClickInItem(ref, CPPanePoint(p), modifiers);
     if (!marked) return;
     // The menu may have rebuilt the tree or chosen another row: only the mark goes.
     CocoaSourceObject* still = _controller->itemForRef(ref);

@@ -7,6 +7,7 @@
 #include "platform/kit/PlatformMenu.h"
 #include "ui/CPListView.h"
 #include "ui/CPPaneAccessibility.h"
+#include "ui/CPPaneCoords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,7 @@ CocoaNSTableView::CocoaNSTableView(CocoaListViewController* controller, CPListVi
 
 Point CocoaNSTableView::ClickPoint(const PlatformEvent& e) const {
     const PlatformFPoint p = ConvertFromWindow(e.where);
-    return Point{int16_t(int32_t(Frame().size.height - p.y)), int16_t(int32_t(p.x))};
+    return Point{CPPaneCoord(std::trunc(Frame().size.height - p.y)), CPPaneCoord(std::trunc(p.x))};
 }
 
 void CocoaNSTableView::MouseDown(const PlatformEvent& e) {
@@ -135,12 +136,12 @@ bool CocoaNSTableView::ContextMenuForRow(int row) {
     // over (v up from the table's bottom), so the pane finds the same line and column.
     const PlatformFRect r = RectOfRow(row);
     const float x = VisibleRect().origin.x + 1;
-    const Point click{int16_t(int32_t(Frame().size.height - (r.origin.y + r.size.height / 2))), int16_t(int32_t(x))};
+    const Point click{CPPaneCoord(std::trunc(Frame().size.height - (r.origin.y + r.size.height / 2))), CPPaneCoord(std::trunc(x))};
     // The menu's corner: the row's bottom left, in the pane's view.
     std::optional<Point> place;
     if (const PlatformView* paneView = _cp_listView->GetCocoaView()) {
         const PlatformFPoint p = paneView->ConvertFromWindow(ConvertToWindow({x + 8, r.MaxY()}));
-        place = Point{int16_t(int32_t(p.y)), int16_t(int32_t(p.x))};
+        place = Point{CPPaneCoord(std::trunc(p.y)), CPPaneCoord(std::trunc(p.x))};
     }
     CPListView* pane = _cp_listView;
     struct PlaceScope {
@@ -180,7 +181,7 @@ void CocoaNSTableView::HandleMouseMoved(PlatformFPoint viewPoint) {
     // Panes see the point in the scroll view's coordinates.
     const PlatformView* scroll = _controller->scrollView();
     const PlatformFPoint q = scroll->ConvertFromWindow(ConvertToWindow(viewPoint));
-    const Point p{int16_t(q.y), int16_t(q.x)};
+    const Point p = CPPanePoint(q);
     auto inside = [](Point pt, const Rect& r) { return pt.h >= r.left && pt.h < r.right && pt.v >= r.top && pt.v < r.bottom; };
     if (!_cursorValid || !inside(p, _cursorRect)) {
         Rect valid{};
@@ -201,7 +202,7 @@ void CocoaNSTableView::HandleMouseMoved(PlatformFPoint viewPoint) {
                        const PlatformFPoint s = _controller->scrollView()->ConvertFromWindow(ConvertToWindow(where));
                        unsigned char tip[256] = {0};
                        Rect unused{};
-                       if (!pane->GetHelp(Point{int16_t(s.y), int16_t(s.x)}, tip, &unused)) return {};
+                       if (!pane->GetHelp(CPPanePoint(s), tip, &unused)) return {};
                        return stringWithPString(tip);
                    });
     _validToolTipRect = r;
@@ -245,7 +246,7 @@ void CocoaNSTableView::sizeLastColumnToFit() {
 void CocoaNSTableView::DrawCell(PlatformCGContext& context, int column, int row, PlatformFRect cell, bool selected) {
     if (!_controller || !_controller->drawingEnabled() || !_cp_listView) return;
     const float W = Frame().size.width;
-    const short h = short(cell.size.height);
+    const short h = CPPaneCoord(cell.size.height);
     const short id = short(std::atoi(TableColumns()[size_t(column)].identifier.c_str()));
     context.SaveGState();
     struct Restore {
@@ -256,7 +257,7 @@ void CocoaNSTableView::DrawCell(PlatformCGContext& context, int column, int row,
     context.TranslateCTM(0, cell.origin.y + cell.size.height);
     context.ScaleCTM(1, -1);
     CPQuartzGraphicEnv env(&context, CPLongRect{0, 0, h, int32_t(W)}, false);
-    const Rect R{0, short(cell.origin.x), h, short(cell.origin.x + cell.size.width)};
+    const Rect R{0, CPPaneCoord(cell.origin.x), h, CPPaneCoord(cell.origin.x + cell.size.width)};
     const short line = short(row + 1);
     PaneRowScope scope(_controller, row);
     CPListWithHeaderView* withHeader = _controller->listWithHeaderView();
@@ -265,7 +266,7 @@ void CocoaNSTableView::DrawCell(PlatformCGContext& context, int column, int row,
         if (_controller->currentDrawingLine() != row) {
             withHeader->BeforeDrawingLine(line);
             _cp_listView->DrawLineBackGround(&env, line,
-                                             Rect{short(cell.origin.y), 0, short(cell.origin.y + cell.size.height), short(W + cell.origin.x)},
+                                             Rect{0, 0, h, CPPaneCoord(W + cell.origin.x)},
                                              selected);
             _controller->setCurrentDrawingLine(row);
         }
@@ -314,10 +315,10 @@ void CocoaNSTableHeaderView::RightMouseDown(const PlatformEvent& e) {
     auto context = LockFocus();
     if (!context) return;
     const PlatformFPoint p = ConvertFromWindow(e.where);
-    CPQuartzGraphicEnv env(context.get(), Rect{0, 0, short(Frame().size.height), short(Frame().size.width)}, IsFlipped());
+    CPQuartzGraphicEnv env(context.get(), Rect{0, 0, CPPaneCoord(Frame().size.height), CPPaneCoord(Frame().size.width)}, IsFlipped());
     CPPane transient(this);
     try {
-        header->LongClick(&transient, &env, header->OffsetColumn(short(p.x)), Point{short(p.y), short(p.x)});
+        header->LongClick(&transient, &env, header->OffsetColumn(CPPaneCoord(p.x)), CPPanePoint(p));
     } catch (const std::bad_alloc&) {
         throw; // out of memory is never answered by a default
     } catch (...) {
@@ -498,7 +499,7 @@ void CocoaListViewController::resetAllColumns() {
     saveScrollPosition();
     _tableView->RemoveAllTableColumns();
     if (_cp_listHeader) {
-        _cp_listHeader->CalculateColumns(short(_scrollView->ContentView()->Frame().size.width + 1));
+        _cp_listHeader->CalculateColumns(CPPaneCoord(_scrollView->ContentView()->Frame().size.width + 1));
         short primary = 0, secondary = 0;
         bool ascending = true, secondaryAscending = true;
         if (!_cp_listHeader->GetSortColumn(&primary, &ascending, &secondary, &secondaryAscending)) {

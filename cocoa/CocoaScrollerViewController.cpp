@@ -2,6 +2,7 @@
 
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "ui/CPScrollerView.h"
+#include "ui/CPPaneCoords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,14 +35,13 @@ void CocoaScrollerBackground::MouseDown(const PlatformEvent& e) {
     if (!context) return;
     const PlatformFRect f = Frame();
     CPQuartzGraphicEnv env(context.get(),
-                           Rect{int16_t(f.origin.y), int16_t(f.origin.x), int16_t(f.origin.y + f.size.height),
-                                int16_t(f.origin.x + f.size.width)},
+                           CPPaneRect(f),
                            false);
     CPScrollingView* scrolling = _cp_scrollerView->GetScrollingView();
     PlatformView* view = scrolling ? scrolling->GetCocoaView() : nullptr;
     if (!scrolling || !view) return;
     const PlatformFPoint p = view->ConvertFromWindow(e.where);
-    scrolling->ClickInside(&env, Point{int16_t(p.y), int16_t(p.x)}, 1, e.clicks, CocoaTranslateModifiers(e.modifiers));
+    scrolling->ClickInside(&env, CPPanePoint(p), 1, e.clicks, CocoaTranslateModifiers(e.modifiers));
     SetNeedsDisplay();
 }
 

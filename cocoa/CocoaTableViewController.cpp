@@ -3,6 +3,7 @@
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "ui/CPPaneAccessibility.h"
 #include "ui/CPTableView.h"
+#include "ui/CPPaneCoords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,7 @@ void CocoaTableViewBackground::MouseDown(const PlatformEvent& e) {
     if (!context) return;
     const PlatformFRect f = Frame();
     CPQuartzGraphicEnv env(context.get(),
-                           Rect{short(f.origin.y), short(f.origin.x), short(f.origin.y + f.size.height), short(f.origin.x + f.size.width)},
+                           CPPaneRect(f),
                            false);
     const short modifiers = CocoaTranslateModifiers(e.modifiers);
     const int lx = int(e.where.x), ly = int(e.where.y);
@@ -124,7 +125,7 @@ void CocoaTableViewBackground::MouseDown(const PlatformEvent& e) {
         PlatformView* v = ViewOf(pane);
         if (!v) return;
         const PlatformFPoint p = v->ConvertFromWindow(e.where);
-        PlatformGuardCallback("grid click", [&] { pane->ClickInside(&env, Point{short(p.y), short(p.x)}, 1, e.clicks, modifiers); });
+        PlatformGuardCallback("grid click", [&] { pane->ClickInside(&env, CPPanePoint(p), 1, e.clicks, modifiers); });
     };
     if (_headerKind == 1) {
         CPPane* header = _cp_tableview->GetHeaderView(kCPColumnHeader);
@@ -151,7 +152,7 @@ void CocoaTableViewBackground::MouseDragged(const PlatformEvent& e) {
     if (!context) return;
     const PlatformFRect f = Frame();
     CPQuartzGraphicEnv env(context.get(),
-                           Rect{short(f.origin.y), short(f.origin.x), short(f.origin.y + f.size.height), short(f.origin.x + f.size.width)},
+                           CPPaneRect(f),
                            false);
     const int lx = int(e.where.x), ly = int(e.where.y);
     CPTableHeaderView* columns = _cp_tableview->GetHeaderView(kCPColumnHeader);

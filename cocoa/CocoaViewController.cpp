@@ -2,6 +2,7 @@
 
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "ui/CPPane.h"
+#include "ui/CPPaneCoords.h"
 
 namespace {
 
@@ -11,7 +12,6 @@ Rect gValidCursorRect{};
 
 bool PtInRect(Point p, const Rect& r) { return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom; }
 
-Point PanePoint(PlatformFPoint p) { return Point{int16_t(p.y), int16_t(p.x)}; }
 
 // Function keys of the platform and the classic codes panes know them by.
 struct FunctionKey {
@@ -68,7 +68,7 @@ void CocoaViewController::spendIdleTime() {
 void CocoaViewController::frameChanged(PlatformView* view) {
     if (view != _view.get() || !_cp_pane) return;
     const PlatformFRect f = view->Frame();
-    _cp_pane->SizeChanged(short(f.size.width), short(f.size.height));
+    _cp_pane->SizeChanged(CPPaneCoord(f.size.width), CPPaneCoord(f.size.height));
 }
 
 // Custom views.
@@ -88,7 +88,7 @@ PlatformAccessibleInfo CocoaCustomView::AccessibleInfo() const {
 
 void CocoaCustomView::Draw(PlatformCGContext& context, PlatformFRect) {
     if (!_cp_view) return;
-    short width = short(Frame().size.width), height = short(Frame().size.height);
+    short width = CPPaneCoord(Frame().size.width), height = CPPaneCoord(Frame().size.height);
     CPQuartzGraphicEnv env(&context, Rect{0, 0, height, width}, IsFlipped());
     _cp_view->GetImageSize(&width, &height);
     const Rect r{0, 0, height, width};
@@ -107,14 +107,14 @@ void CocoaCustomView::Click(const PlatformEvent& e, short button) {
     if (!context) return;
     const PlatformFPoint p = ConvertFromWindow(e.where);
     {
-        CPQuartzGraphicEnv env(context.get(), Rect{0, 0, short(Frame().size.height), short(Frame().size.width)},
+        CPQuartzGraphicEnv env(context.get(), Rect{0, 0, CPPaneCoord(Frame().size.height), CPPaneCoord(Frame().size.width)},
                                IsFlipped());
         CPSetMouseTarget(this);
         struct Reset {
             ~Reset() { CPSetMouseTarget(nullptr); }
         } reset;
-        _cp_view->SetLastMouseDown(PanePoint(p));
-        _cp_view->ClickInside(&env, PanePoint(p), button, e.clicks, CocoaTranslateModifiers(e.modifiers));
+        _cp_view->SetLastMouseDown(CPPanePoint(p));
+        _cp_view->ClickInside(&env, CPPanePoint(p), button, e.clicks, CocoaTranslateModifiers(e.modifiers));
     }
     if (button == 1) SetNeedsDisplay();
 }
@@ -146,7 +146,7 @@ uint32_t CocoaCustomView::DraggingEntered(PlatformDragSession& session, Platform
 uint32_t CocoaCustomView::DraggingUpdated(PlatformDragSession& session, PlatformFPoint windowPoint) {
     CPDroppable* pane = DroppableOf(_cp_view);
     if (!pane || !_dropAccepted) return kPlatformDragOperationNone;
-    pane->DropInArea(&session.Items(), PanePoint(ConvertFromWindow(windowPoint)));
+    pane->DropInArea(&session.Items(), CPPanePoint(ConvertFromWindow(windowPoint)));
     return kTakenOperations;
 }
 
@@ -200,7 +200,7 @@ void CocoaCustomView::MouseMoved(const PlatformEvent& e) {
 
 void CocoaCustomView::HandleMouseMoved(PlatformFPoint viewPoint) {
     if (!_cp_view) return;
-    const Point p = PanePoint(viewPoint);
+    const Point p = CPPanePoint(viewPoint);
     if (gValidCursorCPView != _cp_view || !PtInRect(p, gValidCursorRect)) {
         Rect valid{};
         _cp_view->UpdateCursor(p, &valid);
@@ -216,7 +216,7 @@ void CocoaCustomView::HandleMouseMoved(PlatformFPoint viewPoint) {
                    [this, pane](PlatformFPoint where) -> std::string {
                        unsigned char tip[256] = {0};
                        Rect unused{};
-                       if (_cp_view != pane || !pane->GetHelp(PanePoint(where), tip, &unused)) return {};
+                       if (_cp_view != pane || !pane->GetHelp(CPPanePoint(where), tip, &unused)) return {};
                        return stringWithPString(tip);
                    });
     _validToolTipRect = r;

@@ -55,6 +55,7 @@ short NoLineIndex(VUVStatementHolds holds) {
 }
 constexpr short kWindowTitles = 360;
 constexpr short kWindowTitleIndex = 4;
+constexpr short kNotSavedKeptIndex = 84, kNotSavedLostIndex = 85; // list kCompteAlerts
 
 void CopyCut(const unsigned char* from, unsigned char* to, short max) {
     const uint8_t n = uint8_t(std::min<short>(from[0], max));
@@ -132,7 +133,8 @@ void VUVCompteTel::Close() {
     mClosed = true;
     // A deferred debit shown is settled before the file takes the lines.
     if (fShowDebitDiffere) ShowOperations();
-    SaveData();
+    // Too late to keep the lines: the user is at least told what is lost.
+    if (!SaveData()) ReportNotSaved(kNotSavedLostIndex);
     // The operations' order for the next time.
     try {
         VUVCompteInternetPrefs prefs;
@@ -145,6 +147,21 @@ void VUVCompteTel::Close() {
     } catch (const CPException&) {
         // An account that cannot keep it keeps the order it had.
     }
+}
+
+bool VUVCompteTel::CloseAsked() {
+    // The window stays open, with the lines, while the data file cannot be written.
+    if (!mClosed && !SaveData()) {
+        ReportNotSaved(kNotSavedKeptIndex);
+        return false;
+    }
+    return VUVCompteModule::CloseAsked();
+}
+
+void VUVCompteTel::ReportNotSaved(short index) {
+    Str255 name = {};
+    GetCompte().GetName(name);
+    CPAsk().Alert(CPListMessage(kCompteAlerts, index, name));
 }
 
 // ---- the operations' list

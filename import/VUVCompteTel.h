@@ -105,8 +105,10 @@ public:
     // handle. Without a window the module makes its own.
     virtual void ICompteTel(CPWindow* window);
     uint32_t GetModuleType() override { return CPFourCC("eTel"); }
-    // Rewrites the data file; called by the destructor too.
+    // Rewrites the data file (the user told when it cannot); called by the destructor too.
     virtual void Close();
+    // The module's own window closes once the data file is written.
+    bool CloseAsked() override;
 
     // ---- settings (defaultActionPointer and deleteAfterDater as the module uses them)
     void GetPrefs(VUVCompteInternetPrefs& prefs) const;
@@ -367,6 +369,8 @@ protected:
     bool CommitLoad(size_t count, const std::function<const VUVStatementLine&(size_t)>& lineAt, bool hasSolde,
                     uint32_t soldeDate, double solde, VUVStatementLoadError* error, bool soldeAtNewest = false);
     void ShowLoadError(const VUVStatementLoadError& error, short fallbackList, short fallbackIndex);
+    // Tells the user the data file could not be written (an alert of the account's list).
+    void ReportNotSaved(short index);
     bool SelectFirst(bool strict);
     // The selected line's next match after the selected operation (from the top
     // without one), strictly then loosely, selected; false when there is none.

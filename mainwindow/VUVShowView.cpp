@@ -111,7 +111,12 @@ bool VUVShowView::Install() {
         mOwnView = std::make_unique<CPShowViewView>(mOwnWindow.get(), nullptr, 1, 0, 0, -1, -1, 0);
         mOwnView->SetShowView(this);
     }
-    ExecuteScript(start);
+    try {
+        ExecuteScript(start);
+    } catch (const CPException& e) {
+        // A start script over its bounds leaves its error on the page; the program goes on.
+        ShowFault(e);
+    }
     ShowHide(enabled);
     return true;
 }
@@ -131,7 +136,10 @@ void VUVShowView::Show() {
 }
 
 bool VUVShowView::DoCmd(int32_t id, uint32_t command) {
-    if (command >= 2900 && command <= 2902) return gContainer && gContainer->ExecuteCommand(command);
+    if (command >= 2900 && command <= 2902) {
+        Untimed application(*this);
+        return gContainer && gContainer->ExecuteCommand(command);
+    }
     return CPShowView::DoCmd(id, command);
 }
 

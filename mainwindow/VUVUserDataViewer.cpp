@@ -314,16 +314,34 @@ void VUVUserDataViewer::DeleteFromCompte(const unsigned char*, VUVCompte&) {
 }
 
 bool VUVUserDataViewer::DeleteLines(const CPArray_T<short>& refs) {
-    if (IsShared()) {
-        const std::vector<CPString> names = GetLineNames(refs);
-        // Every account must be open for the deletion to reach them all.
-        if (!mGroup.AllComptesOpen(kModuleComptes)) {
-            mGroup.OpenAllComptes(kModuleComptes);
-            MoveToFront();
-        }
-        if (mGroup.GetNbOfComptes() > 0) DoDeleteFromComptes(names);
+    // Every account must be open for the deletion to reach them all, and for the group
+    // to see where its records are used.
+    if (IsShared() && !mGroup.AllComptesOpen(kModuleComptes)) {
+        mGroup.OpenAllComptes(kModuleComptes);
+        MoveToFront();
     }
     return VUVDataViewer::DeleteLines(refs);
+}
+
+bool VUVUserDataViewer::DeleteLine(long ref) {
+    if (!IsShared() || mGroup.GetNbOfComptes() == 0) return VUVDataViewer::DeleteLine(ref);
+    Str255 name = {};
+    GetDataRefAsString(short(ref), name);
+    // What the group holds, given back should the accounts fail.
+    CPResourceSet* set = GetGroupSet();
+    const short id = short(ref);
+    const bool held = set && id != 0 && set->ResourceExists(id);
+    std::vector<unsigned char> data(held ? set->GetResourceSize(id) : 0);
+    if (!data.empty()) set->GetResource(id, data.data(), uint32_t(data.size()));
+    // The group asks first and refuses a record in use: the accounts follow its answer.
+    if (!VUVDataViewer::DeleteLine(ref)) return false;
+    try {
+        DoDeleteFromComptes({CPString(name)});
+    } catch (...) {
+        if (held && !set->ResourceExists(id)) set->AddResource(id, name, data.data(), uint32_t(data.size()), nullptr);
+        throw;
+    }
+    return true;
 }
 
 bool VUVUserDataViewer::ModifyLines(const CPArray_T<short>& refs) {

@@ -76,6 +76,9 @@ public:
     using VUVDataViewer::DeleteLines;
     using VUVDataViewer::ModifyLines;
     bool DeleteLines(const CPArray_T<short>& refs) override;
+    // A shared record leaves the accounts once the group has deleted it (after its
+    // question, unless in use); the group's record comes back when the accounts fail.
+    bool DeleteLine(long ref) override;
     bool ModifyLines(const CPArray_T<short>& refs) override;
     // The new line's index, 0 when cancelled.
     unsigned long AddLine() override;

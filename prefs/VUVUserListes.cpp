@@ -4,6 +4,7 @@
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
 #include "group/VUVUserSets.h"
@@ -344,13 +345,28 @@ void VUVUserModesListe::RenameInCompte(short, const unsigned char* oldName, cons
     RenameModeInCompte(compte, oldName, newName);
 }
 
-bool VUVUserModesListe::RenameInAllComptes(short, const unsigned char* oldName, const unsigned char* newName,
+bool VUVUserModesListe::RenameInAllComptes(short ref, const unsigned char* oldName, const unsigned char* newName,
                                            const std::vector<FSSpec>& files, std::string* failedCompte) {
-    struct Done {
-        FSSpec file;
-        std::function<void(VUVCompte&)> undo;
-    };
-    std::vector<Done> done;
+    std::vector<RenamedCompte> done;
+    return RenameInAllComptes(ref, oldName, newName, files, failedCompte, done);
+}
+
+void VUVUserModesListe::PutBack(const std::vector<RenamedCompte>& done, const unsigned char* newName) {
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+        try {
+            // The account holds the new name the group does not have yet.
+            ForEachCompte({it->file}, {CPString(newName)}, it->undo);
+        } catch (const std::exception&) {
+            // Nothing more can be done for that one; the others still go back.
+        }
+    }
+}
+
+bool VUVUserModesListe::RenameInAllComptes(short, const unsigned char* oldName, const unsigned char* newName,
+                                           const std::vector<FSSpec>& files, std::string* failedCompte,
+                                           std::vector<RenamedCompte>& done) {
+    // A mode without a name could be told apart from none nor matched by name.
+    if (newName[0] == 0) return false;
     // One bar for the whole walk, a step per account.
     CPProgressDial progress(kModesStrings, kRenameProgressIndex, 0, kRenameProgressDelay);
     for (size_t n = 0; n < files.size(); ++n) {
@@ -368,14 +384,8 @@ bool VUVUserModesListe::RenameInAllComptes(short, const unsigned char* oldName, 
             });
         } catch (const std::exception&) {
             // The accounts done so far are put back, last first.
-            for (auto it = done.rbegin(); it != done.rend(); ++it) {
-                try {
-                    // The account holds the new name the group does not have yet.
-                    ForEachCompte({it->file}, {CPString(newName)}, it->undo);
-                } catch (const std::exception&) {
-                    // Nothing more can be done for that one; the others still go back.
-                }
-            }
+            PutBack(done, newName);
+            done.clear();
             if (failedCompte) *failedCompte = name;
             return false;
         }
@@ -392,20 +402,37 @@ bool VUVUserModesListe::RenameLine(long ref) {
     modes->GetResourceName(id, oldName);
     CopyText(oldName, newName);
     if (!CPAskDialog(kModesStrings, kRenamePromptIndex, newName)) return false;
+    // Checked once, before anything changes: the group would refuse it after the accounts took it.
+    if (newName[0] == 0) {
+        CPBeep();
+        return false;
+    }
     if (CPEqualString(oldName, newName, true)) return false;
     if (modes->ResourceExists(newName) && !CPYesOrNotDialog(kModesStrings, kRenameOntoExistingIndex)) return false;
+    auto* provider = GetDataProvider();
+    if (!provider) return false;
     const std::vector<FSSpec> files = GetCompteFiles();
+    std::vector<RenamedCompte> done;
     if (CPYesOrNotDialog(kGroupStrings, kVUVRenameInComptesQuestionIndex)) {
         std::string failed;
-        if (!RenameInAllComptes(id, oldName, newName, files, &failed)) {
+        if (!RenameInAllComptes(id, oldName, newName, files, &failed, done)) {
             std::string mac;
             PlatformUTF8ToMacRoman(failed, mac);
             CPAsk().Alert(CPListMessage(kModesStrings, kVUVRenameFailedInCompteIndex, CPString(mac.c_str())));
             return false;
         }
     }
-    auto* provider = GetDataProvider();
-    return provider && provider->RenameData(DataRefToDataIndex(id), newName);
+    // The group's rename and the accounts' are one change: a group that refuses it
+    // gets the accounts put back.
+    bool renamed = false;
+    try {
+        renamed = provider->RenameData(DataRefToDataIndex(id), newName);
+    } catch (...) {
+        PutBack(done, newName);
+        throw;
+    }
+    if (!renamed) PutBack(done, newName);
+    return renamed;
 }
 
 VUVUserDataViewer* VUVOpenUserListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group,

@@ -46,9 +46,10 @@ enum : short {
 // The payment modes, the name column alone: an added or changed mode is offered to the
 // accounts (matched by the name they knew it under), a deleted one leaves every account where it is not used, a renamed one is
 // renamed in every account (merged into an account's mode that already has the new
-// name). A rename goes into all the accounts or none: an account that fails has its
-// own pass undone, the accounts done before it are put back, the group keeps the old
-// name and the user is told which account failed.
+// name). A rename goes into all the accounts and the group, or none: an account that
+// fails has its own pass undone, the accounts done before it are put back, the group
+// keeps the old name and the user is told which account failed; a group that refuses
+// the name has the accounts put back. An empty name is refused before anything changes.
 class VUVUserModesListe : public VUVUserTableDataViewer {
 public:
     VUVUserModesListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group);
@@ -64,6 +65,19 @@ public:
                             const std::vector<FSSpec>& files, std::string* failedCompte);
 
 protected:
+    // An account renamed, and how to put it back.
+    struct RenamedCompte {
+        FSSpec file;
+        std::function<void(VUVCompte&)> undo;
+    };
+    // As above, the accounts renamed kept in done (empty after a failure) so that the
+    // rename can still be taken back when the group refuses it; an empty name renames nothing.
+    bool RenameInAllComptes(short ref, const unsigned char* oldName, const unsigned char* newName,
+                            const std::vector<FSSpec>& files, std::string* failedCompte,
+                            std::vector<RenamedCompte>& done);
+    // The accounts of done back to their names, last first.
+    void PutBack(const std::vector<RenamedCompte>& done, const unsigned char* newName);
+
     // One account's pass: its mode renamed, or merged into its mode of the new name (the
     // old one's uses moved there, the old one kept). Answers how to undo it (empty when
     // nothing changed); a pass that throws has undone itself.

@@ -21,6 +21,7 @@
 #include "register/VUVCompteListHeader.h"
 #include "ui/CPPaneAccessibility.h"
 #include "ui/CPWindow.h"
+#include "ui/CPPaneCoords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -775,7 +776,7 @@ bool VUVCompteListView::GetHelp(Point where, unsigned char* text, Rect* r) {
     if (r) {
         const PlatformFRect rowRect = table->RectOfRow(row);
         const PlatformFPoint o = scroll->ConvertFromWindow(table->ConvertToWindow(rowRect.origin));
-        *r = Rect{short(o.y), short(o.x), short(o.y + rowRect.size.height), short(o.x + rowRect.size.width)};
+        *r = CPPaneRect(PlatformFRect{o, rowRect.size});
     }
     return true;
 }

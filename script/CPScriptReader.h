@@ -130,4 +130,5 @@ enum {
     kCPScriptTooManySteps = 8,
     kCPScriptWaitsTooLong = 9,
     kCPScriptLeavesFolder = 10, // ^1 the name refused
+    kCPScriptTooLong = 11,      // ^1 the line number, ^2 the bound in seconds
 };

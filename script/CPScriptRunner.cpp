@@ -402,6 +402,18 @@ int32_t CPSimpleScriptRunner::CurrentLine() const {
     return mReader && mReader->GetStream() ? LineAt(mReader->GetStream(), mReader->GetLastMarker()) : 0;
 }
 
+void CPSimpleScriptRunner::CheckTime() {
+    if (mTimeLimit <= 0 || std::chrono::steady_clock::now() - mStarted <= std::chrono::milliseconds(mTimeLimit)) return;
+    // The bound in seconds, French style: "5", "0,25".
+    std::string seconds = std::to_string(mTimeLimit / 1000);
+    if (const int32_t rest = mTimeLimit % 1000) {
+        std::string fraction = std::to_string(1000 + rest).substr(1);
+        while (fraction.back() == '0') fraction.pop_back();
+        seconds += "," + fraction;
+    }
+    throw CPException(kParamErr, Message(kCPScriptTooLong, std::to_string(CurrentLine()), seconds));
+}
+
 void CPSimpleScriptRunner::TooMany(short message, int32_t bound) {
     throw CPException(kParamErr, Message(message, std::to_string(CurrentLine()), std::to_string(bound)));
 }
@@ -439,6 +451,7 @@ void CPSimpleScriptRunner::ExecuteScript(CPStream* stream, int32_t id) {
     if (mRunning == 0) {
         mSteps = 0;
         mWaited = 0;
+        mStarted = std::chrono::steady_clock::now();
     }
     DepthGuard running(mRunning);
     Str255 command;
@@ -448,6 +461,7 @@ void CPSimpleScriptRunner::ExecuteScript(CPStream* stream, int32_t id) {
     while (stream->GetMarker() < stream->GetLength()) {
         reader.ReadCommand(command, &hasOptions);
         CheckLine(reader, stream);
+        CheckTime();
         if (command[0] == 0 && !hasOptions) continue;
         if (CPScriptIs(command, "LABEL")) {
             DoLabel(id, reader, hasOptions);
@@ -467,6 +481,7 @@ void CPSimpleScriptRunner::ExecuteScript(CPStream* stream, int32_t id) {
             continue;
         }
         if (++mSteps > kMaxSteps) TooMany(kCPScriptTooManySteps, kMaxSteps);
+        CheckTime();
         bool atEnd = false;
         if (ExecuteCommand(id, reader, command, hasOptions, &atEnd)) {
             if (atEnd) break;
@@ -639,6 +654,7 @@ bool CPSimpleScriptRunner::DoWait(int32_t, CPSimpleScriptReader& reader, bool ha
     mWaited += seconds;
     // Time passes in slices of 10 ticks with no event taken, so nothing the user does
     // reaches the program meanwhile; tests run it on virtual time.
+    Untimed waiting(*this);
     PlatformEventPump& pump = PlatformEventPump::Shared();
     const uint64_t until = uint64_t(pump.Now()) + uint64_t(seconds) * 60;
     const uint32_t target = uint32_t(std::min<uint64_t>(until, UINT32_MAX - 1));
@@ -650,6 +666,7 @@ bool CPSimpleScriptRunner::DoWait(int32_t, CPSimpleScriptReader& reader, bool ha
 bool CPSimpleScriptRunner::DoAlert(int32_t, CPSimpleScriptReader& reader, bool hasOptions) {
     std::vector<Option> options;
     const bool end = ReadOptions(reader, hasOptions, options);
+    Untimed answering(*this);
     if (const Option* message = Find(options, "MESSAGE")) CPAlertDialog(message->value);
     return end;
 }
@@ -668,7 +685,12 @@ bool CPSimpleScriptRunner::AskAndJump(int32_t id, CPSimpleScriptReader& reader, 
     const bool end = ReadOptions(reader, hasOptions, options);
     const Option* message = Find(options, "MESSAGE");
     if (!message || message->value[0] == 0) return end;
-    const Option* label = Find(options, question(message->value) ? "OK" : "CANCEL");
+    bool yes = false;
+    {
+        Untimed answering(*this);
+        yes = question(message->value);
+    }
+    const Option* label = Find(options, yes ? "OK" : "CANCEL");
     if (label && Jump(id, reader, label->value)) return false;
     return end;
 }
@@ -680,7 +702,11 @@ bool CPSimpleScriptRunner::DoAsk(int32_t id, CPSimpleScriptReader& reader, bool 
     if (!message || message->value[0] == 0) return end;
     Str255 text = {};
     if (const Option* initial = Find(options, "DEFAULT")) CPStrCopy(initial->value, text);
-    const bool ok = CPAskDialog(message->value, text);
+    bool ok = false;
+    {
+        Untimed answering(*this);
+        ok = CPAskDialog(message->value, text);
+    }
     if (ok) {
         const Option* var = Find(options, "VAR");
         if (var && var->value[0]) SetVar(id, var->value, text, 0);
@@ -749,6 +775,7 @@ bool CPSimpleScriptRunner::DoCallApplication(int32_t, CPSimpleScriptReader& read
         CPStrCopy(option.value, param.value);
         params.push_back(param);
     }
+    Untimed application(*this);
     return CallBack(params);
 }
 

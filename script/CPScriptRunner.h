@@ -12,6 +12,7 @@
 #include "platform/MemoryHandle.h"
 #include "script/CPScriptReader.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -48,6 +49,12 @@ public:
 
     CPSimpleScriptRunner(CPCommandHandler* handler, const CPFileContainer& container);
     virtual ~CPSimpleScriptRunner();
+
+    // The time one run may take (its inclusions and sub-scripts with it), time spent
+    // waiting or asking the user left out; 0, the default, sets none. A run over it
+    // stops with an error naming its line, as at the other bounds.
+    void SetTimeLimit(int32_t milliseconds) { mTimeLimit = milliseconds; }
+    int32_t GetTimeLimit() const { return mTimeLimit; }
     CPSimpleScriptRunner(const CPSimpleScriptRunner&) = delete;
     CPSimpleScriptRunner& operator=(const CPSimpleScriptRunner&) = delete;
 
@@ -130,6 +137,19 @@ protected:
     bool Jump(int32_t id, CPSimpleScriptReader& reader, const unsigned char* label);
     // Throws the error of a bound (kCPScriptTooMany...) at the line being run.
     [[noreturn]] void TooMany(short message, int32_t bound);
+    // While one lives, the time passing (the user answering, a wait, the application
+    // at work) does not count against the run's time limit.
+    class Untimed {
+    public:
+        explicit Untimed(CPSimpleScriptRunner& runner) : mRunner(runner), mFrom(std::chrono::steady_clock::now()) {}
+        ~Untimed() { mRunner.mStarted += std::chrono::steady_clock::now() - mFrom; }
+        Untimed(const Untimed&) = delete;
+        Untimed& operator=(const Untimed&) = delete;
+
+    private:
+        CPSimpleScriptRunner& mRunner;
+        std::chrono::steady_clock::time_point mFrom;
+    };
 
 private:
     struct Entry {
@@ -148,6 +168,8 @@ private:
     void CheckLine(CPSimpleScriptReader& reader, CPStream* stream);
     // The line (from 1) of the command being read, 0 outside a run.
     int32_t CurrentLine() const;
+    // Stops the run past its time limit.
+    void CheckTime();
 
     CPCommandHandler* mHandler; // not owned
     CPFileContainer mContainer;
@@ -164,4 +186,6 @@ private:
     int mRunning = 0;
     int32_t mSteps = 0;
     int64_t mWaited = 0;
+    int32_t mTimeLimit = 0; // milliseconds, 0 for none
+    std::chrono::steady_clock::time_point mStarted;
 };

@@ -7,6 +7,7 @@
 #include "graphics/CPPrintable.h"
 #include "platform/System.h"
 #include "ui/CPWindow.h"
+#include "ui/CPPaneCoords.h"
 
 #include <algorithm>
 #include <atomic>
@@ -210,7 +211,7 @@ bool CPListView::LineToRect(short line, Rect* r) {
     const PlatformView* scroll = fListController->scrollView();
     const PlatformFRect row = table->RectOfRow(line);
     const PlatformFPoint o = scroll->ConvertFromWindow(table->ConvertToWindow(row.origin));
-    *r = Rect{short(o.y), short(o.x), short(o.y + row.size.height), short(o.x + row.size.width)};
+    *r = CPPaneRect(PlatformFRect{o, row.size});
     return true;
 }
 

@@ -5,8 +5,23 @@
 #include "platform/kit/PlatformViewAnimation.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPWindow.h"
+#include "ui/CPPaneCoords.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+short CPPaneCoord(double value) {
+    if (std::isnan(value)) return 0;
+    return short(std::clamp(value, double(std::numeric_limits<short>::min()), double(std::numeric_limits<short>::max())));
+}
+
+Point CPPanePoint(PlatformFPoint p) { return Point{CPPaneCoord(p.y), CPPaneCoord(p.x)}; }
+
+Rect CPPaneRect(const PlatformFRect& r) {
+    return Rect{CPPaneCoord(r.origin.y), CPPaneCoord(r.origin.x), CPPaneCoord(double(r.origin.y) + r.size.height),
+                CPPaneCoord(double(r.origin.x) + r.size.width)};
+}
 
 namespace {
 
@@ -171,11 +186,7 @@ void CPPane::GetFrame(Rect* frame) {
         *frame = Rect{};
         return;
     }
-    const PlatformFRect b = fCocoaView->Bounds();
-    frame->top = int16_t(b.origin.y);
-    frame->left = int16_t(b.origin.x);
-    frame->bottom = int16_t(b.origin.y + b.size.height);
-    frame->right = int16_t(b.origin.x + b.size.width);
+    *frame = CPPaneRect(fCocoaView->Bounds());
 }
 
 void CPPane::SetResizing(long resizing) {
@@ -210,8 +221,8 @@ void CPPane::MoveBy(short dh, short dv, bool redraw) {
 
 void CPPane::GetPosition(short* h, short* v) {
     const PlatformFRect f = fCocoaView ? fCocoaView->Frame() : PlatformFRect{};
-    if (h) *h = short(f.origin.x);
-    if (v) *v = short(f.origin.y);
+    if (h) *h = CPPaneCoord(f.origin.x);
+    if (v) *v = CPPaneCoord(f.origin.y);
 }
 
 void CPPane::GetPosition(Rect* r) {
@@ -320,8 +331,7 @@ void CPPane::GetMousePos(Point* where) {
     if (!where) return;
     const PlatformFPoint p = fCocoaView ? fCocoaView->ConvertFromWindow(PlatformEventPump::Shared().MouseLocation())
                                         : PlatformEventPump::Shared().MouseLocation();
-    where->h = int16_t(p.x);
-    where->v = int16_t(p.y);
+    *where = CPPanePoint(p);
 }
 
 short CPPane::GetClickAction(Point, short button, short clicks, short modifiers) {

@@ -3,6 +3,7 @@
 #include "cocoa/CocoaScrollerViewController.h"
 #include "platform/event/PlatformEvent.h"
 #include "ui/CPWindow.h"
+#include "ui/CPPaneCoords.h"
 
 #include <algorithm>
 
@@ -17,8 +18,7 @@ CPScrollingView::CPScrollingView(CPWindow* window, CPPane* parent, uint32_t id, 
 void CPScrollingView::GetFrame(Rect* frame) {
     if (!frame) return;
     const PlatformFRect f = fCocoaView ? fCocoaView->Frame() : PlatformFRect{};
-    *frame = Rect{int16_t(f.origin.y), int16_t(f.origin.x), int16_t(f.origin.y + f.size.height),
-                  int16_t(f.origin.x + f.size.width)};
+    *frame = CPPaneRect(f);
 }
 
 void CPScrollingView::GetMousePos(Point* where) { CPPane::GetMousePos(where); }
@@ -33,8 +33,7 @@ void CPScrollingView::GetClipRect(Rect* r) {
     if (!r || !fCocoaView) return;
     // The visible part: the bounds within the views above.
     const PlatformFRect b = fCocoaView->Bounds();
-    *r = Rect{int16_t(b.origin.y), int16_t(b.origin.x), int16_t(b.origin.y + b.size.height),
-              int16_t(b.origin.x + b.size.width)};
+    *r = CPPaneRect(b);
 }
 
 void CPScrollingView::GetImageSize(short* width, short* height) {

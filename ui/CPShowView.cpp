@@ -9,6 +9,7 @@
 #include "core/CPSystemHelpers.h"
 #include "graphics/CPDocMaker.h"
 #include "platform/Files.h"
+#include "platform/MacRoman.h"
 #include "platform/System.h"
 #include "platform/TextUtils.h"
 #include "script/CPScriptReader.h"
@@ -51,21 +52,6 @@ struct Depth {
     int& fDepth;
 };
 
-struct ReadOption {
-    std::string name, raw, value;
-};
-
-// Every option of the line; the reader's end flag.
-bool ReadAll(CPSimpleScriptReader& reader, bool hasOptions, std::vector<ReadOption>& options) {
-    bool end = false;
-    for (bool more = hasOptions; more;) {
-        Str255 name, raw, value;
-        end = reader.ReadOption(name, raw, value, &more);
-        options.push_back({CPScriptText(name), CPScriptText(raw), CPScriptText(value)});
-    }
-    return end;
-}
-
 } // namespace
 
 CPShowView::CPShowView(CPPlateformWindowOwnerSupervisor& supervisor, CPCommandHandler* handler,
@@ -73,6 +59,26 @@ CPShowView::CPShowView(CPPlateformWindowOwnerSupervisor& supervisor, CPCommandHa
     : CPStandardFunctions(nullptr), CPSimpleScriptRunner(handler, container), CPWindowOwner(supervisor),
       mHandler(handler), mVisible(visible) {
     if (document) mDocument = *document;
+    SetTimeLimit(kCPShowViewTimeLimit);
+}
+
+bool CPShowView::ReadAll(CPSimpleScriptReader& reader, bool hasOptions, std::vector<ReadOption>& options) {
+    std::vector<Option> read;
+    const bool end = ReadOptions(reader, hasOptions, read);
+    for (const Option& o : read) options.push_back({CPScriptText(o.name), CPScriptText(o.raw), CPScriptText(o.value)});
+    return end;
+}
+
+void CPShowView::ShowFault(const CPException& error) {
+    const unsigned char* text = error.GetErrorStr();
+    mFault.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+    if (mFault.empty()) mFault = "?";
+    PlatformLog("page: " + PlatformMacRomanToUTF8(mFault));
+    // Nothing of the page runs any more: no timer, no pending event, no button.
+    mPendingEvent = 0;
+    mNextTime = 0;
+    mHovered = mPressed = nullptr;
+    if (mView) mView->Refresh();
 }
 
 CPShowView::~CPShowView() {
@@ -326,6 +332,8 @@ bool CPShowView::DoCmd(int32_t, uint32_t command) {
         PlatformLog("page: command " + std::to_string(command) + " refused to a page from the web");
         return false;
     }
+    // The application's work (opening a group, its dialogs) is not the page's time.
+    Untimed application(*this);
     return mHandler && mHandler->ExecuteCommand(command);
 }
 
@@ -556,14 +564,28 @@ void CPShowView::OnEvent(int32_t event, bool deferred) {
 }
 
 void CPShowView::OnEvent(int32_t event) {
-    if (event == 0) return;
+    if (event == 0 || !mFault.empty()) return;
     // Copies: an action may define or remove actions.
     const std::vector<ShowViewAction> actions = mActions;
-    for (auto it = actions.rbegin(); it != actions.rend(); ++it)
-        if (it->event == uint32_t(event)) DoAction(it->scriptID, it->text);
+    try {
+        for (auto it = actions.rbegin(); it != actions.rend(); ++it)
+            if (it->event == uint32_t(event)) DoAction(it->scriptID, it->text);
+    } catch (const CPException& e) {
+        ShowFault(e);
+    }
 }
 
 bool CPShowView::Timer() {
+    if (!mFault.empty()) return false;
+    try {
+        return RunTimers();
+    } catch (const CPException& e) {
+        ShowFault(e);
+        return true;
+    }
+}
+
+bool CPShowView::RunTimers() {
     const uint32_t now = CPGetDate();
     if (mPendingEvent != 0) {
         const int32_t event = mPendingEvent;
@@ -601,15 +623,26 @@ void CPShowView::Draw(CPGraphicEnv* env, Rect page, Rect clip) {
     mEnv = env;
     // The whole page is drawn again at each refresh: the buttons under the pointer
     // and under the pressed mouse keep their look.
-    for (const auto& item : mItems) {
-        const short mode = item.get() == mPressed ? kCPShowViewPushed
-                           : item.get() == mHovered ? kCPShowViewHilited
-                                                    : kCPShowViewNormal;
+    for (size_t i = 0; i < mItems.size() && mFault.empty(); ++i) {
+        CPShowViewItem* item = mItems[i].get();
+        const short mode = item == mPressed ? kCPShowViewPushed : item == mHovered ? kCPShowViewHilited : kCPShowViewNormal;
         item->Draw(env, page, clip, mode);
     }
+    if (mFault.empty() || !env) return;
+    // A page stopped by an error shows it alone, in the middle.
+    env->SetForeColor(kCPWhiteColor);
+    env->PaintRect(page);
+    env->SetForeColor(kCPBlackColor);
+    env->SetTextStyle(0, 12, 0, 0);
+    Str255 text;
+    CPScriptToPascal(mFault, text);
+    const short middle = short((page.top + page.bottom) / 2);
+    env->DrawJustifString(kCPHJustifCenter, short(page.left + 20), short(page.right - 20), kCPVJustifCenter, short(middle - 20),
+                          short(middle + 20), text);
 }
 
 void CPShowView::MouseDown(CPGraphicEnv* env, Rect r, short h, short v) {
+    if (!mFault.empty()) return;
     for (auto it = mItems.rbegin(); it != mItems.rend(); ++it)
         if ((*it)->MouseInside(env, r, h, v) && (*it)->IsButton()) {
             mPressed = it->get();
@@ -624,7 +657,7 @@ void CPShowView::MouseDown(CPGraphicEnv* env, Rect r, short h, short v) {
 }
 
 void CPShowView::MouseOver(CPGraphicEnv* env, Rect r, short h, short v) {
-    if (mPressed) return;
+    if (mPressed || !mFault.empty()) return;
     CPShowViewItem* previous = mHovered;
     mHovered = nullptr;
     for (auto it = mItems.rbegin(); it != mItems.rend() && !mHovered; ++it)
@@ -645,10 +678,15 @@ void CPShowView::MouseUp(CPGraphicEnv* env, Rect r, short, short) {
     }
     CPShowViewItem* pressed = mPressed;
     mPressed = nullptr;
-    pressed->DoAction();
+    try {
+        pressed->DoAction();
+    } catch (const CPException& e) {
+        ShowFault(e);
+    }
 }
 
 bool CPShowView::GetHelp(CPGraphicEnv* env, Rect r, short h, short v, unsigned char* text, Rect* help, bool* flag) {
+    if (!mFault.empty()) return false;
     for (auto it = mItems.rbegin(); it != mItems.rend(); ++it)
         if ((*it)->MouseInside(env, r, h, v)) return (*it)->GetHelp(text, help, flag);
     return false;

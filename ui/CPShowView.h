@@ -8,6 +8,7 @@
 // no page ever opens a program, a desktop launcher or a file it cannot find.
 #pragma once
 
+#include "core/CPException.h"
 #include "core/CPFormula.h"
 #include "graphics/CPGraphicEnv.h"
 #include "platform/Files.h"
@@ -48,6 +49,10 @@ inline constexpr uint32_t kCPShowViewOutsideCommands[] = {2, 3, 2900, 2901, 2902
 
 class CPShowViewWindow;
 class CPShowViewView;
+
+// A page's run stops past this time (its waits and questions left out): the first
+// window waits for the start script.
+inline constexpr int32_t kCPShowViewTimeLimit = 5000; // milliseconds
 
 class CPShowView : public CPStandardFunctions, public CPSimpleScriptRunner, public CPWindowOwner {
 public:
@@ -137,6 +142,18 @@ public:
     std::string Evaluate(const std::string& text);
     void SetVarText(int32_t id, const std::string& name, const std::string& value);
 
+    struct ReadOption {
+        std::string name, raw, value;
+    };
+    // Every option of the line, within the interpreter's bounds (past them it throws);
+    // the reader's end flag.
+    bool ReadAll(CPSimpleScriptReader& reader, bool hasOptions, std::vector<ReadOption>& options);
+    // A script of the page stopped with this error: the page shows its text alone and
+    // runs nothing more, and the program goes on.
+    void ShowFault(const CPException& error);
+    // The text shown in place of the page; empty while the page runs.
+    const std::string& GetFault() const { return mFault; }
+
 private:
     bool DoSetWindow(CPSimpleScriptReader& reader, bool hasOptions);
     bool DoSetView(CPSimpleScriptReader& reader, bool hasOptions);
@@ -146,6 +163,7 @@ private:
     bool LoadItem(int32_t id, CPSimpleScriptReader& reader, bool hasOptions, std::unique_ptr<CPShowViewItem> item);
     void DrawOne(CPShowViewItem* item, CPGraphicEnv* env, Rect r, short mode);
     void RunNamed(const std::string& name);
+    bool RunTimers();
 
     CPCommandHandler* mHandler; // not owned
     FSSpec mDocument;
@@ -164,6 +182,7 @@ private:
     bool mDrawing = true;
     short mViewWidth = -1, mViewHeight = -1;
     int mDepth = 0; // actions and scripts running inside each other
+    std::string mFault; // Mac Roman
 };
 
 // The window of a page: closing it lets the page forget it.

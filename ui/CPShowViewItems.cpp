@@ -467,7 +467,13 @@ void CPShowViewListItem::Draw(CPGraphicEnv* env, Rect, Rect, short mode) {
     Walk walk{env, mode};
     walk.h = mH;
     walk.v = mV;
-    DrawList(walk, listContainer, mPage->Evaluate(mFile));
+    try {
+        DrawList(walk, listContainer, mPage->Evaluate(mFile));
+    } catch (const CPException& e) {
+        // A list file over the interpreter's bounds stops the page as a script would.
+        mEntries.clear();
+        mPage->ShowFault(e);
+    }
     mRect = Rect{0, 0, 0, 0};
     for (const ShowViewListItem& e : mEntries)
         mRect = mRect.bottom == 0 && mRect.right == 0
@@ -494,15 +500,9 @@ void CPShowViewListItem::DrawList(Walk& walk, const CPFileContainer& container, 
     Str255 command;
     for (bool end = false, hasOptions = false; !end;) {
         end = reader.ReadCommand(command, &hasOptions);
-        struct Option {
-            std::string name, raw, value;
-        };
+        using Option = CPShowView::ReadOption;
         std::vector<Option> options;
-        for (bool more = hasOptions; more && !end;) {
-            Str255 n, raw, value;
-            end = reader.ReadOption(n, raw, value, &more);
-            options.push_back({CPScriptText(n), CPScriptText(raw), CPScriptText(value)});
-        }
+        if (!end && mPage->ReadAll(reader, hasOptions, options)) end = true;
         const auto find = [&](const char* key) -> const Option* {
             for (auto it = options.rbegin(); it != options.rend(); ++it)
                 if (CPScriptSame(it->name, key)) return &*it;

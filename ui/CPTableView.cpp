@@ -15,6 +15,7 @@
 #include "ui/CPFileDialogs.h"
 #include "ui/CPMenu.h"
 #include "ui/CPWindow.h"
+#include "ui/CPPaneCoords.h"
 
 #include <algorithm>
 #include <climits>
@@ -299,7 +300,7 @@ void CPTableHeaderView::GetImageFrame(Rect* r) {
         return;
     }
     const PlatformFRect f = v->Frame();
-    *r = Rect{short(f.origin.y), short(f.origin.x), short(f.origin.y + f.size.height), short(f.origin.x + f.size.width)};
+    *r = CPPaneRect(f);
 }
 
 bool CPTableHeaderView::UpdateCursor(Point where, Rect* valid) {
@@ -1479,7 +1480,7 @@ void CPTableView::ScrollBy(short columns, short rows) {
 Point CPTableView::GetScrollPosition() {
     if (!fTableController) return {};
     const PlatformFPoint p = fTableController->scrollPosition();
-    return Point{short(p.y), short(p.x)};
+    return CPPanePoint(p);
 }
 
 void CPTableView::SetScrollPosition(Point p) {

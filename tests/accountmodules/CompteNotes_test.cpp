@@ -42,10 +42,18 @@ struct Answers : CPQuestions {
     bool YesNo(const PlatformMessage&) override { return confirm; }
 };
 
+// An account whose disk can be full: a note's text is then not written.
+struct FullableCompte : MemoryCompte {
+    bool full = false;
+    bool SetNote(short id, const unsigned char* name, const CPText& text) override {
+        return !full && MemoryCompte::SetNote(id, name, text);
+    }
+};
+
 class Notes : public HeadlessFixture {
 protected:
     RuleSelectionModule selection;
-    MemoryCompte compte;
+    FullableCompte compte;
     Answers answers;
     std::unique_ptr<CPScopedQuestions> scoped;
 
@@ -169,6 +177,30 @@ TEST_F(Notes, NamesAreCheckedAndTextFollowsTheNoteShown) {
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->GetCurrentID(), second);
     Close(notes);
+}
+
+// A text that cannot be written stays shown, told each time: no other note is made or
+// shown over it and its window stays open; once written, the window closes.
+TEST_F(Notes, ATextThatCannotBeWrittenStaysShownAndIsTold) {
+    VUVCompteNotes* notes = Open();
+    ASSERT_NE(notes, nullptr);
+    const short first = notes->GetCurrentID();
+    Type(*notes, "A garder");
+    compte.full = true;
+    answers.names = {"Autre"};
+    notes->DoCommand(kVUVNotesNewCommand);
+    notes->GetNotesPopup()->SetValue(1);
+    notes->DoCommand(kVUVNotesOpenCommand);
+    Close(notes);
+    EXPECT_EQ(answers.alerts, (std::vector<short>{10, 10, 10}));
+    ASSERT_EQ(compte.GetCompteNotes(), notes);
+    EXPECT_EQ(Names(*notes), "Note");
+    EXPECT_EQ(notes->GetCurrentID(), first);
+    EXPECT_EQ(Shown(*notes), "A garder");
+    compte.full = false;
+    Close(notes);
+    EXPECT_EQ(compte.GetCompteNotes(), nullptr);
+    EXPECT_EQ(Stored(first), "Note=A garder");
 }
 
 TEST_F(Notes, DeletingLosesTheTextAndTheLastNoteMakesANewOne) {

@@ -181,6 +181,41 @@ TEST_F(ShowView, AStartedPageRunsItsScriptAndTheContainersCommandsShowAndHideIt)
     PlatformEventPump::Shared().Reset();
 }
 
+// A start script over one of the interpreter's bounds leaves its error on the page,
+// which runs nothing more; the program goes on.
+TEST_F(ShowView, AStartScriptOverItsBoundsShowsItsErrorAndTheProgramGoesOn) {
+    Screen(1280, 800);
+    std::string options = "SET\tNAME=x";
+    for (int n = 0; n < 1001; ++n) options += ",A" + std::to_string(n) + "=1";
+    const struct {
+        const char* name;
+        std::string script;
+        int32_t timeLimit; // milliseconds, 0: the page's own
+        const char* words;
+    } cases[] = {
+        {"1,001 options on a line", "TEXT\tNAME=t,TEXT=Bienvenue\r" + options + "\r", 0, "porte plus de 1000 options"},
+        {"a loop that never ends",
+         "TEXT\tNAME=t,TEXT=Bienvenue\rACTION\tNAME=a,EVENT=998,TYPE=SET,VARNAME=VU,VALUE=oui\r"
+         "LABEL\tNAME=top\rGOTO\tLABEL=top\r",
+         30, "tourne depuis plus de 0,03 secondes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("page/Script.SVS", c.script);
+        CompatiblePage page(supervisor, folder);
+        EXPECT_EQ(page.GetTimeLimit(), kCPShowViewTimeLimit);
+        if (c.timeLimit) page.SetTimeLimit(c.timeLimit);
+        ASSERT_TRUE(page.Install());
+        EXPECT_NE(page.GetFault().find(c.words), std::string::npos) << page.GetFault();
+        EXPECT_TRUE(page.IsVisible());
+        // Nothing of the stopped page runs.
+        page.OnEvent(998);
+        EXPECT_FALSE(page.Timer());
+        EXPECT_EQ(Var(page, "VU"), "");
+    }
+    PlatformEventPump::Shared().Reset();
+}
+
 TEST_F(ShowView, WithoutTheWindowFloorThereIsNoPageNorAboutScreenAndNoWindowCounts) {
     Screen(1280, 800);
     dir.Write("page/Script.SVS", "TEXT\tNAME=titre,HPOS=10,VPOS=10,TEXT=Bienvenue\r");

@@ -205,7 +205,7 @@ TEST_F(ListView, RowsDrawCellByCellWithOneRowStep) {
     list->log.clear();
     platform->Display();
     const std::string& log = list->log;
-    EXPECT_NE(log.find("before 1; back 1 1,0; item 1:10@1; item 1:20@101; item 1:30@251; before 2"), std::string::npos) << log;
+    EXPECT_NE(log.find("before 1; back 1 0,0; item 1:10@1; item 1:20@101; item 1:30@251; before 2"), std::string::npos) << log;
     EXPECT_NE(log.find("item 2:10@1*"), std::string::npos) << log;
     EXPECT_EQ(log.find("before 11"), std::string::npos);
     // Redrawing the row drawn last skips its row step; a refresh brings it back.

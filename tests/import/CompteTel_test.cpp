@@ -212,6 +212,38 @@ TEST_F(CompteTel, AFailedLoadLeavesTheDataFileAsItWas) {
     EXPECT_NE(Slurp(DataPath()).find("(AVANT)"), std::string::npos);
 }
 
+// The data file cannot be written at close: the module's window stays open with the
+// lines and says so; closed with the account, the loss is told. Once the file can be
+// written, the window closes with the lines saved.
+TEST_F(CompteTel, AClosingThatCannotWriteTheDataFileSaysSoAndKeepsTheWindow) {
+    ASSERT_TRUE(module->LoadBanqueFile(Qif({{2, -5, "AVANT"}}, "avant.qif"), false, false));
+    module->ForgetData(module->GetDataItem(1), true);
+    const std::string before = Slurp(DataPath());
+    answers.alerts = 0;
+    chmod(folder.path.c_str(), 0555);
+    // Run apart as another user when the tests run as root: 0 when the step went as
+    // expected. Without root the step runs here and its effects stay.
+    const int16_t kept = RunUnprivileged([&] {
+        module->CloseAsked();
+        // No alert: the module went with its window.
+        return int16_t(answers.alerts == 1 ? 0 : 2);
+    });
+    const int16_t told = RunUnprivileged([&] {
+        answers.alerts = 0;
+        delete module;
+        module = nullptr;
+        return int16_t(answers.alerts == 1 ? 0 : 2);
+    });
+    chmod(folder.path.c_str(), 0755);
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(Slurp(DataPath()), before);
+    if (!module) return; // run here: the module went with the second step
+    module->CloseAsked();
+    module = nullptr;
+    EXPECT_NE(Slurp(DataPath()).find("(AVANT)"), std::string::npos);
+}
+
 TEST_F(CompteTel, TheOperationALineMatches) {
     const uint32_t march5 = Date(2026, 3, 5);
     struct Op {

@@ -2,6 +2,7 @@
 // closed, in memory and on disk), a rename that fails in one account leaving them all as they were; the
 // colours' columns and the colour chosen with the picker.
 #include "prefs/VUVUserListes.h"
+#include "mainwindow/VUVUserDataViewer.h"
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
@@ -197,16 +198,70 @@ TEST_F(UserListes, ARenameThatFailsInOneAccountLeavesEveryAccountAsItWas) {
     EXPECT_NE(alerts[0].message.text.find("Livret"), std::string::npos) << alerts[0].message.text;
 }
 
-// Cancelling the name, or giving the same one, changes nothing and asks nothing more.
-TEST_F(UserListes, ACancelledOrUnchangedRenameChangesNothing) {
+// Cancelling the name, giving the same one or none, changes nothing and asks nothing more.
+TEST_F(UserListes, ACancelledUnchangedOrEmptyRenameChangesNothing) {
     VUVUserModesListe list(supervisor, *group);
-    for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("Carte")}) {
+    for (std::optional<std::string> answer :
+         {std::optional<std::string>(), std::optional<std::string>("Carte"), std::optional<std::string>("")}) {
+        SCOPED_TRACE(answer.value_or("(annulé)"));
         ui.textAnswers = {answer};
+        ui.yesNoAnswers = {true, true};
         ui.requests.clear();
         EXPECT_FALSE(list.RenameLine(carte));
         EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty());
-        EXPECT_TRUE(Holds("Livret", "Carte"));
+        for (const char* name : {"Courant", "Epargne", "Livret"}) EXPECT_TRUE(Holds(name, "Carte")) << name;
         EXPECT_EQ(ModeOfOperation("Courant"), "Carte");
+        EXPECT_TRUE(group->GetModes()->ResourceExists(Pascal("Carte")));
+    }
+}
+
+// A group that refuses the new name has the accounts' renames taken back.
+TEST_F(UserListes, ARenameTheGroupRefusesLeavesEveryAccountAsItWas) {
+    struct Refusing : VUVUserDataViewerResourceHandlerProvider {
+        using VUVUserDataViewerResourceHandlerProvider::VUVUserDataViewerResourceHandlerProvider;
+        bool RenameData(unsigned long, const unsigned char*) override { return false; }
+    };
+    struct RefusingGroup : VUVUserModesListe {
+        RefusingGroup(Supervisor& supervisor, VUVUserPreferences& group) : VUVUserModesListe(supervisor, group) {
+            SetDataProvider(new Refusing(GetHandler(), GetDescription()), true);
+        }
+    } list(supervisor, *group);
+    ui.textAnswers = {std::string("CB")};
+    ui.yesNoAnswers = {true};
+    EXPECT_FALSE(list.RenameLine(carte));
+    for (const char* name : {"Courant", "Epargne", "Livret"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Holds(name, "Carte"));
+        EXPECT_FALSE(Holds(name, "CB"));
+    }
+    EXPECT_EQ(ModeOfOperation("Courant"), "Carte");
+}
+
+// The group asks before anything goes, and refuses a mode in use: answered no, or
+// refused, every account keeps the mode; answered yes, it goes from all of them.
+TEST_F(UserListes, AModeLeavesTheAccountsOnlyWhenTheGroupDeletesIt) {
+    VUVUserModesListe list(supervisor, *group);
+    const short cheque = AddMode(*group->GetModes(), "Cheque");
+    CPArray_T<short> unused, used;
+    unused.AddItem(cheque);
+    used.AddItem(carte);
+    list.DoCopyToComptes(unused, {CPString(Pascal("Cheque"))}, files, true, false);
+    const struct {
+        const char* name;
+        const CPArray_T<short>& refs;
+        const char* mode;
+        bool yes, gone;
+    } cases[] = {
+        {"answered no", unused, "Cheque", false, false},
+        {"in use", used, "Carte", true, false},
+        {"answered yes", unused, "Cheque", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.yesNoAnswers = {c.yes};
+        EXPECT_EQ(list.DeleteLines(c.refs), c.gone);
+        EXPECT_EQ(group->GetModes()->ResourceExists(Pascal(c.mode)), !c.gone);
+        for (const char* name : {"Courant", "Epargne", "Livret"}) EXPECT_EQ(Holds(name, c.mode), !c.gone) << name;
     }
 }
 

@@ -227,6 +227,36 @@ TEST_F(RegisterMouse, DoubleClicksAndTheCursorFollowTheClickModeAndTheOptionKey)
     EXPECT_EQ(list->sent, std::vector<uint32_t>{3101});
 }
 
+// A register far taller than 16 bits of points: scrolled to its end, its last lines
+// are drawn and a click on the last selects it.
+TEST_F(RegisterMouse, AHundredThousandLinesScrollToTheirEndAndTheLastTakesAClick) {
+    // An account numbers at most 32,767 operations: three splits each, opened, make the rest.
+    for (int n = 0; n < 25000; ++n) {
+        const int32_t id = Add("Ligne", Day(1 + n % 28, 1 + n / 28 % 12, 2000 + n / 336 % 25), -3);
+        for (const char* split : {"Un", "Deux", "Trois"}) Split(id, split, -1);
+    }
+    auto* list = Open();
+    list->ShowGroups(false);
+    list->ExtendOperations(true);
+    list->GetWindow()->SetPosition(Rect{0, 0, 700, 1200});
+    VUVCompteListView& view = *list->GetListView();
+    const uint32_t last = view.GetLineCount();
+    ASSERT_GE(last, 100000u);
+    view.ScrollToLine(last);
+    PlatformWindow* window = list->GetWindow()->GetCocoaWindow();
+    window->OrderFront();
+    window->Display();
+    EXPECT_EQ(view.GetLastVisibleLine32(), last);
+    CocoaNSTableView* table = view.GetListController()->tableView();
+    const PlatformFRect row = table->RectOfRow(int(last - 1));
+    ASSERT_GT(row.origin.y, 32767.f * 8);
+    const PlatformFPoint at = table->ConvertToWindow({row.origin.x + 30, row.origin.y + row.size.height / 2});
+    // Handed to the table as the window hands a click over.
+    table->MouseDown(Mouse(PlatformEventKind::MouseDown, window->Id(), at.x, at.y));
+    table->MouseUp(Mouse(PlatformEventKind::MouseUp, window->Id(), at.x, at.y));
+    EXPECT_EQ(view.GetSelectedLines(), std::vector<uint32_t>{last});
+}
+
 TEST_F(RegisterMouse, GroupLinesCarryTheirLinesAndTheArrowKeysOpenAndClose) {
     Sample();
     TestCompteList* list = Open();

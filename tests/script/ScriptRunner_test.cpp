@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -218,22 +221,34 @@ TEST_F(ScriptFolder, RunsStopAtTheirBoundsWithTheLine) {
         const char* script;
         const char* words;
         uint32_t waited; // ticks of virtual time spent
+        int32_t timeLimit = 0; // milliseconds
     } cases[] = {
         {"a loop that never ends", "SET|NAME=early,VALUE=1/LABEL|NAME=top/GOTO|LABEL=top/",
-         "ligne 3, le script a ex\x8E" "cut\x8E 1000000 commandes", 0},
+         "ligne 3, le script a ex\x8E" "cut\x8E 1000000 commandes", 0, 0},
         {"a flood of variables",
          "SET|NAME=i,VALUE=0/LABEL|NAME=top/SET|NAME=i,VALUE=<i>,INCREMENT=1/SET|NAME=v<i>,VALUE=x/GOTO|LABEL=top/",
-         "ligne 4, le script d\x8Epasse 50000 variables", 0},
-        {"a wait of years", "SET|NAME=early,VALUE=1/WAIT|TIME=2147483647/", "ligne 2, le script attendrait plus de 120 secondes", 0},
-        {"waits that add up", "WAIT|TIME=100/WAIT|TIME=20/WAIT|TIME=1/", "ligne 3, le script attendrait", 120 * 60},
+         "ligne 4, le script d\x8Epasse 50000 variables", 0, 0},
+        {"a wait of years", "SET|NAME=early,VALUE=1/WAIT|TIME=2147483647/", "ligne 2, le script attendrait plus de 120 secondes", 0, 0},
+        {"waits that add up", "WAIT|TIME=100/WAIT|TIME=20/WAIT|TIME=1/", "ligne 3, le script attendrait", 120 * 60, 0},
+        {"a loop past its time", "LABEL|NAME=top/GOTO|LABEL=top/", "le script tourne depuis plus de 0,02 secondes",
+         0, 20},
+        // Read before it runs: the time runs from the first line.
+        {"a long text past its time", nullptr, "le script tourne depuis plus de 0,001 secondes", 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Runner runner(dir.spec);
+        runner.SetTimeLimit(c.timeLimit);
         const uint32_t start = PlatformEventPump::Shared().Now();
         // From memory: a million steps read from a file would spend the time on the disk.
         CPHandleStream text(true, true);
-        const std::string lines = Lines(c.script);
+        std::string lines;
+        if (c.script) {
+            lines = Lines(c.script);
+        } else {
+            for (int n = 0; n < 200000; ++n) lines += "REM\r";
+            lines += Lines("SET|NAME=ran,VALUE=1/");
+        }
         text.WriteData(lines.data(), int32_t(lines.size()));
         text.SetMarker(0, kCPFromStart);
         try {
@@ -244,7 +259,21 @@ TEST_F(ScriptFolder, RunsStopAtTheirBoundsWithTheLine) {
             EXPECT_NE(Text(e.GetErrorStr()).find(c.words), std::string::npos) << Text(e.GetErrorStr());
         }
         EXPECT_EQ(PlatformEventPump::Shared().Now() - start, c.waited);
+        EXPECT_EQ(runner.Var("ran"), "?");
     }
+
+    // The time the application or the user takes is not the script's.
+    struct SlowApplication : Runner {
+        using Runner::Runner;
+        bool CallBack(const std::vector<CPSimpleScriptCallBackParam>&) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return false;
+        }
+    } slow(dir.spec);
+    slow.SetTimeLimit(50);
+    ui.yesNoAnswers = {true};
+    Run(slow, "slow", "CALLBACK|A=1/CALLBACK|A=2/YESORNOT|MESSAGE=Encore ?/SET|NAME=done,VALUE=1/");
+    EXPECT_EQ(slow.Var("done"), "1");
 
     // The bounds are the run's: an inclusion's waits count with its caller's, the next
     // run starts afresh, and variables given back make room.

@@ -197,6 +197,32 @@ TEST_F(ShowView, PositionsBeyondThePageAreHeldToItsCoordinates) {
     EXPECT_TRUE(commands.run.empty());
 }
 
+// A list file is held to the interpreter's bounds as scripts are: a line of options
+// without end stops the page, which then shows the error alone, and clicks run nothing.
+TEST_F(ShowView, AListFileOverTheBoundsStopsThePageWithItsError) {
+    std::string line = "LISTITEM|LEVEL=1,ACTION=nouveau";
+    for (int n = 0; n < 1500; ++n) line += ",TITLE=Titre " + std::to_string(n);
+    dir.Write("page/Long.lst", Lines("LISTITEM|LEVEL=1,TITLE=Premier,ACTION=nouveau/" + line + "/"));
+    dir.Write("page/Script.SVS", Lines("ACTION|NAME=nouveau,CMD=2/"
+                                       "LIST|NAME=menu,FILE=Long.lst,HPOS=20,VPOS=150/"));
+    Page page(supervisor, commands, container);
+    page.CPSimpleScriptRunner::ExecuteScript(Pascal("Script.SVS"));
+    ASSERT_EQ(page.GetNbOfItems(), 1);
+    EXPECT_TRUE(page.GetFault().empty());
+    const PlatformImage image = Draw(page);
+    auto* list = static_cast<CPShowViewListItem*>(page.GetItem(1));
+    EXPECT_TRUE(list->GetEntries().empty());
+    EXPECT_NE(page.GetFault().find("La ligne 2 du script porte plus de 1000 options"), std::string::npos)
+        << page.GetFault();
+    // The error is written across the middle of the page.
+    int dark = 0;
+    for (int x = 0; x < 800; ++x)
+        for (int y = 280; y < 320; ++y) dark += (image.Pixel(x, y) & 0xFF) < 0x80;
+    EXPECT_GT(dark, 100);
+    Click(page, 25, 155);
+    EXPECT_TRUE(commands.run.empty());
+}
+
 TEST_F(ShowView, EventsAndTimersRunTheirActionsOnTheTick) {
     dir.Write("page/Script.SVS", Lines("ACTION|NAME=accueil,EVENT=998,TYPE=CALLBACK,QUI=accueil/"
                                        "ACTION|NAME=plus,EVENT=5,TYPE=CALLBACK,QUI=cinq/"
