@@ -2,8 +2,9 @@
 
 #include "account/VUVCompte.h"
 #include "account/VUVCompteWindows.h"
-#include "import/VUVCompteTel.h"
 #include "import/VUVAccountExportConverter.h"
+#include "import/VUVCompteTel.h"
+#include "import/VUVStatementReaders.h"
 #include "register/VUVCompteListImport.h"
 
 namespace {
@@ -17,6 +18,16 @@ void ShowInternet(VUVCompte& compte) {
     module->MoveToFront();
 }
 
+// A statement chosen in the register's import: loaded as the bank data's own command
+// loads a file, then its first line to handle chosen.
+void LoadStatement(VUVCompte& compte, const FSSpec& file) {
+    VUVCompteTel* module = VUVShowCompteTel(compte);
+    if (!module) return;
+    module->MoveToFront();
+    module->LoadBanqueFile(file, false, true);
+    module->DoUserFindFirstValidData(false);
+}
+
 } // namespace
 
 void VUVInstallImport() {
@@ -24,4 +35,5 @@ void VUVInstallImport() {
     windows.showInternet = &ShowInternet;
     VUVSetCompteWindows(windows);
     VUVSetAccountExportHooks({&VUVIsAccountExportFile, &VUVRunAccountExportConversion});
+    VUVSetStatementFileHooks({&VUVRecogniseStatementFile, &LoadStatement});
 }

@@ -294,3 +294,22 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
     VUVCompteTel::LoadQIFData(streams, probe, content, line);
     return false;
 }
+
+const char* VUVRecogniseStatementFile(const FSSpec& file) {
+    try {
+        CPHandleStream bytes;
+        CPReadFileIntoStream(file, bytes);
+        CPTabCrStream tabCr(bytes, true);
+        CPCSVStream csv(bytes, ';', true);
+        VUVStatementStreams streams{file, bytes, tabCr, csv};
+        for (const VUVStatementFormat& format : VUVStatementFormats()) {
+            VUVStatementProbe probe;
+            bytes.SetMarker(0, kCPFromStart);
+            if (format.recognise(streams, probe)) return format.name;
+        }
+    } catch (const CPException&) {
+        // A file that cannot be read is in no format.
+    } catch (short) {
+    }
+    return nullptr;
+}

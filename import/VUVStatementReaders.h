@@ -160,6 +160,9 @@ struct VUVStatementLoadError {
 // recognised set when a test said yes. Throws what the reader throws.
 bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementContent& content, bool* recognised,
                           uint32_t* line, uint32_t compteDevise = 0, const unsigned char* numeroCompte = nullptr);
+// The name of the first format whose test recognises the file ("OFX", "QIF"…), null
+// when none does (the load would read it as QIF by default). Never throws.
+const char* VUVRecogniseStatementFile(const FSSpec& file);
 // An amount in the currency devise (0: the account's) in the account's currency,
 // through the group's table; unchanged when the group does not know the currency.
 double VUVStatementToCompte(uint32_t devise, double montant, uint32_t compteDevise);

@@ -59,7 +59,13 @@ enum : short {
     kUnknownTypeIndex = 24,
     kQifRoomIndex = 30,
 };
-enum : short { kComptePrompts = 353, kConfirmPasteIndex = 28 };
+enum : short {
+    kComptePrompts = 353,
+    kConfirmPasteIndex = 28,
+    kBankDataIndex = 114,
+    kUnknownFileIndex = 115,
+    kNotQifIndex = 116,
+};
 enum : short { kModeStrings = 375, kBuyLabel = 12, kSellLabel = 13, kPasteTitle = 46, kPasteButton = 47 };
 enum : short { kNoQuantityLabel = 79, kNoAmountLabel = 78, kImportTitle = 80 };
 enum : short { kGroupSettings = 431, kXMDDoneIndex = 50, kXMDFailedIndex = 51 };
@@ -793,10 +799,15 @@ bool VUVCompteListImportAction::ImportCompteStream(VUVCompteReader* reader) {
 
 namespace {
 VUVAccountExportHooks sAccountExportHooks;
+VUVStatementFileHooks sStatementHooks;
 } // namespace
 
 void VUVSetAccountExportHooks(const VUVAccountExportHooks& hooks) {
     sAccountExportHooks = hooks;
+}
+
+void VUVSetStatementFileHooks(const VUVStatementFileHooks& hooks) {
+    sStatementHooks = hooks;
 }
 
 VUVCompteListImportFileAction::VUVCompteListImportFileAction(VUVCompteList& list, const FSSpec& file,
@@ -820,10 +831,15 @@ bool VUVCompteListImportFileAction::DoAction() {
         ImportXMDFile(mFile);
         return false;
     }
-    if (IsQifFile(mFile)) return ImportQifFile(mFile, mTitresCours);
     CPFileStream stream(mFile);
     const uint32_t type = stream.GetFileType(true);
     if (type == kCompteFileType) return ImportVUV3CompteFile(mFile);
+    // A bank's statement (it seldom carries a type) goes where its lines are matched
+    // with the operations; a QIF statement is imported here, whatever its name.
+    const char* format = StatementFormat();
+    const bool qif = format && std::strcmp(format, "QIF") == 0;
+    if (format && !qif) return LoadInBankData(format);
+    if (qif || IsQifFile(mFile)) return ImportQifFile(mFile, mTitresCours);
     if (type == kTextType) {
         // A text that reads like another program's export of several accounts is offered
         // for splitting first; declined, it is imported as any text.
@@ -831,7 +847,38 @@ bool VUVCompteListImportFileAction::DoAction() {
             return false;
         return ImportTextFile(mFile);
     }
+    // Never refused without a word: the person chose this file to import it.
+    TellAboutFile(kUnknownFileIndex, true);
     return false;
+}
+
+const char* VUVCompteListImportFileAction::StatementFormat() const {
+    return sStatementHooks.format ? sStatementHooks.format(mFile) : nullptr;
+}
+
+bool VUVCompteListImportFileAction::LoadInBankData(const char* format) {
+    if (!sStatementHooks.load) {
+        TellAboutFile(kUnknownFileIndex, true);
+        return false;
+    }
+    TellAboutFile(kBankDataIndex, false, format);
+    // Nothing of the register's to undo: the bank data keeps its own lines.
+    sStatementHooks.load(mCompte, mFile);
+    return false;
+}
+
+void VUVCompteListImportFileAction::TellAboutFile(short index, bool alert, const char* format) {
+    Str255 text;
+    CPString(kComptePrompts, index).GetString(text);
+    short at = 1;
+    if (format) {
+        Str255 name;
+        ToPascal(format, name);
+        CPStrInsertVar(text, at++, name);
+    }
+    CPStrInsertVar(text, at, mFile.name);
+    if (alert) CPAlertDialog(text);
+    else CPMessageDialog(text);
 }
 
 bool VUVCompteListImportFileAction::ConvertAccountExportFile(const FSSpec& file) {
@@ -856,6 +903,15 @@ bool VUVCompteListImportFileAction::ImportQifFile(const FSSpec& file, bool titre
     CPHandleStream stream;
     CPReadFileIntoStream(file, stream);
     CPTabCrStream fields(stream, true);
+    QIF_AccountType type = kQIFUnknownType;
+    QIF_FormatType format = kQIFStandardFormat;
+    QIF_Encoding encoding = kQIFWindowsEncoding;
+    bool monthFirst = false, investment = false;
+    if (!KMBQIFStream::IsQIFStream(fields, &type, &format, &encoding, &monthFirst, &investment)) {
+        TellAboutFile(kNotQifIndex, true);
+        return false;
+    }
+    fields.SetMarker(0, kCPFromStart);
     return ImportQifStream(&fields, titresCours);
 }
 

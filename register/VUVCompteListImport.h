@@ -95,6 +95,14 @@ public:
     virtual bool ConvertAccountExportFile(const FSSpec& file);
 
 private:
+    // The name of the statement format the file is in; null when none is known.
+    const char* StatementFormat() const;
+    // A statement the register does not import: said, then loaded into the bank data.
+    bool LoadInBankData(const char* format);
+    // A message (or an alert) of the register's prompts naming the file, and the
+    // format before it when given.
+    void TellAboutFile(short index, bool alert, const char* format = nullptr);
+
     FSSpec mFile;
     bool mTitresCours;
     bool mCompteFileOnly;
@@ -108,6 +116,15 @@ struct VUVAccountExportHooks {
     bool (*convert)(const FSSpec& file) = nullptr;
 };
 void VUVSetAccountExportHooks(const VUVAccountExportHooks& hooks);
+
+// The bank statements the account's bank data reads (import/, installed at start-up):
+// the name of the format a file is in ("QIF", "OFX"…; null when no statement reader
+// knows it), and the bank data brought to front with the file loaded into it.
+struct VUVStatementFileHooks {
+    const char* (*format)(const FSSpec& file) = nullptr;
+    void (*load)(VUVCompte& compte, const FSSpec& file) = nullptr;
+};
+void VUVSetStatementFileHooks(const VUVStatementFileHooks& hooks);
 
 class VUVCompteListPasteAction : public VUVCompteListImportAction {
 public:

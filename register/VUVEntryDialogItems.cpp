@@ -1,6 +1,8 @@
 #include "register/VUVEntryDialogItems.h"
 
 #include "account/VUVCompte.h"
+#include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "core/CPVariables.h"
 #include "platform/Collation.h"
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr uint32_t kSecondsPerDay = 86400;
+enum : short { kCompteAlerts = 351, kNotAnAmountIndex = 86 };
 
 // The label cut to the 99 characters a candidate keeps.
 void CopyLabel(const unsigned char* from, unsigned char* to) {
@@ -320,4 +323,23 @@ bool VUVVariablesButtonItem::HandleMouseDown() {
     CPDialogTextItem field(mDialog, mTextItem);
     field.InsertText(text);
     return false;
+}
+
+VUVTypedAmount VUVReadTypedAmount(const unsigned char* text, uint16_t decimals, double& value) {
+    const unsigned char thousands = CPGetThousandSep(), point = CPGetDecimalChar();
+    bool digit = false;
+    for (int i = 1; i <= text[0]; ++i) {
+        const unsigned char c = text[i];
+        if (c >= '0' && c <= '9') digit = true;
+        else if ((c == '-' || c == '+') && i == 1) continue;
+        else if (c != point && c != ' ' && c != 0xCA && !(thousands && c == thousands)) return VUVTypedAmount::kNotPlain;
+    }
+    if (!digit) return VUVTypedAmount::kNotPlain;
+    if (MacStrToRoundedNum(text, decimals, value)) return VUVTypedAmount::kRead;
+    // Read as a formula, the separators would make it another amount without a word.
+    Str255 message;
+    CPString(kCompteAlerts, kNotAnAmountIndex).GetString(message);
+    CPStrInsertVar(message, 1, text);
+    CPAlertDialog(message);
+    return VUVTypedAmount::kMistyped;
 }

@@ -26,6 +26,13 @@ enum : short {
     kVUVMonthAfterIndex = 4,
 };
 
+// An amount typed in an entry field. kNotPlain: not only digits, separators and spaces
+// after an optional sign (a formula, computed by the caller); kRead: a plain number,
+// value rounded on its own digits at decimals; kMistyped: plain characters that read as
+// no number ("0,7,25"), already told in an alert: the field keeps them to be mended.
+enum class VUVTypedAmount { kNotPlain, kRead, kMistyped };
+VUVTypedAmount VUVReadTypedAmount(const unsigned char* text, uint16_t decimals, double& value);
+
 // What a completed operation label asks of the operation dialog: to fill itself from
 // a record, keeping or not the record's identity (date, piece number, month).
 class VUVOperationEntry {

@@ -64,20 +64,6 @@ std::string FieldText(const void* field, size_t size) {
     return PText(text);
 }
 
-// Digits and separators after an optional sign: no formula to evaluate.
-bool IsPlainNumber(const unsigned char* text) {
-    const std::string s = PText(text);
-    const unsigned char decimal = CPGetDecimalChar(), thousands = CPGetThousandSep();
-    bool digit = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = uint8_t(s[i]);
-        if (c >= '0' && c <= '9') digit = true;
-        else if ((c == '-' || c == '+') && i == 0) continue;
-        else if (c != decimal && c != ' ' && !(thousands != 0 && c == thousands)) return false;
-    }
-    return digit;
-}
-
 } // namespace
 
 // One EditOperation call's formulas, variables and variables button.
@@ -373,7 +359,11 @@ bool VUVCompteOperationDialog::Evaluate(short item, double* value) {
     unsigned char text[256];
     ItemText(item, text);
     // A plain number rounds on its own digits; a formula on its result.
-    if (IsPlainNumber(text) && MacStrToRoundedNum(text, uint16_t(mDecimals), *value)) return true;
+    switch (VUVReadTypedAmount(text, uint16_t(mDecimals), *value)) {
+    case VUVTypedAmount::kRead: return true;
+    case VUVTypedAmount::kMistyped: CPDialogTextItem(this, item).SelectAllText(); return false;
+    case VUVTypedAmount::kNotPlain: break;
+    }
     int16_t error = 0, position = 0, length = 0;
     double result = 0;
     CPFunctionsProvider* functions = mContext ? &mContext->functions : nullptr;

@@ -47,21 +47,6 @@ void Format(double value, unsigned char* text) {
 constexpr double kMontantMax = 999999999999.99;
 constexpr short kMontantMaxAlert = 70; // string list 351
 
-// A plain number typed rounds on its own digits ("0,015" at 2 decimals is 0.02); a
-// formula's result is rounded later like any amount. Signs, separators and spaces
-// are all a plain number may hold besides digits.
-void RoundTypedNumber(const unsigned char* text, uint16_t decimals, double& value) {
-    const unsigned char sep = CPGetThousandSep(), point = CPGetDecimalChar();
-    for (int i = 1; i <= text[0]; ++i) {
-        const unsigned char c = text[i];
-        const bool sign = (c == '-' || c == '+') && i == 1;
-        if (!(sign || (c >= '0' && c <= '9') || c == point || c == ' ' || c == 0xCA || (sep && c == sep)))
-            return;
-    }
-    double rounded = 0;
-    if (MacStrToRoundedNum(text, decimals, rounded)) value = rounded;
-}
-
 // The month a relative code gives for an operation's month.
 short RelativeMonth(short code, short opMonth) {
     switch (code) {
@@ -223,8 +208,14 @@ bool VUVCompteSsOperationDialog::Evaluate(CPDialogTextItem& item, double& value,
     unsigned char text[256];
     item.GetText(text);
     int16_t error = 0, position = 0, length = 0;
-    if (CPEvaluateFormule(text, mFunctions.get(), value, error, position, length)) {
-        RoundTypedNumber(text, uint16_t(Decimals()), value);
+    // A plain number typed rounds on its own digits ("0,015" at 2 decimals is 0.02); a
+    // formula's result is rounded later like any amount.
+    const VUVTypedAmount typed = VUVReadTypedAmount(text, uint16_t(Decimals()), value);
+    if (typed == VUVTypedAmount::kMistyped) {
+        item.SelectAllText();
+        return false;
+    }
+    if (typed == VUVTypedAmount::kRead || CPEvaluateFormule(text, mFunctions.get(), value, error, position, length)) {
         if (std::isfinite(value) && std::fabs(value) <= kMontantMax) return true;
         item.SelectAllText();
         CPAlertDialog(kCompteAlertsList, kMontantMaxAlert);

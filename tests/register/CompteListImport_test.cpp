@@ -460,11 +460,13 @@ TEST_F(Import, AnXMDFileGoesToTheAccountsOwnImportAndLeavesNothingToUndo) {
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().message.index, 51);
     EXPECT_FALSE(Undo());
-    // Any other file is refused without a word.
+    // Any other file is refused, with its name and why.
     folder.Write("image.png", "\x89PNG");
     const size_t before = ui.requests.size();
     EXPECT_FALSE(list->DoUserDropFile(folder.Spec("image.png")));
-    EXPECT_EQ(ui.requests.size(), before);
+    ASSERT_EQ(ui.requests.size(), before + 1);
+    EXPECT_NE(ui.requests.back().message.text.find("image.png"), std::string::npos) << ui.requests.back().message.text;
+    EXPECT_TRUE(Operations(compte).empty());
 }
 
 // A container that opens each new account with its register, importing for real.

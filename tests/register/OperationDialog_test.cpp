@@ -5,6 +5,7 @@
 #include "account/VUVCompteActions.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
+#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/Mode.h"
@@ -152,6 +153,9 @@ TEST_F(OperationDialogTest, AmountsReadAsTyped) {
         {"zero with decimals too", "0,00", false, 0, false},
         {"above the largest amount", "1000000000000", false, 0, true},
         {"a formula that does not read", "(10+", false, 0, true},
+        // Digits and separators are a number typed, never a formula: two decimal
+        // separators are refused rather than computed into another amount.
+        {"two decimal separators", "0,7,25", false, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,6 +170,9 @@ TEST_F(OperationDialogTest, AmountsReadAsTyped) {
         // A refusal shows why and keeps the dialog open: only the queued Escape ends it.
         EXPECT_EQ(Alerts() > alerts, c.alert);
     }
+    ASSERT_FALSE(ui.requests.empty());
+    EXPECT_EQ(PlatformMacRomanToUTF8(ui.requests.back().message.text),
+              "« 0,7,25 » n’est pas un montant : il ne peut avoir qu’un seul séparateur décimal. Corrigez-le.");
 }
 
 TEST_F(OperationDialogTest, CompletionFillsFromTheLatestOperationAndTheChequeIsProposed) {

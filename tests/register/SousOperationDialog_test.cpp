@@ -199,8 +199,9 @@ TEST_F(SplitDialog, FormulasThatDoNotEvaluateKeepTheDialogOpen) {
         EXPECT_EQ(Alerts(), alerts + 1);
         EXPECT_EQ(dialog->GetSousOperation().montant, before.montant);
     }
-    // Amounts past the largest allowed, or that are no number, are refused the same way.
-    for (const char* amount : {"1000000000000", "-2000000000000", "1/0"}) {
+    // Amounts past the largest allowed, or that are no number, are refused the same way,
+    // and the field keeps what was typed to be mended.
+    for (const char* amount : {"1000000000000", "-2000000000000", "1/0", "0,7,25"}) {
         SCOPED_TRACE(amount);
         SetText(dialog->GetMontantItem(), amount);
         SetText(dialog->GetMontantTVAItem(), "0");
@@ -208,6 +209,7 @@ TEST_F(SplitDialog, FormulasThatDoNotEvaluateKeepTheDialogOpen) {
         EXPECT_FALSE(dialog->Validate());
         EXPECT_EQ(Alerts(), alerts + 1);
         EXPECT_EQ(dialog->GetSousOperation().montant, before.montant);
+        EXPECT_EQ(Text(dialog->GetMontantItem()), amount);
     }
     // An empty label is refused by the item itself.
     SetText(dialog->GetMontantItem(), "3");

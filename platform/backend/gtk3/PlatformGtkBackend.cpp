@@ -762,10 +762,60 @@ gboolean OfTypes(const GtkFileFilterInfo* info, gpointer data) {
     return std::find(types.begin(), types.end(), finder.fdType) != types.end();
 }
 
+constexpr gint kTypedPathResponse = 1;
+
+// Return in the chooser's location entry, once a path is typed there: the entry's
+// completion would take the key, and the chooser would stay. A path naming a file
+// (from the home folder with "~", else from the folder shown) is taken as "Ouvrir"
+// takes it; anything else is left to the chooser.
+gboolean TakeTypedPath(GtkWidget* dialog, GdkEventKey* event, gpointer typed) {
+    if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter && event->keyval != GDK_KEY_ISO_Enter)
+        return FALSE;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    if (!focus || !GTK_IS_ENTRY(focus)) return FALSE;
+    std::string path = gtk_entry_get_text(GTK_ENTRY(focus));
+    // What the completion added after the typed text stands selected: the path typed is
+    // the text before it.
+    gint from = 0, to = 0;
+    if (gtk_editable_get_selection_bounds(GTK_EDITABLE(focus), &from, &to) && to == gtk_entry_get_text_length(GTK_ENTRY(focus)))
+        path = std::string(path, 0, size_t(g_utf8_offset_to_pointer(path.c_str(), from) - path.c_str()));
+    if (path.empty()) return FALSE;
+    if (path[0] == '~' && (path.size() == 1 || path[1] == '/')) {
+        path = g_get_home_dir() + path.substr(1);
+    } else if (path[0] != '/') {
+        gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+        if (!folder) return FALSE;
+        path = std::string(folder) + "/" + path;
+        g_free(folder);
+    }
+    if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return FALSE;
+    *static_cast<std::string*>(typed) = path;
+    // An answer of its own: the chooser holds back an accepting answer while its
+    // location entry has not settled on a file.
+    gtk_dialog_response(GTK_DIALOG(dialog), kTypedPathResponse);
+    return TRUE;
+}
+
+// The completion's pop-up list would take the keys, Return among them, from the
+// entry that gets the focus: completion stays in the entry itself.
+void NoCompletionPopUp(GtkWindow*, GtkWidget* focus, gpointer) {
+    if (!focus || !GTK_IS_ENTRY(focus)) return;
+    if (GtkEntryCompletion* completion = gtk_entry_get_completion(GTK_ENTRY(focus)))
+        gtk_entry_completion_set_popup_completion(completion, FALSE);
+}
+
 bool RunChooser(GtkWidget* dialog, std::string& path) {
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-    const bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
-    if (accepted) {
+    std::string typed;
+    if (gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)) == GTK_FILE_CHOOSER_ACTION_OPEN) {
+        g_signal_connect(dialog, "set-focus", G_CALLBACK(NoCompletionPopUp), nullptr);
+        g_signal_connect(dialog, "key-press-event", G_CALLBACK(TakeTypedPath), &typed);
+    }
+    const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    const bool accepted = response == GTK_RESPONSE_ACCEPT || (response == kTypedPathResponse && !typed.empty());
+    if (accepted && !typed.empty()) {
+        path = typed;
+    } else if (accepted) {
         gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
         if (name) path = name;
         g_free(name);
