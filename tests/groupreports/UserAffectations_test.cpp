@@ -181,6 +181,20 @@ TEST_F(AllocationTable, TargetsOnTheirSideAndTheGapFromTheAverage) {
     EXPECT_DOUBLE_EQ(Target(projetA), 100);
 }
 
+// A period of one month keeps its average: the month's total.
+TEST_F(AllocationTable, AOneMonthPeriodHasItsAverage) {
+    VUVCompteAffectationsPrefs prefs;
+    group->GetPrefs(&prefs);
+    prefs.period.begin = Day(1, 11, 2025);
+    prefs.period.end = Day(30, 11, 2025);
+    group->SetPrefs(prefs);
+    VUVUserAffectations& t = Open();
+    t.DoCommand(kVUVReportTargetsCommand);
+    ASSERT_EQ(t.GetColumnsHeader().GetNbOfDataHeaders(), 5);
+    const short a = Row(projetA);
+    for (short column = 1; column <= 3; ++column) EXPECT_NEAR(Cell(a, column), -180, 1e-9) << column;
+}
+
 TEST_F(AllocationTable, EveryCellOpensTheLinesThatMakeIt) {
     VUVUserAffectations& t = Open();
     std::mt19937 rng(7402);
