@@ -67,7 +67,7 @@ constexpr int kMaxDepth = 64;
 // Far more than the store ever holds.
 constexpr off_t kMaxFileSize = 64 << 20;
 
-enum { kPrefsAlertStrings = 703, kKeptAsideIndex = 1, kNotKeptIndex = 2 };
+enum { kPrefsAlertStrings = 703, kKeptAsideIndex = 1, kNotKeptIndex = 2, kLeftForTheLookIndex = 3 };
 
 // Whether no array or dictionary lies deeper than kMaxDepth (the root is level 1);
 // walked without recursion.
@@ -156,14 +156,17 @@ std::string DiskNameOf(const std::string& path) {
 }
 
 // A file that cannot be read is not overwritten with defaults: it is kept aside and the
-// user is told once. When it cannot be moved, it is left alone for this run.
-plist_t LoadDict(const std::string& path, bool secret, bool* frozen) {
+// user is told once. When it cannot be moved, it is left alone for this run. A look
+// changes nothing on disk: the file stays where it is, never written over in this run,
+// and the next run that writes sets it aside.
+plist_t LoadDict(const std::string& path, bool secret, bool look, bool* frozen) {
     plist_t dict = nullptr;
     if (ReadDict(path, secret, &dict) != ReadResult::Damaged) return dict ? dict : plist_new_dict();
     std::string kept;
-    const bool aside = PlatformSetAside(path, "-damaged", &kept) == kNoErr;
+    const bool aside = !look && PlatformSetAside(path, "-damaged", &kept) == kNoErr;
     *frozen = !aside;
-    CPString text{short(kPrefsAlertStrings), short(aside ? kKeptAsideIndex : kNotKeptIndex)};
+    const short index = look ? kLeftForTheLookIndex : aside ? kKeptAsideIndex : kNotKeptIndex;
+    CPString text{short(kPrefsAlertStrings), index};
     unsigned char name[256];
     PlatformNameFromDisk(DiskNameOf(path), name);
     CPStrInsertVar(text, 1, name);
@@ -172,8 +175,8 @@ plist_t LoadDict(const std::string& path, bool secret, bool* frozen) {
         CPStrInsertVar(text, 2, name);
     }
     const unsigned char* t = text;
-    PlatformUI().Warning(PlatformMessage{short(kPrefsAlertStrings), short(aside ? kKeptAsideIndex : kNotKeptIndex),
-                                         std::string(reinterpret_cast<const char*>(t + 1), t[0])});
+    PlatformUI().Warning(
+        PlatformMessage{short(kPrefsAlertStrings), index, std::string(reinterpret_cast<const char*>(t + 1), t[0])});
     return plist_new_dict();
 }
 
@@ -183,10 +186,10 @@ Store& Loaded() {
     s.loaded = true; // before any alert, which may itself read a preference
     s.plain = plist_new_dict();
     s.secrets = plist_new_dict();
-    plist_t plain = LoadDict(PlainPath(), false, &s.plainFrozen);
+    plist_t plain = LoadDict(PlainPath(), false, s.inMemory, &s.plainFrozen);
     plist_free(s.plain);
     s.plain = plain;
-    plist_t secrets = LoadDict(SecretsPath(), true, &s.secretsFrozen);
+    plist_t secrets = LoadDict(SecretsPath(), true, s.inMemory, &s.secretsFrozen);
     plist_free(s.secrets);
     s.secrets = secrets;
     // A secret left in the plain file by an older run moves to the secrets file once.

@@ -3,6 +3,7 @@
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "group/VUVUserModuleWindows.h"
 
 #include <cstring>
 
@@ -71,6 +72,7 @@ void KMBSDBUserPreferences::IUserPreferences(bool newFile, bool initialise, bool
     if (mInfosHandler->GetFirstData(&info, &refnum)) mInfosHandler->GetRecord(refnum, nullptr, &mProUserPrefs);
     VUVUserPreferences::IUserPreferences(newFile, initialise, rememberAsLast, flag4);
     mOpened = true;
+    VUVDoUserShowComptes(*this);
 }
 
 unsigned char* KMBSDBUserPreferences::GetName(unsigned char* name) {

@@ -20,6 +20,10 @@ VUVUserModuleOpener VUVGetUserModuleOpener(uint32_t command) {
     return it == gOpeners.end() ? nullptr : it->second;
 }
 
+void VUVDoUserShowComptes(VUVUserPreferences& group) {
+    if (VUVUserModuleOpener open = VUVGetUserModuleOpener(kVUVUserShowComptesCommand)) open(group);
+}
+
 void VUVSetUserPrefsEditor(VUVUserPrefsEditor editor) { gPrefsEditor = editor; }
 
 VUVUserPrefsEditor VUVGetUserPrefsEditor() { return gPrefsEditor; }

@@ -13,6 +13,13 @@ class VUVUserPreferences;
 // the module shown, or null when it could not be made.
 using VUVUserModuleOpener = VUVModule* (*)(VUVUserPreferences& group);
 
+// The group's command that shows its accounts list.
+enum : uint32_t { kVUVUserShowComptesCommand = 2028 };
+
+// Shows the group's accounts list through the window the module floor installed;
+// nothing without it (a test of the engine).
+void VUVDoUserShowComptes(VUVUserPreferences& group);
+
 // Installs (or with null removes) the opener of a show command.
 void VUVSetUserModuleOpener(uint32_t command, VUVUserModuleOpener opener);
 VUVUserModuleOpener VUVGetUserModuleOpener(uint32_t command);

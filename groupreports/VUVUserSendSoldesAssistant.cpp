@@ -1,15 +1,23 @@
 #include "groupreports/VUVUserSendSoldesAssistant.h"
 
+#include "app/VUVContainer.h"
+#include "app/VUVWebSite.h"
 #include "core/CPDates.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
+#include "platform/event/PlatformEvent.h"
+#include "script/CPWebAccess.h"
 
 #include <cstring>
 
 namespace {
 
-enum : VUVSendSoldesMethod { kByMail = 1, kToAddressBook = 2, kToCalendar = 3 };
-enum : short { kChoice = 1, kMail = 3, kMailDone = 4, kAddressDone = 5, kCalendarDone = 6 };
+enum : VUVSendSoldesMethod { kByMail = 1, kToAddressBook = 2, kToCalendar = 3, kToPhone = 4 };
+enum : short { kChoice = 1, kMail = 3, kMailDone = 4, kAddressDone = 5, kCalendarDone = 6, kPhone = 7, kPhoneDone = 8 };
+// The phone page's alert when no code could be had.
+enum : short { kPhoneCodeFailedIndex = 40 };
 
 CPString Text(short index) { return CPString(kVUVSendSoldesStrings, index); }
 
@@ -26,15 +34,17 @@ bool IsNext(CPFormViewItem* item) { return item && item->GetID() == kCPAssistant
 
 class ChoicePanel : public CPAssistantFormPanel {
 public:
-    explicit ChoicePanel(VUVUserSendSoldesAssistantForm* form) : CPAssistantFormPanel(form, 40) {
+    explicit ChoicePanel(VUVUserSendSoldesAssistantForm* form) : CPAssistantFormPanel(form, 72) {
         SetTitle(Text(2));
         SetComment(Text(3));
         new CPAssistantFormStaticText(this, 3, 10, 420, 10, 6, 20, Text(4));
         const VUVSendSoldesMethod method = form->Working().sendMethod;
+        // A method this version does not know shows as the default, the phone.
         auto radio = [&](short index, VUVSendSoldesMethod m) {
             return new CPAssistantFormRadioBtn(this, 3, 20, 380, 10, 6, 20, Text(index), 1,
-                                               method == m || (m == kByMail && (method < 1 || method > 3)));
+                                               method == m || (m == kToPhone && (method < kByMail || method > kToPhone)));
         };
+        radio(8, kToPhone); // on when none of the others is
         mMail = radio(5, kByMail);
         mAddress = radio(6, kToAddressBook);
         mCalendar = radio(7, kToCalendar);
@@ -44,9 +54,13 @@ public:
         if (IsNext(item)) {
             VUVUserSendSoldesAssistantForm& assistant = FormOf(*this);
             VUVUserSendSoldesPrefs& prefs = assistant.Working();
-            prefs.sendMethod = mMail->IsOn() ? kByMail : mAddress->IsOn() ? kToAddressBook : kToCalendar;
-            // The address book and the calendar take the balances at once.
-            if (prefs.sendMethod != kByMail) assistant.Send();
+            prefs.sendMethod = mMail->IsOn()       ? kByMail
+                               : mAddress->IsOn()  ? kToAddressBook
+                               : mCalendar->IsOn() ? kToCalendar
+                                                   : kToPhone;
+            // The address book and the calendar take the balances at once; the e-mail
+            // and the phone from their own pages.
+            if (prefs.sendMethod == kToAddressBook || prefs.sendMethod == kToCalendar) assistant.Send();
         }
         CPAssistantFormPanel::HandleItemEvent(form, item, event);
     }
@@ -57,7 +71,7 @@ private:
 
 class MailPanel : public CPAssistantFormPanel {
 public:
-    explicit MailPanel(VUVUserSendSoldesAssistantForm* form) : CPAssistantFormPanel(form, 40) {
+    explicit MailPanel(VUVUserSendSoldesAssistantForm* form) : CPAssistantFormPanel(form, 36) {
         SetTitle(Text(22));
         SetComment(Text(23));
         const VUVUserSendSoldesPrefs& prefs = form->Working();
@@ -88,7 +102,7 @@ private:
 
 class MailDonePanel : public CPAssistantFormPanel {
 public:
-    explicit MailDonePanel(VUVUserSendSoldesAssistantForm* form) : CPAssistantFormPanel(form, 40) {
+    explicit MailDonePanel(VUVUserSendSoldesAssistantForm* form) : CPAssistantFormPanel(form, 36) {
         SetTitle(Text(form->Failed() ? 33 : 27));
         SetComment(Text(28));
         const VUVUserSendSoldesPrefs& prefs = form->Working();
@@ -123,7 +137,7 @@ private:
 class StoreDonePanel : public CPAssistantFormPanel {
 public:
     StoreDonePanel(VUVUserSendSoldesAssistantForm* form, bool calendar)
-        : CPAssistantFormPanel(form, 40), mCalendar(calendar) {
+        : CPAssistantFormPanel(form, 36), mCalendar(calendar) {
         const bool failed = form->Failed();
         SetTitle(Text(calendar ? (failed ? 20 : 16) : (failed ? 14 : 10)));
         SetComment(Text(calendar ? (failed ? 21 : 17) : (failed ? 15 : 11)));
@@ -143,6 +157,78 @@ public:
 
 private:
     bool mCalendar;
+    CPAssistantFormCheckBox* mAuto;
+};
+
+// The phone: the store page of its application, then the code that pairs it with the
+// group, asked of the maker's site when the stored one is not usable, and the sending.
+class PhonePanel : public CPAssistantFormPanel {
+public:
+    explicit PhonePanel(VUVUserSendSoldesAssistantForm* form) : CPAssistantFormPanel(form, 36) {
+        SetTitle(Text(36));
+        SetComment(Text(37));
+        mStore = new CPAssistantFormButton(this, 3, 10, 240, 10, 6, 24, Text(38));
+        new CPAssistantFormStaticText(this, 3, 10, 420, 10, 10, 54, Text(39));
+        new CPAssistantFormStaticText(this, 3, 10, 420, 10, 10, 40, Text(41));
+    }
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
+        if (item && item == mStore) {
+            const std::string address = VUVGetWebSiteHost() + kStorePage;
+            CPDisplayWebBrowser(CPString(address.c_str()));
+        }
+        if (IsNext(item) && !SendToPhone()) return; // no code: the page stays
+        CPAssistantFormPanel::HandleItemEvent(form, item, event);
+    }
+
+private:
+    static constexpr const char* kStorePage = "telephone/";
+
+    // Digits only, and at least one.
+    static bool Usable(const unsigned char* code) {
+        if (code[0] == 0) return false;
+        for (int i = 1; i <= code[0]; ++i)
+            if (code[i] < '0' || code[i] > '9') return false;
+        return true;
+    }
+    bool SendToPhone() {
+        VUVUserSendSoldesAssistantForm& assistant = FormOf(*this);
+        VUVUserSendSoldesPrefs& prefs = assistant.Working();
+        if (!Usable(prefs.phoneID) || (CPGetKeyModifiers() & kPlatformOptionKey)) {
+            Str255 code = {};
+            if (!gContainer || !gContainer->GetiPhoneSoldesKEY(code) || code[0] == 0) {
+                CPAlertDialog(kVUVSendSoldesStrings, kPhoneCodeFailedIndex);
+                return false;
+            }
+            // The new code is the group's at once: the phone is paired with it even if
+            // the user quits.
+            CPStrCopy(code, prefs.phoneID);
+            assistant.Group().SetPrefs(prefs);
+        }
+        if (prefs.phoneID[0]) assistant.Send();
+        return true;
+    }
+
+    CPAssistantFormButton* mStore;
+};
+
+class PhoneDonePanel : public CPAssistantFormPanel {
+public:
+    explicit PhoneDonePanel(VUVUserSendSoldesAssistantForm* form) : CPAssistantFormPanel(form, 54) {
+        SetTitle(Text(42));
+        SetComment(Text(43));
+        const VUVUserSendSoldesPrefs& prefs = form->Working();
+        new CPAssistantFormStaticText(this, 3, 10, 420, 10, 6, 24, prefs.phoneID);
+        new CPAssistantFormStaticText(this, 3, 10, 420, 10, 8, 40, Text(44));
+        new CPAssistantFormStaticText(this, 3, 10, 420, 10, 4, 40, Text(45));
+        mAuto = new CPAssistantFormCheckBox(this, 3, 10, 420, 10, 6, 20, Text(46), prefs.phoneUpdateAuto != 0);
+        new CPAssistantFormStaticText(this, 3, 10, 420, 10, 12, 40, Text(34));
+    }
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
+        if (IsNext(item)) FormOf(*this).Working().phoneUpdateAuto = mAuto->IsChecked();
+        CPAssistantFormPanel::HandleItemEvent(form, item, event);
+    }
+
+private:
     CPAssistantFormCheckBox* mAuto;
 };
 
@@ -181,6 +267,8 @@ CPAssistantFormPanel* VUVUserSendSoldesAssistantForm::GetPanel(short number) {
     case kMailDone: return new MailDonePanel(this);
     case kAddressDone: return new StoreDonePanel(this, false);
     case kCalendarDone: return new StoreDonePanel(this, true);
+    case kPhone: return new PhonePanel(this);
+    case kPhoneDone: return new PhoneDonePanel(this);
     default: return nullptr;
     }
 }
@@ -188,14 +276,17 @@ CPAssistantFormPanel* VUVUserSendSoldesAssistantForm::GetPanel(short number) {
 bool VUVUserSendSoldesAssistantForm::GetNextPanel(short* number) {
     switch (*number) {
     case kChoice:
-        *number = mPrefs.sendMethod == kToAddressBook ? kAddressDone
-                  : mPrefs.sendMethod == kToCalendar  ? kCalendarDone
-                                                      : kMail;
+        *number = mPrefs.sendMethod == kByMail         ? kMail
+                  : mPrefs.sendMethod == kToAddressBook ? kAddressDone
+                  : mPrefs.sendMethod == kToCalendar    ? kCalendarDone
+                                                        : kPhone;
         return true;
     case kMail: *number = kMailDone; return true;
+    case kPhone: *number = kPhoneDone; return true;
     case kMailDone:
     case kAddressDone:
-    case kCalendarDone: *number = -1; return true;
+    case kCalendarDone:
+    case kPhoneDone: *number = -1; return true;
     default: return false;
     }
 }
@@ -203,9 +294,11 @@ bool VUVUserSendSoldesAssistantForm::GetNextPanel(short* number) {
 bool VUVUserSendSoldesAssistantForm::GetPreviousPanel(short* number) {
     switch (*number) {
     case kMailDone: *number = kMail; return true;
+    case kPhoneDone: *number = kPhone; return true;
     case kMail:
     case kAddressDone:
-    case kCalendarDone: *number = kChoice; return true;
+    case kCalendarDone:
+    case kPhone: *number = kChoice; return true;
     default: return false;
     }
 }

@@ -1,8 +1,9 @@
-// The send-balances assistant: the user chooses where the group's balances go (an
-// e-mail, the address book's card, the calendar's to-do), sends them, and says whether
-// they go again on their own. The settings reach the group at the end; quitting keeps
-// only the card's or to-do's identifier a sending made, so that the next sending
-// updates the same card or to-do.
+// The send-balances assistant: the user chooses where the group's balances go (the
+// phone's application, an e-mail, the address book's card, the calendar's to-do), sends
+// them, and says whether they go again on their own. The settings reach the group at
+// the end; quitting keeps only the card's or to-do's identifier a sending made, so that
+// the next sending updates the same card or to-do, and the phone's code obtained on the
+// way.
 #pragma once
 
 #include "records/VUVUserBackupPrefs.h"

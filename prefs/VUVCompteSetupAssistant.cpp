@@ -154,10 +154,20 @@ public:
                                           Text(fKind.list, fKind.show));
         fAdd = new CPAssistantFormButton(this, 1, 0, 200, 7, 5, 24, Text(fKind.list, fKind.add));
         FSSpec folder;
-        if (VUVGetAssistantModelsFolder(fKind.modelsKind, &folder)) fFiles = VUVListModelFiles(folder);
+        const bool hasFolder = VUVGetAssistantModelsFolder(fKind.modelsKind, &folder);
+        if (hasFolder) fFiles = VUVListModelFiles(folder);
         for (const VUVModelFile& f : fFiles)
             fList->AddStringRow(f.displayName, false);
         fList->SetSelectionMode(fKind.several ? 0 : -128);
+        if (fFiles.empty()) {
+            // No model to take: the group's table is the only way, and a missing folder
+            // is said, as the new group's pages say it.
+            fModels->SetEnabled(false);
+            fGroup->SetOn(true);
+            if (!hasFolder)
+                new CPAssistantFormStaticText(this, 1, 0, 200, 10, 5, 36,
+                                              VUVModelFolderMissingText(CPString(fKind.listTitle)));
+        }
     }
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
         if (item && item == fShow) {

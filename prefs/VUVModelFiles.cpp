@@ -153,6 +153,12 @@ bool VUVGetAssistantModelsFolder(short kind, FSSpec* folder) {
     return true;
 }
 
+CPString VUVModelFolderMissingText(const unsigned char* name) {
+    CPString message(kVUVModelStrings, kVUVModelFolderMissingIndex);
+    CPStrInsertVar(message, 1, name);
+    return message;
+}
+
 std::vector<VUVModelFile> VUVListModelFiles(const FSSpec& folder) {
     std::vector<VUVModelFile> files;
     FSSpec item;

@@ -36,6 +36,9 @@ enum : short {
 
 // The folder of that kind beside the program; false when it is not installed.
 bool VUVGetAssistantModelsFolder(short kind, FSSpec* folder);
+// What a page says in place of the models of a folder that is not installed (name: the
+// models' kind, as the page names them).
+CPString VUVModelFolderMissingText(const unsigned char* name);
 
 struct VUVModelFile {
     FSSpec file;

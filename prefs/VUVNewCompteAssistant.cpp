@@ -10,6 +10,7 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/UserInteraction.h"
 #include "prefs/VUVInstallAssistants.h"
+#include "prefs/VUVModelFiles.h"
 #include "prefs/VUVNewComptesAssistant.h"
 
 #include <vector>
@@ -20,6 +21,8 @@ using Form = VUVNewCompteAssistantForm;
 
 enum : short { kWelcome = 1, kWay = 2, kEmpty = 3, kSetup = 4, kModel = 5, kCopyWhat = 6, kCopyWhere = 7 };
 enum : short { kCompteAlerts = 351, kModelsKind = 8, kPromptList = 407, kNewComptePrompt = 3, kDefaultNameList = 359, kDefaultName = 27 };
+// The name of the account models' folder.
+enum : short { kFoldersList = 361, kComptesModelsIndex = 19 };
 constexpr uint32_t kCompteType = CPFourCC("CPT3");
 
 CPString Text(short index) { return CPString(kVUVNewCompteStrings, index); }
@@ -63,7 +66,8 @@ public:
         FSSpec folder, item;
         bool isFolder = false;
         short selected = 1;
-        if (gContainer && gContainer->GetModelsFolder(kModelsKind, &folder)) {
+        const bool hasFolder = gContainer && gContainer->GetModelsFolder(kModelsKind, &folder);
+        if (hasFolder) {
             for (int n = 1; PlatformGetNthFolderItem(folder, n, &item, &isFolder) == 0; ++n) {
                 PlatformFInfo info;
                 if (isFolder || item.name[1] == '.' || !CPFileIsVisible(item) || PlatformGetFInfo(item, &info) != 0 ||
@@ -76,6 +80,14 @@ public:
             }
         }
         if (!fModelFiles.empty()) fModels->SetValue(selected);
+        if (fModelFiles.empty()) {
+            // Nothing to make an account from: the way is not offered, and a missing
+            // folder is said, as the new group's pages say it.
+            if (fFromModel->IsOn()) fSetup->SetOn(true);
+            fFromModel->SetEnabled(false);
+            fModels->SetEnabled(false);
+            if (fForm.fWay == 3) fForm.fWay = 2;
+        }
         for (short n = 1; n <= form->fGroup.GetNbOfComptes(); ++n) {
             FSSpec file;
             if (!form->fGroup.GetNthCompte(n, &file, false)) continue;
@@ -86,6 +98,9 @@ public:
         fComptes->AddItem(Text(100), true, false, false);
         fComptes->SetValue(1);
         fPrevious = 1;
+        if (!hasFolder)
+            new CPAssistantFormStaticText(this, 2, 0, 0, 10, 10, 36,
+                                          VUVModelFolderMissingText(CPString(kFoldersList, kComptesModelsIndex)));
     }
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
         fForm.fWay = fEmpty->IsOn() ? 1 : fSetup->IsOn() ? 2 : fFromModel->IsOn() ? 3 : 4;

@@ -80,9 +80,7 @@ protected:
             for (const VUVModelFile& f : fFiles)
                 fList->AddStringRow(f.displayName, false);
         } else {
-            CPString message = Text(kVUVModelFolderMissingIndex);
-            CPStrInsertVar(message, 1, CPString(listTitle));
-            new CPAssistantFormStaticText(this, 2, 0, 0, 10, 10, 36, message);
+            new CPAssistantFormStaticText(this, 2, 0, 0, 10, 10, 36, VUVModelFolderMissingText(CPString(listTitle)));
         }
         fList->SetSelectionMode(fSeveral ? 0 : -128);
     }

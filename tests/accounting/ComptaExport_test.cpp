@@ -218,6 +218,73 @@ TEST(ComptaExport, FixedWidthColumnsSitWhereTheReadersLookForThem) {
     EXPECT_EQ(nine[0], "E 0403ACH05 60110000           F12 - Achat            D000000001230");
 }
 
+// The fields of each record of one entry or line written alone.
+template <class Entry> std::vector<std::vector<std::string>> Fields(const Entry& entry, CPExportComptaFormat format,
+                                                                    bool crlf, char separator) {
+    CPHandleStream stream;
+    CPComptaExportEcrituresWriteEcriture(entry, format, stream, nullptr);
+    std::vector<std::vector<std::string>> records;
+    for (const std::string& record : Records(Bytes(stream), crlf)) {
+        std::vector<std::string> fields;
+        std::istringstream in(record);
+        for (std::string field; std::getline(in, field, separator);) fields.push_back(field);
+        records.push_back(fields);
+    }
+    return records;
+}
+
+// Only the euro's own names make an entry count as in euros: the euro flag of layout 2
+// (last column) and the currency of layout 6 follow them.
+TEST(ComptaExport, EuroEntriesAreKnownByTheirCurrencysNames) {
+    const struct {
+        const char* devise;
+        bool euros;
+    } cases[] = {{"E", true}, {"\xDB", true}, {"EUR", true}, {"XEU", true},
+                 {"FRF", false}, {"e", false}, {"EU", false}, {"XEF", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devise);
+        CPComptaEcriture e = Entries()[0];
+        PUT(e.devise, c.devise);
+        CPHandleStream two;
+        CPComptaExportEcrituresWriteEcriture(e, 2, two, nullptr);
+        EXPECT_EQ(Records(Bytes(two), true).at(0).substr(137), c.euros ? "N" : "O");
+        const auto six = Fields(e, 6, true, ';');
+        ASSERT_EQ(six.size(), 1u);
+        EXPECT_EQ(six[0].at(7), c.euros ? "\"EUR\"" : "\"FRF\"");
+    }
+}
+
+// Layout 12 splits the category line by the professional share: a share of 100 writes
+// the professional line alone, a share of 0 the private line alone.
+TEST(ComptaExport, LayoutTwelveWritesThePrivateLineOnlyForAPrivatePart) {
+    const struct {
+        int16_t share;
+        std::vector<std::string> lines; // each record's line code
+        std::vector<std::string> vat;   // the VAT name of each category line
+        std::vector<std::string> parts; // the share each category line carries
+    } cases[] = {
+        {0, {"0", "1", "101"}, {""}, {"100"}},
+        {60, {"0", "1", "2", "101"}, {"Normal", ""}, {"60", "40"}},
+        {100, {"0", "1", "101"}, {"Normal"}, {"100"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.share);
+        CPComptaDepenseRecette l = Lignes()[0];
+        l.pourcentagePro = c.share;
+        std::vector<std::string> lines, vat, parts;
+        for (const std::vector<std::string>& record : Fields(l, 12, false, '\t')) {
+            ASSERT_GE(record.size(), 12u);
+            lines.push_back(record[1]);
+            if (record[6] != "606") continue;
+            vat.push_back(record[9]);
+            parts.push_back(record[11]);
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(vat, c.vat);
+        EXPECT_EQ(parts, c.parts);
+    }
+}
+
 TEST(ComptaExport, TextsThatWouldShiftFieldsAreBlanked) {
     // The quoted label of layout 3 doubles its quotes; its unquoted fields and those of
     // layout 11 lose their separators; no layout keeps a TAB or a line end in a field.

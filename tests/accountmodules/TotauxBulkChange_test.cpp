@@ -111,6 +111,26 @@ TEST(TresorCumulPeriod, ExtremesOfAPeriodDoNotDependOnTheScanThatRanLast) {
     EXPECT_DOUBLE_EQ(cumul.GetTresorMaxValue(period), max);
 }
 
+// An amount booked after the period's range was computed moves that range when it is
+// dated inside the period, its last day included, and never when it is dated after it.
+TEST(TresorCumulPeriod, ANewLastDateMovesThePeriodThroughItsLastDay) {
+    const struct {
+        int day;
+        double min, max;
+    } cases[] = {{24, -500, 1020}, {25, -500, 1020}, {26, -500, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        TresorCumul cumul;
+        cumul.AddMontant(Day(1, 1), -500, false);
+        cumul.AddMontant(Day(10, 1), 520, false);
+        const CPPeriod period(Day(5, 1), Day(25, 1));
+        EXPECT_DOUBLE_EQ(cumul.GetTresorMaxValue(period), 20);
+        cumul.AddMontant(Day(c.day, 1), 1000, false);
+        EXPECT_DOUBLE_EQ(cumul.GetTresorMinValue(period), c.min);
+        EXPECT_DOUBLE_EQ(cumul.GetTresorMaxValue(period), c.max);
+    }
+}
+
 // The balances and extremes read before a removal are not what is read after it: the
 // date's last operation removed takes its date away and moves every later balance.
 TEST(TresorCumulPeriod, ARemovalMovesTheKeptBalancesAndExtremes) {

@@ -189,6 +189,38 @@ TEST_F(PreferencesTest, AnUnusableFileIsKeptAsideWithOneAlert) {
     }
 }
 
+// A run that only looks reads the defaults over a damaged file and leaves it where it
+// is, even once it writes again; the next run that writes sets it aside.
+TEST_F(PreferencesTest, ALookLeavesADamagedFileWhereItIs) {
+    struct Writes {
+        ~Writes() { CPPreferences::KeepChangesInMemory(false); }
+    } writes;
+    for (const char* name : {"preferences.plist", "secrets.plist"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.Path(std::string("config/kambrio/") + name);
+        app.reset();
+        CPPreferences::ReloadStore();
+        std::filesystem::remove_all(dir.Path("config"));
+        Plant(name, "garbage");
+        CPPreferences::KeepChangesInMemory(true);
+        Restart();
+        const auto alerts = StoreAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].message.index, 3);
+        EXPECT_TRUE(gGlobalPrefs->GetWelcomeSound()); // the default
+        gGlobalPrefs->SetWelcomeSound(false);
+        CPPreferences::KeepChangesInMemory(false);
+        CPPreferences::Synchronize();
+        EXPECT_EQ(Text(path), "garbage");
+        EXPECT_FALSE(std::filesystem::exists(path + "-damaged"));
+
+        Restart();
+        ASSERT_EQ(StoreAlerts().size(), 1u);
+        EXPECT_EQ(StoreAlerts()[0].message.index, 1);
+        EXPECT_EQ(Text(path + "-damaged"), "garbage");
+    }
+}
+
 TEST_F(PreferencesTest, NestingUpTo64IsRead) {
     Plant("preferences.plist", Nested(64));
     Restart();

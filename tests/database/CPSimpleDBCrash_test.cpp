@@ -112,15 +112,24 @@ TEST(CPSimpleDBCrash, KilledAtRandomEveryReportedChangeIsThere) {
             Child(db.Spec(), pipes[1], uint32_t(random()) + uint32_t(run));
         }
         close(pipes[1]);
+        // The delay runs from the child's first change returned, however slowly the
+        // machine started it: a kill before it would test nothing.
+        std::string reports;
+        char buffer[4096];
+        // Every report of a change returned follows the one of its call ("B ...").
+        while (reports.find("\nE ") == std::string::npos) {
+            const ssize_t n = read(pipes[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            reports.append(buffer, size_t(n));
+        }
         usleep(useconds_t(20000 + random() % 150000));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << WEXITSTATUS(status);
-        std::string reports;
-        char buffer[4096];
         for (ssize_t n; (n = read(pipes[0], buffer, sizeof buffer)) > 0;) reports.append(buffer, size_t(n));
         close(pipes[0]);
+        ASSERT_NE(reports.find("\nE "), std::string::npos) << "the child was killed before its first change";
 
         // Apply what returned; the call cut short may or may not have happened.
         std::istringstream lines(reports);

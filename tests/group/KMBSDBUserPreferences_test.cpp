@@ -1,6 +1,7 @@
 // The version-5 group: its settings record, its tables in the file's record store,
 // another process's settings, and what has no version-5 form.
 #include "group/KMBSDBUserPreferences.h"
+#include "group/VUVUserModuleWindows.h"
 
 #include "core/CPString.h"
 #include "platform/Clock.h"
@@ -78,6 +79,26 @@ TEST_F(KMBSDBGroupTest, TheSettingsRecordIsWrittenOnceAndReadBack) {
     unsigned char password[256];
     ASSERT_TRUE(group->GetPassword(password));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(password + 1), password[0]), "motdepasse");
+}
+
+// What the accounts list's window was asked to show.
+std::vector<VUVUserPreferences*> gShownComptes;
+VUVModule* RecordShownComptes(VUVUserPreferences& group) {
+    gShownComptes.push_back(&group);
+    return nullptr;
+}
+
+// Opening the group, new or not, ends by showing its accounts list once.
+TEST_F(KMBSDBGroupTest, OpeningShowsTheAccountsList) {
+    const VUVUserModuleOpener installed = VUVGetUserModuleOpener(kVUVUserShowComptesCommand);
+    VUVSetUserModuleOpener(kVUVUserShowComptesCommand, &RecordShownComptes);
+    for (const bool create : {true, false}) {
+        SCOPED_TRACE(create ? "new" : "existing");
+        gShownComptes.clear();
+        auto group = Open(create);
+        EXPECT_EQ(gShownComptes, std::vector<VUVUserPreferences*>{group.get()});
+    }
+    VUVSetUserModuleOpener(kVUVUserShowComptesCommand, installed);
 }
 
 TEST_F(KMBSDBGroupTest, InvoicesHaveNoFormHereAndSayNone) {

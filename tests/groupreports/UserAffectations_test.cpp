@@ -2,6 +2,8 @@
 // (euros, and dollars at 0.8) against figures worked by hand, targets, the drill-down of
 // any cell against the sum of its window's lines, and the allocation filters.
 #include "group/VUVUserRecordFilters.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserTauxTVAFilters.h"
 #include "groupreports/VUVUserAffectations.h"
 #include "mainwindow/VUVTableView.h"
 #include "platform/System.h"
@@ -179,6 +181,20 @@ TEST_F(AllocationTable, TargetsOnTheirSideAndTheGapFromTheAverage) {
     EXPECT_DOUBLE_EQ(Target(projetA), 100);
 }
 
+// A period of one month keeps its average: the month's total.
+TEST_F(AllocationTable, AOneMonthPeriodHasItsAverage) {
+    VUVCompteAffectationsPrefs prefs;
+    group->GetPrefs(&prefs);
+    prefs.period.begin = Day(1, 11, 2025);
+    prefs.period.end = Day(30, 11, 2025);
+    group->SetPrefs(prefs);
+    VUVUserAffectations& t = Open();
+    t.DoCommand(kVUVReportTargetsCommand);
+    ASSERT_EQ(t.GetColumnsHeader().GetNbOfDataHeaders(), 5);
+    const short a = Row(projetA);
+    for (short column = 1; column <= 3; ++column) EXPECT_NEAR(Cell(a, column), -180, 1e-9) << column;
+}
+
 TEST_F(AllocationTable, EveryCellOpensTheLinesThatMakeIt) {
     VUVUserAffectations& t = Open();
     std::mt19937 rng(7402);
@@ -239,6 +255,29 @@ TEST_F(AllocationTable, TheAllocationFiltersMatchByNameAndFollowTheGroup) {
     VUVDetail* after = OpenGroup(gone);
     EXPECT_TRUE(Lines(*after).empty());
     after->DoCommand(4);
+}
+
+// A window of the group's records names what it lists between the group and its
+// criteria, whichever record kind it lists.
+TEST_F(AllocationTable, TheGroupsRecordWindowsNameWhatTheyList) {
+    const struct {
+        VUVDetailFilter* filter;
+        const char* listed;
+    } cases[] = {
+        {new VUVUserAffectationsAffectationMonthDetailFilter(*group, true, 7, 2, 0, projetB, 1, 2026),
+         "Affectation du groupe"},
+        {new VUVUserAffectationDetailFilter(*group, false, 7, 2, 2, projetA), "Affectation du groupe"},
+        {new VUVUserTauxTVADetailFilter(*group, false, 7, 2, 2, 1), "Taux de TVA du groupe"},
+        {new VUVUserFamilleDetailFilter(*group, false, 7, 2, 2, 1), "Famille du groupe"},
+    };
+    for (const auto& c : cases) {
+        VUVDetail* detail = OpenGroup(c.filter);
+        ASSERT_NE(detail, nullptr);
+        const std::string title = Title(*detail);
+        EXPECT_NE(title.find(std::string(" : ") + c.listed + " ("), std::string::npos) << title;
+        EXPECT_EQ(title.find("  "), std::string::npos) << title;
+        detail->DoCommand(4);
+    }
 }
 
 TEST_F(AllocationTable, AnAllocationSpeltOtherwiseInAnAccountIsTheGroupsRow) {

@@ -16,6 +16,7 @@
 #include "tests/support/RecordingLauncher.h"
 #include "records/VUVEntryEditors.h"
 #include "platform/Files.h"
+#include "platform/System.h"
 #include "platform/kit/PlatformDragSession.h"
 #include "ui/CPMenu.h"
 #include "platform/MacRoman.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -675,6 +677,112 @@ TEST_F(SendSoldesAssistant, TheMailPageWantsBothFields) {
     PlatformEventPump::Shared().RunMain(); // the assistant goes once its event is done
     // Quitting writes nothing.
     EXPECT_EQ(Stored().email[0], 0);
+}
+
+// The maker's site as the phone road sees it: the code it gives (none: it cannot be
+// reached) and the codes the balances were sent for.
+struct PhoneSite : FakeContainer {
+    bool GetiPhoneSoldesKEY(unsigned char* key) override {
+        ++asked;
+        if (!code) return false;
+        CPStrCopy(Pascal(*code).b, key);
+        return true;
+    }
+    bool GetiPhoneSoldesHTTP(unsigned char*, unsigned char*, const unsigned char* key) override {
+        sentFor.push_back(Text(key));
+        return false;
+    }
+    std::optional<std::string> code;
+    int asked = 0;
+    std::vector<std::string> sentFor;
+};
+
+// The phone road: the code is asked of the site only when the stored one is not all
+// digits or the option key is held, kept by the group as soon as it is had, the balances
+// leave with it, and the last page shows it; without a code the page says so and stays.
+TEST_F(SendSoldesAssistant, ThePhoneTakesACodeFromTheSiteWhenItHasNoUsableOne) {
+    const struct {
+        const char* name;
+        const char* stored;
+        uint16_t modifiers;
+        std::optional<std::string> given; // by the site
+        bool asked;
+        const char* code; // the code in use afterwards, stored at once
+    } cases[] = {
+        {"no code", "", 0, "4711", true, "4711"},
+        {"a space in the stored code", "47 11", 0, "9000", true, "9000"},
+        {"a stored code", "4711", 0, "9000", false, "4711"},
+        {"option held", "4711", kPlatformOptionKey, "9000", true, "9000"},
+        {"the site unreachable", "", 0, std::nullopt, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhoneSite site;
+        site.code = c.given;
+        VUVUserSendSoldesPrefs prefs = Stored();
+        CPStrCopy(Pascal(c.stored).b, prefs.phoneID);
+        prefs.phoneUpdateAuto = false;
+        group->SetPrefs(prefs);
+        ui.requests.clear();
+        VUVUserSendSoldesAssistantForm* form = Open(4);
+        Click(form->GetNextButtonItem());
+        ASSERT_EQ(form->GetCurrentPanelNumber(), 7);
+        PlatformSetModifierKeys(c.modifiers);
+        Click(form->GetNextButtonItem());
+        PlatformSetModifierKeys(0);
+        EXPECT_EQ(site.asked, c.asked ? 1 : 0);
+        EXPECT_EQ(Text(Stored().phoneID), c.code[0] ? c.code : c.stored);
+        if (!c.given && c.asked) {
+            // Told, and still on the page, where Next may be tried again.
+            EXPECT_EQ(form->GetCurrentPanelNumber(), 7);
+            ASSERT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u);
+            EXPECT_EQ(ui.Of(PlatformRequestKind::Alert)[0].message.index, 40);
+            EXPECT_TRUE(site.sentFor.empty());
+            Click(form->GetQuitButtonItem());
+            PlatformEventPump::Shared().RunMain();
+            continue;
+        }
+        ASSERT_EQ(form->GetCurrentPanelNumber(), 8);
+        EXPECT_EQ(site.sentFor, std::vector<std::string>{c.code});
+        // The code is on the page; Finish keeps the automatic sending as ticked.
+        bool shown = false;
+        CPAssistantFormCheckBox* automatic = nullptr;
+        CPAssistantFormPanel* panel = form->GetCurrentPanel();
+        for (long n = 1; n <= panel->CountItems(); ++n) {
+            if (auto* text = dynamic_cast<CPAssistantFormStaticText*>(panel->GetNthItem(n))) {
+                Str255 title = {};
+                text->GetTitle(title);
+                shown = shown || Text(title) == c.code;
+            }
+            if (auto* box = dynamic_cast<CPAssistantFormCheckBox*>(panel->GetNthItem(n))) automatic = box;
+        }
+        EXPECT_TRUE(shown);
+        ASSERT_NE(automatic, nullptr);
+        automatic->SetValue(1);
+        Click(form->GetNextButtonItem()); // Fin
+        PlatformEventPump::Shared().RunMain();
+        EXPECT_EQ(Stored().sendMethod, 4);
+        EXPECT_TRUE(Stored().phoneUpdateAuto);
+    }
+}
+
+// A code had from the site stays the group's when the user quits on the last page;
+// Back from there returns to the phone page, then to the choice.
+TEST_F(SendSoldesAssistant, APhoneCodeHadIsKeptWhenTheUserQuits) {
+    PhoneSite site;
+    site.code = "31415";
+    VUVUserSendSoldesAssistantForm* form = Open(4);
+    Click(form->GetNextButtonItem());
+    Click(form->GetNextButtonItem());
+    ASSERT_EQ(form->GetCurrentPanelNumber(), 8);
+    Click(form->GetBackButtonItem());
+    EXPECT_EQ(form->GetCurrentPanelNumber(), 7);
+    Click(form->GetBackButtonItem());
+    EXPECT_EQ(form->GetCurrentPanelNumber(), 1);
+    Click(form->GetQuitButtonItem());
+    PlatformEventPump::Shared().RunMain();
+    EXPECT_EQ(Text(Stored().phoneID), "31415");
+    EXPECT_EQ(site.asked, 1);
 }
 
 // A real sending by e-mail through the assistant, to the local server: the balances

@@ -21,6 +21,8 @@
 #include "ui/CPFormViewFields.h"
 #include "ui/CPWindow.h"
 
+#include <algorithm>
+
 namespace {
 
 // The first pane of the kind under the pane, depth first.
@@ -172,6 +174,40 @@ TEST_F(CompteSetup, TheGroupsCategoriesAreCopiedByNameOnce) {
     Press(44);
     EXPECT_EQ(compte->GetCategories()->GetResourcesCount(), after);
     EXPECT_GE(after, before);
+}
+
+// Without a models folder a table page offers only the group's table and says why.
+TEST_F(CompteSetup, WithoutModelsOnlyTheGroupsTableIsOffered) {
+    struct Page {
+        std::vector<CPAssistantFormRadioBtn*> radios;
+        std::vector<std::string> texts;
+    };
+    auto page = [this] {
+        Page p;
+        CPAssistantFormPanel* panel = form->GetCurrentPanel();
+        for (long n = 1; n <= panel->CountItems(); ++n) {
+            CPFormViewItem* item = panel->GetNthItem(n);
+            if (auto* radio = dynamic_cast<CPAssistantFormRadioBtn*>(item)) p.radios.push_back(radio);
+            if (auto* text = dynamic_cast<CPAssistantFormStaticText*>(item)) {
+                Str255 title = {};
+                text->GetTitle(title);
+                p.texts.push_back(PlatformMacRomanToUTF8(Text(title)));
+            }
+        }
+        return p;
+    };
+    GoTo(4);
+    Page without = page();
+    ASSERT_EQ(without.radios.size(), 2u);
+    EXPECT_FALSE(without.radios[0]->IsEnabled());
+    EXPECT_FALSE(without.radios[0]->IsOn());
+    EXPECT_TRUE(without.radios[1]->IsOn());
+    const std::string missing = "Le dossier des modèles « Catégories » est introuvable : aucun modèle n’est proposé.";
+    EXPECT_EQ(std::count(without.texts.begin(), without.texts.end(), missing), 1) << without.texts.size();
+    form->GetCurrentPanel()->SendInitEvent();
+    auto* add = dynamic_cast<CPAssistantFormButton*>(form->GetCurrentPanel()->GetItemByID(44));
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->IsEnabled()); // from the group
 }
 
 // "Voir…" on the table pages shows the group's table of the page, titled with its name.

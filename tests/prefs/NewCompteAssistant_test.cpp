@@ -8,6 +8,8 @@
 #include "prefs/VUVNewCompteAssistant.h"
 #include "records/VUVSharedDataStructures.h"
 #include "tests/support/TestStrings.h"
+#include "platform/MacRoman.h"
+#include "ui/CPAssistantForm.h"
 
 #include <map>
 #include <set>
@@ -67,6 +69,45 @@ TEST_F(NewCompte, TheChosenTablesOfTheSourceAreTaken) {
     EXPECT_EQ(Records(*account->GetCategories()), Records(*source->GetCategories()));
     EXPECT_EQ(Names(*account->GetModes()).count("Monnaie locale"), 0u);
     EXPECT_EQ(VUVGetUserPreferences()->GetNbOfComptes(), 2);
+}
+
+// Without account models "from a model" is not offered (a missing folder is said), and
+// the way taken is one that makes an account; a model in the folder offers it again.
+TEST_F(NewCompte, WithoutModelsTheModelWayIsNotOffered) {
+    for (const bool models : {false, true}) {
+        SCOPED_TRACE(models ? "a model" : "no models folder");
+        if (models) {
+            std::filesystem::create_directories(dir.Path("app/Modèles/Comptes"));
+            VUVUserCompteServices* made = nullptr;
+            ASSERT_TRUE(app->CreateCompte(dir.Spec("app/Modèles/Comptes/Modèle"), &made));
+        }
+        auto* form = new VUVNewCompteAssistantForm(*app, *VUVGetUserPreferences());
+        form->fWay = 3;
+        form->Start(false);
+        form->GetNextButtonItem()->HandleClick();
+        ASSERT_EQ(form->GetCurrentPanelNumber(), 2);
+        CPAssistantFormPanel* panel = form->GetCurrentPanel();
+        std::vector<CPAssistantFormRadioBtn*> radios;
+        int said = 0;
+        for (long n = 1; n <= panel->CountItems(); ++n) {
+            CPFormViewItem* item = panel->GetNthItem(n);
+            if (auto* radio = dynamic_cast<CPAssistantFormRadioBtn*>(item)) radios.push_back(radio);
+            if (auto* text = dynamic_cast<CPAssistantFormStaticText*>(item)) {
+                Str255 title = {};
+                text->GetTitle(title);
+                said += PlatformMacRomanToUTF8(Text(title)) ==
+                        "Le dossier des modèles « Comptes » est introuvable : aucun modèle n’est proposé.";
+            }
+        }
+        ASSERT_EQ(radios.size(), 4u);
+        EXPECT_EQ(radios[2]->IsEnabled(), models);
+        EXPECT_EQ(radios[2]->IsOn(), models);
+        EXPECT_EQ(said, models ? 0 : 1);
+        form->GetNextButtonItem()->HandleClick();
+        EXPECT_EQ(form->GetCurrentPanelNumber(), models ? 5 : 4);
+        form->DoQuit(false);
+        PlatformEventPump::Shared().RunMain();
+    }
 }
 
 TEST_F(NewCompte, AFailedCopyLeavesNoFileAndNoLine) {

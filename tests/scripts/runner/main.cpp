@@ -1,5 +1,7 @@
 // Runs one event script against the headless window server:
-//   kambrio_script_runner --goldens DIR --out DIR [--present] script.kscript
+//   kambrio_script_runner --goldens DIR --out DIR [--files DIR] [--present] script.kscript
+// Relative file names of the script are taken in the --files folder (made when missing),
+// else beside the script.
 // With --present each snapshot's window is also shown on the desktop and a picture of
 // the screen is compared, loosely, with the same golden.
 //   kambrio_script_runner --show SCENE...
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
     CPInstallDialogQuestions();
     VUVInstallWindows();
     PlatformScriptOptions options;
-    std::string scriptPath;
+    std::string scriptPath, filesDir;
     std::vector<std::string> shown;
     bool present = false, show = false;
     PlatformDesktopModule* desktop = nullptr;
@@ -115,6 +117,8 @@ int main(int argc, char** argv) {
             options.goldenDir = argv[++i];
         else if (arg == "--out" && i + 1 < argc)
             options.outDir = argv[++i];
+        else if (arg == "--files" && i + 1 < argc)
+            filesDir = argv[++i];
         else if (arg == "--present")
             present = true;
         else if (arg == "--show")
@@ -134,13 +138,22 @@ int main(int argc, char** argv) {
     }
     std::ifstream in(scriptPath);
     if (scriptPath.empty() || !in) {
-        std::cerr << "usage: kambrio_script_runner --goldens DIR --out DIR [--present] FILE.kscript\n"
+        std::cerr << "usage: kambrio_script_runner --goldens DIR --out DIR [--files DIR] [--present] FILE.kscript\n"
                      "       kambrio_script_runner --show SCENE...\n";
         return 2;
     }
     std::stringstream text;
     text << in.rdbuf();
     options.baseDir = std::filesystem::path(scriptPath).parent_path().string();
+    if (!filesDir.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(filesDir, made);
+        if (made) {
+            std::cerr << "kambrio_script_runner: " << filesDir << " cannot be made: " << made.message() << "\n";
+            return 2;
+        }
+        options.baseDir = filesDir;
+    }
     if (options.outDir.empty()) options.outDir = ".";
 
     std::vector<std::unique_ptr<ScriptScene>> scenes;
