@@ -152,8 +152,10 @@ bool VUVUserPreferences::ReadAliasFile(const UserCompte& record, short id, FSSpe
     if (!CPResolveAliasResource(GetAliasHandler(), record.alias, interactive, prompt, &kCompteFileType, 1,
                                 &groupFile, file, &passedOver))
         return false;
-    // Told once: the alias then follows the file taken.
-    if (!passedOver.empty()) TellMovedCompte(name, *file, passedOver);
+    // Told once: the alias then follows the file taken, or, where nothing is written,
+    // the group remembers having told it.
+    if (!passedOver.empty() && mToldMovedComptes.emplace(id, passedOver).second)
+        TellMovedCompte(name, *file, passedOver);
     // The record follows its file's name, unless another record already bears it.
     if (!CPEqualString(name, file->name, true) && !set->ResourceExists(file->name))
         set->SetResourceName(id, file->name);

@@ -958,6 +958,9 @@ protected:
     bool AliasMayBeOneOf(const UserCompte& record, const std::vector<VUVUserCompteServices*>& accounts);
     // The places of the entries' aliases, kept while their records stay as they are.
     CPAliasPlacesCache mAliasPlaces;
+    // The accounts already told to be taken beside the moved group (entry and the place
+    // passed over): a look, which writes nothing, resolves the same alias many times.
+    std::set<std::pair<short, std::string>> mToldMovedComptes;
     // The open account of the entry (id and record).
     bool OpenCompteOf(short id, const UserCompte& record, VUVUserCompteServices** account, bool interactive);
     unsigned char* GetNextNo(EtatFacture kind, long* number, unsigned long date, unsigned char* reference,

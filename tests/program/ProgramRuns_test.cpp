@@ -244,6 +244,17 @@ TEST_F(ProgramRuns, ACopiedGroupFolderChangesOnlyItsOwnAccounts) {
     EXPECT_NE(copy.out.find("Compte courant : 6 opération(s)"), std::string::npos) << copy.out << copy.err;
     const ProgramRun original = RunProgram({dir.Path("g/Exemple")}, work.path);
     EXPECT_NE(original.out.find("Compte courant : 5 opération(s)"), std::string::npos) << original.out;
+
+    // A look at another copy, which writes nothing, tells each account once.
+    std::filesystem::copy(dir.Path("g"), dir.Path("autre"), std::filesystem::copy_options::recursive);
+    const ProgramRun look = RunProgram({dir.Path("autre/Exemple")}, work.path);
+    const std::string both = look.out + look.err;
+    for (const std::string account : {"Compte courant", "Livret A"}) {
+        const std::string told = "Le compte « " + account + " » est pris à côté du groupe";
+        size_t count = 0;
+        for (size_t at = both.find(told); at != std::string::npos; at = both.find(told, at + 1)) ++count;
+        EXPECT_EQ(count, 1u) << account << "\n" << both;
+    }
 }
 
 TEST_F(ProgramRuns, AccountThatFailsIsListedAsNotOpened) {
