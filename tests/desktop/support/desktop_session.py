@@ -380,6 +380,16 @@ def find_named(root, role, name, timeout=10):
     return None
 
 
+def press(node, names=("press", "click")):
+    """Runs the accessible object's first action among names, as a reader's user does;
+    whether the bus took it."""
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in names:
+            return action.doAction(i)
+    return False
+
+
 def focus_heard(new):
     """A step's default wait in run_heard: a new focus heard since the step."""
     return bool(new)
