@@ -762,8 +762,18 @@ gboolean OfTypes(const GtkFileFilterInfo* info, gpointer data) {
     return std::find(types.begin(), types.end(), finder.fdType) != types.end();
 }
 
+// Keys typed right after Control-L come to the location field the chooser has just
+// shown, before GTK realized it, and GTK refuses them: the field is realized first.
+gboolean RealizeFocusFirst(GtkWidget* dialog, GdkEventKey*, gpointer) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    if (focus && gtk_widget_get_visible(focus) && !gtk_widget_get_realized(focus)) gtk_widget_realize(focus);
+    return FALSE;
+}
+
 bool RunChooser(GtkWidget* dialog, std::string& path) {
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(RealizeFocusFirst), nullptr);
+    g_signal_connect(dialog, "key-release-event", G_CALLBACK(RealizeFocusFirst), nullptr);
     const bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
     if (accepted) {
         gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));

@@ -213,6 +213,10 @@ class Desktop:
         self.env.pop("WAYLAND_DISPLAY", None)
         # The programs are built with the sanitizers; GTK's own caches are not leaks of ours.
         self.env["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1"
+        # A GTK or ATK critical is a widget used after the kit let it go, or a call the
+        # kit refuses: the program stops on it (its message on standard error) and the
+        # check fails, rather than going on over a broken window.
+        self.env["G_DEBUG"] = "fatal-criticals"
         self.env["GTK_A11Y"] = "atspi" if self.accessibility else "none"
         self.env["NO_AT_BRIDGE"] = "0" if self.accessibility else "1"
         self.env["GDK_BACKEND"] = "x11"
