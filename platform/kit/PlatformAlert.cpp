@@ -105,6 +105,19 @@ public:
         SetNeedsDisplay();
         if (FrameInWindow().Contains(e.where)) fAlert.Choose(Index());
     }
+    PlatformAccessibleInfo AccessibleInfo() const override {
+        PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+        info.role = PlatformAccessibleRole::PushButton;
+        info.name = fTitle;
+        info.actions = {"press", "click"};
+        return info;
+    }
+    // A reader's press answers as a click does.
+    bool AccessibleAction(const std::string& action) override {
+        if (action != "press" && action != "click") return false;
+        fAlert.Choose(Index());
+        return true;
+    }
     int Index() const {
         for (size_t i = 0; i < fAlert.fButtons.size(); ++i)
             if (fAlert.fButtons[i].get() == this) return int(i);
@@ -122,6 +135,29 @@ public:
     explicit Content(PlatformAlert& alert) : fAlert(alert) {}
     std::string ClassName() const override { return "PlatformAlert"; }
     std::string DumpValue() const override { return fAlert.fMessage; }
+    // Read as an alert named by its message, holding its texts, then its buttons.
+    PlatformAccessibleInfo AccessibleInfo() const override {
+        PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+        info.role = PlatformAccessibleRole::Alert;
+        info.name = fAlert.fMessage;
+        info.value = fAlert.fInformative;
+        return info;
+    }
+    int AccessibleItemCount() const override { return int(Texts().size()); }
+    PlatformAccessibleInfo AccessibleItem(int index) const override {
+        PlatformAccessibleInfo info;
+        const auto texts = Texts();
+        if (index < 0 || size_t(index) >= texts.size()) return info;
+        info.role = PlatformAccessibleRole::Label;
+        info.name = texts[size_t(index)];
+        return info;
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const std::string* t : {&fAlert.fMessage, &fAlert.fInformative})
+            if (!t->empty()) texts.push_back(*t);
+        return texts;
+    }
     bool AcceptsFirstResponder() const override { return true; }
     bool KeyDown(const PlatformEvent& e) override {
         // Return and Enter answer the Return button, Escape (and command-period) the Escape one.
@@ -229,12 +265,23 @@ void PlatformAlert::Layout() {
     const PlatformFRect frame = PlatformMakeRect(std::floor(screen.MinX() + (screen.size.width - kWidth) / 2),
                                                  std::floor(screen.MinY() + screen.size.height / 4), kWidth, height);
     if (!fWindow) {
-        fWindow = std::make_unique<PlatformWindow>(PlatformWindowKind::ModalPanel, frame, std::string());
+        fWindow = std::make_unique<PlatformWindow>(PlatformWindowKind::ModalPanel, frame, Title());
         fWindow->SetContentView(fContent.get());
     } else {
         fWindow->SetFrame(frame);
     }
     fWindow->MakeFirstResponder(fContent.get());
+}
+
+std::string PlatformAlert::Title() const {
+    if (!fTitle.empty()) return fTitle;
+    switch (fStyle) {
+        case PlatformAlertStyle::Question: return "Question";
+        case PlatformAlertStyle::Informational: return "Information";
+        case PlatformAlertStyle::Critical: return "Erreur";
+        case PlatformAlertStyle::Warning: break;
+    }
+    return "Attention";
 }
 
 void PlatformAlert::Choose(int index) {

@@ -27,6 +27,9 @@ public:
     void SetInformativeText(std::string utf8) { fInformative = std::move(utf8); }
     void SetAlertStyle(PlatformAlertStyle style) { fStyle = style; }
     PlatformAlertStyle AlertStyle() const { return fStyle; }
+    // The panel's window title; by default one the style gives ("Question", "Attention"…).
+    void SetTitle(std::string utf8) { fTitle = std::move(utf8); }
+    std::string Title() const;
     // Answers the button's index (from 0).
     int AddButton(std::string title);
     int ButtonCount() const { return int(fButtons.size()); }
@@ -50,6 +53,7 @@ private:
     friend class Button;
     void Choose(int index);
 
+    std::string fTitle;
     std::string fMessage;
     std::string fInformative;
     PlatformAlertStyle fStyle = PlatformAlertStyle::Warning;

@@ -12,7 +12,7 @@
 namespace {
 
 // Keys as the window server gives them.
-constexpr char32_t kUp = 0xF700, kDown = 0xF701, kLeft = 0xF702, kRight = 0xF703;
+constexpr char32_t kUp = 0xF700, kDown = 0xF701, kLeft = 0xF702, kRight = 0xF703, kPageUp = 0xF72C, kPageDown = 0xF72D;
 
 std::string Utf8Of(char32_t ch) {
     return PlatformTextBuffer::Encode(std::u32string_view(&ch, 1));
@@ -1054,10 +1054,11 @@ bool PlatformTabView::KeyDown(const PlatformEvent& e) {
 }
 
 bool PlatformTabView::PerformKeyEquivalent(const PlatformEvent& e) {
-    const bool tab = e.ch == U'\t' || e.ch == 0x19;
+    // Control with Tab or with the page keys, as the desktop's notebooks take them.
+    const bool tab = e.ch == U'\t' || e.ch == 0x19 || e.ch == kPageUp || e.ch == kPageDown;
     if (!tab || !(e.modifiers & (kPlatformControlKey | kPlatformCmdKey)) || fTabs.size() < 2 || !IsVisibleInWindow())
         return false;
-    const bool backward = e.ch == 0x19 || (e.modifiers & kPlatformShiftKey);
+    const bool backward = e.ch == 0x19 || e.ch == kPageUp || (e.ch != kPageDown && (e.modifiers & kPlatformShiftKey));
     const int n = int(fTabs.size());
     SelectTab(((fSelected + (backward ? -1 : 1)) % n + n) % n);
     return true;
@@ -1102,6 +1103,30 @@ PlatformAccessibleInfo PlatformButton::AccessibleInfo() const {
 bool PlatformButton::AccessibleAction(const std::string& action) {
     if ((action != "press" && action != "click") || !IsEnabled()) return false;
     PerformClick();
+    return true;
+}
+
+PlatformAccessibleInfo PlatformTabView::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+    info.role = PlatformAccessibleRole::TabList;
+    info.name = fAccessibleName.empty() ? Label(fSelected) : fAccessibleName;
+    info.focusable = AcceptsFirstResponder();
+    return info;
+}
+
+PlatformAccessibleInfo PlatformTabView::AccessibleItem(int index) const {
+    PlatformAccessibleInfo info;
+    if (index < 0 || index >= NumberOfTabs()) return info;
+    info.role = PlatformAccessibleRole::Tab;
+    info.name = Label(index);
+    info.selected = index == fSelected;
+    info.actions = {"press", "click"};
+    return info;
+}
+
+bool PlatformTabView::AccessibleItemAction(int index, const std::string& action) {
+    if ((action != "press" && action != "click") || index < 0 || index >= NumberOfTabs()) return false;
+    SelectTab(index);
     return true;
 }
 

@@ -408,6 +408,12 @@ public:
     // wherever the focus is.
     bool PerformKeyEquivalent(const PlatformEvent& e) override;
     std::string DumpValue() const override;
+    // The strip, named as set (else by its chosen page), and its tabs as items.
+    void SetAccessibleName(std::string name) { fAccessibleName = std::move(name); }
+    PlatformAccessibleInfo AccessibleInfo() const override;
+    int AccessibleItemCount() const override { return NumberOfTabs(); }
+    PlatformAccessibleInfo AccessibleItem(int index) const override;
+    bool AccessibleItemAction(int index, const std::string& action) override;
 
 private:
     struct Tab {
@@ -418,4 +424,5 @@ private:
     std::vector<Tab> fTabs;
     int fSelected = -1;
     std::function<void(PlatformTabView&, int)> fDidSelect;
+    std::string fAccessibleName;
 };

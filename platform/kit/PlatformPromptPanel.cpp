@@ -85,7 +85,10 @@ PlatformPromptPanel::~PlatformPromptPanel() {
     ClearValue();
 }
 
-void PlatformPromptPanel::SetPrompt(std::string utf8) { fPrompt->SetStringValue(std::move(utf8)); }
+void PlatformPromptPanel::SetPrompt(std::string utf8) {
+    fField->SetAccessibleName(utf8);
+    fPrompt->SetStringValue(std::move(utf8));
+}
 
 void PlatformPromptPanel::SetButtonTitles(std::string ok, std::string cancel) {
     fOK->SetTitle(std::move(ok));
@@ -131,7 +134,7 @@ void PlatformPromptPanel::Layout() {
     const PlatformFRect frame = PlatformMakeRect(std::floor(screen.MinX() + (screen.size.width - width) / 2),
                                                  std::floor(screen.MinY() + screen.size.height / 4), width, height);
     if (!fWindow) {
-        fWindow = std::make_unique<PlatformWindow>(PlatformWindowKind::ModalPanel, frame, std::string());
+        fWindow = std::make_unique<PlatformWindow>(PlatformWindowKind::ModalPanel, frame, fTitle);
         fWindow->SetContentView(fContent.get());
     } else {
         fWindow->SetFrame(frame);

@@ -25,8 +25,10 @@ public:
     PlatformPromptPanel& operator=(const PlatformPromptPanel&) = delete;
 
     PlatformPromptKind Kind() const { return fKind; }
-    // Line breaks in the prompt are kept.
+    // Line breaks in the prompt are kept; the field is called by it.
     void SetPrompt(std::string utf8);
+    // The panel's window title ("Question" by default).
+    void SetTitle(std::string utf8) { fTitle = std::move(utf8); }
     void SetButtonTitles(std::string ok, std::string cancel);
     // Text and hidden fields: the most characters the field takes (0: no limit).
     void SetMaxLength(size_t characters) { fMaxLength = characters; }
@@ -59,6 +61,7 @@ private:
     bool AcceptsChange(size_t start, size_t length, const std::string& replacement) const;
 
     PlatformPromptKind fKind;
+    std::string fTitle = "Question";
     size_t fMaxLength = 0;
     int32_t fMin = INT32_MIN, fMax = INT32_MAX;
     std::function<bool(const std::string&)> fAccepts;

@@ -1093,6 +1093,17 @@ PlatformAccessibleInfo PlatformTextField::AccessibleInfo() const {
     return info;
 }
 
+// Typed over through the window's editor, so the field's checks and notices see it as
+// they see typing.
+bool PlatformTextField::AccessibleSetText(const std::string& utf8) {
+    PlatformWindow* w = Window();
+    if (!w || !fEditable || !IsEnabled()) return false;
+    if (!fEditor && !w->MakeFirstResponder(this)) return false;
+    if (!fEditor) return false;
+    fEditor->SelectAll();
+    return fEditor->InsertText(utf8) || fEditor->Text() == utf8;
+}
+
 PlatformAccessibleInfo PlatformSecureTextField::AccessibleInfo() const {
     PlatformAccessibleInfo info = PlatformTextField::AccessibleInfo();
     info.role = PlatformAccessibleRole::PasswordField;

@@ -172,6 +172,7 @@ public:
     bool KeyDown(const PlatformEvent& e) override;
     std::string DumpValue() const override;
     PlatformAccessibleInfo AccessibleInfo() const override;
+    bool AccessibleSetText(const std::string& utf8) override;
 
 protected:
     // What the field shows of its text (secure fields hide it).

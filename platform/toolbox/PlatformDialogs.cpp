@@ -414,6 +414,18 @@ private:
 };
 
 // An edit item, called by its label.
+// A reader acts on an item between events: the modal loop, waiting for input, is
+// told by an event of its own that the item was used, as a click would have told it.
+void PostItemRequest(PlatformDialogRecord* d, int16_t item) {
+    if (!d || !d->window) return;
+    PlatformEvent e;
+    e.kind = PlatformEventKind::AppDefined;
+    e.window = d->window->Id();
+    e.data = kPlatformDialogItemRequest;
+    e.clicks = item;
+    PlatformEventPump::Shared().Post(e);
+}
+
 class DialogTextField : public PlatformTextField {
 public:
     DialogTextField(PlatformDialogRecord* d, int16_t item, PlatformFRect frame) : PlatformTextField(frame), fDialog(d), fItem(item) {}
@@ -421,6 +433,42 @@ public:
         PlatformAccessibleInfo info = PlatformTextField::AccessibleInfo();
         if (info.name.empty() && fItem <= int16_t(fDialog->items.size())) info.name = ItemName(fDialog, fItem);
         return info;
+    }
+    bool AccessibleSetText(const std::string& utf8) override {
+        if (!PlatformTextField::AccessibleSetText(utf8)) return false;
+        PostItemRequest(fDialog, fItem);
+        return true;
+    }
+
+private:
+    PlatformDialogRecord* fDialog;
+    int16_t fItem;
+};
+
+// A button, check box or radio: a reader's press reaches the modal loop.
+class DialogButton : public PlatformButton {
+public:
+    DialogButton(PlatformDialogRecord* d, int16_t item, PlatformFRect frame, std::string title)
+        : PlatformButton(frame, std::move(title)), fDialog(d), fItem(item) {}
+    bool AccessibleAction(const std::string& action) override {
+        if (!PlatformButton::AccessibleAction(action)) return false;
+        PostItemRequest(fDialog, fItem);
+        return true;
+    }
+
+private:
+    PlatformDialogRecord* fDialog;
+    int16_t fItem;
+};
+
+// Tabs: a reader's choice of a page reaches the modal loop.
+class DialogTabView : public PlatformTabView {
+public:
+    DialogTabView(PlatformDialogRecord* d, int16_t item, PlatformFRect frame) : PlatformTabView(frame), fDialog(d), fItem(item) {}
+    bool AccessibleItemAction(int index, const std::string& action) override {
+        if (!PlatformTabView::AccessibleItemAction(index, action)) return false;
+        PostItemRequest(fDialog, fItem);
+        return true;
     }
 
 private:
@@ -586,7 +634,7 @@ std::unique_ptr<PlatformView> MakeControlView(PlatformDialogRecord* d, int16_t i
     case kPlatformPushButProc:
     case kPlatformCheckBoxProc:
     case kPlatformRadioButProc: {
-        auto b = std::make_unique<PlatformButton>(frame, ToUTF8(c->title));
+        auto b = std::make_unique<DialogButton>(d, item, frame, ToUTF8(c->title));
         if (c->proc == kPlatformCheckBoxProc) b->SetButtonType(PlatformButtonType::Switch);
         if (c->proc == kPlatformRadioButProc) b->SetButtonType(PlatformButtonType::Radio);
         b->SetAction([d, item, c](PlatformControl& v) {
@@ -608,7 +656,7 @@ std::unique_ptr<PlatformView> MakeControlView(PlatformDialogRecord* d, int16_t i
         return p;
     }
     case kPlatformTabProc: {
-        auto t = std::make_unique<PlatformTabView>(frame);
+        auto t = std::make_unique<DialogTabView>(d, item, frame);
         WireTabs(c, t.get());
         c->features = kPlatformControlSupportsFocus;
         return t;
@@ -1227,6 +1275,13 @@ void PlatformModalDialog(const PlatformModalFilter& filter, int16_t* item) {
             if (event->window == d->window->Id()) PlatformBeep();
             if (item) *item = -1;
         }
+        return;
+    }
+    if (d && event->kind == PlatformEventKind::AppDefined && event->data == kPlatformDialogItemRequest) {
+        // Used by a reader while the loop waited: the item, unless it went meanwhile.
+        PlatformDialogItem* used = event->window == d->window->Id() ? ItemOf(d, event->clicks) : nullptr;
+        d->pendingHit = -1;
+        if (item) *item = used && !(used->type & kPlatformItemDisable) ? event->clicks : -1;
         return;
     }
     PlatformEventRecord record = PlatformMakeEventRecord(*event);

@@ -46,6 +46,9 @@ constexpr int16_t kPlatformMovableModalProc = 5;
 // The data of the event a close request posts to the modal loop (the window's close
 // box or the desktop's close button): the loop hits the cancel item when it is enabled.
 constexpr uint32_t kPlatformDialogCloseRequest = 0x636C6F73;  // 'clos'
+// The data of the event an item's use from outside any event (a screen reader's press
+// or text) posts to the modal loop, which answers the item (carried in clicks).
+constexpr uint32_t kPlatformDialogItemRequest = 0x6869742E;  // 'hit.'
 
 // Control kinds of a 'CNTL' resource, by their procedure numbers.
 enum : int16_t {

@@ -617,16 +617,22 @@ std::vector<PlatformView*> ReadingOrder(PlatformView* toolbar, PlatformView* con
         for (auto it = subs.rbegin(); it != subs.rend(); ++it)
             if (!(*it)->IsHidden()) stack.push_back(*it);
     }
-    // Rows: a view whose top lies above the middle of the row's first view shares its row.
+    // Rows: a view whose top lies above the middle of the row's first view shares its row,
+    // unless it lies inside that view (the pages under a tab strip): those come after it,
+    // in rows of their own.
     std::stable_sort(found.begin(), found.end(),
                      [](const Entry& a, const Entry& b) { return a.frame.origin.y < b.frame.origin.y; });
     std::vector<PlatformView*> order;
     order.reserve(found.size());
+    const auto inside = [](const PlatformFRect& outer, const PlatformFRect& r) {
+        return r.MinX() >= outer.MinX() && r.MaxX() <= outer.MaxX() && r.MinY() >= outer.MinY() &&
+               r.MaxY() <= outer.MaxY();
+    };
     for (size_t row = 0; row < found.size();) {
         const PlatformFRect& first = found[row].frame;
         const float middle = first.origin.y + std::max(first.size.height, 1.0f) / 2;
         size_t end = row + 1;
-        while (end < found.size() && found[end].frame.origin.y < middle) ++end;
+        while (end < found.size() && found[end].frame.origin.y < middle && !inside(first, found[end].frame)) ++end;
         std::stable_sort(found.begin() + long(row), found.begin() + long(end),
                          [](const Entry& a, const Entry& b) { return a.frame.origin.x < b.frame.origin.x; });
         for (size_t i = row; i < end; ++i) order.push_back(found[i].view);

@@ -26,7 +26,8 @@ constexpr int16_t kPlatformColumnResizeCursor = -2, kPlatformRowResizeCursor = -
 // thing it is, its name and value (UTF-8), its states and the actions it offers.
 enum class PlatformAccessibleRole {
     Group, PushButton, CheckBox, RadioButton, Label, TextField, PasswordField, TextArea, ComboBox,
-    Table, TableRow, MenuBar, Menu, MenuItem, TabList,
+    Table, TableRow, MenuBar, Menu, MenuItem, TabList, Tab,
+    Alert,      // a panel that tells or asks something: its name is what it says
     Image,      // a picture that says something: its name describes it
     Decoration  // drawn only for looks: readers pass over it and what it holds
 };
@@ -140,6 +141,9 @@ public:
     virtual int AccessibleItemCount() const { return 0; }
     virtual PlatformAccessibleInfo AccessibleItem(int /*index*/) const { return {}; }
     virtual bool AccessibleItemAction(int /*index*/, const std::string& /*action*/) { return false; }
+    // A reader writes an entry's whole text, as typing it over would; false when the
+    // view takes no text.
+    virtual bool AccessibleSetText(const std::string& /*utf8*/) { return false; }
 
     // The key-view loop: Tab goes to the named next view when it can take the focus,
     // else to the next focusable view in reading order. Not owned; a deleted view

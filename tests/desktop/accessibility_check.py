@@ -46,12 +46,7 @@ def matches(node, role, name):
         return False
 
 
-def press(node, names=("press", "click")):
-    action = node.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) in names:
-            return action.doAction(i)
-    return False
+press = ds.press
 
 
 def frames(app):

@@ -64,6 +64,10 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
         tabs[-1] = (tabs[-1], ds.heard(name=LINES))
         heard = ds.run_heard(app, [(click_line, ds.heard(name=LINES))] + tabs)
         print("Tab heard:", heard)
+        # On the lines, the line under the focus is heard too, as the lines' focused row.
+        checks.check([r for r, n, _ in heard if r == "table row" and n.startswith("02/01/24 ")],
+                     "the line under the focus is heard with the lines")
+        heard = [h for h in heard if h[0] != "table row"]
         forward = names_after(heard, LINES)
         checks.check(forward == STOPS, "Tab goes from the lines through the strip and the panels back to the "
                                        "lines " + repr(forward))
@@ -72,7 +76,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
         backs[-1] = (backs[-1], ds.heard(name=LINES))
         heard = ds.run_heard(app, backs)
         print("Shift-Tab heard:", heard)
-        backward = [name for _, name, _ in heard]
+        backward = [name for role, name, _ in heard if role != "table row"]
         checks.check(backward == list(reversed(STOPS[:-1])) + [LINES],
                      "Shift-Tab goes the same way back " + repr(backward))
 

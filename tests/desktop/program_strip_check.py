@@ -50,10 +50,15 @@ def answer(desktop, pid, dialog, text, keys_first=()):
             return
 
 
+# The titles of the program's alerts, by their kind.
+ALERT_TITLES = ("Attention", "Information", "Question", "Erreur")
+
+
 def titled(desktop, pid, known):
-    """The new shown windows that have a title (dialogs; GTK's helper windows have none)."""
+    """The new shown windows that have a title of their own (dialogs, not the program's
+    alerts; GTK's helper windows have none)."""
     return [w for w in others(desktop, pid, known)
-            if desktop.xdotool("getwindowname", w, check=False).stdout.strip()]
+            if desktop.xdotool("getwindowname", w, check=False).stdout.strip() not in ("",) + ALERT_TITLES]
 
 
 with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
@@ -87,14 +92,14 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         desktop.xdotool("key", "Return")
         desktop.wait_for(lambda: not titled(desktop, program.pid, known), what="the about window to close")
 
-        def untitled():
+        def alerts():
             return [w for w in others(desktop, program.pid, known)
-                    if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == ""]
+                    if desktop.xdotool("getwindowname", w, check=False).stdout.strip() in ALERT_TITLES]
 
         # F10, then Right twice: the help menu; its first item says no help is installed.
         ds.open_menu(desktop, strip, program.pid, "F10")
         desktop.xdotool("key", "--delay", "150", "Right", "Right", "Down", "Return")
-        alert = desktop.wait_for(untitled, what="the alert that no help is installed")[0]
+        alert = desktop.wait_for(alerts, what="the alert that no help is installed")[0]
         desktop.focus(alert)
         desktop.xdotool("key", "Return")
         desktop.wait_for(lambda: alert not in desktop.windows(program.pid), what="the help alert to close")
@@ -107,10 +112,10 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         desktop.xdotool("type", "--delay", "30", group)
         desktop.xdotool("key", "Return")
         # The desktop's own question comes first (replace the file? its default is to replace),
-        # then the program's untitled alert: titled windows are answered, half a second
+        # then the program's alert: other titled windows are answered, half a second
         # apart, until the alert shows.
         def answered_until_alert():
-            found = untitled()
+            found = alerts()
             if found:
                 return found
             for w in titled(desktop, program.pid, known):

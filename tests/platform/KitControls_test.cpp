@@ -235,6 +235,30 @@ TEST_F(KitTest, TabsKeepTheirOrderAndTellTheSelection) {
     Click(second.origin.x + 5, 10);  // already chosen
     EXPECT_EQ(told, 1);
 
+    // Control with the page keys or with Tab turns the pages, round the ends, wherever
+    // the focus is.
+    const struct {
+        char32_t ch;
+        uint16_t mods;
+        int selected;
+    } turns[] = {{0xF72D, kPlatformControlKey, 2}, {0xF72D, kPlatformControlKey, 3}, {0xF72D, kPlatformControlKey, 0},
+                 {0xF72C, kPlatformControlKey, 3}, {U'\t', kPlatformControlKey, 0}, {0xF72D, 0, 0}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(int(t.ch));
+        Press(t.ch, t.mods);
+        EXPECT_EQ(tabs.SelectedIndex(), t.selected);
+    }
+    // A reader finds the strip and its tabs, the chosen one selected, and chooses one.
+    EXPECT_EQ(tabs.AccessibleInfo().role, PlatformAccessibleRole::TabList);
+    ASSERT_EQ(tabs.AccessibleItemCount(), 4);
+    EXPECT_EQ(tabs.AccessibleItem(2).name, "Options");
+    EXPECT_EQ(tabs.AccessibleItem(2).role, PlatformAccessibleRole::Tab);
+    EXPECT_TRUE(tabs.AccessibleItem(0).selected);
+    EXPECT_TRUE(tabs.AccessibleItemAction(1, "press"));
+    EXPECT_EQ(tabs.SelectedIndex(), 1);
+    EXPECT_TRUE(tabs.AccessibleItem(1).selected && !tabs.AccessibleItem(0).selected);
+    EXPECT_FALSE(tabs.AccessibleItemAction(9, "press"));
+
     // The chosen tab going away chooses its neighbour.
     tabs.RemoveTab(1);
     EXPECT_EQ(tabs.IdentifierAt(tabs.SelectedIndex()), 20);
@@ -632,6 +656,25 @@ TEST_F(KitTest, SearchFieldsAndTextViewMatchTheirGolden) {
     view.SetText("Virement permanent vers le livret d'épargne chaque mois.\nSecond paragraphe.");
     view.SetSelection(9, 18);
     EXPECT_TRUE(MatchesKitGolden(Picture(), "search-textview"));
+}
+
+// A tab strip takes the focus and holds its page: Tab reaches the strip, then the page's
+// fields line by line, and the button beside the strip after them; never the fields in
+// columns because the strip is tall.
+TEST_F(KitTest, TabGoesThroughAPageUnderItsStripLineByLine) {
+    Open(420, 360);
+    PlatformTabView tabs(PlatformMakeRect(10, 10, 300, 300));
+    tabs.AddTab(1, "Compte");
+    tabs.AddTab(2, "Banque");
+    content.AddSubview(&tabs);
+    PlatformView* page = tabs.TabViewAt(0);
+    PlatformTextField a(PlatformMakeRect(10, 40, 100, 22)), b(PlatformMakeRect(150, 40, 100, 22)),
+        c(PlatformMakeRect(10, 80, 100, 22)), d(PlatformMakeRect(150, 80, 100, 22));
+    for (PlatformTextField* f : {&a, &b, &c, &d}) page->AddSubview(f);
+    PlatformButton beside(PlatformMakeRect(320, 100, 80, 24), "Copier");
+    content.AddSubview(&beside);
+    const std::vector<PlatformView*> expected = {&tabs, &a, &b, &beside, &c, &d};
+    EXPECT_EQ(window->KeyViewOrder(), expected);
 }
 
 TEST_F(KitTest, NamedNextKeyViewsLeadTabAndLeaveTheLoopWhenDeleted) {

@@ -351,6 +351,102 @@ TEST(Presenter, TablesReadCellByCellWithTheirColumnTitles) {
     PlatformWindowServer::Shared().Reset();
 }
 
+// An entry reads its own text, "" when empty (never its name), and a reader writes it
+// as typing would: the field's notices hear it. A label offers no writing.
+TEST(Presenter, EntriesReadTheirOwnTextAndAreWrittenAsTyped) {
+    PlatformWindowServer::Shared().Reset();
+    PlatformHeadlessBackend backend;
+    PlatformView content(PlatformMakeRect(0, 0, 200, 100));
+    PlatformTextField field(PlatformMakeRect(10, 10, 150, 22));
+    field.SetAccessibleName("Libellé");
+    std::vector<std::string> told;
+    field.SetDidChange([&](PlatformTextField&, PlatformFieldEditor& editor) { told.push_back(editor.Text()); });
+    PlatformStaticText label(PlatformMakeRect(10, 40, 150, 22), "Montant");
+    content.AddSubview(&field);
+    content.AddSubview(&label);
+    PlatformWindow window(PlatformWindowKind::Document, PlatformMakeRect(0, 0, 200, 100), "Saisie");
+    window.SetContentView(&content);
+    window.OrderFront();
+    {
+        PlatformGtkAccessibility registry;
+        AtkObject* entry = registry.ForView(&field, nullptr);
+        EXPECT_STREQ(atk_object_get_name(entry), "Libellé");
+        gchar* text = atk_text_get_text(ATK_TEXT(entry), 0, -1);
+        EXPECT_STREQ(text, "");
+        g_free(text);
+        EXPECT_FALSE(ATK_IS_EDITABLE_TEXT(registry.ForView(&label, nullptr)));
+        ASSERT_TRUE(ATK_IS_EDITABLE_TEXT(entry));
+        atk_editable_text_set_text_contents(ATK_EDITABLE_TEXT(entry), "Boulangerie");
+        EXPECT_TRUE(registry.RunPending());
+        gint at = 0;
+        atk_editable_text_insert_text(ATK_EDITABLE_TEXT(entry), "é", -1, &at);
+        EXPECT_EQ(at, 1);
+        atk_editable_text_delete_text(ATK_EDITABLE_TEXT(entry), 1, 2);
+        EXPECT_TRUE(registry.RunPending());
+        EXPECT_EQ(field.StringValue(), "éoulangerie");
+        EXPECT_EQ(told, (std::vector<std::string>{"Boulangerie", "éBoulangerie", "éoulangerie"}));
+        text = atk_text_get_text(ATK_TEXT(entry), 0, -1);
+        EXPECT_STREQ(text, "éoulangerie");
+        g_free(text);
+        // Not editable, nothing is written.
+        field.SetEditable(false);
+        atk_editable_text_set_text_contents(ATK_EDITABLE_TEXT(entry), "Rien");
+        registry.RunPending();
+        EXPECT_EQ(field.StringValue(), "éoulangerie");
+    }
+    window.SetContentView(nullptr);
+    PlatformWindowServer::Shared().Reset();
+}
+
+// The arrows move the selection of a focused table: the reader hears the row as the
+// table's active descendant and as focused, the row left as no longer focused.
+TEST(Presenter, RowsTheArrowsReachAreTheFocusedDescendant) {
+    PlatformWindowServer::Shared().Reset();
+    PlatformHeadlessBackend backend;
+    Rows rows;
+    PlatformTableView table;
+    table.SetFrame(PlatformMakeRect(0, 0, 200, 100));
+    PlatformTableColumn column;
+    column.identifier = "libelle";
+    table.AddTableColumn(column);
+    table.SetDataSource(&rows);
+    table.SetDelegate(&rows);
+    table.ReloadData();
+    PlatformWindow window(PlatformWindowKind::Document, PlatformMakeRect(0, 0, 200, 100), "Registre");
+    window.SetContentView(&table);
+    window.OrderFront();
+    ASSERT_TRUE(window.MakeFirstResponder(&table));
+    {
+        PlatformGtkAccessibility registry;
+        AtkObject* object = registry.ForView(&table, nullptr);
+        std::vector<std::string> heard;
+        g_signal_connect(object, "active-descendant-changed", G_CALLBACK(+[](AtkObject*, gpointer row, gpointer log) {
+                             static_cast<std::vector<std::string>*>(log)->push_back(atk_object_get_name(ATK_OBJECT(row)));
+                         }),
+                         &heard);
+        auto focused = [&](int row) {
+            AtkObject* child = atk_object_ref_accessible_child(object, row);
+            AtkStateSet* states = atk_object_ref_state_set(child);
+            const bool in = atk_state_set_contains_state(states, ATK_STATE_FOCUSED);
+            g_object_unref(states);
+            g_object_unref(child);
+            return in;
+        };
+        registry.Sync();
+        for (int row : {0, 1, 2}) {
+            SCOPED_TRACE(row);
+            table.SelectRowIndexes(PlatformIndexSet::Range(row, 1), false);
+            registry.Sync();
+            EXPECT_TRUE(focused(row));
+            if (row > 0) EXPECT_FALSE(focused(row - 1));
+        }
+        registry.Sync();  // nothing moved: nothing heard again
+        EXPECT_EQ(heard, (std::vector<std::string>{"Loyer", "Courses", "Salaire"}));
+    }
+    window.SetContentView(nullptr);
+    PlatformWindowServer::Shared().Reset();
+}
+
 class Application : public PlatformResponder {
 public:
     std::optional<bool> Validate(PlatformMenuItem& item) override { return item.Tag() != 12; }

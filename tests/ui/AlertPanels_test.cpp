@@ -1,5 +1,6 @@
 #include "core/CPString.h"
 #include "platform/kit/PlatformAlert.h"
+#include "platform/kit/PlatformPromptPanel.h"
 #include "tests/support/HeadlessFixture.h"
 #include "ui/CPDialogs.h"
 
@@ -59,4 +60,47 @@ TEST_F(AlertPanels, ButtonsAreClickedAndLaidOutRightToLeft) {
     input.push_back(Mouse(PlatformEventKind::MouseUp, w->Id(), x, y));
     EXPECT_EQ(alert.RunModal(), kPlatformAlertFirstButtonReturn + 2);
     EXPECT_EQ(alert.Window(), nullptr);
+}
+
+// A screen reader finds each panel by its title, reads its text, and its press on a
+// button answers as a click does; a prompt's field is called by its prompt.
+TEST_F(AlertPanels, ReadersFindTheTitleTextAndButtonsAndPressToAnswer) {
+    CPAlertPanelInteraction panels;
+    PlatformScopedUI scope(panels);
+    const std::string question = "Supprimer les lignes s\x8E" "lectionn\x8E" "es ?";
+    const struct {
+        const char* button;
+        bool answer;
+    } cases[] = {{"Oui", true}, {"Non", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        std::vector<std::string> read;
+        backend->SetInputSource([&](uint32_t) {
+            PlatformWindow* w = PlatformWindowServer::Shared().KeyWindow();
+            if (!w || !read.empty()) return false;
+            PlatformView* content = w->ContentView();
+            read.push_back(w->Title());
+            const PlatformAccessibleInfo alert = content->AccessibleInfo();
+            EXPECT_EQ(alert.role, PlatformAccessibleRole::Alert);
+            read.push_back(alert.name);
+            for (int i = 0; i < content->AccessibleItemCount(); ++i) read.push_back(content->AccessibleItem(i).name);
+            for (PlatformView* b : content->Subviews()) {
+                EXPECT_EQ(b->AccessibleInfo().role, PlatformAccessibleRole::PushButton);
+                read.push_back(b->AccessibleInfo().name);
+                if (b->AccessibleInfo().name == c.button) EXPECT_TRUE(b->AccessibleAction("press"));
+            }
+            return true;
+        });
+        EXPECT_EQ(CPYesOrNotDialog(CPString(question.c_str())), c.answer);
+        EXPECT_EQ(read, (std::vector<std::string>{"Question", "Supprimer les lignes sélectionnées ?",
+                                                  "Supprimer les lignes sélectionnées ?", "Oui", "Non"}));
+    }
+    PlatformPromptPanel prompt(PlatformPromptKind::Text);
+    prompt.SetPrompt("Nom du compte :");
+    prompt.Layout();
+    EXPECT_EQ(prompt.Window()->Title(), "Question");
+    EXPECT_EQ(prompt.Field().AccessibleInfo().name, "Nom du compte :");
+    PlatformAlert warning;
+    warning.Layout();
+    EXPECT_EQ(warning.Window()->Title(), "Attention");
 }

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
+
 namespace {
 
 using testdlg::Item;
@@ -49,6 +52,20 @@ protected:
             if (item == 2) return 2;
             if (item > 2 && d.HandleDefaultAction(item)) return item;
         }
+    }
+
+    // Dialog 360: OK, Annuler, two tabs (item 3), a field and a check box on the first
+    // page, a field laid out below for the second.
+    void AddTabsDialog() {
+        res.Add("tab#", 400, testdlg::TabList({"G\x8En\x8Eral", "Options"}));
+        res.Add("CNTL", 400, testdlg::CNTL({10, 10, 200, 380}, kPlatformTabProc, 400));
+        res.AddDialog(360, {50, 50, 300, 400},
+                      {{kButton, {220, 300, 240, 380}, "OK"},
+                       {kButton, {220, 200, 240, 280}, "Annuler"},
+                       {kResControl, {10, 10, 200, 380}, testdlg::CntlId(400)},
+                       {kPlatformEditText, {50, 30, 66, 200}, "page 1"},
+                       {kCheck, {80, 30, 100, 200}, "page 1 aussi"},
+                       {kPlatformEditText, {450, 30, 466, 200}, "page 2"}});
     }
 
     ScopedPreferences prefs;  // dialogs keep their places there
@@ -310,15 +327,7 @@ TEST_F(DialogTest, RadioGroupsAreFoundAndCheckBoxesMarkDirty) {
 }
 
 TEST_F(DialogTest, TabsShowTheItemsOfTheChosenTab) {
-    res.Add("tab#", 400, testdlg::TabList({"G\x8En\x8Eral", "Options"}));
-    res.Add("CNTL", 400, testdlg::CNTL({10, 10, 200, 380}, kPlatformTabProc, 400));
-    res.AddDialog(360, {50, 50, 300, 400},
-                  {{kButton, {220, 300, 240, 380}, "OK"},
-                   {kButton, {220, 200, 240, 280}, "Annuler"},
-                   {kResControl, {10, 10, 200, 380}, testdlg::CntlId(400)},
-                   {kPlatformEditText, {50, 30, 66, 200}, "page 1"},
-                   {kCheck, {80, 30, 100, 200}, "page 1 aussi"},
-                   {kPlatformEditText, {450, 30, 466, 200}, "page 2"}});
+    AddTabsDialog();
     CPDialog d(360);
     CPDialogTabItem tabs(&d, 3);
     tabs.SetTabItems(1, 4, 5);
@@ -353,6 +362,45 @@ TEST_F(DialogTest, TabsShowTheItemsOfTheChosenTab) {
     EXPECT_GE(r4.left, 16384);
     EXPECT_FALSE(d.IsItemHidden(6));
     EXPECT_TRUE(d.IsItemHidden(5));
+}
+
+// A screen reader acts while the loop waits, between events: its text in a field, its
+// choice of a tab and its press on a button reach the caller as typing and clicks do.
+TEST_F(DialogTest, AReadersTextTabAndPressReachTheModalLoop) {
+    AddTabsDialog();
+    CPDialog d(360);
+    CPDialogTabItem tabs(&d, 3);
+    CPDialogTextItem answer(&d, 4, CPString(""), true, true, short(40));
+    tabs.SetValue(1);
+    d.Show();
+    PlatformView* field = PlatformGetDialogItemView(d.GetDialog(), 4);
+    PlatformView* tabView = PlatformGetDialogItemView(d.GetDialog(), 3);
+    PlatformView* ok = PlatformGetDialogItemView(d.GetDialog(), 1);
+    ASSERT_TRUE(field && tabView && ok);
+    // Each wait for input runs the reader's next act; none left, no input can come.
+    std::deque<std::function<void()>> reader = {
+        [&] { EXPECT_TRUE(field->AccessibleSetText("Livret A")); },
+        [&] { EXPECT_TRUE(tabView->AccessibleItemAction(1, "press")); },
+        [&] { EXPECT_TRUE(ok->AccessibleAction("press")); },
+    };
+    backend->SetInputSource([&](uint32_t) {
+        if (reader.empty()) return false;
+        auto act = reader.front();
+        reader.pop_front();
+        act();
+        return true;
+    });
+    std::vector<short> hits;
+    for (short item = 0; item != 1;) {
+        item = d.WaitForAction();
+        if (item > 0) hits.push_back(item);
+        if (item == 3) d.HandleDefaultAction(item);  // the page turns
+    }
+    EXPECT_EQ(hits, (std::vector<short>{4, 3, 1}));
+    EXPECT_EQ(tabs.GetCurrentTab(), 2);
+    unsigned char text[256];
+    answer.GetText(text);
+    EXPECT_EQ(Text(text), "Livret A");
 }
 
 TEST_F(DialogTest, PositionsAreKeptAndAWindowOffTheLeftKeepsFivePixels) {

@@ -56,6 +56,13 @@ struct KambrioTableAccessible {
 struct KambrioTableAccessibleClass {
     KambrioViewAccessibleClass parent_class;
 };
+// An entry: a reader writes its text as well as reading it.
+struct KambrioEntryAccessible {
+    KambrioViewAccessible parent;
+};
+struct KambrioEntryAccessibleClass {
+    KambrioViewAccessibleClass parent_class;
+};
 // A cell of a table's row, or a column's title.
 struct KambrioCellAccessible {
     KambrioViewAccessible parent;
@@ -76,6 +83,9 @@ G_DEFINE_TYPE_WITH_CODE(KambrioViewAccessible, kambrio_view_accessible, ATK_TYPE
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, kambrio_view_text_init))
 static void kambrio_table_table_init(AtkTableIface* iface);
 static void kambrio_cell_table_cell_init(AtkTableCellIface* iface);
+static void kambrio_entry_editable_text_init(AtkEditableTextIface* iface);
+G_DEFINE_TYPE_WITH_CODE(KambrioEntryAccessible, kambrio_entry_accessible, kambrio_view_accessible_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_EDITABLE_TEXT, kambrio_entry_editable_text_init))
 G_DEFINE_TYPE_WITH_CODE(KambrioTableAccessible, kambrio_table_accessible, kambrio_view_accessible_get_type(),
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_TABLE, kambrio_table_table_init))
 G_DEFINE_TYPE_WITH_CODE(KambrioCellAccessible, kambrio_cell_accessible, kambrio_view_accessible_get_type(),
@@ -150,6 +160,8 @@ AtkRole RoleOf(PlatformAccessibleRole r) {
         case PlatformAccessibleRole::Menu: return ATK_ROLE_MENU;
         case PlatformAccessibleRole::MenuItem: return ATK_ROLE_MENU_ITEM;
         case PlatformAccessibleRole::TabList: return ATK_ROLE_PAGE_TAB_LIST;
+        case PlatformAccessibleRole::Tab: return ATK_ROLE_PAGE_TAB;
+        case PlatformAccessibleRole::Alert: return ATK_ROLE_ALERT;
         case PlatformAccessibleRole::Image: return ATK_ROLE_IMAGE;
         case PlatformAccessibleRole::Decoration: return ATK_ROLE_REDUNDANT_OBJECT;
         case PlatformAccessibleRole::Group: break;
@@ -170,16 +182,34 @@ std::pair<PlatformView*, int> PopUpHighlight() {
     return {nullptr, -1};
 }
 
-bool IsFocused(const KambrioViewAccessible* a) {
-    if (a->column >= 0) return false;  // a cell: its table has the focus
-    if (a->view && a->item >= 0) return PopUpHighlight() == std::make_pair(a->view, a->item);
-    if (!a->view) return false;
-    PlatformWindow* w = a->view->Window();
-    return w && w->FirstResponder() == a->view && w == PlatformWindowServer::Shared().KeyWindow();
+bool HasKeyFocus(const PlatformView* view) {
+    PlatformWindow* w = view ? view->Window() : nullptr;
+    return w && w->FirstResponder() == view && w == PlatformWindowServer::Shared().KeyWindow();
 }
 
-// The text a reader reads out of the object: its value, else its name.
-std::string TextOf(const PlatformAccessibleInfo& info) { return info.value.empty() ? info.name : info.value; }
+// The row of a focused table the arrows move: the reader's active descendant.
+int ActiveRow(const PlatformView* view) {
+    const PlatformTableView* table = TableOf(view);
+    return table && HasKeyFocus(view) ? table->SelectedRow() : -1;
+}
+
+bool IsFocused(const KambrioViewAccessible* a) {
+    if (a->column >= 0) return false;  // a cell: its table has the focus
+    if (a->view && a->item >= 0)
+        return PopUpHighlight() == std::make_pair(a->view, a->item) || (a->item == ActiveRow(a->view));
+    return HasKeyFocus(a->view);
+}
+
+bool IsEntry(PlatformAccessibleRole role) {
+    return role == PlatformAccessibleRole::TextField || role == PlatformAccessibleRole::PasswordField ||
+           role == PlatformAccessibleRole::TextArea;
+}
+
+// The text a reader reads out of the object: an entry's own text (empty when it is),
+// else the value, else the name.
+std::string TextOf(const PlatformAccessibleInfo& info) {
+    return info.value.empty() && !IsEntry(info.role) ? info.name : info.value;
+}
 
 }  // namespace
 
@@ -451,6 +481,62 @@ static void kambrio_view_text_init(AtkTextIface* iface) {
     iface->get_caret_offset = kambrio_view_get_caret_offset;
 }
 
+// An entry's text written by a reader: the whole new text goes to the view when the
+// program next waits for input, as typing would. A hidden text reads as bullets: only
+// a whole new text is written into it.
+static void AskSetText(AtkEditableText* text, std::function<std::string(const std::string&)> edit, bool whole) {
+    KambrioViewAccessible* a = AsView(text);
+    PlatformGtkAccessibility* registry = PlatformGtkAccessibility::Current();
+    if (!a || !a->view || a->item >= 0 || !registry) return;
+    g_object_ref(a);
+    registry->Ask([a, edit = std::move(edit), whole] {
+        if (a->view) {
+            const PlatformAccessibleInfo info = a->view->AccessibleInfo();
+            if (info.editable && (whole || info.role != PlatformAccessibleRole::PasswordField))
+                a->view->AccessibleSetText(edit(info.value));
+        }
+        g_object_unref(a);
+    });
+}
+
+// Character offsets to byte offsets of UTF-8 text, clamped to it.
+static size_t ByteOffset(const std::string& text, gint chars) {
+    const glong length = g_utf8_strlen(text.c_str(), -1);
+    const glong at = std::clamp<glong>(chars, 0, length);
+    return size_t(g_utf8_offset_to_pointer(text.c_str(), at) - text.c_str());
+}
+
+static void kambrio_entry_set_text_contents(AtkEditableText* text, const gchar* contents) {
+    const std::string wanted = contents ? contents : "";
+    AskSetText(text, [wanted](const std::string&) { return wanted; }, true);
+}
+
+static void kambrio_entry_insert_text(AtkEditableText* text, const gchar* string, gint length, gint* position) {
+    if (!string || !position) return;
+    const std::string inserted = length < 0 ? std::string(string) : std::string(string, size_t(length));
+    const gint at = *position;
+    AskSetText(text, [inserted, at](const std::string& now) {
+        return std::string(now).insert(ByteOffset(now, at), inserted);
+    }, false);
+    *position += gint(g_utf8_strlen(inserted.c_str(), -1));
+}
+
+static void kambrio_entry_delete_text(AtkEditableText* text, gint start, gint end) {
+    AskSetText(text, [start, end](const std::string& now) {
+        const size_t from = ByteOffset(now, start), to = end < 0 ? now.size() : ByteOffset(now, end);
+        return to > from ? std::string(now).erase(from, to - from) : now;
+    }, false);
+}
+
+static void kambrio_entry_editable_text_init(AtkEditableTextIface* iface) {
+    iface->set_text_contents = kambrio_entry_set_text_contents;
+    iface->insert_text = kambrio_entry_insert_text;
+    iface->delete_text = kambrio_entry_delete_text;
+}
+
+static void kambrio_entry_accessible_init(KambrioEntryAccessible*) {}
+static void kambrio_entry_accessible_class_init(KambrioEntryAccessibleClass*) {}
+
 // A table, cell by cell
 
 namespace {
@@ -616,6 +702,7 @@ PlatformGtkAccessibility::~PlatformGtkAccessibility() {
     for (auto& [key, object] : std::map<std::pair<PlatformView*, int>, AtkObject*>(fItems)) Forget(object);
     for (auto& [key, object] : std::map<std::tuple<PlatformView*, int, int>, AtkObject*>(fCells)) Forget(object);
     if (fFocused) g_object_unref(fFocused);
+    if (fActiveRow) g_object_unref(fActiveRow);
     // Asked actions are dropped with the references they hold.
     fPending.clear();
     if (sCurrent == this) sCurrent = nullptr;
@@ -643,6 +730,10 @@ void PlatformGtkAccessibility::Forget(AtkObject* object) {
     if (object == fFocused) {
         g_object_unref(fFocused);
         fFocused = nullptr;
+    }
+    if (object == fActiveRow) {
+        g_object_unref(fActiveRow);
+        fActiveRow = nullptr;
     }
     atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
     g_object_unref(object);
@@ -697,9 +788,12 @@ AtkObject* NewObject(GType type, PlatformView* view, int item, int column, AtkOb
 AtkObject* PlatformGtkAccessibility::ForView(PlatformView* view, AtkObject* parent) {
     if (!view) return nullptr;
     AtkObject*& object = fViews[view];
-    if (!object)
-        object = NewObject(TableOf(view) ? kambrio_table_accessible_get_type() : kambrio_view_accessible_get_type(), view,
-                           -1, -1, parent);
+    if (!object) {
+        const GType type = TableOf(view)                         ? kambrio_table_accessible_get_type()
+                           : IsEntry(view->AccessibleInfo().role) ? kambrio_entry_accessible_get_type()
+                                                                  : kambrio_view_accessible_get_type();
+        object = NewObject(type, view, -1, -1, parent);
+    }
     return object;
 }
 
@@ -781,14 +875,32 @@ void PlatformGtkAccessibility::Sync() {
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) parent = ForView(*it, parent);
         now = parent;
     }
-    if (now == fFocused) return;
-    if (fFocused) {
-        atk_object_notify_state_change(fFocused, ATK_STATE_FOCUSED, FALSE);
-        g_object_unref(fFocused);
+    if (now != fFocused) {
+        if (fFocused) {
+            atk_object_notify_state_change(fFocused, ATK_STATE_FOCUSED, FALSE);
+            g_object_unref(fFocused);
+        }
+        fFocused = now ? ATK_OBJECT(g_object_ref(now)) : nullptr;
+        if (fFocused) {
+            atk_object_notify_state_change(fFocused, ATK_STATE_FOCUSED, TRUE);
+            g_signal_emit_by_name(fFocused, "focus-event", TRUE);
+        }
     }
-    fFocused = now ? ATK_OBJECT(g_object_ref(now)) : nullptr;
-    if (fFocused) {
-        atk_object_notify_state_change(fFocused, ATK_STATE_FOCUSED, TRUE);
-        g_signal_emit_by_name(fFocused, "focus-event", TRUE);
+    TellActiveRow(focus, now);
+}
+
+// A focused table keeps the focus while the arrows move its selection: the reader hears
+// of the row as the table's active descendant, and the row as focused.
+void PlatformGtkAccessibility::TellActiveRow(PlatformView* focus, AtkObject* table) {
+    const int row = ActiveRow(focus);
+    AtkObject* now = row >= 0 && table ? ForItem(focus, row, table) : nullptr;
+    if (now == fActiveRow) return;
+    if (fActiveRow) {
+        atk_object_notify_state_change(fActiveRow, ATK_STATE_FOCUSED, FALSE);
+        g_object_unref(fActiveRow);
     }
+    fActiveRow = now ? ATK_OBJECT(g_object_ref(now)) : nullptr;
+    if (!fActiveRow) return;
+    g_signal_emit_by_name(table, "active-descendant-changed", fActiveRow);
+    atk_object_notify_state_change(fActiveRow, ATK_STATE_FOCUSED, TRUE);
 }

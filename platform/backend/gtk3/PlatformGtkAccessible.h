@@ -45,10 +45,12 @@ public:
 
 private:
     void Forget(AtkObject* object);
+    void TellActiveRow(PlatformView* focus, AtkObject* table);
     std::map<PlatformWindow*, GtkWidget*> fCanvases;
     std::map<PlatformView*, AtkObject*> fViews;
     std::map<std::pair<PlatformView*, int>, AtkObject*> fItems;
     std::map<std::tuple<PlatformView*, int, int>, AtkObject*> fCells;
     std::vector<std::function<void()>> fPending;
     AtkObject* fFocused = nullptr;
+    AtkObject* fActiveRow = nullptr;
 };

@@ -804,8 +804,18 @@ void NoCompletionPopUp(GtkWindow*, GtkWidget* focus, gpointer) {
         gtk_entry_completion_set_popup_completion(completion, FALSE);
 }
 
+// Keys typed right after Control-L come to the location field the chooser has just
+// shown, before GTK realized it, and GTK refuses them: the field is realized first.
+gboolean RealizeFocusFirst(GtkWidget* dialog, GdkEventKey*, gpointer) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    if (focus && gtk_widget_get_visible(focus) && !gtk_widget_get_realized(focus)) gtk_widget_realize(focus);
+    return FALSE;
+}
+
 bool RunChooser(GtkWidget* dialog, std::string& path) {
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(RealizeFocusFirst), nullptr);
+    g_signal_connect(dialog, "key-release-event", G_CALLBACK(RealizeFocusFirst), nullptr);
     std::string typed;
     if (gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)) == GTK_FILE_CHOOSER_ACTION_OPEN) {
         g_signal_connect(dialog, "set-focus", G_CALLBACK(NoCompletionPopUp), nullptr);

@@ -213,6 +213,10 @@ class Desktop:
         self.env.pop("WAYLAND_DISPLAY", None)
         # The programs are built with the sanitizers; GTK's own caches are not leaks of ours.
         self.env["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1"
+        # A GTK or ATK critical is a widget used after the kit let it go, or a call the
+        # kit refuses: the program stops on it (its message on standard error) and the
+        # check fails, rather than going on over a broken window.
+        self.env["G_DEBUG"] = "fatal-criticals"
         self.env["GTK_A11Y"] = "atspi" if self.accessibility else "none"
         self.env["NO_AT_BRIDGE"] = "0" if self.accessibility else "1"
         self.env["GDK_BACKEND"] = "x11"
@@ -378,6 +382,16 @@ def find_named(root, role, name, timeout=10):
                 pass
         time.sleep(0.2)
     return None
+
+
+def press(node, names=("press", "click")):
+    """Runs the accessible object's first action among names, as a reader's user does;
+    whether the bus took it."""
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in names:
+            return action.doAction(i)
+    return False
 
 
 def focus_heard(new):
