@@ -189,6 +189,13 @@ int32_t CocoaMenuBar::addSubMenu(int32_t parentRef, const CocoaString& title) {
     return ref;
 }
 
+int32_t CocoaMenuBar::subMenuAtIndex(int32_t menuRef, int index) const {
+    const int i = _indexOfMenu(menuRef);
+    if (i < 0 || index < 0) return 0;
+    const std::vector<CocoaMenuBarEntry>& subs = _menuBar[size_t(i)].MenuBarNSMenuItems;
+    return size_t(index) < subs.size() ? subs[size_t(index)].MenuBarMenuRef : 0;
+}
+
 PlatformMenu* CocoaMenuBar::menuOfRef(int32_t menuRef) const {
     const CocoaMenuBarEntry* entry = _objectMenu(menuRef);
     return entry ? entry->MenuBarNSMenu : nullptr;

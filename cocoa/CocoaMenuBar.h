@@ -44,6 +44,8 @@ public:
     int32_t getMenuID(int32_t menuRef) const;
     // 0 when the parent is unknown.
     int32_t addSubMenu(int32_t parentRef, const CocoaString& title);
+    // The sub-menus a top-level menu keeps track of, by index from 0; 0 past the list.
+    int32_t subMenuAtIndex(int32_t menuRef, int index) const;
 
     // Items, indexes from 0; a null title (no value) appends a separator.
     int addMenuItem(const CocoaString* title, int32_t menuRef, int32_t command, const CocoaString& key,

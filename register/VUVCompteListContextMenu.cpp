@@ -42,20 +42,30 @@ short PositionOf(CPResourceSet* set, CPResID id) {
     }
 }
 
+// The command's text in the menu resource or in its sub-menus (one level down, as the
+// bar builds them).
+bool CommandNameIn(short menu, uint32_t command, bool deep, unsigned char* name) {
+    const std::optional<PlatformMenuResource> resource = PlatformReadMenuResource(menu);
+    if (!resource) return false;
+    for (const PlatformClassicMenuItem& item : resource->items) {
+        if (item.key == kPlatformHierarchicalKey) {
+            if (deep && CommandNameIn(short(item.mark), command, false, name)) return true;
+            continue;
+        }
+        if (item.command != command) continue;
+        name[0] = uint8_t(std::min<size_t>(item.text.size(), 255));
+        std::memcpy(name + 1, item.text.data(), name[0]);
+        return true;
+    }
+    return false;
+}
+
 void CommandName(VUVCompteList& list, uint32_t command, unsigned char* name) {
     name[0] = 0;
     list.GetCommandName(command, name);
     if (name[0]) return;
-    for (short menu : kCommandMenus) {
-        const std::optional<PlatformMenuResource> resource = PlatformReadMenuResource(menu);
-        if (!resource) continue;
-        for (const PlatformClassicMenuItem& item : resource->items) {
-            if (item.command != command) continue;
-            name[0] = uint8_t(std::min<size_t>(item.text.size(), 255));
-            std::memcpy(name + 1, item.text.data(), name[0]);
-            return;
-        }
-    }
+    for (short menu : kCommandMenus)
+        if (CommandNameIn(menu, command, true, name)) return;
 }
 
 } // namespace

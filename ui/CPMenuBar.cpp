@@ -49,6 +49,19 @@ void AddResourceItems(CPMenuBar& bar, int32_t menu, const PlatformMenuResource& 
     }
 }
 
+// Every menu of the bar in order, each followed by its sub-menus: items moved into a
+// sub-menu are still found and validated by command.
+std::vector<int32_t> MenusAndSubMenus() {
+    CocoaMenuBar& bar = Bar();
+    std::vector<int32_t> refs;
+    for (int i = 0; i < bar.numberOfMenus(); ++i) {
+        const int32_t ref = bar.menuAtIndex(i);
+        refs.push_back(ref);
+        for (int n = 0; const int32_t sub = bar.subMenuAtIndex(ref, n); ++n) refs.push_back(sub);
+    }
+    return refs;
+}
+
 }  // namespace
 
 int32_t CPMenuBar::AddMenu(const unsigned char* title, int32_t menuId) {
@@ -157,9 +170,7 @@ bool CPMenuBar::FindMenuItem(int32_t menu, uint32_t command, short* item) const 
 }
 
 bool CPMenuBar::FindMenuItem(uint32_t command, int32_t& menu, short& item) const {
-    CocoaMenuBar& bar = Bar();
-    for (int i = 0; i < bar.numberOfMenus(); ++i) {
-        const int32_t ref = bar.menuAtIndex(i);
+    for (const int32_t ref : MenusAndSubMenus()) {
         if (FindMenuItem(ref, command, &item)) {
             menu = ref;
             return true;
@@ -205,8 +216,7 @@ bool CPMenuBar::SetMenuItems(int32_t menu, short resourceId) {
 
 void CPMenuBar::UpdateMenuItems(CPCommandHandler& handler) {
     CocoaMenuBar& bar = Bar();
-    for (int i = 0; i < bar.numberOfMenus(); ++i) {
-        const int32_t ref = bar.menuAtIndex(i);
+    for (const int32_t ref : MenusAndSubMenus()) {
         const int count = bar.numberOfMenuItems(ref);
         bool any = false;
         for (int n = 0; n < count; ++n) {

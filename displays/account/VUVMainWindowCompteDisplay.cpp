@@ -30,9 +30,9 @@ const GoTo* FindGoTo(uint32_t command) {
     const auto* it = std::lower_bound(std::begin(kGoTos), std::end(kGoTos), command,
                                       [](const GoTo& g, uint32_t c) { return g.command < c; });
     if (it == std::end(kGoTos) || it->command != command) return nullptr;
-    // Without their display, the account opens its statements and its analysis by
-    // saved filters in windows of their own.
-    if ((command == 1103 || command == 1105) && !VUVMainWindowCompteItem::HasDisplay(it->display)) return nullptr;
+    // Without its display, the command is left to the account, which opens the module
+    // in a window of its own.
+    if (!VUVMainWindowCompteItem::HasDisplay(it->display)) return nullptr;
     return it;
 }
 
@@ -104,9 +104,7 @@ bool VUVMainWindowCompteDisplay::sGetCommandState(VUVMainWindow* window, uint32_
                                                   bool* checked) {
     const GoTo* g = FindGoTo(command);
     if (!g || !window) return false;
-    const bool open = window->GetCompte() != nullptr;
-    // The preferences are opened by the account; the others need their display built.
-    *enabled = open && (command == kPreferencesCommand || VUVMainWindowCompteItem::HasDisplay(g->display));
+    *enabled = window->GetCompte() != nullptr;
     if (checked) *checked = window->GetSelectedDisplayItem() == g->display;
     return true;
 }
@@ -114,7 +112,7 @@ bool VUVMainWindowCompteDisplay::sGetCommandState(VUVMainWindow* window, uint32_
 bool VUVMainWindowCompteDisplay::sDoCommand(VUVMainWindow* window, uint32_t command) {
     const GoTo* g = FindGoTo(command);
     if (!g || !window || command == kPreferencesCommand) return false;
-    if (!window->GetCompte() || !VUVMainWindowCompteItem::HasDisplay(g->display)) return false;
+    if (!window->GetCompte()) return false;
     window->SelectDisplay(g->display, false);
     return true;
 }

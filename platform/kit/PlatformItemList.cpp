@@ -4,14 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr float kItemHeight = 22;
 constexpr float kSeparatorHeight = 9;
+// The band at an end of a list taller than the screen, with an arrow, while rows lie beyond.
+constexpr float kArrowHeight = 16;
+constexpr int kWheelRows = 3;
+// How far past the pointer a contextual menu opens.
+constexpr float kContextOffset = 2;
 // Shortcuts end where a sub-list's arrow would be; a gap keeps them off the titles.
 constexpr float kShortcutMargin = 22, kShortcutGap = 24;
-constexpr char32_t kUp = 0xF700, kDown = 0xF701, kLeft = 0xF702, kRight = 0xF703;
+constexpr char32_t kUp = 0xF700, kDown = 0xF701, kLeft = 0xF702, kRight = 0xF703, kHome = 0xF729, kEnd = 0xF72B;
 
 class ItemListView : public PlatformView {
 public:
@@ -30,6 +36,39 @@ public:
 
     float Top(int index) const { return fTops[size_t(std::clamp(index, 0, int(fItems.size())))]; }
     float Height() const { return Top(int(fItems.size())) + 1; }
+    // Where a row's top is shown in the list's window, the list scrolled.
+    float ShownTop(int index) const { return Top(index) - fScroll; }
+
+    // A list taller than its window scrolls: by the wheel, by the keys (the highlighted
+    // row is kept in sight) and by the arrows at its ends.
+    void SetShownHeight(float height) {
+        fShown = height;
+        ScrollTo(fScroll);
+    }
+    float MaxScroll() const { return std::max(0.0f, Height() - fShown); }
+    bool MoreAbove() const { return fScroll > 0; }
+    bool MoreBelow() const { return fScroll < MaxScroll(); }
+    // -1 over the upper arrow, 1 over the lower one, 0 elsewhere (y in the window).
+    int ArrowAt(float y) const {
+        if (MoreAbove() && y < kArrowHeight) return -1;
+        if (MoreBelow() && y >= fShown - kArrowHeight) return 1;
+        return 0;
+    }
+    void ScrollTo(float scroll) {
+        scroll = std::clamp(scroll, 0.0f, MaxScroll());
+        if (scroll == fScroll) return;
+        fScroll = scroll;
+        SetNeedsDisplay();
+    }
+    void ScrollBy(float delta) { ScrollTo(fScroll + delta); }
+    // Brings a row out from under the arrows.
+    void Reveal(int i) {
+        if (MaxScroll() <= 0 || i < 0 || i >= int(fItems.size())) return;
+        if (ShownTop(i) < kArrowHeight) ScrollTo(Top(i) - kArrowHeight);
+        else if (ShownTop(i + 1) > fShown - kArrowHeight) ScrollTo(Top(i + 1) - fShown + kArrowHeight);
+    }
+    // The row at y in the window; -1 over an arrow or outside the rows.
+    int IndexShownAt(float y) const { return ArrowAt(y) != 0 ? -1 : IndexAt(y + fScroll); }
     int IndexAt(float y) const {
         // The first row whose bottom lies below y.
         const auto it = std::upper_bound(fTops.begin() + 1, fTops.end(), y);
@@ -51,16 +90,23 @@ public:
         for (int i = fHighlighted + delta; i >= 0 && i < int(fItems.size()); i += delta)
             if (Choosable(i)) {
                 Highlight(i);
+                Reveal(i);
                 return;
             }
+    }
+    // The first (or last) choosable item.
+    void StepToEnd(int delta) {
+        fHighlighted = delta > 0 ? -1 : int(fItems.size());
+        SetNeedsDisplay();
+        Step(delta);
     }
 
     void Draw(PlatformCGContext& c, PlatformFRect) override {
         const PlatformFRect b = Bounds();
         PlatformTheme::DrawMenuBackground(c, b);
-        for (int i = 0; i < int(fItems.size()); ++i) {
+        for (int i = std::max(0, IndexAt(fScroll)); i < int(fItems.size()) && ShownTop(i) < b.size.height; ++i) {
             const PlatformPopUpItem& item = fItems[size_t(i)];
-            const float y = Top(i);
+            const float y = ShownTop(i);
             if (item.separator) {
                 c.SetRGBFillColor(PlatformTheme::Border());
                 c.FillRect(PlatformMakeRect(1, y + 4, b.size.width - 2, 1));
@@ -90,6 +136,13 @@ public:
             if (item.submenu)
                 PlatformTheme::DrawLabel(c, PlatformMakeRect(b.size.width - 18, y, 12, kItemHeight), font, color, "▸");
         }
+        if (MoreAbove()) DrawArrow(c, PlatformMakeRect(1, 1, b.size.width - 2, kArrowHeight - 1), "▴");
+        if (MoreBelow()) DrawArrow(c, PlatformMakeRect(1, b.size.height - kArrowHeight, b.size.width - 2, kArrowHeight - 1), "▾");
+    }
+    void DrawArrow(PlatformCGContext& c, PlatformFRect band, const char* arrow) {
+        c.SetRGBFillColor(PlatformRGBA{1, 1, 1, 1});
+        c.FillRect(band);
+        PlatformTheme::DrawLabel(c, band, fFont, PlatformTheme::TextColor(), arrow, PlatformTextAlignment::Center);
     }
 
     // What screen readers are told: a menu whose items carry their titles, their
@@ -131,6 +184,8 @@ private:
     bool fOpen = false;
     PlatformTextStyle fFont;
     std::vector<float> fTops;  // one per item, then the bottom
+    float fShown = std::numeric_limits<float>::max();
+    float fScroll = 0;
 };
 
 float ListWidth(const std::vector<PlatformPopUpItem>& items, const PlatformTextStyle& font, float least) {
@@ -156,13 +211,18 @@ int Track(ItemListView& list, const PlatformFRect& frame, const PlatformItemList
 
     PlatformWindowServer& server = PlatformWindowServer::Shared();
     PlatformEventPump& pump = PlatformEventPump::Shared();
-    auto indexAt = [&](const PlatformEvent& e) {
+    // Whether the event lies inside the list, and its y there.
+    auto placeOf = [&](const PlatformEvent& e) {
         PlatformWindow* w = e.window ? server.FindById(e.window) : server.KeyWindow();
-        if (!w) return std::make_pair(false, -1);
+        if (!w) return std::make_pair(false, 0.0f);
         const PlatformFPoint g{w->Frame().origin.x + e.where.x, w->Frame().origin.y + e.where.y};
-        if (!frame.Contains(g)) return std::make_pair(false, -1);
-        return std::make_pair(true, list.IndexAt(g.y - frame.origin.y));
+        return std::make_pair(frame.Contains(g), g.y - frame.origin.y);
     };
+    auto indexAt = [&](const PlatformEvent& e) {
+        const auto [inside, y] = placeOf(e);
+        return std::make_pair(inside, inside ? list.IndexShownAt(y) : -1);
+    };
+    list.Reveal(list.Highlighted());
     list.SetOpen(true);
     // Every event goes to the list while it is open.
     const int chosen = pump.RunModal("pop-up list", [&](const PlatformEvent& e) {
@@ -170,7 +230,10 @@ int Track(ItemListView& list, const PlatformFRect& frame, const PlatformItemList
             case PlatformEventKind::MouseDown:
             case PlatformEventKind::RightMouseDown: {
                 const auto [inside, i] = indexAt(e);
-                if (!inside) pump.StopModal(-1);
+                // A press on an arrow turns a page.
+                if (const int arrow = inside ? list.ArrowAt(placeOf(e).second) : 0)
+                    list.ScrollBy(float(arrow) * frame.size.height / 2);
+                else if (!inside) pump.StopModal(-1);
                 else if (list.Choosable(i)) pump.StopModal(i);
                 break;
             }
@@ -188,13 +251,21 @@ int Track(ItemListView& list, const PlatformFRect& frame, const PlatformItemList
             case PlatformEventKind::MouseMoved: {
                 holdRelease = false;
                 const auto [inside, i] = indexAt(e);
+                // Over an arrow, each move of the pointer brings a row more.
+                if (const int arrow = inside ? list.ArrowAt(placeOf(e).second) : 0)
+                    list.ScrollBy(float(arrow) * kItemHeight);
                 if (inside) list.Highlight(list.Choosable(i) ? i : -1);
                 break;
             }
+            case PlatformEventKind::ScrollWheel:
+                list.ScrollBy(-e.wheelDy * kWheelRows * kItemHeight);
+                break;
             case PlatformEventKind::KeyDown:
                 if (e.ch == 0x1B) pump.StopModal(-1);
                 else if (e.ch == kUp) list.Step(-1);
                 else if (e.ch == kDown) list.Step(1);
+                else if (e.ch == kHome) list.StepToEnd(1);
+                else if (e.ch == kEnd) list.StepToEnd(-1);
                 else if (e.ch == kLeft && placement.leftCloses) pump.StopModal(-1);
                 else if (e.ch == kLeft && placement.sideways) pump.StopModal(kPlatformItemListLeft);
                 else if (e.ch == kRight && list.LeadsToSubList(list.Highlighted())) pump.StopModal(list.Highlighted());
@@ -213,6 +284,28 @@ int Track(ItemListView& list, const PlatformFRect& frame, const PlatformItemList
     return chosen;
 }
 
+// Shows the list at the frame asked, fitted to the screen's visible area: moved up
+// (and left) rather than passing its bottom (and right) edge, and no taller than the
+// area, scrolling then; the chosen row's frame when asked.
+int TrackFitted(ItemListView& list, PlatformFRect frame, const PlatformItemListPlacement& placement) {
+    const PlatformFRect area = PlatformWindowServer::Shared().VisibleScreenFrame();
+    bool raised = false;
+    if (area.size.height > 0 && area.size.width > 0) {
+        frame.size.height = std::min(frame.size.height, area.size.height);
+        raised = frame.MaxY() > area.MaxY();
+        if (raised) frame.origin.y = area.MaxY() - frame.size.height;
+        frame.origin.y = std::max(frame.origin.y, area.MinY());
+        if (frame.MaxX() > area.MaxX()) frame.origin.x = area.MaxX() - frame.size.width;
+        frame.origin.x = std::max(frame.origin.x, area.MinX());
+    }
+    list.SetShownHeight(frame.size.height);
+    const int chosen = Track(list, frame, placement, raised);
+    if (placement.chosenRow && chosen >= 0)
+        *placement.chosenRow = PlatformMakeRect(frame.origin.x, frame.origin.y + list.ShownTop(chosen),
+                                                frame.size.width, list.Top(chosen + 1) - list.Top(chosen));
+    return chosen;
+}
+
 }  // namespace
 
 int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpItem>& items, int highlighted,
@@ -223,13 +316,10 @@ int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpI
     ItemListView list(items, highlighted, font);
     const float width = ListWidth(items, font, anchor.Frame().size.width);
     const PlatformFRect at = anchor.FrameInWindow();
-    const PlatformFRect frame = PlatformMakeRect(owner->Frame().origin.x + at.origin.x,
-                                                 owner->Frame().origin.y + at.MaxY() + 2, width, list.Height());
-    const int chosen = Track(list, frame, placement);
-    if (placement.chosenRow && chosen >= 0)
-        *placement.chosenRow = PlatformMakeRect(frame.origin.x, frame.origin.y + list.Top(chosen), frame.size.width,
-                                                list.Top(chosen + 1) - list.Top(chosen));
-    return chosen;
+    return TrackFitted(list,
+                       PlatformMakeRect(owner->Frame().origin.x + at.origin.x, owner->Frame().origin.y + at.MaxY() + 2,
+                                        width, list.Height()),
+                       placement);
 }
 
 int PlatformTrackItemListAt(PlatformFPoint topLeft, const std::vector<PlatformPopUpItem>& items, int highlighted,
@@ -237,17 +327,10 @@ int PlatformTrackItemListAt(PlatformFPoint topLeft, const std::vector<PlatformPo
     if (items.empty()) return -1;
     const PlatformTextStyle font = placement.font ? *placement.font : PlatformTheme::ControlFont();
     ItemListView list(items, highlighted, font);
-    // The highlighted row under the point, the list moved up when it would pass the
-    // bottom of the screen (every row reachable), and kept below its top.
-    float top = topLeft.y - (list.Top(std::max(highlighted, 0)) - 1);
-    const PlatformFRect screen = PlatformWindowServer::Shared().ScreenFrame();
-    const bool raised = screen.size.height > 0 && top > screen.MaxY() - list.Height();
-    if (raised) top = screen.MaxY() - list.Height();
-    top = std::max(0.0f, top);
-    const PlatformFRect frame = PlatformMakeRect(topLeft.x, top, ListWidth(items, font, 0), list.Height());
-    const int chosen = Track(list, frame, placement, raised);
-    if (placement.chosenRow && chosen >= 0)
-        *placement.chosenRow = PlatformMakeRect(frame.origin.x, frame.origin.y + list.Top(chosen), frame.size.width,
-                                                list.Top(chosen + 1) - list.Top(chosen));
-    return chosen;
+    // The highlighted row under the point; with none (a contextual menu), the list's
+    // corner just past the point, so that no item lies under the pointer that opened it.
+    PlatformFPoint at = topLeft;
+    if (highlighted >= 0) at.y -= list.Top(highlighted) - 1;
+    else at = {topLeft.x + kContextOffset, topLeft.y + kContextOffset};
+    return TrackFitted(list, PlatformMakeRect(at.x, at.y, ListWidth(items, font, 0), list.Height()), placement);
 }

@@ -21,7 +21,9 @@ constexpr int kPlatformItemListLeft = -2, kPlatformItemListRight = -3;
 // The chosen index, or -1 when the list was dismissed. highlighted may be -1.
 int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpItem>& items, int highlighted,
                           const PlatformItemListPlacement& placement = {});
-// The same list at a screen point, the highlighted item's row (the first when none)
-// starting there, as a menu popped up under the mouse.
+// The same list at a screen point, the highlighted item's row starting there, as a
+// menu popped up under the mouse; with none highlighted (a contextual menu), the list's
+// corner lies just past the point, no item under it. Either list is kept within the
+// screen's visible area, and scrolls when taller than the area.
 int PlatformTrackItemListAt(PlatformFPoint topLeft, const std::vector<PlatformPopUpItem>& items, int highlighted,
                             const PlatformItemListPlacement& placement = {});

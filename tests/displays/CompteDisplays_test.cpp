@@ -293,26 +293,40 @@ TEST_F(CompteDisplays, GoToCommandsFromTheOperationsList) {
     VUVMainWindow& w = Open();
     ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
     ASSERT_NE(List(), nullptr);
+    // A go-to whose display is not built opens the account's module in its own window
+    // (opened: the module the command leaves behind, when it opens one without asking).
+    using Opened = VUVModule* (*)(const VUVCompte&);
     const struct {
         uint32_t command;
         State state;
+        Opened opened;
     } cases[] = {
-        {1100, {true, true, true}},   // the operations list: shown
-        {1103, {true, true, false}},  // statements: in a window of their own
-        {1105, {true, true, false}},  // the saved filters: likewise
-        {1121, {true, false, false}}, // the bank's site: not built yet
-        {1113, {true, true, false}},  // the preferences: the account opens them
-        {3026, {true, true, false}},  // the group's payment modes
+        {1100, {true, true, true}, nullptr}, // the operations list: shown
+        {1101, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteTresor(); }},
+        {1102, {true, true, false}, nullptr}, // the bank data: a window of their own
+        {1103, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteReleves(); }},
+        {1104, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(0)); }},
+        {1105, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteFiltres(); }},
+        {1106, {true, true, false}, nullptr},  // the detail asks its settings first
+        {1107, {true, false, false}, nullptr}, // the portfolio: an account without securities has none
+        {1108, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteNotes(); }},
+        {1113, {true, true, false}, nullptr}, // the preferences: the account's dialog
+        {1116, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(1)); }},
+        {1117, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(2)); }},
+        {1118, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(3)); }},
+        {1119, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteAffectations(); }},
+        {1120, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilanCroise(); }},
+        {1121, {true, true, false}, nullptr}, // the bank's site
+        {3026, {true, true, false}, nullptr}, // the group's payment modes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_EQ(StateOf(c.command), c.state);
+        if (!c.opened) continue;
+        EXPECT_TRUE(w.DoCommand(c.command));
+        EXPECT_NE(c.opened(*w.GetCompte()), nullptr);
+        EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
     }
-    w.DoCommand(1103); // not the display's: the account opens its statements in their own window
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
-    w.DoCommand(1105);
-    EXPECT_NE(w.GetCompte()->GetCompteFiltres(), nullptr);
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
     EXPECT_TRUE(w.DoCommand(1100));
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
     // A group go-to command selects the group's row, then its display.

@@ -385,9 +385,10 @@ TEST_F(DetailViewerWindow, ShiftF10OpensTheLineMenuUnderTheFirstSelectedLine) {
     ASSERT_TRUE(seen);
     const int row = table->SelectedRowIndexes().First();
     ASSERT_GE(row, 0);
+    // A contextual menu's corner lies 2 points past the place it opens at.
     const PlatformFPoint bottom = table->ConvertToWindow({9, table->RectOfRow(row).MaxY()});
-    EXPECT_NEAR(frame.origin.y, w.Frame().origin.y + bottom.y, 1);
-    EXPECT_NEAR(frame.origin.x, w.Frame().origin.x + bottom.x, 1);
+    EXPECT_NEAR(frame.origin.y, w.Frame().origin.y + bottom.y + 2, 1);
+    EXPECT_NEAR(frame.origin.x, w.Frame().origin.x + bottom.x + 2, 1);
 }
 
 TEST_F(DataViewerWindow, SelectedLinesCopiedAndExported) {

@@ -2,6 +2,7 @@
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/testkit/PlatformScript.h"
 #include "platform/toolbox/PlatformDialogs.h"
+#include "platform/wm/PlatformPlacement.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/RunCommand.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -349,4 +351,31 @@ TEST_F(WindowServer, WindowsAreNeverLargerThanTheWorkArea) {
     EXPECT_EQ(big.Frame(), PlatformMakeRect(0, 30, 600, 380));
     server.SetWorkArea({});
     EXPECT_EQ(server.VisibleScreenFrame(), PlatformMakeRect(0, 22, 1440, 878));
+}
+
+TEST(DesktopPlacement, WindowsOpenWithinTheWorkAreaAndClearOfTheOthersCorners) {
+    // Each window in turn, placed among those placed before it.
+    const PlatformFRect area = PlatformMakeRect(2, 40, 800, 360);
+    const struct {
+        const char* what;
+        PlatformFRect asked;
+        bool cascade;
+        PlatformFPoint placed;
+    } cases[] = {
+        {"the first one, into the work area", PlatformMakeRect(0, 0, 300, 200), true, {2, 40}},
+        {"the next at the same place: a step down and right", PlatformMakeRect(0, 0, 300, 200), true, {26, 64}},
+        {"a few points off another's corner: past both", PlatformMakeRect(4, 42, 300, 200), true, {52, 90}},
+        {"elsewhere: left alone", PlatformMakeRect(400, 100, 300, 200), true, {400, 100}},
+        {"not cascaded (a dialog): within the area only", PlatformMakeRect(0, 300, 300, 200), false, {2, 200}},
+        {"a step would pass the bottom: again from the top, further right", PlatformMakeRect(0, 0, 300, 340), true,
+         {26, 40}},
+        {"larger than the area: at its corner", PlatformMakeRect(50, 50, 900, 500), true, {2, 40}},
+    };
+    std::vector<PlatformFPoint> corners;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlatformFPoint at = PlatformPlaceOnDesktop(c.asked, area, corners, c.cascade);
+        EXPECT_EQ(at, c.placed);
+        if (c.cascade) corners.push_back(at);
+    }
 }

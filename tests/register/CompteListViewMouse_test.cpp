@@ -473,9 +473,10 @@ TEST_F(RegisterMouse, ShiftF10OpensTheMenuOfTheSelectedLinesAndItsChoiceIsOneUnd
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(openList(), nullptr);
     EXPECT_EQ(Stored(), before);
+    // A contextual menu's corner lies 2 points past the place it opens at.
     const PlatformFPoint rowBottom = table->ConvertToWindow({0, table->RectOfRow(0).MaxY()});
-    EXPECT_NEAR(frame.origin.y, w.Frame().origin.y + rowBottom.y, 1);
-    EXPECT_NEAR(frame.origin.x, w.Frame().origin.x + rowBottom.x + 9, 1);
+    EXPECT_NEAR(frame.origin.y, w.Frame().origin.y + rowBottom.y + 2, 1);
+    EXPECT_NEAR(frame.origin.x, w.Frame().origin.x + rowBottom.x + 9 + 2, 1);
 
     // Both rents share Loyer, checked; Alimentation chosen with the arrows and Return
     // goes on both, and one undo gives both theirs back.

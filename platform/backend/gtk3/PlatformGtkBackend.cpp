@@ -9,6 +9,7 @@
 #include "platform/gfx/CairoBridge.h"
 #include "platform/kit/PlatformDragSession.h"
 #include "platform/wm/PlatformPasteboard.h"
+#include "platform/wm/PlatformPlacement.h"
 #include "platform/wm/PlatformWindow.h"
 
 #include <gtk/gtk.h>
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -183,6 +185,7 @@ struct PlatformGtkBackend::Impl {
     void LearnDecorations(GdkWindow* gdk, int x, int y, int width, int height);
     GdkCursor* ResourceCursor(GdkDisplay* display, int16_t id);
     void ApplyFrame(Shown& s);
+    void PlaceNew(PlatformWindow& w);
 };
 
 namespace {
@@ -482,6 +485,23 @@ Shown& PlatformGtkBackend::Impl::Show(PlatformWindow& w) {
     return s;
 }
 
+// A window shown for the first time in the desktop's session goes within the work area;
+// a document window or panel opening on another's corner is cascaded from it.
+void PlatformGtkBackend::Impl::PlaceNew(PlatformWindow& w) {
+    auto cascades = [](PlatformWindowKind kind) {
+        return kind == PlatformWindowKind::Document || kind == PlatformWindowKind::Panel ||
+               kind == PlatformWindowKind::UtilityPanel;
+    };
+    if (!session || w.Kind() == PlatformWindowKind::Popup || w.Kind() == PlatformWindowKind::Sheet) return;
+    std::vector<PlatformFPoint> others;
+    for (const auto& [window, s] : shown)
+        if (window != &w && window->IsVisible() && cascades(window->Kind())) others.push_back(window->Frame().origin);
+    PlatformFRect frame = w.Frame();
+    frame.origin = PlatformPlaceOnDesktop(frame, PlatformWindowServer::Shared().VisibleScreenFrame(), others,
+                                          cascades(w.Kind()));
+    if (frame != w.Frame()) w.SetFrame(frame);
+}
+
 void PlatformGtkBackend::Impl::ApplyFrame(Shown& s) {
     const PlatformFRect f = s.window->Frame();
     const int width = std::max(1, int(f.size.width)), height = std::max(1, int(f.size.height));
@@ -663,6 +683,7 @@ void PlatformGtkBackend::WindowChanged(PlatformWindow& w, PlatformWindowChange c
         case PlatformWindowChange::Created:
             return;
         case PlatformWindowChange::Shown: {
+            if (!s) f->PlaceNew(w);
             Shown& shown = f->Show(w);
             gtk_widget_show_all(shown.top);
             if (w.Kind() != PlatformWindowKind::Popup) gtk_window_present(GTK_WINDOW(shown.top));
