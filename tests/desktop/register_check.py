@@ -33,28 +33,13 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
     try:
         main = ds.window_titled(desktop, program.pid, "Kambrio")
         register = ds.open_first_account(desktop, program)
-        desktop.focus(register)
-        desktop.xdotool("key", "ctrl+Return")
-        dialog = ds.window_titled(desktop, program.pid, "Nouvelle opération", timeout=30)
-        desktop.focus(dialog)
-        desktop.xdotool("key", "Tab")
-        desktop.xdotool("type", "--delay", "40", "Boulangerie")
-        desktop.xdotool("key", "Tab", "Tab", "Tab", "Tab")
-        desktop.xdotool("type", "--delay", "40", "4,20")
+        dialog = ds.new_operation_typed(desktop, program, register, "Boulangerie", "4,20")
         typed = desktop.settled_pixels(dialog, "the form typed in")
         desktop.xdotool("key", "Return")
         # Recorded, the same window shows the next blank form, which is declined.
         desktop.wait_for(lambda: desktop.pixels(dialog) not in (b"", typed), what="the next blank form")
         desktop.settled_pixels(dialog, "the next blank form")
-        for _ in range(3):
-            forms = desktop.titled(program.pid, "Nouvelle opération")
-            if not forms:
-                break
-            desktop.focus(forms[0])
-            desktop.xdotool("key", "Escape")
-            if ds.poll(lambda: not desktop.titled(program.pid, "Nouvelle opération"), timeout=10):
-                break
-        desktop.wait_for(lambda: not desktop.titled(program.pid, "Nouvelle opération"), what="the form to close")
+        ds.decline_blank_forms(desktop, program)
         # Quitter, from the strip's application menu.
         status = ds.quit_from_strip(desktop, main, program)
     finally:

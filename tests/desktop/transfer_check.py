@@ -43,15 +43,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
     try:
         main = ds.window_titled(desktop, program.pid, "Kambrio")
         register = ds.open_first_account(desktop, program)
-        desktop.focus(register)
-        desktop.xdotool("key", "ctrl+Return")
-        dialog = ds.window_titled(desktop, program.pid, "Nouvelle opération", timeout=30)
-        desktop.focus(dialog)
-        # Label, then the amount four fields on, then seven more to the transfer box.
-        desktop.xdotool("key", "Tab")
-        desktop.xdotool("type", "--delay", "40", LABEL)
-        desktop.xdotool("key", "Tab", "Tab", "Tab", "Tab")
-        desktop.xdotool("type", "--delay", "40", "100,00")
+        # Label, then the amount, then seven fields on to the transfer box.
+        dialog = ds.new_operation_typed(desktop, program, register, LABEL, "100,00")
         desktop.xdotool("key", *(["Tab"] * 7))
         desktop.settled_pixels(dialog, "the form typed in")
         known = set(desktop.windows(program.pid))
@@ -63,15 +56,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         answer_new_window(desktop, program, known, "Return", "the question on the closed account")
         # The next blank form, once drawn, is declined.
         desktop.settled_pixels(ds.window_titled(desktop, program.pid, "Nouvelle opération"), "the next blank form")
-        for _ in range(3):
-            forms = desktop.titled(program.pid, "Nouvelle opération")
-            if not forms:
-                break
-            desktop.focus(forms[0])
-            desktop.xdotool("key", "Escape")
-            if ds.poll(lambda: not desktop.titled(program.pid, "Nouvelle opération"), timeout=10):
-                break
-        desktop.wait_for(lambda: not desktop.titled(program.pid, "Nouvelle opération"), what="the form to close")
+        ds.decline_blank_forms(desktop, program)
         # Livret A, the next row of the documents pane: its opening offers the event.
         desktop.focus(main)
         known = set(desktop.windows(program.pid))

@@ -140,6 +140,34 @@ def open_first_account(desktop, program, account="Compte courant"):
     return window_titled(desktop, program.pid, "Kambrio - " + account)
 
 
+def new_operation_typed(desktop, program, register, label, amount):
+    """From the register, control-Return opens a new operation whose label (one Tab on) and
+    amount (four fields further) are typed; the form's window, focus on the amount."""
+    desktop.focus(register)
+    desktop.xdotool("key", "ctrl+Return")
+    dialog = window_titled(desktop, program.pid, "Nouvelle opération", timeout=30)
+    desktop.focus(dialog)
+    desktop.xdotool("key", "Tab")
+    desktop.xdotool("type", "--delay", "40", label)
+    desktop.xdotool("key", "Tab", "Tab", "Tab", "Tab")
+    desktop.xdotool("type", "--delay", "40", amount)
+    return dialog
+
+
+def decline_blank_forms(desktop, program, title="Nouvelle opération"):
+    """The next blank form an entry shows once one is recorded, declined with Escape
+    (pressed again when it comes before the form has the keyboard)."""
+    for _ in range(3):
+        forms = desktop.titled(program.pid, title)
+        if not forms:
+            break
+        desktop.focus(forms[0])
+        desktop.xdotool("key", "Escape")
+        if poll(lambda: not desktop.titled(program.pid, title), timeout=10):
+            break
+    desktop.wait_for(lambda: not desktop.titled(program.pid, title), what="the form to close")
+
+
 def geometry(desktop, window):
     """x, y, width, height of an X window's own area on the screen (inside the window
     manager's frame: xdotool's geometry would give the frame's place)."""
