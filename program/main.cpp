@@ -1,4 +1,4 @@
-// kambrio [--headless] [--script FILE] [--files DIR] [--out DIR] [FILE...]
+// kambrio [--headless] [--script FILE] [--files DIR] [--out DIR] [--goldens DIR] [FILE...]
 // The files given are the platform's open-file requests. Under a display (and without
 // --headless or a script) the program runs on the desktop: its main window carries the
 // menu strip. Otherwise it runs headless: driven by an
