@@ -165,7 +165,7 @@ public:
             fModels->SetEnabled(false);
             fGroup->SetOn(true);
             if (!hasFolder)
-                new CPAssistantFormStaticText(this, 1, 0, 200, 10, 5, 36,
+                new CPAssistantFormStaticText(this, 1, 0, 200, 16, 5, 36,
                                               VUVModelFolderMissingText(CPString(fKind.listTitle)));
         }
     }

@@ -127,6 +127,8 @@ const Layout kLayouts[] = {
     Unconverted(10000, 10004),
     Unconverted(10023, 10039),
     Unconverted(10042, 10042),
+    // The group's synchronisation key: random bytes, the same on every platform.
+    Unconverted(1190, 1190),
 };
 
 const Layout* FindLayout(short id) {

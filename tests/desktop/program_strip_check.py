@@ -96,13 +96,16 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
             return [w for w in others(desktop, program.pid, known)
                     if desktop.xdotool("getwindowname", w, check=False).stdout.strip() in ALERT_TITLES]
 
-        # F10, then Right twice: the help menu; its first item says no help is installed.
+        # F10, then Right twice: the help menu; its first item opens the help book installed
+        # beside the program, in a window of its own that Ctrl+W closes.
         ds.open_menu(desktop, strip, program.pid, "F10")
         desktop.xdotool("key", "--delay", "150", "Right", "Right", "Down", "Return")
-        alert = desktop.wait_for(alerts, what="the alert that no help is installed")[0]
-        desktop.focus(alert)
-        desktop.xdotool("key", "Return")
-        desktop.wait_for(lambda: alert not in desktop.windows(program.pid), what="the help alert to close")
+        book = desktop.wait_for(lambda: desktop.titled(program.pid, "Aide de Kambrio"), timeout=60,
+                                what="the help book's window")[0]
+        desktop.settled_pixels(book, "the help book's page")
+        desktop.focus(book)
+        desktop.xdotool("key", "ctrl+w")
+        desktop.wait_for(lambda: book not in desktop.windows(program.pid), what="the help book to close")
 
         # A new group over the open group's own file: the program's alert, answered.
         choose(110, 1)

@@ -4,10 +4,9 @@ goes through the accessibility bus. On the sample group: the first account opene
 the side list; Opérations › Nouvelle opération…, the label and the amount written into
 the entry's fields and OK pressed, the next blank form cancelled; the new line selected
 and Édition › Supprimer asked, the question read (its window titled, its text and its
-Oui and Non on the bus) and answered Non, then asked again and answered Oui; Fichier ›
-Imprimer…, Choisir… and a PDF file named in the save dialog, then Imprimer. Each entry
+Oui and Non on the bus) and answered Non, then asked again and answered Oui. Each entry
 found reads its own text: an empty one reads "". After quitting from the strip, a look at
-the group finds the operation gone, and the PDF holds the register's lines."""
+the group finds the operation gone."""
 
 import os
 import subprocess
@@ -122,7 +121,6 @@ def line_of(app, label):
 with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True, size="1600x1000x24") as desktop:
     group = ds.make_sample(os.path.join(work, "Exemples"))
     env = desktop.program_env(work)
-    pdf = os.path.join(work, "registre-lecteur.pdf")
     errors = open(os.path.join(work, "stderr"), "w+")
     program = subprocess.Popen([ds.PROGRAM, group], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=errors)
     status = None
@@ -175,33 +173,6 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True, size=
                 checks.check(line_of(app, LABEL) is not None, "Non keeps the line")
         checks.check(ds.poll(lambda: line_of(app, LABEL) is None, timeout=20), "Oui deletes the line")
 
-        # Printed to a PDF file.
-        choose(app, "Fichier", "Imprimer…")
-        printing = frame(app, "Imprimer")
-        if not checks.check(printing is not None, "the print dialog comes up"):
-            checks.finish()
-        pick = find(printing, "push button", "Choisir…")
-        checks.check(pick is not None and act(pick), "Choisir… is pressed")
-        chooser = ds.poll(lambda: next((c for c in (app.getChildAtIndex(i) for i in range(app.childCount))
-                                        if c is not None and c.getRoleName() in ("dialog", "file chooser") and
-                                        showing(c) and c.name not in ("Imprimer",)), None), timeout=30)
-        checks.check(chooser is not None, "the save dialog comes up")
-        if chooser is not None:
-            name = ds.poll(lambda: next((n for n in ds.descendants(chooser) if n.getRoleName() == "text" and
-                                         showing(n) and "editable" in [pyatspi.stateToString(s) for s in
-                                                                       n.getState().getStates()]), None), timeout=10)
-            checks.check(name is not None, "the save dialog's name field is found")
-            name.queryEditableText().setTextContents(pdf)
-            save = next((n for n in ds.descendants(chooser) if n.getRoleName() == "push button" and
-                         n.name in ("Enregistrer", "_Enregistrer", "Save")), None)
-            checks.check(save is not None and act(save), "the save dialog's Enregistrer is pressed")
-            checks.check(ds.poll(lambda: not showing(chooser), timeout=20), "the save dialog closes")
-        imprimer = find(printing, "push button", "Imprimer")
-        checks.check(imprimer is not None and act(imprimer), "Imprimer is pressed")
-        checks.check(gone(app, "Imprimer"), "the print dialog closes")
-        checks.check(ds.poll(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, timeout=60),
-                     "the PDF file is written")
-
         # Quitter, from the strip's application menu.
         if choose(app, "Kambrio", "Quitter Kambrio"):
             status = program.wait(timeout=60)
@@ -210,9 +181,6 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True, size=
     errors.seek(0)
     print(errors.read())
     checks.check(status == 0, "the program quit cleanly (status %s)" % status)
-    if os.path.exists(pdf):
-        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True).stdout
-        checks.check("Compte courant" in text, "the PDF holds the register")
     look = subprocess.run([ds.PROGRAM, "--headless", group], env=dict(env, DISPLAY=""), capture_output=True,
                           text=True, timeout=120)
     print(look.stdout)

@@ -212,8 +212,9 @@ TEST_F(UserDataViewer, DeletingSharedLinesFirstOpensEveryAccount) {
     // Opened by the group, the accounts stay open: the deletion reached them all.
     EXPECT_EQ(container.OpenNames(), (Strings{"Courant", "Epargne", "Joint"}));
     EXPECT_EQ(viewer.toFront, 1);
-    EXPECT_EQ(viewer.log, (Strings{"Courant: delete Loyer", "Courant: delete Eau", "Epargne: delete Loyer",
-                                   "Epargne: delete Eau", "Joint: delete Loyer", "Joint: delete Eau"}));
+    // Line by line, each once the group has deleted it, from every account.
+    EXPECT_EQ(viewer.log, (Strings{"Courant: delete Loyer", "Epargne: delete Loyer", "Joint: delete Loyer",
+                                   "Courant: delete Eau", "Epargne: delete Eau", "Joint: delete Eau"}));
     EXPECT_EQ(set->GetResourcesCount(), 0);
     EXPECT_EQ(viewer.GetNbOfLines(), 0);
 

@@ -835,9 +835,11 @@ TEST_F(UserComptesImports, TheShopDownloadRunsFromTheMenuWithTheGroupsSettings) 
     group->SetPrefs(prefs);
     ASSERT_TRUE(m.GetCommandState(kVUVUserComptesPimbrelCommand, &enabled, &checked));
     EXPECT_TRUE(enabled);
+    // No key kept for the shop: it is asked for.
+    ui.passwordAnswers = {std::string("cle")};
     EXPECT_TRUE(m.DoCommand(kVUVUserComptesPimbrelCommand));
     ASSERT_EQ(site.Targets().size(), 1u);
-    EXPECT_EQ(site.Targets()[0], "/x/orders/list.xml?auth=&start=12");
+    EXPECT_EQ(site.Targets()[0], "/x/orders/list.xml?auth=cle&start=12");
     bool told = false;
     for (const auto& r : ui.requests) told = told || r.message.text == "Cle refusee";
     EXPECT_TRUE(told);

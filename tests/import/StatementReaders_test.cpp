@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <locale>
 #include <sstream>
 
 namespace {
@@ -392,7 +393,7 @@ std::string CountAndSum(const VUVStatementContent& content) {
 
 // ofxdump's bank and card transactions (investment ones left out), counted and summed.
 std::string OfxdumpCountAndSum(const std::string& path) {
-    std::istringstream out(RunCommand("ofxdump '" + path + "' 2>/dev/null"));
+    std::istringstream out(RunCommand("LC_ALL=C ofxdump '" + path + "' 2>/dev/null"));
     long long count = 0, cents = 0, block = 0;
     bool in = false, investment = false;
     const auto close = [&] {
@@ -407,7 +408,12 @@ std::string OfxdumpCountAndSum(const std::string& path) {
         } else if (line.find("Investment transaction type") != std::string::npos) {
             investment = true;
         } else if (const size_t at = line.find("Total money amount: "); in && at != std::string::npos) {
-            block = std::llround(std::stod(line.substr(at + 20)) * 100);
+            // Read as the C locale writes it, whatever the test's own locale.
+            std::istringstream amount(line.substr(at + 20));
+            amount.imbue(std::locale::classic());
+            double value = 0;
+            amount >> value;
+            block = std::llround(value * 100);
         } else if (line.empty()) {
             close();
         }
@@ -450,7 +456,7 @@ TEST(StatementReaders, DebianReadersCountAndSumTheTransactionsAsOursDo) {
                  "  $cents += $sign * (($whole || 0) * 100 + ($part // 0) * (length($part // '') == 1 ? 10 : 1));\n"
                  "}\n"
                  "print \"$n $cents\\n\";\n");
-    const std::string dtdErrors = "ofxdump '%s' 2>&1 | grep -c 'LibOFX ERROR'";
+    const std::string dtdErrors = "LC_ALL=C ofxdump '%s' 2>&1 | grep -c 'LibOFX ERROR'";
     struct Case {
         const char* file;
         bool ofxparse;     // well-formed enough for ofxparse (FITIDs, plain ASCII)
@@ -489,7 +495,7 @@ TEST(StatementReaders, DebianReadersCountAndSumTheTransactionsAsOursDo) {
     for (const char* file : {"qif/compte-utf8.qif", "../sample.qif"}) {
         SCOPED_TRACE(file);
         const std::string path = Fixture(file);
-        EXPECT_EQ(RunCommand("perl '" + folder.Path("qif.pl") + "' '" + path + "' 2>/dev/null"),
+        EXPECT_EQ(RunCommand("LC_ALL=C perl '" + folder.Path("qif.pl") + "' '" + path + "' 2>/dev/null"),
                   CountAndSum(ReadWhole(path)) + "\n");
     }
 }

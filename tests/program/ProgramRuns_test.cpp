@@ -2,7 +2,11 @@
 // standard error with the reason in words, the exit status says so, and nothing on disk
 // changes; scripted operations are built as the entry form builds them.
 #include "account/VUV3Compte.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/Files.h"
+#include "platform/ResourceFork.h"
 #include "records/VUVCompteDefaultValues.h"
+#include "sync/journal/VUVSyncJournal.h"
 #include "tests/support/PrintingFixtures.h"
 #include "tests/support/TempFolder.h"
 
@@ -648,19 +652,43 @@ TEST_F(ProgramRuns, AccountAndGroupListsAreKeptFromTheKeyboard) {
 
 namespace {
 
-// A journal that station 2 left for station 1 in the shared folder: one third party added.
+// The group's synchronisation key, as every station copied from the group holds it:
+// put in the group file's resources, where the synchroniser keeps it.
+constexpr std::string_view kGroupSyncKey = "0123456789abcdef0123456789abcdef";
+
+void GiveGroupSyncKey(const std::string& group) {
+    FSSpec spec;
+    ASSERT_EQ(PlatformPathToSpec(group, &spec), 0);
+    std::string bytes;
+    ASSERT_EQ(PlatformReadResourceForkBytes(spec, &bytes), 0);
+    PlatformResourceFork fork;
+    int16_t error = 0;
+    ASSERT_TRUE(PlatformResourceFork::Parse(bytes, fork, error)) << error;
+    PlatformResource key;
+    key.type = CPFourCC("PREF");
+    key.id = kVUVUserPrefSynchroKey;
+    key.data = std::string(kGroupSyncKey);
+    fork.Put(key);
+    ASSERT_TRUE(fork.Serialize(bytes, error)) << error;
+    ASSERT_EQ(PlatformWriteResourceForkBytes(spec, bytes), 0);
+}
+
+// A journal that station 2 left for station 1 in the shared folder, sealed with the
+// group's key: one third party added.
 void LeaveStationTwoJournal(const std::string& shared, int index, const std::string& day, const std::string& name) {
     std::filesystem::create_directories(shared + "/1");
     char file[64];
     std::snprintf(file, sizeof file, "/1/VUVSync_02_01_%05d_%s.xmd", index, day.c_str());
     const std::string n = std::to_string(index);
-    std::ofstream(shared + file, std::ios::binary)
+    std::ostringstream journal;
+    journal
         << "<XMD>\r\t<HEADER>\r\t\t<VERSION>1</VERSION>\r\t\t<CHARSET>MAC</CHARSET>\r\t\t<CREATOR>VUV5</CREATOR>\r"
            "\t\t<CONTENT_TYPE>SYNCHRO</CONTENT_TYPE>\r\t\t<CONTENT_VERS>2</CONTENT_VERS>\r\t</HEADER>\r"
            "\t<FROM>\r\t\t<BASE_ID>2</BASE_ID>\r\t</FROM>\r\t<ADD_TIERS>\r\t\t<ORIGIN_BASE_ID>2</ORIGIN_BASE_ID>\r"
            "\t\t<SENDER_BASE_ID>2</SENDER_BASE_ID>\r\t\t<EVENT_NO>"
         << n << "</EVENT_NO>\r\t\t<ID>12</ID>\r\t\t<NAME>" << name
         << "</NAME>\r\t\t<DATA>\r\t\t</DATA>\r\t</ADD_TIERS>\r</XMD>\r";
+    std::ofstream(shared + file, std::ios::binary) << vuvsync::SignJournal(kGroupSyncKey, journal.str());
 }
 
 std::vector<std::string> FilesOf(const std::string& folder) {
@@ -701,13 +729,14 @@ TEST_F(ProgramRuns, SynchronisationSwitchedOnReplaysWhatTheOtherStationLeft) {
         EXPECT_NE(run.err.find("toolbar button 2400 is disabled"), std::string::npos) << run.out << run.err;
         EXPECT_EQ(Snapshot(dir.Path("g")), before);
     }
+    GiveGroupSyncKey(dir.Path("g/Exemple"));
     LeaveStationTwoJournal(shared, 1, "240301", "Durand");
     const std::string source = KAMBRIO_SOURCE_DIR;
     const ProgramRun run = RunProgram({"--script", source + "/tests/program/synchro.kscript", "--files",
                                        dir.Path("g"), "--out", work.path},
                                       work.path);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string log = ReadAll(sync + "/Log/240301 Log.txt");
+        const std::string log = ReadAll(sync + "/Log/240301 Log.txt");
     EXPECT_EQ(Occurrences(log, "Fin de lecture de VUVSync_02_01_00001_240301.xmd"), 1u) << log;
     EXPECT_EQ(FilesOf(sync + "/Réception/Traités"), std::vector<std::string>{"VUVSync_02_01_00001_240301.xmd"});
     EXPECT_TRUE(FilesOf(shared + "/1").empty());
