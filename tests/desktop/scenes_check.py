@@ -28,7 +28,10 @@ with ds.Desktop() as desktop:
         out = os.path.join(ds.BINARY, "desktop-output" + ("" if desktop.language == "C.UTF-8" else "-" + desktop.language),
                            name)
         shutil.rmtree(out, ignore_errors=True)
-        done = subprocess.run([ds.RUNNER, "--goldens", goldens, "--out", out, "--present", script],
+        # The files a scene saves go to a folder of its own run, never beside the script.
+        files = os.path.join(out, "files")
+        os.makedirs(files)
+        done = subprocess.run([ds.RUNNER, "--goldens", goldens, "--out", out, "--files", files, "--present", script],
                               env=desktop.env, capture_output=True, text=True, timeout=120)
         shots = [f for f in os.listdir(out) if f.endswith("-screen.png")] if os.path.isdir(out) else []
         print("%-10s status %d, %d screen pictures" % (name, done.returncode, len(shots)))
