@@ -5,6 +5,7 @@ screen is compared, loosely, with the same golden as the headless picture."""
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -15,6 +16,9 @@ import desktop_session as ds  # noqa: E402
 ds.skip_without_display_server()
 
 scripts = sorted(glob.glob(os.path.join(ds.SOURCE, "tests", "scripts", "*.kscript")))
+# The scripts tests/CMakeLists.txt runs in a files folder of their own.
+with open(os.path.join(ds.SOURCE, "tests", "CMakeLists.txt"), encoding="utf-8") as f:
+    FOLDER_SCRIPTS = re.search(r"set\(KAMBRIO_FOLDER_SCRIPTS ([^)]*)\)", f.read()).group(1).split()
 # KAMBRIO_CHECK_SHARD=k/n plays every n-th script from the k-th (ctest runs the shards side by side).
 shard = os.environ.get("KAMBRIO_CHECK_SHARD")
 if shard:
@@ -28,10 +32,13 @@ with ds.Desktop() as desktop:
         out = os.path.join(ds.BINARY, "desktop-output" + ("" if desktop.language == "C.UTF-8" else "-" + desktop.language),
                            name)
         shutil.rmtree(out, ignore_errors=True)
-        # The files a scene saves go to a folder of its own run, never beside the script.
-        files = os.path.join(out, "files")
-        os.makedirs(files)
-        done = subprocess.run([ds.RUNNER, "--goldens", goldens, "--out", out, "--files", files, "--present", script],
+        # The scenes that save files do so in a folder of their own run, as ctest runs them,
+        # never beside the scripts.
+        files = []
+        if name in FOLDER_SCRIPTS:
+            files = ["--files", os.path.join(out, "files")]
+            os.makedirs(files[1])
+        done = subprocess.run([ds.RUNNER, "--goldens", goldens, "--out", out] + files + ["--present", script],
                               env=desktop.env, capture_output=True, text=True, timeout=120)
         shots = [f for f in os.listdir(out) if f.endswith("-screen.png")] if os.path.isdir(out) else []
         print("%-10s status %d, %d screen pictures" % (name, done.returncode, len(shots)))
