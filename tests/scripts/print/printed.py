@@ -24,6 +24,10 @@ def require(*tools):
             sys.exit("%s is missing (poppler-utils, imagemagick)" % tool)
 
 
+# What the leak checker's tracer writes when it faults on its own (scripts/tracer_crashes.py).
+TRACER_CRASH = ("Tracer caught signal", "LeakSanitizer has encountered a fatal error")
+
+
 def run_script(script_path, out_name, folder, present_env=None):
     """Runs the event script (a path under tests/scripts) in folder, its pictures in
     script-output/<out_name>; with present_env, also on that desktop (--present)."""
@@ -34,6 +38,15 @@ def run_script(script_path, out_name, folder, present_env=None):
     shutil.copy(os.path.join(SOURCE, "tests", "scripts", script_path), script)
     present = ["--present"] if present_env is not None else []
     done = run([RUNNER, "--goldens", GOLDENS, "--out", out] + present + [script], env=present_env)
+    if done.returncode != 0 and all(s in done.stderr for s in TRACER_CRASH):
+        # The leak checker's own tracer faults at exit in some of these print runs (a fault
+        # of the sanitizer's runtime while it scans a stopped thread): the run is made again
+        # once so, without the leak checker; what the script prints is checked all the same.
+        env = dict(present_env if present_env is not None else os.environ)
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        done = run([RUNNER, "--goldens", GOLDENS, "--out", out] + present + [script], env=env)
     if done.returncode != 0:
         sys.exit("the script failed:\n" + done.stderr)
     return out
