@@ -587,6 +587,25 @@ TEST_F(LoadedStatements, OnlyTheAccountsStatementsAndItsBalance) {
     EXPECT_EQ(module->GetShownCount(), 6u);
 }
 
+// The bank's balance and the last import date a load writes back are the account's
+// settings: they outlive its closing, so the next load starts after that date.
+TEST_F(LoadedStatements, TheLastImportDateOutlivesTheAccountsClosing) {
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("ofx/releve-sgml.ofx"), false, false));
+    const VUVCompteInternetPrefs loaded = Settings(compte);
+    ASSERT_NE(uint32_t(loaded.importDate), 0u);
+    delete module;
+    module = nullptr;
+    compte.SaveSettings();
+
+    MemoryCompte reopened("Compte courant", "/autres");
+    reopened.Store() = compte.Store();
+    reopened.Open();
+    VUVCompteInternetPrefs prefs;
+    reopened.GetPrefs(prefs);
+    EXPECT_EQ(uint32_t(prefs.importDate), uint32_t(loaded.importDate));
+    EXPECT_NEAR(double(prefs.solde), double(loaded.solde), 1e-9);
+}
+
 // A file read to its end that gives no line and no balance loads nothing and says so,
 // naming what it holds; the data file and the settings stay as they were. A statement
 // without the sign-on block is read.

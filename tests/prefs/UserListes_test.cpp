@@ -155,13 +155,17 @@ TEST_F(UserListes, AModeIsCopiedRenamedAndDeletedInEveryAccount) {
     EXPECT_TRUE(group->GetModes()->ResourceExists(Pascal("CB")));
     EXPECT_FALSE(group->GetModes()->ResourceExists(Pascal("Carte")));
 
-    // Deleted: gone from every account that does not use it; kept where it is used (the
-    // closed account in memory has no operations left to use it).
+    // Deleted: gone from every account that does not use it; kept where it is used. A
+    // closed account kept in memory has no operations left to use it; on file it keeps them.
+    const bool livretUsesCB = ModeOfOperation("Livret") == "CB";
+#ifdef KAMBRIO_ACCOUNT_ON_FILE
+    EXPECT_TRUE(livretUsesCB) << "the closed account's operation keeps its mode under the new name";
+#endif
     list.DoDeleteFromComptes({CPString(Pascal("Cheque")), CPString(Pascal("CB"))});
     for (const char* name : {"Courant", "Epargne", "Livret"}) EXPECT_FALSE(Holds(name, "Cheque")) << name;
     EXPECT_TRUE(Holds("Courant", "CB"));
     EXPECT_TRUE(Holds("Epargne", "CB"));
-    EXPECT_FALSE(Holds("Livret", "CB"));
+    EXPECT_EQ(Holds("Livret", "CB"), livretUsesCB);
 }
 
 // Renaming onto a name an account already has moves that account's uses to its mode of
