@@ -290,10 +290,36 @@ bool KMBOFXStream::GetValue(const char* tag, const char* stop, unsigned char* va
     return found && Extract(field, tag, value);
 }
 
+namespace {
+// An amount as banks write it: a sign first, then digits grouped and ended by points,
+// commas or spaces. The reader below is lenient (it drops what is not a digit before the
+// decimal mark), so anything else is refused here: "huit,9O" is no 0,9.
+bool LooksLikeAmount(const unsigned char* text) {
+    bool digit = false, signAllowed = true;
+    for (int i = 1; i <= text[0]; ++i) {
+        const unsigned char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            signAllowed = false;
+        } else if ((c == '-' || c == '+') && signAllowed) {
+            signAllowed = false;
+        } else if (c == ' ') {
+            signAllowed = signAllowed && !digit;
+        } else if (c == '.' || c == ',') {
+            signAllowed = false;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+} // namespace
+
 double KMBOFXStream::Montant(const unsigned char* text) {
     // Either decimal mark; an amount that is there and cannot be read is an error, not 0.
     double v = 0;
-    if (!text[0] || !KMBQIFStream::GetMontant(text, &v)) throw CPException(kErrorStrings, kBadNumberIndex);
+    if (!LooksLikeAmount(text) || !KMBQIFStream::GetMontant(text, &v))
+        throw CPException(kErrorStrings, kBadNumberIndex);
     return v;
 }
 

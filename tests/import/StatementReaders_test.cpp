@@ -219,6 +219,13 @@ TEST(StatementReaders, OFXValuesWhateverTheirWriting) {
         EXPECT_TRUE(reader.GetMontant("<TRNAMT>", nullptr, &v, true)) << n.text;
         EXPECT_NEAR(v, n.amount, 1e-9) << n.text;
     }
+    // Junk is an error, not the digits the lenient reader would pick out of it.
+    for (const char* junk : {"huit,9O", "12a.50", "--5", "1-2", "EUR 12.50", "."}) {
+        Ofx ofx(std::string("<TRNAMT>") + junk + "\r\n");
+        KMBOFXStream reader(&ofx.fields);
+        double v = 0;
+        EXPECT_THROW(reader.GetMontant("<TRNAMT>", nullptr, &v, true), CPException) << junk;
+    }
     struct When {
         const char* text;
         int year, month, day;
