@@ -38,25 +38,24 @@ bool VUVIsSecretReference(const unsigned char* field) {
     return Text(field).rfind(kReferencePrefix, 0) == 0;
 }
 
-bool VUVSecretForFile(unsigned char* field, const std::string& label, bool* told) {
+bool VUVSecretForFile(unsigned char* field, const unsigned char* label, bool* told) {
     if (field[0] == 0 || VUVIsSecretReference(field)) return true;
     PlatformSecretStore& store = PlatformSecrets();
     const std::string reference = PlatformNewSecretReference();
-    if (store.Available() && store.Store(reference, label, PlatformMacRomanToUTF8(Text(field)))) {
+    if (store.Available() &&
+        store.Store(reference, PlatformMacRomanToUTF8(Text(label)), PlatformMacRomanToUTF8(Text(field)))) {
         SetText(field, std::string(kReferencePrefix) + reference);
         return true;
     }
     if (told && !*told) {
         *told = true;
-        const std::string text = MacText("Le trousseau du bureau ne répond pas : " + label +
-                                         " n'est pas enregistré(e) avec le groupe et sera demandé(e) à chaque usage.");
-        CPAlertDialog(CPString(text.c_str(), 255));
+        CPAsk().Alert(CPListMessage(kVUVSecretsList, kVUVSecretNoStoreIndex, label));
     }
     field[0] = 0;
     return false;
 }
 
-bool VUVSecretInUse(const unsigned char* field, const std::string& prompt, std::string* secret) {
+bool VUVSecretInUse(const unsigned char* field, const unsigned char* prompt, std::string* secret) {
     if (field[0] != 0 && !VUVIsSecretReference(field)) {
         *secret = Text(field);
         return true;
@@ -69,7 +68,7 @@ bool VUVSecretInUse(const unsigned char* field, const std::string& prompt, std::
         }
     }
     std::string typed;
-    if (!PlatformUI().AskPassword(PlatformMessage{0, 0, MacText(prompt)}, typed) || typed.empty()) return false;
+    if (!PlatformUI().AskPassword(PlatformMessage{0, 0, Text(prompt)}, typed) || typed.empty()) return false;
     *secret = typed; // the prompt answers in Mac Roman
     std::fill(typed.begin(), typed.end(), '\0');
     return true;

@@ -13,10 +13,14 @@ bool VUVIsSecretReference(const unsigned char* field);
 // becomes its reference (true); a field empty or holding a reference is left. When no
 // store keeps it, the user is told once per group and the field is emptied (false):
 // the caller keeps the typed secret in memory only. label names the secret in the
-// desktop's keyring (UTF-8).
-bool VUVSecretForFile(unsigned char* field, const std::string& label, bool* told);
+// desktop's keyring and in the message (Mac Roman, as the string lists give it).
+bool VUVSecretForFile(unsigned char* field, const unsigned char* label, bool* told);
 
 // The secret a field stands for (Mac Roman): the typed text, the stored secret, or, when
 // there is none (no store, or nothing under the reference), what the user types at the
-// prompt (a password prompt, UTF-8 text). false when none is had (the prompt cancelled).
-bool VUVSecretInUse(const unsigned char* field, const std::string& prompt, std::string* secret);
+// prompt (Mac Roman). false when none is had (the prompt cancelled).
+bool VUVSecretInUse(const unsigned char* field, const unsigned char* prompt, std::string* secret);
+
+// The texts of the shop key (list 713): its name in the keyring and its prompt.
+enum : short { kVUVSecretsList = 713, kVUVSecretNoStoreIndex = 30, kVUVShopKeyLabelIndex = 31,
+               kVUVShopKeyPromptIndex = 32 };

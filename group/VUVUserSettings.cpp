@@ -158,7 +158,8 @@ void VUVUserPreferences::SavePreferences() {
             if (entry.member == &mSettings->siteMarchand) {
                 // The shop's key goes to the desktop's store, the file keeps its reference.
                 VUVUserSiteMarchandPrefs stored = mSettings->siteMarchand;
-                if (VUVSecretForFile(stored.pimbrelKey, "la clé d'accès du site Pimbrel", &mSettings->secretsTold))
+                if (VUVSecretForFile(stored.pimbrelKey, CPString(kVUVSecretsList, kVUVShopKeyLabelIndex),
+                                     &mSettings->secretsTold))
                     std::memcpy(mSettings->siteMarchand.pimbrelKey, stored.pimbrelKey, sizeof stored.pimbrelKey);
                 set->WriteResource(entry.id, name, &stored, entry.size);
                 continue;

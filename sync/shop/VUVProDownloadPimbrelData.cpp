@@ -536,7 +536,7 @@ bool VUVProDownloadPimbrelData(VUVUserPreferences& group, VUVUserSiteMarchandPre
     // The key as typed, from the desktop's store, or asked for.
     VUVUserSiteMarchandPrefs asked = *prefs;
     std::string key;
-    if (!VUVSecretInUse(prefs->pimbrelKey, "Clé d'accès du site Pimbrel :", &key)) return false;
+    if (!VUVSecretInUse(prefs->pimbrelKey, CPString(kVUVSecretsList, kVUVShopKeyPromptIndex), &key)) return false;
     SetText(asked.pimbrelKey, sizeof asked.pimbrelKey, key);
     std::fill(key.begin(), key.end(), '\0');
     const std::string url = VUVPimbrelOrdersURL(asked);

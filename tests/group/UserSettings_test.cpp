@@ -626,7 +626,7 @@ TEST(UserSecrets, TheShopKeyGoesToTheDesktopStoreAndTheFileKeepsAReference) {
     group.GetPrefs(&site);
     EXPECT_TRUE(VUVIsSecretReference(site.pimbrelKey));
     std::string used;
-    ASSERT_TRUE(VUVSecretInUse(site.pimbrelKey, "Clé :", &used));
+    ASSERT_TRUE(VUVSecretInUse(site.pimbrelKey, Pascal("Cl\x8e :"), &used));
     EXPECT_EQ(used, key);
     EXPECT_TRUE(in.ui.requests.empty());
     // Saved again: the same reference, nothing more in the store.
@@ -648,6 +648,7 @@ TEST(UserSecrets, WithoutAStoreTheKeyStaysOutOfTheFileAndIsAskedFor) {
     // Said once; the file holds no key, the run keeps the typed one.
     ASSERT_EQ(in.ui.requests.size(), 1u);
     EXPECT_NE(in.ui.requests[0].message.text.find("trousseau"), std::string::npos);
+    EXPECT_NE(in.ui.requests[0].message.text.find("site Pimbrel n"), std::string::npos); // the key named
     EXPECT_EQ(StoredKey(store)[0], 0);
     group.GetPrefs(&site);
     EXPECT_EQ(Text(site.pimbrelKey), "k3y");
@@ -655,12 +656,12 @@ TEST(UserSecrets, WithoutAStoreTheKeyStaysOutOfTheFileAndIsAskedFor) {
     VUVUserSiteMarchandPrefs fromFile;
     std::string used;
     in.ui.passwordAnswers = {std::string("tap\xE9")};
-    ASSERT_TRUE(VUVSecretInUse(fromFile.pimbrelKey, "Clé d'accès :", &used));
+    ASSERT_TRUE(VUVSecretInUse(fromFile.pimbrelKey, CPString(kVUVSecretsList, kVUVShopKeyPromptIndex), &used));
     EXPECT_EQ(used, "tap\xE9");
     EXPECT_EQ(in.ui.requests.back().kind, PlatformRequestKind::Password);
     // A reference whose secret the store no longer has is asked for too; cancelled, none.
     CPStrCopy(Pascal("@trousseau:perdu"), fromFile.pimbrelKey);
     in.ui.passwordAnswers.clear();
-    EXPECT_FALSE(VUVSecretInUse(fromFile.pimbrelKey, "Clé d'accès :", &used));
+    EXPECT_FALSE(VUVSecretInUse(fromFile.pimbrelKey, CPString(kVUVSecretsList, kVUVShopKeyPromptIndex), &used));
     EXPECT_EQ(in.ui.requests.back().kind, PlatformRequestKind::Password);
 }
