@@ -103,10 +103,9 @@ PlatformPreferences::PlatformPreferences(std::string path) : fPath(std::move(pat
         return;
     }
     if (read) plist_free(read);
-    // Not ours to lose: the damaged file stays beside (never over an earlier one), the
-    // preferences start empty.
-    std::string kept;
-    PlatformSetAside(fPath, "-damaged", &kept);
+    // The preferences start empty. The damaged file is not ours to lose: the first write
+    // sets it beside (never over an earlier one), so a run that only reads leaves it.
+    fDamaged = true;
 }
 
 PlatformPreferences::~PlatformPreferences() = default;
@@ -168,6 +167,11 @@ bool PlatformPreferences::Write() {
     if (!xml) return false;
     const std::string bytes(xml, length);
     plist_to_xml_free(xml);
+    if (fDamaged) {
+        std::string kept;
+        if (PlatformSetAside(fPath, "-damaged", &kept) != kNoErr) return false;
+        fDamaged = false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(fPath).parent_path(), ec);
     return PlatformReplaceFile(fPath, bytes, 0600) == kNoErr;

@@ -1,8 +1,8 @@
 // The user's preferences: one property-list file, Kambrio/Kambrio.plist under the
 // preferences folder ($XDG_CONFIG_HOME), read once and written back (durably) on every
 // change. Values are strings, integers and arrays of strings under string keys. A file
-// that cannot be read as a property list is kept aside as "….plist-damaged" and the
-// preferences start empty.
+// that cannot be read as a property list gives empty preferences; the first change kept
+// sets it aside as "….plist-damaged" (a run that only reads leaves it where it is).
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,7 @@ private:
     bool Write();
 
     std::string fPath;
-    bool fShared = false; // its folder is found when first written
+    bool fShared = false;  // its folder is found when first written
+    bool fDamaged = false; // the file was unreadable: set it aside before writing
     std::unique_ptr<Store> fStore;
 };

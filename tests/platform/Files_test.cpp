@@ -2,6 +2,7 @@
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/GrafPort.h"
+#include "platform/Preferences.h"
 #include "platform/ResourceFile.h"
 #include "platform/ResourceFork.h"
 #include "tests/support/RecordingLauncher.h"
@@ -746,4 +747,24 @@ TEST(Desktop, EventsToAbsentApplicationsFindNoReceiver) {
     ASSERT_EQ(launcher.runs.size(), 1u);
     EXPECT_EQ(launcher.runs[0], (std::vector<std::string>{"xdg-open", dir.path}));
     EXPECT_EQ(PlatformMakeAliasDesc(dir.Spec("absent"), nullptr, &alias), kFnfErr);
+}
+
+// An unreadable preferences file gives empty preferences and stays where it is while
+// nothing is written; the first change sets it aside, never over it.
+TEST(PlatformPreferencesFile, ADamagedFileIsSetAsideOnlyByTheFirstWrite) {
+    TempFolder folder;
+    folder.Write("Kambrio.plist", "garbage");
+    {
+        PlatformPreferences prefs(folder.Path("Kambrio.plist"));
+        EXPECT_FALSE(prefs.String("clé").has_value());
+    }
+    EXPECT_EQ(folder.Read("Kambrio.plist"), "garbage");
+    EXPECT_FALSE(folder.Has("Kambrio.plist-damaged"));
+
+    PlatformPreferences prefs(folder.Path("Kambrio.plist"));
+    ASSERT_TRUE(prefs.SetString("clé", "valeur"));
+    EXPECT_EQ(folder.Read("Kambrio.plist-damaged"), "garbage");
+    EXPECT_EQ(PlatformPreferences(folder.Path("Kambrio.plist")).String("clé"), std::optional<std::string>("valeur"));
+    ASSERT_TRUE(prefs.SetString("clé", "autre"));
+    EXPECT_EQ(folder.Read("Kambrio.plist-damaged"), "garbage");
 }
