@@ -20,12 +20,13 @@ void ShowInternet(VUVCompte& compte) {
 
 // A statement chosen in the register's import: loaded as the bank data's own command
 // loads a file, then its first line to handle chosen.
-void LoadStatement(VUVCompte& compte, const FSSpec& file) {
+bool LoadStatement(VUVCompte& compte, const FSSpec& file) {
     VUVCompteTel* module = VUVShowCompteTel(compte);
-    if (!module) return;
+    if (!module) return false;
     module->MoveToFront();
-    module->LoadBanqueFile(file, false, true);
+    if (!module->LoadBanqueFile(file, false, true)) return false;
     module->DoUserFindFirstValidData(false);
+    return true;
 }
 
 } // namespace

@@ -861,9 +861,9 @@ bool VUVCompteListImportFileAction::LoadInBankData(const char* format) {
         TellAboutFile(kUnknownFileIndex, true);
         return false;
     }
-    TellAboutFile(kBankDataIndex, false, format);
-    // Nothing of the register's to undo: the bank data keeps its own lines.
-    sStatementHooks.load(mCompte, mFile);
+    // Nothing of the register's to undo: the bank data keeps its own lines. Where they went
+    // is said once they are there; a file refused has been told with its reason.
+    if (sStatementHooks.load(mCompte, mFile)) TellAboutFile(kBankDataIndex, false, format);
     return false;
 }
 

@@ -119,10 +119,11 @@ void VUVSetAccountExportHooks(const VUVAccountExportHooks& hooks);
 
 // The bank statements the account's bank data reads (import/, installed at start-up):
 // the name of the format a file is in ("QIF", "OFX"…; null when no statement reader
-// knows it), and the bank data brought to front with the file loaded into it.
+// knows it), and the bank data brought to front with the file loaded into it (false when
+// it could not be: the bank data has said why).
 struct VUVStatementFileHooks {
     const char* (*format)(const FSSpec& file) = nullptr;
-    void (*load)(VUVCompte& compte, const FSSpec& file) = nullptr;
+    bool (*load)(VUVCompte& compte, const FSSpec& file) = nullptr;
 };
 void VUVSetStatementFileHooks(const VUVStatementFileHooks& hooks);
 

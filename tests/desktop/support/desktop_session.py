@@ -397,14 +397,23 @@ def descendants(node):
         yield from descendants(child)
 
 
-def find_named(root, role, name, timeout=10):
-    """The first accessible object under root with that role and name, looked for again
-    until it shows or the time is up (then None)."""
+def showing(node):
+    """Whether the accessible object is on the screen now."""
+    import pyatspi
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def find_named(root, role, name, timeout=10, shown=False):
+    """The first accessible object under root with that role and name (and on the screen,
+    when shown), looked for again until it is there or the time is up (then None)."""
     deadline = time.time() + timeout
     while time.time() < deadline:
         for node in descendants(root):
             try:
-                if node.getRoleName() == role and node.name == name:
+                if node.getRoleName() == role and node.name == name and (not shown or showing(node)):
                     return node
             except Exception:
                 pass
