@@ -1,4 +1,4 @@
-#include "displays/VUVInstallWindows.h"
+#include "program/VUVInstallWindows.h"
 
 #include "accounting/VUVExportEcrituresAssistant.h"
 #include "business/VUVTiersDialogs.h"
