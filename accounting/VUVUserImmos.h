@@ -7,8 +7,8 @@
 // deleted.
 #pragma once
 
-#include "groupreports/VUVUserTableModule.h"
 #include "mainwindow/VUVTableView.h"
+#include "mainwindow/VUVUserTableModule.h"
 #include "records/UserCompte.h"
 #include "records/VUVUserBudgetPrefs.h"
 #include "ui/CPTableHeader.h"

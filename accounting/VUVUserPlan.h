@@ -8,7 +8,7 @@
 // and the chart exchanged with an accounting program.
 #pragma once
 
-#include "groupreports/VUVUserTableModule.h"
+#include "mainwindow/VUVUserTableModule.h"
 #include "records/Categorie.h"
 #include "records/RecordConventions.h"
 #include "records/VUVUserBackupPrefs.h"

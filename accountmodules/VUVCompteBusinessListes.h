@@ -7,7 +7,7 @@
 #include "account/VUVCompteDetailFilters.h"
 #include "account/VUVDetailFilterAddOn.h"
 #include "core/CPBroadcaster.h"
-#include "prefs/VUVCompteListes.h"
+#include "mainwindow/VUVCompteListes.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPDataViewerProviders.h"
 

@@ -6,7 +6,7 @@
 
 #include "account/VUVCompteDetailFilters.h"
 #include "account/VUVDetailFilterAddOn.h"
-#include "prefs/VUVCompteListes.h"
+#include "mainwindow/VUVCompteListes.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPDataViewerProviders.h"
 

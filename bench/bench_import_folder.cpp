@@ -6,12 +6,12 @@
 #include "app/CPPreferences.h"
 #include "app/VUV3Container.h"
 #include "bench/BenchFiles.h"
-#include "displays/VUVInstallWindows.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
 #include "platform/StoreCounters.h"
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"
+#include "program/VUVInstallWindows.h"
 #include "ui/CPWindowOwner.h"
 
 #include <benchmark/benchmark.h>

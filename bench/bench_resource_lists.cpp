@@ -3,7 +3,7 @@
 // searched. Goal: each under 100 ms.
 #include "core/CPResourceSet.h"
 #include "platform/backend/PlatformHeadless.h"
-#include "prefs/VUVCompteListes.h"
+#include "mainwindow/VUVCompteListes.h"
 #include "ui/CPListHeader.h"
 #include "tests/support/MemoryCompte.cpp"
 #include "tests/support/MemoryResourceStorage.cpp"

@@ -8,7 +8,6 @@
 #include "business/VUVFactureDialogAction.h"
 #include "core/CPQuestions.h"
 #include "records/VUVUserSynchroPrefs.h"
-#include "sync/shop/VUVProDownloadPimbrelData.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -17,6 +16,8 @@ namespace {
 
 constexpr short kVUVFacturesModuleID = 1026;
 enum : short { kVUVFacturesStrings = 606, kVUVFacturesNoCompteIndex = 17 };
+
+VUVShopDownload gShopDownload = nullptr;
 
 } // namespace
 
@@ -79,11 +80,16 @@ bool VUVUserFactures::HandleFactureAction(VUVFactureDialogAction& action, Factur
     return true;
 }
 
+void VUVSetShopDownload(VUVShopDownload download) {
+    gShopDownload = download;
+}
+
 bool VUVUserFactures::DoUserPimbrel() {
+    if (!gShopDownload) return false;
     VUVUserPreferences& group = GetUserPrefs();
     VUVUserSiteMarchandPrefs prefs;
     group.GetPrefs(&prefs);
-    const bool done = VUVProDownloadPimbrelData(group, &prefs, this, false);
+    const bool done = gShopDownload(group, &prefs, this, false);
     // Stored whatever the result: the orders booked before a failure stay booked.
     group.SetPrefs(prefs);
     return done;
@@ -93,7 +99,7 @@ bool VUVUserFactures::GetCommandState(uint32_t command, bool* enabled, bool* che
     if (command != kVUVFacturesPimbrelCommand) return VUVUserModule::GetCommandState(command, enabled, checked);
     VUVUserSiteMarchandPrefs prefs;
     GetUserPrefs().GetPrefs(&prefs);
-    *enabled = prefs.pimbrel != 0;
+    *enabled = gShopDownload && prefs.pimbrel != 0;
     if (checked) *checked = false;
     return true;
 }

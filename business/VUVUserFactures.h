@@ -16,7 +16,9 @@ enum : uint32_t { kVUVFacturesListChanged = 1 };
 
 class CPWindow;
 class Facture;
+class VUVUserFactures;
 struct VUVFactureDialogAction;
+struct VUVUserSiteMarchandPrefs;
 
 // The list's command that downloads the online shop's orders as invoices with payments.
 enum : uint32_t { kVUVFacturesPimbrelCommand = 6134 };
@@ -70,6 +72,13 @@ private:
     bool mRegistered;
     CPWindow* mWindowShown = nullptr;
 };
+
+// The online shop's download lives in the synchronisation module, above this one: it is
+// installed at start-up (null removes it). Without it the list's download command books
+// nothing and answers false.
+using VUVShopDownload = bool (*)(VUVUserPreferences& group, VUVUserSiteMarchandPrefs* prefs,
+                                 VUVUserFactures* factures, bool test);
+void VUVSetShopDownload(VUVShopDownload download);
 
 // Hands the request to the group's invoice list, made and shown in its window when the
 // group has none yet.

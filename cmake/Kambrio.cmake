@@ -69,34 +69,36 @@ function(kambrio_exports_platform target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
 endfunction()
 
-# Each folder library links the folders of the floors below it and the other folders of its own
-# floor (which may reach each other); nothing above. The floors are the table scripts/check_floors
-# keeps for includes, so the linker refuses what the include check would: a symbol taken from a
-# floor above is missing at link time.
+# Each folder library links the folders it may include: those of the floors below it and,
+# within its floor, those the floor's kind allows (the modules below it in their order; the
+# folders of a floor that reach each other); nothing above. The table is the one
+# scripts/check_floors keeps for includes, so the linker refuses what the include check
+# would: a symbol taken from a floor or a module above is missing at link time.
 function(kambrio_link_floors)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check_floors --floors
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check_floors --links
                   OUTPUT_VARIABLE table RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "scripts/check_floors --floors failed")
+    message(FATAL_ERROR "scripts/check_floors --links failed")
   endif()
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${CMAKE_SOURCE_DIR}/scripts/check_floors)
   string(REPLACE "\n" ";" lines "${table}")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^([a-z]+)=([0-9]+)$")
-      set(floor_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    if(line MATCHES "^([a-z]+)=(.*)$")
+      set(folder ${CMAKE_MATCH_1})
+      string(REPLACE " " ";" links_${folder} "${CMAKE_MATCH_2}")
+      set(known_${folder} TRUE)
     endif()
   endforeach()
   foreach(library IN LISTS KAMBRIO_LIBRARIES)
     string(REGEX REPLACE "^kambrio_" "" folder ${library})
-    if(NOT DEFINED floor_${folder})
+    if(NOT known_${folder})
       message(FATAL_ERROR "The folder ${folder} has no floor in scripts/check_floors")
     endif()
-    foreach(other IN LISTS KAMBRIO_LIBRARIES)
-      string(REGEX REPLACE "^kambrio_" "" under ${other})
-      if(NOT other STREQUAL library AND floor_${under} LESS_EQUAL floor_${folder})
-        target_link_libraries(${library} PUBLIC ${other})
+    foreach(under IN LISTS links_${folder})
+      if(kambrio_${under} IN_LIST KAMBRIO_LIBRARIES)
+        target_link_libraries(${library} PUBLIC kambrio_${under})
       endif()
     endforeach()
   endforeach()

@@ -1,6 +1,6 @@
 #include "groupreports/VUVInstallGroupReports.h"
 
-#include "business/VUVUserAffairesSuiviCroise.h"
+#include "groupreports/VUVUserAffairesSuiviCroise.h"
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVUserAffectations.h"
 #include "groupreports/VUVUserBilan.h"

@@ -5,7 +5,7 @@
 // from text, and every cell can carry a small note.
 #pragma once
 
-#include "groupreports/VUVUserTableModule.h"
+#include "mainwindow/VUVUserTableModule.h"
 #include "records/UserCompte.h"
 #include "records/VUVTotaux.h"
 #include "ui/CPTableView.h"

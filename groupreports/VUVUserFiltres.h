@@ -4,7 +4,7 @@
 // The totals come from the group's engine, which follows the counted accounts.
 #pragma once
 
-#include "groupreports/VUVUserTableModule.h"
+#include "mainwindow/VUVUserTableModule.h"
 #include "records/FiltreItem.h"
 #include "records/VUVCompteBilanPrefs.h"
 #include "ui/CPTableHeader.h"

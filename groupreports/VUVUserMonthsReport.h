@@ -7,7 +7,7 @@
 #pragma once
 
 #include "accountmodules/VUVCompteBilan.h"
-#include "groupreports/VUVUserTableModule.h"
+#include "mainwindow/VUVUserTableModule.h"
 #include "records/VUVCompteBilanPrefs.h"
 
 #include <memory>

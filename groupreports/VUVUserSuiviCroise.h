@@ -12,7 +12,7 @@
 #include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserResourceHandler.h"
 #include "groupreports/VUVUserOperationTotalizer.h"
-#include "groupreports/VUVUserTableModule.h"
+#include "mainwindow/VUVUserTableModule.h"
 #include "records/VUVCompteBilanPrefs.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"

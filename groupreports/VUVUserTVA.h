@@ -6,7 +6,7 @@
 #pragma once
 
 #include "groupreports/VUVCalculTVA.h"
-#include "groupreports/VUVUserTableModule.h"
+#include "mainwindow/VUVUserTableModule.h"
 
 class CPTableView;
 class VUVTableView;

@@ -7,7 +7,7 @@
 
 #include "group/VUVFacturesRequest.h"
 #include "group/VUVUserTotaux.h"
-#include "groupreports/VUVUserTableModule.h"
+#include "mainwindow/VUVUserTableModule.h"
 #include "records/VUVUserBudgetPrefs.h"
 #include "ui/CPTableHeader.h"
 #include "ui/CPTableView.h"

@@ -7,7 +7,7 @@
 // security's information page and edits a security.
 #pragma once
 
-#include "groupreports/VUVUserTableModule.h"
+#include "mainwindow/VUVUserTableModule.h"
 #include "records/Titre.h"
 #include "records/VUVCompteBilanPrefs.h"
 #include "records/VUVTotaux.h"

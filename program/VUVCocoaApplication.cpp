@@ -8,7 +8,7 @@
 #include "platform/System.h"
 #include "platform/kit/PlatformMenu.h"
 #include "platform/toolbox/PlatformMenus.h"
-#include "displays/VUVInstallWindows.h"
+#include "program/VUVInstallWindows.h"
 #include "records/VUVSelectionMask.h"
 #include "script/CPScriptStock.h"
 #include "ui/CPMenuBar.h"

@@ -17,7 +17,7 @@
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVUserDataViewer.h"
-#include "prefs/VUVCompteListes.h"
+#include "mainwindow/VUVCompteListes.h"
 #include "prefs/VUVUserListes.h"
 #include "platform/ColourPicker.h"
 #include "group/VUVUserModuleCreator.h"

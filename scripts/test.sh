@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-# No include may go up a floor (the floors are the table in scripts/check_floors).
+# No include may go up a floor or against a floor's order (the table in scripts/check_floors).
 python3 scripts/check_floors
 
 jobs=$(nproc)

@@ -13,8 +13,8 @@
 #include "accountmodules/VUVCompteBusinessListes.h"
 #include "displays/VUVRecordListPanes.h"
 #include "displays/account/VUVMainWindowCompteDisplay.h"
+#include "mainwindow/VUVCompteListes.h"
 #include "mainwindow/VUVMainWindow.h"
-#include "prefs/VUVCompteListes.h"
 
 // The account menu's commands that show the saved selections and the names dictionary.
 enum : uint32_t { kVUVShowSelectionsCommand = 1122, kVUVShowDicoCommand = 1123 };

@@ -9,9 +9,9 @@
 #pragma once
 
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
-#include "groupreports/VUVUserTableModule.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowTableView.h"
+#include "mainwindow/VUVUserTableModule.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPViewToolbarView.h"
 

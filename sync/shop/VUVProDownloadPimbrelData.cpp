@@ -599,3 +599,7 @@ bool VUVProDownloadPimbrelData(VUVUserPreferences& group, VUVUserSiteMarchandPre
     }
     return true;
 }
+
+void VUVInstallShopDownload() {
+    VUVSetShopDownload(&VUVProDownloadPimbrelData);
+}

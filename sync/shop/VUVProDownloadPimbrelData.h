@@ -24,3 +24,6 @@ std::string VUVPimbrelOrdersURL(const VUVUserSiteMarchandPrefs& prefs);
 
 // How long the request may take, in seconds (tests shorten it).
 void VUVSetPimbrelTimeout(long seconds);
+
+// Gives the group's invoice list its download command (VUVSetShopDownload).
+void VUVInstallShopDownload();

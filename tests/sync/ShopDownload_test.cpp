@@ -315,9 +315,16 @@ TEST_F(ShopDownload, PaymentsThroughTheInvoiceList) {
     unpaid.payStatus = "pending";
     unpaid.paymentType = "ogone";
     body = Answer({paid, unpaid});
-    // Through the list's own command, with the group's settings, stored back after.
     group->SetPrefs(prefs);
-    bool enabled = false, checked = false;
+    bool enabled = true, checked = false;
+    // Without the download installed the command is off and books nothing.
+    VUVSetShopDownload(nullptr);
+    ASSERT_TRUE(factures.GetCommandState(kVUVFacturesPimbrelCommand, &enabled, &checked));
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(factures.DoUserPimbrel());
+    EXPECT_TRUE(Factures().empty());
+    VUVInstallShopDownload();
+    // Through the list's own command, with the group's settings, stored back after.
     ASSERT_TRUE(factures.GetCommandState(kVUVFacturesPimbrelCommand, &enabled, &checked));
     EXPECT_TRUE(enabled);
     ASSERT_TRUE(factures.DoCommand(kVUVFacturesPimbrelCommand));

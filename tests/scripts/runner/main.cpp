@@ -16,7 +16,7 @@
 #include "platform/testkit/PlatformDump.h"
 #include "platform/testkit/PlatformScript.h"
 #include "platform/wm/PlatformWindow.h"
-#include "displays/VUVInstallWindows.h"
+#include "program/VUVInstallWindows.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
 

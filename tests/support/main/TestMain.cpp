@@ -2,8 +2,8 @@
 // making the program's dialogs the engine's questions (a test installs its own where
 // it answers them itself), and filling in the dialogs and menu items the engine reaches.
 #include "core/CPCalendar.h"
-#include "displays/VUVInstallWindows.h"
 #include "platform/AddressBookStore.h"
+#include "program/VUVInstallWindows.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
 

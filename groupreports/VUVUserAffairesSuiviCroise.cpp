@@ -1,4 +1,4 @@
-#include "business/VUVUserAffairesSuiviCroise.h"
+#include "groupreports/VUVUserAffairesSuiviCroise.h"
 
 using CroiseK = VUVCroiseKind;
 const VUVSuiviCroiseConfig VUVUserAffairesTiersSuiviCroise::kConfig{

@@ -1,7 +1,7 @@
 // The account's record lists: every member's columns, order, sort and print; the codes
 // its cells show as words; the destinations' file column; the details a line opens; a
 // damaged column set.
-#include "prefs/VUVCompteListes.h"
+#include "mainwindow/VUVCompteListes.h"
 
 #include "account/VUVCompteDetailFilters.h"
 #include "account/VUVDetailWindows.h"
@@ -52,6 +52,9 @@ class CompteListes : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
+        // The tables the window floors filled in at start-up, given back for the tests after.
+        installedDetails = VUVGetDetailWindows();
+        installedSelection = VUVGetSelectionModule();
         // Saved selections are stored converted by the program's selection module.
         VUVSetSelectionModule(&VUVGetOpSelectionModule());
         group = std::make_unique<MemoryUserPreferences>();
@@ -63,8 +66,8 @@ protected:
         if (liste) compte->RemoveLifeDependant(liste);
         delete liste;
         liste = nullptr;
-        VUVSetDetailWindows({});
-        VUVSetSelectionModule(nullptr);
+        VUVSetDetailWindows(installedDetails);
+        VUVSetSelectionModule(installedSelection);
         compte.reset();
         group.reset();
         HeadlessFixture::TearDown();
@@ -105,6 +108,8 @@ protected:
     std::unique_ptr<MemoryUserPreferences> group;
     std::unique_ptr<MemoryCompte> compte;
     VUVCompteListe* liste = nullptr;
+    VUVDetailWindows installedDetails;
+    VUVSelectionModule* installedSelection = nullptr;
 };
 
 // Every member: its columns start as the list says, titled; each shown column sorts; the

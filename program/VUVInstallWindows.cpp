@@ -1,4 +1,4 @@
-#include "displays/VUVInstallWindows.h"
+#include "program/VUVInstallWindows.h"
 
 #include "accounting/VUVExportEcrituresAssistant.h"
 #include "business/VUVTiersDialogs.h"
@@ -11,6 +11,7 @@
 #include "prefs/VUVInstallAssistants.h"
 #include "register/VUVInstallRegister.h"
 #include "sync/journal/VUVInstallSyncJournal.h"
+#include "sync/shop/VUVProDownloadPimbrelData.h"
 
 void VUVInstallWindows() {
     // The register first: the others add to the account's window table it fills.
@@ -23,6 +24,7 @@ void VUVInstallWindows() {
     VUVInstallAccounting();
     VUVInstallComptePrefs();
     VUVInstallSyncJournal();
+    VUVInstallShopDownload();
     VUVInstallAssistants();
     VUVInstallBusinessDialogs();
 }

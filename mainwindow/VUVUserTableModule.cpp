@@ -1,4 +1,4 @@
-#include "groupreports/VUVUserTableModule.h"
+#include "mainwindow/VUVUserTableModule.h"
 
 #include "core/CPDates.h"
 #include "core/CPQuestions.h"

@@ -1,4 +1,4 @@
-#include "prefs/VUVCompteListes.h"
+#include "mainwindow/VUVCompteListes.h"
 
 #include "account/VUVCompte.h"
 #include "account/VUVCompteDetailFilters.h"
