@@ -19,7 +19,13 @@
 // and the OFX reader keeps one copy of the file. Debug build with the sanitizers, the
 // machine loaded at 33 on 8 processors, processor time: before 7.6 s and 13.4 s for
 // 80,000 and 160,000 lines; after 7.9 s, 15.0 s and 32.1 s for 80,000, 160,000 and
-// 320,000 (the sanitizers' own memory hides the load's there).
+// 320,000 (the sanitizers' own memory hides the load's there). The module then kept
+// every line twice at 184 bytes; it now keeps them once, packed (about 75 bytes, the
+// shown ones by their places, 4 bytes), and a file's statements of other accounts go
+// in place. Release, load 20 to 30 on 8 processors, processor time, medians of 3:
+// 80,000 lines 0.69 s and 44 MiB, 160,000 1.65 s and 90 MiB, 320,000 2.8 s and 173 MiB
+// (before: 160,000 11.9 s and 225 MB, 320,000 29.8 s and 392 MB); the peak, 566 bytes
+// a line, holds the OFX file's own text (172 bytes a line) beside the lines.
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "import/VUVCompteTel.h"

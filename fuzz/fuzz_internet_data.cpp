@@ -37,14 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VUVReadInternetData(bytes, now, content);
         // Every other line forgotten, every amount turned round.
         bool flip = false;
-        for (auto& line : content.lines) {
+        std::vector<VUVInternetDataItem> lines = content.lines.Unpacked();
+        for (auto& line : lines) {
             line.forgotten = flip = !flip;
             line.montant = -line.montant;
         }
         const std::string rewritten = VUVRewriteInternetData(
             bytes,
             [&](uint32_t pos) -> const VUVInternetDataItem* {
-                for (const auto& line : content.lines)
+                for (const auto& line : lines)
                     if (line.filePos == pos) return &line;
                 return nullptr;
             },

@@ -152,7 +152,7 @@ bool camembert::createImageGL() {
     drawWithParam(N, N);
     DrawGL(*gl);
     try {
-        big_image = gl->ReadPixels(N, N);
+        gl->ReadPixels(N, N, big_image);
     } catch (const PlatformGLError&) {
         return false;
     }

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -313,14 +314,40 @@ void VUVCompteTel::ReadData(std::string_view bytes) {
     VUVInternetDataContent content;
     VUVReadInternetData(bytes, PlatformNow(), content);
     if (content.hasSolde) SetSolde(content.soldeDate, content.solde);
+    // The shown lines named places of the lines replaced: LoadData shows them again.
+    fShown.clear();
+    fDataSelection.clear();
     fAllData = std::move(content.lines);
     if (!fPendingDeletes.empty()) {
         std::vector<uint32_t> all;
         FindData(fPendingDeletes, &all, nullptr);
         for (uint32_t at : all)
-            if (at) fAllData[at - 1].deleted = true;
+            if (at) fAllData.SetFlag(at - 1, &VUVInternetDataItem::deleted, true);
         fPendingDeletes.clear();
     }
+}
+
+std::vector<VUVInternetDataItem> VUVCompteTel::GetShownData() const {
+    std::vector<VUVInternetDataItem> lines;
+    lines.reserve(fShown.size());
+    for (uint32_t at : fShown) lines.push_back(fAllData[at]);
+    return lines;
+}
+
+std::function<const VUVInternetDataItem*(uint32_t)> VUVCompteTel::LineByFilePos() const {
+    // The places in offset order, each found by a binary search: four bytes a line.
+    auto byPos = std::make_shared<std::vector<uint32_t>>(fAllData.size());
+    std::iota(byPos->begin(), byPos->end(), 0u);
+    std::sort(byPos->begin(), byPos->end(),
+              [&](uint32_t a, uint32_t b) { return fAllData.FilePos(a) < fAllData.FilePos(b); });
+    auto line = std::make_shared<VUVInternetDataItem>();
+    return [this, byPos, line](uint32_t pos) -> const VUVInternetDataItem* {
+        const auto it = std::lower_bound(byPos->begin(), byPos->end(), pos,
+                                         [&](uint32_t at, uint32_t p) { return fAllData.FilePos(at) < p; });
+        if (it == byPos->end() || fAllData.FilePos(*it) != pos) return nullptr;
+        fAllData.Get(*it, *line);
+        return line.get();
+    };
 }
 
 bool VUVCompteTel::SaveData() {
@@ -329,24 +356,36 @@ bool VUVCompteTel::SaveData() {
         if (PlatformGetItemInfo(mDataFile, &info) != kNoErr) return true; // a missing file stays missing
         const std::string bytes = VUVReadInternetDataBytes(mDataFile, false);
         std::unordered_map<uint32_t, uint32_t> moved;
-        std::unordered_map<uint32_t, const VUVInternetDataItem*> lines;
-        for (const auto& line : fAllData) lines[line.filePos] = &line;
-        const std::string rewritten = VUVRewriteInternetData(
-            bytes,
-            [&](uint32_t pos) -> const VUVInternetDataItem* {
-                auto it = lines.find(pos);
-                return it == lines.end() ? nullptr : it->second;
-            },
-            GetDataFormat(), &moved);
+        const std::string rewritten = VUVRewriteInternetData(bytes, LineByFilePos(), GetDataFormat(), &moved);
         if (rewritten != bytes) VUVWriteInternetDataBytes(mDataFile, rewritten);
         // The lines follow their records; deleted ones are gone from the file.
         auto follow = [&](uint32_t& pos) {
             auto it = moved.find(pos);
             if (it != moved.end()) pos = it->second;
         };
-        std::erase_if(fAllData, [](const VUVInternetDataItem& l) { return l.deleted; });
-        for (auto& line : fAllData) follow(line.filePos);
-        for (auto& line : fShownData) follow(line.filePos);
+        const std::vector<int32_t> places = fAllData.EraseDeleted();
+        for (size_t k = 0; k < fAllData.size(); ++k) {
+            uint32_t pos = fAllData.FilePos(k);
+            follow(pos);
+            fAllData.SetFilePos(k, pos);
+        }
+        // The shown lines follow their places; a deleted one is no longer shown.
+        std::vector<uint32_t> shown;
+        shown.reserve(fShown.size());
+        std::vector<uint32_t> renumbered(fShown.size() + 1, 0);
+        for (size_t row = 1; row <= fShown.size(); ++row)
+            if (const int32_t at = places[fShown[row - 1]]; at >= 0) {
+                shown.push_back(uint32_t(at));
+                renumbered[row] = uint32_t(shown.size());
+            }
+        const bool same = shown.size() == fShown.size();
+        fShown = std::move(shown);
+        if (!same) {
+            std::vector<uint32_t> selection;
+            for (uint32_t row : fDataSelection)
+                if (row >= 1 && row < renumbered.size() && renumbered[row]) selection.push_back(renumbered[row]);
+            fDataSelection = std::move(selection);
+        }
         for (auto& pos : fPendingDeletes) follow(pos);
         follow(mDebitFilePos);
         return true;
@@ -356,29 +395,26 @@ bool VUVCompteTel::SaveData() {
 }
 
 void VUVCompteTel::LoadData() {
-    fShownData.clear();
+    fShown.clear();
     // In a card view, the card lines of the current card: a line or a card without a
     // number is shown, and with one card every card line is its.
     Str255 current = {};
     const bool cards = InCardView();
     const bool filter = cards && fCartes->GetResourcesCount() != 1 && GetEncoursCarteNo(current) && current[0];
-    // The kept lines are put in order by reference and copied once: a line is large.
-    std::vector<const VUVInternetDataItem*> kept;
-    kept.reserve(fAllData.size());
-    for (const auto& line : fAllData) {
-        if (line.deleted) continue;
+    fShown.reserve(fAllData.size());
+    for (uint32_t k = 0; k < fAllData.size(); ++k) {
+        if (fAllData.Flag(k, &VUVInternetDataItem::deleted)) continue;
         if (cards) {
-            if (line.kind != kVUVDataCarte || line.removedFromCard) continue;
-            if (filter && line.numero[0] && !NoCartesAreTheSame(Number(line.numero), Number(current))) continue;
-        } else if (line.kind != kVUVDataOperation) {
+            if (fAllData.Kind(k) != kVUVDataCarte || fAllData.Flag(k, &VUVInternetDataItem::removedFromCard)) continue;
+            const unsigned char* numero = fAllData.Numero(k);
+            if (filter && numero[0] && !NoCartesAreTheSame(Number(numero), Number(current))) continue;
+        } else if (fAllData.Kind(k) != kVUVDataOperation) {
             continue;
         }
-        kept.push_back(&line);
+        fShown.push_back(k);
     }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [&](const auto* a, const auto* b) { return VUVCompareData(*a, *b, fDataSort) < 0; });
-    fShownData.reserve(kept.size());
-    for (const VUVInternetDataItem* line : kept) fShownData.push_back(*line);
+    std::stable_sort(fShown.begin(), fShown.end(),
+                     [&](uint32_t a, uint32_t b) { return fAllData.Compare(a, b, fDataSort) < 0; });
     fDataSelection.clear();
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
 }
@@ -391,42 +427,38 @@ void VUVCompteTel::SetDataSort(const VUVInternetDataSort& sort) {
 void VUVCompteTel::SortData(const VUVInternetDataSort& sort) {
     // The lines chosen stay chosen wherever the order puts them.
     std::unordered_set<uint32_t> chosen;
-    for (uint32_t row : fDataSelection) chosen.insert(fShownData[row - 1].filePos);
+    for (uint32_t row : fDataSelection) chosen.insert(fShown[row - 1]);
     fDataSort = sort;
-    // The order found on the lines' places, then each line moved once.
-    std::vector<uint32_t> order(fShownData.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        return VUVCompareData(fShownData[a], fShownData[b], fDataSort) < 0;
-    });
-    VUVPutInOrder(fShownData, std::move(order));
+    std::stable_sort(fShown.begin(), fShown.end(),
+                     [&](uint32_t a, uint32_t b) { return fAllData.Compare(a, b, fDataSort) < 0; });
     fDataSelection.clear();
     if (!chosen.empty())
-        for (uint32_t row = 1; row <= fShownData.size(); ++row)
-            if (chosen.count(fShownData[row - 1].filePos)) fDataSelection.push_back(row);
+        for (uint32_t row = 1; row <= fShown.size(); ++row)
+            if (chosen.count(fShown[row - 1])) fDataSelection.push_back(row);
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
 }
 
 uint32_t VUVCompteTel::FindAll(uint32_t filePos) const {
     for (size_t i = 0; i < fAllData.size(); ++i)
-        if (fAllData[i].filePos == filePos) return uint32_t(i + 1);
+        if (fAllData.FilePos(i) == filePos) return uint32_t(i + 1);
     return 0;
 }
 
 uint32_t VUVCompteTel::FindShown(uint32_t filePos) const {
-    for (size_t i = 0; i < fShownData.size(); ++i)
-        if (fShownData[i].filePos == filePos) return uint32_t(i + 1);
+    for (size_t i = 0; i < fShown.size(); ++i)
+        if (fAllData.FilePos(fShown[i]) == filePos) return uint32_t(i + 1);
     return 0;
 }
 
 void VUVCompteTel::FindData(const std::vector<uint32_t>& filePos, std::vector<uint32_t>* all,
                             std::vector<uint32_t>* shown) const {
-    const auto find = [&](const std::vector<VUVInternetDataItem>& lines, std::vector<uint32_t>* out) {
+    // count lines, the k-th's offset given by posAt(k).
+    const auto find = [&](size_t count, auto posAt, bool shownLines, std::vector<uint32_t>* out) {
         if (!out) return;
         out->assign(filePos.size(), 0);
         if (filePos.empty()) return;
         if (filePos.size() == 1) {
-            (*out)[0] = &lines == &fAllData ? FindAll(filePos[0]) : FindShown(filePos[0]);
+            (*out)[0] = shownLines ? FindShown(filePos[0]) : FindAll(filePos[0]);
             return;
         }
         // Many lines: one walk over the list, each place looked up by the line's offset.
@@ -434,39 +466,39 @@ void VUVCompteTel::FindData(const std::vector<uint32_t>& filePos, std::vector<ui
         at.reserve(filePos.size());
         for (uint32_t pos : filePos) at.emplace(pos, 0);
         size_t left = at.size();
-        for (size_t i = 0; i < lines.size() && left; ++i) {
-            const auto it = at.find(lines[i].filePos);
+        for (size_t i = 0; i < count && left; ++i) {
+            const auto it = at.find(posAt(i));
             if (it == at.end() || it->second) continue;
             it->second = uint32_t(i + 1);
             --left;
         }
         for (size_t k = 0; k < filePos.size(); ++k) (*out)[k] = at[filePos[k]];
     };
-    find(fAllData, all);
-    find(fShownData, shown);
+    find(fAllData.size(), [&](size_t i) { return fAllData.FilePos(i); }, false, all);
+    find(fShown.size(), [&](size_t i) { return fAllData.FilePos(fShown[i]); }, true, shown);
 }
 
-void VUVCompteTel::InsertShown(std::vector<VUVInternetDataItem> lines) {
+void VUVCompteTel::InsertShown(std::vector<uint32_t> lines) {
     if (lines.empty()) return;
-    const auto less = [&](const auto& a, const auto& b) { return VUVCompareData(a, b, fDataSort) < 0; };
+    const auto less = [&](uint32_t a, uint32_t b) { return fAllData.Compare(a, b, fDataSort) < 0; };
     // The chosen lines stay chosen wherever the new ones go.
     std::unordered_set<uint32_t> chosen;
-    for (uint32_t row : fDataSelection) chosen.insert(fShownData[row - 1].filePos);
+    for (uint32_t row : fDataSelection) chosen.insert(fShown[row - 1]);
     // Merged in one pass; a line goes after the shown lines it compares equal to.
     std::stable_sort(lines.begin(), lines.end(), less);
-    const auto middle = fShownData.size();
-    fShownData.insert(fShownData.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
-    std::inplace_merge(fShownData.begin(), fShownData.begin() + std::ptrdiff_t(middle), fShownData.end(), less);
+    const auto middle = fShown.size();
+    fShown.insert(fShown.end(), lines.begin(), lines.end());
+    std::inplace_merge(fShown.begin(), fShown.begin() + std::ptrdiff_t(middle), fShown.end(), less);
     if (!chosen.empty()) {
         fDataSelection.clear();
-        for (uint32_t row = 1; row <= fShownData.size(); ++row)
-            if (chosen.count(fShownData[row - 1].filePos)) fDataSelection.push_back(row);
+        for (uint32_t row = 1; row <= fShown.size(); ++row)
+            if (chosen.count(fShown[row - 1])) fDataSelection.push_back(row);
     }
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
 }
 
 void VUVCompteTel::RemoveShown(const std::vector<uint32_t>& rows) {
-    const size_t count = fShownData.size();
+    const size_t count = fShown.size();
     std::vector<uint32_t> renumbered(count + 1, 1); // 0: the row goes
     bool any = false;
     for (uint32_t row : rows)
@@ -477,9 +509,9 @@ void VUVCompteTel::RemoveShown(const std::vector<uint32_t>& rows) {
     for (uint32_t row = 1; row <= count; ++row) {
         if (!renumbered[row]) continue;
         renumbered[row] = ++kept;
-        if (kept != row) fShownData[kept - 1] = fShownData[row - 1];
+        if (kept != row) fShown[kept - 1] = fShown[row - 1];
     }
-    fShownData.resize(kept);
+    fShown.resize(kept);
     std::vector<uint32_t> selection;
     for (uint32_t row : fDataSelection)
         if (row >= 1 && row <= count && renumbered[row]) selection.push_back(renumbered[row]);
@@ -496,10 +528,8 @@ std::vector<uint32_t> VUVCompteTel::DeleteData(const std::vector<VUVInternetData
     FindData(filePos, &all, &shown);
     for (uint32_t at : all) {
         if (!at) continue;
-        if (InCardView())
-            fAllData[at - 1].removedFromCard = true;
-        else
-            fAllData[at - 1].deleted = true;
+        fAllData.SetFlag(at - 1, InCardView() ? &VUVInternetDataItem::removedFromCard : &VUVInternetDataItem::deleted,
+                         true);
     }
     RemoveShown(shown);
     return all;
@@ -508,25 +538,23 @@ std::vector<uint32_t> VUVCompteTel::DeleteData(const std::vector<VUVInternetData
 uint32_t VUVCompteTel::DeleteData(const VUVInternetDataItem& line) { return DeleteData(std::vector{line}).front(); }
 
 uint32_t VUVCompteTel::DeleteData(uint32_t shownPosition) {
-    if (shownPosition < 1 || shownPosition > fShownData.size()) return 0;
-    const VUVInternetDataItem line = fShownData[shownPosition - 1];
-    return DeleteData(line);
+    if (shownPosition < 1 || shownPosition > fShown.size()) return 0;
+    return DeleteData(GetDataItem(shownPosition));
 }
 
 std::vector<uint32_t> VUVCompteTel::UndeleteData(const std::vector<uint32_t>& allPositions) {
     std::vector<uint32_t> shown(allPositions.size(), 0);
-    std::vector<VUVInternetDataItem> back;
+    std::vector<uint32_t> back;
     std::vector<uint32_t> filePos;
     std::vector<size_t> asked;
+    bool VUVInternetDataItem::*const flag =
+        InCardView() ? &VUVInternetDataItem::removedFromCard : &VUVInternetDataItem::deleted;
     for (size_t k = 0; k < allPositions.size(); ++k) {
         const uint32_t at = allPositions[k];
-        if (at < 1 || at > fAllData.size()) continue;
-        VUVInternetDataItem& line = fAllData[at - 1];
-        bool& flag = InCardView() ? line.removedFromCard : line.deleted;
-        if (!flag) continue;
-        flag = false;
-        back.push_back(line);
-        filePos.push_back(line.filePos);
+        if (at < 1 || at > fAllData.size() || !fAllData.Flag(at - 1, flag)) continue;
+        fAllData.SetFlag(at - 1, flag, false);
+        back.push_back(at - 1);
+        filePos.push_back(fAllData.FilePos(at - 1));
         asked.push_back(k);
     }
     InsertShown(std::move(back));
@@ -542,11 +570,11 @@ std::vector<uint32_t> VUVCompteTel::MarkData(const std::vector<uint32_t>& filePo
                                              bool value) {
     std::vector<uint32_t> all, shown;
     FindData(filePos, &all, &shown);
+    // A shown line is one of every line: setting it there shows it.
     bool seen = false;
-    for (uint32_t row : shown)
-        if (row) fShownData[row - 1].*flag = value, seen = true;
+    for (uint32_t row : shown) seen = seen || row;
     for (uint32_t at : all)
-        if (at) fAllData[at - 1].*flag = value;
+        if (at) fAllData.SetFlag(at - 1, flag, value);
     if (seen) BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
     return all;
 }
@@ -557,7 +585,7 @@ std::vector<uint32_t> VUVCompteTel::MarkDataAt(const std::vector<uint32_t>& allP
     std::vector<size_t> asked;
     for (size_t k = 0; k < allPositions.size(); ++k) {
         if (allPositions[k] < 1 || allPositions[k] > fAllData.size()) continue;
-        filePos.push_back(fAllData[allPositions[k] - 1].filePos);
+        filePos.push_back(fAllData.FilePos(allPositions[k] - 1));
         asked.push_back(k);
     }
     const std::vector<uint32_t> found = MarkData(filePos, flag, value);
@@ -586,14 +614,14 @@ std::vector<uint32_t> VUVCompteTel::ShownFilePos(const std::vector<uint32_t>& ro
     std::vector<uint32_t> filePos;
     filePos.reserve(rows.size());
     for (uint32_t row : rows)
-        if (row >= 1 && row <= fShownData.size()) filePos.push_back(fShownData[row - 1].filePos);
+        if (row >= 1 && row <= fShown.size()) filePos.push_back(fAllData.FilePos(fShown[row - 1]));
     return filePos;
 }
 
 // ---- selections
 
 void VUVCompteTel::SelectData(std::vector<uint32_t> rows) {
-    std::erase_if(rows, [&](uint32_t r) { return r < 1 || r > fShownData.size(); });
+    std::erase_if(rows, [&](uint32_t r) { return r < 1 || r > fShown.size(); });
     fDataSelection = std::move(rows);
     BroadcastMessage(CPFourCC("CMDN"), 1, nullptr);
 }
@@ -671,15 +699,7 @@ bool VUVCompteTel::CommitLoad(size_t count, const std::function<const VUVStateme
     }
     // The state of every line first, then the new lines after it.
     std::unordered_map<uint32_t, uint32_t> moved;
-    std::unordered_map<uint32_t, const VUVInternetDataItem*> known;
-    for (const auto& line : fAllData) known[line.filePos] = &line;
-    std::string content = VUVRewriteInternetData(
-        bytes,
-        [&](uint32_t pos) -> const VUVInternetDataItem* {
-            auto it = known.find(pos);
-            return it == known.end() ? nullptr : it->second;
-        },
-        format, &moved);
+    std::string content = VUVRewriteInternetData(bytes, LineByFilePos(), format, &moved);
     uint32_t newest = prefs.importDate;
     bool any = false;
     // Lines of a card view are the current card's outstanding lines, whatever their date.
@@ -998,7 +1018,7 @@ bool VUVCompteTel::GetCommandState(uint32_t command, bool* enabled, bool* checke
         break;
     case kCmdTelAdded:
         on = data && GetEncours();
-        check = on && fShownData[fDataSelection.front() - 1].added;
+        check = on && fAllData.Flag(fShown[fDataSelection.front() - 1], &VUVInternetDataItem::added);
         break;
     case kCmdTelSelectCarte: break;
     case kCmdTelEditOperation:
@@ -1018,7 +1038,7 @@ bool VUVCompteTel::GetCommandState(uint32_t command, bool* enabled, bool* checke
     case kCmdTelLastDateBack: on = prefs.importDate != 0 && !InCardView(); break;
     case kCmdTelForget:
         on = data;
-        check = data && fShownData[fDataSelection.front() - 1].forgotten;
+        check = data && fAllData.Flag(fShown[fDataSelection.front() - 1], &VUVInternetDataItem::forgotten);
         break;
     default: return VUVCompteModule::GetCommandState(command, enabled, checked);
     }
@@ -1096,7 +1116,7 @@ void VUVCompteTel::DoUserAddOperation(bool direct) {
 
 void VUVCompteTel::DoUserForget() {
     if (fDataSelection.empty()) return;
-    const bool flag = !fShownData[fDataSelection.front() - 1].forgotten;
+    const bool flag = !fAllData.Flag(fShown[fDataSelection.front() - 1], &VUVInternetDataItem::forgotten);
     const size_t count = fDataSelection.size();
     MarkData(ShownFilePos(fDataSelection), &VUVInternetDataItem::forgotten, flag);
     if (count != 1) return;
@@ -1110,22 +1130,18 @@ void VUVCompteTel::DoUserForget() {
 void VUVCompteTel::DoUserSwapSigns() {
     std::vector<uint32_t> rows = fDataSelection;
     if (rows.empty())
-        for (uint32_t r = 1; r <= fShownData.size(); ++r) rows.push_back(r);
-    // Every line found by its place at once, not one search a line.
-    std::unordered_map<uint32_t, size_t> places;
-    places.reserve(fAllData.size());
-    for (size_t i = 0; i < fAllData.size(); ++i) places.emplace(fAllData[i].filePos, i);
+        for (uint32_t r = 1; r <= fShown.size(); ++r) rows.push_back(r);
     for (uint32_t row : rows) {
-        VUVInternetDataItem& line = fShownData[row - 1];
-        line.montant = -line.montant;
-        if (const auto it = places.find(line.filePos); it != places.end()) fAllData[it->second].montant = line.montant;
+        if (row < 1 || row > fShown.size()) continue;
+        const uint32_t at = fShown[row - 1];
+        fAllData.SetMontant(at, -fAllData.Montant(at));
     }
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
 }
 
 void VUVCompteTel::DoEventRemember() {
     if (fDataSelection.empty()) return;
-    const VUVInternetDataItem& line = fShownData[fDataSelection.front() - 1];
+    const VUVInternetDataItem line = GetDataItem(fDataSelection.front());
     LibelleTelematique rule;
     CPStrCopy(line.libelle, rule.libelle);
     rule.pointe = true;

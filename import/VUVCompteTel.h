@@ -129,11 +129,13 @@ public:
     virtual void LoadData();
     VUVInternetDataFormat GetDataFormat() const;
 
-    const std::vector<VUVInternetDataItem>& GetAllData() const { return fAllData; }
-    const std::vector<VUVInternetDataItem>& GetShownData() const { return fShownData; }
-    uint32_t GetShownCount() const { return uint32_t(fShownData.size()); }
+    // Every line, in the order of the file's dates then offsets.
+    const VUVInternetDataLines& GetAllData() const { return fAllData; }
+    // The shown lines in their order, unpacked (a copy).
+    std::vector<VUVInternetDataItem> GetShownData() const;
+    uint32_t GetShownCount() const { return uint32_t(fShown.size()); }
     // From 1.
-    const VUVInternetDataItem& GetDataItem(uint32_t position) const { return fShownData.at(position - 1); }
+    VUVInternetDataItem GetDataItem(uint32_t position) const { return fAllData[fShown.at(position - 1)]; }
     void SetDataSort(const VUVInternetDataSort& sort);
     // The shown lines in another order, the chosen lines kept.
     void SortData(const VUVInternetDataSort& sort);
@@ -372,11 +374,15 @@ protected:
     // Tells the user the data file could not be written (an alert of the account's list).
     void ReportNotSaved(short index);
     bool SelectFirst(bool strict);
+    // Whether the shown line at row (from 1) needs nothing more: forgotten, or a card
+    // line added.
+    bool Handled(uint32_t row) const;
     // The selected line's next match after the selected operation (from the top
     // without one), strictly then loosely, selected; false when there is none.
     bool SelectNextOperation();
-    // Lines put among the shown lines in their places, in one pass.
-    void InsertShown(std::vector<VUVInternetDataItem> lines);
+    // Lines (by their places among every line, from 0) put among the shown lines in
+    // their places, in one pass.
+    void InsertShown(std::vector<uint32_t> lines);
     // Shown rows taken out in one pass, the chosen rows following theirs.
     void RemoveShown(const std::vector<uint32_t>& rows);
     // A flag set on lines given by their offsets, in one pass; their places among
@@ -424,12 +430,17 @@ protected:
     void SumEncours();
     // A card view's operations and lines again after a switch.
     void ReloadView();
+    // The lines by their offsets, as a rewrite of the file asks for them: each unpacked
+    // when asked, valid until the next call.
+    std::function<const VUVInternetDataItem*(uint32_t)> LineByFilePos() const;
     // Positions of lines that follow their records after a rewrite of the file.
     void FollowMoved(const std::unordered_map<uint32_t, uint32_t>& moved);
 
     FSSpec mDataFile{};
-    std::vector<VUVInternetDataItem> fAllData;
-    std::vector<VUVInternetDataItem> fShownData;
+    VUVInternetDataLines fAllData;
+    // The shown lines in their order, by their places in fAllData (from 0): the lines
+    // are kept once, however they are shown.
+    std::vector<uint32_t> fShown;
     std::vector<uint32_t> fPendingDeletes;
     std::vector<int32_t> fOperations;
     // The operations of the list by amount in cents, so that a line's candidates are

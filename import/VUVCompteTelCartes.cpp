@@ -183,14 +183,14 @@ double VUVCompteTel::GetEncoursTotal() const {
     // deleted; the deferred debit's amount stays what it was.
     if (!GetEncours()) return mEncoursTotal;
     double sum = 0;
-    for (const VUVInternetDataItem& line : fShownData) sum += line.montant;
+    for (uint32_t at : fShown) sum += fAllData.Montant(at);
     return 0 - sum;
 }
 
 void VUVCompteTel::SumEncours() {
     if (fShowDebitDiffere) return; // the deferred debit's amount stays the total
     double sum = 0;
-    for (const VUVInternetDataItem& line : fShownData) sum += line.montant;
+    for (uint32_t at : fShown) sum += fAllData.Montant(at);
     mEncoursTotal = 0 - sum;
 }
 
@@ -214,8 +214,8 @@ bool VUVCompteTel::ShowEncours() {
 }
 
 bool VUVCompteTel::ShowDebitDiffere(uint32_t shown) {
-    if (InCardView() || shown < 1 || shown > fShownData.size()) return false;
-    const VUVInternetDataItem line = fShownData[shown - 1];
+    if (InCardView() || shown < 1 || shown > fShown.size()) return false;
+    const VUVInternetDataItem line = GetDataItem(shown);
     if (!FindAll(line.filePos)) return false;
     mDebitDate = line.date;
     mDebitFilePos = line.filePos;
@@ -229,11 +229,10 @@ bool VUVCompteTel::ShowDebitDiffere(uint32_t shown) {
 void VUVCompteTel::SettleDebitDiffere() {
     const uint32_t at = FindAll(mDebitFilePos);
     if (!at) return;
-    VUVInternetDataItem& debit = fAllData[at - 1];
     if (std::fabs(mEncoursTotal - mPointeTotal) < kExact)
-        debit.deleted = true;
+        fAllData.SetFlag(at - 1, &VUVInternetDataItem::deleted, true);
     else
-        debit.montant += mPointeTotal; // what is still to be covered
+        fAllData.SetMontant(at - 1, fAllData.Montant(at - 1) + mPointeTotal); // what is still to be covered
 }
 
 bool VUVCompteTel::ShowOperations() {
@@ -275,7 +274,7 @@ void VUVCompteTel::DoEventShowDebitDiffere(uint32_t shown) {
 void VUVCompteTel::DoEventShowOperations() {
     short panel = kPanelOperations;
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelViewChanged, &panel);
-    if (ShowOperations() && mRememberedRow >= 1 && uint32_t(mRememberedRow) <= fShownData.size()) {
+    if (ShowOperations() && mRememberedRow >= 1 && uint32_t(mRememberedRow) <= fShown.size()) {
         // The line that was chosen before, and its first match.
         const uint32_t row = uint32_t(mRememberedRow);
         SelectData({row});
@@ -303,7 +302,7 @@ void VUVCompteTel::DoUserSwitchDebitDiffere() {
     if (InCardView()) return;
     if (fDataSelection.empty()) {
         CPAlertDialog(kComptePrompts, kNoLineIndex);
-    } else if (fShownData[fDataSelection.front() - 1].montant >= 0) {
+    } else if (fAllData.Montant(fShown[fDataSelection.front() - 1]) >= 0) {
         CPAlertDialog(kComptePrompts, kNotDebitIndex);
     } else {
         DoEventShowDebitDiffere(fDataSelection.front());
@@ -316,7 +315,7 @@ void VUVCompteTel::DoUserSwitchDebitDiffere() {
 
 void VUVCompteTel::DoUserAdded() {
     if (fDataSelection.empty()) return;
-    const bool flag = !fShownData[fDataSelection.front() - 1].added;
+    const bool flag = !fAllData.Flag(fShown[fDataSelection.front() - 1], &VUVInternetDataItem::added);
     MarkData(ShownFilePos(fDataSelection), &VUVInternetDataItem::added, flag);
 }
 

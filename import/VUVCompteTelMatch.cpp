@@ -385,8 +385,8 @@ bool VUVCompteTel::FindOperations(const VUVInternetDataItem& line, bool strict, 
 bool VUVCompteTel::FindFirstValidOperation(uint32_t shown, bool strict, uint32_t* position,
                                            std::vector<uint32_t>* rows) {
     rows->clear();
-    if (shown < 1 || shown > fShownData.size()) return false;
-    const VUVInternetDataItem& line = fShownData[shown - 1];
+    if (shown < 1 || shown > fShown.size()) return false;
+    const VUVInternetDataItem line = GetDataItem(shown);
     *position = 1;
     if (FindOperation(line, strict, position)) {
         rows->push_back(*position);
@@ -399,8 +399,8 @@ bool VUVCompteTel::FindFirstValidOperation(uint32_t shown, bool strict, uint32_t
 bool VUVCompteTel::FindNextValidOperation(uint32_t shown, bool strict, uint32_t* position,
                                           std::vector<uint32_t>* rows) {
     rows->clear();
-    if (shown < 1 || shown > fShownData.size()) return false;
-    const VUVInternetDataItem& line = fShownData[shown - 1];
+    if (shown < 1 || shown > fShown.size()) return false;
+    const VUVInternetDataItem line = GetDataItem(shown);
     const uint32_t after = *position + 1;
     *position = after;
     if (FindOperation(line, strict, position)) {
@@ -412,7 +412,7 @@ bool VUVCompteTel::FindNextValidOperation(uint32_t shown, bool strict, uint32_t*
 }
 
 bool VUVCompteTel::FindNextValidData(uint32_t* shown, bool strict, uint32_t* position, std::vector<uint32_t>* rows) {
-    for (uint32_t s = *shown + 1; s <= fShownData.size(); ++s) {
+    for (uint32_t s = *shown + 1; s <= fShown.size(); ++s) {
         if (FindFirstValidOperation(s, strict, position, rows)) {
             *shown = s;
             return true;
@@ -421,10 +421,14 @@ bool VUVCompteTel::FindNextValidData(uint32_t* shown, bool strict, uint32_t* pos
     return false;
 }
 
+bool VUVCompteTel::Handled(uint32_t row) const {
+    const uint32_t at = fShown[row - 1];
+    return fAllData.Flag(at, &VUVInternetDataItem::forgotten) || fAllData.Flag(at, &VUVInternetDataItem::added);
+}
+
 bool VUVCompteTel::SelectFirst(bool strict) {
-    for (uint32_t s = 1; s <= fShownData.size(); ++s) {
-        const VUVInternetDataItem& line = fShownData[s - 1];
-        if (line.forgotten || line.added) continue;
+    for (uint32_t s = 1; s <= fShown.size(); ++s) {
+        if (Handled(s)) continue;
         uint32_t position = 0;
         std::vector<uint32_t> rows;
         if (FindFirstValidOperation(s, strict, &position, &rows)) {
@@ -481,12 +485,10 @@ bool VUVCompteTel::DoUserFindFirstOperation() {
 bool VUVCompteTel::DoUserFindNextValidData(bool beep) {
     if (fDataSelection.empty()) return DoUserFindFirstValidData(beep);
     const uint32_t shown = fDataSelection.front();
-    const VUVInternetDataItem& line = fShownData[shown - 1];
-    if (!line.forgotten && !line.added && !fOpSelection.empty() && SelectNextOperation()) return true;
+    if (!Handled(shown) && !fOpSelection.empty() && SelectNextOperation()) return true;
     for (bool strict : {true, false}) {
-        for (uint32_t s = shown + 1; s <= fShownData.size(); ++s) {
-            const VUVInternetDataItem& next = fShownData[s - 1];
-            if (next.forgotten || next.added) continue;
+        for (uint32_t s = shown + 1; s <= fShown.size(); ++s) {
+            if (Handled(s)) continue;
             uint32_t position = 0;
             std::vector<uint32_t> rows;
             if (FindFirstValidOperation(s, strict, &position, &rows)) {

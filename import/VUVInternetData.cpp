@@ -1,4 +1,5 @@
 #include "import/VUVInternetData.h"
+#include "import/VUVPackedTexts.h"
 
 #include "core/CPDates.h"
 #include "core/CPException.h"
@@ -146,7 +147,8 @@ bool IsDigit(unsigned char c) {
 void VUVReadInternetData(std::string_view bytes, uint32_t now, VUVInternetDataContent& content) {
     content = VUVInternetDataContent();
     // A line a record: room for them all at once.
-    content.lines.reserve(size_t(std::count(bytes.begin(), bytes.end(), kCR)) + 1);
+    // A line a record, its texts never longer than the record: room for them all at once.
+    content.lines.reserve(size_t(std::count(bytes.begin(), bytes.end(), kCR)) + 1, bytes.size());
     ForEachRecord(bytes, [&](const Record& r) {
         const std::vector<std::string_view> f = Fields(r.text);
         const uint32_t tag = f.size() > 1 ? Tag(f[0]) : 0;
@@ -186,29 +188,123 @@ void VUVReadInternetData(std::string_view bytes, uint32_t now, VUVInternetDataCo
         content.lines.push_back(line);
     });
     // Records are read in offset order: a stable sort by date gives date, then offset.
-    // The order is found on the places, then each line (a large record) moved once.
     std::vector<uint32_t> order(content.lines.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return content.lines[a].date < content.lines[b].date; });
-    VUVPutInOrder(content.lines, std::move(order));
+                     [&](uint32_t a, uint32_t b) { return content.lines.Date(a) < content.lines.Date(b); });
+    content.lines.PutInOrder(order);
 }
 
-void VUVPutInOrder(std::vector<VUVInternetDataItem>& lines, std::vector<uint32_t> order) {
-    // Cycle by cycle, with one line aside: no second array of lines to fill.
-    for (size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start) continue;
-        VUVInternetDataItem aside = lines[start];
-        size_t at = start;
-        while (order[at] != start) {
-            const size_t from = order[at];
-            lines[at] = lines[from];
-            order[at] = uint32_t(at);
-            at = from;
-        }
-        lines[at] = aside;
-        order[at] = uint32_t(at);
+// ---- the packed lines
+
+namespace {
+
+constexpr uint8_t kFlagDeleted = 1, kFlagRemoved = 2, kFlagForgotten = 4, kFlagAdded = 8;
+// The kind in the flags' upper bits.
+constexpr uint8_t kKindShift = 4, kKindOperation = 1, kKindCarte = 2;
+
+} // namespace
+
+uint8_t VUVInternetDataLines::Bit(bool VUVInternetDataItem::*flag) {
+    if (flag == &VUVInternetDataItem::deleted) return kFlagDeleted;
+    if (flag == &VUVInternetDataItem::removedFromCard) return kFlagRemoved;
+    if (flag == &VUVInternetDataItem::forgotten) return kFlagForgotten;
+    if (flag == &VUVInternetDataItem::added) return kFlagAdded;
+    return 0;
+}
+
+void VUVInternetDataLines::reserve(size_t lines, size_t textBytes) {
+    mLines.reserve(lines);
+    mTexts.reserve(textBytes);
+}
+
+void VUVInternetDataLines::clear() {
+    mLines.clear();
+    mTexts.clear();
+}
+
+void VUVInternetDataLines::push_back(const VUVInternetDataItem& line) {
+    uint8_t flags = 0;
+    for (bool VUVInternetDataItem::*flag : {&VUVInternetDataItem::deleted, &VUVInternetDataItem::removedFromCard,
+                                            &VUVInternetDataItem::forgotten, &VUVInternetDataItem::added})
+        if (line.*flag) flags |= Bit(flag);
+    const uint8_t kind = line.kind == kVUVDataOperation ? kKindOperation : line.kind == kVUVDataCarte ? kKindCarte : 0;
+    flags |= uint8_t(kind << kKindShift);
+    mLines.push_back({line.montant, line.filePos, line.date, uint32_t(mTexts.size()), flags});
+    VUVPackTexts(mTexts, {line.numero, line.libelle, line.memo});
+}
+
+const unsigned char* VUVInternetDataLines::Text(size_t index, int which) const {
+    const auto* at = reinterpret_cast<const unsigned char*>(mTexts.data()) + mLines[index].text;
+    for (; which > 0; --which) at += size_t(*at) + 1;
+    return at;
+}
+
+uint32_t VUVInternetDataLines::Kind(size_t index) const {
+    switch (mLines[index].flags >> kKindShift) {
+    case kKindOperation: return kVUVDataOperation;
+    case kKindCarte: return kVUVDataCarte;
+    default: return 0;
     }
+}
+
+void VUVInternetDataLines::Get(size_t index, VUVInternetDataItem& line) const {
+    const Packed& p = mLines[index];
+    line.deleted = p.flags & kFlagDeleted;
+    line.removedFromCard = p.flags & kFlagRemoved;
+    line.forgotten = p.flags & kFlagForgotten;
+    line.added = p.flags & kFlagAdded;
+    line.filePos = p.filePos;
+    line.kind = Kind(index);
+    line.date = p.date;
+    line.montant = p.montant;
+    // The texts were packed from a line's fields: each fits its field.
+    VUVUnpackTexts(reinterpret_cast<const char*>(Text(index, 0)), {line.numero, line.libelle, line.memo});
+}
+
+VUVInternetDataItem VUVInternetDataLines::operator[](size_t index) const {
+    VUVInternetDataItem line;
+    Get(index, line);
+    return line;
+}
+
+std::vector<VUVInternetDataItem> VUVInternetDataLines::Unpacked() const {
+    std::vector<VUVInternetDataItem> lines(size());
+    for (size_t k = 0; k < size(); ++k) Get(k, lines[k]);
+    return lines;
+}
+
+void VUVInternetDataLines::SetFlag(size_t index, bool VUVInternetDataItem::*flag, bool value) {
+    uint8_t& flags = mLines[index].flags;
+    flags = value ? uint8_t(flags | Bit(flag)) : uint8_t(flags & ~Bit(flag));
+}
+
+void VUVInternetDataLines::PutInOrder(const std::vector<uint32_t>& order) {
+    // Only the small records move: the texts stay where they are.
+    std::vector<Packed> ordered;
+    ordered.reserve(order.size());
+    for (uint32_t from : order) ordered.push_back(mLines[from]);
+    mLines = std::move(ordered);
+}
+
+std::vector<int32_t> VUVInternetDataLines::EraseDeleted() {
+    std::vector<int32_t> places(mLines.size(), -1);
+    size_t lines = 0, textBytes = 0;
+    for (size_t k = 0; k < mLines.size(); ++k)
+        if (!(mLines[k].flags & kFlagDeleted)) ++lines, textBytes += size_t(Text(k, 3) - Text(k, 0));
+    VUVInternetDataLines kept;
+    kept.reserve(lines, textBytes);
+    for (size_t k = 0; k < mLines.size(); ++k) {
+        const Packed& p = mLines[k];
+        if (p.flags & kFlagDeleted) continue;
+        places[k] = int32_t(kept.mLines.size());
+        const unsigned char* from = Text(k, 0);
+        const unsigned char* to = Text(k, 3);
+        kept.mLines.push_back({p.montant, p.filePos, p.date, uint32_t(kept.mTexts.size()), p.flags});
+        kept.mTexts.append(reinterpret_cast<const char*>(from), size_t(to - from));
+    }
+    *this = std::move(kept);
+    return places;
 }
 
 std::string VUVRewriteInternetData(std::string_view bytes,
@@ -391,7 +487,20 @@ int Sign(double d) {
     return d < 0 ? -1 : d > 0 ? 1 : 0;
 }
 
-int CompareKey(const VUVInternetDataItem& a, const VUVInternetDataItem& b, short key) {
+// What the order of the shown lines reads of a line.
+struct SortFields {
+    uint32_t date;
+    const unsigned char* numero;
+    const unsigned char* libelle;
+    double montant;
+    uint32_t filePos;
+};
+
+SortFields FieldsOf(const VUVInternetDataItem& line) {
+    return {line.date, line.numero, line.libelle, line.montant, line.filePos};
+}
+
+int CompareKey(const SortFields& a, const SortFields& b, short key) {
     switch (key) {
     case 1: return a.date < b.date ? -1 : a.date > b.date ? 1 : 0;
     case 2: return Sign(PlatformCompareText(a.numero, b.numero));
@@ -403,6 +512,12 @@ int CompareKey(const VUVInternetDataItem& a, const VUVInternetDataItem& b, short
     }
 }
 
+int CompareFields(const SortFields& a, const SortFields& b, const VUVInternetDataSort& sort) {
+    if (int c = CompareKey(a, b, sort.key1)) return sort.ascending1 ? c : -c;
+    if (int c = CompareKey(a, b, sort.key2)) return sort.ascending2 ? c : -c;
+    return a.filePos < b.filePos ? -1 : a.filePos > b.filePos ? 1 : 0;
+}
+
 } // namespace
 
 int VUVCompareData(const VUVInternetDataItem& a, const VUVInternetDataItem& b) {
@@ -411,7 +526,12 @@ int VUVCompareData(const VUVInternetDataItem& a, const VUVInternetDataItem& b) {
 }
 
 int VUVCompareData(const VUVInternetDataItem& a, const VUVInternetDataItem& b, const VUVInternetDataSort& sort) {
-    if (int c = CompareKey(a, b, sort.key1)) return sort.ascending1 ? c : -c;
-    if (int c = CompareKey(a, b, sort.key2)) return sort.ascending2 ? c : -c;
-    return a.filePos < b.filePos ? -1 : a.filePos > b.filePos ? 1 : 0;
+    return CompareFields(FieldsOf(a), FieldsOf(b), sort);
+}
+
+int VUVInternetDataLines::Compare(size_t a, size_t b, const VUVInternetDataSort& sort) const {
+    const auto fields = [&](size_t k) {
+        return SortFields{Date(k), Numero(k), Libelle(k), Montant(k), FilePos(k)};
+    };
+    return CompareFields(fields(a), fields(b), sort);
 }

@@ -45,6 +45,77 @@ struct VUVInternetDataItem {
     unsigned char memo[kVUVDataLibelleMax + 1] = {};
 };
 
+struct VUVInternetDataSort;
+
+// Lines kept packed: each line's numbers in a small record and its three texts at
+// their own length, so that many lines take about the room their records take in the
+// file rather than three full strings a line. Lines are given back unpacked, by value;
+// their numbers and flags are read and set in place.
+class VUVInternetDataLines {
+public:
+    size_t size() const { return mLines.size(); }
+    bool empty() const { return mLines.empty(); }
+    void reserve(size_t lines, size_t textBytes = 0);
+    void clear();
+    void push_back(const VUVInternetDataItem& line);
+    // The line at index (from 0) into line, whose texts are overwritten.
+    void Get(size_t index, VUVInternetDataItem& line) const;
+    VUVInternetDataItem operator[](size_t index) const;
+    // Every line unpacked, in order.
+    std::vector<VUVInternetDataItem> Unpacked() const;
+
+    uint32_t FilePos(size_t index) const { return mLines[index].filePos; }
+    uint32_t Date(size_t index) const { return mLines[index].date; }
+    double Montant(size_t index) const { return mLines[index].montant; }
+    uint32_t Kind(size_t index) const;
+    const unsigned char* Numero(size_t index) const { return Text(index, 0); }
+    const unsigned char* Libelle(size_t index) const { return Text(index, 1); }
+    bool Flag(size_t index, bool VUVInternetDataItem::*flag) const { return mLines[index].flags & Bit(flag); }
+    void SetFlag(size_t index, bool VUVInternetDataItem::*flag, bool value);
+    void SetFilePos(size_t index, uint32_t filePos) { mLines[index].filePos = filePos; }
+    void SetMontant(size_t index, double montant) { mLines[index].montant = montant; }
+
+    // The lines put in an order: order[k] is the place of the line that goes k-th.
+    void PutInOrder(const std::vector<uint32_t>& order);
+    // The deleted lines go, in one pass; for each old place its new one (-1: gone).
+    std::vector<int32_t> EraseDeleted();
+    // The order of the shown lines (VUVCompareData) of two lines, unpacking nothing.
+    int Compare(size_t a, size_t b, const VUVInternetDataSort& sort) const;
+
+    class const_iterator {
+    public:
+        const_iterator(const VUVInternetDataLines& lines, size_t index) : mLines(&lines), mIndex(index) {}
+        VUVInternetDataItem operator*() const { return (*mLines)[mIndex]; }
+        const_iterator& operator++() {
+            ++mIndex;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return mIndex == other.mIndex; }
+
+    private:
+        const VUVInternetDataLines* mLines;
+        size_t mIndex;
+    };
+    const_iterator begin() const { return {*this, 0}; }
+    const_iterator end() const { return {*this, size()}; }
+
+private:
+    // A line's numbers, its kind and flags as bits, and where its texts start in mTexts
+    // (number, label, memo, each with its length byte first).
+    struct Packed {
+        double montant;
+        uint32_t filePos;
+        uint32_t date;
+        uint32_t text;
+        uint8_t flags;
+    };
+    static uint8_t Bit(bool VUVInternetDataItem::*flag);
+    const unsigned char* Text(size_t index, int which) const;
+
+    std::vector<Packed> mLines;
+    std::string mTexts;
+};
+
 // How amounts are written: the group's decimals and thousands setting (2 and none
 // without a group).
 struct VUVInternetDataFormat {
@@ -55,7 +126,7 @@ struct VUVInternetDataFormat {
 // What a reading found.
 struct VUVInternetDataContent {
     // Statement and card lines, by date then offset.
-    std::vector<VUVInternetDataItem> lines;
+    VUVInternetDataLines lines;
     // The last balance record, when there is one.
     bool hasSolde = false;
     uint32_t soldeDate = 0;
@@ -64,8 +135,6 @@ struct VUVInternetDataContent {
     uint32_t skipped = 0;
 };
 
-// The lines put in an order: order[k] is the place of the line that goes k-th.
-void VUVPutInOrder(std::vector<VUVInternetDataItem>& lines, std::vector<uint32_t> order);
 // Reads the bytes of a data file. now decides when a card line removed from the card
 // view is old enough to go (a line dated after now is kept).
 void VUVReadInternetData(std::string_view bytes, uint32_t now, VUVInternetDataContent& content);

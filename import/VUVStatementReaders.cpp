@@ -1,4 +1,5 @@
 #include "import/VUVStatementReaders.h"
+#include "import/VUVPackedTexts.h"
 
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
@@ -138,8 +139,7 @@ void VUVStatementLines::push_back(const VUVStatementLine& line) {
     mStarts.push_back(mBytes.size());
     const PackedLine packed{line.kind, line.hasSolde, line.date, line.devise, line.account, line.montant, line.solde};
     mBytes.append(reinterpret_cast<const char*>(&packed), sizeof packed);
-    for (const unsigned char* text : {line.libelle, line.numero, line.memo})
-        mBytes.append(reinterpret_cast<const char*>(text), size_t(text[0]) + 1);
+    VUVPackTexts(mBytes, {line.libelle, line.numero, line.memo});
 }
 
 void VUVStatementLines::Get(size_t index, VUVStatementLine& line) const {
@@ -154,11 +154,7 @@ void VUVStatementLines::Get(size_t index, VUVStatementLine& line) const {
     line.account = packed.account;
     line.montant = packed.montant;
     line.solde = packed.solde;
-    for (unsigned char* text : {line.libelle, line.numero, line.memo}) {
-        const size_t n = size_t(static_cast<unsigned char>(*at)) + 1;
-        std::memcpy(text, at, n);
-        at += n;
-    }
+    VUVUnpackTexts(at, {line.libelle, line.numero, line.memo});
 }
 
 VUVStatementLine VUVStatementLines::operator[](size_t index) const {
@@ -168,14 +164,21 @@ VUVStatementLine VUVStatementLines::operator[](size_t index) const {
 }
 
 void VUVStatementLines::EraseIf(const std::function<bool(const VUVStatementLine&)>& drop) {
-    VUVStatementLines kept;
-    kept.reserve(size());
+    // In place: each kept line's bytes move back over those of the lines dropped before
+    // it, so that keeping every line copies nothing.
     VUVStatementLine line;
+    size_t lines = 0, bytes = 0;
     for (size_t k = 0; k < size(); ++k) {
         Get(k, line);
-        if (!drop(line)) kept.push_back(line);
+        if (drop(line)) continue;
+        const size_t from = mStarts[k];
+        const size_t length = (k + 1 < size() ? mStarts[k + 1] : mBytes.size()) - from;
+        if (from != bytes) std::memmove(mBytes.data() + bytes, mBytes.data() + from, length);
+        mStarts[lines++] = bytes;
+        bytes += length;
     }
-    *this = std::move(kept);
+    mStarts.resize(lines);
+    mBytes.resize(bytes);
 }
 
 void VUVRegisterStatementFormat(const VUVStatementFormat& format) {

@@ -52,9 +52,9 @@ std::string FileStem(const std::string& uid) {
     return stem;
 }
 
-// The whole file, when it can be read and is not larger than a card file can be.
-bool ReadSmallFile(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The whole open file, when it can be read and is not larger than a card file can be;
+// the file is closed.
+bool ReadSmallFile(int fd, std::string& text) {
     if (fd < 0) return false;
     text.clear();
     char buffer[16384];
@@ -71,6 +71,10 @@ bool ReadSmallFile(const std::string& path, std::string& text) {
     }
     ::close(fd);
     return ok;
+}
+
+bool ReadSmallFile(const std::string& path, std::string& text) {
+    return ReadSmallFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC), text);
 }
 
 bool EndsWithVcf(const std::string& name) {
@@ -113,10 +117,14 @@ bool PlatformVCardFolder::Open() {
     if (error) return false;
     std::sort(names.begin(), names.end());
     fSlots.reserve(names.size());
+    // Each file opened from the folder's own handle: the system walks the folder's path
+    // once, not once a card.
+    const int folder = ::open(fPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
     std::string text;
     for (const std::string& name : names) {
         const fs::path file = fs::path(fPath) / name;
-        if (!ReadSmallFile(file.string(), text)) {
+        if (!ReadSmallFile(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC), text)) {
             ++fSkipped;
             continue;
         }
@@ -132,7 +140,7 @@ bool PlatformVCardFolder::Open() {
             slot.card = std::move(card);
             slot.file = file.string();
             slot.readOnly = shared;
-            if (!shared) slot.bytes = text;
+            if (!shared) slot.bytes = std::move(text); // the file's one card
             if (fByID.count(slot.id)) {
                 ++fSkipped; // a second card under one identifier
                 continue;
@@ -140,6 +148,7 @@ bool PlatformVCardFolder::Open() {
             Keep(std::move(slot));
         }
     }
+    ::close(folder);
     fOpen = true;
     return true;
 }

@@ -176,6 +176,12 @@ PlatformImage PlatformGLContext::ReadPixels() {
 }
 
 PlatformImage PlatformGLContext::ReadPixels(int width, int height) {
+    PlatformImage image;
+    ReadPixels(width, height, image);
+    return image;
+}
+
+void PlatformGLContext::ReadPixels(int width, int height, PlatformImage& into) {
     width = std::clamp(width, 1, fWidth);
     height = std::clamp(height, 1, fHeight);
     if (!IsCurrent()) MakeCurrent();
@@ -184,8 +190,10 @@ PlatformImage PlatformGLContext::ReadPixels(int width, int height) {
     // The renderer draws into our own buffer, RGBA with the bottom row first: read it
     // there rather than through a copy.
     const std::vector<uint8_t>& rgba = fBuffer;
-    PlatformImage image(width, height);
-    cairo_surface_t* surface = PlatformCairoSurface(image);
+    // Every pixel of the image is written below.
+    if (into.IsNull() || into.Width() != width || into.Height() != height)
+        into = PlatformImage(width, height);
+    cairo_surface_t* surface = PlatformCairoSurface(into);
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -219,5 +227,4 @@ PlatformImage PlatformGLContext::ReadPixels(int width, int height) {
         cairo_destroy(cr);
         cairo_surface_flush(surface);
     }
-    return image;
 }

@@ -66,6 +66,9 @@ public:
     // The lower left width × height of the buffer the same way, for a scene drawn in a
     // viewport of that size at the origin (clamped to the buffer).
     PlatformImage ReadPixels(int width, int height);
+    // The same into image, whose pixels are written over when it has that size (those
+    // of the images that share them too): a scene drawn again costs no fresh memory.
+    void ReadPixels(int width, int height, PlatformImage& into);
 
 private:
     struct Label {

@@ -112,7 +112,7 @@ TEST(InternetDataFile, EveryKindOfRecordReadRewrittenAndReadAgain) {
         EXPECT_LT(VUVCompareData(content.lines[i - 1], content.lines[i]), 0);
 
     // Flags and an amount changed in memory.
-    std::vector<VUVInternetDataItem> changed = content.lines;
+    std::vector<VUVInternetDataItem> changed = content.lines.Unpacked();
     for (auto& line : changed) {
         const std::string label = Text(line.libelle);
         if (label == "Loyer") line.forgotten = false;
@@ -159,7 +159,7 @@ TEST(InternetDataFile, EveryKindOfRecordReadRewrittenAndReadAgain) {
         EXPECT_TRUE(found) << Text(line.libelle);
     }
     // Rewriting what was just written, unchanged, gives the same bytes.
-    EXPECT_EQ(Rewrite(rewritten, again.lines), rewritten);
+    EXPECT_EQ(Rewrite(rewritten, again.lines.Unpacked()), rewritten);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -218,7 +218,7 @@ TEST(InternetDataFile, AGoldenFileReadRewrittenAndReadAgain) {
 
     // What the user did meanwhile: flags put on and taken off, one-character labels
     // included, and an amount corrected.
-    std::vector<VUVInternetDataItem> changed = content.lines;
+    std::vector<VUVInternetDataItem> changed = content.lines.Unpacked();
     for (auto& line : changed) {
         const std::string label = Text(line.libelle);
         if (label == "Loyer juin") line.forgotten = false;
@@ -258,7 +258,7 @@ TEST(InternetDataFile, AGoldenFileReadRewrittenAndReadAgain) {
         EXPECT_EQ(now.removedFromCard, line.removedFromCard);
         EXPECT_DOUBLE_EQ(now.montant, line.montant);
     }
-    EXPECT_EQ(Rewrite(rewritten, again.lines), rewritten);
+    EXPECT_EQ(Rewrite(rewritten, again.lines.Unpacked()), rewritten);
 }
 
 // A process rewriting the data file over and over (each time turning every line's
@@ -275,8 +275,9 @@ TEST(InternetDataFile, AWriterKilledMidRewriteLeavesTheOldOrTheNewFileWhole) {
     auto turnRound = [](const std::string& bytes) {
         VUVInternetDataContent content;
         VUVReadInternetData(bytes, kNow, content);
-        for (auto& line : content.lines) line.forgotten = !line.forgotten;
-        return Rewrite(bytes, content.lines);
+        std::vector<VUVInternetDataItem> lines = content.lines.Unpacked();
+        for (auto& line : lines) line.forgotten = !line.forgotten;
+        return Rewrite(bytes, lines);
     };
     const std::string forgotten = turnRound(plain);
     ASSERT_NE(forgotten, plain);
@@ -324,7 +325,7 @@ TEST(InternetDataFile, LongTextsAndSeparatorsInsideFields) {
     ASSERT_EQ(content.lines.size(), 1u);
     EXPECT_EQ(content.lines[0].libelle[0], kVUVDataLibelleMax);
     // The label keeps its whole text in the file.
-    EXPECT_NE(Rewrite(bytes, content.lines).find(longLabel), std::string::npos);
+    EXPECT_NE(Rewrite(bytes, content.lines.Unpacked()).find(longLabel), std::string::npos);
 
     // A text holding the separators cannot break the record it is written into.
     std::string out;
