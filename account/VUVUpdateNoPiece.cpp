@@ -4,6 +4,7 @@
 #include "group/VUVUserPreferences.h"
 #include "records/Facture.h"
 #include "core/CPQuestions.h"
+#include "core/CPString.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,12 +28,6 @@ void SetText(const std::string& text, unsigned char* field, size_t maxLength) {
     std::memcpy(field + 1, text.data(), length);
 }
 
-std::string TrimSpaces(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "F2007123 - Loyer": the part before the first hyphen is a piece number when it has
@@ -41,11 +36,11 @@ bool MoveLeadingPiece(Operation& op) {
     const std::string libelle = Text(op.libelle, kLibelleLength);
     const size_t hyphen = libelle.find('-');
     if (hyphen == std::string::npos || hyphen + 1 > kMaxHyphenPosition) return false;
-    const std::string piece = TrimSpaces(libelle.substr(0, hyphen));
+    const std::string piece = CPTrimmed(libelle.substr(0, hyphen));
     const size_t n = piece.size();
     if (n <= 3 || !IsDigit(piece[n - 1]) || !IsDigit(piece[n - 2]) || !IsDigit(piece[n - 3])) return false;
     SetText(piece, op.noPiece, kPieceLength);
-    SetText(TrimSpaces(libelle.substr(hyphen + 1)), op.libelle, kLibelleLength);
+    SetText(CPTrimmed(libelle.substr(hyphen + 1)), op.libelle, kLibelleLength);
     // The cheque field often repeated the number's end.
     const std::string cheque = Text(op.noCheque, kChequeLength);
     if (!cheque.empty() && cheque.size() <= n && piece.compare(n - cheque.size(), cheque.size(), cheque) == 0)

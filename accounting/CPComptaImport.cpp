@@ -237,6 +237,8 @@ bool ImReadFixed138(CPStream& stream, CPComptaEcriture& e) {
         ImStoreC(e.devise, sizeof e.devise, ImChar(stream) == 'O' ? "FRF" : "EUR");
         return ImChar(stream) == '\r' && ImChar(stream) == '\n';
     } catch (...) {
+        // A line the data ends in (or a stream that fails) holds no entry: the reading
+        // stops there, as at a line of another layout.
         return false;
     }
 }
@@ -298,6 +300,8 @@ bool ImReadFixedE(CPStream& stream, CPComptaEcriture& e) {
         ImSkipLine(stream);
         return true;
     } catch (...) {
+        // A line the data ends in (or a stream that fails) holds no entry: the reading
+        // stops there, as at a line of another layout.
         return false;
     }
 }
@@ -331,6 +335,8 @@ bool ImReadColumns(CPStream& stream, void* record, const CPDataStructure& table,
             } catch (const CPException& error) {
                 ImTell(report, error.GetError(), error.GetErrorStr());
             } catch (...) {
+                // Any other failure of a value is told naming the field and its text; the
+                // record goes on with its next field.
                 CPString message(kCPErrorStrings, 7);
                 CPStrInsertVar(message, 1, f.text);
                 CPStrInsertVar(message, 2, CPString(column->name.c_str()));
@@ -628,6 +634,7 @@ bool CPComptaImportPlanReadCompte(CPPlanComptableFormat format, CPStream& stream
             ImSkipLine(stream);
             return true;
         } catch (...) {
+            // An account line the data ends in holds no account: the reading stops there.
             return false;
         }
     case 6: {

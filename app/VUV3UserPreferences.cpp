@@ -53,7 +53,7 @@ bool HasMarker(const unsigned char* bloc) {
 
 } // namespace
 
-VUV3UserPreferences::VUV3UserPreferences(const FSSpec& file) : VUVMacUserPreferences(file) {}
+VUV3UserPreferences::VUV3UserPreferences(const FSSpec& file) : VUVUserPrefsOverSets_T(file) {}
 
 VUV3UserPreferences::~VUV3UserPreferences() {
     KeepTotaux();

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "app/VUVMacUserPreferences.h"
-#include "group/VUVUserRecordSets.h"
+#include "group/VUVUserPrefsOverSets.h"
 #include "records/Facture.h"
 
 #include <memory>
@@ -21,7 +21,7 @@ constexpr uint32_t kVUVFileCreator = CPFourCC("VuvP");
 enum : short { kVUVGroupFileStrings = 603 };
 enum : int32_t { kVUV3UserHeaderSize = 2048, kVUV3UserBlocSize = 352 };
 
-class VUV3UserPreferences : public VUVMacUserPreferences {
+class VUV3UserPreferences : public VUVUserPrefsOverSets_T<VUVMacUserPreferences> {
 public:
     explicit VUV3UserPreferences(const FSSpec& file);
     // Writes the header and the settings records when the opening had completed,
@@ -46,43 +46,6 @@ public:
     void KeepTotaux();
     bool GetFacturesStamp(uint64_t* stamp) override;
 
-    CPResourceSet* GetResourcesIndexes() override { return mSets ? mSets->indexes : nullptr; }
-    CPResourceSet* GetPreferences() override { return mSets ? mSets->preferences : nullptr; }
-    VUVUserColorsSet* GetColors() override { return mSets ? mSets->colors : nullptr; }
-    VUVUserComptesSet* GetComptes() override { return mSets ? mSets->comptes : nullptr; }
-    VUVUserComptesEventsSet* GetComptesEvents() override { return mSets ? mSets->comptesEvents : nullptr; }
-    VUVUserDevisesSet* GetDevises() override { return mSets ? mSets->devises : nullptr; }
-    CPResourceSet* GetCategories() override { return mSets ? mSets->categories : nullptr; }
-    CPResourceSet* GetAffectations() override { return mSets ? mSets->affectations : nullptr; }
-    CPResourceSet* GetModes() override { return mSets ? mSets->modes : nullptr; }
-    CPResourceSet* GetPostes() override { return mSets ? mSets->postes : nullptr; }
-    CPResourceSet* GetPostesExtra() override { return mSets ? mSets->postesExtra : nullptr; }
-    CPResourceSet* GetFilters() override { return mSets ? mSets->filters : nullptr; }
-    CPResourceSet* GetFiltersSets() override { return mSets ? mSets->filtersSets : nullptr; }
-    CPResourceSet* GetDico() override { return mSets ? mSets->dico : nullptr; }
-    CPResourceSet* GetOpSelections() override { return mSets ? mSets->opSelections : nullptr; }
-    CPResourceSet* GetUserColumns() override { return mSets ? mSets->userColumns : nullptr; }
-    CPResourceSet* GetListColumns() override { return mSets ? mSets->listColumns : nullptr; }
-    CPResourceSet* GetModuleDisplayPrefs() override { return mSets ? mSets->moduleDisplayPrefs : nullptr; }
-    CPResourceSet* GetTablePrefs() override { return mSets ? mSets->tablePrefs : nullptr; }
-    CPResourceSet* GetWindowPos() override { return mSets ? mSets->windowPos : nullptr; }
-    VUVDialogPosSet* GetDialogPos() override { return mSets ? mSets->dialogPos : nullptr; }
-    CPResourceSet* GetPageSetup() override { return mSets ? mSets->pageSetup : nullptr; }
-    CPResourceSet* GetSmallNotesText() override { return mSets ? mSets->smallNotesText : nullptr; }
-    CPResourceSet* GetSmallNotesStyle() override { return mSets ? mSets->smallNotesStyle : nullptr; }
-    CPResourceSet* GetSmallNotesInfos() override { return mSets ? mSets->smallNotesInfos : nullptr; }
-    CPResourceSet* GetTVAs() override { return mSets ? mSets->tvas : nullptr; }
-    CPResourceSet* GetDeclarationsTVA() override { return mSets ? mSets->declarationsTVA : nullptr; }
-    CPResourceSet* GetTiers() override { return mSets ? mSets->tiers : nullptr; }
-    CPResourceSet* GetAffaires() override { return mSets ? mSets->affaires : nullptr; }
-    CPResourceSet* GetArticles() override { return mSets ? mSets->articles : nullptr; }
-    CPResourceSet* GetImmobilisations() override { return mSets ? mSets->immobilisations : nullptr; }
-    CPResourceSet* GetCatFamilies() override { return mSets ? mSets->catFamilies : nullptr; }
-    CPResourceSet* GetFacSelections() override { return mSets ? mSets->facSelections : nullptr; }
-    CPResourceSet* GetFacturesColumns() override { return mSets ? mSets->facturesColumns : nullptr; }
-    CPResourceSet* GetExternLinks() override { return mSets ? mSets->externLinks : nullptr; }
-    CPResourceSet* GetExternIDs() override { return mSets ? mSets->externIDs : nullptr; }
-    using VUVUserPreferences::GetTiers;
 
     // The group password, kept scrambled in the header; an empty one removes it.
     bool GetPassword(unsigned char* password) override;
@@ -156,7 +119,6 @@ private:
     bool ReadHeaderAt(int32_t offset, FactureHeader* header) const;
 
     std::unique_ptr<CMacFileStream> mStream;
-    std::unique_ptr<VUVUserRecordSets> mSets;
     std::vector<unsigned char> mArea;
     bool mOpened = false;
     bool mReadOnly = false;

@@ -1,6 +1,7 @@
 #include "cocoa/CocoaListViewController.h"
 
 #include "cocoa/CocoaControls.h"
+#include "core/CPString.h"
 
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "platform/MacRoman.h"
@@ -37,12 +38,6 @@ unsigned char MacRomanByte(char32_t c) {
     unsigned char text[256];
     stringToPString(utf8, text);
     return text[0] ? text[1] : 0;
-}
-
-std::string Trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 // The scroll view tells the controller of its size changes.
@@ -482,7 +477,7 @@ std::string CocoaListViewController::DisplayedTitle(const unsigned char* title, 
         if (const size_t open = text.find('['); open != std::string::npos && !text.empty())
             shown = open + 1 <= text.size() - 1 ? text.substr(open + 1, text.size() - 1 - (open + 1)) : std::string();
         else if (const size_t paren = text.find('('); paren != std::string::npos)
-            shown = Trim(text.substr(0, paren));
+            shown = CPTrimmed(text.substr(0, paren));
     }
     unsigned char p[256];
     p[0] = uint8_t(std::min<size_t>(shown.size(), 255));
@@ -521,7 +516,7 @@ void CocoaListViewController::resetAllColumns() {
                 if (const size_t open = whole.find('['); open != std::string::npos) {
                     const size_t close = whole.find(']', open);
                     name = whole.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
-                    text = Trim(whole.substr(0, open));
+                    text = CPTrimmed(whole.substr(0, open));
                 }
                 c.headerImage = CocoaImageNamed(name);
                 c.title = text;

@@ -511,9 +511,7 @@ void VUVSendMailDialog::ChooseVariable() {
         std::string text = Bytes(entry);
         const size_t close = text.find('>');
         if (close != std::string::npos) text.resize(close + 1);
-        const size_t first = text.find_first_not_of(' ');
-        const size_t last = text.find_last_not_of(' ');
-        text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+        text = CPTrimmed(text);
         Str255 insert = {};
         insert[0] = uint8_t(std::min<size_t>(text.size(), 255));
         std::memcpy(insert + 1, text.data(), insert[0]);

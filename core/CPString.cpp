@@ -477,6 +477,12 @@ unsigned char* CPDateToStr(uint32_t date, unsigned char* out) {
     return MacDateToString(date, out);
 }
 
+std::string CPTrimmed(std::string_view text, std::string_view blanks) {
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
+}
+
 bool CPEqualString(const unsigned char* a, const unsigned char* b, bool exact) {
     return PlatformEqualString(a, b, exact, exact);
 }

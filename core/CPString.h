@@ -7,6 +7,9 @@
 #include "platform/MemoryHandle.h"
 #include "platform/PlatformTypes.h"
 
+#include <string>
+#include <string_view>
+
 using Str255 = unsigned char[256];
 
 struct FSSpec;
@@ -88,6 +91,9 @@ bool CPDateMayBeAmericanFormat(const unsigned char* s);
 unsigned char* CPDateSwithFrenchAmericanFormat(unsigned char* s);
 bool CPStrToDate(const unsigned char* s, uint32_t& date, bool previousMonth);
 unsigned char* CPDateToStr(uint32_t date, unsigned char* out);
+
+// A text without the blanks given at either of its ends.
+std::string CPTrimmed(std::string_view text, std::string_view blanks = " ");
 
 // The platform's string equality on Mac Roman text: with exact false, upper and
 // lower case and letters with and without accents compare equal.

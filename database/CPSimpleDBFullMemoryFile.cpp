@@ -211,6 +211,8 @@ void CPSimpleDBFullMemoryFile::CloseFastAdd(CPSimpleDBSession& session, int32_t 
             try {
                 ReloadWhenStale();
             } catch (...) {
+                // The fast add's own error is the one passed on; the copy stays marked
+                // stale and is read again at its next use.
             }
         }
         throw;

@@ -365,9 +365,7 @@ void Replace(unsigned char* bytes, const Placeholder& ph, size_t end, bool toWin
     size_t n = 0;
     for (size_t k = ph.start; k <= end; ++k)
         if (bytes[k] != 0) ++n;
-    std::string value = ph.value;
-    const size_t first = value.find_first_not_of(' ');
-    value = first == std::string::npos ? std::string() : value.substr(first, value.find_last_not_of(' ') - first + 1);
+    std::string value = CPTrimmed(ph.value);
     if (value.size() > n) value.resize(n);
     size_t p = ph.start;
     const auto space = [&] {

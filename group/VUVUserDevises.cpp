@@ -325,23 +325,10 @@ bool VUVUserPreferences::GetDeviseBySymbol(const unsigned char* symbol, uint32_t
     return true;
 }
 
-namespace {
-
-void Trim(unsigned char* s) {
-    int first = 1, last = s[0];
-    while (first <= last && s[first] == ' ') ++first;
-    while (last >= first && s[last] == ' ') --last;
-    const int length = last >= first ? last - first + 1 : 0;
-    std::memmove(s + 1, s + first, size_t(length));
-    s[0] = uint8_t(length);
-}
-
-} // namespace
-
 bool VUVUserPreferences::FindMontantOrigine(const unsigned char* text, double* amount, uint32_t* code) {
     Str255 all;
     CPStrCopy(text, all);
-    Trim(all);
+    CPStrRemoveSpaces(all);
     const unsigned char decimal = CPGetDecimalChar(), thousands = CPGetThousandSep();
     int split = 1;
     for (; split <= all[0]; ++split) {
@@ -355,8 +342,8 @@ bool VUVUserPreferences::FindMontantOrigine(const unsigned char* text, double* a
     std::memcpy(number + 1, all + 1, number[0]);
     symbol[0] = uint8_t(all[0] - number[0]);
     std::memcpy(symbol + 1, all + split, symbol[0]);
-    Trim(number);
-    Trim(symbol);
+    CPStrRemoveSpaces(number);
+    CPStrRemoveSpaces(symbol);
     double value = 0;
     short id = 0;
     if (number[0] == 0 || symbol[0] == 0 || !MacStrToNum(number, value) || !GetDeviseBySymbol(symbol, &id))

@@ -70,6 +70,8 @@ VUVUserEcheancier::~VUVUserEcheancier() {
         try {
             DoUserSynchronize();
         } catch (...) {
+            // A destructor passes nothing on; the calendar is brought up to date at the
+            // next synchronisation.
         }
     }
     if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
@@ -156,6 +158,8 @@ void VUVUserEcheancier::AddCompte(short id, bool load, bool open, bool* asked, b
                     }
                 }
             } catch (...) {
+                // A kept list that cannot be read is as none kept: the account's events
+                // are computed again below.
                 cached = false;
                 events.clear();
             }

@@ -1,6 +1,7 @@
 #include "import/KMBCAStream.h"
 
 #include "core/CPFieldStream.h"
+#include "import/KMBDialectFields.h"
 
 #include <cstring>
 
@@ -23,19 +24,13 @@ void Part(const unsigned char* s, int from, int to, unsigned char* out) {
 KMBCAStream::KMBCAStream(CPTabCrStream* stream) : mFields(*stream, false, 0) {}
 
 bool KMBCAStream::IsCAStream(CPTabCrStream& stream) {
-    bool yes = false;
-    try {
+    return KMBProbe(stream, [&] {
+        bool yes = false;
         KMBCAStream reader(&stream);
         CAHeader h;
         yes = reader.GetHeader(&h);
-    } catch (...) {
-        yes = false;
-    }
-    try {
-        stream.SetMarker(0, kCPFromStart);
-    } catch (...) {
-    }
-    return yes;
+        return yes;
+    });
 }
 
 bool KMBCAStream::GetHeader(CAHeader* h) {

@@ -1,24 +1,19 @@
 #include "import/KMBCCPStream.h"
 
 #include "core/CPFieldStream.h"
+#include "import/KMBDialectFields.h"
 
 namespace {
 
 template <class Stream> bool Recognise(Stream& stream, bool csv) {
-    bool yes = false;
-    try {
+    return KMBProbe(stream, [&] {
+        bool yes = false;
         stream.SetMarker(0, kCPFromStart);
         KMBCCPStream reader(&stream, csv);
         CCPHeader h;
         yes = reader.GetHeader(&h);
-    } catch (...) {
-        yes = false;
-    }
-    try {
-        stream.SetMarker(0, kCPFromStart);
-    } catch (...) {
-    }
-    return yes;
+        return yes;
+    });
 }
 
 bool KeyIs(const unsigned char* field, const char* a, const char* b) {

@@ -5,6 +5,7 @@
 #include "core/CPFieldStream.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
+#include "import/KMBDialectFields.h"
 #include "platform/Files.h"
 
 #include <cstring>
@@ -34,15 +35,6 @@ void Converted(const unsigned char* win, unsigned char* mac) {
     CPWinToMac(mac);
 }
 
-void Trim(unsigned char* s) {
-    int a = 1, b = s[0];
-    while (a <= b && s[a] == ' ') ++a;
-    while (b >= a && s[b] == ' ') --b;
-    const int n = b >= a ? b - a + 1 : 0;
-    std::memmove(s + 1, s + a, size_t(n));
-    s[0] = static_cast<unsigned char>(n);
-}
-
 uint32_t FourChars(const unsigned char* win) {
     Str255 s;
     Converted(win, s);
@@ -54,7 +46,7 @@ uint32_t FourChars(const unsigned char* win) {
 int Code(const unsigned char* zone) {
     Str255 s;
     CPStrCopy(zone, s);
-    Trim(s);
+    CPStrRemoveSpaces(s);
     int v = 0;
     if (!s[0]) return -1;
     for (int i = 1; i <= s[0]; ++i) {
@@ -67,7 +59,7 @@ int Code(const unsigned char* zone) {
 uint32_t ReadDate(const unsigned char* zone) {
     Str255 s;
     Converted(zone, s);
-    Trim(s);
+    CPStrRemoveSpaces(s);
     // Digits and separators only: the system's reading would make a date of anything.
     bool digits = s[0] > 0 && s[1] >= '0' && s[1] <= '9';
     for (int i = 1; digits && i <= s[0]; ++i)
@@ -80,7 +72,7 @@ uint32_t ReadDate(const unsigned char* zone) {
 double ReadMontant(const unsigned char* zone) {
     Str255 s;
     Converted(zone, s);
-    Trim(s);
+    CPStrRemoveSpaces(s);
     double v = 0;
     if (!s[0] || !MacStrToNum(s, v)) throw CPException(kErrorStrings, kBadNumberIndex);
     return v;
@@ -95,8 +87,8 @@ KMBCFONBStream::KMBCFONBStream(CPCSVStream& stream) : mStream(stream) {
 }
 
 bool KMBCFONBStream::IsCFONBStream(const FSSpec& file, CPCSVStream& stream) {
-    bool yes = false;
-    try {
+    return KMBProbe(stream, [&] {
+        bool yes = false;
         stream.SetSepChar(';');
         const unsigned char* name = file.name;
         const bool csv = name[0] >= 4 && Lower(name[name[0] - 3]) == '.' && Lower(name[name[0] - 2]) == 'c' &&
@@ -110,14 +102,8 @@ bool KMBCFONBStream::IsCFONBStream(const FSSpec& file, CPCSVStream& stream) {
             const char* title = "Code Enregistrement";
             yes = !endOfLine && first[0] == std::strlen(title) && std::memcmp(first + 1, title, first[0]) == 0;
         }
-    } catch (...) {
-        yes = false;
-    }
-    try {
-        stream.SetMarker(0, kCPFromStart);
-    } catch (...) {
-    }
-    return yes;
+        return yes;
+    });
 }
 
 KMBCFONBStream::Line KMBCFONBStream::ReadLine(bool* endOfData) {
@@ -161,7 +147,7 @@ bool KMBCFONBStream::GetHeader(CFONBHeader* header) {
         if (kept && date <= header->soldeDate) continue;
         kept = true;
         Converted(mZones[kCompte], header->numeroCompte);
-        Trim(header->numeroCompte);
+        CPStrRemoveSpaces(header->numeroCompte);
         header->solde = solde;
         header->soldeDate = date;
         header->devise = FourChars(mZones[kDevise]);
@@ -193,10 +179,10 @@ bool KMBCFONBStream::GetEcriture(CFONBEcriture* e) {
             e->date = ReadDate(mZones[kDate]);
             e->montant = ReadMontant(mZones[kMontant]);
             Converted(mZones[kLibelle], e->libelle);
-            Trim(e->libelle);
+            CPStrRemoveSpaces(e->libelle);
             Str255 numero;
             CPStrCopy(mZones[kNumero], numero);
-            Trim(numero);
+            CPStrRemoveSpaces(numero);
             const uint8_t n = numero[0] > 7 ? 7 : numero[0];
             std::memcpy(e->numero + 1, numero + 1, n);
             e->numero[0] = n;
@@ -205,7 +191,7 @@ bool KMBCFONBStream::GetEcriture(CFONBEcriture* e) {
         } else if (code == 5 && read) {
             Str255 more;
             Converted(mZones[kLibelle], more);
-            Trim(more);
+            CPStrRemoveSpaces(more);
             if (e->libelle[0]) CPStrConcat(e->libelle, reinterpret_cast<const unsigned char*>("\x02, "));
             CPStrConcat(e->libelle, more);
         }

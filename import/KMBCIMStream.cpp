@@ -1,6 +1,7 @@
 #include "import/KMBCIMStream.h"
 
 #include "core/CPFieldStream.h"
+#include "import/KMBDialectFields.h"
 
 #include <cstring>
 
@@ -27,21 +28,15 @@ bool ReadLine(KMBDialectFields& fields, unsigned char* line) {
 KMBCIMStream::KMBCIMStream(CPTabCrStream* stream) : mFields(*stream, false, 0) {}
 
 bool KMBCIMStream::IsCIMStream(CPTabCrStream& stream) {
-    bool yes = false;
-    try {
+    return KMBProbe(stream, [&] {
+        bool yes = false;
         stream.SetMarker(0, kCPFromStart);
         KMBDialectFields fields(stream, false, 0);
         Str255 line;
         if (ReadLine(fields, line))
             for (const char* service : kServices) yes = yes || KMBIsExactly(line, service);
-    } catch (...) {
-        yes = false;
-    }
-    try {
-        stream.SetMarker(0, kCPFromStart);
-    } catch (...) {
-    }
-    return yes;
+        return yes;
+    });
 }
 
 bool KMBCIMStream::GetHeader(CIMHeader* h) {

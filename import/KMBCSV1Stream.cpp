@@ -1,6 +1,7 @@
 #include "import/KMBCSV1Stream.h"
 
 #include "core/CPFieldStream.h"
+#include "import/KMBDialectFields.h"
 #include "platform/PlatformTypes.h"
 
 #include <cstring>
@@ -8,21 +9,15 @@
 namespace {
 
 template <class Reader, class Header> bool Recognise(CPCSVStream& stream, unsigned char separator) {
-    bool yes = false;
-    try {
+    return KMBProbe(stream, [&] {
+        bool yes = false;
         stream.SetSepChar(separator);
         stream.SetMarker(0, kCPFromStart);
         Reader reader(&stream);
         Header header;
         yes = reader.GetHeader(&header);
-    } catch (...) {
-        yes = false;
-    }
-    try {
-        stream.SetMarker(0, kCPFromStart);
-    } catch (...) {
-    }
-    return yes;
+        return yes;
+    });
 }
 
 bool TrimmedIs(unsigned char* f, const char* title) {

@@ -60,13 +60,7 @@ unsigned char* KMBWinToMac(unsigned char* s) {
 }
 
 unsigned char* KMBTrim(unsigned char* s) {
-    int a = 1, b = s[0];
-    while (a <= b && s[a] == ' ') ++a;
-    while (b >= a && s[b] == ' ') --b;
-    const int n = b >= a ? b - a + 1 : 0;
-    std::memmove(s + 1, s + a, size_t(n));
-    s[0] = static_cast<unsigned char>(n);
-    return s;
+    return CPStrRemoveSpaces(s);
 }
 
 void KMBSetText(unsigned char* to, const char* text) {

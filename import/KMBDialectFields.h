@@ -42,6 +42,26 @@ private:
     bool mEndOfData = false;
 };
 
+// Whether a stream holds a statement of one layout, as probe answers: a probe that
+// throws has met what its layout cannot hold, which answers no. The stream is put back
+// at its start for the next reader either way.
+template <class Probe> bool KMBProbe(CPStream& stream, Probe&& probe) {
+    bool yes = false;
+    try {
+        yes = probe();
+    } catch (...) {
+        // A file its reader cannot take is not of its layout: a no, not an error.
+        yes = false;
+    }
+    try {
+        stream.SetMarker(0, kCPFromStart);
+    } catch (...) {
+        // The answer stands: whoever reads next places the stream itself and meets the
+        // stream's fault there.
+    }
+    return yes;
+}
+
 // ---- text
 // Windows-1252 to Mac Roman, in place.
 unsigned char* KMBWinToMac(unsigned char* s);

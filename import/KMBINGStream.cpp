@@ -1,6 +1,7 @@
 #include "import/KMBINGStream.h"
 
 #include "core/CPFieldStream.h"
+#include "import/KMBDialectFields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,18 +10,12 @@
 namespace {
 
 template <class Test> bool Recognise(CPStream& stream, Test test) {
-    bool yes = false;
-    try {
+    return KMBProbe(stream, [&] {
+        bool yes = false;
         stream.SetMarker(0, kCPFromStart);
         yes = test();
-    } catch (...) {
-        yes = false;
-    }
-    try {
-        stream.SetMarker(0, kCPFromStart);
-    } catch (...) {
-    }
-    return yes;
+        return yes;
+    });
 }
 
 // A title: the field in Mac Roman, trimmed, compared ignoring case and accents.

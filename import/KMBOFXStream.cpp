@@ -6,6 +6,7 @@
 #include "core/CPFieldStream.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
+#include "import/KMBDialectFields.h"
 #include "records/KMBQIFStream.h"
 
 #include <algorithm>
@@ -30,15 +31,6 @@ int Find(const unsigned char* field, const char* tag) {
         if (k == m) return i;
     }
     return 0;
-}
-
-void Trim(unsigned char* s) {
-    int a = 1, b = s[0];
-    while (a <= b && s[a] == ' ') ++a;
-    while (b >= a && s[b] == ' ') --b;
-    const int n = b - a + 1;
-    std::memmove(s + 1, s + a, size_t(n > 0 ? n : 0));
-    s[0] = static_cast<unsigned char>(n > 0 ? n : 0);
 }
 
 void Cut(unsigned char* s, uint8_t max) {
@@ -155,19 +147,13 @@ KMBOFXStream::~KMBOFXStream() {
 }
 
 bool KMBOFXStream::IsOFXStream(CPTabCrStream& stream) {
-    bool ofx = false;
-    try {
+    return KMBProbe(stream, [&] {
+        bool ofx = false;
         stream.SetMarker(0, kCPFromStart);
         KMBOFXStream reader(&stream);
         ofx = reader.GoToTag("<OFX>", "</OFX>");
-    } catch (...) {
-        ofx = false;
-    }
-    try {
-        stream.SetMarker(0, kCPFromStart);
-    } catch (...) {
-    }
-    return ofx;
+        return ofx;
+    });
 }
 
 std::string_view KMBOFXStream::Text() const {
@@ -252,16 +238,16 @@ bool KMBOFXStream::GoToTag(const char* tag, const char* stop) {
 bool KMBOFXStream::Extract(const unsigned char* found, const char* tag, unsigned char* value) {
     Str255 field, text;
     CPStrCopy(found, field);
-    Trim(field);
+    CPStrRemoveSpaces(field);
     const int gt = CPStrPos(field, '>');
     if (gt <= 0) return false;
     text[0] = static_cast<unsigned char>(field[0] - gt);
     std::memcpy(text + 1, field + gt + 1, text[0]);
-    Trim(text);
+    CPStrRemoveSpaces(text);
     const std::string closing = std::string("</") + (tag + 1);
     if (const int at = Find(text, closing.c_str())) {
         text[0] = static_cast<unsigned char>(at - 1);
-        Trim(text);
+        CPStrRemoveSpaces(text);
     }
     // UTF-8 when the bytes are well-formed UTF-8, else Windows text.
     if (IsUTF8String(text))

@@ -1,6 +1,7 @@
 #include "import/KMBSGProStream.h"
 
 #include "core/CPFieldStream.h"
+#include "import/KMBDialectFields.h"
 #include "platform/Files.h"
 
 namespace {
@@ -29,21 +30,15 @@ bool InnerMac(KMBDialectFields& f, unsigned char* text) {
 KMBSGProStream::KMBSGProStream(CPCSVStream* stream) : mFields(*stream, true, ';') {}
 
 bool KMBSGProStream::IsSGProStream(const FSSpec& file, CPCSVStream& stream) {
-    bool yes = false;
-    try {
+    return KMBProbe(stream, [&] {
+        bool yes = false;
         if (KMBIsCsvName(file.name)) {
             KMBSGProStream reader(&stream);
             SGProHeader header;
             yes = reader.GetHeader(&header);
         }
-    } catch (...) {
-        yes = false;
-    }
-    try {
-        stream.SetMarker(0, kCPFromStart);
-    } catch (...) {
-    }
-    return yes;
+        return yes;
+    });
 }
 
 bool KMBSGProStream::GetHeader(SGProHeader* h) {

@@ -1,6 +1,7 @@
 #include "import/KMBUBSStream.h"
 
 #include "core/CPFieldStream.h"
+#include "import/KMBDialectFields.h"
 #include "platform/Files.h"
 
 namespace {
@@ -24,22 +25,16 @@ bool InnerMac(KMBDialectFields& f, unsigned char* text) {
 
 // Never throws; the stream back at its start.
 template <class Test> bool Recognise(const FSSpec& file, CPCSVStream& stream, Test test) {
-    bool yes = false;
-    try {
+    return KMBProbe(stream, [&] {
+        bool yes = false;
         stream.SetSepChar(';');
         if (KMBIsCsvName(file.name)) {
             stream.SetMarker(0, kCPFromStart);
             KMBDialectFields fields(stream, true, ';');
             yes = test(fields);
         }
-    } catch (...) {
-        yes = false;
-    }
-    try {
-        stream.SetMarker(0, kCPFromStart);
-    } catch (...) {
-    }
-    return yes;
+        return yes;
+    });
 }
 
 // Appends a field to a wording, a space between two non-empty texts.

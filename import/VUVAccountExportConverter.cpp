@@ -47,17 +47,6 @@ std::string Text(short index) {
     return Text(CPString(kConvertStrings, index));
 }
 
-void Trim(unsigned char* s) {
-    int start = 1, end = s[0];
-    while (start <= end && s[start] == ' ')
-        ++start;
-    while (end >= start && s[end] == ' ')
-        --end;
-    const int length = end - start + 1;
-    std::memmove(s + 1, s + start, size_t(length));
-    s[0] = uint8_t(length);
-}
-
 struct Record {
     uint32_t date = 0;
     bool flag = false;
@@ -73,7 +62,7 @@ int ReadRecord(CPTabCrStream& fields, unsigned char (*values)[256]) {
         Str255 text = {};
         if (fields.ReadField(text, &endOfRecord)) endOfRecord = true;
         if (count < kFieldsUsed) {
-            Trim(text);
+            CPStrRemoveSpaces(text);
             std::memcpy(values[count], text, size_t(text[0]) + 1);
         }
         ++count;

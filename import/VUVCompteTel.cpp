@@ -390,6 +390,7 @@ bool VUVCompteTel::SaveData() {
         follow(mDebitFilePos);
         return true;
     } catch (...) {
+        // The callers tell the user the lines were not saved.
         return false;
     }
 }
@@ -781,6 +782,7 @@ bool VUVCompteTel::LoadBanqueFile(const FSSpec& file, bool monthFirst, bool inte
         err.code = e.GetError();
         CPStrCopy(e.GetErrorStr(), err.text);
     } catch (...) {
+        // Any other failure is told with the general message of a statement not loaded.
         err.code = 1;
         CPString(kCompteAlerts, kLoadErrorIndex).GetString(err.text);
     }

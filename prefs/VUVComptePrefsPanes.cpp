@@ -1,4 +1,5 @@
 #include "prefs/VUVComptePrefsPanes.h"
+#include "prefs/VUVPrefsTabsFormView.h"
 
 #include "account/VUVCompte.h"
 #include "core/CPBankNumbers.h"
@@ -25,16 +26,6 @@ namespace {
 
 constexpr long kResizing = 12;
 constexpr uint32_t kTEXT = 0x54455854; // 'TEXT'
-
-CPString Mac(const char* utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    Str255 text;
-    const size_t n = std::min<size_t>(mac.size(), 255);
-    text[0] = uint8_t(n);
-    std::memcpy(text + 1, mac.data(), n);
-    return CPString(text);
-}
 
 std::string Bytes(const unsigned char* pascal) {
     return std::string(reinterpret_cast<const char*>(pascal + 1), pascal[0]);
@@ -65,7 +56,7 @@ void ShowText(CPFormViewTextField& field, const unsigned char* stored, short max
 
 CPFormViewStaticText* Label(CPFormView* form, CPFormViewItemsArranger* arranger, const char* text,
                             uint32_t id, short left, short top, short width) {
-    return new CPFormViewStaticText(form, arranger, Mac(text), id, left, top, width, kCPFormDefault,
+    return new CPFormViewStaticText(form, arranger, VUVPrefsText(text), id, left, top, width, kCPFormDefault,
                                     kResizing);
 }
 
@@ -80,8 +71,8 @@ CPFormViewTextField* Field(CPFormView* form, CPFormViewItemsArranger* arranger, 
 
 CPFormViewCheckBox* Box(CPFormView* form, CPFormViewItemsArranger* arranger, const char* title, uint32_t id,
                         short left, short top, short width) {
-    return new CPFormViewCheckBox(form, arranger, Mac(title), false, id, left, top, width, kCPFormDefault,
-                                  kResizing);
+    return new CPFormViewCheckBox(form, arranger, VUVPrefsText(title), false, id, left, top, width,
+                                  kCPFormDefault, kResizing);
 }
 
 bool Checked(CPFormViewCheckBox* box) {
@@ -190,8 +181,9 @@ VUVComptePrefsCompteFormView::VUVComptePrefsCompteFormView(VUVCompte& compte, CP
 
     Label(this, this, "Ouverture", 113, kCPFormDefault, kCPFormNextLine, kHead);
     fHasPassword = Box(this, this, "Protéger le compte par mot de passe", 114, kCol, kCPFormSameLine, 275);
-    fPasswordButton = new CPFormViewButton(this, this, kCPMomentaryButton, Mac("Mot de passe..."), 115,
-                                           kCPFormAfter, kCPFormSameLine, 150, kCPFormDefault, kResizing);
+    fPasswordButton =
+        new CPFormViewButton(this, this, kCPMomentaryButton, VUVPrefsText("Mot de passe..."), 115,
+                             kCPFormAfter, kCPFormSameLine, 150, kCPFormDefault, kResizing);
     fGenerate = Box(this, this, "Traiter les événements comme les opérations automatiques", 116, kCol,
                     kCPFormNextLine, kCPFormSameLeft);
     Label(this, this, "Saisie", 117, kCPFormDefault, kCPFormNextLine, kHead);
@@ -233,8 +225,8 @@ VUVComptePrefsCompteFormView::VUVComptePrefsCompteFormView(VUVCompte& compte, CP
     Label(this, this, "BIC", 139, numero->GetLeft(), kCPFormSameLine, 55);
     fBank[5] = Field(this, this, kBankParts[5].name, 140, fBank[2]->GetLeft(), kCPFormSameLine,
                      fBank[2]->GetWidth(), 11);
-    fCopy = new CPFormViewButton(this, this, kCPMomentaryButton, Mac("Copier RIB"), 141, kCPFormAfter,
-                                 kCPFormSameLine, 110, kCPFormDefault, kResizing);
+    fCopy = new CPFormViewButton(this, this, kCPMomentaryButton, VUVPrefsText("Copier RIB"), 141,
+                                 kCPFormAfter, kCPFormSameLine, 110, kCPFormDefault, kResizing);
 
     SetFirstTextField(fReports[2]);
     AdjustSize(true);
@@ -433,7 +425,7 @@ void VUVComptePrefsCompteFormView::UpdateRIB() {
     const std::string status = sRIBStatus(parts[0], parts[1], parts[2], parts[3]);
     if (status != fShownStatus) {
         fShownStatus = status;
-        fStatus->SetText(Mac(status.c_str()), false);
+        fStatus->SetText(VUVPrefsText(status.c_str()), false);
     }
     const std::string grouped = sGroupRIB(joined);
     if (grouped != fShownGrouped) {
@@ -532,7 +524,7 @@ VUVComptePrefsBanqueFormView::VUVComptePrefsBanqueFormView(VUVCompte& compte, bo
     row(1, 203, kCPFormDefault, kCPFormNextLine, 100, 120, kCPFormSameLeft);
     row(2, 205, kCPFormDefault, kCPFormNextLine, 100, 120, 60);
     row(3, 207, kCPFormAfter, kCPFormSameLine, 40, kCPFormAfter, 300);
-    fCopy = new CPFormViewButton(this, this, kCPMomentaryButton, Mac("Copier"), 209, kCPFormAfter,
+    fCopy = new CPFormViewButton(this, this, kCPMomentaryButton, VUVPrefsText("Copier"), 209, kCPFormAfter,
                                  kCPFormSameLine, kCPFormAfter, kCPFormDefault, kResizing);
     row(4, 210, kCPFormDefault, kCPFormNextLine, 100, 120, kCPFormAfter);
     Label(this, this, "Contacts", 212, kCPFormDefault, kCPFormNextLine, 100);
@@ -542,13 +534,13 @@ VUVComptePrefsBanqueFormView::VUVComptePrefsBanqueFormView(VUVCompte& compte, bo
         for (int n = 0; n < VUVCompteBanqueInfos::kContactsCount; ++n) {
             fContacts[n] =
                 new ContactSubForm(fData.contacts[n], this, fTab, uint32_t(n + 1), 0, 0, -1, 100, kResizing);
-            fTab->SetTabItemTitle(uint32_t(n + 1), Mac(titles[n]));
+            fTab->SetTabItemTitle(uint32_t(n + 1), VUVPrefsText(titles[n]));
         }
         fTab->AdjustHeight(false);
     } else {
         for (int n = 0; n < VUVCompteBanqueInfos::kContactsCount; ++n) {
             auto* box =
-                new CPFormViewBox(this, this, Mac(titles[n]), uint32_t(313 + n), 120,
+                new CPFormViewBox(this, this, VUVPrefsText(titles[n]), uint32_t(313 + n), 120,
                                   n == 0 ? kCPFormSameLine : kCPFormAfter, kCPFormAfter, kCPFormDefault, 14);
             fContacts[n] = new ContactSubForm(fData.contacts[n], this, box, 1, 0, 0, -1, 100, kResizing);
             box->AdjustHeight(true);
@@ -656,10 +648,11 @@ VUVComptePrefsIdentityFormView::VUVComptePrefsIdentityFormView(VUVCompte& compte
         fFields[n] = Field(this, this, row.label, labelId + 1, row.sameLine ? kCPFormAfter : 120,
                            kCPFormSameLine, row.fieldWidth, row.maxLength);
     }
-    fFromGroup = new CPFormViewButton(this, this, kCPMomentaryButton, Mac("Copier à partir du groupe"), 330,
-                                      120, kCPFormNextLine, 250, kCPFormDefault, kResizing);
-    fToGroup = new CPFormViewButton(this, this, kCPMomentaryButton, Mac("Copier vers le groupe"), 331,
-                                    kCPFormAfter, kCPFormSameLine, 250, kCPFormDefault, kResizing);
+    fFromGroup =
+        new CPFormViewButton(this, this, kCPMomentaryButton, VUVPrefsText("Copier à partir du groupe"), 330,
+                             120, kCPFormNextLine, 250, kCPFormDefault, kResizing);
+    fToGroup = new CPFormViewButton(this, this, kCPMomentaryButton, VUVPrefsText("Copier vers le groupe"),
+                                    331, kCPFormAfter, kCPFormSameLine, 250, kCPFormDefault, kResizing);
     SetFirstTextField(fFields[0]);
     AdjustSize(true);
 }
@@ -733,7 +726,7 @@ VUVComptePrefsListeFormView::VUVComptePrefsListeFormView(VUVCompte& compte, CPWi
     else
         compte.GetPrefs(fPrefs);
 
-    auto* defaults = new CPFormViewBox(this, this, Mac("Valeurs par défaut"), 401, kCPFormDefault,
+    auto* defaults = new CPFormViewBox(this, this, VUVPrefsText("Valeurs par défaut"), 401, kCPFormDefault,
                                        kCPFormFirstLine, kCPFormSameLeft, kCPFormDefault, kResizing);
     struct PopRow {
         const char* label;
@@ -754,7 +747,7 @@ VUVComptePrefsListeFormView::VUVComptePrefsListeFormView(VUVCompte& compte, CPWi
         const PopRow& row = rows[n];
         const bool right = n % 2 == 1;
         const uint32_t labelId = uint32_t(402 + 2 * n);
-        new CPFormViewStaticText(this, defaults, Mac(row.label), labelId,
+        new CPFormViewStaticText(this, defaults, VUVPrefsText(row.label), labelId,
                                  right ? short(385) : short(kCPFormDefault),
                                  right ? kCPFormSameLine : (n == 0 ? kCPFormFirstLine : kCPFormNextLine), 125,
                                  kCPFormDefault, kResizing);
@@ -780,12 +773,12 @@ VUVComptePrefsListeFormView::VUVComptePrefsListeFormView(VUVCompte& compte, CPWi
 
     auto boxes = [&](const char* title, uint32_t id,
                      std::initializer_list<std::pair<const char*, Box>> items) {
-        auto* box = new CPFormViewBox(this, this, Mac(title), id, kCPFormDefault, kCPFormAfter,
+        auto* box = new CPFormViewBox(this, this, VUVPrefsText(title), id, kCPFormDefault, kCPFormAfter,
                                       kCPFormSameLeft, kCPFormDefault, kResizing);
         int n = 0;
         for (const auto& [label, which] : items) {
             fBoxes[which] = new CPFormViewCheckBox(
-                this, box, Mac(label), false, id + 1 + uint32_t(n), kCPFormDefault,
+                this, box, VUVPrefsText(label), false, id + 1 + uint32_t(n), kCPFormDefault,
                 n == 0 ? kCPFormFirstLine : kCPFormNextLine, kCPFormSameLeft, kCPFormDefault, kResizing);
             ++n;
         }
@@ -805,8 +798,8 @@ VUVComptePrefsListeFormView::VUVComptePrefsListeFormView(VUVCompte& compte, CPWi
                {"Nouvelle page à chaque changement de tri secondaire des opérations (2)", kRupture2}});
     new CPFormViewStaticText(
         this, print,
-        Mac("(1)(2) Applicable uniquement au tri par Catégories, Affectations, Mois, Modes, "
-            "Titres, Tiers et Affaires"),
+        VUVPrefsText("(1)(2) Applicable uniquement au tri par Catégories, Affectations, Mois, Modes, "
+                     "Titres, Tiers et Affaires"),
         440, kCPFormDefault, kCPFormNextLine, kCPFormSameLeft, kCPFormDefault, kResizing);
     print->AdjustHeight(true);
     AdjustSize(true);
@@ -881,13 +874,14 @@ VUVComptePrefsEcheancierFormView::VUVComptePrefsEcheancierFormView(VUVCompte& co
                              "Solde réel supérieur à"};
     for (int b = 0; b < 2; ++b) {
         auto* box = new CPFormViewBox(
-            this, this, Mac(b == 0 ? "Rappel des opérations prévues ou engagées" : "Alerte sur les soldes"),
+            this, this,
+            VUVPrefsText(b == 0 ? "Rappel des opérations prévues ou engagées" : "Alerte sur les soldes"),
             uint32_t(501 + 10 * b), kCPFormDefault, b == 0 ? kCPFormFirstLine : kCPFormNextLine,
             kCPFormSameLeft, kCPFormDefault, kResizing);
         for (int i = 0; i < 2; ++i) {
             const int n = 2 * b + i;
             fBoxes[n] = new CPFormViewCheckBox(
-                this, box, Mac(labels[n]), false, uint32_t(502 + 10 * b + 2 * i), kCPFormDefault,
+                this, box, VUVPrefsText(labels[n]), false, uint32_t(502 + 10 * b + 2 * i), kCPFormDefault,
                 i == 0 ? kCPFormFirstLine : kCPFormNextLine, 195, kCPFormDefault, kResizing);
             const uint32_t fieldId = uint32_t(503 + 10 * b + 2 * i);
             if (b == 0)

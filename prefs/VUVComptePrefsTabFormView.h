@@ -4,10 +4,10 @@
 // changed save, in panel order.
 #pragma once
 
+#include "prefs/VUVPrefsTabsFormView.h"
 #include "ui/CPFormViewTemplates.h"
 
 class CPFormViewBox;
-class CPFormViewTab;
 class VUVCompte;
 
 // Panels and the pane ids the rest of the program names them by.
@@ -21,68 +21,30 @@ enum : short {
     kVUVComptePrefsEcheancierPane = 18,
 };
 
-class VUVComptePrefsTabFormView : public CPFormView {
+class VUVComptePrefsTabFormView : public VUVPrefsTabsFormView {
 public:
     VUVComptePrefsTabFormView(VUVCompte& compte, bool adjustToPanel, CPWindow* window, CPPane* parent,
                               uint32_t id, long left, long top, long width, long height, long resizing,
                               CPFormView* superForm);
-    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override;
-    // The keyboard to the panel shown.
-    void SetFocus() override;
-    // Grows or shrinks the tab item to the panel's form; the change of height.
-    virtual short AdjustSizeToPanel(CPFormViewSubForm* panel);
-
-    // Selects the panel of a pane id; an id of no panel leaves the selection alone.
-    void SetPaneID(short paneId, void* unused = nullptr);
-    // The pane id of the selected panel ("Compte" when none is known).
-    short GetPaneID();
-
-    CPFormViewTab* GetTab() const { return fTab; }
-    // Panels from 1.
-    CPFormViewSubForm* GetPanel(short panel) const;
-
-    static short sPanelOfPane(short paneId);
-    static short sPaneOfPanel(short panel);
 
 protected:
     VUVCompte& fCompte;
-    bool fAdjustToPanel;
-    CPFormViewTab* fTab = nullptr;
-    CPFormViewSubForm* fPanels[kVUVComptePrefsPanels] = {};
 };
 
-// Embedded in the main window: "Enregistrer" saves and keeps editing, "Par défaut"
-// shows the defaults; the buttons follow the tab item as it fits each panel.
+// Embedded in the main window: the buttons follow the tab item as it fits each panel.
 class VUVComptePrefsTabForWindowFormView : public VUVComptePrefsTabFormView {
 public:
     VUVComptePrefsTabForWindowFormView(VUVCompte& compte, CPWindow* window, CPPane* parent, uint32_t id,
                                        long left, long top, long width, long height, long resizing,
                                        CPFormView* superForm);
-    short AdjustSizeToPanel(CPFormViewSubForm* panel) override;
-
-    CPFormViewButton* GetSave() const { return fSave; }
-    CPFormViewButton* GetDefault() const { return fDefault; }
-
-private:
-    CPFormViewButton* fSave = nullptr;
-    CPFormViewButton* fDefault = nullptr;
 };
 
-// In the modal dialog: "OK", "Annuler" and "Par défaut" command the dialog.
+// In the modal dialog.
 class VUVComptePrefsTabForDialogFormView : public VUVComptePrefsTabFormView {
 public:
     VUVComptePrefsTabForDialogFormView(VUVCompte& compte, CPCommandHandler* handler, CPWindow* window,
                                        CPPane* parent, uint32_t id, long left, long top, long width,
                                        long height, long resizing, CPFormView* superForm);
-
-    CPFormViewButton* GetOK() const { return fOK; }
-    CPFormViewButton* GetCancel() const { return fCancel; }
-    CPFormViewButton* GetDefault() const { return fDefault; }
-
-private:
-    CPFormViewButton* fOK = nullptr;
-    CPFormViewButton* fCancel = nullptr;
-    CPFormViewButton* fDefault = nullptr;
 };
 
 // The modal settings dialog of an account, titled with its name; it opens on the pane

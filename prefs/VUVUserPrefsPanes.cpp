@@ -1,4 +1,5 @@
 #include "prefs/VUVUserPrefsPanes.h"
+#include "prefs/VUVPrefsTabsFormView.h"
 
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
@@ -17,17 +18,6 @@
 namespace {
 
 constexpr long kResizing = 12;
-
-// A literal of this file (UTF-8) as the length-prefixed Mac Roman the items take.
-CPString Mac(const char* utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    Str255 text;
-    const size_t n = std::min<size_t>(mac.size(), 255);
-    text[0] = uint8_t(n);
-    std::memcpy(text + 1, mac.data(), n);
-    return CPString(text);
-}
 
 // ---- identity
 
@@ -123,7 +113,7 @@ VUVUserPrefsIdentityFormView::VUVUserPrefsIdentityFormView(VUVUserPreferences& g
         const IdentityRow& row = kIdentityRows[n];
         if (n == kCompanyNumbersRow) JumpNextLine(0.5);
         const uint32_t labelId = uint32_t(101 + 2 * n);
-        new CPFormViewStaticText(this, this, Mac(row.label), labelId, row.labelLeft, row.labelTop,
+        new CPFormViewStaticText(this, this, VUVPrefsText(row.label), labelId, row.labelLeft, row.labelTop,
                                  row.labelWidth, kCPFormDefault, kResizing);
         fFields[n] = new CPFormViewTextField(this, this, CPString(""), labelId + 1, row.fieldLeft,
                                              row.fieldTop, row.fieldWidth, kCPFormDefault, kResizing);
@@ -156,7 +146,7 @@ VUVUserPrefsGroupeFormView::VUVUserPrefsGroupeFormView(VUVUserPreferences& group
     // longest label holds on its line in our type.
     constexpr short kLabelWidthGroupe = 370, kFieldLeft = 400;
     auto decimals = [&](CPFormViewBox* box, const char* label, uint32_t labelId, long maximum) {
-        new CPFormViewStaticText(this, box, Mac(label), labelId, kCPFormDefault, kCPFormNextLine,
+        new CPFormViewStaticText(this, box, VUVPrefsText(label), labelId, kCPFormDefault, kCPFormNextLine,
                                  kLabelWidthGroupe, kCPFormDefault, kResizing);
         auto* field = new CPFormViewMinMaxLongField(this, box, 2, 0, maximum, labelId + 1, kFieldLeft,
                                                     kCPFormSameLine, 30, kCPFormDefault, kResizing);
@@ -164,21 +154,24 @@ VUVUserPrefsGroupeFormView::VUVUserPrefsGroupeFormView(VUVUserPreferences& group
         return field;
     };
 
-    fNumbers = new CPFormViewBox(this, this, Mac("Nombres"), 200, 20, kCPFormDefault, 710, 100, kResizing);
-    fThousands = new CPFormViewCheckBox(this, fNumbers, Mac("Séparateur de milliers"), false, 201,
+    fNumbers =
+        new CPFormViewBox(this, this, VUVPrefsText("Nombres"), 200, 20, kCPFormDefault, 710, 100, kResizing);
+    fThousands = new CPFormViewCheckBox(this, fNumbers, VUVPrefsText("Séparateur de milliers"), false, 201,
                                         kCPFormDefault, kCPFormFirstLine, 400, kCPFormDefault, kResizing);
     fDecimals = decimals(fNumbers, "Nombre de décimales par défaut", 202, 4);
     fResultsDecimals = decimals(fNumbers, "Nombre de décimales pour les montants d'analyse", 204, 4);
     fTitresQtyDecimals = decimals(fNumbers, "Nombre de décimales pour les quantités de titres", 206, 5);
     fNumbers->AdjustHeight(true);
 
-    fOpening = new CPFormViewBox(this, this, Mac("Ouverture"), 210, 20, kCPFormAfter, 710, 100, kResizing);
-    fPassword = new CPFormViewButton(this, fOpening, kCPMomentaryButton, Mac("Mot de passe"), 211,
+    fOpening =
+        new CPFormViewBox(this, this, VUVPrefsText("Ouverture"), 210, 20, kCPFormAfter, 710, 100, kResizing);
+    fPassword = new CPFormViewButton(this, fOpening, kCPMomentaryButton, VUVPrefsText("Mot de passe"), 211,
                                      kCPFormDefault, kCPFormFirstLine, 140, kCPFormDefault, kResizing);
     fOpening->AdjustHeight(true);
 
-    fActivity = new CPFormViewBox(this, this, Mac("Activité"), 220, 20, kCPFormAfter, 710, 100, kResizing);
-    new CPFormViewStaticText(this, fActivity, Mac("Date de fin d'exercice"), 221, kCPFormDefault,
+    fActivity =
+        new CPFormViewBox(this, this, VUVPrefsText("Activité"), 220, 20, kCPFormAfter, 710, 100, kResizing);
+    new CPFormViewStaticText(this, fActivity, VUVPrefsText("Date de fin d'exercice"), 221, kCPFormDefault,
                              kCPFormFirstLine, kLabelWidthGroupe, kCPFormDefault, kResizing);
     fFinExercice = new CPFormViewDateField(this, fActivity, PlatformNow(), 222, kFieldLeft, kCPFormSameLine,
                                            70, kCPFormDefault, kResizing);
@@ -276,12 +269,12 @@ VUVUserPrefsListsFormView::VUVUserPrefsListsFormView(VUVUserPreferences& group, 
                                                      long width, long height, long resizing,
                                                      CPFormView* superForm)
     : CPFormView(window, parent, id, left, top, width, height, resizing, superForm), fGroup(group) {
-    fColumnsSep = new CPFormViewCheckBox(this, this, Mac("Séparateur de colonnes"), false, 301,
+    fColumnsSep = new CPFormViewCheckBox(this, this, VUVPrefsText("Séparateur de colonnes"), false, 301,
                                          kCPFormDefault, kCPFormFirstLine, 200, kCPFormDefault, kResizing);
-    fLinesSep = new CPFormViewCheckBox(this, this, Mac("Séparateur de lignes"), false, 302, kCPFormAfter,
-                                       kCPFormSameLine, 200, kCPFormDefault, kResizing);
-    fLinesListing = new CPFormViewCheckBox(this, this, Mac("Effet listing"), false, 303, kCPFormAfter,
-                                           kCPFormSameLine, 200, kCPFormDefault, kResizing);
+    fLinesSep = new CPFormViewCheckBox(this, this, VUVPrefsText("Séparateur de lignes"), false, 302,
+                                       kCPFormAfter, kCPFormSameLine, 200, kCPFormDefault, kResizing);
+    fLinesListing = new CPFormViewCheckBox(this, this, VUVPrefsText("Effet listing"), false, 303,
+                                           kCPFormAfter, kCPFormSameLine, 200, kCPFormDefault, kResizing);
     AdjustSize(true);
 }
 
@@ -315,20 +308,20 @@ VUVUserPrefsBackupFormView::VUVUserPrefsBackupFormView(VUVUserPreferences& group
                                                        CPFormView* superForm)
     : CPFormViewWithDataOwner_T(group, window, parent, id, left, top, width, height, resizing, superForm) {
     group.GetPrefs(&fData);
-    fEnabled = new CPFormViewCheckBox(this, this, Mac("Activer la sauvegarde automatique"), false, 401,
-                                      kCPFormDefault, kCPFormFirstLine, 400, kCPFormDefault, kResizing);
-    new CPFormViewStaticText(this, this, Mac("Prochaine sauvegarde le"), 402, kCPFormDefault, kCPFormNextLine,
-                             170, kCPFormDefault, kResizing);
+    fEnabled = new CPFormViewCheckBox(this, this, VUVPrefsText("Activer la sauvegarde automatique"), false,
+                                      401, kCPFormDefault, kCPFormFirstLine, 400, kCPFormDefault, kResizing);
+    new CPFormViewStaticText(this, this, VUVPrefsText("Prochaine sauvegarde le"), 402, kCPFormDefault,
+                             kCPFormNextLine, 170, kCPFormDefault, kResizing);
     fNextDate = new CPFormViewDateField(this, this, PlatformNow(), 403, kCPFormAfter, kCPFormSameLine, 70,
                                         kCPFormDefault, kResizing);
     Name(*fNextDate, "Prochaine sauvegarde le");
-    new CPFormViewStaticText(this, this, Mac("puis tous les"), 404, kCPFormAfter, kCPFormSameLine, 90,
-                             kCPFormDefault, kResizing);
+    new CPFormViewStaticText(this, this, VUVPrefsText("puis tous les"), 404, kCPFormAfter, kCPFormSameLine,
+                             90, kCPFormDefault, kResizing);
     fDelay = new CPFormViewMinMaxLongField(this, this, 1, 1, 90, 405, kCPFormAfter, kCPFormSameLine, 30,
                                            kCPFormDefault, kResizing);
     Name(*fDelay, "Intervalle en jours");
-    new CPFormViewStaticText(this, this, Mac("jours"), 406, kCPFormAfter, kCPFormSameLine, 50, kCPFormDefault,
-                             kResizing);
+    new CPFormViewStaticText(this, this, VUVPrefsText("jours"), 406, kCPFormAfter, kCPFormSameLine, 50,
+                             kCPFormDefault, kResizing);
     SetFirstTextField(fNextDate);
     AdjustSize(true);
 }

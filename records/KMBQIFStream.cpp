@@ -26,18 +26,6 @@ bool Is(const unsigned char* s, const char* text, bool exact) {
     return CPEqualString(s, P(text, other), exact);
 }
 
-// Spaces off both ends.
-void Trim(unsigned char* s) {
-    uint8_t first = 1, last = s[0];
-    while (first <= last && s[first] == ' ')
-        ++first;
-    while (last >= first && s[last] == ' ')
-        --last;
-    const uint8_t n = uint8_t(last >= first ? last - first + 1 : 0);
-    std::memmove(s + 1, s + first, n);
-    s[0] = n;
-}
-
 // The line without its code.
 void DropCode(unsigned char* s) {
     if (s[0] == 0) return;
@@ -180,7 +168,7 @@ short KMBQIFStream::GetHeader(unsigned char* value) {
 QIF_AccountType KMBQIFStream::GetAccountType(const unsigned char* value) {
     Str255 s;
     CPStrCopy(value, s);
-    Trim(s);
+    CPStrRemoveSpaces(s);
     if (Is(s, "Bank", false) || Is(s, "Banque", false)) return kQIFBank;
     if (Is(s, "Cash", false)) return kQIFCash;
     if (Is(s, "CCard", false)) return kQIFCCard;
@@ -289,7 +277,7 @@ bool KMBQIFStream::GetTransaction(QIF_AccountType type, QIFTransaction* t, bool*
     while (ReadLine(line, &start, true)) {
         const unsigned char code = line[1];
         DropCode(line);
-        Trim(line);
+        CPStrRemoveSpaces(line);
         switch (code) {
         case 'D': {
             DateText(line);
@@ -419,7 +407,7 @@ bool KMBQIFStream::ProbeTransaction(QIF_AccountType type, QIF_FormatType* format
         else
             CPWinToMac(line);
         DropCode(line);
-        Trim(line);
+        CPStrRemoveSpaces(line);
         switch (code) {
         case 'D':
             DateText(line);

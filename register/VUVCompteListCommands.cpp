@@ -14,26 +14,14 @@
 #include "cocoa/CocoaListViewController.h"
 #include "ui/CPWindow.h"
 #include "ui/CPDialogs.h"
+#include "ui/CPListView.h"
 #include "ui/CPMenuBar.h"
+#include "register/VUVCompteListCommandIds.h"
 
 #include <string>
 
 namespace {
 
-enum : uint32_t {
-    kCmdSelectAll = 16,
-    kCmdClear = 15,
-    kCmdEdit = 3000,
-    kCmdReconcile = 3015,
-    kCmdSettle = 3016,
-    kCmdShowVirement = 3017,
-    kCmdAddOperations = 3100,
-    kCmdAddSplits = 3101,
-    kCmdAddTitresOperations = 3102,
-    kCmdPointage = 3107,
-    kCmdReglement = 3122,
-    kCmdSwitchGroups = 3123,
-};
 enum : short {
     kOperationsMenu = 132,
     kMenusBefore = 3, // in front of the bar's third menu, as the detail menu
@@ -71,7 +59,7 @@ bool VUVCompteList::GetOtherCommandState(uint32_t command, bool* enabled, bool* 
         return mListView ? mListView->GetSelectedLines() : std::vector<uint32_t>{};
     };
     switch (command) {
-    case kCmdSelectAll:
+    case kCPSelectAllCommand:
     case kCmdSwitchGroups:
         *enabled = true;
         *checked = command == kCmdSwitchGroups && GroupsShown();
@@ -93,7 +81,7 @@ bool VUVCompteList::GetOtherCommandState(uint32_t command, bool* enabled, bool* 
 
 bool VUVCompteList::DoOtherCommand(uint32_t command) {
     switch (command) {
-    case kCmdSelectAll: DoUserSelectAll(); return true;
+    case kCPSelectAllCommand: DoUserSelectAll(); return true;
     case kCmdPointage: DoUserPointage(); return true;
     case kCmdReglement: DoUserReglement(); return true;
     case kCmdSwitchGroups: DoUserSwitchGroups(); return true;
@@ -168,7 +156,7 @@ bool VUVCompteList::HandleKeyDown(unsigned char character, short modifiers) {
     } else if (character == kReturn || character == kEnter) {
         if (commandKey) {
             if (shift && option) return false;
-            command = shift ? kCmdAddTitresOperations : option ? kCmdAddSplits : kCmdAddOperations;
+            command = shift ? kCmdNewTitresOperation : option ? kCmdNewSousOperation : kCmdNewOperation;
         } else if (GetListClickMode() == kListClickReglement) {
             command = option ? kCmdEdit : kCmdSettle;
         } else if (GetListClickMode() == kListClickPointage) {

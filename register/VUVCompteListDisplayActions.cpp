@@ -16,6 +16,7 @@
 #include "ui/CPControl.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPFileDialogs.h"
+#include "register/VUVCompteListCommandIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -454,23 +455,6 @@ bool VUVCompteListRemoveEnclosureAction::DoAction() {
 
 namespace {
 
-enum : uint32_t {
-    kCmdPredefinir = 3004,
-    kCmdAutomatiser = 3005,
-    kCmdMasquerSelection = 3008,
-    kCmdDeployer = 3009,
-    kCmdContracter = 3010,
-    kCmdDocument = 3018,
-    kCmdExpandGroup = 3019,
-    kCmdCollapseGroup = 3020,
-    kCmdMasquerOthers = 3021,
-    kCmdSetEnclosure = 3113,
-    kCmdShowEnclosure = 3114,
-    kCmdOpenEnclosure = 3115,
-    kCmdRemoveEnclosure = 3116,
-    kCmdShowNote = 3118,
-    kCmdRemoveNote = 3119,
-};
 
 bool OptionKey() { return (CPGetKeyModifiers() & kPlatformOptionKey) != 0; }
 
@@ -481,8 +465,8 @@ bool VUVCompteList::GetDisplayCommandState(uint32_t command, bool* enabled, bool
     case kCmdPredefinir:
     case kCmdAutomatiser:
     case kCmdMasquerSelection:
-    case kCmdDeployer:
-    case kCmdContracter:
+    case kCmdExtendOperation:
+    case kCmdCollapseOperation:
     case kCmdDocument:
     case kCmdExpandGroup:
     case kCmdCollapseGroup:
@@ -512,8 +496,8 @@ bool VUVCompteList::GetDisplayCommandState(uint32_t command, bool* enabled, bool
     case kCmdAutomatiser: on = one && firstIsOperation; break;
     case kCmdMasquerSelection:
     case kCmdMasquerOthers: on = firstIsOperation; break;
-    case kCmdDeployer: on = several || (one && firstIsOperation && !first.data.op.extended); break;
-    case kCmdContracter: on = several || (one && firstIsOperation && first.data.op.extended); break;
+    case kCmdExtendOperation: on = several || (one && firstIsOperation && !first.data.op.extended); break;
+    case kCmdCollapseOperation: on = several || (one && firstIsOperation && first.data.op.extended); break;
     case kCmdExpandGroup:
         on = several || (one && first.type == kVUVListGroupItem && !first.data.group.extended);
         break;
@@ -532,8 +516,8 @@ bool VUVCompteList::DoDisplayCommand(uint32_t command) {
     case kCmdAutomatiser: DoUserAutomatiser(); return true;
     case kCmdMasquerSelection: DoUserMasquerSelection(); return true;
     case kCmdMasquerOthers: DoUserMasquerOthers(); return true;
-    case kCmdDeployer: DoUserDeployer(); return true;
-    case kCmdContracter: DoUserContracter(); return true;
+    case kCmdExtendOperation: DoUserDeployer(); return true;
+    case kCmdCollapseOperation: DoUserContracter(); return true;
     case kCmdDocument: DoUserDocument(); return true;
     case kCmdExpandGroup: DoUserExpandGroup(); return true;
     case kCmdCollapseGroup: DoUserCollapseGroup(); return true;

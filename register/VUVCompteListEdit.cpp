@@ -13,25 +13,12 @@
 #include "register/VUVCompteListView.h"
 #include "ui/CPControl.h"
 #include "ui/CPDialogs.h"
+#include "register/VUVCompteListCommandIds.h"
 
 #include <vector>
 
 namespace {
 
-enum : uint32_t {
-    kCmdClear = 15,
-    kCmdEdit = 3000,
-    kCmdDuplicate = 3001,
-    kCmdAdjustTotal = 3002,
-    kCmdFindOriginalMontant = 3013,
-    kCmdNewOperation = 3100,
-    kCmdNewSousOperation = 3101,
-    kCmdNewTitresOperation = 3102,
-    kCmdHandleEvents = 3108,
-    kCmdAdjustDatesPointe = 3109,
-    kCmdChequeAnnule = 3120,
-    kCmdAdjustOpPrevues = 3121,
-};
 // The edit command's menu text: one line, or the apply dialog for several.
 enum : short { kEditOneList = 406, kEditOneIndex = 1, kEditSeveralList = 409, kEditSeveralIndex = 1 };
 enum : short { kInvitesList = 353, kEventsDateIndex = 51 };

@@ -13,23 +13,12 @@
 #include "register/VUVCompteListView.h"
 #include "ui/CPControl.h"
 #include "ui/CPMenu.h"
+#include "register/VUVCompteListCommandIds.h"
 
 #include <vector>
 
 namespace {
 
-enum : uint32_t {
-    kCmdAdjustDatesPointe = 3109,
-    kCmdNewOperationPopUp = 3110,
-    kCmdNewSousOperationPopUp = 3111,
-    kCmdEnclosurePopUp = 3112,
-    kCmdNotePopUp = 3117,
-    kCmdAdjustOpPrevues = 3121,
-    kCmdSelectionsPopUp = 3124,
-    kCmdColorsPopUp = 3125,
-    kCmdActionsPopUp = 3126,
-    kCmdDevisePopUp = 9200,
-};
 
 // The actions pop-up's items.
 enum : short { kActionAdjustDatesPointe = 1, kActionAdjustOpPrevues = 2 };

@@ -22,6 +22,7 @@
 #include "ui/CPPaneAccessibility.h"
 #include "ui/CPWindow.h"
 #include "ui/CPPaneCoords.h"
+#include "register/VUVCompteListCommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,20 +45,6 @@ enum : uint8_t { kClickReconcile = 1, kClickSettle = 4 };
 // Colour modes by deal and by allocation.
 enum : ColorMode { kColorOne = 0, kColorSign = 1, kColorStatus = 2, kColorCategorie = 3, kColorMode = 4,
                    kColorAffaire = 7, kColorAffectation = 8 };
-// The register's commands the lines send.
-enum : uint32_t {
-    kCmdEdit = 3000,
-    kCmdExtendOperation = 3009,
-    kCmdCollapseOperation = 3010,
-    kCmdReconcile = 3015,
-    kCmdSettle = 3016,
-    kCmdExpandGroup = 3019,
-    kCmdCollapseGroup = 3020,
-    kCmdAddSplits = 3101,
-    kCmdShowEnclosure = 3114,
-    kCmdOpenEnclosure = 3115,
-    kCmdShowNote = 3118,
-};
 
 void SetPascal(unsigned char* out, const std::string& s) {
     out[0] = uint8_t(std::min<size_t>(s.size(), 255));
@@ -719,7 +706,7 @@ bool VUVCompteListView::ClickInLineItem32(uint32_t line, short columnId, bool do
     } else if (columnId == kVUVStdColPieceJointe) {
         run(option ? kCmdShowEnclosure : kCmdOpenEnclosure);
     } else if (item.type == kVUVListRemainderItem) {
-        run(kCmdAddSplits);
+        run(kCmdNewSousOperation);
     } else {
         const uint8_t mode = mList.GetPrefs()->clickMode;
         if (mode == kClickSettle)

@@ -27,15 +27,6 @@ std::string FromPascal(const unsigned char* text) {
     return text ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string();
 }
 
-void Trim(std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        text.clear();
-        return;
-    }
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // Only the characters a rate line's value may hold: letters a to z, digits, "/", ",",
 // "." and spaces (the spaces at both ends going too); with keepSign, "-" as well.
 std::string Cleaned(const std::string& value, bool keepSign = false) {
@@ -44,7 +35,7 @@ std::string Cleaned(const std::string& value, bool keepSign = false) {
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == ',' ||
             c == '.' || c == ' ' || (keepSign && c == '-'))
             out += c;
-    Trim(out);
+    out = CPTrimmed(out);
     return out;
 }
 

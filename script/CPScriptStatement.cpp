@@ -27,9 +27,7 @@ std::string Keep(const std::string& value, const char* others, bool letters) {
         if ((c >= '0' && c <= '9') || std::strchr(others, c) ||
             (letters && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))))
             out += char(c);
-    const size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+    return CPTrimmed(out);
 }
 
 bool Key(const unsigned char* name, const char* key) {

@@ -38,12 +38,6 @@ private:
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    const size_t start = s.find_first_not_of(" \t\r");
-    if (start == std::string::npos) return {};
-    return s.substr(start, s.find_last_not_of(" \t\r") - start + 1);
-}
-
 // A target of the index as a path inside the book: relative, never climbing out.
 bool SafeTarget(const std::string& file) {
     if (file.empty() || file[0] == '/') return false;
@@ -90,7 +84,7 @@ std::optional<std::string> CPHelpBookViewer::FindPage(const unsigned char* book,
     const std::string wanted = kind == "keyword" ? std::string() : stringWithPString(key);
     std::string line, found;
     while (std::getline(in, line)) {
-        line = Trim(line);
+        line = CPTrimmed(line, " \t\r");
         if (line.empty() || line[0] == '#') continue;
         std::istringstream words(line);
         std::string lineKind, first;
@@ -98,7 +92,7 @@ std::optional<std::string> CPHelpBookViewer::FindPage(const unsigned char* book,
         if (lineKind != kind) continue;
         std::string rest;
         std::getline(words, rest);
-        rest = Trim(rest);
+        rest = CPTrimmed(rest, " \t\r");
         if (kind == "keyword" ? SameKeyword(rest, key) : first == wanted) {
             found = kind == "keyword" ? first : rest;
             break;

@@ -14,11 +14,13 @@
 #include "register/VUVCompteListPlacard.h"
 #include "register/VUVCompteListView.h"
 #include "ui/CPControl.h"
+#include "ui/CPListView.h"
 #include "ui/CPMenu.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
+#include "register/VUVCompteListCommandIds.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -34,19 +36,6 @@ enum : uint32_t { kSubStripID = 1, kSubListID = 2, kSubDisplayPaneID = 3, kSubBo
 constexpr short kSoldesHeight = 50, kStripHeight = 34, kListTop = 83, kTotauxHeight = 35, kBottomHeight = 16;
 constexpr short kCornerWidth = 16;
 
-enum : uint32_t {
-    kCmdAdjustDatesPointe = 3109,
-    kCmdNewOperationPopUp = 3110,
-    kCmdNewSousOperationPopUp = 3111,
-    kCmdEnclosurePopUp = 3112,
-    kCmdNotePopUp = 3117,
-    kCmdSelectionsPopUp = 3124,
-    kCmdColorsPopUp = 3125,
-    kCmdActionsPopUp = 3126,
-    kCmdPointage = 3107,
-    kCmdDevisePopUp = 9200,
-    kCmdDefaultColumns = 600,
-};
 enum : short {
     kSearchMenu = 49,
     kColorsMenu = 43,
@@ -223,9 +212,10 @@ void VUVCompteListHost::AddStripControls(CPViewToolbarView* strip, CPPane* lines
     mDevise = new VUVDevisesPopUpButton(VUVGetUserPreferences(), module, nullptr, kCmdDevisePopUp, host, strip, id++,
                                         0, recent ? 3 : 6, 80, recent ? 26 : 24, 12);
     place(mDevise, "devise", kVUVViewToolbarRight);
-    auto* columns = new CPImageButton(Text("vtb_list_default_columns.tiff"), Text("Présentation d'origine"),
-                                      dynamic_cast<CPCommandHandler*>(lines), nullptr, kCmdDefaultColumns, host,
-                                      strip, id++, 0, buttonTop, 40, 26, 12, kCPMomentaryButton, none);
+    auto* columns =
+        new CPImageButton(Text("vtb_list_default_columns.tiff"), Text("Présentation d'origine"),
+                          dynamic_cast<CPCommandHandler*>(lines), nullptr, kCPDefaultColumnsCommand, host,
+                          strip, id++, 0, buttonTop, 40, 26, 12, kCPMomentaryButton, none);
     place(columns, "colonnes", kVUVViewToolbarRight);
     UpdateStripStates();
 }

@@ -166,9 +166,15 @@ int64_t WaitTicks(const std::string& amount) {
     return int64_t(ticks + 0.5);
 }
 
-const char* const kVerbs[] = {"screen", "clock", "open", "window", "click", "press", "drag", "release", "move",
-                              "hover", "scroll", "key", "type", "menu", "toolbar", "answer", "expect", "wait",
-                              "snapshot", "dump", "assert", "quit", "do", "web", "drop"};
+// A command's positional word, empty past the last.
+std::string Word(const PlatformScriptCommand& c, size_t i) {
+    return i < c.words.size() ? c.words[i] : std::string();
+}
+
+std::string Option(const PlatformScriptCommand& c, const char* key, const std::string& fallback = {}) {
+    const auto it = c.options.find(key);
+    return it == c.options.end() ? fallback : it->second;
+}
 
 }  // namespace
 
@@ -201,7 +207,7 @@ bool PlatformScriptRunner::Load(const std::string& text, std::string& error) {
         PlatformScriptCommand c;
         c.line = number;
         c.verb = tokens[0];
-        if (std::find(std::begin(kVerbs), std::end(kVerbs), c.verb) == std::end(kVerbs)) {
+        if (!sHandlerOf(c.verb)) {
             error = "line " + std::to_string(number) + ": unknown command '" + c.verb + "'";
             return false;
         }
@@ -320,510 +326,569 @@ std::optional<FSSpec> PlatformScriptRunner::ScriptFileSpec(const std::string& te
     return spec;
 }
 
+PlatformScriptRunner::Handler PlatformScriptRunner::sHandlerOf(const std::string& verb) {
+    using R = PlatformScriptRunner;
+    static const std::map<std::string, Handler, std::less<>> handlers = {
+        {"screen", &R::Screen},       {"clock", &R::Clock},
+        {"open", &R::Open},           {"web", &R::Web},
+        {"drop", &R::Drop},           {"window", &R::ChooseWindow},
+        {"click", &R::Pointer},       {"press", &R::Pointer},
+        {"drag", &R::Pointer},        {"release", &R::Pointer},
+        {"move", &R::Pointer},        {"hover", &R::Pointer},
+        {"scroll", &R::Pointer},      {"key", &R::Keys},
+        {"type", &R::Keys},           {"menu", &R::Menu},
+        {"quit", &R::ProgramCommand}, {"do", &R::ProgramCommand},
+        {"toolbar", &R::Toolbar},     {"answer", &R::Answer},
+        {"expect", &R::Expect},       {"wait", &R::Wait},
+        {"snapshot", &R::Snapshot},   {"dump", &R::Dump},
+        {"assert", &R::Assert}};
+    const auto it = handlers.find(verb);
+    return it == handlers.end() ? nullptr : it->second;
+}
+
 bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
-    PlatformEventPump& pump = PlatformEventPump::Shared();
-    PlatformWindowServer& server = PlatformWindowServer::Shared();
-    auto word = [&](size_t i) { return i < c.words.size() ? c.words[i] : std::string(); };
-    auto option = [&](const char* key, const std::string& fallback = {}) {
-        auto it = c.options.find(key);
-        return it == c.options.end() ? fallback : it->second;
-    };
     uint16_t mods = 0;
-    if (!ParseModifiers(option("mods"), mods)) {
-        Fail(c, "unknown modifier in '" + option("mods") + "'");
+    if (!ParseModifiers(Option(c, "mods"), mods)) {
+        Fail(c, "unknown modifier in '" + Option(c, "mods") + "'");
         return false;
     }
+    if (const Handler handler = sHandlerOf(c.verb)) return (this->*handler)(c, mods);
+    Fail(c, "unknown command");
+    return false;
+}
 
-    if (c.verb == "screen") {
-        int w = 0, h = 0;
-        if (std::sscanf(word(0).c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-            Fail(c, "expected WIDTHxHEIGHT");
-            return false;
-        }
-        server.SetScreenFrame(PlatformMakeRect(0, 0, float(w), float(h)));
-        return true;
+bool PlatformScriptRunner::Screen(const PlatformScriptCommand& c, uint16_t) {
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    int w = 0, h = 0;
+    if (std::sscanf(Word(c, 0).c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+        Fail(c, "expected WIDTHxHEIGHT");
+        return false;
     }
-    if (c.verb == "clock") {
-        PlatformDateTime d{};
-        if (std::sscanf((word(0) + " " + word(1)).c_str(), "%hd-%hd-%hd %hd:%hd", &d.year, &d.month, &d.day, &d.hour,
-                        &d.minute) < 3) {
-            Fail(c, "expected YYYY-MM-DD [HH:MM]");
-            return false;
-        }
-        PlatformSetTestClock(PlatformDateToSeconds(d));
-        return true;
+    server.SetScreenFrame(PlatformMakeRect(0, 0, float(w), float(h)));
+    return true;
+}
+
+bool PlatformScriptRunner::Clock(const PlatformScriptCommand& c, uint16_t) {
+    PlatformDateTime d{};
+    if (std::sscanf((Word(c, 0) + " " + Word(c, 1)).c_str(), "%hd-%hd-%hd %hd:%hd", &d.year, &d.month, &d.day,
+                    &d.hour, &d.minute) < 3) {
+        Fail(c, "expected YYYY-MM-DD [HH:MM]");
+        return false;
     }
-    if (c.verb == "open") {
-        if (!fOptions.open || !fOptions.open(word(0))) {
-            Fail(c, "cannot open '" + word(0) + "'");
-            return false;
-        }
-        return true;
+    PlatformSetTestClock(PlatformDateToSeconds(d));
+    return true;
+}
+
+bool PlatformScriptRunner::Open(const PlatformScriptCommand& c, uint16_t) {
+    if (!fOptions.open || !fOptions.open(Word(c, 0))) {
+        Fail(c, "cannot open '" + Word(c, 0) + "'");
+        return false;
     }
-    if (c.verb == "web") {
-        // A link of the page in the target window, by address or text: clicked or hovered.
-        PlatformWindow* w = Target(c);
-        PlatformFakeWebEngine* page = w ? PlatformFakeWebEngine::InWindow(*w) : nullptr;
-        if (!page) {
-            Fail(c, "no web page in the window");
-            return false;
-        }
-        if (word(0) != "click" && word(0) != "hover") {
-            Fail(c, "expected web click|hover \"link\"");
-            return false;
-        }
-        if (!(word(0) == "click" ? page->ClickLink(word(1)) : page->HoverLink(word(1)))) {
-            Fail(c, "no link '" + word(1) + "' on the page");
-            return false;
-        }
-        return true;
+    return true;
+}
+
+bool PlatformScriptRunner::Web(const PlatformScriptCommand& c, uint16_t) {
+    // A link of the page in the target window, by address or text: clicked or hovered.
+    PlatformWindow* w = Target(c);
+    PlatformFakeWebEngine* page = w ? PlatformFakeWebEngine::InWindow(*w) : nullptr;
+    if (!page) {
+        Fail(c, "no web page in the window");
+        return false;
     }
-    if (c.verb == "drop") {
-        // Files from outside dropped at a point of the target window: drop X,Y "path"...
-        PlatformWindow* w = Target(c);
-        PlatformFPoint p;
-        if (!w || !ParsePoint(word(0), p) || c.words.size() < 2) {
-            Fail(c, "expected drop X,Y \"file\"... on a window");
-            return false;
-        }
-        std::vector<std::string> paths;
-        for (size_t i = 1; i < c.words.size(); ++i) {
-            std::filesystem::path path(c.words[i]);
-            if (path.is_relative() && !fOptions.baseDir.empty()) path = std::filesystem::path(fOptions.baseDir) / path;
-            paths.push_back(path.lexically_normal().string());
-        }
-        const bool taken = PlatformDropFiles(w->Id(), p, paths);
-        if (c.options.count("taken") && (option("taken") == "1") != taken)
-            Fail(c, taken ? "the drop was taken" : "no view took the drop");
-        return !fStopped;
+    if (Word(c, 0) != "click" && Word(c, 0) != "hover") {
+        Fail(c, "expected web click|hover \"link\"");
+        return false;
     }
-    if (c.verb == "window") {
-        const std::string name = word(0);
-        PlatformWindow* w = nullptr;
-        if (name == "key")
-            w = server.KeyWindow();
-        else if (!name.empty() && name[0] == '#')
-            w = server.FindById(uint32_t(std::atoi(name.c_str() + 1)));
-        else
-            w = server.FindByTitle(name);
-        if (!w) {
-            Fail(c, "no window '" + name + "'");
-            return false;
-        }
-        fTargetWindow = w->Id();
-        return true;
+    if (!(Word(c, 0) == "click" ? page->ClickLink(Word(c, 1)) : page->HoverLink(Word(c, 1)))) {
+        Fail(c, "no link '" + Word(c, 1) + "' on the page");
+        return false;
     }
-    if (c.verb == "click" || c.verb == "press" || c.verb == "drag" || c.verb == "release" || c.verb == "move" ||
-        c.verb == "hover" || c.verb == "scroll") {
-        PlatformWindow* w = Target(c);
-        PlatformFPoint p;
-        if (!w) {
-            Fail(c, "no target window");
-            return false;
-        }
-        if (!ParsePoint(word(0), p)) {
-            Fail(c, "expected X,Y, each from -" + std::to_string(int(kPlatformScriptMaxCoordinate)) + " to " +
-                        std::to_string(int(kPlatformScriptMaxCoordinate)));
-            return false;
-        }
-        PlatformEvent e;
-        e.window = w->Id();
-        e.where = p;
-        e.global = {w->Frame().origin.x + p.x, w->Frame().origin.y + p.y};
-        e.modifiers = mods;
-        const bool right = option("button") == "right";
-        if (c.verb == "click") {
-            const int count = ClickCount(option("count", "1"));
-            for (int i = 1; i <= count; ++i) {
-                e.clicks = int16_t(i);
-                e.kind = right ? PlatformEventKind::RightMouseDown : PlatformEventKind::MouseDown;
-                pump.Post(e);
-                e.kind = right ? PlatformEventKind::RightMouseUp : PlatformEventKind::MouseUp;
-                pump.Post(e);
-            }
-        } else if (c.verb == "press") {
-            e.clicks = 1;
+    return true;
+}
+
+bool PlatformScriptRunner::Drop(const PlatformScriptCommand& c, uint16_t) {
+    // Files from outside dropped at a point of the target window: drop X,Y "path"...
+    PlatformWindow* w = Target(c);
+    PlatformFPoint p;
+    if (!w || !ParsePoint(Word(c, 0), p) || c.words.size() < 2) {
+        Fail(c, "expected drop X,Y \"file\"... on a window");
+        return false;
+    }
+    std::vector<std::string> paths;
+    for (size_t i = 1; i < c.words.size(); ++i) {
+        std::filesystem::path path(c.words[i]);
+        if (path.is_relative() && !fOptions.baseDir.empty())
+            path = std::filesystem::path(fOptions.baseDir) / path;
+        paths.push_back(path.lexically_normal().string());
+    }
+    const bool taken = PlatformDropFiles(w->Id(), p, paths);
+    if (c.options.count("taken") && (Option(c, "taken") == "1") != taken)
+        Fail(c, taken ? "the drop was taken" : "no view took the drop");
+    return !fStopped;
+}
+
+bool PlatformScriptRunner::ChooseWindow(const PlatformScriptCommand& c, uint16_t) {
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    const std::string name = Word(c, 0);
+    PlatformWindow* w = nullptr;
+    if (name == "key")
+        w = server.KeyWindow();
+    else if (!name.empty() && name[0] == '#')
+        w = server.FindById(uint32_t(std::atoi(name.c_str() + 1)));
+    else
+        w = server.FindByTitle(name);
+    if (!w) {
+        Fail(c, "no window '" + name + "'");
+        return false;
+    }
+    fTargetWindow = w->Id();
+    return true;
+}
+
+bool PlatformScriptRunner::Pointer(const PlatformScriptCommand& c, uint16_t mods) {
+    PlatformEventPump& pump = PlatformEventPump::Shared();
+    PlatformWindow* w = Target(c);
+    PlatformFPoint p;
+    if (!w) {
+        Fail(c, "no target window");
+        return false;
+    }
+    if (!ParsePoint(Word(c, 0), p)) {
+        Fail(c, "expected X,Y, each from -" + std::to_string(int(kPlatformScriptMaxCoordinate)) + " to " +
+                    std::to_string(int(kPlatformScriptMaxCoordinate)));
+        return false;
+    }
+    PlatformEvent e;
+    e.window = w->Id();
+    e.where = p;
+    e.global = {w->Frame().origin.x + p.x, w->Frame().origin.y + p.y};
+    e.modifiers = mods;
+    const bool right = Option(c, "button") == "right";
+    if (c.verb == "click") {
+        const int count = ClickCount(Option(c, "count", "1"));
+        for (int i = 1; i <= count; ++i) {
+            e.clicks = int16_t(i);
             e.kind = right ? PlatformEventKind::RightMouseDown : PlatformEventKind::MouseDown;
             pump.Post(e);
-        } else if (c.verb == "drag") {
-            e.kind = PlatformEventKind::MouseDragged;
-            pump.Post(e);
-        } else if (c.verb == "release") {
             e.kind = right ? PlatformEventKind::RightMouseUp : PlatformEventKind::MouseUp;
             pump.Post(e);
-        } else if (c.verb == "scroll") {
-            e.kind = PlatformEventKind::ScrollWheel;
-            double dy = 0, dx = 0;
-            PlatformReadDouble(option("dy", "0"), dy);
-            PlatformReadDouble(option("dx", "0"), dx);
-            e.wheelDy = float(dy);
-            e.wheelDx = float(dx);
-            pump.Post(e);
+        }
+    } else if (c.verb == "press") {
+        e.clicks = 1;
+        e.kind = right ? PlatformEventKind::RightMouseDown : PlatformEventKind::MouseDown;
+        pump.Post(e);
+    } else if (c.verb == "drag") {
+        e.kind = PlatformEventKind::MouseDragged;
+        pump.Post(e);
+    } else if (c.verb == "release") {
+        e.kind = right ? PlatformEventKind::RightMouseUp : PlatformEventKind::MouseUp;
+        pump.Post(e);
+    } else if (c.verb == "scroll") {
+        e.kind = PlatformEventKind::ScrollWheel;
+        double dy = 0, dx = 0;
+        PlatformReadDouble(Option(c, "dy", "0"), dy);
+        PlatformReadDouble(Option(c, "dx", "0"), dx);
+        e.wheelDy = float(dy);
+        e.wheelDx = float(dx);
+        pump.Post(e);
+    } else {
+        e.kind = PlatformEventKind::MouseMoved;
+        pump.Post(e);
+        // hover: rest long enough for a tool tip.
+        if (c.verb == "hover") fWaitUntil = fBackend.Ticks() + 61;
+    }
+    return true;
+}
+
+bool PlatformScriptRunner::Keys(const PlatformScriptCommand& c, uint16_t mods) {
+    PlatformEventPump& pump = PlatformEventPump::Shared();
+    PlatformWindow* w = Target(c);
+    if (!w) {
+        Fail(c, "no target window");
+        return false;
+    }
+    PlatformEvent e;
+    e.kind = PlatformEventKind::KeyDown;
+    e.window = w->Id();
+    e.modifiers = mods;
+    if (c.verb == "key") {
+        const std::string name = Word(c, 0);
+        if (const PlatformKeyName* k = PlatformFindKeyName(name)) {
+            e.classicKey = k->code;
+            e.ch = k->ch;
+            e.numericPad = k->numericPad || Option(c, "pad") == "1";
         } else {
-            e.kind = PlatformEventKind::MouseMoved;
-            pump.Post(e);
-            // hover: rest long enough for a tool tip.
-            if (c.verb == "hover") fWaitUntil = fBackend.Ticks() + 61;
-        }
-        return true;
-    }
-    if (c.verb == "key" || c.verb == "type") {
-        PlatformWindow* w = Target(c);
-        if (!w) {
-            Fail(c, "no target window");
-            return false;
-        }
-        PlatformEvent e;
-        e.kind = PlatformEventKind::KeyDown;
-        e.window = w->Id();
-        e.modifiers = mods;
-        if (c.verb == "key") {
-            const std::string name = word(0);
-            if (const PlatformKeyName* k = PlatformFindKeyName(name)) {
-                e.classicKey = k->code;
-                e.ch = k->ch;
-                e.numericPad = k->numericPad || option("pad") == "1";
-            } else {
-                const auto chars = DecodeUtf8(name);
-                if (chars.size() != 1) {
-                    Fail(c, "unknown key '" + name + "'");
-                    return false;
-                }
-                e.ch = chars[0];
-                e.numericPad = option("pad") == "1";
-                const uint8_t pad = e.numericPad ? PlatformKeypadCodeOfChar(chars[0]) : uint8_t(0xFF);
-                e.classicKey = pad != 0xFF ? pad : PlatformKeyCodeOfChar(chars[0]);
+            const auto chars = DecodeUtf8(name);
+            if (chars.size() != 1) {
+                Fail(c, "unknown key '" + name + "'");
+                return false;
             }
-            pump.Post(e);
-            return true;
+            e.ch = chars[0];
+            e.numericPad = Option(c, "pad") == "1";
+            const uint8_t pad = e.numericPad ? PlatformKeypadCodeOfChar(chars[0]) : uint8_t(0xFF);
+            e.classicKey = pad != 0xFF ? pad : PlatformKeyCodeOfChar(chars[0]);
         }
-        const auto chars = DecodeUtf8(word(0));
-        if (chars.empty() && !word(0).empty()) {
-            Fail(c, "text is not UTF-8");
-            return false;
-        }
-        for (char32_t ch : chars) {
-            e.ch = ch;
-            e.classicKey = PlatformKeyCodeOfChar(ch);
-            pump.Post(e);
-        }
+        pump.Post(e);
         return true;
     }
-    // The program takes its own commands (a menu command by number, quit, a document
-    // operation); without it, menus and toolbars are the kit's.
-    if ((c.verb == "menu" || c.verb == "quit" || c.verb == "do") && fOptions.command) {
-        std::string why;
-        if (!fOptions.command(c, why)) {
-            Fail(c, why.empty() ? "the program refused the command" : why);
-            return false;
-        }
-        return true;
+    const auto chars = DecodeUtf8(Word(c, 0));
+    if (chars.empty() && !Word(c, 0).empty()) {
+        Fail(c, "text is not UTF-8");
+        return false;
     }
-    if (c.verb == "quit" || c.verb == "do") {
+    for (char32_t ch : chars) {
+        e.ch = ch;
+        e.classicKey = PlatformKeyCodeOfChar(ch);
+        pump.Post(e);
+    }
+    return true;
+}
+
+// The program takes its own commands (a menu command by number, quit, a document
+// operation); without it, menus and toolbars are the kit's.
+bool PlatformScriptRunner::ProgramCommand(const PlatformScriptCommand& c, uint16_t) {
+    if (!fOptions.command) {
         Fail(c, "this build has no program to take '" + c.verb + "'");
         return false;
     }
-    if (c.verb == "menu") {
-        // Validated now, as when the user opens the menu; chosen from the pump, so that a
-        // loop the command starts takes the next commands as its input.
-        PlatformMenuBar& bar = PlatformMenuBar::Shared();
-        bar.Update();
-        const bool byTag = c.options.count("cmd") != 0;
-        PlatformMenuItem* item =
-            byTag ? bar.MainMenu().FindItemWithTag(std::atoi(option("cmd").c_str())) : bar.MainMenu().ItemAtPath(word(0));
-        const std::string name = byTag ? "cmd=" + option("cmd") : "'" + word(0) + "'";
-        if (!item || item->Submenu() || item->IsSeparator()) {
-            Fail(c, "no menu item " + name);
-            return false;
-        }
-        if (!item->IsEnabled()) {
-            Fail(c, "menu item " + name + " is disabled");
-            return false;
-        }
-        const uint64_t generation = bar.Generation();
-        const int32_t tag = item->Tag();
-        const std::string path = word(0);
-        // mods: the keys held while the item is chosen, as a command reads them.
-        PlatformTimer::Schedule(0, false,
-                                {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel},
-                                [&bar, generation, byTag, tag, path, mods] {
-                                    if (bar.Generation() != generation) return;
-                                    const uint16_t held = PlatformGetModifierKeys();
-                                    PlatformSetModifierKeys(mods);
-                                    byTag ? bar.PerformTag(tag) : bar.PerformPath(path);
-                                    PlatformSetModifierKeys(held);
-                                });
-        // The next command waits until the choice has run.
-        fWaitUntil = fBackend.Ticks() + 2;
-        return true;
+    std::string why;
+    if (!fOptions.command(c, why)) {
+        Fail(c, why.empty() ? "the program refused the command" : why);
+        return false;
     }
-    if (c.verb == "toolbar") {
-        PlatformWindow* w = Target(c);
-        auto* toolbar = w ? dynamic_cast<PlatformToolbar*>(w->ToolbarView()) : nullptr;
-        const int32_t tag = std::atoi(word(0).c_str());
-        PlatformToolbarItem* item = toolbar && toolbar->IsVisible() ? toolbar->ItemWithTag(tag) : nullptr;
-        if (!item || item->view) {
-            Fail(c, "no toolbar button " + word(0));
-            return false;
-        }
-        toolbar->ValidateVisibleItems();
-        if (!item->enabled) {
-            Fail(c, "toolbar button " + word(0) + " is disabled");
-            return false;
-        }
-        // Used from the pump, like a click, once the window is still there.
-        const uint32_t id = w->Id();
-        PlatformTimer::Schedule(0, false, {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel}, [id, tag] {
+    return true;
+}
+
+bool PlatformScriptRunner::Menu(const PlatformScriptCommand& c, uint16_t mods) {
+    if (fOptions.command) return ProgramCommand(c, mods);
+    // Validated now, as when the user opens the menu; chosen from the pump, so that a
+    // loop the command starts takes the next commands as its input.
+    PlatformMenuBar& bar = PlatformMenuBar::Shared();
+    bar.Update();
+    const bool byTag = c.options.count("cmd") != 0;
+    PlatformMenuItem* item = byTag ? bar.MainMenu().FindItemWithTag(std::atoi(Option(c, "cmd").c_str()))
+                                   : bar.MainMenu().ItemAtPath(Word(c, 0));
+    const std::string name = byTag ? "cmd=" + Option(c, "cmd") : "'" + Word(c, 0) + "'";
+    if (!item || item->Submenu() || item->IsSeparator()) {
+        Fail(c, "no menu item " + name);
+        return false;
+    }
+    if (!item->IsEnabled()) {
+        Fail(c, "menu item " + name + " is disabled");
+        return false;
+    }
+    const uint64_t generation = bar.Generation();
+    const int32_t tag = item->Tag();
+    const std::string path = Word(c, 0);
+    // mods: the keys held while the item is chosen, as a command reads them.
+    PlatformTimer::Schedule(0, false, {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel},
+                            [&bar, generation, byTag, tag, path, mods] {
+                                if (bar.Generation() != generation) return;
+                                const uint16_t held = PlatformGetModifierKeys();
+                                PlatformSetModifierKeys(mods);
+                                byTag ? bar.PerformTag(tag) : bar.PerformPath(path);
+                                PlatformSetModifierKeys(held);
+                            });
+    // The next command waits until the choice has run.
+    fWaitUntil = fBackend.Ticks() + 2;
+    return true;
+}
+
+bool PlatformScriptRunner::Toolbar(const PlatformScriptCommand& c, uint16_t) {
+    PlatformWindow* w = Target(c);
+    auto* toolbar = w ? dynamic_cast<PlatformToolbar*>(w->ToolbarView()) : nullptr;
+    const int32_t tag = std::atoi(Word(c, 0).c_str());
+    PlatformToolbarItem* item = toolbar && toolbar->IsVisible() ? toolbar->ItemWithTag(tag) : nullptr;
+    if (!item || item->view) {
+        Fail(c, "no toolbar button " + Word(c, 0));
+        return false;
+    }
+    toolbar->ValidateVisibleItems();
+    if (!item->enabled) {
+        Fail(c, "toolbar button " + Word(c, 0) + " is disabled");
+        return false;
+    }
+    // Used from the pump, like a click, once the window is still there.
+    const uint32_t id = w->Id();
+    PlatformTimer::Schedule(
+        0, false, {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel}, [id, tag] {
             PlatformWindow* win = PlatformWindowServer::Shared().FindById(id);
             auto* bar = win ? dynamic_cast<PlatformToolbar*>(win->ToolbarView()) : nullptr;
             if (PlatformToolbarItem* it = bar ? bar->ItemWithTag(tag) : nullptr) bar->PerformItem(*it);
         });
-        fWaitUntil = fBackend.Ticks() + 2;
+    fWaitUntil = fBackend.Ticks() + 2;
+    return true;
+}
+
+bool PlatformScriptRunner::Answer(const PlatformScriptCommand& c, uint16_t) {
+    const std::string what = Word(c, 0);
+    std::string why;
+    if (what == "alert") {
+        fInteraction.yesNoAnswers.push_back(Option(c, "button", "1") == "1");
+    } else if (what == "text") {
+        fInteraction.textAnswers.push_back(Word(c, 1));
+    } else if (what == "cancel") {
+        fInteraction.textAnswers.push_back(std::nullopt);
+        fInteraction.yesNoAnswers.push_back(false);
+    } else if (what == "colour") {
+        // answer colour #RRGGBB | answer colour cancel
+        std::optional<PlatformRGBColor> colour = PlatformParseColour(Word(c, 1));
+        if (!colour && Word(c, 1) != "cancel") {
+            Fail(c, "a colour answer is #RRGGBB or cancel");
+            return false;
+        }
+        fColours.answers.push_back(colour);
+    } else if (what == "open" || what == "save" || what == "folder") {
+        std::optional<FSSpec> spec;
+        if (Word(c, 1) != "cancel" || c.words.size() > 2) {
+            spec = ScriptFileSpec(Word(c, 1), why);
+            if (!spec) {
+                Fail(c, why);
+                return false;
+            }
+        }
+        (what == "open"   ? fInteraction.chooseFileAnswers
+         : what == "save" ? fInteraction.saveFileAnswers
+                          : fInteraction.chooseFolderAnswers)
+            .push_back(spec);
+    } else if (what == "print") {
+        return AnswerPrint(c);
+    } else if (what == "choose") {
+        return AnswerChoose(c);
+    } else if (what == "pagesetup") {
+        return AnswerPageSetup(c);
+    } else {
+        Fail(c, "unknown answer '" + what + "'");
+        return false;
+    }
+    return true;
+}
+
+// answer print pdf="out/p.pdf" | printer="name" [pages=1-2] [copies=2] | answer print cancel
+bool PlatformScriptRunner::AnswerPrint(const PlatformScriptCommand& c) {
+    if (Word(c, 1) == "cancel") {
+        fInteraction.printAnswers.push_back(std::nullopt);
         return true;
     }
-    if (c.verb == "answer") {
-        const std::string what = word(0);
+    PlatformPrintChoice choice;
+    if (c.options.count("pdf")) {
         std::string why;
-        if (what == "alert") {
-            fInteraction.yesNoAnswers.push_back(option("button", "1") == "1");
-        } else if (what == "text") {
-            fInteraction.textAnswers.push_back(word(1));
-        } else if (what == "cancel") {
-            fInteraction.textAnswers.push_back(std::nullopt);
-            fInteraction.yesNoAnswers.push_back(false);
-        } else if (what == "colour") {
-            // answer colour #RRGGBB | answer colour cancel
-            std::optional<PlatformRGBColor> colour = PlatformParseColour(word(1));
-            if (!colour && word(1) != "cancel") {
-                Fail(c, "a colour answer is #RRGGBB or cancel");
-                return false;
-            }
-            fColours.answers.push_back(colour);
-        } else if (what == "open" || what == "save" || what == "folder") {
-            std::optional<FSSpec> spec;
-            if (word(1) != "cancel" || c.words.size() > 2) {
-                spec = ScriptFileSpec(word(1), why);
-                if (!spec) {
-                    Fail(c, why);
-                    return false;
-                }
-            }
-            (what == "open" ? fInteraction.chooseFileAnswers
-             : what == "save" ? fInteraction.saveFileAnswers
-                              : fInteraction.chooseFolderAnswers)
-                .push_back(spec);
-        } else if (what == "print") {
-            // answer print pdf="out/p.pdf" | printer="name" [pages=1-2] [copies=2] | answer print cancel
-            if (word(1) == "cancel") {
-                fInteraction.printAnswers.push_back(std::nullopt);
-                return true;
-            }
-            PlatformPrintChoice choice;
-            if (c.options.count("pdf")) {
-                std::optional<FSSpec> spec = ScriptFileSpec(option("pdf"), why);
-                if (!spec) {
-                    Fail(c, why);
-                    return false;
-                }
-                choice.pdfPath = PlatformSpecPath(*spec);
-            }
-            choice.printer = option("printer");
-            if (choice.pdfPath.empty() == choice.printer.empty()) {
-                Fail(c, "a print answer names either pdf= or printer=");
-                return false;
-            }
-            const std::string pages = option("pages", "all");
-            if (pages != "all") {
-                const size_t dash = pages.find('-');
-                const std::optional<int32_t> first = PlatformParseNumber(pages.substr(0, dash), 1, 32767);
-                const std::optional<int32_t> last =
-                    dash == std::string::npos ? first : PlatformParseNumber(pages.substr(dash + 1), 1, 32767);
-                if (!first || !last) {
-                    Fail(c, "pages are 'all', N or N-M");
-                    return false;
-                }
-                choice.firstPage = uint32_t(*first);
-                choice.lastPage = uint32_t(*last);
-            }
-            const std::optional<int32_t> copies = PlatformParseNumber(option("copies", "1"), 1, 999);
-            if (!copies) {
-                Fail(c, "copies are 1 to 999");
-                return false;
-            }
-            choice.copies = uint16_t(*copies);
-            fInteraction.printAnswers.push_back(choice);
-        } else if (what == "choose") {
-            // answer choose rows=0,2 | answer choose cancel
-            if (word(1) == "cancel") {
-                fInteraction.chooseAnswers.push_back(std::nullopt);
-                return true;
-            }
-            std::vector<int16_t> rows;
-            std::stringstream list(option("rows"));
-            for (std::string row; std::getline(list, row, ',');) {
-                const std::optional<int32_t> n = PlatformParseNumber(row, 0, 32766);
-                if (!n) {
-                    Fail(c, "rows are whole numbers from 0, separated by commas");
-                    return false;
-                }
-                rows.push_back(int16_t(*n));
-            }
-            if (rows.empty()) {
-                Fail(c, "a choice answer names rows= or cancel");
-                return false;
-            }
-            fInteraction.chooseAnswers.push_back(std::move(rows));
-        } else if (what == "pagesetup") {
-            // answer pagesetup paper=A4 orientation=portrait|landscape [scale=N] | answer pagesetup cancel
-            if (word(1) == "cancel") {
-                fInteraction.pageSetupAnswers.push_back(std::nullopt);
-                return true;
-            }
-            PlatformPageSetupChoice choice;
-            choice.paper = option("paper", "A4");
-            const std::string turn = option("orientation", "portrait");
-            if (turn != "portrait" && turn != "landscape") {
-                Fail(c, "orientation is portrait or landscape");
-                return false;
-            }
-            choice.orientation = turn == "portrait" ? 1 : 2;
-            const std::optional<int32_t> scale = PlatformParseNumber(option("scale", "100"), 1, 1000);
-            if (!scale) {
-                Fail(c, "a scale is a percentage");
-                return false;
-            }
-            choice.scale = uint16_t(*scale);
-            fInteraction.pageSetupAnswers.push_back(choice);
-        } else {
-            Fail(c, "unknown answer '" + what + "'");
+        std::optional<FSSpec> spec = ScriptFileSpec(Option(c, "pdf"), why);
+        if (!spec) {
+            Fail(c, why);
             return false;
         }
+        choice.pdfPath = PlatformSpecPath(*spec);
+    }
+    choice.printer = Option(c, "printer");
+    if (choice.pdfPath.empty() == choice.printer.empty()) {
+        Fail(c, "a print answer names either pdf= or printer=");
+        return false;
+    }
+    const std::string pages = Option(c, "pages", "all");
+    if (pages != "all") {
+        const size_t dash = pages.find('-');
+        const std::optional<int32_t> first = PlatformParseNumber(pages.substr(0, dash), 1, 32767);
+        const std::optional<int32_t> last =
+            dash == std::string::npos ? first : PlatformParseNumber(pages.substr(dash + 1), 1, 32767);
+        if (!first || !last) {
+            Fail(c, "pages are 'all', N or N-M");
+            return false;
+        }
+        choice.firstPage = uint32_t(*first);
+        choice.lastPage = uint32_t(*last);
+    }
+    const std::optional<int32_t> copies = PlatformParseNumber(Option(c, "copies", "1"), 1, 999);
+    if (!copies) {
+        Fail(c, "copies are 1 to 999");
+        return false;
+    }
+    choice.copies = uint16_t(*copies);
+    fInteraction.printAnswers.push_back(choice);
+    return true;
+}
+
+// answer choose rows=0,2 | answer choose cancel
+bool PlatformScriptRunner::AnswerChoose(const PlatformScriptCommand& c) {
+    if (Word(c, 1) == "cancel") {
+        fInteraction.chooseAnswers.push_back(std::nullopt);
         return true;
     }
-    if (c.verb == "expect") {
-        if (word(0) == "window") {
-            if (!server.FindByTitle(word(1))) Fail(c, "no window '" + word(1) + "'");
-        } else if (word(0) == "no" && word(1) == "window") {
-            if (server.FindByTitle(word(2))) Fail(c, "window '" + word(2) + "' is still shown");
-        } else if (word(0) == "alert") {
-            const std::string wanted = option("contains", word(1) == "contains" ? word(2) : std::string());
-            bool found = false;
-            for (const auto& r : fInteraction.requests) {
-                const std::string text = PlatformMacRomanToUTF8(r.message.text);
-                if (text.find(wanted) == std::string::npos) continue;
-                if (c.options.count("list") && std::to_string(r.message.listId) != option("list")) continue;
-                if (c.options.count("index") && std::to_string(r.message.index) != option("index")) continue;
-                found = true;
-            }
-            if (!found) Fail(c, "no request containing '" + wanted + "'");
-        } else if (word(0) == "request") {
-            // expect request save|print|pagesetup|open|folder [answer=TEXT]: one was made,
-            // its answer holding the text.
-            const std::string wanted = option("answer");
-            bool found = false;
-            for (const auto& r : fInteraction.requests)
-                found = found || (word(1) == PlatformRequestKindName(r.kind) && r.answer.find(wanted) != std::string::npos);
-            if (!found) Fail(c, "no " + word(1) + " request answered '" + wanted + "'");
-        } else if (word(0) == "cursor") {
-            if (std::to_string(server.Cursor()) != word(1))
-                Fail(c, "cursor is " + std::to_string(server.Cursor()));
-        } else if (word(0) == "tooltip") {
-            if (server.VisibleToolTip() != word(1)) Fail(c, "tool tip is '" + server.VisibleToolTip() + "'");
-        } else {
-            Fail(c, "unknown expectation '" + word(0) + "'");
+    std::vector<int16_t> rows;
+    std::stringstream list(Option(c, "rows"));
+    for (std::string row; std::getline(list, row, ',');) {
+        const std::optional<int32_t> n = PlatformParseNumber(row, 0, 32766);
+        if (!n) {
+            Fail(c, "rows are whole numbers from 0, separated by commas");
+            return false;
         }
-        return !fStopped;
+        rows.push_back(int16_t(*n));
     }
-    if (c.verb == "wait") {
-        const std::string amount = word(0);
-        if (amount == "idle") {
-            fWaitIdle = true;
-        } else {
-            fWaitUntil = fBackend.Ticks() + uint32_t(WaitTicks(amount));
-        }
+    if (rows.empty()) {
+        Fail(c, "a choice answer names rows= or cancel");
+        return false;
+    }
+    fInteraction.chooseAnswers.push_back(std::move(rows));
+    return true;
+}
+
+// answer pagesetup paper=A4 orientation=portrait|landscape [scale=N] | answer pagesetup cancel
+bool PlatformScriptRunner::AnswerPageSetup(const PlatformScriptCommand& c) {
+    if (Word(c, 1) == "cancel") {
+        fInteraction.pageSetupAnswers.push_back(std::nullopt);
         return true;
     }
-    if (c.verb == "snapshot") {
-        PlatformWindow* w = Target(c);
-        if (!w) {
-            Fail(c, "no target window");
-            return false;
-        }
-        PlatformImageCompareOptions compare;
-        const std::string tol = option("tolerance");
-        // tolerance=N or N/P: the largest difference of a channel, then the percentage of pixels
-        // that may differ.
-        if (!tol.empty()) {
-            const auto r = std::from_chars(tol.data(), tol.data() + tol.size(), compare.tolerance);
-            double percent = 0;
-            if (r.ec == std::errc() && r.ptr < tol.data() + tol.size() && *r.ptr == '/' &&
-                PlatformReadDouble(std::string_view(r.ptr + 1), percent) > 0)
-                compare.percent = percent;
-        }
-        // Masks are in the window's points; the picture may have more pixels to a point.
-        std::vector<PlatformImageMask> masks;
-        if (c.options.count("mask")) ParseMasks(c.options.at("mask"), masks);
-        const double scale = w->BackingScale();
-        for (PlatformImageMask& m : masks) {
-            const int left = int(std::floor(m.x * scale)), top = int(std::floor(m.y * scale));
-            m = {left, top, int(std::ceil((m.x + m.width) * scale)) - left, int(std::ceil((m.y + m.height) * scale)) - top};
-        }
-        compare.masks = masks;
-        w->Display();
-        std::string message;
-        const std::string name = word(0);
-        if (!IsNameUnder(fOptions.outDir, name + "-actual.png") || !IsNameUnder(fOptions.outDir, name + "-diff.png")) {
-            Fail(c, "a snapshot's name stays inside the out folder: '" + name + "'");
-            return false;
-        }
-        if (!PlatformCheckGolden(w->Backing(), fOptions.goldenDir + "/" + name + ".png",
-                                 fOptions.outDir + "/" + name + "-", compare, message))
-            Fail(c, message);
-        if (fOptions.snapshotShown)
-            if (const std::string why = fOptions.snapshotShown(*w, name, masks); !why.empty()) Fail(c, why);
-        return !fStopped;
+    PlatformPageSetupChoice choice;
+    choice.paper = Option(c, "paper", "A4");
+    const std::string turn = Option(c, "orientation", "portrait");
+    if (turn != "portrait" && turn != "landscape") {
+        Fail(c, "orientation is portrait or landscape");
+        return false;
     }
-    if (c.verb == "dump") {
-        std::error_code ignored;
-        std::filesystem::create_directories(fOptions.outDir, ignored);
-        if (!IsNameUnder(fOptions.outDir, word(0))) {
-            Fail(c, "a dump's name stays inside the out folder: '" + word(0) + "'");
+    choice.orientation = turn == "portrait" ? 1 : 2;
+    const std::optional<int32_t> scale = PlatformParseNumber(Option(c, "scale", "100"), 1, 1000);
+    if (!scale) {
+        Fail(c, "a scale is a percentage");
+        return false;
+    }
+    choice.scale = uint16_t(*scale);
+    fInteraction.pageSetupAnswers.push_back(choice);
+    return true;
+}
+
+bool PlatformScriptRunner::Expect(const PlatformScriptCommand& c, uint16_t) {
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    if (Word(c, 0) == "window") {
+        if (!server.FindByTitle(Word(c, 1))) Fail(c, "no window '" + Word(c, 1) + "'");
+    } else if (Word(c, 0) == "no" && Word(c, 1) == "window") {
+        if (server.FindByTitle(Word(c, 2))) Fail(c, "window '" + Word(c, 2) + "' is still shown");
+    } else if (Word(c, 0) == "alert") {
+        const std::string wanted =
+            Option(c, "contains", Word(c, 1) == "contains" ? Word(c, 2) : std::string());
+        bool found = false;
+        for (const auto& r : fInteraction.requests) {
+            const std::string text = PlatformMacRomanToUTF8(r.message.text);
+            if (text.find(wanted) == std::string::npos) continue;
+            if (c.options.count("list") && std::to_string(r.message.listId) != Option(c, "list")) continue;
+            if (c.options.count("index") && std::to_string(r.message.index) != Option(c, "index")) continue;
+            found = true;
+        }
+        if (!found) Fail(c, "no request containing '" + wanted + "'");
+    } else if (Word(c, 0) == "request") {
+        // expect request save|print|pagesetup|open|folder [answer=TEXT]: one was made,
+        // its answer holding the text.
+        const std::string wanted = Option(c, "answer");
+        bool found = false;
+        for (const auto& r : fInteraction.requests)
+            found = found || (Word(c, 1) == PlatformRequestKindName(r.kind) &&
+                              r.answer.find(wanted) != std::string::npos);
+        if (!found) Fail(c, "no " + Word(c, 1) + " request answered '" + wanted + "'");
+    } else if (Word(c, 0) == "cursor") {
+        if (std::to_string(server.Cursor()) != Word(c, 1))
+            Fail(c, "cursor is " + std::to_string(server.Cursor()));
+    } else if (Word(c, 0) == "tooltip") {
+        if (server.VisibleToolTip() != Word(c, 1)) Fail(c, "tool tip is '" + server.VisibleToolTip() + "'");
+    } else {
+        Fail(c, "unknown expectation '" + Word(c, 0) + "'");
+    }
+    return !fStopped;
+}
+
+bool PlatformScriptRunner::Wait(const PlatformScriptCommand& c, uint16_t) {
+    const std::string amount = Word(c, 0);
+    if (amount == "idle") {
+        fWaitIdle = true;
+    } else {
+        fWaitUntil = fBackend.Ticks() + uint32_t(WaitTicks(amount));
+    }
+    return true;
+}
+
+bool PlatformScriptRunner::Snapshot(const PlatformScriptCommand& c, uint16_t) {
+    PlatformWindow* w = Target(c);
+    if (!w) {
+        Fail(c, "no target window");
+        return false;
+    }
+    PlatformImageCompareOptions compare;
+    const std::string tol = Option(c, "tolerance");
+    // tolerance=N or N/P: the largest difference of a channel, then the percentage of pixels
+    // that may differ.
+    if (!tol.empty()) {
+        const auto r = std::from_chars(tol.data(), tol.data() + tol.size(), compare.tolerance);
+        double percent = 0;
+        if (r.ec == std::errc() && r.ptr < tol.data() + tol.size() && *r.ptr == '/' &&
+            PlatformReadDouble(std::string_view(r.ptr + 1), percent) > 0)
+            compare.percent = percent;
+    }
+    // Masks are in the window's points; the picture may have more pixels to a point.
+    std::vector<PlatformImageMask> masks;
+    if (c.options.count("mask")) ParseMasks(c.options.at("mask"), masks);
+    const double scale = w->BackingScale();
+    for (PlatformImageMask& m : masks) {
+        const int left = int(std::floor(m.x * scale)), top = int(std::floor(m.y * scale));
+        m = {left, top, int(std::ceil((m.x + m.width) * scale)) - left,
+             int(std::ceil((m.y + m.height) * scale)) - top};
+    }
+    compare.masks = masks;
+    w->Display();
+    std::string message;
+    const std::string name = Word(c, 0);
+    if (!IsNameUnder(fOptions.outDir, name + "-actual.png") ||
+        !IsNameUnder(fOptions.outDir, name + "-diff.png")) {
+        Fail(c, "a snapshot's name stays inside the out folder: '" + name + "'");
+        return false;
+    }
+    if (!PlatformCheckGolden(w->Backing(), fOptions.goldenDir + "/" + name + ".png",
+                             fOptions.outDir + "/" + name + "-", compare, message))
+        Fail(c, message);
+    if (fOptions.snapshotShown)
+        if (const std::string why = fOptions.snapshotShown(*w, name, masks); !why.empty()) Fail(c, why);
+    return !fStopped;
+}
+
+bool PlatformScriptRunner::Dump(const PlatformScriptCommand& c, uint16_t) {
+    std::error_code ignored;
+    std::filesystem::create_directories(fOptions.outDir, ignored);
+    if (!IsNameUnder(fOptions.outDir, Word(c, 0))) {
+        Fail(c, "a dump's name stays inside the out folder: '" + Word(c, 0) + "'");
+        return false;
+    }
+    std::ofstream out(fOptions.outDir + "/" + Word(c, 0));
+    out << PlatformDumpJson(&fInteraction);
+    if (!out) Fail(c, "cannot write the dump");
+    return !fStopped;
+}
+
+bool PlatformScriptRunner::Assert(const PlatformScriptCommand& c, uint16_t) {
+    PlatformWindow* w = Target(c);
+    PlatformView* v = (w && Word(c, 0) == "view") ? PlatformFindView(w->ContentView(), Word(c, 1)) : nullptr;
+    if (!v && w && Word(c, 0) == "view" && w->ToolbarView())
+        v = PlatformFindView(w->ToolbarView(), Word(c, 1));
+    if (!v) {
+        Fail(c, "no view '" + Word(c, 1) + "'");
+        return false;
+    }
+    for (const auto& [key, wanted] : c.options) {
+        std::string actual;
+        if (key == "value") actual = v->DumpValue();
+        // The value's end only: for what begins with a folder of the run's own.
+        else if (key == "suffix") {
+            const std::string value = v->DumpValue();
+            actual = value.size() >= wanted.size() ? value.substr(value.size() - wanted.size()) : value;
+        } else if (key == "hidden")
+            actual = v->IsHidden() ? "1" : "0";
+        else if (key == "focused")
+            actual = w->FirstResponder() == v ? "1" : "0";
+        else if (key == "window")
+            continue;
+        else {
+            Fail(c, "unknown property '" + key + "'");
             return false;
         }
-        std::ofstream out(fOptions.outDir + "/" + word(0));
-        out << PlatformDumpJson(&fInteraction);
-        if (!out) Fail(c, "cannot write the dump");
-        return !fStopped;
+        if (actual != wanted) Fail(c, key + " is '" + actual + "', expected '" + wanted + "'");
     }
-    if (c.verb == "assert") {
-        PlatformWindow* w = Target(c);
-        PlatformView* v = (w && word(0) == "view") ? PlatformFindView(w->ContentView(), word(1)) : nullptr;
-        if (!v && w && word(0) == "view" && w->ToolbarView()) v = PlatformFindView(w->ToolbarView(), word(1));
-        if (!v) {
-            Fail(c, "no view '" + word(1) + "'");
-            return false;
-        }
-        for (const auto& [key, wanted] : c.options) {
-            std::string actual;
-            if (key == "value") actual = v->DumpValue();
-            // The value's end only: for what begins with a folder of the run's own.
-            else if (key == "suffix") {
-                const std::string value = v->DumpValue();
-                actual = value.size() >= wanted.size() ? value.substr(value.size() - wanted.size()) : value;
-            }
-            else if (key == "hidden") actual = v->IsHidden() ? "1" : "0";
-            else if (key == "focused") actual = w->FirstResponder() == v ? "1" : "0";
-            else if (key == "window") continue;
-            else {
-                Fail(c, "unknown property '" + key + "'");
-                return false;
-            }
-            if (actual != wanted) Fail(c, key + " is '" + actual + "', expected '" + wanted + "'");
-        }
-        return !fStopped;
-    }
-    Fail(c, "unknown command");
-    return false;
+    return !fStopped;
 }
 
 bool PlatformScriptRunner::Run(const std::function<void()>& program) {

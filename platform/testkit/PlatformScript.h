@@ -72,7 +72,32 @@ public:
     bool Step(uint32_t untilTicks);
 
 private:
-    bool Execute(const PlatformScriptCommand& c);  // false: the command failed
+    bool Execute(const PlatformScriptCommand& c); // false: the command failed
+    // One function a command, each given the modifier keys the command holds; null for
+    // a verb that is no command.
+    using Handler = bool (PlatformScriptRunner::*)(const PlatformScriptCommand& c, uint16_t mods);
+    static Handler sHandlerOf(const std::string& verb);
+    bool Screen(const PlatformScriptCommand& c, uint16_t mods);
+    bool Clock(const PlatformScriptCommand& c, uint16_t mods);
+    bool Open(const PlatformScriptCommand& c, uint16_t mods);
+    bool Web(const PlatformScriptCommand& c, uint16_t mods);
+    bool Drop(const PlatformScriptCommand& c, uint16_t mods);
+    bool ChooseWindow(const PlatformScriptCommand& c, uint16_t mods);
+    bool Pointer(const PlatformScriptCommand& c,
+                 uint16_t mods); // click, press, drag, release, move, hover, scroll
+    bool Keys(const PlatformScriptCommand& c, uint16_t mods);           // key, type
+    bool ProgramCommand(const PlatformScriptCommand& c, uint16_t mods); // quit, do, a menu the program takes
+    bool Menu(const PlatformScriptCommand& c, uint16_t mods);
+    bool Toolbar(const PlatformScriptCommand& c, uint16_t mods);
+    bool Answer(const PlatformScriptCommand& c, uint16_t mods);
+    bool AnswerPrint(const PlatformScriptCommand& c);
+    bool AnswerChoose(const PlatformScriptCommand& c);
+    bool AnswerPageSetup(const PlatformScriptCommand& c);
+    bool Expect(const PlatformScriptCommand& c, uint16_t mods);
+    bool Wait(const PlatformScriptCommand& c, uint16_t mods);
+    bool Snapshot(const PlatformScriptCommand& c, uint16_t mods);
+    bool Dump(const PlatformScriptCommand& c, uint16_t mods);
+    bool Assert(const PlatformScriptCommand& c, uint16_t mods);
     std::optional<FSSpec> ScriptFileSpec(const std::string& text, std::string& why) const;
     bool PostsInput(const std::string& verb) const;
     PlatformWindow* Target(const PlatformScriptCommand& c);

@@ -192,10 +192,8 @@ void ReadOrder(CPXMLTree& node, ShopOrder& order, int16_t decimals) {
 } // namespace
 
 double VUVPimbrelNumber(const unsigned char* text) {
-    std::string s(reinterpret_cast<const char*>(text + 1), text[0]);
-    const size_t first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return 0;
-    s = s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+    std::string s = CPTrimmed(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]), " \t\r\n");
+    if (s.empty()) return 0;
     for (char& c : s)
         if (c == ',') c = '.';
     if (!s.empty() && s[0] == '+') s.erase(0, 1);

@@ -98,7 +98,7 @@ protected:
         return dialog;
     }
     VUVUserPrefsTabForDialogFormView& Tabs() { return *dialog->GetForm(); }
-    template <class Form> Form& Pane(short page) { return *PaneOf<Form>(Tabs().GetPage(page)); }
+    template <class Form> Form& Pane(short page) { return *PaneOf<Form>(Tabs().GetPanel(page)); }
     bool Enabled(uint32_t command) {
         bool on = false, checked = false;
         dialog->GetCommandState(command, &on, &checked);
@@ -195,7 +195,7 @@ TEST_F(GroupPrefs, SubFormItemsTakeTheirFormsSize) {
     OpenDialog();
     for (short page = 1; page <= kVUVUserPrefsPages; ++page) {
         SCOPED_TRACE(page);
-        CPFormViewSubForm* item = Tabs().GetPage(page);
+        CPFormViewSubForm* item = Tabs().GetPanel(page);
         ASSERT_NE(item, nullptr);
         CPFormView* form = item->GetSubForm();
         EXPECT_EQ(item->GetWidth(), form->GetWidth());
@@ -203,8 +203,8 @@ TEST_F(GroupPrefs, SubFormItemsTakeTheirFormsSize) {
         EXPECT_EQ(form->GetSuperForm(), &Tabs());
     }
     // The identity holds its fourteen fields in rows, wider than the 100 it was given.
-    EXPECT_GT(Tabs().GetPage(2)->GetHeight(), 300);
-    EXPECT_GT(Tabs().GetPage(2)->GetWidth(), 600);
+    EXPECT_GT(Tabs().GetPanel(2)->GetHeight(), 300);
+    EXPECT_GT(Tabs().GetPanel(2)->GetWidth(), 600);
 }
 
 // ---------------------------------------------------------------- panes
@@ -509,7 +509,7 @@ TEST_F(GroupPrefs, TheWindowFormFollowsItsPages) {
     form->GetTab()->SelectTabItem(7);
     const short kept = form->GetPaneID();
     // Enregistrer saves and keeps editing.
-    PaneOf<VUVUserPrefsBackupFormView>(form->GetPage(7))->GetDelay()->SetLong(21);
+    PaneOf<VUVUserPrefsBackupFormView>(form->GetPanel(7))->GetDelay()->SetLong(21);
     bool on = false, checked = false;
     ASSERT_TRUE(form->GetCommandState(kCPFormApplyCommand, &on, &checked));
     EXPECT_TRUE(on);

@@ -67,7 +67,7 @@ public:
     }
     template <class Form> Form& Page(short page) {
         dialog->GetForm()->GetTab()->SelectTabItem(page);
-        return *static_cast<CPFormViewSubForm_T<VUVUserPreferences, Form>*>(dialog->GetForm()->GetPage(page))
+        return *static_cast<CPFormViewSubForm_T<VUVUserPreferences, Form>*>(dialog->GetForm()->GetPanel(page))
                     ->GetForm();
     }
     VUVUserPrefsAchatFormView& Achats() { return Page<VUVUserPrefsAchatFormView>(kAchatsPage); }

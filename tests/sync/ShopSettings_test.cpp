@@ -70,7 +70,7 @@ protected:
         dialog = new VUVUserPrefsTabFormDialog(*group, &pane, nullptr);
         dialog->GetForm()->GetTab()->SelectTabItem(kShopPage);
         auto* page = static_cast<CPFormViewSubForm_T<VUVUserPreferences, VUVUserPrefsSiteMarchandFormView>*>(
-            dialog->GetForm()->GetPage(kShopPage));
+            dialog->GetForm()->GetPanel(kShopPage));
         return *page->GetForm()->GetPimbrel();
     }
     void Command(uint32_t command) {

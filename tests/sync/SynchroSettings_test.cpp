@@ -72,7 +72,7 @@ protected:
         dialog = new VUVUserPrefsTabFormDialog(*group, &pane, nullptr);
         dialog->GetForm()->GetTab()->SelectTabItem(kSynchroPage);
         return *static_cast<CPFormViewSubForm_T<VUVUserPreferences, VUVUserPrefsSynchroFormView>*>(
-                    dialog->GetForm()->GetPage(kSynchroPage))
+                    dialog->GetForm()->GetPanel(kSynchroPage))
                     ->GetForm();
     }
     void Command(uint32_t command) {
