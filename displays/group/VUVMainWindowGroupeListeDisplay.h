@@ -49,6 +49,7 @@ public:
     void SetState(VUVDisplayState* state) override { mPanes.SetState(state); }
     VUVDisplayState* GetState() override { return mPanes.GetState(); }
     void BecomeTheTarget() override { mPanes.Focus(this->GetMainWindow()); }
+    bool ShowRecord(long ref) override { return mPanes.ShowRecord(static_cast<Liste&>(*this), ref); }
 
     CPDataViewerListView* GetList() const { return mPanes.List(); }
     CPViewToolbarView* GetStrip() const { return mPanes.Strip(); }

@@ -350,21 +350,38 @@ TEST_F(GroupListeDisplays, AListFailingHalfWayDeletesEachPaneOnce) {
     EXPECT_NE(Recettes(), nullptr);
 }
 
-// The cross tables' categories command switches to the categories of their kind.
+// The cross tables' categories command switches to the categories of their kind, the
+// category of the row selected chosen there over its operations; with no row, the list
+// comes back as it was left.
 TEST_F(GroupListeDisplays, TheCrossTablesCategoriesCommandShowsTheList) {
     const struct {
-        short table, list;
-    } cases[] = {{3083, 3081}, {3095, 3091}};
+        short table, list, category; // 0: no row selected
+        short chosen;
+    } cases[] = {{3083, 3081, 902, 902}, {3095, 3091, 903, 903}, {3083, 3081, 0, 902}};
     VUVMainWindow& w = Open();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.table);
+        SCOPED_TRACE(c.table * 1000 + c.category);
+        w.SelectDisplay(3001, false);
         w.SelectDisplay(c.table, false);
         auto* croise = dynamic_cast<VUVUserSuiviCroise*>(w.GetDisplay());
         ASSERT_NE(croise, nullptr);
+        if (c.category) {
+            CPTableHeader& rows = croise->GetRowsHeader();
+            short position = 0;
+            for (short p = 1; p <= rows.GetNbOfDataHeaders(); ++p)
+                if (rows.GetHeaderID(p) == c.category) position = p;
+            ASSERT_NE(position, 0);
+            croise->GetFrontTableView()->GetSelection()->SelectRow(position, 0);
+        }
         croise->DoCmdEditResource1();
         AdvanceTicks(12);
         EXPECT_EQ(w.GetSelectedDisplayItem(), c.list);
-        EXPECT_NE(dynamic_cast<VUVUserCategoriesListe*>(w.GetDisplay()), nullptr);
+        auto* liste = dynamic_cast<VUVMainWindowGroupeCategoriesDisplay_T<VUVUserListeRecettes>*>(w.GetDisplay());
+        auto* depenses = dynamic_cast<VUVMainWindowGroupeCategoriesDisplay_T<VUVUserListeDepenses>*>(w.GetDisplay());
+        ASSERT_TRUE(liste || depenses);
+        const short selected = liste ? liste->GetSelectedRecord() : depenses->GetSelectedRecord();
+        EXPECT_EQ(selected, c.chosen);
+        EXPECT_EQ(w.GetDisplay()->GetSubViewID(), 1);
     }
 }
 
