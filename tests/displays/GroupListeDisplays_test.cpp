@@ -30,6 +30,7 @@
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -479,4 +480,38 @@ TEST_F(GroupListeDisplays, AGreyedSegmentIsSkipped) {
     EXPECT_TRUE(key(kLeft));
     EXPECT_TRUE(key(U' '));
     EXPECT_EQ(w.GetSelectedDisplayItem(), 3085);
+}
+
+// The keyboard from the bar: Tab goes from the segments through the strip's buttons, the
+// categories and the operations below, and back; Shift-Tab the other way.
+TEST_F(GroupListeDisplays, TabGoesFromTheBarThroughTheStripTheListAndTheOperations) {
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3081, false);
+    VUVMainWindowGroupeRecettesDisplay* display = Recettes();
+    ASSERT_NE(display, nullptr);
+    display->GetList()->SetSelection({LineOf(*display, 901)});
+    ASSERT_NE(dynamic_cast<VUVMainWindowDetailSubDisplay*>(display->GetSubDisplay()), nullptr);
+    PlatformWindow& window = *w.GetWindow()->GetCocoaWindow();
+    PlatformView* segments = w.GetSegmentBar()->GetSegmentedControl()->GetPlatformSegmentedControl();
+    ASSERT_TRUE(window.MakeFirstResponder(segments));
+    const auto walk = [&](bool forward) {
+        std::vector<std::string> names;
+        for (int step = 0; step < 30; ++step) {
+            if (!(forward ? window.SelectNextKeyView() : window.SelectPreviousKeyView())) break;
+            PlatformView* now = window.FirstResponder();
+            if (now == segments) return names;
+            names.push_back(now->AccessibleInfo().name);
+        }
+        names.push_back("(no way back)");
+        return names;
+    };
+    const std::vector<std::string> forward = walk(true);
+    const std::vector<std::string> expected{
+        "Ajouter une nouvelle catégorie", "Supprimer une catégorie", "Modifier une catégorie",
+        "Trier par ordre alphabétique", "Présentation d'origine", "Catégories de recettes du groupe Famille",
+        "Affichage de la liste", "Totaux du détail", "Opérations du détail", "Affichage de la liste"};
+    EXPECT_EQ(forward, expected);
+    std::vector<std::string> backward = walk(false);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, forward);
 }
