@@ -127,6 +127,17 @@ unsigned long VUVRecordListPanes::OnlySelectedIndex(CPDataViewer& viewer) const 
     return viewer.ListToDataIndex((unsigned long)(line + 1));
 }
 
+bool VUVRecordListPanes::ShowRecord(CPDataViewer& viewer, long ref) {
+    const unsigned long index = viewer.DataRefToDataIndex(ref);
+    unsigned long position = 0;
+    if (!mList || !index || !viewer.DataToListIndex(index, &position) || position > kCPDataViewerMaxListLines)
+        return false;
+    const short line = short(position - 1);
+    mList->SetSelection({line});
+    if (line < mList->GetFirstVisibleLine() || line > mList->GetLastVisibleLine()) mList->ScrollTo(line);
+    return true;
+}
+
 void VUVRecordListPanes::Focus(VUVMainWindow* window) {
     CPWindow* host = WindowOf(window);
     if (host && mList && host->GetCocoaWindow())

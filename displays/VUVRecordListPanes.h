@@ -69,6 +69,9 @@ public:
     // The data index of the list's one selected line; 0 with no line, several, or a line
     // past the viewer's records.
     unsigned long OnlySelectedIndex(CPDataViewer& viewer) const;
+    // The line of the viewer's record ref selected alone and scrolled into view; false
+    // when no shown line holds it.
+    bool ShowRecord(CPDataViewer& viewer, long ref);
 
     CPDataViewerListView* List() const { return mList.get(); }
     CPViewToolbarView* Strip() const { return mStrip.get(); }

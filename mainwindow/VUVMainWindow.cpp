@@ -1453,10 +1453,11 @@ void VUVMainWindow::ExpandDisplay(short id) {
     if (mDisplays->FindItemByID(id, &ref, nullptr)) mDisplays->ExpandItem(ref, true);
 }
 
-void VUVMainWindow::SetNextDocumentAndDisplay(short documentItem, short display, bool force) {
+void VUVMainWindow::SetNextDocumentAndDisplay(short documentItem, short display, bool force, long record) {
     mNextDocumentItem = documentItem;
     mNextDisplay = display;
     mNextForce = force;
+    mNextRecord = record;
     mRoot->StartIdleTime(6);
 }
 
@@ -1468,9 +1469,12 @@ void VUVMainWindow::SetNextShownOperation(VUVCompte& compte, int32_t number) {
 void VUVMainWindow::RunNextSelection() {
     const short item = mNextDocumentItem, display = mNextDisplay;
     const bool force = mNextForce;
+    const long record = std::exchange(mNextRecord, 0);
     mNextDocumentItem = mNextDisplay = 0;
     if (item && SelectDocumentItem(item, force, true) && item == mDocumentItemID) mDocuments->SelectItemByID(item);
     if (display) SelectDisplay(display, force);
+    // Only into the display asked for: one that could not be shown leaves the record.
+    if (record && display && mDisplay && mDisplayID == display) mDisplay->ShowRecord(record);
     if (VUVCompte* compte = std::exchange(mNextCompteList, nullptr); compte && compte == mCompte) ShowCompteList();
     if (VUVCompte* compte = std::exchange(mNextOperationCompte, nullptr); compte && compte == mCompte)
         if (VUVCompteListServices* list = VUVGetCompteListServices(*compte))

@@ -178,8 +178,9 @@ public:
     void RemoveDisplay();
     void ExpandDisplay(short id);
     // Selects at the next idle tick, so that a display asking for another is not
-    // deleted while it runs; a second request before then replaces the first.
-    void SetNextDocumentAndDisplay(short documentItem, short display, bool force);
+    // deleted while it runs; a second request before then replaces the first. A record
+    // (non-zero) is then selected in the display shown, when it lists it.
+    void SetNextDocumentAndDisplay(short documentItem, short display, bool force, long record = 0);
     // After the deferred selection, the account's register shows the operation of that
     // number, when the account is then the window's.
     void SetNextShownOperation(VUVCompte& compte, int32_t number);
@@ -314,6 +315,7 @@ private:
     std::vector<std::unique_ptr<VUVDisplayState>> mStates;
     short mNextDocumentItem = 0, mNextDisplay = 0;
     bool mNextForce = false;
+    long mNextRecord = 0;
     VUVCompte* mNextCompteList = nullptr; // its register waits for the next idle tick
     VUVCompte* mNextOperationCompte = nullptr;
     int32_t mNextOperation = 0;

@@ -103,6 +103,8 @@ public:
     virtual bool GetCommandState(uint32_t command, bool* enabled, bool* checked);
     virtual bool DoCommand(uint32_t command);
     virtual bool HandleKeyDown(char, short) { return false; }
+    // Selects and shows the line of that record; false when the display lists no such record.
+    virtual bool ShowRecord(long) { return false; }
 
     bool IsDisplayInited() const { return mInited; }
     VUVMainWindow* GetMainWindow() const { return mWindow; }

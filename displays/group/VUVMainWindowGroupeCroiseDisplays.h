@@ -29,13 +29,17 @@ public:
     void InstallMenus() override;
     void UninstallMenus() override;
     void DisplayModeChanged() override { this->mPanes.DisplayModeChanged(Member::GetDisplayMode()); }
-    // The rows' and the columns' records: their list in the main window when it is
-    // built, else their own window.
+    // The rows' and the columns' records: their list in the main window, the record of
+    // the row or column selected chosen in it, when it is built; else their own window.
     void DoCmdEditResource1() override {
-        if (!this->GoTo(this->mPanes.GetLayout().rowsDisplay)) Member::DoCmdEditResource1();
+        short record = 0;
+        if (!Member::GetSelectedResource1(&record)) record = 0;
+        if (!this->GoTo(this->mPanes.GetLayout().rowsDisplay, record)) Member::DoCmdEditResource1();
     }
     void DoCmdEditResource2() override {
-        if (!this->GoTo(this->mPanes.GetLayout().columnsDisplay)) Member::DoCmdEditResource2();
+        short record = 0;
+        if (!Member::GetSelectedResource2(&record)) record = 0;
+        if (!this->GoTo(this->mPanes.GetLayout().columnsDisplay, record)) Member::DoCmdEditResource2();
     }
     // What the table reads as: its title, the group, the months and the VAT choice.
     void GetObjectName(unsigned char* name) override { Member::GetDescription(name); }

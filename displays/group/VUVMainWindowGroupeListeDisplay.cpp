@@ -1,12 +1,20 @@
 #include "displays/group/VUVMainWindowGroupeListeDisplay.h"
 
 #include "account/VUVDetailFilter.h"
+#include "cocoa/CocoaListViewController.h"
 #include "core/CocoaStrings.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
 #include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "mainwindow/VUVMainWindowControls.h"
+#include "platform/wm/PlatformWindow.h"
+#include "ui/CPDataViewerPanes.h"
 #include "ui/CPPane.h"
+#include "ui/CPViewToolbarView.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -58,4 +66,47 @@ VUVMainWindowDisplay* VUVGroupeListeSubView::Make(VUVMainWindowDisplay& display,
     stringToPString(kHintText, hint);
     return new VUVMainWindowMessageSubDisplay(window, display.GetDocumentID(), 0, container, hint,
                                               kVUVSubViewMessageTextSize, kVUVSubViewMessageReferenceWidth);
+}
+
+namespace {
+
+// The bar that holds the display, from the split up; null for a display of no family.
+VUVMainWindowSegmentTopView* BarOver(CPPane* pane) {
+    for (CPPaneContainer* up = pane ? pane->GetParent() : nullptr; up;) {
+        if (auto* bar = dynamic_cast<VUVMainWindowSegmentTopView*>(up)) return bar;
+        auto* parent = dynamic_cast<CPPane*>(up);
+        up = parent ? parent->GetParent() : nullptr;
+    }
+    return nullptr;
+}
+
+// The views under view that take the keyboard, in the order of the tree.
+void KeyViewsUnder(PlatformView* view, std::vector<PlatformView*>& out) {
+    if (!view || view->IsHidden()) return;
+    if (view->AcceptsFirstResponder()) out.push_back(view);
+    for (PlatformView* sub : view->Subviews()) KeyViewsUnder(sub, out);
+}
+
+} // namespace
+
+void VUVGroupeListeSubView::LinkKeyViews(VUVMainWindowDisplay& display, const VUVRecordListPanes& panes) {
+    VUVMainWindowSegmentTopView* bar = BarOver(display.GetSplitView());
+    CPControl* segments = bar ? bar->GetSegmentedControl() : nullptr;
+    CPDataViewerListView* list = panes.List();
+    if (!segments || !segments->GetCocoaView() || !list || !list->GetListController()) return;
+    std::vector<PlatformView*> loop{segments->GetCocoaView()};
+    // The strip's buttons as they read, left to right (the right group is laid out from
+    // the right edge).
+    std::vector<PlatformView*> buttons;
+    if (CPViewToolbarView* strip = panes.Strip())
+        for (const CPViewToolbarViewItem& item : strip->GetItems())
+            if (PlatformView* view = item.control ? item.control->GetCocoaView() : nullptr) buttons.push_back(view);
+    std::stable_sort(buttons.begin(), buttons.end(), [](PlatformView* a, PlatformView* b) {
+        return a->FrameInWindow().origin.x < b->FrameInWindow().origin.x;
+    });
+    loop.insert(loop.end(), buttons.begin(), buttons.end());
+    loop.push_back(list->GetListController()->tableView());
+    if (CPDataViewerDisplayView* corner = panes.Corner()) KeyViewsUnder(corner->GetCocoaView(), loop);
+    if (CPContainerView* below = display.GetSubViewContainer()) KeyViewsUnder(below->GetCocoaView(), loop);
+    for (size_t i = 0; i < loop.size(); ++i) loop[i]->SetNextKeyView(loop[(i + 1) % loop.size()]);
 }

@@ -49,6 +49,7 @@ public:
     void SetState(VUVDisplayState* state) override { mPanes.SetState(state); }
     VUVDisplayState* GetState() override { return mPanes.GetState(); }
     void BecomeTheTarget() override { mPanes.Focus(this->GetMainWindow()); }
+    bool ShowRecord(long ref) override { return mPanes.ShowRecord(static_cast<Liste&>(*this), ref); }
 
     CPDataViewerListView* GetList() const { return mPanes.List(); }
     CPViewToolbarView* GetStrip() const { return mPanes.Strip(); }
@@ -106,6 +107,9 @@ struct VUVGroupeListeSubView {
     // opened first); the hint for any other sub-view. Null when the filter maker has none.
     static VUVMainWindowDisplay* Make(VUVMainWindowDisplay& display, VUVUserPreferences& group, short id,
                                       CPContainerView* container, const std::function<VUVDetailFilter*()>& filter);
+    // Tab from the family's bar over the display goes through the strip's buttons, the
+    // list and what shows below, then back to the bar.
+    static void LinkKeyViews(VUVMainWindowDisplay& display, const VUVRecordListPanes& panes);
 };
 
 // The list above, the operations of its one selected record below. The split's layout is
@@ -128,6 +132,7 @@ public:
         VUVGroupeListeSubView::PlaceDivider(*this, area);
         this->BuildList(upper, VUVRecordListPanes::Counts::kNone);
         mBuilt = true;
+        VUVGroupeListeSubView::LinkKeyViews(*this, this->Panes());
     }
     ~VUVMainWindowGroupeListeWithSubViewDisplay_T() override {
         mBuilt = false;
@@ -149,6 +154,10 @@ public:
             VUVGroupeListeSubView::Follow(*this, VUVGroupeListeSubView::SelectedRecord(*this, this->Panes()),
                                           mSelected);
         Liste::UserSelectionChanged();
+    }
+    void SetSubView(short id, bool transition) override {
+        Base::SetSubView(id, transition);
+        if (mBuilt) VUVGroupeListeSubView::LinkKeyViews(*this, this->Panes());
     }
     VUVMainWindowDisplay* MakeSubView(short id, CPContainerView* container) override {
         return VUVGroupeListeSubView::Make(*this, *this->GetUserPreferences(), id, container, [this]() {

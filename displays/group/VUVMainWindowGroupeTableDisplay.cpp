@@ -134,11 +134,11 @@ void VUVGroupeTablePanes::Focus(VUVMainWindow* window) {
         host->GetCocoaWindow()->MakeFirstResponder(mTable->GetTableController()->tableView());
 }
 
-bool VUVGroupeTablePanes::GoTo(VUVMainWindowDisplay& display, short id) {
+bool VUVGroupeTablePanes::GoTo(VUVMainWindowDisplay& display, short id, short record) {
     VUVMainWindow* window = display.GetMainWindow();
     if (!window || !id || !VUVMainWindowGroupeItem::HasDisplay(id)) return false;
     // After the command: the display that runs it is replaced.
-    window->SetNextDocumentAndDisplay(display.GetDocumentID(), id, false);
+    window->SetNextDocumentAndDisplay(display.GetDocumentID(), id, false, record);
     return true;
 }
 

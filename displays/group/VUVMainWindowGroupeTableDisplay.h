@@ -70,8 +70,9 @@ public:
     void SelectionChanged(VUVMainWindowDisplay& display);
     // The table takes the keyboard.
     void Focus(VUVMainWindow* window);
-    // Shows a display of the group (the records behind a table); false when it is not built.
-    static bool GoTo(VUVMainWindowDisplay& display, short id);
+    // Shows a display of the group (the records behind a table), record (non-zero)
+    // selected in it; false when it is not built.
+    static bool GoTo(VUVMainWindowDisplay& display, short id, short record = 0);
     // What the sub-view says while nothing fills it (Mac Roman).
     static void GetPrompt(unsigned char* text);
 
@@ -174,7 +175,7 @@ protected:
     virtual void ViewerResumes() {}
     virtual short ViewerDisplayMode() = 0;
     virtual CPTableTopLeft& ViewerCorner() = 0;
-    bool GoTo(short id) { return VUVGroupeTablePanes::GoTo(*this, id); }
+    bool GoTo(short id, short record = 0) { return VUVGroupeTablePanes::GoTo(*this, id, record); }
 
     VUVGroupeTablePanes mPanes;
 

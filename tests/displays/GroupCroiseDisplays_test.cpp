@@ -7,6 +7,7 @@
 
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
+#include "core/CPException.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
 #include "displays/group/VUVMainWindowGroupeCroiseDisplays.h"
@@ -349,6 +350,42 @@ TEST_F(GroupCroiseDisplays, TheCurrencyPopUpFollowsTheGroup) {
     Group().GetDevises()->AddResource(Group().GetDevises()->GetUniqueID(), Pascal("Dollar").p, &devise, sizeof devise,
                                       nullptr);
     EXPECT_EQ(popup->GetNbOfItems(), before + 1);
+
+    // Under the address sanitizer: once the table goes, with its toolbar and the pop-up,
+    // the group's next currency reaches neither.
+    w.SelectDisplay(3001, false);
+    Group().GetDevises()->AddResource(Group().GetDevises()->GetUniqueID(), Pascal("Livre").p, &devise, sizeof devise,
+                                      nullptr);
+}
+
+namespace {
+
+// The income table by allocation stopping once its toolbar and table are made.
+class ThrowingTable : public VUVMainWindowGroupeCroiseDisplay_T<VUVUserRecettesAffectationsSuiviCroise> {
+public:
+    ThrowingTable(VUVMainWindow* window, short item, CPContainerView* area, VUVUserPreferences* group)
+        : VUVMainWindowGroupeCroiseDisplay_T(window, item, 3083, area, group, VUVGroupeTableLayout{1035, 3081, 1904}) {
+        throw CPException(short(-108));
+    }
+};
+
+} // namespace
+
+// Under the address sanitizer: a table display failing in its constructor leaves its area
+// as it found it, each pane deleted once, and no currency of the group reaches its pop-up.
+TEST_F(GroupCroiseDisplays, ATableFailingHalfWayLeavesNothingBehind) {
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3001, false);
+    CPContainerView* area = w.GetDisplayArea();
+    const size_t before = area->GetCocoaView()->Subviews().size();
+    EXPECT_THROW(ThrowingTable(&w, w.GetSelectedDocumentItem(), area, &Group()), CPException);
+    EXPECT_EQ(area->GetCocoaView()->Subviews().size(), before);
+    Devise devise;
+    CPSetFieldText(devise.monnaie, sizeof devise.monnaie, Pascal("CHF").p);
+    Group().GetDevises()->AddResource(Group().GetDevises()->GetUniqueID(), Pascal("Franc").p, &devise, sizeof devise,
+                                      nullptr);
+    w.SelectDisplay(3083, false);
+    EXPECT_NE(Shown<VUVMainWindowGroupeRecettesParAffectationsDisplay>(), nullptr);
 }
 
 // The cross table's menu follows the group's while a table shows, and leaves with it; the
@@ -412,4 +449,8 @@ TEST_F(GroupCroiseDisplays, TheTableDisplayReadsByName) {
     EXPECT_EQ(item.row, 2);
     EXPECT_EQ(item.column, 1);
     EXPECT_NE(dynamic_cast<VUVMainWindowDetailSubDisplay*>(shown->GetSubDisplay()), nullptr);
+    // The cell reads as its row's and its column's titles, then its amount.
+    const std::string read = platform->FirstResponder()->AccessibleInfo().value;
+    EXPECT_EQ(read.rfind("Ventes, Sans affaire, ", 0), 0u) << read;
+    EXPECT_NE(read.find("750"), std::string::npos) << read;
 }

@@ -30,6 +30,7 @@
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -350,21 +351,38 @@ TEST_F(GroupListeDisplays, AListFailingHalfWayDeletesEachPaneOnce) {
     EXPECT_NE(Recettes(), nullptr);
 }
 
-// The cross tables' categories command switches to the categories of their kind.
+// The cross tables' categories command switches to the categories of their kind, the
+// category of the row selected chosen there over its operations; with no row, the list
+// comes back as it was left.
 TEST_F(GroupListeDisplays, TheCrossTablesCategoriesCommandShowsTheList) {
     const struct {
-        short table, list;
-    } cases[] = {{3083, 3081}, {3095, 3091}};
+        short table, list, category; // 0: no row selected
+        short chosen;
+    } cases[] = {{3083, 3081, 902, 902}, {3095, 3091, 903, 903}, {3083, 3081, 0, 902}};
     VUVMainWindow& w = Open();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.table);
+        SCOPED_TRACE(c.table * 1000 + c.category);
+        w.SelectDisplay(3001, false);
         w.SelectDisplay(c.table, false);
         auto* croise = dynamic_cast<VUVUserSuiviCroise*>(w.GetDisplay());
         ASSERT_NE(croise, nullptr);
+        if (c.category) {
+            CPTableHeader& rows = croise->GetRowsHeader();
+            short position = 0;
+            for (short p = 1; p <= rows.GetNbOfDataHeaders(); ++p)
+                if (rows.GetHeaderID(p) == c.category) position = p;
+            ASSERT_NE(position, 0);
+            croise->GetFrontTableView()->GetSelection()->SelectRow(position, 0);
+        }
         croise->DoCmdEditResource1();
         AdvanceTicks(12);
         EXPECT_EQ(w.GetSelectedDisplayItem(), c.list);
-        EXPECT_NE(dynamic_cast<VUVUserCategoriesListe*>(w.GetDisplay()), nullptr);
+        auto* liste = dynamic_cast<VUVMainWindowGroupeCategoriesDisplay_T<VUVUserListeRecettes>*>(w.GetDisplay());
+        auto* depenses = dynamic_cast<VUVMainWindowGroupeCategoriesDisplay_T<VUVUserListeDepenses>*>(w.GetDisplay());
+        ASSERT_TRUE(liste || depenses);
+        const short selected = liste ? liste->GetSelectedRecord() : depenses->GetSelectedRecord();
+        EXPECT_EQ(selected, c.chosen);
+        EXPECT_EQ(w.GetDisplay()->GetSubViewID(), 1);
     }
 }
 
@@ -462,4 +480,38 @@ TEST_F(GroupListeDisplays, AGreyedSegmentIsSkipped) {
     EXPECT_TRUE(key(kLeft));
     EXPECT_TRUE(key(U' '));
     EXPECT_EQ(w.GetSelectedDisplayItem(), 3085);
+}
+
+// The keyboard from the bar: Tab goes from the segments through the strip's buttons, the
+// categories and the operations below, and back; Shift-Tab the other way.
+TEST_F(GroupListeDisplays, TabGoesFromTheBarThroughTheStripTheListAndTheOperations) {
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3081, false);
+    VUVMainWindowGroupeRecettesDisplay* display = Recettes();
+    ASSERT_NE(display, nullptr);
+    display->GetList()->SetSelection({LineOf(*display, 901)});
+    ASSERT_NE(dynamic_cast<VUVMainWindowDetailSubDisplay*>(display->GetSubDisplay()), nullptr);
+    PlatformWindow& window = *w.GetWindow()->GetCocoaWindow();
+    PlatformView* segments = w.GetSegmentBar()->GetSegmentedControl()->GetPlatformSegmentedControl();
+    ASSERT_TRUE(window.MakeFirstResponder(segments));
+    const auto walk = [&](bool forward) {
+        std::vector<std::string> names;
+        for (int step = 0; step < 30; ++step) {
+            if (!(forward ? window.SelectNextKeyView() : window.SelectPreviousKeyView())) break;
+            PlatformView* now = window.FirstResponder();
+            if (now == segments) return names;
+            names.push_back(now->AccessibleInfo().name);
+        }
+        names.push_back("(no way back)");
+        return names;
+    };
+    const std::vector<std::string> forward = walk(true);
+    const std::vector<std::string> expected{
+        "Ajouter une nouvelle catégorie", "Supprimer une catégorie", "Modifier une catégorie",
+        "Trier par ordre alphabétique", "Présentation d'origine", "Catégories de recettes du groupe Famille",
+        "Affichage de la liste", "Totaux du détail", "Opérations du détail", "Affichage de la liste"};
+    EXPECT_EQ(forward, expected);
+    std::vector<std::string> backward = walk(false);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, forward);
 }
