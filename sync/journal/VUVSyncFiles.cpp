@@ -144,7 +144,11 @@ bool SyncData(const std::string& path) {
 bool WriteDurably(const std::string& folder, const std::string& name, std::string_view bytes) {
     Step("write", Join(folder, name));
     const std::string temp = Join(folder, "." + name);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The folder is shared: the temporary name is made afresh and never followed, so that
+    // a link or file planted there cannot take the write elsewhere (it fails instead). A
+    // temporary left by a run that stopped midway is ours to replace.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ::close(fd);

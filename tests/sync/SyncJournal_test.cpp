@@ -225,6 +225,22 @@ VUVUserSynchronizerBase* Station::Synchronizer() {
 
 // ---- names
 
+// The shared folder may hold anything under the temporary name: a link planted there is
+// neither followed nor written through, a temporary left by a stopped run is replaced.
+TEST(SyncFolderWrites, TheTemporaryNameIsMadeAfreshAndNeverFollowed) {
+    TempFolder shared, elsewhere;
+    elsewhere.Write("cible", "intact");
+    std::filesystem::create_symlink(elsewhere.Path("cible"), shared.Path(".etat"));
+    vuvsync::WriteDurably(shared.path, "etat", "nouveau");
+    EXPECT_EQ(elsewhere.Read("cible"), "intact");
+
+    std::filesystem::remove(shared.Path(".etat"));
+    shared.Write(".etat", "reste d'une écriture arrêtée");
+    ASSERT_TRUE(vuvsync::WriteDurably(shared.path, "etat", "nouveau"));
+    EXPECT_EQ(shared.Read("etat"), "nouveau");
+    EXPECT_FALSE(shared.Has(".etat"));
+}
+
 TEST(SyncJournalNames, NamesAreMadeAndCheckedByTheirFixedLayout) {
     const uint32_t day = CPGetDate(5, 3, 2008);
     EXPECT_EQ(vuvsync::SynchronizeOutGetFileName(3, 7, 42, day), "VUVSync_03_07_00042_080305.xmd");
