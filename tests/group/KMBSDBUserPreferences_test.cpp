@@ -127,9 +127,10 @@ TEST_F(KMBSDBGroupTest, ACutLogIsMadeAgainFromTheDataFileWhenThePersonSaysYes) {
         EXPECT_EQ(asked[0].message.listId, kCPSimpleDBErrorStrings);
         EXPECT_EQ(asked[0].message.index, kCPSimpleDBNewLogQuestionIndex);
         EXPECT_NE(asked[0].message.text.find(c.name), std::string::npos);
-        EXPECT_EQ(folder.Read(c.name), data);
+        // Compared whole, without printing files of kilobytes.
+        EXPECT_TRUE(folder.Read(c.name) == data) << "the data file changed";
         EXPECT_EQ(folder.Has(log), !cut.empty());
-        if (!cut.empty()) EXPECT_EQ(folder.Read(log), cut);
+        if (!cut.empty()) EXPECT_TRUE(folder.Read(log) == cut) << "the log changed";
         EXPECT_FALSE(folder.Has(aside));
 
         ui.yesNoAnswers = {true};
@@ -141,7 +142,7 @@ TEST_F(KMBSDBGroupTest, ACutLogIsMadeAgainFromTheDataFileWhenThePersonSaysYes) {
             group->GetCategories()->WriteResource(8, CPString("Loisirs"), "abc", 3);
         }
         EXPECT_EQ(folder.Has(aside), !cut.empty());
-        if (!cut.empty()) EXPECT_EQ(folder.Read(aside), cut);
+        if (!cut.empty()) EXPECT_TRUE(folder.Read(aside) == cut) << "the log set aside is not the cut one";
         ui.requests.clear();
         auto group = Open();
         EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty());
