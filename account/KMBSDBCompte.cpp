@@ -135,7 +135,7 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
     if (create)
         mDatabase->Create(kKMBSDBCreator, kKMBSDBCompteType, "vuv_cpt1", kKMBSDBContentVersion, mShared);
     else if (mShared) {
-        mDatabase->Open(kKMBSDBContentVersion, mShared, false);
+        CPSimpleDBOpenOfferingNewLog(*mDatabase, kKMBSDBContentVersion, mShared);
         readAgain = true;
     } else {
         readAgain = !mDatabase->OpenAfterCheck(*checked, kKMBSDBContentVersion);

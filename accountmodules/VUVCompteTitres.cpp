@@ -108,6 +108,12 @@ void VUVCompteTitresTable::GetNumContext(short, short column, short* decimals, b
     if (thousands) *thousands = group ? group->GetThousands() : false;
 }
 
+void VUVCompteTitresTable::BeforeEvaluatingData() {
+    if (VUVCompteTotaux* totaux = mCompte.GetTotaux()) mFiscBatch.emplace(*totaux);
+}
+
+void VUVCompteTitresTable::AfterEvaluatingData() { mFiscBatch.reset(); }
+
 void VUVCompteTitresTable::BeforeEvaluatingData(short row) {
     mStartPrice = mEndPrice = mGain = mValue = mLatent = 0;
     mGainPercent = mLatentPercent = 0;

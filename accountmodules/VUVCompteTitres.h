@@ -16,6 +16,7 @@
 #include "ui/CPTableHeader.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VUVCompteTitres;
@@ -77,6 +78,9 @@ public:
 
     void GetNumContext(short row, short column, short* decimals, bool* thousands) override;
     using CPTable::GetNumContext;
+    // A whole evaluation reads the account's security operations once for every row.
+    void BeforeEvaluatingData() override;
+    void AfterEvaluatingData() override;
     void BeforeEvaluatingData(short row) override;
     void AfterEvaluatingData(short row) override;
     double EvaluateNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
@@ -112,6 +116,7 @@ private:
     VUVCompteTitresColumns mColumns;
     CPTableTopLeft mTopLeft{*this};
     bool mEvaluating = false;
+    std::optional<VUVTotaux::TitresFiscBatch> mFiscBatch;
     uint32_t mCompteDevise = 0;
     short mTitreId = 0;
     Titre mTitre;

@@ -4,9 +4,11 @@
 // allocation totals loaded again; the cross table's three years of totals loaded.
 // Goals: the table under 30 ms, after one change under 2 ms; the allocation reload
 // under 80 ms; the three cross totals under 200 ms. The allocation table is measured
-// beside the category table.
+// beside the category table; the allocation and cross tables after one change as the
+// category table is (the same 2 ms).
 #include "accountmodules/VUVCompteAffectations.h"
 #include "accountmodules/VUVCompteBilan.h"
+#include "accountmodules/VUVCompteBilanCroise.h"
 #include "accountmodules/VUVCompteOperationTotalizer.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
@@ -89,6 +91,20 @@ struct Shared {
     static inline std::unique_ptr<Account> sAccount;
 };
 
+// One operation's amount changed a turn (spread over the account), followed by the
+// table that listens: what the screen then reads is up to date.
+template <class Table> void ChangeOneOperation(benchmark::State& state, Account& account, Table& table) {
+    size_t n = 0;
+    for (auto _ : state) {
+        const int32_t id = account.ids[(n++ * 7919) % account.ids.size()];
+        Operation op;
+        account.compte.GetOperation(id, &op);
+        op.montant = op.montant + 1;
+        account.compte.ModifyOperation(id, op);
+        if (!table.BufferIsValid()) table.UpdateBuffer();
+    }
+}
+
 void BM_CategoryTable24Months(benchmark::State& state) {
     Account& account = Shared::Get();
     VUVCompteBilan bilan(account.compte, 0, *account.compte.GetCategories(), false);
@@ -105,14 +121,7 @@ void BM_CategoryTableAfterOneChange(benchmark::State& state) {
     VUVCompteBilan bilan(account.compte, 0, *account.compte.GetCategories(), false);
     bilan.SetPeriod(CPMonthPeriod(1, 2025, 12, 2026));
     bilan.GetTable().UpdateBuffer();
-    size_t n = 0;
-    for (auto _ : state) {
-        const int32_t id = account.ids[(n++ * 7919) % account.ids.size()];
-        Operation op;
-        account.compte.GetOperation(id, &op);
-        op.montant = op.montant + 1;
-        account.compte.ModifyOperation(id, op);
-    }
+    ChangeOneOperation(state, account, bilan.GetTable());
 }
 BENCHMARK(BM_CategoryTableAfterOneChange)->Unit(benchmark::kMillisecond);
 
@@ -134,6 +143,15 @@ void BM_AllocationTable24Months(benchmark::State& state) {
 }
 BENCHMARK(BM_AllocationTable24Months)->Unit(benchmark::kMillisecond);
 
+void BM_AllocationTableAfterOneChange(benchmark::State& state) {
+    Account& account = Shared::Get();
+    VUVCompteAffectations affectations(account.compte, false);
+    affectations.SetPeriod(CPMonthPeriod(1, 2025, 12, 2026));
+    affectations.GetTable().UpdateBuffer();
+    ChangeOneOperation(state, account, affectations.GetTable());
+}
+BENCHMARK(BM_AllocationTableAfterOneChange)->Unit(benchmark::kMillisecond);
+
 // The cross table compares one period with the two years before it.
 void BM_CrossTableThreeTotalizers(benchmark::State& state) {
     Account& account = Shared::Get();
@@ -146,5 +164,14 @@ void BM_CrossTableThreeTotalizers(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CrossTableThreeTotalizers)->Unit(benchmark::kMillisecond);
+
+void BM_CrossTableAfterOneChange(benchmark::State& state) {
+    Account& account = Shared::Get();
+    VUVCompteBilanCroise croise(account.compte, false);
+    croise.SetPeriod(CPMonthPeriod(1, 2026, 12, 2026));
+    croise.GetTable().UpdateBuffer();
+    ChangeOneOperation(state, account, croise.GetTable());
+}
+BENCHMARK(BM_CrossTableAfterOneChange)->Unit(benchmark::kMillisecond);
 
 } // namespace

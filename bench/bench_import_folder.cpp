@@ -3,16 +3,11 @@
 // filled from the file and written. Goal: under 3 s an import.
 //   accounts   accounts the new group lists after a turn (12)
 //   syncs, bytes_written   per import, from the store's own counts
-#include "app/CPPreferences.h"
-#include "app/VUV3Container.h"
-#include "bench/BenchFiles.h"
+#include "bench/BenchContainer.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
 #include "platform/StoreCounters.h"
-#include "platform/UserInteraction.h"
-#include "platform/backend/PlatformHeadless.h"
 #include "program/VUVInstallWindows.h"
-#include "ui/CPWindowOwner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,12 +21,6 @@
 namespace {
 
 constexpr int kFiles = 12, kLines = 5000;
-
-class App : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
-public:
-    using VUV3Container::VUV3Container;
-    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
-};
 
 // A bank statement of a year and more: dated lines, amounts both ways, payees, memos,
 // categories and cheque numbers as a bank's export gives them.
@@ -54,10 +43,8 @@ std::string Statement(int file) {
     return text;
 }
 
-struct Scene {
+struct Scene : BenchContainer {
     Scene() {
-        setenv("XDG_CONFIG_HOME", (scratch.path + "/config").c_str(), 1);
-        CPPreferences::ReloadStore();
         std::filesystem::create_directories(scratch.path + "/banque");
         for (int f = 0; f < kFiles; ++f) {
             std::ofstream out(scratch.path + "/banque/Compte " + std::to_string(f + 1) + ".qif", std::ios::binary);
@@ -65,20 +52,9 @@ struct Scene {
         }
         // Each account's register receives its file, as in the program.
         VUVInstallWindows();
-        app = std::make_unique<App>(scratch.path + "/app");
-        app->IContainer();
-        PlatformSetUI(&ui);
+        Start();
+        Answer();
     }
-    ~Scene() {
-        PlatformSetUI(nullptr);
-        app.reset();
-        unsetenv("XDG_CONFIG_HOME");
-    }
-
-    PlatformHeadlessBackend backend;
-    BenchScratch scratch;
-    std::unique_ptr<App> app;
-    PlatformScriptedInteraction ui;
 };
 
 void BM_ImportTwelveQIFFiles(benchmark::State& state) {

@@ -5,22 +5,16 @@
 //   progress_bars   bars begun per rename (1)
 //   syncs, bytes_written   per rename, from the store's own counts
 #include "account/VUV3Compte.h"
-#include "app/CPPreferences.h"
-#include "app/VUV3Container.h"
-#include "bench/BenchFiles.h"
+#include "bench/BenchContainer.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/StoreCounters.h"
-#include "platform/UserInteraction.h"
-#include "platform/backend/PlatformHeadless.h"
 #include "prefs/VUVUserListes.h"
 #include "records/Mode.h"
-#include "ui/CPDialogQuestions.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -28,33 +22,15 @@ namespace {
 
 constexpr int kComptes = 20;
 
-class App : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
-public:
-    using VUV3Container::VUV3Container;
-    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
-};
-
-// The program's dialogs, counting the progress bars begun.
-struct CountingQuestions : CPDialogQuestions {
-    std::unique_ptr<CPProgress> BeginProgress(const unsigned char* message, short value, short delay) override {
-        ++bars;
-        return CPDialogQuestions::BeginProgress(message, value, delay);
-    }
-    int bars = 0;
-};
-
 void AddMode(CPResourceSet& modes, const char* name) {
     if (modes.ResourceExists(CPString(name))) return;
     Mode mode;
     modes.AddResource(modes.GetUniqueID(), CPString(name), &mode, sizeof mode, nullptr);
 }
 
-struct Scene {
+struct Scene : BenchContainer {
     Scene() {
-        setenv("XDG_CONFIG_HOME", (scratch.path + "/config").c_str(), 1);
-        CPPreferences::ReloadStore();
-        app = std::make_unique<App>(scratch.path + "/app");
-        app->IContainer();
+        Start();
         app->SwitchUserPreferences(scratch.Spec("Famille"), false);
         group = VUVGetUserPreferences();
         AddMode(*group->GetModes(), "Carte");
@@ -71,26 +47,17 @@ struct Scene {
             group->AddCompte(scratch.Spec(name));
         }
         PlatformSetStoreSyncs(true);
-        PlatformSetUI(&ui);
-    }
-    ~Scene() {
-        PlatformSetUI(nullptr);
-        app.reset();
-        unsetenv("XDG_CONFIG_HOME");
+        Answer();
     }
 
-    PlatformHeadlessBackend backend;
-    BenchScratch scratch;
-    std::unique_ptr<App> app;
     VUVUserPreferences* group = nullptr;
-    PlatformScriptedInteraction ui;
 };
 
 // One rename a turn, back and forth between two names, answered as a person would:
 // the new name, and yes to carrying it into the accounts.
 void BM_RenameModeInTwentyAccounts(benchmark::State& state) {
     Scene scene;
-    CountingQuestions questions;
+    BenchCountingQuestions questions;
     CPScopedQuestions scope(&questions);
     const short mode = scene.group->GetModes()->GetResourceID(CPString("Carte"));
     VUVUserModesListe list(*scene.app, *scene.group);

@@ -2,8 +2,15 @@
 // category objectives and 50 weekly simulated entries, all counted, over the 1,825 days
 // of the forecast: the lines built, and one line switched off and on again (the curves
 // following). Goals: under 100 ms and under 1 ms.
+// Then the curve of an account of 100,000 operations over 24 months, its scales worked
+// out and its three balances drawn on a window's image (goal: under 10 ms).
 #include "accountmodules/VUVCompteTresor.h"
+#include "accountmodules/VUVCompteTresorViews.h"
+#include "bench/BenchCompte.h"
 #include "core/CPDates.h"
+#include "graphics/CPQuartzGraphicEnv.h"
+#include "records/VUVCompteTotaux.h"
+#include "platform/event/PlatformEvent.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "records/VUVOperationAutoSets.h"
@@ -16,6 +23,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -98,5 +106,64 @@ void BM_OneLineOffAndOn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OneLineOffAndOn)->Unit(benchmark::kMicrosecond);
+
+// 100,000 operations over four years, a third in each status, and the curve's module
+// over the two years that end with the last one.
+struct CurveAccount {
+    static constexpr short kWidth = 1120, kHeight = 560;
+    BenchCompte compte;
+    std::unique_ptr<VUVCompteTresor> module;
+    std::unique_ptr<VUVCompteTresorView> view;
+    PlatformImage image{kWidth, kHeight};
+    std::unique_ptr<PlatformCGContext> context = PlatformCGContext::ForImage(image, true);
+    CPQuartzGraphicEnv env{context.get(), Rect{0, 0, kHeight, kWidth}, true};
+
+    CurveAccount() {
+        compte.Open();
+        std::mt19937 rng(70);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        for (int n = 0; n < 100000; ++n) {
+            Operation op;
+            op.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
+            op.date = CPGetDate(uint16_t(1 + pick(28)), uint16_t(1 + pick(12)), uint16_t(2023 + pick(4)));
+            op.mois = int16_t(1 + pick(12));
+            op.status = OpStatus(pick(3));
+            compte.Append(op, {});
+        }
+        compte.GetTotaux()->Reset();
+        compte.GetTotaux()->Preload();
+        module = std::make_unique<VUVCompteTresor>(compte, false);
+        module->SetPeriodBegin(CPGetDate(1, 1, 2025));
+        module->DoCmdDefinePeriodLength(24);
+        view = std::make_unique<VUVCompteTresorView>(compte, *module, nullptr, nullptr, 1, 0, 0, kWidth, kHeight, 0);
+        // The cash cumulations are built once, by the first calibration.
+        module->Calibrate();
+        module->MoveCursorToDate(CPGetDate(15, 6, 2025));
+    }
+    ~CurveAccount() {
+        view.reset();
+        module.reset();
+        // The curve's idle timer goes with the pump that never ran it.
+        PlatformEventPump::Shared().Reset();
+    }
+    void Draw() {
+        const Rect f{0, 0, kHeight, kWidth};
+        view->DrawContents(&env, f, f);
+    }
+};
+
+// Calibrated and drawn again as a change of the operations has it: the kept image
+// dropped, the curves drawn anew.
+void BM_Curve24MonthsOf100000Operations(benchmark::State& state) {
+    CurveAccount account;
+    for (auto _ : state) {
+        account.module->Calibrate();
+        account.view->Refresh();
+        account.Draw();
+    }
+    state.counters["width"] = account.module->GetDrawingData().width;
+    state.counters["drawings"] = double(account.view->GetCurveDrawings()) / double(state.iterations());
+}
+BENCHMARK(BM_Curve24MonthsOf100000Operations)->Unit(benchmark::kMillisecond);
 
 } // namespace

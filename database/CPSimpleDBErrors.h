@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
-enum : short { kCPSimpleDBErrorStrings = 268 };
+enum : short {
+    kCPSimpleDBErrorStrings = 268,
+    // Past the codes: the question that offers to make a cut event log again.
+    kCPSimpleDBNewLogQuestionIndex = 1550,
+};
 
 // Throws CPException with the code and its text; a code the list has no text for keeps
 // the generic one.

@@ -1,10 +1,12 @@
 #include "database/CPSimpleDBFile.h"
 
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "database/CPSimpleDBErrors.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/FilesAt.h"
+#include "platform/UserInteraction.h"
 
 #include <algorithm>
 #include <cstring>
@@ -198,6 +200,8 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
         if (h.marker != kCPSimpleDBHeaderMarker) CPSimpleDBFail(kCPSimpleDBMarkerErr);
         if (h.structureVersion > kCPSimpleDBStructureVersion) CPSimpleDBFail(kCPSimpleDBStructureVersionErr);
         if (contentVersion < h.contentVersion) CPSimpleDBFail(kCPSimpleDBContentVersionErr);
+        // A log that would refuse the opening is found before anything is written.
+        if (!mReadOnly && (h.flags & kCPSimpleDBEventLogFlag) && !mNewEventLog) CheckEventLog();
         const uint32_t length = uint32_t(mStream->GetLength());
         if (h.stream > length || h.stream % kCPSimpleDBBlockSize || (h.stream && h.stream < kCPSimpleDBHeaderAreaSize))
             CPSimpleDBFail(kCPSimpleDBStreamPlaceErr);
@@ -235,12 +239,28 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
         }
         mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
         // Read only, nothing is logged: the log is not needed.
-        if (!mReadOnly && (mShared || (h.flags & kCPSimpleDBEventLogFlag))) StartEventLog();
+        if (!mReadOnly && mNewEventLog && (h.flags & kCPSimpleDBEventLogFlag)) SetAsideEventLog();
+        if (!mReadOnly && (mShared || mNewEventLog || (h.flags & kCPSimpleDBEventLogFlag))) StartEventLog();
         SetupIndex();
     } catch (...) {
         Close();
         throw;
     }
+}
+
+void CPSimpleDBFile::OpenWithNewEventLog(uint32_t contentVersion, bool shared) {
+    mNewEventLog = true;
+    try {
+        Open(contentVersion, shared, false);
+    } catch (...) {
+        mNewEventLog = false;
+        throw;
+    }
+    mNewEventLog = false;
+}
+
+bool CPSimpleDBFile::IsCutLogError(int16_t code) {
+    return code == kCPSimpleDBLogMissingErr || code == kCPSimpleDBLogMarkerErr || code == kCPSimpleDBLogBehindErr;
 }
 
 // ---- header and counters
@@ -1009,6 +1029,47 @@ void CPSimpleDBFile::GetShareFileFileSpec(const FSSpec& data, FSSpec* spec) {
     CPSimpleDBSideFileName(data.name, ".shr", spec->name);
 }
 
+void CPSimpleDBFile::GetCutLogFileSpec(const FSSpec& data, FSSpec* spec) {
+    *spec = data;
+    CPSimpleDBSideFileName(data.name, "-coupe.evt", spec->name);
+}
+
+void CPSimpleDBFile::CheckLogHeader(CPSimpleDBEventFile& log) {
+    CPSimpleDBLogFileHeader header;
+    log.ReadHeader(&header);
+    const CPSimpleDBHeader& h = mHeader->header;
+    if (header.baseID != h.baseID || header.noBase != h.noBase) CPSimpleDBFail(kCPSimpleDBLogOtherBaseErr);
+}
+
+void CPSimpleDBFile::CheckEventLog() {
+    FSSpec spec;
+    GetEventLogFileSpec(mFileStream.GetFileSpec(), &spec);
+    if (!CPFileStream(spec).Exists()) CPSimpleDBFail(kCPSimpleDBLogMissingErr);
+    CPSimpleDBEventFile log(*this, spec);
+    log.Open(kCPReadAccess);
+    CheckLogHeader(log);
+    // Left open, the file's log may end with changes that never reached the file and a
+    // torn entry: attaching the log cuts them, as StartEventLog says.
+    if (mFoundHeader.flags & kCPSimpleDBFileOpenFlag) return;
+    const CPSimpleDBEventID last = log.GetLastEventID();
+    if (last > mHeader->header.eventID + 1) CPSimpleDBFail(kCPSimpleDBLogAheadErr);
+    if (last < mHeader->header.eventID) CPSimpleDBFail(kCPSimpleDBLogBehindErr);
+}
+
+void CPSimpleDBFile::SetAsideEventLog() {
+    FSSpec spec, aside;
+    GetEventLogFileSpec(mFileStream.GetFileSpec(), &spec);
+    GetCutLogFileSpec(mFileStream.GetFileSpec(), &aside);
+    CPFileStream log(spec);
+    if (log.Exists()) {
+        // Only the last log set aside is kept.
+        CPFileStream older(aside);
+        if (older.Exists()) older.Delete();
+        log.Rename(aside.name);
+    }
+    mHeader->header.flags &= ~kCPSimpleDBEventLogFlag;
+}
+
 void CPSimpleDBFile::OpenEventFile(const FSSpec& spec) {
     mEventFile = std::make_unique<CPSimpleDBEventFile>(*this, spec);
     mEventFile->Open(mShared ? kCPSharedReadWriteAccess : kCPReadWriteAccess);
@@ -1024,9 +1085,7 @@ void CPSimpleDBFile::StartEventLog() {
         if (h.flags & kCPSimpleDBEventLogFlag) {
             if (!CPFileStream(spec).Exists()) CPSimpleDBFail(kCPSimpleDBLogMissingErr);
             OpenEventFile(spec);
-            CPSimpleDBLogFileHeader log;
-            mEventFile->ReadHeader(&log);
-            if (log.baseID != h.baseID || log.noBase != h.noBase) CPSimpleDBFail(kCPSimpleDBLogOtherBaseErr);
+            CheckLogHeader(*mEventFile);
             // Every change reaches the data file with its count: entries past the count
             // are changes that never reached it, their writer stopped in between (at
             // most one, or those of a fast add made as one change), and go, with a torn
@@ -1253,4 +1312,17 @@ void CPSimpleDBFile::SetLastListeningInfos(uint32_t index, CPSimpleDBEventID eve
     h.listeningLastIndex = index;
     h.listeningLastEventID = eventID;
     WriteHeader(true);
+}
+
+void CPSimpleDBOpenOfferingNewLog(CPSimpleDBFile& file, uint32_t contentVersion, bool shared) {
+    try {
+        file.Open(contentVersion, shared, false);
+        return;
+    } catch (const CPException& e) {
+        if (!CPSimpleDBFile::IsCutLogError(e.GetError()) ||
+            !PlatformUI().YesNo(CPListMessage(kCPSimpleDBErrorStrings, kCPSimpleDBNewLogQuestionIndex,
+                                              file.GetDataFileSpec().name)))
+            throw;
+    }
+    file.OpenWithNewEventLog(contentVersion, shared);
 }

@@ -30,6 +30,14 @@ public:
     // file whose header says it keeps one has it attached again at each opening.
     virtual void Create(uint32_t creator, uint32_t type, const char* signature, uint32_t contentVersion, bool shared);
     virtual void Open(uint32_t contentVersion, bool shared, bool readOnly);
+    // Opens for writing as Open does, the event log made again from the records of the
+    // data file (as a log started on a database without one): what a cut or lost log held
+    // of the history of changes is gone, the records are not touched. A log left is set
+    // aside beside the data file under the name GetCutLogFileSpec gives.
+    void OpenWithNewEventLog(uint32_t contentVersion, bool shared);
+    // The failures of an opening for writing that a new log mends: the log is missing, cut
+    // short or torn. Opening read-only does not need the log.
+    static bool IsCutLogError(int16_t code);
     // Rebuilds this database from the log at logSpec: a missing data file is made again
     // from the whole log, an existing one gets the events it lacks. The log stays attached.
     virtual void Rebuild(const FSSpec& logSpec, uint32_t, uint32_t, uint32_t contentVersion, bool);
@@ -38,6 +46,7 @@ public:
     bool UpdatingSharedData() const { return mUpdatingSharedData; }
     static void GetEventLogFileSpec(const FSSpec& data, FSSpec* spec);
     static void GetShareFileFileSpec(const FSSpec& data, FSSpec* spec);
+    static void GetCutLogFileSpec(const FSSpec& data, FSSpec* spec);
     virtual void StartEventLog();
     virtual void StopEventLog(bool deleteLog);
     CPSimpleDBEventFile* GetEventFile() { return mEventFile.get(); }
@@ -87,6 +96,7 @@ public:
     CPSimpleDBEventID GetNextEventID();
     const CPSimpleDBHeader& GetHeader() const { return mHeader->header; }
     bool IsReadOnly() const { return mReadOnly; }
+    const FSSpec& GetDataFileSpec() const { return mFileStream.GetFileSpec(); }
     bool IndexActive() const { return mIndexActive || mSavedIndexPending; }
     // Whether the last opening played a journal left by a crash.
     bool Recovered() const { return mRecovered; }
@@ -176,6 +186,13 @@ private:
     void ForgetIndex();
     void CloseShareFile();
     void OpenEventFile(const FSSpec& spec);
+    // The log's header names this database (1502, 1503, 1504).
+    void CheckLogHeader(CPSimpleDBEventFile& log);
+    // Before an opening for writing writes anything: the log the header names is there and
+    // goes as far as the file (what StartEventLog would refuse), read without a change.
+    void CheckEventLog();
+    // The log of the file goes aside, and the header says the file keeps none.
+    void SetAsideEventLog();
     // The share lock just taken: what other processes wrote is read again.
     void CatchUp();
     void Close();
@@ -230,6 +247,13 @@ private:
     int16_t mShareRef = -1;
     std::unique_ptr<CPSimpleDBEventFile> mEventFile;
     bool mEventLogRunning = false;
+    // OpenWithNewEventLog is opening the file.
+    bool mNewEventLog = false;
     bool mUpdatingSharedData = false;
     uint32_t mKnownLogLength = 0;
 };
+
+// Opens file for writing. When its event log is cut (CPSimpleDBFile::IsCutLogError), the
+// person is asked whether to make the log again from the data file: yes opens it with a
+// new log (OpenWithNewEventLog); no lets the failure go on, the files as they were.
+void CPSimpleDBOpenOfferingNewLog(CPSimpleDBFile& file, uint32_t contentVersion, bool shared);

@@ -62,7 +62,7 @@ void KMBSDBUserPreferences::IUserPreferences(bool newFile, bool initialise, bool
     if (newFile)
         mDatabase->Create(CPFourCC("VuvP"), kKMBSDBUserType, "vuv_grp1", 1, true);
     else
-        mDatabase->Open(1, true, false);
+        CPSimpleDBOpenOfferingNewLog(*mDatabase, 1, true);
     mStore = std::make_unique<CPSimpleDBResourceStorage>(*mDatabase);
     mInfosHandler = std::make_unique<KMBSDBUserInfosHandler>(this, *mDatabase);
     mSets = std::make_unique<VUVUserRecordSets>(*this, *mStore, mProUserPrefs);

@@ -4,6 +4,8 @@
 #include "group/VUVUserModuleWindows.h"
 
 #include "core/CPString.h"
+#include "database/CPSimpleDBErrors.h"
+#include "database/CPSimpleDBEventFile.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "records/Facture.h"
@@ -13,6 +15,9 @@
 #include "tests/support/ThrownCode.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +84,73 @@ TEST_F(KMBSDBGroupTest, TheSettingsRecordIsWrittenOnceAndReadBack) {
     unsigned char password[256];
     ASSERT_TRUE(group->GetPassword(password));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(password + 1), password[0]), "motdepasse");
+}
+
+// A group whose event log was cut (short of the file's changes, torn, or lost) opens for
+// writing only once the log is made again from the data file, which the person is asked
+// first: no leaves both files byte for byte as they were and the opening fails; yes opens
+// the group with its data and the cut log set aside, it takes changes, and the next
+// opening asks nothing.
+TEST_F(KMBSDBGroupTest, ACutLogIsMadeAgainFromTheDataFileWhenThePersonSaysYes) {
+    using Cut = std::function<void(const std::string& log, const std::string& early)>;
+    struct Case {
+        const char* name;
+        Cut cut;
+        short code;
+    };
+    const std::vector<Case> cases = {
+        {"Court", [&](const std::string& log, const std::string& early) { folder.Write(log, early); },
+         kCPSimpleDBLogBehindErr},
+        {"Dechire",
+         [&](const std::string& log, const std::string&) {
+             std::filesystem::resize_file(folder.Path(log), std::filesystem::file_size(folder.Path(log)) - 7);
+         },
+         kCPSimpleDBLogMarkerErr},
+        {"Perdu", [&](const std::string& log, const std::string&) { std::filesystem::remove(folder.Path(log)); },
+         kCPSimpleDBLogMissingErr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spec = folder.Spec(c.name);
+        const std::string log = std::string(c.name) + ".evt", aside = std::string(c.name) + "-coupe.evt";
+        Open(true).reset();
+        const std::string early = folder.Read(log);
+        Open()->GetCategories()->WriteResource(7, CPString("Voyages"), "cat", 3);
+        c.cut(log, early);
+        const std::string data = folder.Read(c.name), cut = folder.Has(log) ? folder.Read(log) : "";
+
+        ui.requests.clear();
+        ui.yesNoAnswers = {false};
+        EXPECT_EQ(ThrownCode([&] { Open(); }), c.code);
+        const auto asked = ui.Of(PlatformRequestKind::YesNo);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].message.listId, kCPSimpleDBErrorStrings);
+        EXPECT_EQ(asked[0].message.index, kCPSimpleDBNewLogQuestionIndex);
+        EXPECT_NE(asked[0].message.text.find(c.name), std::string::npos);
+        // Compared whole, without printing files of kilobytes.
+        EXPECT_TRUE(folder.Read(c.name) == data) << "the data file changed";
+        EXPECT_EQ(folder.Has(log), !cut.empty());
+        if (!cut.empty()) EXPECT_TRUE(folder.Read(log) == cut) << "the log changed";
+        EXPECT_FALSE(folder.Has(aside));
+
+        ui.yesNoAnswers = {true};
+        {
+            auto group = Open();
+            char bytes[3];
+            ASSERT_TRUE(group->GetCategories()->ReadResource(7, bytes, 3));
+            EXPECT_EQ(std::string(bytes, 3), "cat");
+            group->GetCategories()->WriteResource(8, CPString("Loisirs"), "abc", 3);
+        }
+        EXPECT_EQ(folder.Has(aside), !cut.empty());
+        if (!cut.empty()) EXPECT_TRUE(folder.Read(aside) == cut) << "the log set aside is not the cut one";
+        ui.requests.clear();
+        auto group = Open();
+        EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty());
+        char bytes[3];
+        ASSERT_TRUE(group->GetCategories()->ReadResource(8, bytes, 3));
+        EXPECT_EQ(std::string(bytes, 3), "abc");
+        ASSERT_TRUE(group->GetCategories()->ReadResource(7, bytes, 3));
+    }
 }
 
 // What the accounts list's window was asked to show.
