@@ -36,7 +36,11 @@ void PlugInWriteAndReadBack(benchmark::State& state) {
     const std::string plugIn = KAMBRIO_BINARY_DIR "/program/kambrio-calendarbridge.so";
     const uint32_t day = CPGetDate(1, 6, static_cast<uint16_t>(CPGetCurrentYear()));
     for (auto _ : state) {
+        // The store of the last round goes before the timing: only the writing and the
+        // reading back are measured.
+        state.PauseTiming();
         fs::remove_all(store);
+        state.ResumeTiming();
         MacAppleCalendarBundleCalendar calendar(P("Groupe"), plugIn, store.string());
         if (!calendar.Open(nullptr, nullptr)) {
             state.SkipWithError("plug-in not loaded");

@@ -12,12 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -88,16 +87,32 @@ bool SetError(CBError** err, int code, const std::string& what) {
     return false;
 }
 
+// The whole file, read at once (a calendar is read back whole, file by file).
 bool ReadFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    out.clear();
+    if (ok && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    char buffer[16384];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ok;
 }
 
-// The whole file through a new temporary of the folder, synced, renamed over the path;
-// 0 or the system's error.
-int WriteFile(const fs::path& path, const std::string& bytes) {
+// The whole file through a new temporary of the folder, renamed over the path; 0 or the
+// system's error. synced: the bytes reach the disk before the rename, so that a file
+// replaced is never left empty by a crash; otherwise the caller makes them durable later.
+int WriteFile(const fs::path& path, const std::string& bytes, bool synced = true) {
     const fs::path temporary = path.parent_path() / ("." + path.filename().string() + "." + RandomName());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
@@ -112,12 +127,45 @@ int WriteFile(const fs::path& path, const std::string& bytes) {
         }
         done += static_cast<size_t>(n);
     }
-    if (!error && ::fsync(fd) != 0) error = errno;
+    if (!error && synced && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error) ::unlink(temporary.c_str());
     return error;
 }
+
+// The new files of one calendar folder written since its last sync. They are made
+// durable together, with one sync of the file system, when the calendar is read, closed
+// or let go, rather than one by one as they are flushed; a file replacing another is
+// synced at once (see WriteFile).
+class Batch {
+public:
+    explicit Batch(fs::path folder) : fFolder(std::move(folder)) {}
+    ~Batch() { Sync(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    void Written() { fPending = true; }
+    // The writes pending reach the disk; a failure is kept for the next flush to report.
+    void Sync() {
+        if (!fPending) return;
+        fPending = false;
+        const int fd = ::open(fFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0) {
+            if (::syncfs(fd) != 0) error = errno;
+            ::close(fd);
+        }
+        if (error && !fError) fError = error;
+    }
+    // The failure of an earlier sync, once.
+    int TakeError() { return std::exchange(fError, 0); }
+
+private:
+    fs::path fFolder;
+    bool fPending = false;
+    int fError = 0;
+};
 
 // ---- dates: the program sends local midnights; all-day items keep the local day.
 
@@ -176,8 +224,11 @@ class Calendar;
 class Item {
 public:
     // root: the file's VCALENDAR (owned); inner: its event or task.
-    Item(fs::path folder, std::string file, icalcomponent* root, icalcomponent* inner)
-        : fFolder(std::move(folder)), fFile(std::move(file)), fRoot(root), fInner(inner) {
+    // onDisk: the item was read from its file, which a flush replaces.
+    Item(std::shared_ptr<Batch> batch, fs::path folder, std::string file, icalcomponent* root, icalcomponent* inner,
+         bool onDisk)
+        : fBatch(std::move(batch)), fFolder(std::move(folder)), fFile(std::move(file)), fRoot(root), fInner(inner),
+          fOnDisk(onDisk) {
         const icaltimetype start = icalcomponent_get_dtstart(inner);
         fAllDay = icaltime_is_null_time(start) || start.is_date;
     }
@@ -242,24 +293,31 @@ public:
         icalcomponent_set_due(fInner, midnight ? DayOf(seconds) : MomentOf(seconds));
     }
     bool Flush(CBError** err) {
-        std::error_code error;
-        if (!fs::is_directory(fFolder, error)) return SetError(err, ENOENT, fFolder.string());
         icalproperty* stamp = icalcomponent_get_first_property(fInner, ICAL_DTSTAMP_PROPERTY);
         const icaltimetype now = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
         if (stamp) icalproperty_set_dtstamp(stamp, now);
         else icalcomponent_add_property(fInner, icalproperty_new_dtstamp(now));
+        if (const int code = fBatch->TakeError()) return SetError(err, code, fFolder.string());
         char* text = icalcomponent_as_ical_string_r(fRoot);
         const std::string bytes = text ? text : "";
         std::free(text);
-        if (const int code = WriteFile(fFolder / fFile, bytes)) return SetError(err, code, (fFolder / fFile).string());
+        const fs::path path = fFolder / fFile;
+        if (const int code = WriteFile(path, bytes, fOnDisk)) {
+            // A calendar folder gone from the store is named as such.
+            return SetError(err, code, (code == ENOENT ? fFolder : path).string());
+        }
+        if (!fOnDisk) fBatch->Written();
+        fOnDisk = true;
         return true;
     }
 
 private:
+    std::shared_ptr<Batch> fBatch; // the calendar's, kept while an item may still write
     fs::path fFolder;
     std::string fFile;
     icalcomponent* fRoot;
     icalcomponent* fInner;
+    bool fOnDisk;
     bool fAllDay = true;
 };
 
@@ -287,7 +345,7 @@ Item* ItemOf(CBTask* handle) {
     return handle ? static_cast<TaskHandle*>(handle)->item.get() : nullptr;
 }
 
-std::unique_ptr<Item> NewItem(const fs::path& folder, icalcomponent_kind kind) {
+std::unique_ptr<Item> NewItem(const std::shared_ptr<Batch>& batch, const fs::path& folder, icalcomponent_kind kind) {
     icalcomponent* root = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
     icalcomponent_add_property(root, icalproperty_new_version("2.0"));
     icalcomponent_add_property(root, icalproperty_new_prodid("-//Kambrio//Kambrio calendar plug-in//FR"));
@@ -295,19 +353,22 @@ std::unique_ptr<Item> NewItem(const fs::path& folder, icalcomponent_kind kind) {
     const std::string uid = RandomName() + "@kambrio";
     icalcomponent_set_uid(inner, uid.c_str());
     icalcomponent_add_component(root, inner);
-    return std::make_unique<Item>(folder, uid + ".ics", root, inner);
+    return std::make_unique<Item>(batch, folder, uid + ".ics", root, inner, false);
 }
 
 // One calendar: its folder, and its items as last read (read again when the folder
 // changed, by this module or another program).
 class Calendar final : public CBCalendar {
 public:
-    explicit Calendar(fs::path folder) : fFolder(std::move(folder)) {}
+    explicit Calendar(fs::path folder) : fFolder(std::move(folder)), fBatch(std::make_shared<Batch>(fFolder)) {}
     ~Calendar() override { Forget(); }
     const fs::path& Folder() const { return fFolder; }
+    const std::shared_ptr<Batch>& Writes() const { return fBatch; }
 
     // Every event (or task) of the folder in file-name order.
     const std::vector<CBItem*>& Items(bool events) {
+        // What this calendar wrote is durable before anything is read back.
+        fBatch->Sync();
         std::error_code error;
         const auto stamp = fs::last_write_time(fFolder, error);
         if (!fRead || error || stamp != fStamp) Load(error ? fs::file_time_type{} : stamp);
@@ -369,13 +430,14 @@ private:
                 icalcomponent_free(root);
                 continue;
             }
-            auto item = std::make_unique<Item>(fFolder, name, root, inner);
+            auto item = std::make_unique<Item>(fBatch, fFolder, name, root, inner, true);
             if (event) fEvents.push_back(new EventHandle(std::move(item)));
             else fTasks.push_back(new TaskHandle(std::move(item)));
         }
     }
 
     fs::path fFolder;
+    std::shared_ptr<Batch> fBatch;
     bool fRead = false;
     fs::file_time_type fStamp{};
     std::vector<CBItem*> fEvents, fTasks;
@@ -430,7 +492,9 @@ public:
         return new Calendar(folder);
     }
     void close(CBCalendar* cal) override {
-        if (cal) cal->Release();
+        if (!cal) return;
+        CalendarOf(cal)->Writes()->Sync();
+        cal->Release();
     }
 
     CBArray* allEvents(CBCalendar* cal) override {
@@ -460,11 +524,11 @@ public:
     }
     CBEvent* newEvent(CBCalendar* cal) override {
         if (!cal) return nullptr;
-        return new EventHandle(NewItem(CalendarOf(cal)->Folder(), ICAL_VEVENT_COMPONENT));
+        return new EventHandle(NewItem(CalendarOf(cal)->Writes(), CalendarOf(cal)->Folder(), ICAL_VEVENT_COMPONENT));
     }
     CBTask* newTask(CBCalendar* cal) override {
         if (!cal) return nullptr;
-        return new TaskHandle(NewItem(CalendarOf(cal)->Folder(), ICAL_VTODO_COMPONENT));
+        return new TaskHandle(NewItem(CalendarOf(cal)->Writes(), CalendarOf(cal)->Folder(), ICAL_VTODO_COMPONENT));
     }
     CBBool deleteEventOfCalendarError(int32_t index, CBCalendar* cal, CBError** err) override {
         return DeleteOne(allEvents(cal), index, cal, err);

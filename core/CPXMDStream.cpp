@@ -5,6 +5,7 @@
 #include "core/CPDataStructure.h"
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
+#include "core/CPPropertyNames.h"
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
 
@@ -111,9 +112,12 @@ std::string Escape(std::string_view text) {
 }
 
 void ExportLine(CPStream& stream, int16_t depth, std::string_view text, CPPlatform platform) {
-    WriteIndent(stream, depth);
-    WriteBytes(stream, text);
-    WriteLineEnd(stream, platform);
+    std::string line;
+    line.reserve(size_t(std::max<int16_t>(depth, 0)) + text.size() + 2);
+    if (depth > 0) line.append(size_t(depth), '\t');
+    line += text;
+    line += platform == kCPWindowsPlatform ? "\r\n" : "\r";
+    WriteBytes(stream, line);
 }
 
 // The bytes of the next line by the reader's windows: up to 255 bytes to the first
@@ -268,13 +272,28 @@ void CPXMD_ExportUnTag(CPStream& stream, int16_t, const unsigned char* name, CPP
     WriteLineEnd(stream, platform);
 }
 
+// The line is put together first and written at once: journals and exports are made
+// of many short lines.
 void CPXMD_ExportValue(CPStream& stream, int16_t depth, const unsigned char* name, const unsigned char* text,
                        CPPlatform platform) {
-    const std::string converted =
-        platform == kCPWindowsPlatform ? ValueToWindows(View(text)) : std::string(View(text));
-    CPXMD_ExportTag(stream, depth, name, platform);
-    WriteBytes(stream, Escape(converted));
-    CPXMD_ExportUnTag(stream, depth, name, platform);
+    const std::string tag = TagFor(name, platform);
+    const bool windows = platform == kCPWindowsPlatform;
+    const std::string converted = windows ? ValueToWindows(View(text)) : std::string();
+    const std::string escaped = Escape(windows ? std::string_view(converted) : View(text));
+    std::string line;
+    line.reserve(size_t(std::max<int16_t>(depth, 0)) + 2 * tag.size() + escaped.size() + 7);
+    if (depth > 0) line.append(size_t(depth), '\t');
+    KAMBRIO_FALSE_RESTRICT_BEGIN
+    line += '<';
+    line += tag;
+    line += '>';
+    line += escaped;
+    line += "</";
+    line += tag;
+    line += '>';
+    line += windows ? "\r\n" : "\r";
+    KAMBRIO_FALSE_RESTRICT_END
+    WriteBytes(stream, line);
 }
 
 void CPXMD_ExportValue(CPStream& stream, int16_t depth, const unsigned char* name, bool value,
@@ -445,6 +464,7 @@ bool CPXMD_ImportData(CPStream& stream, void* record, const CPDataStructure& str
     if (!ReadLine(stream, platform, tag, section, closing, value, &end) || !section || closing ||
         !Is(tag, "DATA"))
         return false;
+    CPPropertyNames names(structure);
     structure.BeginChanges(record);
     try {
         while (ReadLine(stream, platform, tag, section, closing, value, &end)) {
@@ -453,7 +473,7 @@ bool CPXMD_ImportData(CPStream& stream, void* record, const CPDataStructure& str
                 continue;
             }
             int16_t index = 0;
-            if (structure.FindPropertyIndex(tag, index)) {
+            if (names.Find(tag, index)) {
                 CPString text(value);
                 structure.SetProperty(record, index, text);
             }

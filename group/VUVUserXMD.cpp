@@ -10,6 +10,7 @@
 #include "core/CPFiles.h"
 #include "core/CPHandle.h"
 #include "core/CPNumbers.h"
+#include "core/CPPropertyNames.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
@@ -689,6 +690,7 @@ bool ReadFactures(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) 
 // A "DATA" section into a record of a set, its name (property 1) left as it is.
 bool ReadDataButName(CPStream& stream, CPPlatform platform, short* id, const CPResourceStructure& table) {
     if (!CPXMD_NextOpening(stream, platform, "DATA")) return false;
+    CPPropertyNames names(table);
     for (;;) {
         CPXMDLine line;
         if (!CPXMD_NextLine(stream, platform, line)) return false;
@@ -697,7 +699,7 @@ bool ReadDataButName(CPStream& stream, CPPlatform platform, short* id, const CPR
             continue;
         }
         int16_t index = 0;
-        if (!table.FindPropertyIndex(line.tag, index) || index == 1) continue;
+        if (!names.Find(line.tag, index) || index == 1) continue;
         CPString text(line.value);
         table.SetProperty(id, index, text);
     }

@@ -1197,6 +1197,8 @@ bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& j
     }
     CPPtrStream in(bytes.data(), uint32_t(bytes.size()));
     StringStream out;
+    // The copy is about as long as the journal: its room is made once.
+    out.Reserve(bytes.size() + 256);
     Str255 creator = {}, type = {}, version = {};
     CPPlatform platform = kOwnPlatform;
     if (!CPXMD_ImportHeader(in, creator, type, version, &platform, nullptr)) {
@@ -1262,18 +1264,21 @@ bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& j
         }
         WriteEventHeader(out, platform, 1, tag, origin, mBaseID, eventNo);
         Log("MoveToToTransmit/CopyEventTo ^1", tagText);
-        if (!CopyEventTo(in, platform, out, platform, 1, tag, "MoveToToTransmit/CopyEventTo", logger))
+        if (!CopyEventTo(in, platform, out, platform, 1, tag, "MoveToToTransmit/CopyEventTo", logger, bytes))
             return false;
     }
-    std::string sealed;
+    std::string seal;
     try {
         if (mKey.empty()) throw CPException(short(kUnimpErr));
-        sealed = SignJournal(mKey, Bytes(out));
+        seal = SealLine(mKey, Bytes(out));
     } catch (const CPException&) {
         Log("Impossible de sceller ^1 : clé du groupe ou bibliothèque de chiffrement absente.", name);
         return false;
     }
-    return WriteDurably(folder, name, sealed);
+    // Sealed in place: a journal is megabytes, not copied once more.
+    out.SetMarker(0, kCPFromEnd);
+    out.WriteData(seal.data(), int32_t(seal.size()));
+    return WriteDurably(folder, name, Bytes(out));
 }
 
 // ---- transport
@@ -1413,6 +1418,7 @@ struct VUVProUserSynchronizer::Reading {
     int32_t origin = 0, eventNo = 0; // of the event being replayed
     std::string relay;               // the event as relayed, appended to the open journal once applied
     bool appended = false;           // the journal took events not yet synced
+    std::string_view journal;        // the whole file being read
 };
 
 void VUVProUserSynchronizer::SynchronizeIn() {
@@ -1473,6 +1479,7 @@ bool VUVProUserSynchronizer::SynchronizeIn(const std::string& name, std::string_
         return false;
     }
     Reading reading;
+    reading.journal = journal;
     bool ok = false;
     try {
         ok = ReadBody(stream, platform, reading);
@@ -1623,7 +1630,7 @@ VUVProUserSynchronizer::Relay VUVProUserSynchronizer::ReadAndSaveEvent(CPStream&
         return SkipEvent(stream, platform, tag) ? Relay::kSkipped : Relay::kFailed;
     StringStream out;
     WriteEventHeader(out, kOwnPlatform, 1, tag, origin, sender, eventNo);
-    if (!CopyEventTo(stream, platform, out, kOwnPlatform, 1, tag, label, logger)) {
+    if (!CopyEventTo(stream, platform, out, kOwnPlatform, 1, tag, label, logger, reading.journal)) {
         Log("Erreur de copie de ^1 dans journal d'événements !", label);
         return Relay::kFailed;
     }

@@ -146,12 +146,107 @@ bool SkipEvent(CPStream& stream, CPPlatform platform, const unsigned char* tag) 
     return false;
 }
 
+namespace {
+
+// A line of a journal as the tagged-text reader takes it, when nothing in it needs
+// converting or unescaping: within the reader's window, a tag, and a value without
+// escapes, tabs or line feeds. Any other line is left to the reader.
+struct PlainLine {
+    std::string_view tag, value;
+    bool section = false, closing = false, end = false;
+    size_t next = 0; // the offset of the line after
+};
+
+bool ReadPlainLine(std::string_view whole, size_t at, PlainLine& line) {
+    if (at >= whole.size()) return false;
+    const size_t cr = whole.substr(at, std::min<size_t>(whole.size() - at, 255)).find('\r');
+    if (cr == std::string_view::npos) return false;
+    std::string_view rest = whole.substr(at, cr);
+    if (!rest.empty() && rest[0] == '\n') rest.remove_prefix(1);
+    while (!rest.empty() && rest[0] == '\t')
+        rest.remove_prefix(1);
+    if (rest.size() < 3 || rest[0] != '<') return false;
+    const size_t close = rest.find('>');
+    if (close == std::string_view::npos) return false;
+    line.closing = rest[1] == '/';
+    const size_t from = line.closing ? 2 : 1;
+    if (close <= from) return false;
+    line.tag = rest.substr(from, close - from);
+    const std::string_view after = rest.substr(close + 1);
+    line.section = after.empty();
+    line.value = {};
+    if (!line.section) {
+        const size_t lt = after.find('<');
+        if (line.closing || lt == std::string_view::npos) return false;
+        line.value = after.substr(0, lt);
+        if (line.value.find_first_of("\n\t") != std::string_view::npos) return false;
+        const std::string_view end = after.substr(lt);
+        if (end.size() != line.tag.size() + 3 || end.substr(0, 2) != "</" || end.back() != '>' ||
+            end.substr(2, line.tag.size()) != line.tag)
+            return false;
+    }
+    line.next = at + cr + 1;
+    line.end = line.next >= whole.size();
+    return true;
+}
+
+// One line as the tagged-text writer writes it on a platform without conversion.
+void AppendLine(std::string& out, int16_t depth, std::string_view open, std::string_view tag,
+                std::string_view value = {}, bool withValue = false) {
+    if (depth > 0) out.append(size_t(depth), '\t');
+    out += open;
+    out += tag;
+    out += '>';
+    if (withValue) {
+        out += value;
+        out += "</";
+        out += tag;
+        out += '>';
+    }
+    out += '\r';
+}
+
+} // namespace
+
 bool CopyEventTo(CPStream& in, CPPlatform inPlatform, CPStream& out, CPPlatform outPlatform, int16_t level,
-                 const unsigned char* tag, const char* label, const Logger& log) {
+                 const unsigned char* tag, const char* label, const Logger& log, std::string_view whole) {
     // The payload sits one level below the event's opening line.
     int16_t depth = int16_t(level + 1);
+    const bool plain = !whole.empty() && inPlatform != kCPWindowsPlatform && outPlatform != kCPWindowsPlatform &&
+                       int64_t(whole.size()) == int64_t(in.GetLength());
+    std::string copied; // plain lines, written out before any other line and at the end
+    size_t at = size_t(std::max<int32_t>(in.GetMarker(), 0));
+    const auto finish = [&](bool done) {
+        if (!copied.empty()) out.WriteData(copied.data(), int32_t(copied.size()));
+        copied.clear();
+        in.SetMarker(int32_t(at), kCPFromStart);
+        return done;
+    };
     CPXMDLine line;
-    while (CPXMD_NextLine(in, inPlatform, line)) {
+    for (;;) {
+        PlainLine p;
+        if (plain && ReadPlainLine(whole, at, p)) {
+            at = p.next;
+            if (!p.section) {
+                AppendLine(copied, depth, "<", p.tag, p.value, true);
+            } else if (!p.closing) {
+                AppendLine(copied, depth, "<", p.tag);
+                ++depth;
+            } else {
+                if (depth <= level) return finish(false); // more closings than openings
+                --depth;
+                AppendLine(copied, depth, "</", p.tag);
+                Str255 closing;
+                closing[0] = uint8_t(p.tag.size());
+                std::memcpy(closing + 1, p.tag.data(), p.tag.size());
+                if (depth == level && SameTag(closing, tag)) return finish(true);
+            }
+            if (p.end) return finish(false);
+            continue;
+        }
+        if (plain) finish(true);
+        if (!CPXMD_NextLine(in, inPlatform, line)) return false;
+        at = size_t(std::max<int32_t>(in.GetMarker(), 0));
         if (!line.section) {
             if (line.tag[0] == 0) {
                 log("Erreur de lecture de ^1, élément inconnu : ^2, ^3 !", label, "",
@@ -168,7 +263,6 @@ bool CopyEventTo(CPStream& in, CPPlatform inPlatform, CPStream& out, CPPlatform 
         }
         if (line.end) return false;
     }
-    return false;
 }
 
 namespace {
@@ -203,12 +297,15 @@ bool FromHex(std::string_view hex, std::array<uint8_t, 32>* digest) {
 
 } // namespace
 
+std::string SealLine(std::string_view key, std::string_view journal) {
+    std::string seal(kSealOpen);
+    seal += Hex(CPHmacSha256(key, journal));
+    seal += kSealClose;
+    return seal;
+}
+
 std::string SignJournal(std::string_view key, std::string_view journal) {
-    std::string out(journal);
-    out += kSealOpen;
-    out += Hex(CPHmacSha256(key, journal));
-    out += kSealClose;
-    return out;
+    return std::string(journal) + SealLine(key, journal);
 }
 
 JournalSeal CheckJournalSeal(std::string_view key, std::string_view signedJournal, std::string_view* journal,

@@ -31,6 +31,8 @@ public:
     using CPStream::WriteData;
 
     const std::string& Bytes() const { return mBytes; }
+    // Room for what is to be written, made at once.
+    void Reserve(size_t bytes) { mBytes.reserve(bytes); }
 
 private:
     std::string mBytes;
@@ -61,8 +63,11 @@ bool ReadEventHeader(CPStream& stream, CPPlatform platform, int32_t* origin, int
 // Reads through the closing line of the event; false when the data ends first.
 bool SkipEvent(CPStream& stream, CPPlatform platform, const unsigned char* tag);
 // Copies the rest of an event, through its closing line, converting the platform.
+// whole, when given, holds every byte of in (in's marker is an offset into it): the
+// lines that need no conversion are then copied from it without going through the
+// stream, with the same result.
 bool CopyEventTo(CPStream& in, CPPlatform inPlatform, CPStream& out, CPPlatform outPlatform, int16_t level,
-                 const unsigned char* tag, const char* label, const Logger& log);
+                 const unsigned char* tag, const char* label, const Logger& log, std::string_view whole = {});
 
 // A decimal value as the journal writes it; 0 when it holds no number.
 int32_t ReadNumber(const unsigned char* value);
@@ -74,6 +79,8 @@ bool SameTag(const unsigned char* a, const unsigned char* b);
 // the bytes before it, keyed by the group's synchronisation key: a folder anyone can
 // write to cannot slip in a journal or change one without that key.
 std::string SignJournal(std::string_view key, std::string_view journal);
+// The seal line alone, to put behind the journal.
+std::string SealLine(std::string_view key, std::string_view journal);
 enum class JournalSeal { kGood, kMissing, kWrong };
 // The journal's bytes without their seal line and the seal's digest in hex.
 JournalSeal CheckJournalSeal(std::string_view key, std::string_view signedJournal, std::string_view* journal,

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -228,6 +231,48 @@ TEST_F(CalendarBridge, EventsOfThisYear) {
     for (const auto& dir : fs::directory_iterator(root))
         for (const auto& f : fs::directory_iterator(dir.path())) files += f.path().extension() == ".ics";
     EXPECT_EQ(files, 1u);
+}
+
+// A batch of new events is synced to the disk once, not event by event; each event is in
+// the store, under its own name and with nothing left aside, as soon as it is flushed.
+TEST_F(CalendarBridge, BatchOfEventsSeenAtOnceByAnotherReader) {
+    Ref<CBCalendar> cal(Open("Groupe"));
+    const int64_t day = Midnight(ThisYear(), 3, 1);
+    Ref<CBEvent> made[30];
+    for (int i = 0; i < 30; ++i) made[i].p = AddEvent(cal, "Virement " + std::to_string(i), day);
+    // A rewrite replaces the file whole.
+    Ref<CBString> changed(new CBString("Virement changé"));
+    bundle->setEventSummaryWithString(made[3], changed);
+    CBError* err = nullptr;
+    bundle->eventFlushError(made[3], &err);
+    EXPECT_EQ(err, nullptr);
+
+    CalendarBridgeBundle* other = nullptr;
+    entry(kCalendarBridgeABIVersion, root.c_str(), &other);
+    std::unique_ptr<CalendarBridgeBundle> second(other);
+    Ref<CBString> title(new CBString("Groupe"));
+    Ref<CBCalendar> seen(second->openError(title, &err));
+    ASSERT_NE(seen.p, nullptr);
+    ASSERT_EQ(second->nbOfEvents(seen), 30);
+    std::vector<std::string> summaries;
+    for (int32_t i = 0; i < 30; ++i) {
+        Ref<CBEvent> e(second->nthEventOfCalendar(i, seen));
+        summaries.push_back(S(second->eventSummary(e)));
+    }
+    EXPECT_EQ(std::count(summaries.begin(), summaries.end(), "Virement changé"), 1);
+    EXPECT_EQ(std::count(summaries.begin(), summaries.end(), "Virement 3"), 0);
+    size_t files = 0, aside = 0;
+    for (const auto& dir : fs::directory_iterator(root))
+        for (const auto& f : fs::directory_iterator(dir.path())) {
+            files += f.path().extension() == ".ics";
+            aside += f.path().filename().string()[0] == '.';
+        }
+    EXPECT_EQ(files, 30u);
+    EXPECT_EQ(aside, 0u);
+    second->close(seen.p);
+    seen.p = nullptr;
+    bundle->close(cal.p);
+    cal.p = nullptr;
 }
 
 TEST_F(CalendarBridge, Tasks) {

@@ -239,6 +239,47 @@ TEST(SyncFolderWrites, TheTemporaryNameIsMadeAfreshAndNeverFollowed) {
     ASSERT_TRUE(vuvsync::WriteDurably(shared.path, "etat", "nouveau"));
     EXPECT_EQ(shared.Read("etat"), "nouveau");
     EXPECT_FALSE(shared.Has(".etat"));
+
+// An event copied from the bytes of its journal comes out as the tagged-text reader and
+// writer copy it, whatever its lines hold, and leaves the reading at the same place.
+TEST(SyncJournalCopy, CopyFromTheBytesMatchesTheReaderLineByLine) {
+    const std::string longValue(300, 'x');
+    const std::string events[] = {
+        "\t<DATA>\r\t\t<Nom>Client 1</Nom>\r\t\t<Vide></Vide>\r\t</DATA>\r</ADD_TIERS>\rreste",
+        // escapes, a tab and a line feed in values, a value with '>' and '<' in it
+        "<A>x<CR>y</A>\r<B>a\tb</B>\r<C>a\nb</C>\r<D>1>2</D>\r<E>x</E>y</E>\r<F><LT>CR></F>\r</ADD_TIERS>\r",
+        // a line beyond the reader's window, indentation and a leading line feed
+        "<L>" + longValue + "</L>\r\n\t\t\t<M>m</M>\r</ADD_TIERS>\r",
+        // no closing: the data ends; a closing too many; an empty tag; a line without '<'
+        "<A>a</A>\r<S>\r</S>\r",
+        "</S>\r</ADD_TIERS>\r",
+        "<>v</>\r</ADD_TIERS>\r",
+        "texte\r</ADD_TIERS>\r",
+    };
+    const auto tag = Pascal("ADD_TIERS");
+    for (const std::string& event : events) {
+        for (CPPlatform platform : {kCPMacPlatform, kCPWindowsPlatform}) {
+            SCOPED_TRACE(event);
+            std::string results[2];
+            bool answers[2];
+            int32_t markers[2];
+            for (int fast = 0; fast < 2; ++fast) {
+                std::string bytes = "<ORIGIN>\r" + event;
+                CPPtrStream in(bytes.data(), uint32_t(bytes.size()));
+                in.SetMarker(9, kCPFromStart);
+                vuvsync::StringStream out;
+                const vuvsync::Logger log = [](const char*, const std::string&, const std::string&,
+                                               const std::string&) {};
+                answers[fast] = vuvsync::CopyEventTo(in, platform, out, platform, 1, tag, "test", log,
+                                                     fast ? std::string_view(bytes) : std::string_view());
+                results[fast] = out.Bytes();
+                markers[fast] = in.GetMarker();
+            }
+            EXPECT_EQ(results[1], results[0]);
+            EXPECT_EQ(answers[1], answers[0]);
+            EXPECT_EQ(markers[1], markers[0]);
+        }
+    }
 }
 
 TEST(SyncJournalNames, NamesAreMadeAndCheckedByTheirFixedLayout) {
