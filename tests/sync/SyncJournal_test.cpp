@@ -239,6 +239,7 @@ TEST(SyncFolderWrites, TheTemporaryNameIsMadeAfreshAndNeverFollowed) {
     ASSERT_TRUE(vuvsync::WriteDurably(shared.path, "etat", "nouveau"));
     EXPECT_EQ(shared.Read("etat"), "nouveau");
     EXPECT_FALSE(shared.Has(".etat"));
+}
 
 // An event copied from the bytes of its journal comes out as the tagged-text reader and
 // writer copy it, whatever its lines hold, and leaves the reading at the same place.
