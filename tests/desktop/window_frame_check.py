@@ -2,7 +2,8 @@
 """Windows under the window manager: the program's main window resized, maximised and
 restored keeps its contents to what the screen shows (every accessible object inside the
 window, no band left undrawn at the right or the bottom); a dialog moved by its title bar
-opens again ten times where it was put, and in the next run too; at twice the scale on
+opens again ten times where it was put, and in the next run too, always above the window it
+came from; at twice the scale on
 a 1600-pixel screen the main window fits on the screen, and the next run on a 1280 x 800
 screen at the usual scale fills the work area, not the window's least size."""
 
@@ -197,6 +198,10 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
         owner = ds.window_titled(desktop, shown.pid, "Placement")
         known = {owner}
         dialog = open_dialog(shown, known)
+        # The window manager keeps it above the window it came from.
+        parent = desktop.run("xprop", "-id", dialog, "WM_TRANSIENT_FOR", check=False).stdout
+        check(parent.strip().endswith(hex(int(owner))),
+              "the dialog is transient for the window it was opened from (%s)" % parent.strip())
         x, y, w, h = placed(desktop, dialog, "the dialog")
         # Dragged by the title bar, above the dialog's own area.
         desktop.xdotool("mousemove", str(x + w // 2), str(y - 8))
