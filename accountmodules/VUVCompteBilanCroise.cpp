@@ -2,6 +2,7 @@
 
 #include "accountmodules/VUVCompteBilan.h"
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
@@ -302,7 +303,7 @@ unsigned char* VUVCompteBilanCroise::GetWindowTitle(unsigned char* title) {
     unsigned char name[256] = {0}, month[256] = {0};
     CPString(kTitleStrings, kTitleCroise).GetString(title);
     GetCompte().GetName(name);
-    CPStrInsertVar(title, 1, name);
+    CPStrInsertName(title, 1, name);
     CPStrConcat(title, CPString(" - "));
     uint16_t m1 = 1, y1 = 1904, m2 = 1, y2 = 1904;
     mPeriod.GetBeginMonthYear(m1, y1);

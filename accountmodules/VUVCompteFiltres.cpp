@@ -3,6 +3,7 @@
 #include "account/VUVCompteDetailFilters.h"
 #include "accountmodules/VUVCompteBilan.h"
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
@@ -346,7 +347,7 @@ void VUVCompteFiltres::ICompteFiltres(CPWindow* window) {
         unsigned char name[256] = {0}, title[256] = {0};
         GetCompte().GetName(name);
         CPString(kTitleStrings, kTitleIndex).GetString(title);
-        CPStrInsertVar(title, 1, name);
+        CPStrInsertName(title, 1, name);
         w->SetName(title);
         if (mOwnContent.Build(*this, mTable, mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(),
                               kVUVCompteFiltresNumber)) {

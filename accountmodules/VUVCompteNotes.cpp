@@ -1,6 +1,7 @@
 #include "accountmodules/VUVCompteNotes.h"
 
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPException.h"
 #include "core/CPHandle.h"
 #include "core/CPQuestions.h"
@@ -89,7 +90,7 @@ void VUVCompteNotes::ICompteNotes(CPWindow* window) {
         CPString(kTitleStrings, kTitleNotes).GetString(title);
         unsigned char name[256] = {0};
         GetCompte().GetName(name);
-        CPStrInsertVar(title, 1, name);
+        CPStrInsertName(title, 1, name);
         w->SetName(title);
         Rect frame{};
         w->GetContainerFrame(&frame);

@@ -4,6 +4,7 @@
 #include "accountmodules/VUVTitresUpdateAssistant.h"
 #include "account/VUVCompteDetailFilters.h"
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPFileSpecAlias.h"
 #include "core/CPFiles.h"
 #include "core/CPQuestions.h"
@@ -328,7 +329,7 @@ void VUVCompteTitres::ICompteTitres(CPWindow* window) {
     CPString(kTitleStrings, kTitleIndex).GetString(title);
     unsigned char name[256] = {0};
     GetCompte().GetName(name);
-    CPStrInsertVar(title, 1, name);
+    CPStrInsertName(title, 1, name);
     w->SetName(title);
     Rect frame{};
     w->GetContainerFrame(&frame);

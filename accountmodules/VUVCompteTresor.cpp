@@ -7,6 +7,7 @@
 #include "accountmodules/VUVCompteTresorSimu.h"
 #include "accountmodules/VUVCompteTresorViews.h"
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPFormula.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
@@ -149,7 +150,7 @@ void VUVCompteTresor::ICompteTresor(CPWindow* window) {
         CPString(kTitleStrings, kTitleIndex).GetString(title);
         unsigned char name[256] = {0};
         GetCompte().GetName(name);
-        CPStrInsertVar(title, 1, name);
+        CPStrInsertName(title, 1, name);
         GetWindow()->SetName(title);
         MakeOwnViews();
     }

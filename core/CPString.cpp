@@ -1,6 +1,7 @@
 #include "core/CPString.h"
 
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPHandle.h"
 #include "platform/ResourceFork.h"
 #include "platform/TextUtils.h"
@@ -234,6 +235,24 @@ unsigned char* CPStrInsertVar(unsigned char* dst, short n, const unsigned char* 
         }
     }
     return dst;
+}
+
+unsigned char* CPStrInsertName(unsigned char* dst, short n, const unsigned char* name) {
+    constexpr unsigned char kApostrophe = 0xD5; // ’ in Mac Roman
+    const unsigned char digit = static_cast<unsigned char>('0' + n);
+    const unsigned char first = name[0] ? PlatformFoldChar(name[1], false, false) : 0;
+    const bool vowel = first && std::strchr("AEIOUY", first) != nullptr;
+    for (int p = 1; p < dst[0]; ++p) {
+        if (dst[p] != '^' || dst[p + 1] != digit) continue;
+        // "de " standing as a word of its own (at the start or after a space).
+        if (vowel && p >= 4 && (dst[p - 3] == 'd' || dst[p - 3] == 'D') && dst[p - 2] == 'e' && dst[p - 1] == ' ' &&
+            (p == 4 || dst[p - 4] == ' ')) {
+            dst[p - 2] = kApostrophe;
+            CPStrDelete(dst, short(p - 1), 1);
+        }
+        break;
+    }
+    return CPStrInsertVar(dst, n, name);
 }
 
 unsigned char* CPStrDelete(unsigned char* s, short pos, short count) {

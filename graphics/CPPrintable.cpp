@@ -123,8 +123,10 @@ bool CPAskPrintSettings(PlatformPrintSettings& settings, const CPPrintChoiceAske
     PlatformPrintChoice choice;
     choice.printer = settings.printer.empty() ? printers.defaultPrinter : settings.printer;
     choice.pdfPath = settings.pdfPath;
-    choice.firstPage = settings.firstPage;
-    choice.lastPage = settings.lastPage;
+    // The range set before asking bounds the pages a person may choose (the document's
+    // pages); the dialog itself opens on all of them, as print dialogs do.
+    choice.firstPage = 1;
+    choice.lastPage = kPlatformPrintAllPages;
     choice.copies = settings.copies;
     const int total = settings.lastPage == kPlatformPrintAllPages ? 0 : int(settings.lastPage);
     if (!ask(total, printers.printers, choice)) return false;

@@ -1,6 +1,7 @@
 #include "groupreports/VUVUserCategoriesListes.h"
 
 #include "account/VUVCompte.h"
+#include "core/CPElision.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPResourceSet_T.h"
@@ -211,7 +212,7 @@ template <class Liste> Liste* Open(Liste* liste, VUVUserPreferences& group, shor
     Str255 title = {}, name = {};
     CPString(kTitleStrings, titleIndex).GetString(title);
     group.GetName(name);
-    CPStrInsertVar(title, 1, name);
+    CPStrInsertName(title, 1, name);
     liste->MakeWindow(title);
     return liste;
 }

@@ -2,6 +2,7 @@
 
 #include "contacts/VUVCalendarBackEnds.h"
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "group/VUVUserCompteServices.h"
@@ -339,7 +340,7 @@ void VUVUserEcheancier::GetTitle(unsigned char* title) {
     CPString(kModuleTitleStrings, kVUVEcheancierTitleIndex).GetString(title);
     unsigned char name[256] = {0};
     GetUserPrefs().GetName(name);
-    CPStrInsertVar(title, 1, name);
+    CPStrInsertName(title, 1, name);
     if (!mView) return;
     const uint32_t date = mView->GetDate();
     unsigned char month[256] = {0};

@@ -1,6 +1,7 @@
 #include "groupreports/VUVUserTresor.h"
 
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserDetailFilters.h"
@@ -82,7 +83,7 @@ void VUVUserTresor::IUserTresor(CPWindow* window) {
         CPString(kModuleTitleStrings, kVUVTresorTitleIndex).GetString(title);
         unsigned char name[256] = {0};
         GetUserPrefs().GetName(name);
-        CPStrInsertVar(title, 1, name);
+        CPStrInsertName(title, 1, name);
         GetWindow()->SetName(title);
         MakeTresorViews(GetWindow());
     }

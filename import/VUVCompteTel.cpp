@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "core/CPComptaReleveItem.h"
+#include "core/CPElision.h"
 #include "core/CPException.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
@@ -110,7 +111,7 @@ void VUVCompteTel::ICompteTel(CPWindow* window) {
         Str255 name, title;
         GetCompte().GetName(name);
         CPString(kWindowTitles, kWindowTitleIndex).GetString(title);
-        CPStrInsertVar(title, 1, name);
+        CPStrInsertName(title, 1, name);
         GetWindow()->SetName(title);
         mViews = VUVMakeInternetViews(GetCompte(), *this, *GetWindow());
     }

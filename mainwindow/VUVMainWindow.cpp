@@ -500,6 +500,10 @@ void VUVMainWindowWelcomeItem::Install(bool select, short previousItem, short cu
 
 // ---------------------------------------------------------------- the window
 
+namespace {
+constexpr short kMainWindowLeastWidth = 1024, kMainWindowLeastHeight = 500;
+} // namespace
+
 long VUVMainWindow::sMainWindowCount = 0;
 long VUVMainWindow::sMainWindowIndex = 0;
 VUVUserPreferences* VUVMainWindow::sMainWindowUserPrefs = nullptr;
@@ -518,6 +522,11 @@ VUVMainWindow::VUVMainWindow(VUV3Container& container, CPPlateformWindowOwnerSup
         leftWidth = gGlobalPrefs->GetLeftSplitterVPosition();
         documentsHeight = gGlobalPrefs->GetLeftSplitterHPosition();
         hasPosition = gGlobalPrefs->GetMainWindowPosition(&saved);
+        // Kept smaller than the window's least size, it was squeezed onto a smaller
+        // screen (or the same at twice the scale): on this one the window fills the
+        // work area, as a first run does, rather than opening at its least size.
+        if (saved.right - saved.left < kMainWindowLeastWidth || saved.bottom - saved.top < kMainWindowLeastHeight)
+            hasPosition = false;
         leftVisible = gGlobalPrefs->GetLeftViewVisible();
     }
     ++sMainWindowCount;
@@ -529,7 +538,7 @@ VUVMainWindow::VUVMainWindow(VUV3Container& container, CPPlateformWindowOwnerSup
     auto* window = new CPWindow(this, kCPDocumentWindow, Text(title), kCPWindowResizable | kCPWindowClosable | 8,
                                 &position);
     SetWindow(window);
-    window->SetMinimumSize(1024, 500);
+    window->SetMinimumSize(kMainWindowLeastWidth, kMainWindowLeastHeight);
     MakeToolbar(*window);
 
     Rect frame;

@@ -101,9 +101,12 @@ struct AnalysesWindows : DetailFilterFixture {
     static std::string Title(VUVModule& module) {
         Str255 title = {};
         module.GetWindow()->GetName(title);
-        // Mac Roman as the PDF gives it in UTF-8: the titles' accents are these.
+        // Mac Roman as the PDF gives it in UTF-8: the titles' accents and apostrophe are these.
         std::string out;
-        for (int i = 1; i <= title[0]; ++i) out += title[i] == 0x8E ? std::string("\xC3\xA9") : std::string(1, char(title[i]));
+        for (int i = 1; i <= title[0]; ++i)
+            out += title[i] == 0x8E   ? std::string("\xC3\xA9")
+                   : title[i] == 0xD5 ? std::string("\xE2\x80\x99")
+                                      : std::string(1, char(title[i]));
         return out;
     }
 };

@@ -1,5 +1,6 @@
 #include "core/CPString.h"
 
+#include "core/CPElision.h"
 #include "core/CPHandle.h"
 #include "platform/MacRoman.h"
 #include "tests/support/TestStrings.h"
@@ -193,6 +194,33 @@ TEST(CPStr, InsertVarReplacesOnlyTheFirstPlaceholderOfItsNumber) {
     Pascal full("^1" + std::string(250, 'x'));
     CPStrInsertVar(full, 1, Pascal(std::string(10, 'v')));
     EXPECT_EQ(full.str(), std::string(5, 'v') + std::string(250, 'x'));
+}
+
+// "de" before a name that begins with a vowel, accented or not, is elided; other
+// words ending in "de", consonants and "h" keep their "de".
+TEST(CPStr, InsertNameElidesDeBeforeAVowel) {
+    const struct {
+        const char* text;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"Trésorerie de ^1", "Exemple", "Trésorerie d’Exemple"},
+        {"Trésorerie de ^1", "Épargne", "Trésorerie d’Épargne"},
+        {"Trésorerie de ^1", "île", "Trésorerie d’île"},
+        {"Trésorerie de ^1", "Famille", "Trésorerie de Famille"},
+        {"Trésorerie de ^1", "Hôtel", "Trésorerie de Hôtel"},
+        {"Trésorerie de ^1", "", "Trésorerie de "},
+        {"De ^1 à ^2", "Avril", "D’Avril à ^2"},
+        {"Mode ^1", "Espèces", "Mode Espèces"},
+        {"aide ^1", "Alpha", "aide Alpha"},
+        {"^1 de ^2", "Exemple", "Exemple de ^2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + std::string(" / ") + c.name);
+        Pascal s(Mac(c.text));
+        CPStrInsertName(s, 1, Pascal(Mac(c.name)));
+        EXPECT_EQ(s.str(), Mac(c.expected));
+    }
 }
 
 TEST(CPStr, DeleteAndTrim) {

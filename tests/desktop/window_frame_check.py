@@ -2,8 +2,10 @@
 """Windows under the window manager: the program's main window resized, maximised and
 restored keeps its contents to what the screen shows (every accessible object inside the
 window, no band left undrawn at the right or the bottom); a dialog moved by its title bar
-opens again ten times where it was put, and in the next run too; at twice the scale on
-a 1600-pixel screen the main window fits on the screen."""
+opens again ten times where it was put, and in the next run too, always above the window it
+came from; at twice the scale on
+a 1600-pixel screen the main window fits on the screen, and the next run on a 1280 x 800
+screen at the usual scale fills the work area, not the window's least size."""
 
 import ctypes
 import ctypes.util
@@ -196,6 +198,10 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
         owner = ds.window_titled(desktop, shown.pid, "Placement")
         known = {owner}
         dialog = open_dialog(shown, known)
+        # The window manager keeps it above the window it came from.
+        parent = desktop.run("xprop", "-id", dialog, "WM_TRANSIENT_FOR", check=False).stdout
+        check(parent.strip().endswith(hex(int(owner))),
+              "the dialog is transient for the window it was opened from (%s)" % parent.strip())
         x, y, w, h = placed(desktop, dialog, "the dialog")
         # Dragged by the title bar, above the dialog's own area.
         desktop.xdotool("mousemove", str(x + w // 2), str(y - 8))
@@ -242,7 +248,27 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(size="1600x1000x24") as d
         print("at scale 2:", (x, y, w, h))
         check(on_screen((x, y, w, h)),
               "at scale 2 the main window lies on the 1600 x 1000 screen (%d,%d %dx%d)" % (x, y, w, h))
+        # Quit: the window's place is kept for the next run.
+        desktop.focus(window)
+        desktop.xdotool("key", "ctrl+q")
+        check(program.wait(timeout=60) == 0, "the run at scale 2 quits cleanly")
     finally:
         ds.stop(program)
+
+    # The next run, same settings, on a 1280 x 800 screen at the usual scale: the place
+    # kept was squeezed to 800 x 500 points, less than the window's least size.
+    with ds.Desktop(size="1280x800x24") as again:
+        env = again.program_env(work)
+        program = subprocess.Popen([ds.PROGRAM], env=env, cwd=work, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            window = again.wait_for(lambda: again.windows(program.pid, "^Kambrio$"), what="the main window")[0]
+            x, y, w, h = ds.poll(lambda: client_rect(again, window), until=lambda r: r[2] > 1200 and r[3] > 700,
+                                 timeout=30, interval=0.2)
+            print("next run on 1280 x 800:", (x, y, w, h))
+            check(w > 1200 and h > 700 and x + w <= 1280 and y + h <= 800,
+                  "the next run on 1280 x 800 fills the work area (%d,%d %dx%d)" % (x, y, w, h))
+        finally:
+            ds.stop(program)
 
 checks.finish()

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,15 @@ PlatformPrintChoice ToPrinter(const std::string& name, uint16_t copies = 1) {
     c.copies = copies;
     return c;
 }
+
+// A scripted print dialog that also keeps what it was opened on.
+struct OfferedPrintDialog : PlatformScriptedInteraction {
+    std::vector<PlatformPrintChoice> offered;
+    bool PrintDialog(int total, const std::vector<std::string>& printers, PlatformPrintChoice& choice) override {
+        offered.push_back(choice);
+        return PlatformScriptedInteraction::PrintDialog(total, printers, choice);
+    }
+};
 
 // Prints a printable with the print dialog answered as given; the handler's format.
 struct Job {
@@ -130,13 +141,21 @@ TEST(Printing, TwoPageJobToPdf) {
     TempFolder t;
     SamplePrintable printable(1, 2);
     Job job(printable);
-    PlatformScriptedInteraction ui;
+    OfferedPrintDialog ui;
     PlatformScopedUI scope(ui);
-    ui.printAnswers = {ToPdf(t.Path("relevé.pdf"))};
+    ui.printAnswers = {ToPdf(t.Path("relevé.pdf")), ToPdf(t.Path("page2.pdf"), 2, 2)};
     job.handler.PrintDocument(true);
     EXPECT_EQ(printable.paginatedFor, (Rect{18, 18, 824, 577}));
     ASSERT_EQ(ui.Of(PlatformRequestKind::Print).size(), 1u);
     EXPECT_EQ(ui.Of(PlatformRequestKind::Print)[0].value, 2); // the dialog knows the page count
+    // It opens on all pages, the next time too after a range was chosen.
+    job.handler.PrintDocument(true);
+    ASSERT_EQ(ui.offered.size(), 2u);
+    for (const PlatformPrintChoice& offered : ui.offered) {
+        EXPECT_EQ(offered.firstPage, 1u);
+        EXPECT_EQ(offered.lastPage, kPlatformPrintAllPages);
+    }
+    EXPECT_EQ(PdfPageCount(t.Path("page2.pdf")), 1);
 
     const std::string pdf = t.Path("relevé.pdf");
     const std::string info = PdfInfo(pdf);

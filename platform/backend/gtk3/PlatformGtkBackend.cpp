@@ -8,6 +8,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/gfx/CairoBridge.h"
 #include "platform/kit/PlatformDragSession.h"
+#include "platform/kit/PlatformToolbar.h"
 #include "platform/wm/PlatformPasteboard.h"
 #include "platform/wm/PlatformPlacement.h"
 #include "platform/wm/PlatformWindow.h"
@@ -631,6 +632,12 @@ void PlatformGtkBackend::SetCommandKey(PlatformGtkCommandKey key) { f->command =
 PlatformGtkCommandKey PlatformGtkBackend::CommandKey() const { return f->command; }
 
 bool PlatformGtkBackend::WaitForInput(uint32_t untilTicks) {
+    // Toolbars follow their commands' states as menus do when they open: before the
+    // screen is brought up to date, each shown window's strip asks again (a preview's
+    // "Imprimer" is enabled once its pages are made, a copy button once a line is chosen).
+    for (PlatformWindow* w : std::vector<PlatformWindow*>(PlatformWindowServer::Shared().Windows()))
+        if (w->IsVisible())
+            if (auto* toolbar = dynamic_cast<PlatformToolbar*>(w->ToolbarView())) toolbar->ValidateVisibleItems();
     PlatformWindowServer::Shared().PresentWindows();
     f->access.Sync();
     if (f->access.RunPending()) return true;
@@ -685,6 +692,21 @@ void PlatformGtkBackend::WindowChanged(PlatformWindow& w, PlatformWindowChange c
         case PlatformWindowChange::Shown: {
             if (!s) f->PlaceNew(w);
             Shown& shown = f->Show(w);
+            // A dialog stays above the window it was opened from (the window manager
+            // keeps a transient window over its parent): a click on that window does
+            // not hide the dialog the program waits on behind it.
+            const PlatformWindowKind kind = w.Kind();
+            if (kind == PlatformWindowKind::ModalPanel || kind == PlatformWindowKind::Dialog) {
+                // The window nearest behind it (the server keeps them front to back).
+                Shown* parent = nullptr;
+                for (PlatformWindow* other : PlatformWindowServer::Shared().Windows())
+                    if (other != &w && other->IsVisible() && other->Kind() != PlatformWindowKind::Popup) {
+                        parent = f->Find(*other);
+                        break;
+                    }
+                if (!gtk_widget_get_mapped(shown.top)) gtk_window_set_type_hint(GTK_WINDOW(shown.top), GDK_WINDOW_TYPE_HINT_DIALOG);
+                gtk_window_set_transient_for(GTK_WINDOW(shown.top), parent ? GTK_WINDOW(parent->top) : nullptr);
+            }
             gtk_widget_show_all(shown.top);
             if (w.Kind() != PlatformWindowKind::Popup) gtk_window_present(GTK_WINDOW(shown.top));
             f->ApplyCursor(shown);
