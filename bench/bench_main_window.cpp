@@ -24,6 +24,7 @@
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/wm/PlatformWindow.h"
+#include "register/VUVCompteList.h"
 #include "ui/CPWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -246,6 +247,10 @@ void BM_CompteListChangeReplayed(benchmark::State& state) {
         state.ResumeTiming();
         scene.window->SelectDisplay(2001, false);
     }
+    auto* list = dynamic_cast<VUVCompteList*>(scene.window->GetDisplay());
+    uint32_t line = 0;
+    if (!list || !list->FindOperation(OpRefnum(big.compte.Count()), &line))
+        state.SkipWithError("the operation added is not in the list on return");
     scene.window->CompteClosed(big.compte);
 }
 BENCHMARK(BM_CompteListChangeReplayed)->Unit(benchmark::kMillisecond);
