@@ -751,14 +751,23 @@ void VUV3Compte::WriteUnwrittenBlocks() {
 }
 
 void VUV3Compte::WriteAt(int32_t fileOffset, const void* bytes, int32_t count) {
+    const int64_t area = int64_t(fileOffset) - IdOf(0);
+    const bool inArea = area >= 0 && uint64_t(area) + uint64_t(count) <= mArea.size() && count > 0;
     if (WritesToFile()) {
         CutTail();
-        WriteUnwrittenBlocks();
-        mStream->SetMarker(fileOffset, kCPFromStart);
-        mStream->WriteData(bytes, count);
+        if (mBulkDepth > 0 && inArea) {
+            // A bulk change (an import, its undo) writes the blocks it changes with those
+            // it appends: from the first one changed, in one write, rather than a seek
+            // and a write each.
+            const int64_t block = area / kVUV3CompteBlockSize * kVUV3CompteBlockSize;
+            if (mUnwrittenFrom < 0 || block < mUnwrittenFrom) mUnwrittenFrom = block;
+        } else {
+            WriteUnwrittenBlocks();
+            mStream->SetMarker(fileOffset, kCPFromStart);
+            mStream->WriteData(bytes, count);
+        }
     }
-    const int64_t area = int64_t(fileOffset) - IdOf(0);
-    if (area >= 0 && uint64_t(area) + uint64_t(count) <= mArea.size() && count > 0) {
+    if (inArea) {
         const size_t block = size_t(area) / kVUV3CompteBlockSize * kVUV3CompteBlockSize;
         if (size_t(area) + size_t(count) > block + kVUV3CompteBlockSize) {
             // Never done by this class: more than one block at once.

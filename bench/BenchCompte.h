@@ -27,6 +27,18 @@ public:
         mLines.push_back(lines);
     }
     size_t Count() const { return mOps.size(); }
+    // Counted as an account counts its operations: the register sizes its copies by it
+    // and tells by it whether every operation is shown.
+    int32_t GetNbOfOperations() override { return int32_t(mOps.size()); }
+    // An operation added goes where the walk below finds it, then is booked as the
+    // account books it.
+    using MemoryCompte::AddOperation;
+    void AddOperation(Operation& op, int32_t* id, bool) override {
+        Append(op, {});
+        op = mOps.back();
+        *id = int32_t(mOps.size());
+        VUVCompte::AddOperation(op, id, false);
+    }
 
     bool GetFirstOperation(Operation& op, int32_t& id) override {
         id = 0;

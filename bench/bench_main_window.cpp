@@ -7,7 +7,13 @@
 // command switching to them, drawn: goal under 50 ms. A 100,000-operation account
 // selected, its rows and its operations list shown and drawn: goal under 200 ms; its list
 // left for another of its displays and shown again as left: goal under 150 ms; an
-// operation added while the list is away, there on return.
+// operation added while the list is away, there on return: goal under 20 ms.
+//
+// Release, on a loaded shared machine, CPU, median of five: the 100,000-operation
+// account selected 27 ms, its list shown again 33 ms, shown again with an operation
+// added 18.5 ms, once the list shown again kept its kept lines' order (sorting only
+// those added), grouped by date a run of one date at a time, and the bench account
+// counted its operations (it answered none, so that each copy of them grew by steps).
 #include "BenchFiles.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
@@ -24,6 +30,7 @@
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/wm/PlatformWindow.h"
+#include "register/VUVCompteList.h"
 #include "ui/CPWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -246,6 +253,10 @@ void BM_CompteListChangeReplayed(benchmark::State& state) {
         state.ResumeTiming();
         scene.window->SelectDisplay(2001, false);
     }
+    auto* list = dynamic_cast<VUVCompteList*>(scene.window->GetDisplay());
+    uint32_t line = 0;
+    if (!list || !list->FindOperation(OpRefnum(big.compte.Count()), &line))
+        state.SkipWithError("the operation added is not in the list on return");
     scene.window->CompteClosed(big.compte);
 }
 BENCHMARK(BM_CompteListChangeReplayed)->Unit(benchmark::kMillisecond);

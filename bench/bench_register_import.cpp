@@ -15,6 +15,11 @@
 // running balances of the totals 14 % of a run's samples; after, QIF 73-113 ms
 // (median 85) and text 245-362 ms (median 275), and the deferred cash bookings of the
 // import and its undo under 0.5 % (what remains is filling the account beforehand).
+//
+// Release, three runs each on a loaded shared machine (CPU): text 823-1146 ms while each
+// block an undo changed was written with a seek and a write of its own (a third of the
+// samples in those system calls); 463-599 ms (median 580) once a bulk change writes the
+// blocks it changes with those it appends, in one write.
 #include "account/VUV3Compte.h"
 #include "bench/BenchFiles.h"
 #include "core/CPDates.h"

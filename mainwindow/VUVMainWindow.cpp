@@ -506,7 +506,7 @@ constexpr short kMainWindowLeastWidth = 1024, kMainWindowLeastHeight = 500;
 
 long VUVMainWindow::sMainWindowCount = 0;
 long VUVMainWindow::sMainWindowIndex = 0;
-VUVUserPreferences* VUVMainWindow::sMainWindowUserPrefs = nullptr;
+CPBroadcasterLink<VUVUserPreferences> VUVMainWindow::sMainWindowUserPrefs;
 long VUVMainWindow::sMainWindowDocumentID = 0;
 long VUVMainWindow::sMainWindowDisplayID = 0;
 VUVMainWindow* VUVMainWindow::sFrontMainWindow = nullptr;
@@ -598,7 +598,7 @@ VUVMainWindow::~VUVMainWindow() {
     if (--sMainWindowCount < 1) {
         sMainWindowCount = 0;
         sMainWindowIndex = 0;
-        sMainWindowUserPrefs = mGroup;
+        sMainWindowUserPrefs.Set(mGroup);
         sMainWindowDocumentID = mDocumentItemID;
         sMainWindowDisplayID = mDisplayID;
     }
@@ -713,8 +713,8 @@ void VUVMainWindow::SetTopStrip(PlatformView* strip, short height) {
 
 void VUVMainWindow::SetContext() {
     VUVUserPreferences* open = VUVGetUserPreferences();
-    if (sMainWindowCount == 1 && sMainWindowUserPrefs && sMainWindowUserPrefs == open)
-        SetContext(sMainWindowUserPrefs, sMainWindowDocumentID, sMainWindowDisplayID);
+    if (sMainWindowCount == 1 && open && sMainWindowUserPrefs.Get() == open)
+        SetContext(open, sMainWindowDocumentID, sMainWindowDisplayID);
     else if (open)
         SetUserPreferences(open, true);
 }

@@ -6,7 +6,7 @@
 // open group and chooses its own document item and display.
 #pragma once
 
-#include "core/CPBroadcaster.h"
+#include "core/CPBroadcasterLink.h"
 #include "group/VUVFacturesRequest.h"
 #include "mainwindow/VUVMainWindowDisplay.h"
 #include "platform/Files.h"
@@ -277,7 +277,8 @@ private:
 
     static long sMainWindowCount;
     static long sMainWindowIndex;
-    static VUVUserPreferences* sMainWindowUserPrefs;
+    // Followed, not kept as a bare address: the group may close before a window opens again.
+    static CPBroadcasterLink<VUVUserPreferences> sMainWindowUserPrefs;
     static long sMainWindowDocumentID;
     static long sMainWindowDisplayID;
     static VUVMainWindow* sFrontMainWindow;

@@ -376,7 +376,17 @@ VUVCompteList::Items VUVCompteList::SortedLines(const std::vector<const Operatio
         if (x.date != y.date) return x.date < y.date;
         return x.number < y.number;
     };
-    std::stable_sort(rows.begin(), rows.end(), before);
+    // Lines kept from an earlier showing come in order, with those added meanwhile at
+    // their end: the ordered head is kept, only the rest is sorted and merged into it
+    // (the same order a stable sort of the whole gives).
+    auto head = rows.begin();
+    if (head != rows.end())
+        for (++head; head != rows.end() && !before(*head, *(head - 1)); ++head) {
+        }
+    if (head != rows.end()) {
+        std::stable_sort(head, rows.end(), before);
+        std::inplace_merge(rows.begin(), head, rows.end(), before);
+    }
     Items lines;
     lines.reserve(rows.size());
     if (order) order->clear();
@@ -504,23 +514,6 @@ bool VUVCompteList::GetNextOperation(Operation* op, int32_t* number, uint32_t* l
 }
 
 // ---- loading
-
-void VUVCompteList::TotalLines(ExtMontantSet& totaux, TvaMontant& tva, uint32_t& count) {
-    count = 0;
-    auto add = [&](const CPArray& lines) {
-        for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
-            ListDataItem item;
-            lines.GetArrayItem(n, &item);
-            Operation op;
-            if (item.type != kVUVListOperationItem || !GetLineOperation(item.data.op.op, &op)) continue;
-            totaux.Add(op.status, op.montant, op.montant > 0);
-            tva.Add(op.montant - op.montantTva, op.montantTva);
-            ++count;
-        }
-    };
-    add(mLines);
-    add(mHiddenLines);
-}
 
 void VUVCompteList::FinishLoad(const ExtMontantSet& totaux, const TvaMontant& tva, uint32_t count) {
     SetTotaux(totaux);
@@ -737,7 +730,18 @@ bool VUVCompteList::RestoreListContent() {
     // of each group (remembered by its first operation). Lines of operations that
     // are gone, and items of no known type, are dropped.
     std::vector<const Operation*> ops;
-    std::unordered_map<OpRefnum, bool> extended;
+    ops.reserve(kept->GetNumItems());
+    // Each operation's line once, its opening read from the kept line: by number, as
+    // the records are found.
+    constexpr OpRefnum kDenseNumbers = 1u << 22;
+    enum : uint8_t { kUnseen, kClosed, kExtended };
+    std::vector<uint8_t> dense;
+    std::unordered_map<OpRefnum, uint8_t> sparse;
+    const auto flag = [&](OpRefnum number) -> uint8_t& {
+        if (number >= kDenseNumbers) return sparse[number];
+        if (number >= dense.size()) dense.resize(std::max<size_t>(number + 1, dense.size() * 2), kUnseen);
+        return dense[number];
+    };
     ListDataItem header;
     bool afterHeader = false;
     for (uint32_t n = 1; n <= kept->GetNumItems(); ++n) {
@@ -752,9 +756,11 @@ bool VUVCompteList::RestoreListContent() {
         afterHeader = false;
         if (item.type != kVUVListOperationItem) continue;
         const Operation* record = mRecords.Find(item.data.op.op);
-        if (!record || extended.count(OpRefnum(item.data.op.op))) continue;
+        if (!record) continue;
+        uint8_t& seen = flag(OpRefnum(item.data.op.op));
+        if (seen != kUnseen) continue;
         if (groupStart) RememberGroup(*record, header.data.group.extended != 0);
-        extended[OpRefnum(item.data.op.op)] = item.data.op.extended != 0;
+        seen = item.data.op.extended != 0 ? kExtended : kClosed;
         ops.push_back(record);
     }
     kept->Clear();
@@ -763,8 +769,9 @@ bool VUVCompteList::RestoreListContent() {
         CPStackArrayLoad hold(mLines);
         mHiddenLines.Clear();
         Items lines;
+        lines.reserve(ops.size());
         for (ListDataItem item : SortedLines(ops)) {
-            item.data.op.extended = extended[OpRefnum(item.data.op.op)] ? 1 : 0;
+            item.data.op.extended = flag(OpRefnum(item.data.op.op)) == kExtended ? 1 : 0;
             lines.push_back(item);
             if (item.data.op.extended) {
                 Items splits = SplitLines(*mRecords.Find(item.data.op.op));
@@ -773,10 +780,16 @@ bool VUVCompteList::RestoreListContent() {
         }
         ReplaceLines(GroupsShown() ? GroupLines(lines) : lines);
     }
+    // The totals of the operations shown, read in the records' own order as a load reads them.
     ExtMontantSet totaux;
     TvaMontant tva;
     uint32_t count = 0;
-    TotalLines(totaux, tva, count);
+    mRecords.ForEach([&](const Operation& op) {
+        if (flag(op.header.dataID) == kUnseen) return;
+        totaux.Add(op.status, op.montant, op.montant > 0);
+        tva.Add(op.montant - op.montantTva, op.montantTva);
+        ++count;
+    });
     FinishLoad(totaux, tva, count);
     return true;
 }

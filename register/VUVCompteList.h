@@ -444,8 +444,6 @@ private:
     };
     void DeferLine(OpRefnum number, const Operation* oldOp, const Operation* newOp, bool always, bool open);
     std::unordered_map<OpRefnum, DeferredLine> mDeferredLines;
-    // The totals of every operation line.
-    void TotalLines(ExtMontantSet& totaux, TvaMontant& tva, uint32_t& count);
     void FinishLoad(const ExtMontantSet& totaux, const TvaMontant& tva, uint32_t count);
 
     VUVCompteListPrefs mPrefs;

@@ -182,12 +182,20 @@ VUVCompteList::Items VUVCompteList::GroupLines(const Items& plain) {
     Items shown, hidden;
     shown.reserve(plain.size() + plain.size() / 16 + 1);
     bool collapsed = false, started = false;
-    GroupKey previous;
+    GroupKey previous, current;
+    // A date's key is worked out once for the run of lines of that date, as date order
+    // brings them together.
+    const bool byDate = IsDateKey(key);
+    CPDate currentDate = 0;
+    bool known = false;
     for (const ListDataItem& item : plain) {
         if (item.type == kVUVListGroupItem) continue;
         const Operation* op = item.type == kVUVListOperationItem ? FindRecord(item.data.op.op) : nullptr;
         if (op) {
-            GroupKey current = KeyOf(key, *op);
+            const CPDate date = byDate ? KeyDate(key, *op) : 0;
+            if (!byDate || !known || date != currentDate) current = KeyOf(key, *op);
+            currentDate = date;
+            known = true;
             if (!started || !SameKey(key, previous, current)) {
                 const bool extended = GroupExtended(*op);
                 const ListDataItem header = HeaderLine(item.data.op.op, extended);

@@ -919,3 +919,34 @@ TEST_F(V3CompteTest, ABulkChangeWritesItsNewBlocksTogetherBeforeItsSync) {
     EXPECT_EQ(double(op.montant), -50.0); // a packed field: compared as a copy
     EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty());
 }
+
+// Blocks changed within a bulk change (an undo taking lines out) go out with the ones
+// appended, in one write from the first one changed, and are in the file once reopened.
+TEST_F(V3CompteTest, ABulkChangeWritesTheBlocksItChangesInOneWrite) {
+    auto compte = Create();
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 20; ++i) ids.push_back(Add(*compte, MakeOp("Achat", -1.0 - i, kOpEngage)));
+    PlatformResetStoreCounters();
+    {
+        VUV3StackCompteBulk bulk(*compte);
+        for (int i = 0; i < 20; i += 2) {
+            Operation op;
+            compte->GetOperation(ids[size_t(i)], &op);
+            op.montant = -100.0 - i;
+            compte->ModifyOperation(ids[size_t(i)], op);
+        }
+        compte->DeleteOperation(ids[5]);
+        Add(*compte, MakeOp("Dernier", -5.0, kOpEngage));
+    }
+    const PlatformStoreCounters c = PlatformGetStoreCounters();
+    EXPECT_EQ(c.writes, 2u); // the blocks from the first one changed, then the header
+    compte.reset();
+    auto again = Open();
+    EXPECT_EQ(again->GetNbOfOperations(), 20);
+    Operation op;
+    again->GetOperation(ids[4], &op);
+    EXPECT_EQ(double(op.montant), -104.0);
+    again->GetOperation(ids[7], &op);
+    EXPECT_EQ(double(op.montant), -8.0);
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty());
+}

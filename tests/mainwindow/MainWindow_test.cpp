@@ -10,6 +10,7 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/Facture.h"
 #include "tests/support/MemoryCompte.h"
+#include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPPane.h"
@@ -73,6 +74,26 @@ TEST_F(MainWindow, TitlesCountTheOpenWindowsAndStartAgainWhenAllAreClosed) {
     Close(first);
     Close(second);
     EXPECT_EQ(Title(Open()), "Kambrio");
+}
+
+// The last window's place comes back for its own group only: a group made later at the
+// address of the one that closed (built here in the same storage) starts on its own row.
+TEST_F(MainWindow, TheLastWindowsPlaceComesBackForItsGroupAndNotForOneMadeWhereItWas) {
+    alignas(MemoryUserPreferences) unsigned char storage[sizeof(MemoryUserPreferences)];
+    auto* first = new (storage) MemoryUserPreferences(dir.Spec("Un"));
+    VUVMainWindow& w = Open();
+    EXPECT_EQ(w.GetSelectedDocumentItem(), kVUVGroupItem);
+    w.GoHome();
+    Close(w);
+    EXPECT_EQ(Open().GetSelectedDocumentItem(), kVUVHomeItem);
+    Close(*windows.back());
+
+    first->~MemoryUserPreferences();
+    auto* second = new (storage) MemoryUserPreferences(dir.Spec("Deux"));
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    EXPECT_EQ(Open().GetSelectedDocumentItem(), kVUVGroupItem);
+    Close(*windows.back());
+    second->~MemoryUserPreferences();
 }
 
 TEST_F(MainWindow, TheHomePageWithNothingKnownListsNoDocumentAndOffersHelpAndSites) {
