@@ -12,6 +12,7 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/Hash.h"
+#include "platform/LargeBlocks.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteTotaux.h"
 
@@ -25,7 +26,6 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
-#include <sys/mman.h>
 
 namespace {
 
@@ -72,7 +72,7 @@ size_t MappedSize(size_t bytes) {
 
 VUV3KeptAreas::~VUV3KeptAreas() {
     for (const auto& [start, size] : mAreas)
-        munmap(start, size);
+        PlatformUnmapBlock(start, size);
 }
 
 void* VUV3KeptAreas::Take(size_t size) {
@@ -82,7 +82,7 @@ void* VUV3KeptAreas::Take(size_t size) {
         if (it->second >= size && (best == mAreas.end() || it->second < best->second)) best = it;
     if (best == mAreas.end()) return nullptr;
     auto* start = static_cast<unsigned char*>(best->first);
-    if (best->second > size) munmap(start + size, best->second - size);
+    if (best->second > size) PlatformUnmapBlock(start + size, best->second - size);
     mBytes -= best->second;
     mAreas.erase(best);
     return start;
@@ -100,7 +100,7 @@ void VUV3KeptAreas::Give(void* p, size_t size) noexcept {
             }
         }
     }
-    munmap(p, size);
+    PlatformUnmapBlock(p, size);
 }
 
 size_t VUV3KeptAreas::KeptBytes() const {
@@ -113,14 +113,14 @@ void* VUV3AreaAllocatorBase::Allocate(size_t bytes, VUV3KeptAreas* keptAreas) {
     const size_t size = MappedSize(bytes);
     if (void* kept = keptAreas ? keptAreas->Take(size) : nullptr) return kept;
     // One huge page more, so the mapping can start on a huge-page boundary.
-    void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) throw std::bad_alloc();
+    void* raw = PlatformMapBlock(size + kHugePage);
+    if (!raw) throw std::bad_alloc();
     const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
     const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-    if (aligned > start) munmap(raw, aligned - start);
+    if (aligned > start) PlatformUnmapBlock(raw, aligned - start);
     const uintptr_t end = start + size + kHugePage;
-    if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
-    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    if (end > aligned + size) PlatformUnmapBlock(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    PlatformAdviseHugePages(reinterpret_cast<void*>(aligned), size);
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -132,7 +132,7 @@ void VUV3AreaAllocatorBase::Deallocate(void* p, size_t bytes, VUV3KeptAreas* kep
     if (kept)
         kept->Give(p, MappedSize(bytes));
     else
-        munmap(p, MappedSize(bytes));
+        PlatformUnmapBlock(p, MappedSize(bytes));
 }
 
 void VUV3AreaAllocatorBase::ReleaseUnused(void* p, size_t used, size_t capacity) noexcept {
@@ -140,7 +140,7 @@ void VUV3AreaAllocatorBase::ReleaseUnused(void* p, size_t used, size_t capacity)
     const uintptr_t start = reinterpret_cast<uintptr_t>(p);
     const uintptr_t from = (start + used + kPage - 1) / kPage * kPage;
     const uintptr_t end = start + MappedSize(capacity);
-    if (end > from) madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
+    if (end > from) PlatformDropPages(reinterpret_cast<void*>(from), end - from);
 }
 
 VUV3Compte::VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options)

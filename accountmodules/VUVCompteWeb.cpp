@@ -13,6 +13,7 @@
 #include "core/CocoaStrings.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindowWeb.h"
+#include "platform/FileCalls.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
@@ -30,7 +31,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 bool gVUVCompteWebDebugMode = false;
 
@@ -105,11 +105,11 @@ bool MakePDFTemporary(FSSpec* file) {
     FSSpec caches;
     if (PlatformFindFolder(PlatformFolderKind::Caches, true, &caches) != 0) return false;
     std::string path = PlatformSpecPath(caches) + "/Releve-XXXXXX.pdf";
-    const int fd = ::mkstemps(path.data(), 4);
+    const int fd = PlatformSysMkostemps(path.data(), 4, 0);
     if (fd < 0) return false;
-    ::close(fd);
+    PlatformSysClose(fd);
     if (PlatformPathToSpec(path, file) != 0) {
-        ::unlink(path.c_str());
+        PlatformSysUnlink(path.c_str());
         return false;
     }
     return true;

@@ -5,15 +5,13 @@
 #include "core/CPString.h"
 #include "platform/AppleDouble.h"
 #include "platform/MacRoman.h"
+#include "platform/PathQueries.h"
 #include "platform/ResourceFork.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,14 +27,6 @@ std::string Text(short index, const std::string& value = {}) {
     return std::string(reinterpret_cast<const char*>(t + 1), t[0]);
 }
 
-// 0 when the file can be read; else errno.
-int Readable(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    close(fd);
-    return 0;
-}
-
 bool Denied(int error) {
     return error == EACCES || error == EPERM;
 }
@@ -45,17 +35,18 @@ bool Denied(int error) {
 
 std::string VUVDocumentFileProblem(const FSSpec& file, bool expected) {
     const std::string path = PlatformSpecPath(file);
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return Text(Denied(errno) ? kVUVOpenDeniedIndex : kVUVOpenNotFoundIndex);
-    if (S_ISDIR(st.st_mode)) return Text(kVUVOpenFolderIndex);
-    if (int error = Readable(path)) return Text(Denied(error) ? kVUVOpenDeniedIndex : kVUVOpenFailedIndex);
+    const PlatformPathKind kind = PlatformKindOfPath(path);
+    if (kind == PlatformPathKind::Missing)
+        return Text(Denied(errno) ? kVUVOpenDeniedIndex : kVUVOpenNotFoundIndex);
+    if (kind == PlatformPathKind::Folder) return Text(kVUVOpenFolderIndex);
+    if (int error = PlatformReadableError(path)) return Text(Denied(error) ? kVUVOpenDeniedIndex : kVUVOpenFailedIndex);
 
     // The sidecar keeps the type and the resources: named by its file name alone.
     const std::string sidecar = PlatformSidecarPath(file);
     const std::string sidecarName = PlatformNameToDisk(file.name).insert(0, "._");
     std::string macName;
     if (!PlatformUTF8ToMacRoman(sidecarName, macName)) macName = "._";
-    if (stat(sidecar.c_str(), &st) != 0) {
+    if (PlatformKindOfPath(sidecar) == PlatformPathKind::Missing) {
         if (Denied(errno)) return Text(kVUVOpenSidecarDeniedIndex, macName);
         return Text(expected ? kVUVOpenSidecarLostIndex : kVUVOpenNoSidecarIndex, macName);
     }

@@ -11,7 +11,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include <dlfcn.h>
 
 namespace fs = std::filesystem;
 
@@ -74,9 +73,9 @@ bool MacAppleCalendarBundleCalendar::Open(const unsigned char*, const unsigned c
     const std::string store = fStoreFolder.empty() ? DefaultStoreFolder() : fStoreFolder;
     if (path.empty() || store.empty()) return false;
     // The plug-in stays loaded: objects it made may still be released after Close.
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = PlatformLoadLibrary(path);
     if (!library) return false;
-    auto entry = reinterpret_cast<CalendarBridgeEntryProc>(dlsym(library, "CalendarBridgeEntry"));
+    auto entry = reinterpret_cast<CalendarBridgeEntryProc>(PlatformFindSymbol(library, "CalendarBridgeEntry"));
     if (!entry || entry(kCalendarBridgeABIVersion, nullptr, nullptr) != kCalendarBridgeABIVersion) return false;
     CalendarBridgeBundle* bundle = nullptr;
     entry(kCalendarBridgeABIVersion, store.c_str(), &bundle);

@@ -3,6 +3,7 @@
 #include "core/CPCharset.h"
 #include "core/CPException.h"
 
+#include "platform/Library.h"
 #include "platform/System.h"
 
 #include <openssl/bio.h>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <dlfcn.h>
 #include <memory>
 #include <type_traits>
 
@@ -267,11 +267,11 @@ struct CryptoApi {
 };
 
 const CryptoApi* LoadCrypto() {
-    void* library = dlopen(KAMBRIO_CRYPTO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* library = PlatformLoadLibrary(KAMBRIO_CRYPTO_LIBRARY, &why);
     if (!library) {
-        const char* why = dlerror();
         std::string message = "Base64: ";
-        message += why ? why : KAMBRIO_CRYPTO_LIBRARY;
+        message += !why.empty() ? why : std::string(KAMBRIO_CRYPTO_LIBRARY);
         PlatformLog(message);
         return nullptr;
     }
@@ -279,7 +279,7 @@ const CryptoApi* LoadCrypto() {
     static CryptoApi api;
     bool complete = true;
     auto bind = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(PlatformFindSymbol(library, name));
         if (!function) complete = false;
     };
     bind(api.bio_new, "BIO_new");

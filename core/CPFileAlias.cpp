@@ -4,10 +4,11 @@
 #include "core/CPFileStream.h"
 #include "core/CPQuestions.h"
 #include "platform/Aliases.h"
+#include "platform/Files.h"
+#include "platform/PathQueries.h"
 
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -126,8 +127,7 @@ bool FindStoredLocation(const CPAliasResource& record, const std::string* aliasD
         if (PlatformGetVolumeRef(folder, &vRefNum) != kNoErr) continue;
         if (dirID != record.fileSpec.parID || vRefNum != record.fileSpec.vRefNum) continue;
         if (PlatformMakeSpec(path, record.fileSpec.name, &file) != kNoErr) continue;
-        struct stat st;
-        if (stat(PlatformSpecPath(file).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (PlatformKindOfPath(PlatformSpecPath(file)) != PlatformPathKind::File) continue;
         *found = file;
         return true;
     }
@@ -135,8 +135,7 @@ bool FindStoredLocation(const CPAliasResource& record, const std::string* aliasD
 }
 
 bool IsRegular(const std::string& path) {
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.empty() && PlatformKindOfPath(path) == PlatformPathKind::File;
 }
 
 // The alias's relative path taken from the document's folder, when that is not where

@@ -2,16 +2,14 @@
 
 #include "core/CPFiles.h"
 #include "platform/Files.h"
+#include "platform/PathQueries.h"
 
 #include <cctype>
 #include <string>
-#include <sys/stat.h>
 
 bool CPIsProgramFile(const FSSpec& file) {
     const std::string path = PlatformSpecPath(file);
-    struct stat st {};
-    const bool executable = stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 &&
-                            !S_ISDIR(st.st_mode);
+    const bool executable = PlatformHasExecuteMode(path);
     PlatformFInfo info;
     const bool application = PlatformGetFInfo(file, &info) == kNoErr && info.fdType == CPFourCC("APPL");
     std::string lower = path;
@@ -21,8 +19,7 @@ bool CPIsProgramFile(const FSSpec& file) {
 }
 
 bool CPOpenDocumentFile(const FSSpec& file) {
-    struct stat st {};
-    if (stat(PlatformSpecPath(file).c_str(), &st) != 0) return false;
+    if (PlatformKindOfPath(PlatformSpecPath(file)) == PlatformPathKind::Missing) return false;
     if (CPIsProgramFile(file)) return CPShowFile(file);
     return CPOpenFile(file, false);
 }

@@ -189,6 +189,11 @@ int PlatformSysMkostemp(char* pathTemplate, int flags) {
     return Memory::MakeTemp(pathTemplate, flags);
 }
 
+int PlatformSysMkostemps(char* pathTemplate, int suffixLength, int flags) {
+    if (InMemory(pathTemplate)) return Fail(EOPNOTSUPP);
+    return ::mkostemps(pathTemplate, suffixLength, flags);
+}
+
 int PlatformSysNameUnnamed(int fd, const char* path) {
     if (InMemory(fd) || InMemory(path)) return Fail(EOPNOTSUPP); // memory volumes make no unnamed files
     char proc[64];

@@ -45,6 +45,9 @@ int PlatformSysMkdir(const char* path, mode_t mode);
 int PlatformSysRmdir(const char* path);
 // mkostemp: the template's last six X become the name.
 int PlatformSysMkostemp(char* pathTemplate, int flags);
+// mkostemps: the same with a suffix of that many characters after the six X; not in
+// a memory volume (EOPNOTSUPP).
+int PlatformSysMkostemps(char* pathTemplate, int suffixLength, int flags);
 // Names an unnamed file (O_TMPFILE) of the folder; errno EEXIST when the name is taken.
 int PlatformSysNameUnnamed(int fd, const char* path);
 

@@ -49,6 +49,16 @@ void* PlatformOpenLibrary(const std::string& name, const std::string& without) {
     return library;
 }
 
+void* PlatformLoadLibrary(const std::string& path, std::string* why) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library && why) *why = LoadError();
+    return library;
+}
+
+void* PlatformFindSymbol(void* library, const char* symbol) {
+    return dlsym(library, symbol);
+}
+
 std::vector<std::string> PlatformModuleFolders() {
     if (const char* set = std::getenv("KAMBRIO_MODULE_DIR"); set && *set) return {set};
     std::vector<std::string> folders;

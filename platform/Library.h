@@ -12,6 +12,13 @@
 // which library is missing and what the program goes on without.
 void* PlatformOpenLibrary(const std::string& name, const std::string& without);
 
+// A library whose callers say themselves what its absence costs: opened bound at once,
+// without a word; null when it cannot be loaded, *why then holding the system's reason
+// (empty when it gives none).
+void* PlatformLoadLibrary(const std::string& path, std::string* why = nullptr);
+// The function of that name in a library, null when it lacks it; without a word.
+void* PlatformFindSymbol(void* library, const char* symbol);
+
 // One of the program's own modules (kambrio-desktop.so, …), looked for in
 // $KAMBRIO_MODULE_DIR when set (there only), else beside the program, in ../lib/kambrio
 // from it, and where the build put it. Null, said as above, when it is found nowhere or

@@ -248,6 +248,23 @@ void PlatformAdviseLargeBlock(void* address, size_t size) {
 #endif
 }
 
+void* PlatformMapBlock(size_t size) {
+    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void PlatformUnmapBlock(void* address, size_t size) noexcept {
+    munmap(address, size);
+}
+
+void PlatformAdviseHugePages(void* address, size_t size) noexcept {
+    madvise(address, size, MADV_HUGEPAGE);
+}
+
+void PlatformDropPages(void* address, size_t size) noexcept {
+    madvise(address, size, MADV_DONTNEED);
+}
+
 namespace {
 struct HandleTableData {
     std::unordered_map<uint32_t, Handle> byId;

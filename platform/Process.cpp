@@ -123,3 +123,7 @@ PlatformProcessResult PlatformRunAndWait(const std::vector<std::string>& argv) {
 PlatformProcessResult PlatformRunAndWait(const std::vector<std::string>& argv, const std::string& input) {
     return RunAndWait(argv, &input);
 }
+
+int PlatformProcessId() {
+    return int(getpid());
+}

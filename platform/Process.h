@@ -17,3 +17,6 @@ PlatformProcessResult PlatformRunAndWait(const std::vector<std::string>& argv);
 // The same with input written to the program's standard input, then closed; a program
 // that stops reading early does not stop this one.
 PlatformProcessResult PlatformRunAndWait(const std::vector<std::string>& argv, const std::string& input);
+
+// This process's id.
+int PlatformProcessId();

@@ -8,6 +8,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "platform/TextUtils.h"
 #include "records/Identifiers.h"
 #include "records/VUVCompteBanqueInfos.h"
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -262,7 +262,7 @@ void VUVWriteWholeTextFile(const FSSpec& file, const std::string& bytes) {
     int16_t err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary =
-            file.folder + "/.kambrio-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+            file.folder + "/.kambrio-" + std::to_string(PlatformProcessId()) + "-" + std::to_string(attempt) + ".tmp";
         err = PlatformWriteNewFile(temporary, bytes, 0644);
         if (err != kDupFNErr) break;
     }

@@ -4,7 +4,6 @@
 #include "platform/System.h"
 #include "script/CPWebAccess.h"
 
-#include <dlfcn.h>
 #include <mutex>
 #include <string>
 #include <type_traits>

@@ -10,6 +10,7 @@
 #include "graphics/CPDocMaker.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
+#include "platform/PathQueries.h"
 #include "platform/System.h"
 #include "platform/TextUtils.h"
 #include "script/CPScriptReader.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -467,8 +467,7 @@ void CPShowView::GetListStyle(const std::string& style, short, ListStyle* out) {
 
 bool CPShowView::OpenPageFile(const FSSpec& file) {
     const std::string path = PlatformSpecPath(file);
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (PlatformKindOfPath(path) != PlatformPathKind::File) return false;
     // A page opens documents, never a program.
     if (CPIsProgramFile(file)) {
         PlatformLog("page: " + path + " is a program, not opened");

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
+#include "platform/PathQueries.h"
 #include "platform/System.h"
 
 #include "platform/Process.h"
@@ -15,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -251,7 +251,7 @@ bool CPSendMailLocally(const CPMailMessage& message, std::string& error) {
         return false;
     }
     const std::string program = sSendmailProgram.value_or("/usr/sbin/sendmail");
-    if (access(program.c_str(), X_OK) != 0) {
+    if (!PlatformMayExecute(program)) {
         error = "no local mail program (" + program + ")";
         return false;
     }

@@ -8,6 +8,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "platform/Clock.h"
+#include "platform/FileCalls.h"
 #include "platform/MacRoman.h"
 #include "records/Categorie.h"
 #include "records/Operation.h"
@@ -19,9 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -71,7 +69,7 @@ struct Sink {
     void Flush() {
         size_t written = 0;
         while (ok && fd >= 0 && written < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+            const ssize_t n = PlatformSysWrite(fd, text.data() + written, text.size() - written);
             if (n < 0 && errno == EINTR) continue;
             ok = n > 0;
             if (ok) written += size_t(n);
@@ -216,16 +214,16 @@ bool VUVSynchroiPhoneSynchroniser::CloseData(VUVPlistDict* root) {
     if (!root || !GetFile(&path)) return false;
     // Beside the file first, so that a failed write leaves the last export whole.
     std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    const int fd = PlatformSysMkostemp(temp.data(), 0);
     if (fd < 0) return false;
     Sink sink;
     sink.fd = fd;
     WriteXML(*root, sink);
     sink.Flush();
-    bool ok = sink.ok && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
+    bool ok = sink.ok && PlatformSysFChmod(fd, 0644) == 0 && PlatformSysFSync(fd) == 0;
+    ok = (PlatformSysClose(fd) == 0) && ok;
+    ok = ok && PlatformSysRename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) PlatformSysUnlink(temp.c_str());
     return ok;
 }
 
