@@ -144,9 +144,13 @@ TEST(WebAccess, TheLogShowsNoUserPasswordOrQueryOfAnAddress) {
 TEST(WebAccess, AnAnswerPastTheLimitIsAFailure) {
     LocalHttpServer server(Pages);
     CPHttpResult result;
-    EXPECT_FALSE(CPHttpGet(server.Base() + "/big", result, {10, 1000}));
+    CPTransferLimits limits;
+    limits.timeoutSeconds = 10;
+    limits.maxBytes = 1000;
+    EXPECT_FALSE(CPHttpGet(server.Base() + "/big", result, limits));
     EXPECT_TRUE(result.body.empty());
-    EXPECT_TRUE(CPHttpGet(server.Base() + "/big", result, {10, 5000}));
+    limits.maxBytes = 5000;
+    EXPECT_TRUE(CPHttpGet(server.Base() + "/big", result, limits));
     EXPECT_EQ(result.status, 200);
 }
 
