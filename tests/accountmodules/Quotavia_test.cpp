@@ -123,11 +123,13 @@ TEST_F(Quotavia, EventsGoOnlyToARunningApplication) {
 TEST_F(Quotavia, WithTheApplicationAbsentTheChoicesAlertAndSendNothing) {
     VUVQuotaviaMarche marche;
     VUVQuotaviaValeur valeur;
+    // Windows an earlier test of the program left open are not this test's.
+    const auto before = PlatformWindowServer::Shared().Windows();
     EXPECT_FALSE(VUVQuotaviaChooseMarche(&marche));
     EXPECT_FALSE(VUVQuotaviaChooseValeur(marche, &valeur));
     EXPECT_EQ(Alerts(), (std::vector<std::pair<int16_t, int16_t>>{{413, 9}, {413, 11}}));
     EXPECT_TRUE(desktop.sent.empty());
-    EXPECT_TRUE(PlatformWindowServer::Shared().Windows().empty()) << "no list was opened";
+    EXPECT_EQ(PlatformWindowServer::Shared().Windows(), before) << "no list was opened";
 }
 
 TEST_F(Quotavia, AMarketIsChosenFromTheKeyboard) {
