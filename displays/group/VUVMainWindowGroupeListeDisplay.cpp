@@ -108,5 +108,8 @@ void VUVGroupeListeSubView::LinkKeyViews(VUVMainWindowDisplay& display, const VU
     loop.push_back(list->GetListController()->tableView());
     if (CPDataViewerDisplayView* corner = panes.Corner()) KeyViewsUnder(corner->GetCocoaView(), loop);
     if (CPContainerView* below = display.GetSubViewContainer()) KeyViewsUnder(below->GetCocoaView(), loop);
-    for (size_t i = 0; i < loop.size(); ++i) loop[i]->SetNextKeyView(loop[(i + 1) % loop.size()]);
+    // The last leaves the display for the window's own order (its side lists, its toolbar),
+    // which comes back to the bar: the keyboard is never kept inside the display.
+    for (size_t i = 0; i + 1 < loop.size(); ++i) loop[i]->SetNextKeyView(loop[i + 1]);
+    loop.back()->SetNextKeyView(nullptr);
 }

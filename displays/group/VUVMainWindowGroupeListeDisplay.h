@@ -108,7 +108,7 @@ struct VUVGroupeListeSubView {
     static VUVMainWindowDisplay* Make(VUVMainWindowDisplay& display, VUVUserPreferences& group, short id,
                                       CPContainerView* container, const std::function<VUVDetailFilter*()>& filter);
     // Tab from the family's bar over the display goes through the strip's buttons, the
-    // list and what shows below, then back to the bar.
+    // list and what shows below, then on to the window's other views and back to the bar.
     static void LinkKeyViews(VUVMainWindowDisplay& display, const VUVRecordListPanes& panes);
 };
 

@@ -510,7 +510,12 @@ TEST_F(GroupListeDisplays, TabGoesFromTheBarThroughTheStripTheListAndTheOperatio
         "Ajouter une nouvelle catégorie", "Supprimer une catégorie", "Modifier une catégorie",
         "Trier par ordre alphabétique", "Présentation d'origine", "Catégories de recettes du groupe Famille",
         "Affichage de la liste", "Totaux du détail", "Opérations du détail", "Affichage de la liste"};
-    EXPECT_EQ(forward, expected);
+    ASSERT_GT(forward.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(forward.begin(), forward.begin() + long(expected.size())), expected);
+    // Past the display the keyboard goes on to the window's own views (its toolbar's
+    // search field here), and round to the bar: it is never kept inside the display.
+    EXPECT_NE(std::find(forward.begin(), forward.end(), "Recherche"), forward.end()) << testing::PrintToString(forward);
+    EXPECT_NE(forward.back(), "(no way back)");
     std::vector<std::string> backward = walk(false);
     std::reverse(backward.begin(), backward.end());
     EXPECT_EQ(backward, forward);
