@@ -167,12 +167,14 @@ void CPAssistantForm::DisplayPanel(short number) {
     short previous = number, next = number;
     fHasPrevious = GetPreviousPanel(&previous);
     fHasNext = GetNextPanel(&next);
+    // A next number of -1 ends the assistant: the button finishes, and says so.
+    const bool nextIsAPanel = fHasNext && next != -1;
     auto button = [&](uint32_t id, short left, short index) {
         const CPString title(kCPAssistantStrings, index);
         const Rect r{kNavTop, left, short(kNavTop + kNavHeight), short(left + kNavWidth)};
         return new CPAssistantFormButton(panel, CPAssistantFormItem::Placement{id, r}, title);
     };
-    fNextButton = button(kCPAssistantNextButton, kNextLeft, fHasNext ? kCPAssistantNextIndex : kCPAssistantFinishIndex);
+    fNextButton = button(kCPAssistantNextButton, kNextLeft, nextIsAPanel ? kCPAssistantNextIndex : kCPAssistantFinishIndex);
     fBackButton = button(kCPAssistantBackButton, kBackLeft, kCPAssistantBackIndex);
     fQuitButton = button(kCPAssistantQuitButton, kQuitLeft, kCPAssistantQuitIndex);
     fNextButton->SetDefaultButton(true);
