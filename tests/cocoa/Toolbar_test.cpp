@@ -210,6 +210,9 @@ TEST_F(ToolbarTest, DamagedPreferencesAreKeptAsideAndDefaultsUsed) {
     Owner owner(supervisor);
     auto window = Open(owner);
     EXPECT_EQ(Items(*window->GetCocoaController()->toolbar()), "mode=1 items=10,11,FlexibleSpace,12(off),31(off)");
+    // Read only, the damaged file stays; the first change written sets it aside.
+    EXPECT_FALSE(std::filesystem::exists(path + "-damaged"));
+    EXPECT_TRUE(PlatformPreferences::Shared().SetInteger("Essai", 1));
     EXPECT_TRUE(std::filesystem::exists(path + "-damaged"));
     window->SetWindowOwner(nullptr);
     owner.SetWindow(nullptr);
