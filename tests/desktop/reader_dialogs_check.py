@@ -4,8 +4,7 @@ goes through the accessibility bus. On the sample group: the first account opene
 the side list; Opérations › Nouvelle opération…, the label and the amount written into
 the entry's fields and OK pressed, the next blank form cancelled; the new line selected
 and Édition › Supprimer asked, the question read (its window titled, its text and its
-Oui and Non on the bus) and answered Non, then asked again and answered Oui; with the
-line chosen the toolbar's Copier is enabled. Each entry
+Oui and Non on the bus) and answered Non, then asked again and answered Oui. Each entry
 found reads its own text: an empty one reads "". After quitting from the strip, a look at
 the group finds the operation gone."""
 
@@ -168,12 +167,6 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True, size=
             line = line_of(app, LABEL)
             checks.check(line is not None and act(line, ("select",)), "the new line is selected")
             time.sleep(0.5)
-            if button == "Non":
-                # The toolbar follows the commands: with a line chosen, Copier is enabled.
-                copier = find(app, "push button", "Copier")
-                checks.check(copier is not None and ds.poll(lambda: copier.getState().contains(pyatspi.STATE_ENABLED),
-                                                            timeout=10),
-                             "the toolbar's Copier is enabled once a line is chosen")
             if choose(app, "Édition", "Supprimer"):
                 answer(app, button, question)
             if button == "Non":

@@ -8,7 +8,6 @@
 #include "platform/PlatformTypes.h"
 #include "platform/gfx/CairoBridge.h"
 #include "platform/kit/PlatformDragSession.h"
-#include "platform/kit/PlatformToolbar.h"
 #include "platform/wm/PlatformPasteboard.h"
 #include "platform/wm/PlatformPlacement.h"
 #include "platform/wm/PlatformWindow.h"
@@ -632,12 +631,6 @@ void PlatformGtkBackend::SetCommandKey(PlatformGtkCommandKey key) { f->command =
 PlatformGtkCommandKey PlatformGtkBackend::CommandKey() const { return f->command; }
 
 bool PlatformGtkBackend::WaitForInput(uint32_t untilTicks) {
-    // Toolbars follow their commands' states as menus do when they open: before the
-    // screen is brought up to date, each shown window's strip asks again (a preview's
-    // "Imprimer" is enabled once its pages are made, a copy button once a line is chosen).
-    for (PlatformWindow* w : std::vector<PlatformWindow*>(PlatformWindowServer::Shared().Windows()))
-        if (w->IsVisible())
-            if (auto* toolbar = dynamic_cast<PlatformToolbar*>(w->ToolbarView())) toolbar->ValidateVisibleItems();
     PlatformWindowServer::Shared().PresentWindows();
     f->access.Sync();
     if (f->access.RunPending()) return true;
