@@ -18,8 +18,10 @@ if [ "$fuzzing" = 1 ]; then build=${KAMBRIO_BUILD_DIR:-build/ci-clang}; else bui
 
 # A test program's tests run in a few processes rather than one each (cmake/BuildSpeed.cmake).
 # The tests' own sources are compiled without line tables (cmake/BuildSpeed.cmake).
-options=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_BENCH=ON -DKAMBRIO_TEST_EACH=OFF -DKAMBRIO_TEST_JOBS="$jobs"
-         -DKAMBRIO_TEST_LINE_TABLES=OFF)
+# The benches are compiled, not linked: they are not run here, and each sanitized bench program
+# would take the room of the whole product again (the disk is the build's limit).
+options=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_BENCH=ON -DKAMBRIO_BENCH_LINK=OFF -DKAMBRIO_TEST_EACH=OFF
+         -DKAMBRIO_TEST_JOBS="$jobs" -DKAMBRIO_TEST_LINE_TABLES=OFF)
 if [ "$fuzzing" = 1 ]; then
   # One build serves the tests and the fuzzers: the product is compiled once, with the
   # fuzz build's options and the sanitizers, and only the fuzz targets link the fuzzer.
