@@ -277,8 +277,6 @@ VUVCompteRecordsListe* VUVOpenCompteRecordsListe(VUVCompte& compte, VUVCompteRec
         liste = new VUVCompteAffectationsListe(VUVModuleSupervisor(), compte);
         break;
     }
-    std::string title;
-    PlatformUTF8ToMacRoman(liste->GetTitle(), title);
-    liste->MakeWindow(CPString(title.c_str()));
+    liste->MakeWindow(CPStringFromUTF8(liste->GetTitle()));
     return liste;
 }

@@ -177,8 +177,6 @@ void VUVCompteCategoriesListView::DrawLineItem(CPGraphicEnv* env, short line, sh
 
 VUVCompteCategoriesListe* VUVOpenCompteCategoriesListe(VUVCompte& compte) {
     auto* liste = new VUVCompteCategoriesListe(VUVModuleSupervisor(), compte);
-    std::string title;
-    PlatformUTF8ToMacRoman(liste->GetTitle(), title);
-    liste->MakeWindow(CPString(title.c_str()));
+    liste->MakeWindow(CPStringFromUTF8(liste->GetTitle()));
     return liste;
 }

@@ -4,7 +4,6 @@
 #include "core/CocoaStrings.h"
 #include "graphics/CPPrintable.h"
 #include "platform/Files.h"
-#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/kit/PlatformMenu.h"
@@ -53,12 +52,6 @@ struct PText {
 std::string ListText(short index) {
     CPString text(kCPWebViewStrings, index);
     return stringWithPString(text);
-}
-
-std::string MacRoman(const std::string& utf8) {
-    std::string out;
-    PlatformUTF8ToMacRoman(utf8, out);
-    return out;
 }
 
 CPWindow* WindowOf(CPPane* pane) {
@@ -365,9 +358,9 @@ std::optional<PlatformDownloadDestination> CocoaWebViewController::DecideDownloa
         PlatformMessage prompt;
         prompt.listId = kCPWebViewStrings;
         prompt.index = kCPWebViewSavePromptIndex;
-        prompt.text = MacRoman(ListText(kCPWebViewSavePromptIndex));
+        prompt.text = CPMacRomanFromUTF8(ListText(kCPWebViewSavePromptIndex));
         bool replacing = false;
-        if (!PlatformUI().SaveFile(prompt, MacRoman(name), haveDesktop ? &desktop : nullptr, chosen,
+        if (!PlatformUI().SaveFile(prompt, CPMacRomanFromUTF8(name), haveDesktop ? &desktop : nullptr, chosen,
                                    replacing)) {
             _downloadsWithoutDestination.insert(download);
             return std::nullopt;

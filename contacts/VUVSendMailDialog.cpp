@@ -11,7 +11,6 @@
 #include "core/CPVariables.h"
 #include "core/CPXMLDocument.h"
 #include "core/CPXMLWriter.h"
-#include "platform/MacRoman.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPFileDialogs.h"
 #include "ui/CPFormViewContainers.h"
@@ -30,17 +29,6 @@ constexpr short kSetupFieldWidth = 250;
 constexpr uint32_t kModelType = CPFourCC("XML ");
 constexpr uint32_t kModelCreator = CPFourCC("text");
 constexpr int32_t kDefaultPort = 25;
-
-// A literal of this file (UTF-8) as the length-prefixed Mac Roman the controls take.
-CPString Mac(const char* utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    Str255 text;
-    const size_t n = std::min<size_t>(mac.size(), 255);
-    text[0] = uint8_t(n);
-    std::memcpy(text + 1, mac.data(), n);
-    return CPString(text);
-}
 
 std::string Bytes(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
@@ -71,7 +59,7 @@ CPString FileName(const FSSpec& file, bool withExtension) {
 // Static texts 100 wide, the field after them on the same line.
 CPFormViewStaticText* Label(CPFormView* form, uint32_t id, const char* text, bool firstLine,
                             short width = kLabelWidth) {
-    return new CPFormViewStaticText(form, form, Mac(text), id, kCPFormDefault,
+    return new CPFormViewStaticText(form, form, CPStringFromUTF8(text), id, kCPFormDefault,
                                     firstLine ? kCPFormFirstLine : kCPFormNextLine, width, kCPFormDefault, 0);
 }
 
@@ -114,31 +102,31 @@ void VUVSendMailDialogData::SetBody(Handle h) {
 VUVSendMailSetupDialog::VUVSendMailSetupDialog(CPPlateformWindowOwnerSupervisor& supervisor,
                                                const VUVSendMailDialogData& data, void* reference,
                                                VUVSendMailSetupFunction function)
-    : CPSimpleFormViewDialog_T(supervisor, data, Mac("Paramètres d'envoi des emails"), nullptr),
+    : CPSimpleFormViewDialog_T(supervisor, data, CPStringFromUTF8("Paramètres d'envoi des emails"), nullptr),
       fReference(reference), fFunction(function) {
     CPFormView* form = GetForm();
     Label(form, kSMTPServerLabel, "Serveur SMTP", true, kSetupLabelWidth);
-    fServer = new CPFormViewTextField(form, form, Mac(""), kSMTPServer, kCPFormAfter, kCPFormSameLine,
+    fServer = new CPFormViewTextField(form, form, CPStringFromUTF8(""), kSMTPServer, kCPFormAfter, kCPFormSameLine,
                                       kSetupFieldWidth, kCPFormDefault, 0);
     Label(form, kSMTPPortLabel, "Port", false, kSetupLabelWidth);
     fPort = new CPFormViewLongField(form, form, kDefaultPort, kSMTPPort, kCPFormAfter, kCPFormSameLine, 40,
                                     kCPFormDefault, 0);
-    fDefaultPort = new CPFormViewCheckBox(form, form, Mac("Port par défaut"), true, kSMTPDefaultPort, kCPFormAfter,
+    fDefaultPort = new CPFormViewCheckBox(form, form, CPStringFromUTF8("Port par défaut"), true, kSMTPDefaultPort, kCPFormAfter,
                                           kCPFormSameLine, 150, kCPFormDefault, 0);
     Label(form, kSMTPAuthLabel, "Authentification", false, kSetupLabelWidth);
-    fAuth = new CPFormViewCheckBox(form, form, Mac("Active"), false, kSMTPAuth, kCPFormAfter, kCPFormSameLine, 150,
+    fAuth = new CPFormViewCheckBox(form, form, CPStringFromUTF8("Active"), false, kSMTPAuth, kCPFormAfter, kCPFormSameLine, 150,
                                    kCPFormDefault, 0);
     fLoginLabel = Label(form, kSMTPLoginLabel, "Identifiant", false, kSetupLabelWidth);
-    fLogin = new CPFormViewTextField(form, form, Mac(""), kSMTPLogin, kCPFormAfter, kCPFormSameLine,
+    fLogin = new CPFormViewTextField(form, form, CPStringFromUTF8(""), kSMTPLogin, kCPFormAfter, kCPFormSameLine,
                                      kSetupFieldWidth, kCPFormDefault, 0);
     Label(form, kSMTPPasswordLabel, "Mot de passe", false, kSetupLabelWidth);
     fPassword = new CPFormViewPasswordField(form, form, kSMTPPassword, kCPFormAfter, kCPFormSameLine,
                                             kSetupFieldWidth, kCPFormDefault, 0);
     form->JumpNextLine(0.5);
-    auto* cancel = new CPFormViewButton(form, form, this, kCPFormCancelCommand, kCPMomentaryButton, Mac("Annuler"),
+    auto* cancel = new CPFormViewButton(form, form, this, kCPFormCancelCommand, kCPMomentaryButton, CPStringFromUTF8("Annuler"),
                                         kSMTPCancel, 150, kCPFormNextLine, kCPFormDefault, kCPFormDefault, 0);
     cancel->SetEscapeButton(true);
-    fOK = new CPFormViewButton(form, form, this, kCPFormOKCommand, kCPMomentaryButton, Mac("OK"), kSMTPOK,
+    fOK = new CPFormViewButton(form, form, this, kCPFormOKCommand, kCPMomentaryButton, CPStringFromUTF8("OK"), kSMTPOK,
                                kCPFormAfter, kCPFormSameLine, kCPFormDefault, kCPFormDefault, 0);
     fOK->SetDefaultButton(true);
     form->SetFirstTextField(fServer);
@@ -204,24 +192,24 @@ VUVSendMailDialog::VUVSendMailDialog(CPPlateformWindowOwnerSupervisor& superviso
       fProvider(variables) {
     CPFormView* form = GetForm();
     Label(form, kMailSenderLabel, "Expéditeur", true);
-    fSender = new CPFormViewTextField(form, form, Mac(""), kMailSender, kCPFormAfter, kCPFormSameLine, kFieldWidth,
+    fSender = new CPFormViewTextField(form, form, CPStringFromUTF8(""), kMailSender, kCPFormAfter, kCPFormSameLine, kFieldWidth,
                                       kCPFormDefault, 0);
     Label(form, kMailSubjectLabel, "Sujet", false);
-    fSubject = new CPFormViewTextField(form, form, Mac(""), kMailSubject, kCPFormAfter, kCPFormSameLine,
+    fSubject = new CPFormViewTextField(form, form, CPStringFromUTF8(""), kMailSubject, kCPFormAfter, kCPFormSameLine,
                                        kFieldWidth, kCPFormDefault, 0);
     if (fData.recipients.GetNumItems() < 2) {
         Label(form, kMailRecipientLabel, "Destinataire", false);
-        fRecipient = new CPFormViewTextField(form, form, Mac(""), kMailRecipient, kCPFormAfter, kCPFormSameLine,
+        fRecipient = new CPFormViewTextField(form, form, CPStringFromUTF8(""), kMailRecipient, kCPFormAfter, kCPFormSameLine,
                                              kFieldWidth, kCPFormDefault, 0);
     } else {
         Label(form, kMailRecipientLabel, "Destinataires", false);
         fRecipients = new CPFormViewPopUpButton(form, form, 0, 1, kMailRecipients, kCPFormAfter, kCPFormSameLine, 470,
                                                 kCPFormDefault, 0);
-        fRecipientEdit = new CPFormViewButton(form, form, kCPMomentaryButton, Mac("Modifier"), kMailRecipientEdit,
+        fRecipientEdit = new CPFormViewButton(form, form, kCPMomentaryButton, CPStringFromUTF8("Modifier"), kMailRecipientEdit,
                                               kCPFormAfter, kCPFormSameLine, kCPFormDefault, kCPFormDefault, 0);
     }
     Label(form, kMailBodyLabel, "Message", false);
-    fBody = new CPFormViewEditField(form, form, Mac(""), kMailBody, kCPFormAfter, kCPFormSameLine, kFieldWidth, 400,
+    fBody = new CPFormViewEditField(form, form, CPStringFromUTF8(""), kMailBody, kCPFormAfter, kCPFormSameLine, kFieldWidth, 400,
                                     0);
     {
         // The next lines go below the message.
@@ -233,7 +221,7 @@ VUVSendMailDialog::VUVSendMailDialog(CPPlateformWindowOwnerSupervisor& superviso
         Label(form, kMailVariablesLabel, "Variables", false);
         fVariables = new CPFormViewPopUpButton(form, form, 0, 1, kMailVariables, kCPFormAfter, kCPFormSameLine, 345,
                                                kCPFormDefault, 0);
-        fVariables->AddItem(Mac("Choisissez la variable à insérer..."), true, false, false);
+        fVariables->AddItem(CPStringFromUTF8("Choisissez la variable à insérer..."), true, false, false);
         fVariables->AddSeparator(false);
         const int16_t count = fProvider->GetNbOfVariables();
         for (int16_t n = 1; n <= count; ++n) {
@@ -253,31 +241,31 @@ VUVSendMailDialog::VUVSendMailDialog(CPPlateformWindowOwnerSupervisor& superviso
     Label(form, kMailEnclosuresLabel, "Pièces jointes", false);
     fEnclosures = new CPFormViewPopUpButton(form, form, 0, 1, kMailEnclosures, kCPFormAfter, kCPFormSameLine, 280,
                                             kCPFormDefault, 0);
-    fEnclosureEdit = new CPFormViewButton(form, form, kCPMomentaryButton, Mac("Modifier"), kMailEnclosureEdit,
+    fEnclosureEdit = new CPFormViewButton(form, form, kCPMomentaryButton, CPStringFromUTF8("Modifier"), kMailEnclosureEdit,
                                           kCPFormAfter, kCPFormSameLine, kCPFormDefault, kCPFormDefault, 0);
-    fEnclosureOpen = new CPFormViewButton(form, form, kCPMomentaryButton, Mac("Ouvrir"), kMailEnclosureOpen,
+    fEnclosureOpen = new CPFormViewButton(form, form, kCPMomentaryButton, CPStringFromUTF8("Ouvrir"), kMailEnclosureOpen,
                                           kCPFormAfter, kCPFormSameLine, kCPFormDefault, kCPFormDefault, 0);
-    fEnclosureDelete = new CPFormViewButton(form, form, kCPMomentaryButton, Mac("Supprimer"), kMailEnclosureDelete,
+    fEnclosureDelete = new CPFormViewButton(form, form, kCPMomentaryButton, CPStringFromUTF8("Supprimer"), kMailEnclosureDelete,
                                             kCPFormAfter, kCPFormSameLine, kCPFormDefault, kCPFormDefault, 0);
     if (fData.showModels) {
         Label(form, kMailModelsLabel, "Modèles", false);
         fModels = new CPFormViewPopUpButton(form, form, 0, 1, kMailModels, kCPFormAfter, kCPFormSameLine, 345,
                                             kCPFormDefault, 0);
-        fModelAdd = new CPFormViewButton(form, form, kCPMomentaryButton, Mac("Ajouter"), kMailModelAdd, kCPFormAfter,
+        fModelAdd = new CPFormViewButton(form, form, kCPMomentaryButton, CPStringFromUTF8("Ajouter"), kMailModelAdd, kCPFormAfter,
                                          kCPFormSameLine, kCPFormDefault, kCPFormDefault, 0);
-        fModelDelete = new CPFormViewButton(form, form, kCPMomentaryButton, Mac("Supprimer"), kMailModelDelete,
+        fModelDelete = new CPFormViewButton(form, form, kCPMomentaryButton, CPStringFromUTF8("Supprimer"), kMailModelDelete,
                                             kCPFormAfter, kCPFormSameLine, kCPFormDefault, kCPFormDefault, 0);
     }
     if (fData.showCopyOption)
-        fCopy = new CPFormViewCheckBox(form, form, Mac("Recevoir une copie des messages envoyés"), true, kMailCopy,
+        fCopy = new CPFormViewCheckBox(form, form, CPStringFromUTF8("Recevoir une copie des messages envoyés"), true, kMailCopy,
                                        kCPFormDefault, kCPFormNextLine, 400, kCPFormDefault, 0);
     form->JumpNextLine(0.5);
-    new CPFormViewButton(form, form, kCPMomentaryButton, Mac("Réglages"), kMailSettings, kCPFormDefault,
+    new CPFormViewButton(form, form, kCPMomentaryButton, CPStringFromUTF8("Réglages"), kMailSettings, kCPFormDefault,
                          kCPFormNextLine, kCPFormDefault, kCPFormDefault, 0);
-    auto* cancel = new CPFormViewButton(form, form, this, kCPFormCancelCommand, kCPMomentaryButton, Mac("Annuler"),
+    auto* cancel = new CPFormViewButton(form, form, this, kCPFormCancelCommand, kCPMomentaryButton, CPStringFromUTF8("Annuler"),
                                         kMailCancel, 510, kCPFormSameLine, kCPFormDefault, kCPFormDefault, 0);
     cancel->SetEscapeButton(true);
-    fSend = new CPFormViewButton(form, form, this, kCPFormOKCommand, kCPMomentaryButton, Mac("Envoyer"), kMailSend,
+    fSend = new CPFormViewButton(form, form, this, kCPFormOKCommand, kCPMomentaryButton, CPStringFromUTF8("Envoyer"), kMailSend,
                                  kCPFormAfter, kCPFormSameLine, kCPFormDefault, kCPFormDefault, 0);
     fSend->SetDefaultButton(true);
     form->SetFirstTextField(fSubject);
@@ -310,7 +298,7 @@ void VUVSendMailDialog::LoadData(const VUVSendMailDialogData& data) {
     if (fEnclosures && count > 0) LoadEnclosures(GetCurrentRecipient());
     else if (fEnclosures) {
         fEnclosures->RemoveItems();
-        fEnclosures->AddItem(Mac("Aucune pièce jointe"), false, false, false);
+        fEnclosures->AddItem(CPStringFromUTF8("Aucune pièce jointe"), false, false, false);
         fShownEnclosures = 0;
     }
     if (fModels) {
@@ -364,9 +352,9 @@ void VUVSendMailDialog::LoadEnclosures(uint32_t n) {
             fEnclosures->AddItem(FileName(e.file, true), true, false, false);
             ++fShownEnclosures;
         }
-    if (fShownEnclosures == 0) fEnclosures->AddItem(Mac("Aucune pièce jointe"), false, false, false);
+    if (fShownEnclosures == 0) fEnclosures->AddItem(CPStringFromUTF8("Aucune pièce jointe"), false, false, false);
     fEnclosures->AddSeparator(false);
-    fEnclosures->AddItem(Mac("Ajouter une pièce jointe…"), true, false, false);
+    fEnclosures->AddItem(CPStringFromUTF8("Ajouter une pièce jointe…"), true, false, false);
     fEnclosures->SetValue(1);
 }
 
@@ -382,9 +370,9 @@ void VUVSendMailDialog::LoadModels(const FSSpec& folder) {
         if (typed || EndsWithXml(item.name)) models.push_back(item);
     }
     if (models.empty()) {
-        fModels->AddItem(Mac("Aucun modèle"), false, false, false);
+        fModels->AddItem(CPStringFromUTF8("Aucun modèle"), false, false, false);
     } else {
-        fModels->AddItem(Mac("Choisissez un modèle..."), false, false, false);
+        fModels->AddItem(CPStringFromUTF8("Choisissez un modèle..."), false, false, false);
         fModels->AddSeparator(false);
         for (const FSSpec& m : models) fModels->AddItem(FileName(m, false), true, false, false);
     }
@@ -530,7 +518,7 @@ void VUVSendMailDialog::AddEnclosure() {
     VUVSendMailEnclosure e;
     e.file = file;
     if (fData.recipients.GetNumItems() >= current) {
-        if (!CPYesOrNotDialog(Mac("Ajouter à tous les destinataires ?"))) {
+        if (!CPYesOrNotDialog(CPStringFromUTF8("Ajouter à tous les destinataires ?"))) {
             VUVSendMailDestinataire d;
             fData.recipients.GetArrayItem(current, d);
             e.recipient = d.number;
@@ -578,7 +566,7 @@ void VUVSendMailDialog::Event(CPFormViewItem* item, CPFormViewEvent event) {
         fData.recipients.GetArrayItem(current, d);
         Str255 answer = {};
         Copy(d.address, answer);
-        if (!CPAskDialog(Mac("Adresse email :"), answer)) break;
+        if (!CPAskDialog(CPStringFromUTF8("Adresse email :"), answer)) break;
         Copy(answer, d.address);
         fData.recipients.SetArrayItem(current, d);
         fRecipients->SetItem(short(current), d.address);
@@ -604,7 +592,7 @@ void VUVSendMailDialog::Event(CPFormViewItem* item, CPFormViewEvent event) {
         const long index = FindEnclosure(uint32_t(fEnclosures->GetValue()));
         if (index < 0) break;
         Str255 question = {};
-        CPStrCopy(Mac("Supprimer la pièce jointe ^1 ?"), question);
+        CPStrCopy(CPStringFromUTF8("Supprimer la pièce jointe ^1 ?"), question);
         const CPString name = FileName(fData.enclosures[size_t(index)].file, true);
         std::string text = Bytes(question);
         text.replace(text.find("^1"), 2, Bytes(name));
@@ -619,7 +607,7 @@ void VUVSendMailDialog::Event(CPFormViewItem* item, CPFormViewEvent event) {
     case kMailModelAdd: {
         Str255 name = {};
         Copy(fModelName, name);
-        if (!CPAskDialog(Mac("Veuillez indiquer un nom pour ce modèle :"), name) || name[0] == 0) break;
+        if (!CPAskDialog(CPStringFromUTF8("Veuillez indiquer un nom pour ce modèle :"), name) || name[0] == 0) break;
         SaveData();
         Str255 fileName = {};
         Copy(name, fileName);
@@ -638,7 +626,7 @@ void VUVSendMailDialog::Event(CPFormViewItem* item, CPFormViewEvent event) {
         const long chosen = fModels->GetValue();
         if (chosen < 3 || size_t(chosen - 2) > fModelFiles.size()) break;
         Str255 question = {};
-        CPStrCopy(Mac("Supprimer le modèle ^1 ?"), question);
+        CPStrCopy(CPStringFromUTF8("Supprimer le modèle ^1 ?"), question);
         std::string text = Bytes(question);
         text.replace(text.find("^1"), 2, Bytes(fModelName));
         Str255 asked = {};

@@ -3,6 +3,7 @@
 #include "core/CPDates.h"
 #include "core/CPElision.h"
 #include "core/CPHandle.h"
+#include "platform/MacRoman.h"
 #include "platform/ResourceFork.h"
 #include "platform/TextUtils.h"
 
@@ -552,4 +553,24 @@ void CPSetFieldText(void* field, size_t size, const unsigned char* text) {
     const size_t n = std::min<size_t>(text[0], size - 1);
     p[0] = uint8_t(n);
     std::memcpy(p + 1, text + 1, n);
+}
+
+std::string CPMacRomanFromUTF8(std::string_view utf8) {
+    std::string mac;
+    PlatformUTF8ToMacRoman(utf8, mac);
+    return mac;
+}
+
+CPString CPStringFromUTF8(std::string_view utf8) {
+    const std::string mac = CPMacRomanFromUTF8(utf8);
+    Str255 text;
+    const size_t n = std::min<size_t>(mac.size(), 255);
+    text[0] = uint8_t(n);
+    std::memcpy(text + 1, mac.data(), n);
+    return CPString(text);
+}
+
+std::string CPPascalToUTF8(const unsigned char* pascal) {
+    if (!pascal) return {};
+    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(pascal + 1), pascal[0]));
 }

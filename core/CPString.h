@@ -95,6 +95,15 @@ unsigned char* CPDateToStr(uint32_t date, unsigned char* out);
 // A text without the blanks given at either of its ends.
 std::string CPTrimmed(std::string_view text, std::string_view blanks = " ");
 
+// A UTF-8 text (a literal of our sources, a name read on the desktop) as the length-prefixed
+// Mac Roman the controls and records hold: a character Mac Roman lacks becomes '?', and the
+// text is cut at 255 bytes.
+CPString CPStringFromUTF8(std::string_view utf8);
+// A UTF-8 text as Mac Roman bytes, a character Mac Roman lacks becoming '?'.
+std::string CPMacRomanFromUTF8(std::string_view utf8);
+// A length-prefixed Mac Roman text as UTF-8.
+std::string CPPascalToUTF8(const unsigned char* pascal);
+
 // The platform's string equality on Mac Roman text: with exact false, upper and
 // lower case and letters with and without accents compare equal.
 bool CPEqualString(const unsigned char* a, const unsigned char* b, bool exact);

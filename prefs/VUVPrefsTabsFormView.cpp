@@ -1,7 +1,6 @@
 #include "prefs/VUVPrefsTabsFormView.h"
 
 #include "core/CPString.h"
-#include "platform/MacRoman.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPFormViewContainers.h"
 #include "ui/CPWindow.h"
@@ -30,15 +29,7 @@ void MoveDown(CPPane* pane, short dv) {
 
 } // namespace
 
-CPString VUVPrefsText(const char* utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    Str255 text;
-    const size_t n = std::min<size_t>(mac.size(), 255);
-    text[0] = uint8_t(n);
-    std::memcpy(text + 1, mac.data(), n);
-    return CPString(text);
-}
+CPString VUVPrefsText(const char* utf8) { return CPStringFromUTF8(utf8); }
 
 CPString VUVPrefsDialogTitle(const unsigned char* name) {
     Str255 title = {};

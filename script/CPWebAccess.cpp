@@ -7,17 +7,14 @@
 #include "platform/MacRoman.h"
 #include "platform/PlatformTypes.h"
 #include "platform/System.h"
+#include "platform/net/PlatformSocket.h"
 
 #include "script/CPCurl.h"
 
-#include <arpa/inet.h>
 #include <cctype>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <netdb.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -387,29 +384,6 @@ std::string CPURLEncodeValue(const std::string& value) {
     return out;
 }
 
-namespace {
-
-// The host resolves and the system has a route to one of its addresses. A datagram
-// socket's connect only picks the route: nothing is sent.
-bool HasRoute(const std::string& host) {
-    if (host.empty()) return false;
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), "80", &hints, &found) != 0) return false;
-    bool route = false;
-    for (addrinfo* a = found; a && !route; a = a->ai_next) {
-        const int s = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-        if (s < 0) continue;
-        route = connect(s, a->ai_addr, a->ai_addrlen) == 0;
-        close(s);
-    }
-    freeaddrinfo(found);
-    return route;
-}
-
-} // namespace
-
 void CPSetInternetProbeHost(const std::string& host) {
     std::lock_guard<std::mutex> lock(gProbeHostMutex);
     gProbeHost = host;
@@ -417,7 +391,7 @@ void CPSetInternetProbeHost(const std::string& host) {
 
 bool CPGetInternetConnectionStatus(CPInternetConnectionStatus* status) {
     if (!status) return false;
-    *status = HasRoute(ProbeHost()) ? kCPInternetReachable : kCPInternetNotReachable;
+    *status = PlatformHostHasRoute(ProbeHost()) ? kCPInternetReachable : kCPInternetNotReachable;
     return true;
 }
 
@@ -428,5 +402,5 @@ bool CPIsConnectedToInternet() {
 
 bool CPHostCanBeReached(const unsigned char* host) {
     if (!host || host[0] == 0) return false;
-    return HasRoute(FromPascal(host));
+    return PlatformHostHasRoute(FromPascal(host));
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <ifaddrs.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -264,4 +265,21 @@ void PlatformTcpListener::AcceptReady() {
         accept(fd, text);
     else
         close(fd);
+}
+
+bool PlatformHostHasRoute(const std::string& host) {
+    if (host.empty()) return false;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), "80", &hints, &found) != 0) return false;
+    bool route = false;
+    for (addrinfo* a = found; a && !route; a = a->ai_next) {
+        const int s = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+        if (s < 0) continue;
+        route = connect(s, a->ai_addr, a->ai_addrlen) == 0;
+        close(s);
+    }
+    freeaddrinfo(found);
+    return route;
 }

@@ -126,6 +126,10 @@ PlatformStreamPair PlatformStreamsToHost(const std::string& ipv4, uint16_t port)
 // mask); an address that cannot be read is neither.
 bool PlatformIsLocalNetworkPeer(const std::string& ipv4);
 
+// Whether a host name resolves and this computer has a route to one of its addresses.
+// Nothing is sent: a datagram socket's connect only picks the route.
+bool PlatformHostHasRoute(const std::string& host);
+
 // The listening IPv4 socket.
 class PlatformTcpListener {
 public:

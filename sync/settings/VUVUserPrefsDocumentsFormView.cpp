@@ -2,7 +2,6 @@
 
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
-#include "platform/MacRoman.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/kit/PlatformTextEditing.h"
 #include "ui/CPFormViewContainers.h"
@@ -25,12 +24,6 @@ constexpr short kFormatWidth = 200;
 constexpr short kShortText = 31;
 enum : short { kFrequenceMenu = 44 };
 
-CPString Mac(const char* utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return CPString(mac.c_str(), 255);
-}
-
 // Screen readers name a field by the label beside it.
 void Name(CPTextField& field, const std::string& utf8) {
     if (PlatformTextField* view = field.GetPlatformTextField()) view->SetAccessibleName(utf8);
@@ -49,7 +42,7 @@ short Left(CPPane& pane) {
 // A label, then its field: the positive counter and the format, both named by their label.
 CPFormViewLongField* Counter(CPFormView* form, CPFormViewItemsArranger* arranger, const char* label,
                              uint32_t id, short top, short left) {
-    new CPFormViewStaticText(form, arranger, Mac(label), id, kCPFormDefault, top, kLabelWidth, kCPFormDefault,
+    new CPFormViewStaticText(form, arranger, CPStringFromUTF8(label), id, kCPFormDefault, top, kLabelWidth, kCPFormDefault,
                              kResizing);
     auto* field = new CPFormViewPosLongField(form, arranger, 1, id + 1, left, kCPFormSameLine, kNumberWidth,
                                              kCPFormDefault, kResizing);
@@ -59,9 +52,9 @@ CPFormViewLongField* Counter(CPFormView* form, CPFormViewItemsArranger* arranger
 
 CPFormViewTextField* Format(CPFormView* form, CPFormViewItemsArranger* arranger, const char* label, uint32_t id,
                             short left, short width) {
-    new CPFormViewStaticText(form, arranger, Mac(label), id, kCPFormFirstLine, kCPFormSameLine, kFormatLabelWidth,
+    new CPFormViewStaticText(form, arranger, CPStringFromUTF8(label), id, kCPFormFirstLine, kCPFormSameLine, kFormatLabelWidth,
                              kCPFormDefault, kResizing);
-    auto* field = new CPFormViewTextField(form, arranger, Mac(""), id + 1, left, kCPFormSameLine, width,
+    auto* field = new CPFormViewTextField(form, arranger, CPStringFromUTF8(""), id + 1, left, kCPFormSameLine, width,
                                           kCPFormDefault, kResizing);
     field->SetMaxLength(kShortText);
     // The label's padding is for the layout only.
@@ -103,7 +96,7 @@ VUVUserPrefsAchatFormView::VUVUserPrefsAchatFormView(VUVUserPreferences& group, 
     JumpNextLine(1);
     auto* note = new CPFormViewStaticText(
         this, this,
-        Mac("Les formats des compteurs doivent commencer par une lettre à saisir dans le champ \"No de pièce\" "
+        CPStringFromUTF8("Les formats des compteurs doivent commencer par une lettre à saisir dans le champ \"No de pièce\" "
             "pour afficher\rle prochain numéro. N'oubliez pas de cocher \"Saisie no de pièce\" dans les "
             "préférences Compte du compte."),
         513, kCPFormDefault, kCPFormNextLine, 700, 40, kResizing);
@@ -142,7 +135,7 @@ VUVUserPrefsFacturesFormView::VUVUserPrefsFacturesFormView(VUVUserPreferences& g
     group.GetPrefs(&fData);
 
     auto* numbers =
-        new CPFormViewBox(this, this, Mac("Numérotation"), 600, 20, kCPFormDefault, 710, 100, kResizing);
+        new CPFormViewBox(this, this, CPStringFromUTF8("Numérotation"), 600, 20, kCPFormDefault, 710, 100, kResizing);
     static const char* const kCounters[3] = {"Prochain devis         ", "Prochain BL", "Prochaine facture"};
     static const char* const kFormats[3] = {"Format n° devis        ", "Format n° BL", "Format n° facture"};
     short numberLeft = kCPFormAfter, formatLeft = kCPFormAfter;
@@ -160,21 +153,21 @@ VUVUserPrefsFacturesFormView::VUVUserPrefsFacturesFormView(VUVUserPreferences& g
     }
     numbers->AdjustHeight(true);
 
-    auto* labels = new CPFormViewBox(this, this, Mac("Libellés"), 613, 20, kCPFormAfter, 710, 100, kResizing);
+    auto* labels = new CPFormViewBox(this, this, CPStringFromUTF8("Libellés"), 613, 20, kCPFormAfter, 710, 100, kResizing);
     static const char* const kLabels[4] = {"Libellé 1", "Libellé 2", "Libellé 3", "Libellé 4"};
     short secondLeft = 450;
     for (int n = 0; n < 4; ++n) {
         const uint32_t labelId = uint32_t(614 + 2 * n);
         if (n % 2 == 0) {
-            new CPFormViewStaticText(this, labels, Mac(kLabels[n]), labelId, kCPFormDefault,
+            new CPFormViewStaticText(this, labels, CPStringFromUTF8(kLabels[n]), labelId, kCPFormDefault,
                                      n == 0 ? kCPFormFirstLine : kCPFormNextLine, kLabelWidth, kCPFormDefault,
                                      kResizing);
-            fLibelle[n] = new CPFormViewTextField(this, labels, Mac(""), labelId + 1, numberLeft, kCPFormSameLine,
+            fLibelle[n] = new CPFormViewTextField(this, labels, CPStringFromUTF8(""), labelId + 1, numberLeft, kCPFormSameLine,
                                                   150, kCPFormDefault, kResizing);
         } else {
-            new CPFormViewStaticText(this, labels, Mac(kLabels[n]), labelId, kCPFormFirstLine, kCPFormSameLine,
+            new CPFormViewStaticText(this, labels, CPStringFromUTF8(kLabels[n]), labelId, kCPFormFirstLine, kCPFormSameLine,
                                      80, kCPFormDefault, kResizing);
-            fLibelle[n] = new CPFormViewTextField(this, labels, Mac(""), labelId + 1, secondLeft,
+            fLibelle[n] = new CPFormViewTextField(this, labels, CPStringFromUTF8(""), labelId + 1, secondLeft,
                                                   kCPFormSameLine, 150, kCPFormDefault, kResizing);
         }
         fLibelle[n]->SetMaxLength(kShortText);
@@ -182,9 +175,9 @@ VUVUserPrefsFacturesFormView::VUVUserPrefsFacturesFormView(VUVUserPreferences& g
     }
     labels->AdjustHeight(true);
 
-    auto* operations = new CPFormViewBox(this, this, Mac("Création des opérations"), 622, 20, kCPFormAfter, 710,
+    auto* operations = new CPFormViewBox(this, this, CPStringFromUTF8("Création des opérations"), 622, 20, kCPFormAfter, 710,
                                          100, kResizing);
-    fOpPrevue = new CPFormViewCheckBox(this, operations, Mac("Opération prévue sur BL"), false, 623,
+    fOpPrevue = new CPFormViewCheckBox(this, operations, CPStringFromUTF8("Opération prévue sur BL"), false, 623,
                                        kCPFormDefault, kCPFormFirstLine, 200, kCPFormDefault, kResizing);
     operations->AdjustHeight(true);
     SetFirstTextField(fNext[0]);
@@ -223,19 +216,19 @@ VUVUserPrefsTVAFormView::VUVUserPrefsTVAFormView(VUVUserPreferences& group, CPWi
                                                  long resizing, CPFormView* superForm)
     : CPFormViewWithDataOwner_T(group, window, parent, id, left, top, width, height, resizing, superForm) {
     group.GetPrefs(&fData);
-    new CPFormViewStaticText(this, this, Mac("Fréquence des déclarations"), 700, kCPFormDefault, kCPFormFirstLine,
+    new CPFormViewStaticText(this, this, CPStringFromUTF8("Fréquence des déclarations"), 700, kCPFormDefault, kCPFormFirstLine,
                              210, kCPFormDefault, kResizing);
     fFrequence = new CPFormViewPopUpButton(this, this, kFrequenceMenu, 1, 701, kCPFormAfter, kCPFormSameLine, 150,
                                            kCPFormDefault, kResizing);
     Name(*fFrequence, "Fréquence des déclarations");
-    new CPFormViewStaticText(this, this, Mac("Encours de TVA"), 702, kCPFormDefault, kCPFormNextLine, 200,
+    new CPFormViewStaticText(this, this, CPStringFromUTF8("Encours de TVA"), 702, kCPFormDefault, kCPFormNextLine, 200,
                              kCPFormDefault, kResizing);
     fEncours = new CPFormViewNumField(this, this, 0, group.GetDecimals(), group.GetThousands(), 703,
                                       Left(*fFrequence), kCPFormSameLine, 100, kCPFormDefault, kResizing);
     Name(*fEncours, "Encours de TVA");
-    fSurDebits = new CPFormViewCheckBox(this, this, Mac("TVA sur les débits"), false, 704, kCPFormDefault,
+    fSurDebits = new CPFormViewCheckBox(this, this, CPStringFromUTF8("TVA sur les débits"), false, 704, kCPFormDefault,
                                         kCPFormNextLine, 300, kCPFormDefault, kResizing);
-    fDom = new CPFormViewCheckBox(this, this, Mac("Opérations réalisées dans les DOM"), false, 705, kCPFormDefault,
+    fDom = new CPFormViewCheckBox(this, this, CPStringFromUTF8("Opérations réalisées dans les DOM"), false, 705, kCPFormDefault,
                                   kCPFormNextLine, 300, kCPFormDefault, kResizing);
     SetFirstTextField(fEncours);
     AdjustSize(true);

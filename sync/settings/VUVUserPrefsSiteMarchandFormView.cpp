@@ -48,12 +48,6 @@ enum : uint32_t {
 // The service's own site, where a shop is made.
 constexpr char kServiceSite[] = "https://www.pimbrel.fr";
 
-CPString Mac(const char* utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return CPString(mac.c_str(), 255);
-}
-
 void Name(CPTextField& field, const char* utf8) {
     if (PlatformTextField* view = field.GetPlatformTextField()) view->SetAccessibleName(utf8);
 }
@@ -94,56 +88,56 @@ VUVUserPrefsPimbrelFormView::VUVUserPrefsPimbrelFormView(VUVUserPreferences& gro
                                                          CPFormView* superForm)
     : CPFormViewWithDataOwner_T(group, window, parent, id, left, top, width, height, resizing, superForm) {
     new CPFormViewStaticText(this, this,
-                             Mac("Pimbrel est un service en ligne permettant de créer rapidement votre site web "
+                             CPStringFromUTF8("Pimbrel est un service en ligne permettant de créer rapidement votre site web "
                                  "avec boutique."),
                              kIntroItem, kCPFormDefault, kCPFormFirstLine, 660, kCPFormDefault, kResizing);
-    new CPFormViewStaticText(this, this, Mac("Pour créer votre site web, cliquez ici :"), kCreateItem,
+    new CPFormViewStaticText(this, this, CPStringFromUTF8("Pour créer votre site web, cliquez ici :"), kCreateItem,
                              kCPFormDefault, kCPFormNextLine, 300, kCPFormDefault, kResizing);
-    fCreateSite = new CPFormViewButton(this, this, kCPMomentaryButton, Mac("Créer mon site Pimbrel"), kCreateButton,
+    fCreateSite = new CPFormViewButton(this, this, kCPMomentaryButton, CPStringFromUTF8("Créer mon site Pimbrel"), kCreateButton,
                                        kCPFormAfter, kCPFormSameLine, kButtonWidth, kCPFormDefault, kResizing);
     fEnabled = new CPFormViewCheckBox(this, this,
-                                      Mac("Activer la récupération des ventes réalisées sur votre site Pimbrel"),
+                                      CPStringFromUTF8("Activer la récupération des ventes réalisées sur votre site Pimbrel"),
                                       false, kEnabledItem, kCPFormDefault, kCPFormNextLine, 660, kCPFormDefault,
                                       kResizing);
-    new CPFormViewStaticText(this, this, Mac("Adresse de votre site"), kSiteLabel, kCPFormDefault, kCPFormNextLine,
+    new CPFormViewStaticText(this, this, CPStringFromUTF8("Adresse de votre site"), kSiteLabel, kCPFormDefault, kCPFormNextLine,
                              160, kCPFormDefault, kResizing);
-    fSite = new CPFormViewTextField(this, this, Mac(""), kSiteItem, kColumn, kCPFormSameLine, 250, kCPFormDefault,
+    fSite = new CPFormViewTextField(this, this, CPStringFromUTF8(""), kSiteItem, kColumn, kCPFormSameLine, 250, kCPFormDefault,
                                     kResizing);
     Name(*fSite, "Adresse de votre site");
-    fCheckSite = new CPFormViewButton(this, this, kCPMomentaryButton, Mac("Vérifier l'adresse du site"), kSiteButtons,
+    fCheckSite = new CPFormViewButton(this, this, kCPMomentaryButton, CPStringFromUTF8("Vérifier l'adresse du site"), kSiteButtons,
                                       kCPFormAfter, kCPFormSameLine, kButtonWidth, kCPFormDefault, kResizing);
-    new CPFormViewStaticText(this, this, Mac("Clé fournie par le site"), kKeyLabel, kCPFormDefault, kCPFormNextLine,
+    new CPFormViewStaticText(this, this, CPStringFromUTF8("Clé fournie par le site"), kKeyLabel, kCPFormDefault, kCPFormNextLine,
                              160, kCPFormDefault, kResizing);
-    fKey = new CPFormViewTextField(this, this, Mac(""), kKeyItem, kColumn, kCPFormSameLine, 250, kCPFormDefault,
+    fKey = new CPFormViewTextField(this, this, CPStringFromUTF8(""), kKeyItem, kColumn, kCPFormSameLine, 250, kCPFormDefault,
                                    kResizing);
     Name(*fKey, "Clé fournie par le site");
-    fTestKey = new CPFormViewButton(this, this, kCPMomentaryButton, Mac("Tester la clé"), kSiteButtons, kCPFormAfter,
+    fTestKey = new CPFormViewButton(this, this, kCPMomentaryButton, CPStringFromUTF8("Tester la clé"), kSiteButtons, kCPFormAfter,
                                     kCPFormSameLine, kButtonWidth, kCPFormDefault, kResizing);
-    new CPFormViewStaticText(this, this, Mac("No prochaine facture"), kIndexLabel, kCPFormDefault, kCPFormNextLine,
+    new CPFormViewStaticText(this, this, CPStringFromUTF8("No prochaine facture"), kIndexLabel, kCPFormDefault, kCPFormNextLine,
                              160, kCPFormDefault, kResizing);
     fIndex = new CPFormViewLongField(this, this, 0, kIndexItem, kColumn, kCPFormSameLine, 80, kCPFormDefault,
                                      kResizing);
     Name(*fIndex, "No prochaine facture");
-    new CPFormViewStaticText(this, this, Mac("Comptes bancaires"), kComptesLabel, kCPFormDefault, kCPFormNextLine,
+    new CPFormViewStaticText(this, this, CPStringFromUTF8("Comptes bancaires"), kComptesLabel, kCPFormDefault, kCPFormNextLine,
                              160, kCPFormDefault, kResizing);
-    new CPFormViewStaticText(this, this, Mac("PayPal"), kPaypalLabel, kColumn, kCPFormSameLine, 80, kCPFormDefault,
+    new CPFormViewStaticText(this, this, CPStringFromUTF8("PayPal"), kPaypalLabel, kColumn, kCPFormSameLine, 80, kCPFormDefault,
                              kResizing);
     fPaypal = new CPFormViewResSetPopUpButton(this, this, group.GetComptes(), 0, 0, 0, kPaypalItem, kCPFormAfter,
                                               kCPFormSameLine, 150, kCPFormDefault, kResizing);
     Name(*fPaypal, "Compte des règlements PayPal");
-    new CPFormViewStaticText(this, this, Mac("Autre"), kOgoneLabel, 420, kCPFormSameLine, 80, kCPFormDefault,
+    new CPFormViewStaticText(this, this, CPStringFromUTF8("Autre"), kOgoneLabel, 420, kCPFormSameLine, 80, kCPFormDefault,
                              kResizing);
     fOgone = new CPFormViewResSetPopUpButton(this, this, group.GetComptes(), 0, 0, 0, kOgoneItem, kCPFormAfter,
                                              kCPFormSameLine, 150, kCPFormDefault, kResizing);
     Name(*fOgone, "Compte des autres règlements");
-    new CPFormViewStaticText(this, this, Mac("Importer les ventes"), kModeLabel, kCPFormDefault, kCPFormNextLine,
+    new CPFormViewStaticText(this, this, CPStringFromUTF8("Importer les ventes"), kModeLabel, kCPFormDefault, kCPFormNextLine,
                              160, kCPFormDefault, kResizing);
-    fFactures = new CPFormViewRadioButton(this, this, 1, Mac("comme factures et opérations"), true, kFacturesItem,
+    fFactures = new CPFormViewRadioButton(this, this, 1, CPStringFromUTF8("comme factures et opérations"), true, kFacturesItem,
                                           kColumn, kCPFormSameLine, 230, kCPFormDefault, kResizing);
-    fOperations = new CPFormViewRadioButton(this, this, 1, Mac("comme opérations seulement"), false,
+    fOperations = new CPFormViewRadioButton(this, this, 1, CPStringFromUTF8("comme opérations seulement"), false,
                                             kOperationsItem, 420, kCPFormSameLine, 230, kCPFormDefault, kResizing);
     // Two lines: the longer hint does not hold on one.
-    fHint = new CPFormViewStaticText(this, this, Mac(""), kComptesLabel, kCPFormDefault, kCPFormNextLine, 660, 34,
+    fHint = new CPFormViewStaticText(this, this, CPStringFromUTF8(""), kComptesLabel, kCPFormDefault, kCPFormNextLine, 660, 34,
                                      kResizing);
     fHint->SetWraps(true);
     SetFirstTextField(fSite);
@@ -183,11 +177,11 @@ void VUVUserPrefsPimbrelFormView::SaveData(VUVUserSiteMarchandPrefs* prefs) {
 
 void VUVUserPrefsPimbrelFormView::ShowHint() {
     if (fFactures->GetValue())
-        fHint->SetText(Mac("Pour récupérer les ventes, allez dans les factures et cliquez sur l'icône Pimbrel au "
+        fHint->SetText(CPStringFromUTF8("Pour récupérer les ventes, allez dans les factures et cliquez sur l'icône Pimbrel au "
                            "dessus des factures."),
                        true);
     else if (fOperations->GetValue())
-        fHint->SetText(Mac("Pour récupérer les ventes, allez dans la liste des comptes et cliquez sur l'icône "
+        fHint->SetText(CPStringFromUTF8("Pour récupérer les ventes, allez dans la liste des comptes et cliquez sur l'icône "
                            "Pimbrel au dessus des comptes."),
                        true);
 }
@@ -205,7 +199,7 @@ void VUVUserPrefsPimbrelFormView::HandleItemEvent(CPFormView* form, CPFormViewIt
             // The values as typed, stored nowhere.
             VUVUserSiteMarchandPrefs typed = fData;
             SaveData(&typed);
-            if (VUVProDownloadPimbrelData(fOwner, &typed, nullptr, true)) CPAlertDialog(Mac("Clé valide."));
+            if (VUVProDownloadPimbrelData(fOwner, &typed, nullptr, true)) CPAlertDialog(CPStringFromUTF8("Clé valide."));
         }
     }
     CPFormViewWithDataOwner_T::HandleItemEvent(form, item, event);

@@ -5,7 +5,6 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVModule.h"
-#include "platform/MacRoman.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/kit/PlatformTextEditing.h"
 #include "ui/CPFormViewContainers.h"
@@ -28,14 +27,8 @@ enum : short { kMethodGroup = 1, kChannelMenu = 156 };
 constexpr long kLastStation = 99;
 constexpr char kSharedFileTitle[] = "Fichier partagé de compteur de pièces";
 
-CPString Mac(const char* utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return CPString(mac.c_str(), 255);
-}
-
 void Alert(const char* utf8) {
-    CPAlertDialog(Mac(utf8));
+    CPAlertDialog(CPStringFromUTF8(utf8));
 }
 
 void Name(CPTextField& field, const char* utf8) {
@@ -49,7 +42,7 @@ void Name(CPPopUpButton& popUp, const char* utf8) {
 // "Réglage de synchronisation avec <name>".
 CPString BoxTitle(const unsigned char* name) {
     Str255 title = {};
-    CPStrCopy(Mac("Réglage de synchronisation avec ^1"), title);
+    CPStrCopy(CPStringFromUTF8("Réglage de synchronisation avec ^1"), title);
     CPStrInsertVar(title, 1, name);
     return CPString(title);
 }
@@ -65,76 +58,76 @@ VUVUserPrefsSynchroFormView::VUVUserPrefsSynchroFormView(VUVUserPreferences& gro
     : CPFormViewWithDataOwner_T(group, window, parent, id, left, top, width, height, resizing, superForm) {
     group.GetPrefs(&fData);
     fOn = new CPFormViewCheckBox(this, this,
-                                 Mac("Activer la synchronisation des devis / BL / factures avec d'autres postes"),
+                                 CPStringFromUTF8("Activer la synchronisation des devis / BL / factures avec d'autres postes"),
                                  false, 800, kCPFormDefault, kCPFormFirstLine, 710, kCPFormDefault, kResizing);
 
-    auto* numbers = new CPFormViewBox(this, this, Mac("Numérotation des pièces"), 801, kCPFormDefault,
+    auto* numbers = new CPFormViewBox(this, this, CPStringFromUTF8("Numérotation des pièces"), 801, kCPFormDefault,
                                       kCPFormNextLine, 710, 100, kResizing);
     fLocal = new CPFormViewRadioButton(this, numbers, kMethodGroup,
-                                       Mac("Compteur local (préférences du Groupe, onglet Factures)"), true, 802,
+                                       CPStringFromUTF8("Compteur local (préférences du Groupe, onglet Factures)"), true, 802,
                                        kCPFormDefault, kCPFormFirstLine, 660, kCPFormDefault, kResizing);
-    fShared = new CPFormViewRadioButton(this, numbers, kMethodGroup, Mac("Compteur dans un fichier partagé"), false,
+    fShared = new CPFormViewRadioButton(this, numbers, kMethodGroup, CPStringFromUTF8("Compteur dans un fichier partagé"), false,
                                         803, kCPFormDefault, kCPFormNextLine, 300, kCPFormDefault, kResizing);
-    fCreate = new CPFormViewButton(this, numbers, kCPMomentaryButton, Mac("Créer"), 804, kMethodColumn, kCPFormSameLine,
+    fCreate = new CPFormViewButton(this, numbers, kCPMomentaryButton, CPStringFromUTF8("Créer"), 804, kMethodColumn, kCPFormSameLine,
                                    kButtonWidth, kCPFormDefault, kResizing);
-    fChoose = new CPFormViewButton(this, numbers, kCPMomentaryButton, Mac("Choisir"), 805, kCPFormAfter,
+    fChoose = new CPFormViewButton(this, numbers, kCPMomentaryButton, CPStringFromUTF8("Choisir"), 805, kCPFormAfter,
                                    kCPFormSameLine, kButtonWidth, kCPFormDefault, kResizing);
-    fEditShared = new CPFormViewButton(this, numbers, kCPMomentaryButton, Mac("Éditer"), 806, kCPFormAfter,
+    fEditShared = new CPFormViewButton(this, numbers, kCPMomentaryButton, CPStringFromUTF8("Éditer"), 806, kCPFormAfter,
                                        kCPFormSameLine, kButtonWidth, kCPFormDefault, kResizing);
     fOnline = new CPFormViewRadioButton(this, numbers, kMethodGroup,
-                                        Mac("Compteur en ligne sur Internet dont le code est : "), false, 807,
+                                        CPStringFromUTF8("Compteur en ligne sur Internet dont le code est : "), false, 807,
                                         kCPFormDefault, kCPFormNextLine, 340, kCPFormDefault, kResizing);
-    fKey = new CPFormViewTextField(this, numbers, Mac(""), 808, kMethodColumn, kCPFormSameLine, 110, kCPFormDefault,
+    fKey = new CPFormViewTextField(this, numbers, CPStringFromUTF8(""), 808, kMethodColumn, kCPFormSameLine, 110, kCPFormDefault,
                                    kResizing);
     Name(*fKey, "Code du compteur en ligne");
-    fNewKey = new CPFormViewButton(this, numbers, kCPMomentaryButton, Mac("Nouveau"), 809, kCPFormAfter,
+    fNewKey = new CPFormViewButton(this, numbers, kCPMomentaryButton, CPStringFromUTF8("Nouveau"), 809, kCPFormAfter,
                                    kCPFormSameLine, kButtonWidth, kCPFormDefault, kResizing);
-    fEditOnline = new CPFormViewButton(this, numbers, kCPMomentaryButton, Mac("Éditer"), 810, kCPFormAfter,
+    fEditOnline = new CPFormViewButton(this, numbers, kCPMomentaryButton, CPStringFromUTF8("Éditer"), 810, kCPFormAfter,
                                        kCPFormSameLine, kButtonWidth, kCPFormDefault, kResizing);
     numbers->AdjustHeight(true);
 
-    auto* settings = new CPFormViewBox(this, this, Mac("Paramètres de synchronisation"), 815, kCPFormDefault,
+    auto* settings = new CPFormViewBox(this, this, CPStringFromUTF8("Paramètres de synchronisation"), 815, kCPFormDefault,
                                        kCPFormAfter, 710, 100, kResizing);
-    new CPFormViewStaticText(this, settings, Mac("Numéro du poste"), 816, kCPFormDefault, kCPFormFirstLine, 180,
+    new CPFormViewStaticText(this, settings, CPStringFromUTF8("Numéro du poste"), 816, kCPFormDefault, kCPFormFirstLine, 180,
                              kCPFormDefault, kResizing);
     fStation = new CPFormViewMinMaxLongField(this, settings, 1, 1, kLastStation, 817, kFieldColumn,
                                              kCPFormSameLine, 40, kCPFormDefault, kResizing);
     Name(*fStation, "Numéro du poste");
-    new CPFormViewStaticText(this, settings, Mac("Prochain numéro de fichier de synchronisation"), 818, 260,
+    new CPFormViewStaticText(this, settings, CPStringFromUTF8("Prochain numéro de fichier de synchronisation"), 818, 260,
                              kCPFormSameLine, 330, kCPFormDefault, kResizing);
     fNextFile = new CPFormViewPosLongField(this, settings, 1, 819, kCPFormAfter, kCPFormSameLine, 70,
                                            kCPFormDefault, kResizing);
     Name(*fNextFile, "Prochain numéro de fichier de synchronisation");
-    new CPFormViewStaticText(this, settings, Mac("Synchronisations"), 820, kCPFormDefault, kCPFormNextLine, 180,
+    new CPFormViewStaticText(this, settings, CPStringFromUTF8("Synchronisations"), 820, kCPFormDefault, kCPFormNextLine, 180,
                              kCPFormDefault, kResizing);
     fChannelMenu = new CPFormViewPopUpButton(this, settings, kChannelMenu, 0, 821, kFieldColumn, kCPFormSameLine,
                                              220, kCPFormDefault, kResizing);
     Name(*fChannelMenu, "Synchronisations");
-    fAdd = new CPFormViewButton(this, settings, kCPMomentaryButton, Mac("Ajouter"), 822, kCPFormAfter,
+    fAdd = new CPFormViewButton(this, settings, kCPMomentaryButton, CPStringFromUTF8("Ajouter"), 822, kCPFormAfter,
                                 kCPFormSameLine, 120, kCPFormDefault, kResizing);
-    fDelete = new CPFormViewButton(this, settings, kCPMomentaryButton, Mac("Supprimer"), 823, kCPFormAfter,
+    fDelete = new CPFormViewButton(this, settings, kCPMomentaryButton, CPStringFromUTF8("Supprimer"), 823, kCPFormAfter,
                                    kCPFormSameLine, 120, kCPFormDefault, kResizing);
 
-    fChannelBox = new CPFormViewBox(this, settings, Mac("Réglage de synchronisation"), 850, kCPFormDefault,
+    fChannelBox = new CPFormViewBox(this, settings, CPStringFromUTF8("Réglage de synchronisation"), 850, kCPFormDefault,
                                     kCPFormNextLine, 665, 100, kResizing);
-    new CPFormViewStaticText(this, fChannelBox, Mac("Nom du poste distant"), 851, kCPFormDefault, kCPFormFirstLine,
+    new CPFormViewStaticText(this, fChannelBox, CPStringFromUTF8("Nom du poste distant"), 851, kCPFormDefault, kCPFormFirstLine,
                              190, kCPFormDefault, kResizing);
-    fName = new CPFormViewTextField(this, fChannelBox, Mac(""), 852, 205, kCPFormSameLine, 150, kCPFormDefault,
+    fName = new CPFormViewTextField(this, fChannelBox, CPStringFromUTF8(""), 852, 205, kCPFormSameLine, 150, kCPFormDefault,
                                     kResizing);
     Name(*fName, "Nom du poste distant");
-    new CPFormViewStaticText(this, fChannelBox, Mac("Numéro"), 853, kCPFormAfter, kCPFormSameLine, 60,
+    new CPFormViewStaticText(this, fChannelBox, CPStringFromUTF8("Numéro"), 853, kCPFormAfter, kCPFormSameLine, 60,
                              kCPFormDefault, kResizing);
     // No validation of its own: a tab without channels shows it empty and still saves.
     fNumber = new CPFormViewLongField(this, fChannelBox, 0, 854, kCPFormAfter, kCPFormSameLine, 40, kCPFormDefault,
                                       kResizing);
     Name(*fNumber, "Numéro du poste distant");
-    fReceiveOnly = new CPFormViewCheckBox(this, fChannelBox, Mac("Seulement recevoir"), false, 855, kCPFormAfter,
+    fReceiveOnly = new CPFormViewCheckBox(this, fChannelBox, CPStringFromUTF8("Seulement recevoir"), false, 855, kCPFormAfter,
                                           kCPFormSameLine, 160, kCPFormDefault, kResizing);
-    new CPFormViewStaticText(this, fChannelBox, Mac("Dossier de synchronisation"), 856, kCPFormDefault,
+    new CPFormViewStaticText(this, fChannelBox, CPStringFromUTF8("Dossier de synchronisation"), 856, kCPFormDefault,
                              kCPFormNextLine, 190, kCPFormDefault, kResizing);
-    fFolder = new CPFormViewStaticText(this, fChannelBox, Mac(""), 857, 205, kCPFormSameLine, 300, kCPFormDefault,
+    fFolder = new CPFormViewStaticText(this, fChannelBox, CPStringFromUTF8(""), 857, 205, kCPFormSameLine, 300, kCPFormDefault,
                                        kResizing);
-    fChooseFolder = new CPFormViewButton(this, fChannelBox, kCPMomentaryButton, Mac("Choisir"), 858, 515,
+    fChooseFolder = new CPFormViewButton(this, fChannelBox, kCPMomentaryButton, CPStringFromUTF8("Choisir"), 858, 515,
                                          kCPFormSameLine, 120, kCPFormDefault, kResizing);
     fChannelBox->AdjustHeight(true);
     settings->AdjustHeight(true);
@@ -231,11 +224,11 @@ void VUVUserPrefsSynchroFormView::SaveSynchroInfos(VUVProSynchroChannelInfos& ch
 }
 
 void VUVUserPrefsSynchroFormView::ClearSynchroInfos() {
-    fName->SetText(Mac(""), 255, false);
-    fNumber->SetText(Mac(""), 255, false);
+    fName->SetText(CPStringFromUTF8(""), 255, false);
+    fNumber->SetText(CPStringFromUTF8(""), 255, false);
     fReceiveOnly->SetValue(0);
-    fFolder->SetText(Mac(""), true);
-    fChannelBox->SetTitle(Mac("Réglage de synchronisation"));
+    fFolder->SetText(CPStringFromUTF8(""), true);
+    fChannelBox->SetTitle(CPStringFromUTF8("Réglage de synchronisation"));
 }
 
 void VUVUserPrefsSynchroFormView::StoreCurrent() {
@@ -268,7 +261,7 @@ void VUVUserPrefsSynchroFormView::EditCounters(short mode) {
     if (!read) return;
     const VUVCompteurPiecesData counters{int32_t(devis), int32_t(bl), int32_t(facture)};
     new VUVCompteurPiecesDialog(VUVModuleSupervisor(),
-                                Mac(mode == kVUVCompteurPiecesSharedFile ? "Numéros de pièces (fichier partagé)"
+                                CPStringFromUTF8(mode == kVUVCompteurPiecesSharedFile ? "Numéros de pièces (fichier partagé)"
                                                                          : "Numéros de pièces (réseau)"),
                                 *this, mode, counters);
 }
@@ -290,7 +283,7 @@ void VUVUserPrefsSynchroFormView::HandleItemEvent(CPFormView* form, CPFormViewIt
     if (event == kCPFormButtonClicked && item == fCreate) {
         FSSpec file{};
         bool replacing = false;
-        if (CPStandardSaveFile(Mac(kSharedFileTitle), Mac("Compteurs.txt"), nullptr, 0, &file, &replacing)) {
+        if (CPStandardSaveFile(CPStringFromUTF8(kSharedFileTitle), CPStringFromUTF8("Compteurs.txt"), nullptr, 0, &file, &replacing)) {
             short made = 0;
             if (fOwner.CreateSharedFilePiecesNo(file, fSharedFile, &made))
                 fSharedFile = made;
@@ -299,7 +292,7 @@ void VUVUserPrefsSynchroFormView::HandleItemEvent(CPFormView* form, CPFormViewIt
         }
     } else if (event == kCPFormButtonClicked && item == fChoose) {
         FSSpec file{};
-        if (CPStandardChooseFile(Mac(kSharedFileTitle), nullptr, nullptr, -1, false, nullptr, &file)) {
+        if (CPStandardChooseFile(CPStringFromUTF8(kSharedFileTitle), nullptr, nullptr, -1, false, nullptr, &file)) {
             short made = 0;
             if (fOwner.ChooseSharedFilePiecesNo(file, fSharedFile, &made))
                 fSharedFile = made;
@@ -327,7 +320,7 @@ void VUVUserPrefsSynchroFormView::HandleItemEvent(CPFormView* form, CPFormViewIt
         StoreCurrent();
         VUVProSynchroChannelInfos channel;
         channel.numero = int32_t(fChannels.GetNumItems() + 2);
-        CPStrCopy(Mac("Poste ^1"), channel.nom);
+        CPStrCopy(CPStringFromUTF8("Poste ^1"), channel.nom);
         CPStrInsertVar(channel.nom, 1, CPString(std::to_string(channel.numero).c_str(), 255));
         if (fCurrent > 0 && uint32_t(fCurrent) <= fChannels.GetNumItems()) {
             VUVProSynchroChannelInfos current;
@@ -363,7 +356,7 @@ void VUVUserPrefsSynchroFormView::HandleItemEvent(CPFormView* form, CPFormViewIt
         }
     } else if (event == kCPFormButtonClicked && item == fChooseFolder) {
         FSSpec folder{};
-        if (fCurrent > 0 && CPStandardChooseFolder(Mac("Dossier de synchronisation"), &folder)) {
+        if (fCurrent > 0 && CPStandardChooseFolder(CPStringFromUTF8("Dossier de synchronisation"), &folder)) {
             VUVProSynchroChannelInfos channel;
             fChannels.GetArrayItem(uint32_t(fCurrent), channel);
             SaveSynchroInfos(channel);
@@ -403,16 +396,16 @@ VUVCompteurPiecesDialog::VUVCompteurPiecesDialog(CPPlateformWindowOwnerSuperviso
     static const char* const kLabels[3] = {"Prochain numéro de devis", "Prochain numéro de BL",
                                            "Prochain numéro de Facture"};
     for (int n = 0; n < 3; ++n) {
-        new CPFormViewStaticText(form, form, Mac(kLabels[n]), uint32_t(1 + 2 * n), kCPFormDefault,
+        new CPFormViewStaticText(form, form, CPStringFromUTF8(kLabels[n]), uint32_t(1 + 2 * n), kCPFormDefault,
                                  n == 0 ? kCPFormFirstLine : kCPFormNextLine, 200, kCPFormDefault, kResizing);
         fFields[n] = new CPFormViewPosLongField(form, form, 0, uint32_t(2 + 2 * n), 250, kCPFormSameLine, 60,
                                                 kCPFormDefault, kResizing);
         Name(*fFields[n], kLabels[n]);
     }
-    fOK = new CPFormViewButton(form, form, this, kCPFormOKCommand, kCPMomentaryButton, Mac("OK"), 10,
+    fOK = new CPFormViewButton(form, form, this, kCPFormOKCommand, kCPMomentaryButton, CPStringFromUTF8("OK"), 10,
                                kCPFormSameLine, kCPFormAfter, 120, kCPFormDefault, kResizing);
     fOK->SetDefaultButton(true);
-    fCancel = new CPFormViewButton(form, form, this, kCPFormCancelCommand, kCPMomentaryButton, Mac("Annuler"), 11,
+    fCancel = new CPFormViewButton(form, form, this, kCPFormCancelCommand, kCPMomentaryButton, CPStringFromUTF8("Annuler"), 11,
                                    kCPFormBefore, kCPFormSameLeft, 120, kCPFormDefault, kResizing);
     fCancel->SetEscapeButton(true);
     form->SetFirstTextField(fFields[0]);

@@ -7,7 +7,6 @@
 #include "core/CPDates.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
-#include "platform/MacRoman.h"
 #include "records/Depreciation.h"
 #include "records/VUVEntryEditors.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
@@ -26,7 +25,7 @@ using namespace detail_filters_test;
 namespace {
 
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 CPDate D(int day, int month, int year) { return CPGetDate(uint16_t(day), uint16_t(month), uint16_t(year)); }

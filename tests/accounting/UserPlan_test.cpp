@@ -3,12 +3,12 @@
 // parties, and the chart's exchange with an accounting program read back into an
 // empty group.
 #include "accounting/VUVUserPlan.h"
+#include "core/CPString.h"
 
 #include "accounting/CPComptaImport.h"
 #include "accounting/VUVPlanComptableAssistants.h"
 #include "core/CPStream.h"
 #include "mainwindow/VUVTableView.h"
-#include "platform/MacRoman.h"
 #include "records/UserCompte.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
 #include "ui/CPTableSelection.h"
@@ -24,7 +24,7 @@ namespace {
 
 // The text of a Pascal string, read from Mac Roman.
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 struct Plan : DetailFilterFixture {

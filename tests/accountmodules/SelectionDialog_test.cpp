@@ -3,8 +3,8 @@
 // list draws, saving under a taken name, and the search being composed kept while saved
 // selections are browsed.
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
+#include "core/CPString.h"
 #include "core/CPResourceSet_T.h"
-#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVSelectionCriteria.h"
 #include "tests/support/HeadlessFixture.h"
@@ -23,7 +23,7 @@ std::string Bytes(Handle h) {
 }
 
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 template <size_t N> void SetText(unsigned char (&field)[N], const char* text) {

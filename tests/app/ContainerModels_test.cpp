@@ -1,7 +1,7 @@
 #include "tests/app/ContainerTestSupport.h"
+#include "core/CPString.h"
 
 #include "account/VUV3Compte.h"
-#include "platform/MacRoman.h"
 #include "platform/System.h"
 #include "tests/support/RecordingLauncher.h"
 
@@ -9,9 +9,7 @@ namespace {
 
 // A length-prefixed Mac Roman name from UTF-8.
 CPString Mac(const char* utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return CPString(mac.c_str());
+    return CPStringFromUTF8(utf8);
 }
 
 class ModelsTest : public ContainerFixture {

@@ -51,9 +51,7 @@ std::string Text(const unsigned char* s) {
 }
 
 std::string MacRoman(const std::string& utf8) {
-    std::string out;
-    PlatformUTF8ToMacRoman(utf8, out);
-    return out;
+    return CPMacRomanFromUTF8(utf8);
 }
 
 std::string Escape(const std::string& text) {

@@ -30,13 +30,11 @@ namespace {
 class Supervisor : public CPPlateformWindowOwnerSupervisor {};
 
 std::string Mac(const std::string& utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return mac;
+    return CPMacRomanFromUTF8(utf8);
 }
 
 std::string Utf8(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 std::string Field(CPTextFieldBase& field) {

@@ -16,7 +16,6 @@
 #include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
 #include "mainwindow/VUVMainWindowSubDisplay.h"
-#include "platform/MacRoman.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
@@ -39,7 +38,7 @@ namespace {
 uint32_t Day(int d, int m, int y) { return CPGetDate(uint16_t(d), uint16_t(m), uint16_t(y)) + 12 * 3600; }
 
 std::string Utf8(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 struct Pascal {

@@ -3,13 +3,13 @@
 // that do not fit), ticking accounts off and on, the month commands, the help tags,
 // and the copy into a calendar: descriptions, repeated runs, the run at closing.
 #include "contacts/MacAppleCalendarBundleCalendar.h"
+#include "core/CPString.h"
 #include "contacts/MacAppleiCalCalendar.h"
 #include "core/CPNumbers.h"
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVInstallGroupReports.h"
 #include "groupreports/VUVUserEcheancier.h"
 #include "groupreports/VUVUserEcheancierView.h"
-#include "platform/MacRoman.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
@@ -25,9 +25,7 @@ namespace {
 constexpr uint32_t kOneDay = 86400;
 
 std::string Mac(const std::string& utf8) {
-    std::string out;
-    PlatformUTF8ToMacRoman(utf8, out);
-    return out;
+    return CPMacRomanFromUTF8(utf8);
 }
 std::string Str(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 

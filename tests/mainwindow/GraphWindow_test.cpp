@@ -2,11 +2,11 @@
 // pane it is given, the legend keeping its width, the group's chart settings, menu 133,
 // one printed page with the standard bands, and a grid's chart command opening it.
 #include "mainwindow/VUVGraph.h"
+#include "core/CPString.h"
 
 #include "core/CPDates.h"
 #include "mainwindow/VUVWindow.h"
 #include "platform/Clock.h"
-#include "platform/MacRoman.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteDisplaySets.h"
@@ -31,7 +31,7 @@
 namespace {
 
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 constexpr uint32_t kClock = 3900000000u;  // 2 August 2027

@@ -8,7 +8,6 @@
 #include "core/CPDesktopClipboard.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
-#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/kit/PlatformTextEditing.h"
 #include "platform/testkit/PlatformImageCompare.h"
@@ -42,12 +41,10 @@ namespace {
 constexpr uint32_t kClock = 3900000000u; // 2027
 
 std::string Mac(const std::string& utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return mac;
+    return CPMacRomanFromUTF8(utf8);
 }
 std::string Utf8(const unsigned char* text) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+    return CPPascalToUTF8(text);
 }
 std::string FieldText(CPFormViewTextField& field) {
     Str255 text = {};

@@ -3,6 +3,7 @@
 // code, an unreadable number), both encodings, every line end, an empty file and a file
 // without its name column; and which files of a models folder are offered.
 #include "app/VUV3UserPreferences.h"
+#include "core/CPString.h"
 #include "group/VUVUserSets.h"
 #include "platform/MacRoman.h"
 #include "platform/StoreCounters.h"
@@ -23,9 +24,7 @@
 namespace {
 
 std::string Mac(const std::string& utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return mac;
+    return CPMacRomanFromUTF8(utf8);
 }
 std::string Utf8(const std::string& mac) { return PlatformMacRomanToUTF8(mac); }
 

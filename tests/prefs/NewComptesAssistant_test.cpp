@@ -4,9 +4,9 @@
 // cheque, cash, securities and card accounts, found again from disk with their opening
 // balances.
 #include "tests/app/ContainerTestSupport.h"
+#include "core/CPString.h"
 
 #include "account/VUVCompte.h"
-#include "platform/MacRoman.h"
 #include "prefs/VUVNewComptesAssistant.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPFormViewFields.h"
@@ -16,9 +16,7 @@
 namespace {
 
 CPString Mac(const char* utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return CPString(mac.c_str());
+    return CPStringFromUTF8(utf8);
 }
 
 using Form = VUVUserNewComptesAssistantForm;

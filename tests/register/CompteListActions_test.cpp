@@ -3,6 +3,7 @@
 // undone and redone with the account compared line for line (numbers and split order
 // kept). Deleted splits come back in their order.
 #include "account/VUVCompteActions.h"
+#include "core/CPString.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPNumbers.h"
 #include "platform/Clock.h"
@@ -34,7 +35,7 @@ namespace {
 uint32_t Day(int d, int m, int y) { return CPGetDate(uint16_t(d), uint16_t(m), uint16_t(y)) + 12 * 3600; }
 
 std::string Utf8(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 template <size_t N> void SetLabel(unsigned char (&field)[N], const std::string& utf8) {

@@ -2,6 +2,7 @@
 // the repayment table's rows, and the dialog driven by events: a loan computed and
 // shown as a table, stored on OK, and a duration out of bounds refused.
 #include "register/VUVAmortissementItems.h"
+#include "core/CPString.h"
 #include "register/VUVEmpruntDialog.h"
 #include "core/CPClipboard.h"
 #include "core/CPHandle.h"
@@ -19,7 +20,7 @@
 namespace {
 
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 TEST(EmpruntFigures, RatesAndFactors) {

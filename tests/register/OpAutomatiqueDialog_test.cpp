@@ -3,8 +3,8 @@
 // the account then makes when it opens, a simulation line whose calculation is written
 // into the account's loans, and values out of bounds refused.
 #include "account/VUVCompte.h"
+#include "core/CPString.h"
 #include "core/CPDates.h"
-#include "platform/MacRoman.h"
 #include "platform/testkit/PlatformScript.h"
 #include "records/VUVOperationAutoSets.h"
 #include "register/VUVOpAutomatiqueDialog.h"
@@ -33,7 +33,7 @@ void SetText(unsigned char* s, const char* text) {
 }
 
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 // Every event proposed when the account opens is accepted.

@@ -4,10 +4,10 @@
 // menu, "Graphique", in the bar while it is in front. A status view in the grid's
 // window tells what the last chart opened shows.
 #include "Scenes.h"
+#include "core/CPString.h"
 
 #include "cocoa/CocoaTableViewController.h"
 #include "mainwindow/VUVGraph.h"
-#include "platform/MacRoman.h"
 #include "platform/kit/PlatformMenu.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "tests/support/MemoryResourceStorage.h"
@@ -23,7 +23,7 @@
 namespace {
 
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 class NamedHeader : public CPTableHeader {

@@ -8,7 +8,6 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "graphics/CPGraphicEnv.h"
-#include "platform/MacRoman.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
@@ -23,13 +22,11 @@
 namespace {
 
 std::string Mac(const char* utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return mac;
+    return CPMacRomanFromUTF8(utf8);
 }
 
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 // A new record is proposed as "Prélèvement"; its editing dialog is answered at once.

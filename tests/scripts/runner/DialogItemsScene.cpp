@@ -4,10 +4,10 @@
 // (period). The dialog keeps its place from one opening to the next; the window's
 // status line shows what the dialog gave back and where it stood.
 #include "Scenes.h"
+#include "core/CPString.h"
 
 #include "core/CPResourceSet.h"
 #include "platform/Files.h"
-#include "platform/MacRoman.h"
 #include "platform/Preferences.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
@@ -34,12 +34,10 @@ constexpr short kDialog = 9060, kGroupBox = 9061, kModeMenu = 9062, kPeriod = 90
                 kTiersMenu = 9065;
 
 std::string Mac(const std::string& utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return mac;
+    return CPMacRomanFromUTF8(utf8);
 }
 
-std::string UTF8(const unsigned char* p) { return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0])); }
+std::string UTF8(const unsigned char* p) { return CPPascalToUTF8(p); }
 
 struct DialogItemsScene : ScriptScene {
     DialogItemsScene()

@@ -27,7 +27,7 @@ constexpr uint8_t kButton = kPlatformCtrlItem | kPlatformBtnCtrl;
 constexpr uint8_t kStatic = kPlatformStatText | kPlatformItemDisable;
 constexpr short kFormDialog = 9020, kTabsDialog = 9030, kTabsControl = 4803;
 
-std::string Text(const unsigned char* p) { return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0])); }
+std::string Text(const unsigned char* p) { return CPPascalToUTF8(p); }
 
 // Items 1 and 2 end the loop; the others go to their objects.
 short Run(CPDialog& d) {

@@ -7,6 +7,7 @@
 // lines and operations chosen, the operations beside the lines with their status
 // (E committed, P reconciled) and the deferred debit's totals.
 #include "Scenes.h"
+#include "core/CPString.h"
 
 #include "account/VUVCompte.h"
 #include "account/VUVCompteWindows.h"
@@ -31,7 +32,7 @@
 namespace {
 
 std::string Utf8(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 std::string Amount(double montant) {

@@ -25,9 +25,7 @@
 namespace {
 
 std::string Mac(const std::string& utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return mac;
+    return CPMacRomanFromUTF8(utf8);
 }
 
 std::string UTF8(const unsigned char* p, size_t size) {

@@ -5,6 +5,7 @@
 // system's clock, so the scene's year is the present one and the status view, which
 // tells the month shown, the selected day and its events, leaves the year out.
 #include "Scenes.h"
+#include "core/CPString.h"
 
 #include "contacts/MacAppleCalendarBundleCalendar.h"
 #include "contacts/VUVCalendarBackEnds.h"
@@ -23,9 +24,7 @@
 namespace {
 
 std::string ToMacRoman(const std::string& utf8) {
-    std::string out;
-    PlatformUTF8ToMacRoman(utf8, out);
-    return out;
+    return CPMacRomanFromUTF8(utf8);
 }
 
 std::string DateText(uint32_t date) {

@@ -6,7 +6,6 @@
 #include "core/CPDataStructure.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
-#include "platform/MacRoman.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/support/MemoryResourceStorage.h"
@@ -20,13 +19,11 @@
 namespace {
 
 std::string Mac(const char* utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return mac;
+    return CPMacRomanFromUTF8(utf8);
 }
 
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 // A set whose editing dialog accepts at once, naming a new record "Nouveau".

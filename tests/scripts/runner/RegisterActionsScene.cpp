@@ -6,6 +6,7 @@
 // amount, status, cheque or slip number, statement, reconciliation or commitment
 // date, a transfer's link, then their splits.
 #include "Scenes.h"
+#include "core/CPString.h"
 
 #include "account/VUVCompte.h"
 #include "cocoa/CocoaListViewController.h"
@@ -30,7 +31,7 @@
 namespace {
 
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 void SetText(unsigned char* field, size_t size, const std::string& utf8) {

@@ -5,6 +5,7 @@
 // the register's lines (H a group, O an operation, S a split), the selected lines and
 // the account's operations as stored: label, category, then their splits and theirs.
 #include "Scenes.h"
+#include "core/CPString.h"
 
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
@@ -28,7 +29,7 @@
 namespace {
 
 std::string Utf8(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 // The register as the displays make it, importing for real.

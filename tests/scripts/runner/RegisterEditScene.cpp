@@ -3,6 +3,7 @@
 // selected. A hidden status view lists the register's lines and the account's
 // operations with their splits, as stored.
 #include "Scenes.h"
+#include "core/CPString.h"
 
 #include "account/VUVCompte.h"
 #include "cocoa/CocoaListViewController.h"
@@ -25,7 +26,7 @@
 namespace {
 
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 void SetLabel(unsigned char* field, size_t size, const std::string& utf8) {

@@ -3,12 +3,12 @@
 // window tells the account's operations (count, sum) and, once the account's bank data
 // is open, its lines there (count, sum, then each label and amount).
 #include "Scenes.h"
+#include "core/CPString.h"
 
 #include "account/VUVCompte.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPNumbers.h"
 #include "import/VUVCompteTel.h"
-#include "platform/MacRoman.h"
 #include "platform/kit/PlatformMenu.h"
 #include "records/Operation.h"
 #include "register/VUVCompteList.h"
@@ -26,7 +26,7 @@
 namespace {
 
 std::string Text(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 std::string Amount(double montant) {

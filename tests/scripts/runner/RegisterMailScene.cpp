@@ -35,7 +35,7 @@
 namespace {
 
 std::string Utf8(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 template <size_t N> void SetField(unsigned char (&field)[N], const std::string& utf8) {

@@ -3,6 +3,7 @@
 // parties. The window's status line shows what the editor gave back: the search, its
 // name and the account's saved selections.
 #include "Scenes.h"
+#include "core/CPString.h"
 
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "core/CPResourceSet.h"
@@ -21,13 +22,11 @@
 namespace {
 
 std::string Mac(const std::string& utf8) {
-    std::string mac;
-    PlatformUTF8ToMacRoman(utf8, mac);
-    return mac;
+    return CPMacRomanFromUTF8(utf8);
 }
 
 std::string UTF8(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 std::string Amount(double v) {

@@ -4,6 +4,7 @@
 // predefined operation and edit that operation; its status line shows what the
 // account then holds.
 #include "Scenes.h"
+#include "core/CPString.h"
 #include "SampleGroupCopy.h"
 
 #include "account/VUVCompteActions.h"
@@ -12,7 +13,6 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/NumberText.h"
 #include "platform/Files.h"
-#include "platform/MacRoman.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVOperationAutoSets.h"
@@ -31,7 +31,7 @@
 namespace {
 
 std::string UTF8(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+    return CPPascalToUTF8(p);
 }
 
 std::string Amount(double v) {
