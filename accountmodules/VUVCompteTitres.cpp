@@ -11,6 +11,7 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVCompteListes.h"
 #include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVPrint.h"
 #include "mainwindow/VUVWindow.h"
@@ -392,24 +393,22 @@ void VUVCompteTitres::SetDeviseCode(uint32_t code) {
 
 // ---------------------------------------------------------------- period
 
-void VUVCompteTitres::PeriodMoved() {
-    mTable.Refresh();
-}
+void VUVCompteTitres::PeriodChanged() { mTable.Refresh(); }
 
 void VUVCompteTitres::GoToNextPeriod() {
     VUVMoveToNextPeriod(mPeriod);
-    PeriodMoved();
+    PeriodChanged();
 }
 
 void VUVCompteTitres::GoToPrevPeriod() {
     VUVMoveToPreviousPeriod(mPeriod);
-    PeriodMoved();
+    PeriodChanged();
 }
 
 void VUVCompteTitres::DoCmdDefinePeriodLength(short months) {
     if (months < 1) return;
     mPeriod.SetNbOfMonths(months);
-    PeriodMoved();
+    PeriodChanged();
 }
 
 void VUVCompteTitres::DoCmdDefinePeriodLength() {
@@ -428,7 +427,7 @@ void VUVCompteTitres::DoCmdDefinePeriodBegin() {
     const int32_t months = mPeriod.GetNbOfMonths();
     mPeriod.SetBeginDate(date);
     mPeriod.SetNbOfMonths(months);
-    PeriodMoved();
+    PeriodChanged();
 }
 
 // ---------------------------------------------------------------- securities
@@ -489,9 +488,30 @@ void VUVCompteTitres::DoCmdUpdateRateOnInternet() {
     }
 }
 
-void VUVCompteTitres::DoCmdTitreInfosOnInternet() {
+void VUVCompteTitres::DoCmdTitreInfosOnInternet() { DisplayTitreInfos(); }
+
+void VUVCompteTitres::DisplayTitreInfos() {
     short id = 0;
     if (GetSelectedTitre(&id)) GetCompte().DisplayTitreInfosOnInternet(id, nullptr, nullptr);
+}
+
+void VUVCompteTitres::DoCmdTitres() {
+    VUVOpenCompteListe(GetSupervisor(), GetCompte(), VUVCompteListeKind::kTitres);
+}
+
+void VUVCompteTitres::SetTableView(CPTableView* view) {
+    if (mTableView == view) return;
+    if (mTableView) mTableView->RemoveListener(this);
+    mTableView = view;
+    if (mTableView) mTableView->AddListener(this, true);
+}
+
+void VUVCompteTitres::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass == kCPTableViewMessage && code == kCPTableViewSelection) {
+        if (mTableView && sender == static_cast<CPBroadcaster*>(mTableView)) SelectionChanged();
+        return;
+    }
+    VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
 }
 
 // ---------------------------------------------------------------- rates file
@@ -632,6 +652,7 @@ bool VUVCompteTitres::GetCommandState(uint32_t command, bool* enabled, bool* che
     case kVUVTitresUpdateAllOnInternetCommand: on = mRegistered; break;
     case kVUVTitresSettingsCommand:
     case kVUVTitresNewCommand:
+    case kVUVTitresListCommand:
     case 9105: case 9106: case 9108: case 9109: case 9200: break;
     case kVUVTitresInfosOnInternetCommand:
     case kVUVTitresUpdateOnInternetCommand:
@@ -677,6 +698,7 @@ bool VUVCompteTitres::DoCommand(uint32_t command) {
         if (GetSelectedTitre(&id)) EditTitre(id);
         return true;
     case kVUVTitresNewCommand: DoCmdNewTitre(); return true;
+    case kVUVTitresListCommand: DoCmdTitres(); return true;
     case kVUVTitresQuotesMarketCommand: DoCmdQuotaviaDownloadMarche(); return true;
     case kVUVTitresQuotesDownloadCommand: DoCmdQuotaviaDownloadCours(); return true;
     case kVUVTitresQuotesValuesCommand: DoCmdQuotaviaDisplayValues(); return true;

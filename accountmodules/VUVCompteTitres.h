@@ -34,6 +34,7 @@ enum : uint32_t {
     kVUVTitresInfosOnInternetCommand = 3204,
     kVUVTitresUpdateOnInternetCommand = 3205,
     kVUVTitresEditCommand = 3206,
+    kVUVTitresListCommand = 3207,
     kVUVTitresNewCommand = 3250,
     kVUVTitresQuotesGraphCommand = 3251,
     kVUVTitresQuotesUpdateCommand = 3252,
@@ -141,7 +142,8 @@ public:
     void GetPrefs(VUVCompteTitresPrefs* prefs) const { *prefs = mPrefs; }
     CPMonthPeriod& GetPeriod() { return mPeriod; }
     VUVCompteTitresTable& GetTable() { return mTable; }
-    void SetTableView(CPTableView* view) { mTableView = view; }
+    // The view whose selection the module follows (SelectionChanged); null for none.
+    void SetTableView(CPTableView* view);
     CPTableView* GetFrontTableView() const { return mTableView; }
     // The security at a row of the table (sorted order), 0 past the last.
     short GetTitreAt(short row);
@@ -156,6 +158,13 @@ public:
     bool EditTitre(short id);
     void DoCmdUpdateRateOnInternet();
     void DoCmdTitreInfosOnInternet();
+    // What a window showing the portfolio does besides the module: told of the table's
+    // selection and of the period; the selected security's page shown (its own window:
+    // the default browser); the securities list shown (its own window: in a window).
+    virtual void SelectionChanged() {}
+    virtual void PeriodChanged();
+    virtual void DisplayTitreInfos();
+    virtual void DoCmdTitres();
     // The rates file: written (and linked when asked), read (and linked when asked),
     // re-read, opened, unlinked. A file that could not be written is told and never linked.
     bool DoCmdMakeRatesFile(bool link);
@@ -184,6 +193,7 @@ public:
     uint32_t GetModuleType() override { return CPFourCC("ePor"); }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     // Printing: the table under the standard header (the account's name) and above the
     // standard footer, in as many pages as the table needs.
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
@@ -200,7 +210,6 @@ public:
 
 private:
     bool Link(const FSSpec& file);
-    void PeriodMoved();
 
     bool mRegistered;
     VUVCompteTitresPrefs mPrefs;

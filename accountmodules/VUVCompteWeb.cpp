@@ -16,6 +16,7 @@
 #include "platform/FileCalls.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/kit/PlatformControl.h"
+#include "platform/web/PlatformWebEngine.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/OperationAuto.h"
 #include "records/Schedules.h"
@@ -28,6 +29,7 @@
 #include "ui/CPWindow.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -543,7 +545,29 @@ void VUVCompteWeb::DoLoadURL(const unsigned char* url) {
 }
 
 void VUVCompteWeb::DoViewInBrowser(const unsigned char* url) {
-    if (url && url[0]) CPDisplayWebBrowser(url);
+    if (url && url[0] && CheckAddress(url, true)) CPDisplayWebBrowser(url);
+}
+
+namespace {
+
+// The host of the home address; one without scheme is loaded as https.
+std::string HomeHost(const std::string& home) {
+    if (home.empty()) return {};
+    return CPURLHost(home.find("://") == std::string::npos ? "https://" + home : home);
+}
+
+} // namespace
+
+short VUVLoginRefusal(const std::string& page, const std::string& home) {
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string homeHost = HomeHost(home);
+    if (homeHost.empty()) return kVUVCompteWebLoginNoHomeIndex;
+    if (lower(page).rfind("https://", 0) != 0) return kVUVCompteWebLoginNotSecureIndex;
+    if (CPURLHost(page) != homeHost) return kVUVCompteWebLoginOtherSiteIndex;
+    return 0;
 }
 
 void VUVCompteWeb::DoWriteLogin() {
@@ -551,6 +575,17 @@ void VUVCompteWeb::DoWriteLogin() {
     VUVComptePointagePrefs prefs;
     GetCompte().GetPrefs(prefs);
     if (prefs.login[0] != 0) {
+        // The login goes only to the bank's own site over a secure page: a page elsewhere
+        // (a link followed, a redirect) would receive it too. The page judged is the one
+        // shown, not the address last asked for.
+        const std::string home = Chars(prefs.url);
+        if (const short refusal = VUVLoginRefusal(mWebView->GetPlatformWebView().URL(), home)) {
+            if (refusal == kVUVCompteWebLoginOtherSiteIndex)
+                AlertWith(refusal, HomeHost(home));
+            else
+                CPAlertDialog(kVUVCompteWebStrings, refusal);
+            return;
+        }
         mWebView->EnterString(prefs.login);
         return;
     }

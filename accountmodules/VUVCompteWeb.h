@@ -56,6 +56,9 @@ enum : short {
     kVUVCompteWebNoFolderIndex = 9,
     kVUVCompteWebPDFNotFiledIndex = 10,
     kVUVCompteWebBadAddressIndex = 11,
+    kVUVCompteWebLoginNotSecureIndex = 12,
+    kVUVCompteWebLoginOtherSiteIndex = 13,
+    kVUVCompteWebLoginNoHomeIndex = 14,
 };
 
 // Set once by the user at an opening, kept until the program quits.
@@ -68,6 +71,11 @@ void VUVCompteWebLinkLog(const unsigned char* path, const unsigned char* query);
 void VUVCompteWebMimeLog(const unsigned char* mimeType);
 // The query with every value replaced by "***", the names kept.
 std::string VUVMaskQueryValues(const std::string& query);
+
+// Why a login may not be typed into a page: 0 when the page is an https page of the
+// home address's host (a home address without scheme is taken as https), else the index
+// of list 449 that says why.
+short VUVLoginRefusal(const std::string& page, const std::string& home);
 
 // The text selected as a balance, as the system's number format reads it: only digits,
 // signs and separators are kept; with both "." and "," the last one is the decimal
@@ -158,7 +166,9 @@ public:
     virtual void DoViewInBrowser(const unsigned char* url);
     // The selected balance stored as the bank balance of the account the user names.
     virtual void DoReadSolde();
-    // Types the remembered login into the page, or offers to remember the selected text.
+    // Types the remembered login into the page, only an https page of the host of the
+    // bank's home address (else says why nothing was typed), or offers to remember the
+    // selected text.
     virtual void DoWriteLogin();
     void DoGoHome();
     void DoUserInitLastDate();
@@ -175,6 +185,10 @@ public:
     VUVCompteWebBottomView* GetBottomView() const { return mBottomView; }
     void SetBottomView(VUVCompteWebBottomView* view) { mBottomView = view; }
     CPTextField* GetAddressField() const { return mAddressField; }
+    // The address field and the back and forward segments of the strip that shows the
+    // page (a display's, when the module is one); the strip owns them.
+    void SetAddressField(CPTextField* field) { mAddressField = field; }
+    void SetNavigationControl(CPSegmentedControl* control) { mNavigation = control; }
     // The back and forward buttons follow the page's history.
     void UpdateNavigation();
 

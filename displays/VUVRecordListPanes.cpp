@@ -58,17 +58,32 @@ void VUVRecordListPanes::Build(VUVMainWindow* window, CPContainerView* area, CPD
             new CPDataViewerBottomView(viewer, host, bottom, kBottomID, 0, 0, -1, kBottomHeight, kFollowSize));
 }
 
+namespace {
+
+void AddImageButton(VUVMainWindow* window, CPViewToolbarView* strip, const char* image, const char* tip,
+                    uint32_t command, CPCommandHandler* to, CPBroadcaster* from, VUVViewToolbarItemPosition side,
+                    uint32_t id) {
+    const unsigned char none[1] = {0};
+    auto* made = new CPImageButton(Text(image), Text(tip), to, from, command, WindowOf(window), strip, id, 0,
+                                   kButtonTop, kButtonWidth, kButtonHeight, 12, kCPMomentaryButton, none);
+    strip->AddControl(made, side);
+    made->UpdateState();
+}
+
+} // namespace
+
+void VUVRecordListPanes::AddButton(VUVMainWindow* window, CPViewToolbarView* strip, const char* image,
+                                   const char* tip, uint32_t command, CPCommandHandler* handler,
+                                   CPBroadcaster* source, uint32_t id) {
+    if (strip) AddImageButton(window, strip, image, tip, command, handler, source, kVUVViewToolbarLeft, id);
+}
+
 void VUVRecordListPanes::AddButtons(VUVMainWindow* window, CPViewToolbarView* strip, const Tips& tips,
                                     CPCommandHandler* handler, CPBroadcaster* source) {
     if (!strip) return;
-    CPWindow* host = WindowOf(window);
-    const unsigned char none[1] = {0};
     const auto button = [&](const char* image, const char* tip, uint32_t command, CPCommandHandler* to,
                             CPBroadcaster* from, VUVViewToolbarItemPosition side, uint32_t id) {
-        auto* made = new CPImageButton(Text(image), Text(tip), to, from, command, host, strip, id, 0, kButtonTop,
-                                       kButtonWidth, kButtonHeight, 12, kCPMomentaryButton, none);
-        strip->AddControl(made, side);
-        made->UpdateState();
+        AddImageButton(window, strip, image, tip, command, to, from, side, id);
     };
     if (tips.records) {
         button("vtb_add.tiff", tips.add, kAddCommand, handler, source, kVUVViewToolbarLeft, 1);

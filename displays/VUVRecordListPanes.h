@@ -55,6 +55,9 @@ public:
     // from source; the default columns go to the list.
     void AddButtons(VUVMainWindow* window, CPViewToolbarView* strip, const Tips& tips, CPCommandHandler* handler,
                     CPBroadcaster* source);
+    // One more button on the strip's left, its command to handler, its state from source.
+    void AddButton(VUVMainWindow* window, CPViewToolbarView* strip, const char* image, const char* tip,
+                   uint32_t command, CPCommandHandler* handler, CPBroadcaster* source, uint32_t id);
     // The panes go before the viewer whose slots they fill.
     void Release();
     // The list menu of the viewer before the display menu, and the help menu's list items;

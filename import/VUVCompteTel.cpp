@@ -151,6 +151,13 @@ void VUVCompteTel::Close() {
     }
 }
 
+void VUVCompteTel::DoUserShowInList(int32_t operation) { GetCompte().ShowOperation(operation, true); }
+
+void VUVCompteTel::DoUserShowLibellesBancaires() {
+    GetCompte().SetDefaultPrefsPane(15);
+    GetCompte().EditParametres();
+}
+
 bool VUVCompteTel::CloseAsked() {
     // The window stays open, with the lines, while the data file cannot be written.
     if (!mClosed && !SaveData()) {
@@ -1072,9 +1079,9 @@ bool VUVCompteTel::DoCommand(uint32_t command) {
             PostAction(new VUVInternetValidateAction(*this, command == kCmdTelPointer));
         return true;
     case kCmdTelRemember: DoEventRemember(); return true;
-    case kCmdTelLibelles:
+    case kCmdTelLibelles: DoUserShowLibellesBancaires(); return true;
     case kCmdTelPrefs:
-        GetCompte().SetDefaultPrefsPane(command == kCmdTelLibelles ? 15 : 14);
+        GetCompte().SetDefaultPrefsPane(14);
         GetCompte().EditParametres();
         return true;
     case kCmdTelFirstValid: DoUserFindFirstValidData(true); return true;
@@ -1085,7 +1092,7 @@ bool VUVCompteTel::DoCommand(uint32_t command) {
                 new VUVCompteEditOperationAction(GetCompte(), fOperations[fOpSelection.front() - 1], nullptr));
         return true;
     case kCmdTelShowInList:
-        if (!fOpSelection.empty()) GetCompte().ShowOperation(fOperations[fOpSelection.front() - 1], true);
+        if (!fOpSelection.empty()) DoUserShowInList(fOperations[fOpSelection.front() - 1]);
         return true;
     case kCmdTelLoadInternet: DoUserLoadInternetData(); return true;
     case kCmdTelLoadFile: DoUserLoadInternetFile(); return true;

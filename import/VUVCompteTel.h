@@ -246,6 +246,10 @@ public:
     virtual void ColorChoiceChanged();
     // Command 3419: the mode of the item chosen in the pull-down.
     virtual void DoUserColorsPopUp();
+    // An operation shown in the account's register; the account's bank labels shown (in
+    // its own window: the settings at their pane). A display shows them its own way.
+    virtual void DoUserShowInList(int32_t operation);
+    virtual void DoUserShowLibellesBancaires();
     void SetColorsPullDownButton(CPPullDownButton* button) { mColorsPullDown = button; }
     CPPullDownButton* GetColorsPullDownButton() const { return mColorsPullDown; }
     VUVCartesResourceSet& GetCartes() { return *fCartes; }

@@ -25,6 +25,8 @@
 namespace {
 
 using Column = VUVCompteListeColumn;
+// A detail's amount type that admits debits and credits alike.
+constexpr MontantType kAllAmounts = 2;
 using Words = VUVCompteListeWords;
 using WordsColumn = VUVCompteListeWordsColumn;
 
@@ -395,6 +397,8 @@ VUVDetailFilter* VUVCompteListe::NewDetailFilter(VUVCompteListeDetail detail, sh
     case Detail::kChequier: filter = new VUVCompteChequierDetailFilter(compte, id); break;
     case Detail::kAutomatique: filter = new VUVCompteAutomatiqueDetailFilter(compte, id); break;
     case Detail::kDestination: filter = new VUVCompteDestinationDetailFilter(compte, id); break;
+    // Every operation of the security, bought or sold, whatever its status.
+    case Detail::kTitre: filter = new VUVCompteTitresDetailFilter(compte, false, false, 7, kAllAmounts, id); break;
     case Detail::kNone: return nullptr;
     }
     filter->SetShowSolde(true);

@@ -63,7 +63,7 @@ struct VUVCompteListeWordsColumn {
 };
 
 // The account's operations that use one record of a list.
-enum class VUVCompteListeDetail : uint8_t { kNone, kMode, kChequier, kAutomatique, kDestination };
+enum class VUVCompteListeDetail : uint8_t { kNone, kMode, kChequier, kAutomatique, kDestination, kTitre };
 
 struct VUVCompteListeDef {
     VUVCompteListeKind kind;

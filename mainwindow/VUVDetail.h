@@ -198,7 +198,8 @@ public:
     void DoUserCopy();
     void DoUserExport();
     void DoUserSwitchTotaux() { SetShowTotaux(!mShowTotaux); }
-    void DoUserShowLine(VUVCompte& compte, int32_t operation);
+    // The account's register on the operation; a display shows it its own way.
+    virtual void DoUserShowLine(VUVCompte& compte, int32_t operation);
     void DoUserShowLine();
     void DoUserEditLine();
     void DoUserFind();
@@ -272,6 +273,9 @@ public:
     void CleanUpMenus() override;
 
 protected:
+    // The views read the lines and the filter: they go first (a display whose panes
+    // hold them lets them go before its panes).
+    void DisposeViews();
     // Installs a filter in place of the current one (deleted when owned) and reloads.
     void ReplaceFilter(VUVDetailFilter* filter, bool owns);
     // Sets the criteria of a window narrowed by a search.
@@ -303,8 +307,6 @@ private:
     void AddToTotaux(OpStatus status, double amount, bool tva, double sign);
     // Takes a listed line out with what it brought to the totals.
     bool TakeOut(const VUVDetailLines::Key& key, bool quiet);
-    // The views read the lines and the filter: they go first.
-    void DisposeViews();
 
     uint32_t mMainDevise;
     LinesOrder mOrder{*this};

@@ -40,7 +40,7 @@ public:
     ~VUVMainWindowDetailSubDisplay() override;
 
     // A double click on a line: the account's register shows, on that operation.
-    virtual void DoUserShowLine(VUVCompte& compte, int32_t operation);
+    void DoUserShowLine(VUVCompte& compte, int32_t operation) override;
     // Menus 1 and 2 as every display has them, then menu 2 from 9001 and menu 9000.
     void InstallMenus() override;
     void UninstallMenus() override;

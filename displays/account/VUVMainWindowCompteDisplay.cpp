@@ -2,7 +2,12 @@
 
 #include "account/VUVCompte.h"
 #include "displays/account/VUVMainWindowCompteItem.h"
+#include "core/CPException.h"
+#include "group/VUVUserPreferences.h"
+#include "records/Operation.h"
 #include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowSubDisplay.h"
+#include "ui/CPMenu.h"
 #include "ui/CPMenuBar.h"
 
 #include <algorithm>
@@ -11,6 +16,7 @@
 namespace {
 
 enum : uint32_t { kPreferencesCommand = 1113 };
+enum : short { kPortefeuilleDisplay = 2400 };
 
 struct GoTo {
     uint32_t command;
@@ -34,6 +40,15 @@ const GoTo* FindGoTo(uint32_t command) {
     // in a window of its own.
     if (!VUVMainWindowCompteItem::HasDisplay(it->display)) return nullptr;
     return it;
+}
+
+// The go-to the window's account answers: the portfolio is only an account's with
+// securities (it has no row otherwise); the account answers for the others.
+const GoTo* FindGoTo(uint32_t command, VUVMainWindow* window) {
+    const GoTo* g = window ? FindGoTo(command) : nullptr;
+    VUVCompte* compte = g ? window->GetCompte() : nullptr;
+    if (g && g->display == kPortefeuilleDisplay && compte && !compte->HasTitres()) return nullptr;
+    return g;
 }
 
 // A menu of the bar inserted before menu 3 from its resource; 0 when there is none.
@@ -73,6 +88,15 @@ void VUVMainWindowCompteDisplay::UninstallMenus() {
     mFirstMenu = mSecondMenu = 0;
 }
 
+void VUVMainWindowCompteDisplay::InstallDisplayMenu(short id) {
+    if (mDisplayMenu <= 0) mDisplayMenu = VUVInsertSubViewMenu(id);
+}
+
+void VUVMainWindowCompteDisplay::RemoveDisplayMenu() {
+    if (mDisplayMenu > 0) CPMenuBar().RemoveMenu(mDisplayMenu);
+    mDisplayMenu = 0;
+}
+
 intptr_t VUVMainWindowCompteDisplay::GetStateRef() { return reinterpret_cast<intptr_t>(mCompte); }
 
 bool VUVMainWindowCompteDisplay::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
@@ -95,6 +119,37 @@ void VUVMainWindowCompteDisplay::GoBackToGroupe() {
     if (CPHierarchicView* documents = window->GetDocumentsView()) documents->SelectItemByID(kVUVGroupItem);
 }
 
+namespace {
+
+bool SelectCompteDisplay(VUVMainWindow* window, VUVCompte& compte, short display) {
+    VUVUserPreferences* group = window ? window->GetUserPreferences() : nullptr;
+    short compteID = 0, item = 0;
+    if (!group || !group->GetCompteID(compte, &compteID) || !compteID ||
+        !window->FindCompteDocumentID(compteID, &item))
+        return false;
+    window->SetNextDocumentAndDisplay(item, display, false);
+    return true;
+}
+
+} // namespace
+
+bool VUVMainWindowCompteDisplay::GoToCompteDisplay(short display) {
+    return mCompte && SelectCompteDisplay(GetMainWindow(), *mCompte, display);
+}
+
+bool VUVMainWindowCompteDisplay::ShowInCompteList(VUVCompte& compte, int32_t operation) {
+    // The register knows operations by their number, the account by their place.
+    Operation op;
+    try {
+        compte.GetOperation(operation, &op);
+    } catch (const CPException&) {
+        return false;
+    }
+    if (!SelectCompteDisplay(GetMainWindow(), compte, kVUVRegisterDisplayID)) return false;
+    GetMainWindow()->SetNextShownOperation(compte, int32_t(op.header.dataID));
+    return true;
+}
+
 short VUVMainWindowCompteDisplay::sGoToDisplay(uint32_t command) {
     const GoTo* g = FindGoTo(command);
     return g ? g->display : short(0);
@@ -102,17 +157,33 @@ short VUVMainWindowCompteDisplay::sGoToDisplay(uint32_t command) {
 
 bool VUVMainWindowCompteDisplay::sGetCommandState(VUVMainWindow* window, uint32_t command, bool* enabled,
                                                   bool* checked) {
-    const GoTo* g = FindGoTo(command);
-    if (!g || !window) return false;
+    const GoTo* g = FindGoTo(command, window);
+    if (!g) return false;
     *enabled = window->GetCompte() != nullptr;
     if (checked) *checked = window->GetSelectedDisplayItem() == g->display;
     return true;
 }
 
 bool VUVMainWindowCompteDisplay::sDoCommand(VUVMainWindow* window, uint32_t command) {
-    const GoTo* g = FindGoTo(command);
-    if (!g || !window || command == kPreferencesCommand) return false;
+    const GoTo* g = FindGoTo(command, window);
+    if (!g || command == kPreferencesCommand) return false;
     if (!window->GetCompte()) return false;
     window->SelectDisplay(g->display, false);
     return true;
+}
+
+void VUVAddLocalMenuItems(CPMenu& menu, short id) {
+    try {
+        CPMenu local(id, false, false);
+        for (short item = 1; item <= local.GetNbOfItems(); ++item) {
+            Str255 name = {};
+            local.GetItem(item, name);
+            if (name[0] == 1 && name[1] == '-')
+                menu.AddSeparator(true);
+            else
+                menu.AddItem(name, true, false, true);
+        }
+    } catch (...) {
+        // Without its menu the pull-down offers what its owner adds.
+    }
 }

@@ -9,6 +9,7 @@
 #include "mainwindow/VUVMainWindowDisplay.h"
 
 class CPContainerView;
+class CPMenu;
 class VUVCompte;
 class VUVMainWindow;
 
@@ -35,6 +36,11 @@ public:
     virtual void GoBackToGroupe();
 
     VUVCompte* GetCompte() const { return mCompte; }
+    // Shows a display of this account at the next idle tick (the display asking goes
+    // then); false when the account is not one of this window's documents.
+    bool GoToCompteDisplay(short display);
+    // The same with an account's register, on its operation at that place.
+    bool ShowInCompteList(VUVCompte& compte, int32_t operation);
 
     // The account's go-to commands: each selects its display of the window's account;
     // true when handled. A command whose display is not built is not handled, and its
@@ -44,10 +50,20 @@ public:
     // The display a go-to command selects; 0 when the command is not one.
     static short sGoToDisplay(uint32_t command);
 
+protected:
+    // The display's own menu from its resource, before the display menu, while it shows
+    // (once); and out again.
+    void InstallDisplayMenu(short id);
+    void RemoveDisplayMenu();
+
 private:
     VUVCompte* mCompte;
     int32_t mFirstMenu = 0, mSecondMenu = 0;
+    int32_t mDisplayMenu = 0;
 };
+
+// The fixed items a strip's pull-down starts with: those of local menu id, when there is one.
+void VUVAddLocalMenuItems(CPMenu& menu, short id);
 
 // The account display over a viewer V: the concrete display derives from V first and from
 // this second. Commands go to the account display first (go-to commands, then the
@@ -69,7 +85,11 @@ public:
         return mViewer->V::DoCommand(command);
     }
     bool HandleKeyDown(char key, short modifiers) override {
-        return mViewer->V::HandleKeyDown(static_cast<unsigned char>(key), modifiers);
+        // A viewer whose keys carry no modifiers takes the key alone.
+        if constexpr (requires(V* v) { v->V::HandleKeyDown(static_cast<unsigned char>(key), modifiers); })
+            return mViewer->V::HandleKeyDown(static_cast<unsigned char>(key), modifiers);
+        else
+            return mViewer->V::HandleKeyDown(static_cast<unsigned char>(key));
     }
     virtual V* GetModule() { return mViewer; }
 

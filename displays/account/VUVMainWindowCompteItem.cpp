@@ -6,8 +6,12 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "displays/account/VUVMainWindowCompteDetailDisplay.h"
+#include "displays/account/VUVMainWindowCompteInternetDisplay.h"
 #include "displays/account/VUVMainWindowCompteListDisplay.h"
 #include "displays/account/VUVMainWindowCompteListeDisplay.h"
+#include "displays/account/VUVMainWindowComptePortefeuilleDisplay.h"
+#include "displays/account/VUVMainWindowCompteWebDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "records/VUVFilterSets.h"
@@ -113,6 +117,12 @@ constexpr Maker kMakers[] = {
     {2920, &VUVMakeCompteListeDisplay},
     {2921, &VUVMakeCompteListeDisplay},
     {2922, &VUVMakeCompteListeDisplay},
+    // Securities and portfolio.
+    {kTitres, &VUVMakeCompteListeDisplay},
+    {kPortefeuille, &VUVMakeComptePortefeuilleDisplay},
+    {kDetail, &VUVMakeCompteDetailDisplay},
+    {kRapprochement, &VUVMakeCompteInternetDisplay},
+    {2003, &VUVMakeCompteWebDisplay},
 };
 
 const Maker* FindMaker(short id) {
@@ -125,12 +135,9 @@ CPHierarchicViewItem Row(short id, const unsigned char* title, short icon, bool 
     return CPHierarchicViewItem(id, title, icon, selectable);
 }
 
-// The rows that open a window of the account's rather than a display.
-bool OpensWindow(short id) { return id == kRapprochement; }
-
-// A leaf, chosen only when its display (or its window) is built.
+// A leaf, chosen only when its display is built.
 CPHierarchicViewItem LeafRow(short id, const unsigned char* title, short icon) {
-    return Row(id, title, icon, VUVMainWindowCompteItem::HasDisplay(id) || OpensWindow(id));
+    return Row(id, title, icon, VUVMainWindowCompteItem::HasDisplay(id));
 }
 
 } // namespace
@@ -175,12 +182,7 @@ VUVMainWindowDisplay* VUVMainWindowCompteItem::MakeDisplay(short id, CPContainer
     const Maker* maker = FindMaker(id);
     // An account still opening (the container hears of it half-way) has no display yet.
     if (!mCompte || !mCompte->IsLoaded()) return nullptr;
-    // The bank reconciliation comes in its own window, as the account's command opens it.
-    if (OpensWindow(id)) {
-        mCompte->DoUserShowInternet();
-        return nullptr;
-    }
-    if (!maker) return nullptr;
+    if (!maker || ((id == kPortefeuille || id == kTitres) && !mCompte->HasTitres())) return nullptr;
     return maker->make(mWindow, mWindow.GetSelectedDocumentItem(), id, area, *mCompte);
 }
 
@@ -249,8 +251,9 @@ void VUVMainWindowCompteItem::Install(bool select, short previousItem, short pre
 
     if (!select) return;
     short id = MapDisplay(previousItem, previousDisplay);
-    // A display not built yet: the operations list, as for any display without a counterpart.
-    if (!HasDisplay(id)) id = kVUVCompteListDisplay;
+    // A display not built yet, or the securities' of an account without: the operations
+    // list, as for any display without a counterpart.
+    if (!HasDisplay(id) || (!titres && (id == kPortefeuille || id == kTitres))) id = kVUVCompteListDisplay;
     mWindow.SelectDisplay(id, true);
     // An account still opening shows its display at the next idle tick, once it is whole.
     if (mCompte && !mCompte->IsLoaded()) mWindow.SetNextDocumentAndDisplay(0, id, true);

@@ -60,23 +60,6 @@ struct Text {
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
-// The fixed items a pull-down starts with: those of its local menu, when there is one.
-void AddMenuItems(CPMenu& menu, short id) {
-    try {
-        CPMenu local(id, false, false);
-        for (short item = 1; item <= local.GetNbOfItems(); ++item) {
-            Str255 name = {};
-            local.GetItem(item, name);
-            if (name[0] == 1 && name[1] == '-')
-                menu.AddSeparator(true);
-            else
-                menu.AddItem(name, true, false, true);
-        }
-    } catch (...) {
-        // Without its menu the pull-down offers what the register adds.
-    }
-}
-
 } // namespace
 
 VUVMainWindowCompteListDisplay::VUVMainWindowCompteListDisplay(VUVMainWindow* window, short documentItem,
@@ -183,7 +166,7 @@ void VUVCompteListHost::AddStripControls(CPViewToolbarView* strip, CPPane* lines
                               CPBroadcaster* source) {
         auto* made = new CPImagePullDownButton(Text(image), Text(tip), module, source, command, host, strip, id++, 0,
                                                pullTop, 46, pullHeight, 12, 0);
-        AddMenuItems(*made, menu);
+        VUVAddLocalMenuItems(*made, menu);
         place(made, name, kVUVViewToolbarLeft);
         return made;
     };

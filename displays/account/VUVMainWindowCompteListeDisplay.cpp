@@ -47,6 +47,8 @@ constexpr ListeDisplay kDisplays[] = {
     {2909, VUVCompteListeKind::kDestinations, Lower::kDestination,
      "Ajouter un nouveau compte de destination de virement", "Supprimer un compte de detination de virement",
      "Modifier un compte de detination de virement"},
+    {2401, VUVCompteListeKind::kTitres, Lower::kTitre, "Ajouter un nouveau titre", "Supprimer un titre",
+     "Modifier un titre"},
     {2910, VUVCompteListeKind::kLibelles, Lower::kNone, "Ajouter un nouveau libellé bancaire",
      "Supprimer un libellé bancaire", "Modifier un libellé bancaire"},
     {kVUVCompteSelectionsDisplay, VUVCompteListeKind::kSelections, Lower::kNone,
@@ -132,6 +134,11 @@ void VUVMainWindowCompteListeDisplay::AddToolbarItems(CPViewToolbarView* strip) 
     if (!tips) return;
     mPanes.AddButtons(GetMainWindow(), strip, {tips->add, tips->remove, tips->edit},
                       static_cast<VUVCompteListe*>(this), static_cast<CPBroadcaster*>(this));
+    // The securities fetch their quotes again from the strip, as the portfolio does.
+    if (GetDef().kind == VUVCompteListeKind::kTitres)
+        mPanes.AddButton(GetMainWindow(), strip, "vtb_update_devises.tiff", "Mettre à jour les cours des titres",
+                         kVUVUpdateRatesCommand, static_cast<VUVCompteListe*>(this),
+                         static_cast<CPBroadcaster*>(this), 5);
 }
 
 void VUVMainWindowCompteListeDisplay::DefaultState() {

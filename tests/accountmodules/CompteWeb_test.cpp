@@ -462,6 +462,54 @@ TEST_F(CompteWeb, HomeAddressAndLoginAreRememberedOnlyWhenAsked) {
     EXPECT_EQ(launcher.runs.back(), (std::vector<std::string>{"xdg-open", kHome}));
 }
 
+// The stored login is typed only into an https page of the home address's host; any
+// other page gets nothing and the user is told why. The browser button opens only web
+// addresses, saying so for another.
+TEST_F(CompteWeb, TheLoginGoesOnlyToTheBanksSecurePagesAndTheBrowserOnlyToWebAddresses) {
+    site.Serve("http://banque.test/clair.html", "<html><head><title>Clair</title></head><body>x</body></html>");
+    site.Serve("https://ailleurs.test/", "<html><head><title>Ailleurs</title></head><body>x</body></html>");
+    site.Serve("https://banque.test.ailleurs.test/", "<html><head><title>Leurre</title></head><body>x</body></html>");
+    VUVComptePointagePrefs prefs;
+    compte.GetPrefs(prefs);
+    CPStrCopy(Pascal("jdupont"), prefs.login);
+    compte.SetPrefs(prefs);
+    VUVCompteWeb& web = Open();
+    PlatformFakeWebEngine& page = Engine(*web.GetWebView());
+    const struct {
+        const char* page;
+        short refusal; // 0: typed
+    } cases[] = {
+        {"https://banque.test/page.html", 0},
+        {"http://banque.test/clair.html", kVUVCompteWebLoginNotSecureIndex},
+        {"https://ailleurs.test/", kVUVCompteWebLoginOtherSiteIndex},
+        {"https://banque.test.ailleurs.test/", kVUVCompteWebLoginOtherSiteIndex},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        page.LoadURL(c.page);
+        const std::string before = page.TypedText();
+        questions.asked.clear();
+        web.DoCommand(kVUVCompteWebWriteLogin);
+        if (c.refusal == 0) {
+            EXPECT_EQ(page.TypedText(), before + "jdupont");
+            EXPECT_TRUE(questions.asked.empty());
+        } else {
+            EXPECT_EQ(page.TypedText(), before);
+            EXPECT_EQ(questions.Web(), std::vector<short>{c.refusal});
+        }
+    }
+    // Without a home address there is no bank site to type into.
+    EXPECT_EQ(VUVLoginRefusal("https://banque.test/", "https://"), kVUVCompteWebLoginNoHomeIndex);
+    EXPECT_EQ(VUVLoginRefusal("https://banque.test/", "banque.test"), 0);
+
+    const size_t runs = launcher.runs.size();
+    questions.asked.clear();
+    web.GetAddressField()->SetText(Pascal("file:///etc/passwd"), -1, false);
+    web.DoCommand(kVUVCompteWebViewInBrowser);
+    EXPECT_EQ(launcher.runs.size(), runs);
+    EXPECT_EQ(questions.Web(), std::vector<short>{kVUVCompteWebBadAddressIndex});
+}
+
 TEST_F(CompteWeb, CommandsFollowThePageAndTheLastImport) {
     VUVCompteWeb& web = Open();
     EXPECT_FALSE(Enabled(web, kVUVCompteWebBack));

@@ -12,6 +12,7 @@
 #include "core/CPDates.h"
 #include "core/CPResourceSet.h"
 #include "displays/account/VUVMainWindowCompteDisplay.h"
+#include "displays/account/VUVMainWindowCompteInternetDisplay.h"
 #include "displays/account/VUVMainWindowCompteItem.h"
 #include "displays/account/VUVMainWindowCompteListDisplay.h"
 #include "displays/account/VUVMainWindowCompteListeDisplay.h"
@@ -163,13 +164,13 @@ protected:
 const char* const kRows = "+2000 Suivi de trésorerie\n"
                           "  2001 Liste des opérations\n"
                           "  ~2002 Courbe de trésorerie\n"
-                          "  ~2003 Site web de la banque\n"
+                          "  2003 Site web de la banque\n"
                           "  2004 Rapprochement Internet\n"
                           "  ~2005 Relevés bancaires\n"
                           "  ~2500 Notes\n"
                           "+2100 Analyse\n"
                           "  ~2201 Filtres\n"
-                          "  ~2300 Détail\n"
+                          "  2300 Détail\n"
                           "2900 Paramètres du compte\n";
 
 } // namespace
@@ -192,11 +193,11 @@ TEST_F(CompteDisplays, AnAccountsRowShowsItsRowsAndItsOperationsList) {
     ASSERT_TRUE(w.SelectDocumentItem(1002, false, true));
     Expand(2900, true);
     const std::string rows = Rows();
-    EXPECT_NE(rows.find("  ~2005 Relevés bancaires\n  ~2400 Portefeuille\n  ~2500 Notes\n"), std::string::npos)
+    EXPECT_NE(rows.find("  ~2005 Relevés bancaires\n  2400 Portefeuille\n  ~2500 Notes\n"), std::string::npos)
         << rows;
     EXPECT_NE(rows.find("+2900 Paramètres du compte\n  ~2901 Préférences\n  ~2902 Catégories\n"), std::string::npos)
         << rows;
-    EXPECT_NE(rows.find("  2910 Libellés bancaires\n  ~2401 Titres\n"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("  2910 Libellés bancaires\n  2401 Titres\n"), std::string::npos) << rows;
     // Between two accounts the display stays; each account opens its sections as it left them.
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
     ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
@@ -210,7 +211,7 @@ TEST_F(CompteDisplays, AnAccountsRowShowsItsRowsAndItsOperationsList) {
     w.GetDocumentItem()->RefreshSubDisplayList(2201, 0);
     EXPECT_NE(Rows().find("+2100 Analyse\n  2200 Filtres\n"), std::string::npos) << Rows();
     w.GetDocumentItem()->RefreshSubDisplayList(2201, 2202);
-    EXPECT_NE(Rows().find("  +2200 Filtres\n    ~2201 Sans groupe\n    ~2202 Courses\n  ~2300"), std::string::npos)
+    EXPECT_NE(Rows().find("  +2200 Filtres\n    ~2201 Sans groupe\n    ~2202 Courses\n  2300"), std::string::npos)
         << Rows();
 }
 
@@ -303,7 +304,7 @@ TEST_F(CompteDisplays, GoToCommandsFromTheOperationsList) {
     } cases[] = {
         {1100, {true, true, true}, nullptr}, // the operations list: shown
         {1101, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteTresor(); }},
-        {1102, {true, true, false}, nullptr}, // the bank data: a window of their own
+        {1102, {true, true, false}, nullptr}, // the bank data: shown
         {1103, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteReleves(); }},
         {1104, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(0)); }},
         {1105, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteFiltres(); }},
@@ -464,14 +465,26 @@ TEST_F(CompteDisplays, TheReconciliationDatesAreOfferedOnceForAdjusting) {
     EXPECT_EQ(top, 0);
 }
 
-TEST_F(CompteDisplays, TheReconciliationRowOpensTheAccountsBankWindow) {
+// The reconciliation row shows the bank lines in the window, the display being the
+// account's bank-data module while it shows; while the bank data are open in a window of
+// their own, that window keeps them (one module writes the lines' file).
+TEST_F(CompteDisplays, TheReconciliationRowShowsTheBankLinesUnlessTheirWindowHasThem) {
     VUVInstallImport();
     VUVMainWindow& w = Open();
     ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
     EXPECT_EQ(courant->GetCompteInternet(), nullptr);
     w.SelectDisplay(2004, false);
-    ASSERT_NE(courant->GetCompteInternet(), nullptr);
-    EXPECT_NE(courant->GetCompteInternet()->GetWindow(), nullptr);
+    auto* display = dynamic_cast<VUVMainWindowCompteInternetDisplay*>(w.GetDisplay());
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(courant->GetCompteInternet(), static_cast<VUVModule*>(display));
+    EXPECT_EQ(display->GetWindow(), w.GetWindow());
+    w.SelectDisplay(2001, false);
+    EXPECT_EQ(courant->GetCompteInternet(), nullptr);
+    VUVCompteTel* own = VUVShowCompteTel(*courant);
+    ASSERT_NE(own, nullptr);
+    w.SelectDisplay(2004, false);
+    EXPECT_EQ(dynamic_cast<VUVMainWindowCompteInternetDisplay*>(w.GetDisplay()), nullptr);
+    EXPECT_EQ(courant->GetCompteInternet(), static_cast<VUVModule*>(own));
 }
 
 // The account's own tables under "Paramètres du compte": each row shows its list of the

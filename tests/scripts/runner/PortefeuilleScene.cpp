@@ -1,7 +1,8 @@
 // The main window over a copy of the sample group whose current account holds three
 // securities bought in January 2024, one of them partly planned: the group's menu
 // opens the securities of all accounts in their own window. In "portefeuille-compte"
-// the current account's own portfolio is open in front, with its menu.
+// the current account's own portfolio is open in front, with its menu; in
+// "portefeuille-fenetre" the account is the main window's, its displays at hand.
 #include "Scenes.h"
 #include "SampleGroupCopy.h"
 
@@ -15,6 +16,7 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
 #include "records/Titre.h"
+#include "ui/CPHierarchicView.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
@@ -126,6 +128,19 @@ struct PortefeuilleCompteScene : PortefeuilleScene {
 };
 
 SceneRegistration sPortefeuilleCompte("portefeuille-compte", [] { return std::make_unique<PortefeuilleCompteScene>(); });
+
+// The current account selected in the main window, its operations list shown: its
+// displays are reached from their rows.
+struct PortefeuilleFenetreScene : PortefeuilleScene {
+    PortefeuilleFenetreScene() {
+        if (!compte || !window->SelectDocumentItem(1001, false, true))
+            throw std::runtime_error("the current account is not in the main window");
+        window->GetDocumentsView()->SelectItemByID(1001);
+    }
+};
+
+SceneRegistration sPortefeuilleFenetre("portefeuille-fenetre",
+                                       [] { return std::make_unique<PortefeuilleFenetreScene>(); });
 
 }  // namespace
 #endif

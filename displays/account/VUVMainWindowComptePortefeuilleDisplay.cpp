@@ -1,0 +1,283 @@
+#include "displays/account/VUVMainWindowComptePortefeuilleDisplay.h"
+
+#include "account/VUVCompte.h"
+#include "cocoa/CocoaTableViewController.h"
+#include "core/CPException.h"
+#include "core/CPResourceSet.h"
+#include "core/CPSystemHelpers.h"
+#include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeTableDisplay.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVMainWindowSplitView.h"
+#include "mainwindow/VUVMainWindowWeb.h"
+#include "platform/wm/PlatformWindow.h"
+#include "records/VUVCompteDisplaySets.h"
+#include "ui/CPControl.h"
+#include "ui/CPMenuBar.h"
+#include "ui/CPTableSelection.h"
+#include "ui/CPViewToolbarView.h"
+#include "ui/CPWindow.h"
+
+#include <utility>
+
+namespace {
+
+constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
+constexpr short kStripHeight = 34;
+enum : uint32_t { kStripID = 21, kTableID = 1 };
+enum : uint32_t { kFitTableCommand = 909 };
+// The security's information page, asked for by the module's command.
+enum : short { kInfosSubView = 4 };
+
+struct Text {
+    explicit Text(const char* utf8) { stringToPString(utf8, p); }
+    operator const unsigned char*() const { return p; }
+    unsigned char p[256] = {};
+};
+
+CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
+
+// What the sub-view shows for one cell, by its column.
+enum class CellShows { kPrompt, kQuotePage, kOperations };
+CellShows ShownForColumn(short column) {
+    switch (column) {
+    case 1: case 2: case 7: case 8: case 10: return CellShows::kPrompt;
+    case 11: case 12: case 13: case 14: return CellShows::kQuotePage;
+    default: return CellShows::kOperations;
+    }
+}
+
+} // namespace
+
+VUVMainWindowComptePortefeuilleDisplay::VUVMainWindowComptePortefeuilleDisplay(VUVMainWindow* window,
+                                                                               short documentItem, short display,
+                                                                               CPContainerView* area,
+                                                                               VUVCompte* compte)
+    : VUVCompteTitres(*compte, true),
+      Table(static_cast<CPLifeControler*>(static_cast<VUVCompteTitres*>(this)), window, documentItem, display, area,
+            compte, static_cast<VUVCompteTitres*>(this)) {
+    auto* settings = compte->GetTablePrefs();
+    auto* positions = compte->GetWindowPos();
+    auto* pageSetups = compte->GetPageSetup();
+    // An account without the sets a table keeps its look in shows no table.
+    if (!settings || !positions || !pageSetups || !area) throw CPException(kParamErr);
+    const short height = area->GetHeight();
+    CPContainerView* upper = MakeSplit(area);
+    CPWindow* host = WindowOf(window);
+    mStrip.reset(new CPViewToolbarView(host, upper, kStripID, 0, 0, -1, kStripHeight, kFollowWidth, false));
+    VUVCompteTitresTable& table = GetTable();
+    mTable.reset(new VUVMainWindowTableView(*this, *this, table, *settings, kVUVCompteTitresNumber, *positions,
+                                            *pageSetups, table.GetTopLeft(), table.GetColumns(), table.GetRows(), host,
+                                            upper, kTableID, 0, kStripHeight, -1, -1, kFollowSize));
+    // The table and what is under it share the height.
+    if (VUVMainWindowSplitView* split = GetSplitView()) split->SetPosition(1, short(height / 2));
+    mTable->ITableView();
+    AddToolbarItems(mStrip.get());
+    ICompteTitres(host);
+    SetTableView(mTable.get());
+    mBuilt = true;
+    SelectionChanged();
+}
+
+VUVMainWindowComptePortefeuilleDisplay::~VUVMainWindowComptePortefeuilleDisplay() {
+    mBuilt = false;
+    // What is under the table reads it: it goes first, then the view the module follows.
+    DeleteSubDisplay();
+    SetTableView(nullptr);
+    mDevise = nullptr;
+    mPeriod = nullptr;
+    mUpdate = nullptr;
+    mPeriodText = nullptr;
+    mTable.reset();
+    mStrip.reset();
+}
+
+void VUVMainWindowComptePortefeuilleDisplay::GetSubViewPrompt(unsigned char* text) {
+    stringToPString("Cliquez sur une ligne de titre\rpour afficher le cours sur Internet.", text);
+}
+
+void VUVMainWindowComptePortefeuilleDisplay::AddToolbarItems(CPViewToolbarView* strip) {
+    if (!strip) return;
+    CPWindow* host = WindowOf(GetMainWindow());
+    const bool recent = CPGetSystemVersion() >= 0x1050;
+    const unsigned char none[1] = {0};
+    CPCommandHandler* handler = static_cast<VUVCompteTitres*>(this);
+    mUpdate = new CPImageButton(Text("vtb_update_devises.tiff"), Text("Mettre à jour les cours des titres"), handler,
+                                static_cast<VUVCompteTitres*>(this), kVUVTitresUpdateAllOnInternetCommand, host, strip,
+                                2, 0, recent ? 3 : 5, 40, 26, kFixed, kCPMomentaryButton, none);
+    strip->AddControl(mUpdate, kVUVViewToolbarLeft);
+    mUpdate->UpdateState();
+    mPeriod = new VUVPeriodSegmentedControl(handler, nullptr, host, strip, 1, 0, 5, 250, 26, kFixed,
+                                            kCPSegmentSelectOne, kCPSegmentedPlain, 0);
+    strip->AddControl(mPeriod, kVUVViewToolbarLeft);
+    mPeriod->SelectPeriod(short(GetPeriod().GetNbOfMonths()));
+    mPeriodText = new CPMainWindowPeriodStaticText(&GetPeriod(), handler, nullptr, 0, host, strip, 1, 0, 7, 1024,
+                                                   recent ? 26 : 24, kFixed, none);
+    strip->AddControl(mPeriodText, kVUVViewToolbarLeft);
+    mDevise = new VUVDevisesPopUpButton(VUVGetUserPreferences(), handler, nullptr, kVUVTitresDeviseCommand, host,
+                                        strip, 1, 0, recent ? 3 : 6, 80, recent ? 26 : 24, kFixed);
+    strip->AddControl(mDevise, kVUVViewToolbarRight);
+    SetMenuDevise(GetDeviseCode());
+    auto* fit = new CPImageButton(Text("vtb_table_default_presentation.tiff"),
+                                  Text("Ajuster les colonnes et les lignes"), mTable.get(), nullptr, kFitTableCommand,
+                                  host, strip, 4, 0, recent ? 3 : 5, 40, 26, kFixed, kCPMomentaryButton, none);
+    strip->AddControl(fit, kVUVViewToolbarRight);
+    fit->UpdateState();
+}
+
+CPControl* VUVMainWindowComptePortefeuilleDisplay::GetDeviseMenuControl() { return mDevise; }
+
+void VUVMainWindowComptePortefeuilleDisplay::InstallMenus() {
+    VUVMainWindowCompteDisplay::InstallMenus();
+    InstallDisplayMenu(kVUVCompteTitresMenuID);
+}
+
+void VUVMainWindowComptePortefeuilleDisplay::UninstallMenus() {
+    RemoveDisplayMenu();
+    VUVMainWindowCompteDisplay::UninstallMenus();
+}
+
+// ---------------------------------------------------------------- what is kept
+
+void VUVMainWindowComptePortefeuilleDisplay::DefaultState() {
+    RestoreSplitLayout(VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(), kVUVCompteTitresNumber);
+    if (CPTableSelection* selection = mTable ? mTable->GetSelection() : nullptr) selection->SelectAll();
+    PeriodChanged();
+}
+
+void VUVMainWindowComptePortefeuilleDisplay::SetState(VUVDisplayState* state) {
+    RestoreSplitLayout(VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(), kVUVCompteTitresNumber);
+    if (mTable && state) {
+        mTable->SetScrollPosition(state->tablePosition);
+        if (auto* kept = dynamic_cast<VUVTableDisplayState*>(state))
+            if (CPTableSelection* selection = mTable->GetSelection()) selection->LoadSelection(kept->items, kept->anchor);
+    }
+    PeriodChanged();
+}
+
+VUVDisplayState* VUVMainWindowComptePortefeuilleDisplay::GetState() {
+    auto* state = new VUVTableDisplayState;
+    SaveSplitLayout(VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(), kVUVCompteTitresNumber);
+    if (mTable) {
+        state->tablePosition = mTable->GetScrollPosition();
+        if (CPTableSelection* selection = mTable->GetSelection()) selection->SaveSelection(state->items, state->anchor);
+    }
+    return state;
+}
+
+void VUVMainWindowComptePortefeuilleDisplay::BecomeTheTarget() {
+    CPWindow* host = WindowOf(GetMainWindow());
+    if (host && mTable && host->GetCocoaWindow() && mTable->GetTableController())
+        host->GetCocoaWindow()->MakeFirstResponder(mTable->GetTableController()->tableView());
+}
+
+// ---------------------------------------------------------------- the sub-view
+
+void VUVMainWindowComptePortefeuilleDisplay::SelectionChanged() {
+    if (!mBuilt) return;
+    CPTableSelection* selection = mTable ? mTable->GetSelection() : nullptr;
+    if (selection && IsSubViewVisible() && selection->GetNbOfItems() > 0) {
+        switch (selection->GetSelectionKind()) {
+        case kCPColumnsSelection: return SetSubView(kVUVPortefeuilleColumnSubView, true);
+        case kCPRowsSelection: return SetSubView(kVUVPortefeuilleRowSubView, true);
+        case kCPCellsSelection: return SetSubView(kVUVPortefeuilleCellSubView, true);
+        case kCPNoSelection: break;
+        }
+    }
+    SetSubView(0, IsDisplayInited());
+}
+
+short VUVMainWindowComptePortefeuilleDisplay::GetSelectedColumn() {
+    CPTableSelection* selection = mTable ? mTable->GetSelection() : nullptr;
+    CPTableSelectionItem item;
+    if (!selection || selection->GetSelectionKind() != kCPCellsSelection || selection->GetNbOfItems() != 1 ||
+        !selection->GetNthItem(1, item))
+        return 0;
+    // The securities run along the main header; the figures across it.
+    return item.GetRange(mTable->GetMainHeaderKind() == kCPRowHeader ? kCPColumnHeader : kCPRowHeader);
+}
+
+VUVMainWindowDisplay* VUVMainWindowComptePortefeuilleDisplay::MakeSubView(short id, CPContainerView* container) {
+    short titre = 0;
+    const auto table = [&](uint32_t command) {
+        if (mTable) mTable->DoCommand(command);
+    };
+    switch (id) {
+    case kVUVPortefeuilleColumnSubView: table(kVUVViewColumnCommand); break;
+    case kVUVPortefeuilleRowSubView: table(kVUVViewRowCommand); break;
+    case kVUVPortefeuilleCellSubView:
+        switch (ShownForColumn(GetSelectedColumn())) {
+        case CellShows::kPrompt: break;
+        case CellShows::kQuotePage:
+            if (GetSelectedTitre(&titre)) return MakeQuotePage(container, titre);
+            break;
+        case CellShows::kOperations: table(kVUVViewCellCommand); break;
+        }
+        break;
+    case kInfosSubView:
+        // The page asked for stays even when no security is selected: it says so itself.
+        return MakeQuotePage(container, GetSelectedTitre(&titre) ? titre : short(0));
+    default: break;
+    }
+    if (VUVMainWindowDisplay* made = std::exchange(mPendingSubDisplay, nullptr)) return made;
+    return MakePrompt(container);
+}
+
+VUVMainWindowWebDisplay* VUVMainWindowComptePortefeuilleDisplay::MakeQuotePage(CPContainerView* container,
+                                                                             short titre) {
+    VUVMainWindow* window = GetMainWindow();
+    auto* page = new VUVMainWindowWebDisplay(window, GetDocumentID(), 0, container, VUVCompteTitres::GetSupervisor(),
+                                             std::string(), true);
+    unsigned char title[256] = {0};
+    if (titre) VUVCompteTitres::GetCompte().DisplayTitreInfosOnInternet(titre, page->GetWebView(), title);
+    return page;
+}
+
+VUVMainWindowDisplay* VUVMainWindowComptePortefeuilleDisplay::MakePrompt(CPContainerView* container) {
+    unsigned char prompt[256] = {0};
+    GetSubViewPrompt(prompt);
+    return new VUVMainWindowMessageSubDisplay(GetMainWindow(), GetDocumentID(), 0, container, prompt,
+                                              kVUVSubViewMessageTextSize, kVUVSubViewMessageReferenceWidth);
+}
+
+void VUVMainWindowComptePortefeuilleDisplay::ViewHeader(CPPlateformWindowOwnerSupervisor&, CPTableView&,
+                                                        CPTableHeaderKind, CPGraphicType, const unsigned char*,
+                                                        VUVWindowPosSet&) {
+    CPContainerView* container = GetPendingContainer();
+    if (!container) return;
+    short titre = 0;
+    VUVMainWindowDisplay* made = GetSelectedTitre(&titre) ? static_cast<VUVMainWindowDisplay*>(MakeQuotePage(container, titre))
+                                                          : MakePrompt(container);
+    delete std::exchange(mPendingSubDisplay, made);
+}
+
+VUVGraph* VUVMainWindowComptePortefeuilleDisplay::OpenHeader(CPPlateformWindowOwnerSupervisor&, CPTableView&,
+                                                             CPTableHeaderKind, CPGraphicType, const unsigned char*,
+                                                             VUVWindowPosSet&) {
+    short titre = 0;
+    if (GetSelectedTitre(&titre)) EditTitre(titre);
+    return nullptr;
+}
+
+void VUVMainWindowComptePortefeuilleDisplay::DisplayTitreInfos() {
+    if (!mBuilt) return;
+    SetSubView(kInfosSubView, true);
+    if (HasSubView()) ShowSubView(true);
+}
+
+// ---------------------------------------------------------------- the module's news
+
+void VUVMainWindowComptePortefeuilleDisplay::PeriodChanged() {
+    VUVCompteTitres::PeriodChanged();
+    if (mPeriod) mPeriod->SelectPeriod(short(GetPeriod().GetNbOfMonths()));
+    if (mPeriodText) mPeriodText->Update();
+}
+
+void VUVMainWindowComptePortefeuilleDisplay::DoCmdTitres() { GoToCompteDisplay(kVUVCompteTitresListDisplay); }
+
+VUVMainWindowDisplay* VUVMakeComptePortefeuilleDisplay(VUVMainWindow& window, short documentItem, short id,
+                                                       CPContainerView* area, VUVCompte& compte) {
+    return new VUVMainWindowComptePortefeuilleDisplay(&window, documentItem, id, area, &compte);
+}
