@@ -113,6 +113,8 @@ constexpr Maker kMakers[] = {
     {2920, &VUVMakeCompteListeDisplay},
     {2921, &VUVMakeCompteListeDisplay},
     {2922, &VUVMakeCompteListeDisplay},
+    // The account's categories.
+    {2902, &VUVMakeCompteListeDisplay},
 };
 
 const Maker* FindMaker(short id) {
