@@ -6,6 +6,7 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
+#include "app/VUVWebSite.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
@@ -18,6 +19,9 @@
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
 #include "displays/group/VUVMainWindowUpdateDevisesDisplay.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
+#include "platform/Clock.h"
+#include "platform/event/PlatformEvent.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
@@ -26,12 +30,17 @@
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
+#include "records/UserCompte.h"
+#include "script/CPScriptStock.h"
+#include "script/CPWebAccess.h"
+#include "tests/support/LocalHttpServer.h"
 #include "ui/CPControl.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -326,4 +335,82 @@ TEST_F(ParameterLists, TheReturnsListAddsNothing) {
     const short before = Group().GetDeclarationsTVA()->GetResourcesCount();
     w.GetDisplay()->DoCommand(950);
     EXPECT_EQ(Group().GetDeclarationsTVA()->GetResourcesCount(), before);
+}
+
+// The rates updated from the update display against a rates site of the test's own: the
+// rate written; the result page left by its button that asks for the list shows the
+// currencies once the updater is done with it (quit otherwise, the update stays shown:
+// GroupDisplays' update test).
+TEST_F(ParameterLists, TheRatesUpdatedFromTheDisplayLeadBackToTheCurrencies) {
+    std::string base;
+    const auto tabs = [](std::string text) {
+        for (char& c : text) c = c == '|' ? '\t' : c == '~' ? '\r' : c;
+        return text;
+    };
+    LocalHttpServer server(
+        [&](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Answer a;
+            if (r.target.rfind("/index.php?query=devisesUpdateScript&", 0) == 0) {
+                a.body = "URL\t" + base + "/scripts/devises.ksc\r";
+            } else if (r.target == "/scripts/devises.ksc") {
+                a.body = tabs("DOWNLOAD|URL=" + base + "/taux,PAGE=p~"
+                              "SETMARKER|PAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VAR=c~"
+                              "SETMARKER|PAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VAR=r~"
+                              "CALLBACK|ACTION=DEVISE,CODE=<c>,COURS=<r>,DEVISE=Dollar~");
+            } else if (r.target == "/taux") {
+                a.body = "<html><body><table><tr><td>USD</td><td>1,0850</td></tr></table></body></html>";
+            } else {
+                a.status = 404;
+            }
+            return a;
+        },
+        {true});
+    base = server.Base();
+    const std::string query = VUVWebSiteQuery("x");
+    const std::string site = query.substr(0, query.find("index.php"));
+    VUVSetWebSiteHost(base);
+    CPSetInternetProbeHost("127.0.0.1");
+    const char* savedCache = std::getenv("XDG_CACHE_HOME");
+    const std::string savedCacheValue = savedCache ? savedCache : "";
+    setenv("XDG_CACHE_HOME", dir.Path("cache").c_str(), 1);
+    CPInstallStockScripts(true);
+    PlatformSetTestClock(std::nullopt);
+    Devise usd;
+    usd.taux = 0.8;
+    Pascal code("USD");
+    Group().GetDevises()->AddResource(Group().GetDevises()->GetUniqueID(), code.p, &usd, sizeof usd, nullptr);
+
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(kVUVGroupeDevisesDisplay, false);
+    EXPECT_TRUE(w.DoCommand(kVUVUpdateDevisesCommand));
+    auto* shown = dynamic_cast<VUVMainWindowUpdateDevisesDisplay*>(w.GetDisplay());
+    ASSERT_NE(shown, nullptr);
+    // Its options confirmed, the update runs; then its result page is left by the button
+    // that asks for the list.
+    for (PlatformWindow* page : PlatformWindowServer::Shared().Windows())
+        if (page->Title() == "Mise à jour des cours") page->PerformClose();
+    PlatformEventPump::Shared().RunMain();
+    VUVUserDevisesUpdateParams params;
+    shown->UpdateDevises(params);
+    Devise read;
+    short id = 0;
+    ASSERT_TRUE(Group().GetDevises()->ReadResource(code.p, &id, &read, sizeof read));
+    EXPECT_DOUBLE_EQ(read.taux, 1.085);
+    // The result page finished from the keyboard.
+    PlatformWindow* result = nullptr;
+    for (PlatformWindow* page : PlatformWindowServer::Shared().Windows())
+        if (page->Title() == "Mise à jour des cours") result = page;
+    ASSERT_NE(result, nullptr);
+    Key(result, U'\r');
+    PlatformEventPump::Shared().RunMain();
+    PlatformEventPump::Shared().AdvanceTo(backend->Ticks() + 12, PlatformRunLoopMode::Default);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), kVUVGroupeDevisesDisplay);
+
+    CPInstallStockScripts(false);
+    if (savedCache)
+        setenv("XDG_CACHE_HOME", savedCacheValue.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+    CPSetInternetProbeHost("");
+    VUVSetWebSiteHost(site);
 }
