@@ -240,6 +240,11 @@ void VUVCompteRecordsListe::DoOpenDetail(unsigned long index) {
     const short id = short(DataIndexToDataRef(short(index)));
     if (!id) return;
     VUVCompte& compte = GetCompte();
+    VUVOpenCompteDetail(compte, NewDetailFilter(id), 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
+}
+
+VUVDetailFilter* VUVCompteRecordsListe::NewDetailFilter(short id) {
+    VUVCompte& compte = GetCompte();
     VUVDetailFilter* filter = nullptr;
     switch (mDef.kind) {
     case VUVCompteRecordsKind::kAffaires: filter = new VUVCompteAffaireDetailFilter(compte, id); break;
@@ -248,7 +253,7 @@ void VUVCompteRecordsListe::DoOpenDetail(unsigned long index) {
     case VUVCompteRecordsKind::kAffectations: filter = new VUVCompteAffectationDetailFilter(compte, id); break;
     }
     filter->SetShowSolde(true);
-    VUVOpenCompteDetail(compte, filter, 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
+    return filter;
 }
 
 std::string VUVCompteRecordsListe::GetTitle() {

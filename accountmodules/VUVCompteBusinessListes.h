@@ -139,6 +139,9 @@ public:
     // The list pane in another pane (a display of the main window): at top, full width,
     // down to the parent's bottom, following the parent's size.
     std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, uint32_t id, long top);
+    // The account's operations and split lines of one record of the list, with a running
+    // balance; the caller owns it.
+    VUVDetailFilter* NewDetailFilter(short record);
 
 protected:
     std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;

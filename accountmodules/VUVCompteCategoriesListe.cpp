@@ -131,9 +131,13 @@ void VUVCompteCategoriesListe::DoOpenDetail(unsigned long index) {
     const short id = short(DataIndexToDataRef(short(index)));
     if (!id) return;
     VUVCompte& compte = GetCompte();
-    auto* filter = new VUVCompteCategorieDetailFilter(compte, id);
+    VUVOpenCompteDetail(compte, NewDetailFilter(id), 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
+}
+
+VUVDetailFilter* VUVCompteCategoriesListe::NewDetailFilter(short categorie) {
+    auto* filter = new VUVCompteCategorieDetailFilter(GetCompte(), categorie);
     filter->SetShowSolde(true);
-    VUVOpenCompteDetail(compte, filter, 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
+    return filter;
 }
 
 std::string VUVCompteCategoriesListe::GetTitle() {
@@ -146,9 +150,16 @@ std::unique_ptr<CPDataViewerListView> VUVCompteCategoriesListe::MakeListView(CPW
     return std::make_unique<VUVCompteCategoriesListView>(*this, window, height);
 }
 
+std::unique_ptr<CPDataViewerListView> VUVCompteCategoriesListe::MakeListView(CPWindow* window, CPPane* parent,
+                                                                             uint32_t id, long top) {
+    constexpr long kFollowSize = 16 | 32;
+    return std::make_unique<VUVCompteCategoriesListView>(*this, window, -1, parent, id, top, kFollowSize);
+}
+
 VUVCompteCategoriesListView::VUVCompteCategoriesListView(VUVCompteCategoriesListe& liste, CPWindow* window,
-                                                         short height)
-    : CPDataViewerListView(&liste, window, nullptr, 1, 0, 0, -1, height, 2 | 16, liste.GetListHeader()),
+                                                         short height, CPPane* parent, uint32_t id, long top,
+                                                         long resizing)
+    : CPDataViewerListView(&liste, window, parent, id, 0, top, -1, height, resizing, liste.GetListHeader()),
       mListe(liste) {
     SetDrawFocusRing(false);
     if (VUVUserPreferences* group = VUVGetUserPreferences()) SetLinesListing(group->GetLinesListing());

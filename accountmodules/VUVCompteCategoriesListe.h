@@ -48,6 +48,12 @@ public:
     // The colour of the category at that line, when it is one the group has.
     bool GetCategorieColour(unsigned long index, short* colourID);
     std::string GetTitle();
+    // The list pane in another pane (a display of the main window): at top, full width,
+    // down to the parent's bottom, following the parent's size.
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, uint32_t id, long top);
+    // The operations and split lines of one category, with a running balance; the
+    // caller owns it.
+    VUVDetailFilter* NewDetailFilter(short categorie);
 
 protected:
     std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
@@ -56,7 +62,8 @@ protected:
 // The list pane: the colour column a swatch followed by the colour's name.
 class VUVCompteCategoriesListView : public CPDataViewerListView {
 public:
-    VUVCompteCategoriesListView(VUVCompteCategoriesListe& liste, CPWindow* window, short height);
+    VUVCompteCategoriesListView(VUVCompteCategoriesListe& liste, CPWindow* window, short height,
+                                CPPane* parent = nullptr, uint32_t id = 1, long top = 0, long resizing = 2 | 16);
     std::string GetAccessibleName() override { return mListe.GetTitle(); }
     void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style,
                       bool selected) override;

@@ -3,6 +3,9 @@
 // expense categories and back (each display built, its state restored, its menus put in,
 // drawn, its state taken and deleted), goal under 30 ms a switch; and the operations of a
 // category that 10,000 of them carry built below the list and drawn, goal under 50 ms.
+// The same operations across 2,000 categories: the list of every category shown from the
+// payment modes (built, drawn), goal under 100 ms; a category's operations below it, goal
+// under 50 ms.
 #include "BenchFiles.h"
 
 #include "account/VUV3Compte.h"
@@ -30,7 +33,7 @@
 namespace {
 
 constexpr int kOperations = 100000, kComptes = 4;
-constexpr short kCategories = 200;
+constexpr short kCategories = 200, kManyCategories = 2000;
 // One operation in ten carries it.
 constexpr short kBusyCategory = 2;
 
@@ -41,7 +44,7 @@ public:
 };
 
 struct Scene {
-    Scene() {
+    explicit Scene(short categories = kCategories) {
         setenv("XDG_CONFIG_HOME", (scratch.path + "/config").c_str(), 1);
         CPPreferences::ReloadStore();
         VUVInstallDisplays();
@@ -55,7 +58,7 @@ struct Scene {
             VUVUserCompteServices* made = nullptr;
             app->CreateCompte(scratch.Spec(name), &made);
             group->AddCompte(scratch.Spec(name));
-            if (auto* compte = dynamic_cast<VUV3Compte*>(made)) Fill(*group, *compte);
+            if (auto* compte = dynamic_cast<VUV3Compte*>(made)) Fill(*group, *compte, categories);
         }
         window = std::make_unique<VUVMainWindow>(*app, *app);
         window->SetContext();
@@ -63,8 +66,8 @@ struct Scene {
         Platform()->Display();
     }
     // Even ids income, odd ones expenses, by name in the group and in the account.
-    static void Fill(VUVUserPreferences& group, VUV3Compte& compte) {
-        for (short id = 1; id <= kCategories; ++id) {
+    static void Fill(VUVUserPreferences& group, VUV3Compte& compte, short categories) {
+        for (short id = 1; id <= categories; ++id) {
             Categorie c;
             c.type = uint8_t(id % 2 ? 1 : 2);
             Str255 name = {};
@@ -81,7 +84,7 @@ struct Scene {
             op.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), uint16_t(2000 + n % 25));
             op.mois = int16_t(1 + n % 12);
             op.status = kOpEngage;
-            op.categorie = n % 10 == 0 ? kBusyCategory : short(1 + n % kCategories);
+            op.categorie = n % 10 == 0 ? kBusyCategory : short(1 + n % categories);
             int32_t id = 0;
             compte.AddOperation(op, &id, false);
         }
@@ -112,10 +115,10 @@ void BM_CategoryListsSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_CategoryListsSwitch)->Unit(benchmark::kMillisecond);
 
-void BM_CategoryDetail(benchmark::State& state) {
-    Scene scene;
-    scene.window->SelectDisplay(kVUVGroupeRecettesDisplay, false);
-    auto* display = dynamic_cast<VUVMainWindowGroupeRecettesDisplay*>(scene.window->GetDisplay());
+template <class Display> void CategoryDetail(benchmark::State& state, short id, short categories) {
+    Scene scene(categories);
+    scene.window->SelectDisplay(id, false);
+    auto* display = dynamic_cast<Display*>(scene.window->GetDisplay());
     if (!display) {
         state.SkipWithError("the income categories are not shown");
         return;
@@ -139,6 +142,32 @@ void BM_CategoryDetail(benchmark::State& state) {
     state.counters["operations"] = double(items);
     if (items < kOperations / 10) state.SkipWithError(("only " + std::to_string(items) + " operations").c_str());
 }
+
+void BM_CategoryDetail(benchmark::State& state) {
+    CategoryDetail<VUVMainWindowGroupeRecettesDisplay>(state, kVUVGroupeRecettesDisplay, kCategories);
+}
 BENCHMARK(BM_CategoryDetail)->Unit(benchmark::kMillisecond);
+
+void BM_AllCategoriesShown(benchmark::State& state) {
+    Scene scene(kManyCategories);
+    constexpr short kModes = 1907;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.window->SelectDisplay(kModes, false);
+        scene.Platform()->Display();
+        state.ResumeTiming();
+        scene.window->SelectDisplay(kVUVGroupeCategoriesDisplay, false);
+        scene.Platform()->Display();
+    }
+    auto* shown = dynamic_cast<VUVMainWindowGroupeCategoriesDisplay*>(scene.window->GetDisplay());
+    if (!shown || shown->GetNbOfShownLines() != (unsigned long)kManyCategories)
+        state.SkipWithError("the categories are not all shown");
+}
+BENCHMARK(BM_AllCategoriesShown)->Unit(benchmark::kMillisecond);
+
+void BM_AllCategoriesDetail(benchmark::State& state) {
+    CategoryDetail<VUVMainWindowGroupeCategoriesDisplay>(state, kVUVGroupeCategoriesDisplay, kManyCategories);
+}
+BENCHMARK(BM_AllCategoriesDetail)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,7 +24,7 @@ constexpr short kCornerWidth = 16;
 // The display menu, which the list menu goes before; the help menu, which takes the
 // list's items while the list shows.
 constexpr int32_t kDisplayMenuID = 3, kHelpMenuID = 2;
-enum : short { kListHelpItems = 9201, kHelpItems = 130 };
+enum : short { kHelpItems = 130 };
 
 struct Text {
     explicit Text(const char* utf8) { stringToPString(utf8, p); }
@@ -93,14 +93,16 @@ void VUVRecordListPanes::AddButtons(VUVMainWindow* window, CPViewToolbarView* st
     if (tips.records && tips.sort)
         button("vtb_sort_alpha.tiff", "Trier par ordre alphabétique", kSortCommand, handler, source,
                kVUVViewToolbarLeft, 4);
+    if (tips.more.image)
+        button(tips.more.image, tips.more.tip, tips.more.command, handler, source, kVUVViewToolbarLeft, 1);
     button("vtb_list_default_columns.tiff", "Présentation d'origine", kDefaultColumnsCommand, mList.get(), nullptr,
            kVUVViewToolbarRight, 4);
 }
 
-void VUVRecordListPanes::InstallMenu(VUVDataViewer& viewer, bool listMenu) {
+void VUVRecordListPanes::InstallMenu(VUVDataViewer& viewer, bool listMenu, short helpItems) {
     CPMenuBar bar;
     int32_t help = 0;
-    if (bar.GetMenuByID(kHelpMenuID, &help)) mHelpItems = bar.SetMenuItems(help, kListHelpItems);
+    if (bar.GetMenuByID(kHelpMenuID, &help)) mHelpItems = bar.SetMenuItems(help, helpItems);
     if (listMenu && mMenu <= 0) mMenu = viewer.InsertListMenu(kDisplayMenuID);
 }
 

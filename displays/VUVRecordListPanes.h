@@ -26,6 +26,9 @@ class VUVDataViewer;
 class VUVMainWindow;
 struct VUVDisplayState;
 
+// The help menu's items while a list shows: most lists', the budget posts', the families'.
+enum : short { kVUVListHelpMenuItems = 9201, kVUVPostesHelpMenuItems = 9202, kVUVFamillesHelpMenuItems = 9203 };
+
 class VUVRecordListPanes {
 public:
     // The tips of the add, delete and edit buttons (UTF-8).
@@ -35,6 +38,13 @@ public:
         const char* edit;
         bool sort = true;  // with the sort button
         bool records = true; // with the add, delete, edit and sort buttons
+        short helpItems = kVUVListHelpMenuItems;
+        // One more button of the list's own after theirs (UTF-8; none without an image).
+        struct More {
+            const char* image = nullptr;
+            const char* tip = nullptr;
+            uint32_t command = 0;
+        } more = {};
     };
     // The list, made by the display (it names it for screen readers) at the given place.
     using ListMaker =
@@ -62,7 +72,7 @@ public:
     void Release();
     // The list menu of the viewer before the display menu, and the help menu's list items;
     // taken out again.
-    void InstallMenu(VUVDataViewer& viewer, bool listMenu = true);
+    void InstallMenu(VUVDataViewer& viewer, bool listMenu = true, short helpItems = kVUVListHelpMenuItems);
     void UninstallMenu();
 
     void SetState(VUVDisplayState* state);

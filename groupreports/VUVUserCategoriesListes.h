@@ -95,8 +95,16 @@ public:
     explicit VUVUserListeDepenses(VUVUserPreferences& group) : VUVUserCategoriesListe(group, 1) {}
 };
 
+// Every category, as the group's parameters show them in the main window.
+class VUVUserListeAllCategories : public VUVUserCategoriesListe {
+public:
+    static constexpr short kViewerType = 1036;
+    explicit VUVUserListeAllCategories(VUVUserPreferences& group) : VUVUserCategoriesListe(group, 0) {}
+};
+
 class VUVUserAffectationsListe : public VUVUserSharedListe {
 public:
+    static constexpr short kViewerType = 1038;
     explicit VUVUserAffectationsListe(VUVUserPreferences& group);
 
 protected:
@@ -107,6 +115,7 @@ protected:
 // names of the family's categories.
 class VUVUserFamillesListe : public VUVUserDataViewer {
 public:
+    static constexpr short kViewerType = 1076;
     explicit VUVUserFamillesListe(VUVUserPreferences& group);
     ~VUVUserFamillesListe() override;
     bool ClickInLineItem(unsigned long position, short headerId, Point where, bool doubleClick,

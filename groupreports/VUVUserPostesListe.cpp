@@ -110,6 +110,11 @@ bool VUVUserPostesListe::ClickInLineItem(unsigned long position, short headerId,
 }
 
 std::unique_ptr<CPDataViewerListView> VUVUserPostesListe::MakeListView(CPWindow* window, short height) {
+    return MakeListView(window, nullptr, height, 2 | 16);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVUserPostesListe::MakeListView(CPWindow* window, CPPane* parent,
+                                                                       short height, long resizing) {
     VUVUserPreferences& group = GetUserPrefs();
     auto colourOf = [this, &group](unsigned long index) -> short {
         auto* provider = dynamic_cast<CPDataViewerResourceProvider*>(GetDataProvider());
@@ -119,7 +124,8 @@ std::unique_ptr<CPDataViewerListView> VUVUserPostesListe::MakeListView(CPWindow*
     CPString(kVUVPostesTitleStrings, kVUVPostesTitleIndex).GetString(title);
     return std::make_unique<VUVColourListView>(
         *this, group, window, height, kVUVPosteColorColumn, colourOf,
-        PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(title + 1), title[0])));
+        PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(title + 1), title[0])), parent,
+        resizing);
 }
 
 VUVUserPostesListe* VUVOpenUserPostesListe(VUVUserPreferences& group) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class CPPane;
 class VUVUserPreferences;
 
 // The group's command that shows the list.
@@ -35,6 +36,8 @@ private:
 
 class VUVUserPostesListe : public VUVUserPostesDataViewer {
 public:
+    // The number under which the main window keeps the list's split in the group.
+    static constexpr short kViewerType = 1055;
     explicit VUVUserPostesListe(VUVUserPreferences& group);
     ~VUVUserPostesListe() override;
     // A double click on a post's categories chooses them; any other click as usual.
@@ -46,6 +49,9 @@ public:
     void DeleteFromCompte(const unsigned char*, VUVCompte&) override {}
     // Each post's colour drawn as a swatch before its name.
     std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
+    // The list's pane in another container (a display of the main window).
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, short height,
+                                                       long resizing);
 
 private:
     std::unique_ptr<CPDataStructure> mDescription;

@@ -101,12 +101,25 @@ void VUVUserTauxTVAListe::DeleteFromCompte(const unsigned char* name, VUVCompte&
 
 // ---------------------------------------------------------------- returns
 
+namespace {
+
+// A return is made by the VAT calculation's new return, from the period's figures: the
+// list has no way of its own to add one.
+class ReturnsProvider : public VUVUserTVAListeProvider {
+public:
+    using VUVUserTVAListeProvider::VUVUserTVAListeProvider;
+    bool CanAddData() override { return false; }
+    unsigned long AddData() override { return 0; }
+};
+
+} // namespace
+
 VUVUserDeclarationsTVAListe::VUVUserDeclarationsTVAListe(CPPlateformWindowOwnerSupervisor& supervisor,
                                                          VUVUserPreferences& group)
     : VUVUserDataViewer(supervisor, group, false, kVUVDeclarationsTVAListeWindowID, kVUVDeclarationsTVAListePrefsID,
                         kVUVDeclarationsTVAListeColumnsID),
       mDescription(std::make_unique<VUVDeclarationTVADataStructure>(group.GetDeclarationsTVA())) {
-    SetDataProvider(new VUVUserTVAListeProvider(*group.GetDeclarationsTVA(), *mDescription, 3), true);
+    SetDataProvider(new ReturnsProvider(*group.GetDeclarationsTVA(), *mDescription, 3), true);
     SetDataStructure(mDescription.get(), false);
 }
 

@@ -8,6 +8,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
 #include "group/VUVUserSets.h"
+#include "groupreports/VUVUserListView.h"
 #include "mainwindow/VUVCompteListes.h"
 #include "platform/ColourPicker.h"
 #include "platform/MacRoman.h"
@@ -209,6 +210,11 @@ VUVUserDevisesListe::VUVUserDevisesListe(CPPlateformWindowOwnerSupervisor& super
 void VUVUserDevisesListe::IDataViewer(CPWindow* host) {
     VUVUserDataViewer::IDataViewer(host);
     if (GetListView()) GetListView()->SetCanMoveSelection(true);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVUserDevisesListe::MakeListView(CPWindow* window, CPPane* parent,
+                                                                        short height, long resizing) {
+    return std::make_unique<VUVUserListView>(*this, GetUserPrefs(), window, height, "Devises", parent, resizing);
 }
 
 // ---- colours

@@ -10,6 +10,7 @@
 #include <string>
 
 class CPDataViewerListView;
+class CPPane;
 
 // The property table of a group list, made before its viewer and gone after it.
 struct VUVUserListeParts {
@@ -22,6 +23,13 @@ class VUVUserDevisesListe : private VUVUserListeParts, public VUVUserDataViewer 
 public:
     VUVUserDevisesListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group);
     void IDataViewer(CPWindow* host) override;
+    // The list pane in another pane (a display of the main window), named for screen
+    // readers, its lines shaded as the group asks.
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, short height,
+                                                       long resizing);
+
+protected:
+    using VUVUserDataViewer::MakeListView;
 };
 
 // The colours: the name and the colour's swatch; the 32 entries keep their places.

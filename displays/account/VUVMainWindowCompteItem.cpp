@@ -123,6 +123,8 @@ constexpr Maker kMakers[] = {
     {kDetail, &VUVMakeCompteDetailDisplay},
     {kRapprochement, &VUVMakeCompteInternetDisplay},
     {2003, &VUVMakeCompteWebDisplay},
+    // The account's categories.
+    {2902, &VUVMakeCompteListeDisplay},
 };
 
 const Maker* FindMaker(short id) {

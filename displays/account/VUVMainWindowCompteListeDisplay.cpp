@@ -57,21 +57,25 @@ constexpr ListeDisplay kDisplays[] = {
      "Supprimer un nom du dictionnaire", "Modifier un nom du dictionnaire"},
 };
 
-// The account's records the group shares: the list each shows and its buttons' tips.
+// The account's records the group shares: the list each shows, its buttons' tips and
+// the id under which the account keeps its split.
 struct RecordsDisplay {
     short id;
     VUVCompteRecordsKind kind;
     VUVRecordListPanes::Tips tips;
+    short settingsID;
 };
 constexpr RecordsDisplay kRecords[] = {
     {2903, VUVCompteRecordsKind::kAffectations,
-     {"Ajouter une nouvelle affectation", "Supprimer une affectation", "Modifier une affectation"}},
+     {"Ajouter une nouvelle affectation", "Supprimer une affectation", "Modifier une affectation"}, 1058},
     {2920, VUVCompteRecordsKind::kAffaires,
-     {"Ajouter une nouvelle affaire", "Supprimer une affaire", "Modifier une affaire"}},
+     {"Ajouter une nouvelle affaire", "Supprimer une affaire", "Modifier une affaire"}, 1067},
     {2921, VUVCompteRecordsKind::kTauxTVA,
-     {"Ajouter un nouveau taux de TVA", "Supprimer un taux de TVA", "Modifier un taux de TVA"}},
-    {2922, VUVCompteRecordsKind::kTiers, {"Ajouter un nouveau tiers", "Supprimer un tiers", "Modifier un tiers"}},
+     {"Ajouter un nouveau taux de TVA", "Supprimer un taux de TVA", "Modifier un taux de TVA"}, 1068},
+    {2922, VUVCompteRecordsKind::kTiers, {"Ajouter un nouveau tiers", "Supprimer un tiers", "Modifier un tiers"},
+     1069},
 };
+enum : short { kCategoriesDisplay = 2902, kCategoriesSettingsID = 1057 };
 
 const RecordsDisplay* FindRecords(short id) {
     for (const RecordsDisplay& d : kRecords)
@@ -175,13 +179,7 @@ void VUVMainWindowCompteListeDisplay::UserSelectionChanged() {
         const short id = index && set && index <= (unsigned long)set->GetResourcesCount()
                              ? short(DataIndexToDataRef(index))
                              : short(0);
-        if (id && id != mSelected) {
-            mSelected = id;
-            SetSubView(kOperationsSubView, true);
-        } else if (!id) {
-            mSelected = 0;
-            if (GetSubViewID() != kPromptSubView) SetSubView(kPromptSubView, true);
-        }
+        VUVGroupeListeSubView::Follow(*this, id, mSelected);
     }
     VUVCompteListe::UserSelectionChanged();
 }
@@ -238,49 +236,23 @@ void VUVMainWindowCompteListeDisplay::SetLineStyle(CPGraphicEnv& env, unsigned l
     env.SetForeColor(colour);
 }
 
-VUVMainWindowDisplay* VUVMainWindowCompteListeDisplay::MakeSubView(short id, CPContainerView* container) {
-    VUVMainWindow* window = GetMainWindow();
-    VUVCompte& compte = VUVCompteListe::GetCompte();
-    if (id == kOperationsSubView && mSelected)
-        if (VUVDetailFilter* filter = NewDetailFilter(mLower, mSelected)) {
-            const uint32_t devise = compte.GetCompteDevise();
-            return new VUVMainWindowDetailSubDisplay(window, GetDocumentID(), 0, container, window->GetSupervisor(),
-                                                     &compte, *filter, devise, devise, kListTotals,
-                                                     compte.GetWindowPos(), compte.GetPageSetup(), true);
-        }
-    return new VUVMainWindowMessageSubDisplay(window, GetDocumentID(), 0, container, Text(kPrompt),
+VUVMainWindowDisplay* VUVMakeCompteListeSubView(VUVMainWindowDisplay& display, VUVCompte& compte, short id,
+                                                CPContainerView* container, VUVDetailFilter* filter) {
+    VUVMainWindow* window = display.GetMainWindow();
+    if (id == kOperationsSubView && filter) {
+        const uint32_t devise = compte.GetCompteDevise();
+        return new VUVMainWindowDetailSubDisplay(window, display.GetDocumentID(), 0, container,
+                                                 window->GetSupervisor(), &compte, *filter, devise, devise,
+                                                 kListTotals, compte.GetWindowPos(), compte.GetPageSetup(), true);
+    }
+    delete filter;
+    return new VUVMainWindowMessageSubDisplay(window, display.GetDocumentID(), 0, container, Text(kPrompt),
                                               kVUVSubViewMessageTextSize, kVUVSubViewMessageReferenceWidth);
 }
 
-VUVMainWindowCompteRecordsDisplay::VUVMainWindowCompteRecordsDisplay(VUVMainWindow* window, short documentItem,
-                                                                     short display, CPContainerView* area,
-                                                                     VUVCompte* compte, VUVCompteRecordsKind kind,
-                                                                     VUVRecordListPanes::Tips tips)
-    : VUVCompteRecordsListe(window->GetSupervisor(), *compte, kind),
-      VUVMainWindowCompteDisplay_T<VUVCompteRecordsListe>(window, documentItem, display, area, compte, this),
-      mPanes(kStripID, kListID), mTips(tips) {
-    mPanes.Build(window, area, this, [this](CPWindow* host, CPContainerView* where, uint32_t id, short top) {
-        return MakeListView(host, where, id, top).release();
-    });
-    AddToolbarItems(mPanes.Strip());
-    IDataViewer(window->GetWindow());
-}
-
-VUVMainWindowCompteRecordsDisplay::~VUVMainWindowCompteRecordsDisplay() { mPanes.Release(); }
-
-void VUVMainWindowCompteRecordsDisplay::AddToolbarItems(CPViewToolbarView* strip) {
-    mPanes.AddButtons(GetMainWindow(), strip, mTips, static_cast<VUVCompteRecordsListe*>(this),
-                      static_cast<CPBroadcaster*>(this));
-}
-
-void VUVMainWindowCompteRecordsDisplay::InstallMenus() {
-    VUVMainWindowCompteDisplay::InstallMenus();
-    mPanes.InstallMenu(*this);
-}
-
-void VUVMainWindowCompteRecordsDisplay::UninstallMenus() {
-    mPanes.UninstallMenu();
-    VUVMainWindowCompteDisplay::UninstallMenus();
+VUVMainWindowDisplay* VUVMainWindowCompteListeDisplay::MakeSubView(short id, CPContainerView* container) {
+    VUVDetailFilter* filter = id == kOperationsSubView && mSelected ? NewDetailFilter(mLower, mSelected) : nullptr;
+    return VUVMakeCompteListeSubView(*this, VUVCompteListe::GetCompte(), id, container, filter);
 }
 
 VUVMainWindowDisplay* VUVMakeCompteListeDisplay(VUVMainWindow& window, short documentItem, short id,
@@ -289,6 +261,12 @@ VUVMainWindowDisplay* VUVMakeCompteListeDisplay(VUVMainWindow& window, short doc
     if (VUVMainWindowCompteListeDisplay::sKindOf(id, &kind))
         return new VUVMainWindowCompteListeDisplay(&window, documentItem, id, area, &compte, kind);
     if (const RecordsDisplay* d = FindRecords(id))
-        return new VUVMainWindowCompteRecordsDisplay(&window, documentItem, id, area, &compte, d->kind, d->tips);
+        return new VUVMainWindowCompteRecordsDisplay(&window, documentItem, id, area, &compte, d->tips, d->settingsID,
+                                                     d->kind);
+    if (id == kCategoriesDisplay)
+        return new VUVMainWindowCompteCategoriesDisplay(
+            &window, documentItem, id, area, &compte,
+            {"Ajouter une nouvelle catégorie", "Supprimer une catégorie", "Modifier une catégorie"},
+            kCategoriesSettingsID);
     return nullptr;
 }

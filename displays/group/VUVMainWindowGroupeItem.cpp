@@ -9,6 +9,8 @@
 #include "displays/group/VUVMainWindowGroupeColorsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeCroiseDisplays.h"
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
+#include "displays/group/VUVMainWindowGroupeDevisesDisplay.h"
+#include "displays/group/VUVMainWindowGroupeRepertoiresDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
@@ -140,6 +142,16 @@ constexpr Maker kMakers[] = {
     {kVUVGroupeDepensesDisplay, &VUVMakeGroupeCategoriesDisplay},
     {3103, &VUVMakeGroupeCroiseDisplay},
     {3104, &VUVMakeGroupeCroiseDisplay},
+    // The group's parameter lists, and the segments that show them under a bar.
+    {kVUVGroupeDevisesDisplay, &VUVMakeGroupeDevisesDisplay},
+    {kVUVGroupeCategoriesDisplay, &VUVMakeGroupeCategoriesDisplay},
+    {kVUVGroupeAffectationsDisplay, &VUVMakeGroupeCategoriesDisplay},
+    {kVUVGroupePostesDisplay, &VUVMakeGroupeCategoriesDisplay},
+    {1910, &VUVMakeGroupeRepertoiresDisplay},
+    {3071, &VUVMakeGroupeCategoriesDisplay},
+    {3101, &VUVMakeGroupeCategoriesDisplay},
+    {3112, &VUVMakeGroupeCategoriesDisplay},
+    {3113, &VUVMakeGroupeCategoriesDisplay},
 };
 
 const Maker* FindMaker(short id) {

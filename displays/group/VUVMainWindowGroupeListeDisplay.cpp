@@ -18,15 +18,14 @@
 
 namespace {
 
-constexpr const char* kHintText = "Cliquez sur une ligne pour voir les opérations associées.";
 // The operations below show their totals as a list's detail window does.
 constexpr ListTotauxViewMode kListTotals = 1;
 
 } // namespace
 
-void VUVGroupeListeSubView::PlaceDivider(VUVMainWindowDisplay& display, CPContainerView* area) {
+void VUVGroupeListeSubView::PlaceDivider(VUVMainWindowDisplay& display, CPContainerView* area, short thirds) {
     VUVMainWindowSplitView* split = display.GetSplitView();
-    if (split && area) split->SetPosition(1, short(area->GetHeight() / 3));
+    if (split && area) split->SetPosition(1, short(area->GetHeight() * thirds / 3));
 }
 
 short VUVGroupeListeSubView::SelectedRecord(CPDataViewer& viewer, const VUVRecordListPanes& panes) {
@@ -48,7 +47,8 @@ void VUVGroupeListeSubView::Follow(VUVMainWindowDisplay& display, short record, 
 
 VUVMainWindowDisplay* VUVGroupeListeSubView::Make(VUVMainWindowDisplay& display, VUVUserPreferences& group, short id,
                                                   CPContainerView* container,
-                                                  const std::function<VUVDetailFilter*()>& filter) {
+                                                  const std::function<VUVDetailFilter*()>& filter,
+                                                  const char* hint) {
     VUVMainWindow* window = display.GetMainWindow();
     if (id == kDetail) {
         // The operations come from every account of the group: those closed open first.
@@ -62,9 +62,9 @@ VUVMainWindowDisplay* VUVGroupeListeSubView::Make(VUVMainWindowDisplay& display,
                                                  dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos()),
                                                  dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup()), true);
     }
-    unsigned char hint[256] = {0};
-    stringToPString(kHintText, hint);
-    return new VUVMainWindowMessageSubDisplay(window, display.GetDocumentID(), 0, container, hint,
+    unsigned char text[256] = {0};
+    stringToPString(hint, text);
+    return new VUVMainWindowMessageSubDisplay(window, display.GetDocumentID(), 0, container, text,
                                               kVUVSubViewMessageTextSize, kVUVSubViewMessageReferenceWidth);
 }
 

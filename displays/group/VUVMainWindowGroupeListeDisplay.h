@@ -39,7 +39,7 @@ public:
     }
     void InstallMenus() override {
         VUVMainWindowGroupeDisplay::InstallMenus();
-        mPanes.InstallMenu(*this);
+        mPanes.InstallMenu(*this, true, mTips.helpItems);
     }
     void UninstallMenus() override {
         mPanes.UninstallMenu();
@@ -96,17 +96,21 @@ private:
 // What the list-over-operations displays share, whatever their list.
 struct VUVGroupeListeSubView {
     enum : short { kHint = 0, kDetail = 1 };
-    // The divider a third of the way down the area.
-    static void PlaceDivider(VUVMainWindowDisplay& display, CPContainerView* area);
+    // The divider thirds thirds of the way down the area.
+    static void PlaceDivider(VUVMainWindowDisplay& display, CPContainerView* area, short thirds = 1);
     // The record the list's one selected line shows; 0 with no line, several, or a line
     // that stands for no record.
     static short SelectedRecord(CPDataViewer& viewer, const VUVRecordListPanes& panes);
     // Another record: its operations below; no record: the hint, unless it shows already.
     static void Follow(VUVMainWindowDisplay& display, short record, short& selected);
+    // The hint shown below while no one record is selected.
+    static constexpr const char* kHintText = "Cliquez sur une ligne pour voir les opérations associées.";
     // The operations of the record through the filter made for it (the group's accounts
-    // opened first); the hint for any other sub-view. Null when the filter maker has none.
+    // opened first); the hint (UTF-8, lines parted by returns) for any other sub-view.
+    // Null when the filter maker has none.
     static VUVMainWindowDisplay* Make(VUVMainWindowDisplay& display, VUVUserPreferences& group, short id,
-                                      CPContainerView* container, const std::function<VUVDetailFilter*()>& filter);
+                                      CPContainerView* container, const std::function<VUVDetailFilter*()>& filter,
+                                      const char* hint = kHintText);
     // Tab from the family's bar over the display goes through the strip's buttons, the
     // list and what shows below, then on to the window's other views and back to the bar.
     static void LinkKeyViews(VUVMainWindowDisplay& display, const VUVRecordListPanes& panes);
@@ -160,12 +164,14 @@ public:
         if (mBuilt) VUVGroupeListeSubView::LinkKeyViews(*this, this->Panes());
     }
     VUVMainWindowDisplay* MakeSubView(short id, CPContainerView* container) override {
-        return VUVGroupeListeSubView::Make(*this, *this->GetUserPreferences(), id, container, [this]() {
-            return mSelected ? GetFilter(mSelected) : nullptr;
-        });
+        return VUVGroupeListeSubView::Make(
+            *this, *this->GetUserPreferences(), id, container,
+            [this]() { return mSelected ? GetFilter(mSelected) : nullptr; }, GetHint());
     }
     // The operations concerning one record of the list; null for none. Owned by the caller.
     virtual VUVDetailFilter* GetFilter(short record) = 0;
+    // What the lower pane says while no one line is selected.
+    virtual const char* GetHint() const { return VUVGroupeListeSubView::kHintText; }
 
     // The record whose operations show below; 0 when none.
     short GetSelectedRecord() const { return mSelected; }

@@ -3,10 +3,6 @@
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "mainwindow/VUVMainWindow.h"
 
-namespace {
-enum : uint32_t { kUpdateDevisesCommand = 2021 };
-} // namespace
-
 VUVMainWindowUpdateDevisesDisplay::VUVMainWindowUpdateDevisesDisplay(VUVMainWindow* window, short documentItem,
                                                                      short display, CPContainerView* area,
                                                                      VUVUserPreferences* group)
@@ -16,7 +12,7 @@ VUVMainWindowUpdateDevisesDisplay::VUVMainWindowUpdateDevisesDisplay(VUVMainWind
 }
 
 bool VUVMainWindowUpdateDevisesDisplay::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
-    if (command != kUpdateDevisesCommand) return VUVMainWindowWebDisplay::GetCommandState(command, enabled, checked);
+    if (command != kVUVUpdateDevisesCommand) return VUVMainWindowWebDisplay::GetCommandState(command, enabled, checked);
     // Off while the currencies have no display to lead back to; never a second update.
     if (enabled) *enabled = VUVMainWindowGroupeItem::HasDisplay(kVUVGroupeDevisesDisplay);
     if (checked) *checked = false;
@@ -24,7 +20,7 @@ bool VUVMainWindowUpdateDevisesDisplay::GetCommandState(uint32_t command, bool* 
 }
 
 bool VUVMainWindowUpdateDevisesDisplay::DoCommand(uint32_t command) {
-    if (command != kUpdateDevisesCommand) return VUVMainWindowWebDisplay::DoCommand(command);
+    if (command != kVUVUpdateDevisesCommand) return VUVMainWindowWebDisplay::DoCommand(command);
     VUVMainWindow* window = GetMainWindow();
     if (!window || !VUVMainWindowGroupeItem::HasDisplay(kVUVGroupeDevisesDisplay)) return true;
     // The switch deletes this display: nothing of it is read afterwards.

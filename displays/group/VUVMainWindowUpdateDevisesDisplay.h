@@ -10,6 +10,8 @@
 class VUVUserPreferences;
 
 enum : short { kVUVUpdateDevisesDisplay = 1909, kVUVGroupeDevisesDisplay = 1902 };
+// The group's go-to command of the rates' update.
+enum : uint32_t { kVUVUpdateDevisesCommand = 2021 };
 
 class VUVMainWindowUpdateDevisesDisplay : public VUVMainWindowWebDisplay, public VUVUserDevisesUpdater {
 public:

@@ -195,7 +195,7 @@ TEST_F(CompteDisplays, AnAccountsRowShowsItsRowsAndItsOperationsList) {
     const std::string rows = Rows();
     EXPECT_NE(rows.find("  ~2005 Relevés bancaires\n  2400 Portefeuille\n  ~2500 Notes\n"), std::string::npos)
         << rows;
-    EXPECT_NE(rows.find("+2900 Paramètres du compte\n  ~2901 Préférences\n  ~2902 Catégories\n"), std::string::npos)
+    EXPECT_NE(rows.find("+2900 Paramètres du compte\n  ~2901 Préférences\n  2902 Catégories\n"), std::string::npos)
         << rows;
     EXPECT_NE(rows.find("  2910 Libellés bancaires\n  2401 Titres\n"), std::string::npos) << rows;
     // Between two accounts the display stays; each account opens its sections as it left them.

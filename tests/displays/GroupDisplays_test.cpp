@@ -511,7 +511,7 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
         {2010, true, kModes, {true, true, false}},   // the balances, no display: the group shows them
         {3029, true, kModes, {true, true, false}},   // consumed; the group's settings say it is on
         {2023, false, kModes, {true, false, false}}, // invoices: off, and the group no longer says done
-        {3025, true, kModes, {true, true, false}},   // currencies: the group opens its settings
+        {3025, true, 1902, {true, true, true}},      // currencies: their list
         {2002, false, kModes, {true, true, false}},  // the group's preferences: always on
     };
     PrefsEditor editor;
@@ -529,7 +529,8 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
         EXPECT_EQ(s.enabled, c.state.enabled);
         EXPECT_EQ(s.checked, c.state.checked);
     }
-    EXPECT_EQ(PrefsEditor::sPanes, std::vector<short>{4});
+    // Each command has a display: the group's settings never open.
+    EXPECT_TRUE(PrefsEditor::sPanes.empty());
     // From the home page the command selects the group's row, then its display.
     w.GoHome();
     EXPECT_EQ(StateOf(3026).enabled, true);
@@ -685,10 +686,11 @@ TEST_F(GroupDisplays, TheColoursAreAskedFromTheirList) {
 }
 
 // The update command shows the rate update in the display area: its web view is where the
-// rate script's pages go, and its options assistant opens at once. Without a currencies
-// display to lead back to, the command is off there and the result page's button that
-// asks for the list leaves the update shown. Leaving the display while its assistant is
-// open closes the assistant with it.
+// rate script's pages go, and its options assistant opens at once. There the command
+// leads back to the currencies; so does the result page left by its button that asks for
+// the list, once the updater is done with the page, while the page quit otherwise leaves
+// the update shown. Leaving the display while its assistant is open closes the assistant
+// with it.
 TEST_F(GroupDisplays, TheUpdateCommandShowsTheRateUpdateWithItsAssistant) {
     const auto assistants = [] {
         int open = 0;
@@ -704,16 +706,38 @@ TEST_F(GroupDisplays, TheUpdateCommandShowsTheRateUpdateWithItsAssistant) {
     ASSERT_NE(update, nullptr);
     ASSERT_NE(update->GetWebView(), nullptr);
     EXPECT_EQ(assistants(), 1);
-    const State off = StateOf(2021);
-    EXPECT_TRUE(off.handled);
-    EXPECT_FALSE(off.enabled);
+    const State on = StateOf(2021);
+    EXPECT_TRUE(on.handled);
+    EXPECT_TRUE(on.enabled);
     EXPECT_TRUE(w.DoCommand(2021));
-    EXPECT_EQ(w.GetDisplay(), update);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), kVUVGroupeDevisesDisplay);
 
-    VUVUserDevisesUpdateParams params;
-    params.resultAcknowledged = true;
-    update->DialogClosed(VUVUserDevisesUpdater::kResultDialog, params, true);
-    EXPECT_EQ(w.GetDisplay(), update);
+    const struct {
+        bool ok, acknowledged;
+        short shown; // after the next idle moment
+    } closings[] = {
+        {true, true, kVUVGroupeDevisesDisplay},
+        {false, false, kVUVUpdateDevisesDisplay},
+        {true, false, kVUVUpdateDevisesDisplay},
+    };
+    for (const auto& c : closings) {
+        SCOPED_TRACE(c.ok * 10 + c.acknowledged);
+        w.SelectDisplay(kVUVUpdateDevisesDisplay, false);
+        update = dynamic_cast<VUVMainWindowUpdateDevisesDisplay*>(w.GetDisplay());
+        ASSERT_NE(update, nullptr);
+        // The options page is gone by the time the result page closes.
+        for (PlatformWindow* page : PlatformWindowServer::Shared().Windows())
+            if (page->Title() == "Mise à jour des cours") page->PerformClose();
+        PlatformEventPump::Shared().RunMain();
+        ASSERT_EQ(assistants(), 0);
+        VUVUserDevisesUpdateParams params;
+        params.resultAcknowledged = c.acknowledged;
+        update->DialogClosed(VUVUserDevisesUpdater::kResultDialog, params, c.ok);
+        // The updater is done with its page before the display goes.
+        EXPECT_EQ(w.GetDisplay(), update);
+        PlatformEventPump::Shared().AdvanceTo(backend->Ticks() + 12, PlatformRunLoopMode::Default);
+        EXPECT_EQ(w.GetSelectedDisplayItem(), c.shown);
+    }
 
     w.SelectDisplay(kModes, false);
     PlatformEventPump::Shared().RunMain();

@@ -460,6 +460,29 @@ TEST_F(Currencies, ACurrencyIsCreatedWithItsRateAndReopened) {
     EXPECT_EQ(ValidationAlerts(), 1u);
     devises.GetResource(id, &stored);
     EXPECT_DOUBLE_EQ(double(stored.base), 1);
+
+    // A rate of zero or below is refused with the validation alert; letters never reach the
+    // field. Either way the rate stays as it was.
+    const struct {
+        const char* typed;
+        bool refused;
+    } rates[] = {{"0", true}, {"-1,5", true}, {"abc", false}};
+    for (const auto& r : rates) {
+        SCOPED_TRACE(r.typed);
+        ui.requests.clear();
+        CPStrCopy(EntryPString("USD"), name);
+        Tab();
+        Tab();
+        Tab();
+        Type(r.typed);
+        PressReturn();
+        if (r.refused) PressEscape();
+        EXPECT_EQ(devises.ModifyResource(id, name, nullptr), !r.refused);
+        EXPECT_TRUE(input.empty());
+        EXPECT_EQ(ValidationAlerts(), r.refused ? 1u : 0u);
+        devises.GetResource(id, &stored);
+        EXPECT_DOUBLE_EQ(double(stored.taux), 0.92);
+    }
 }
 
 TEST_F(Currencies, FixedAndReferenceRatesAreNotTyped) {
