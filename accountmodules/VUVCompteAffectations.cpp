@@ -2,6 +2,7 @@
 
 #include "accountmodules/VUVCompteAffectationsFilters.h"
 #include "accountmodules/VUVCompteBilan.h"
+#include "core/CPElision.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
@@ -345,8 +346,9 @@ void VUVCompteAffectations::UpdateWindowTitle() {
     if (!w || !OwnsWindow()) return;
     unsigned char name[256] = {0};
     GetCompte().GetName(name);
-    std::string title = Chars(CPString(kTitleStrings, kTitleAffectations));
-    if (const size_t at = title.find("^1"); at != std::string::npos) title.replace(at, 2, Chars(name));
+    unsigned char named[256] = {0};
+    CPString(kTitleStrings, kTitleAffectations).GetString(named);
+    std::string title = Chars(CPStrInsertName(named, 1, name));
     title += " - " + Chars(CPString(kTvaStrings, GetDisplayTTC() ? kTvaIncluded : kTvaExcluded));
     unsigned char text[256] = {0};
     SetPascal(text, title);

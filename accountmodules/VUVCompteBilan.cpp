@@ -4,6 +4,7 @@
 
 #include "account/VUVCompteDetailFilters.h"
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPFormula.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
@@ -46,13 +47,6 @@ std::string Chars(const unsigned char* p) { return std::string(reinterpret_cast<
 void SetPascal(unsigned char* out, const std::string& text) {
     out[0] = uint8_t(std::min<size_t>(text.size(), 255));
     std::memcpy(out + 1, text.data(), out[0]);
-}
-
-// A list text with "^1" replaced.
-void Param(short list, short index, const unsigned char* value, unsigned char* out) {
-    std::string text = Chars(CPString(list, index));
-    if (const size_t at = text.find("^1"); at != std::string::npos) text.replace(at, 2, value ? Chars(value) : "");
-    SetPascal(out, text);
 }
 
 void SetColour(short index, RGBColor* colour) {
@@ -327,8 +321,8 @@ void VUVCompteBilan::ICompteBilan(CPWindow* window) {
     if (w && own) {
         unsigned char name[256] = {0}, title[256] = {0};
         GetCompte().GetName(name);
-        Param(kTitleStrings, short(kTitleBilan + std::min<int>(mKind, 3)), name, title);
-        w->SetName(title);
+        CPString(kTitleStrings, short(kTitleBilan + std::min<int>(mKind, 3))).GetString(title);
+        w->SetName(CPStrInsertName(title, 1, name));
         if (auto* vw = dynamic_cast<VUVWindow*>(w)) vw->SetShowViewID(kShowViewIDs[std::min<int>(mKind, 3)]);
         if (mOwnContent.Build(*this, mTable, mTable.GetTopLeft(), mTable.GetColumns(), mTable.GetRows(),
                               kVUVCompteBilanNumber)) {

@@ -2,6 +2,7 @@
 
 #include "account/VUVCompteDetailFilters.h"
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPFiles.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
@@ -299,10 +300,9 @@ void VUVCompteReleves::ICompteReleves(CPWindow* window) {
     if (!w || !own) return;
     unsigned char name[256] = {0};
     GetCompte().GetName(name);
-    std::string title = Chars(CPString(kTitleStrings, kTitleReleves));
-    if (const size_t at = title.find("^1"); at != std::string::npos) title.replace(at, 2, Chars(name));
     unsigned char text[256] = {0};
-    SetPascal(text, title);
+    CPString(kTitleStrings, kTitleReleves).GetString(text);
+    CPStrInsertName(text, 1, name);
     w->SetName(text);
     if (auto* vw = dynamic_cast<VUVWindow*>(w)) vw->SetShowViewID(kShowViewID);
     Rect frame{};

@@ -2,6 +2,7 @@
 
 #include "business/VUVUserFactures.h"
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
@@ -114,7 +115,7 @@ VUVUserFactures& VUVShowUserFacturesWindow(VUVUserPreferences& group) {
     unsigned char title[256] = {0}, name[256] = {0};
     CPString(kVUVFacturesListeStrings, kVUVFacturesListeTitleIndex).GetString(title);
     group.GetName(name);
-    CPStrInsertVar(title, 1, name);
+    CPStrInsertName(title, 1, name);
     liste->MakeWindow(title);
     list->SetWindowShown(liste->GetWindow());
     return *list;

@@ -205,6 +205,10 @@ void CocoaWindowController_::showToolbar(bool flag) {
     if (_toolbar) _toolbar->SetVisible(flag);
 }
 
+void CocoaWindowController_::validateToolbar() {
+    if (_toolbar) _toolbar->ValidateVisibleItems();
+}
+
 bool CocoaWindowController_::customizeToolbar() { return _toolbar && _toolbar->RunCustomizationPalette(); }
 
 void CocoaWindowController_::addAllowedToolbarItem(const std::string& identifier) {

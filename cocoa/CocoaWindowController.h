@@ -69,6 +69,8 @@ public:
     void prepareToolbar(const std::string& identifier);
     void setToolbar();
     void showToolbar(bool flag);
+    // Asks the owner again for the items' states, after a change of its own.
+    void validateToolbar();
     // Opens the customisation palette; false without a toolbar set up.
     bool customizeToolbar();
     void addToolbarButton(const std::string& identifier, const std::string& name, const std::string& toolTip,

@@ -4,6 +4,7 @@
 #include "account/VUVDetailFilterAddOn.h"
 #include "account/VUVDetailWindows.h"
 #include "app/VUVContainer.h"
+#include "core/CPElision.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
@@ -421,7 +422,7 @@ unsigned char* VUVUserEncoursDetailFilter::GetName(unsigned char* name) {
     const short index = mType == 1 ? kEncoursDepensesIndex : mType == 2 ? kEncoursRecettesIndex : kEncoursEpargneIndex;
     Str255 owner;
     CPString(kEncoursStrings, index).GetString(name);
-    CPStrInsertVar(name, 1, GetOwnerName(owner));
+    CPStrInsertName(name, 1, GetOwnerName(owner));
     return name;
 }
 

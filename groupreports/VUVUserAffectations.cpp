@@ -1,5 +1,6 @@
 #include "groupreports/VUVUserAffectations.h"
 
+#include "core/CPElision.h"
 #include "core/CPString.h"
 #include "group/VUVUserRecordFilters.h"
 #include "records/Categorie.h"
@@ -163,7 +164,7 @@ void VUVUserAffectations::UpdateWindowTitle() {
     unsigned char title[256] = {0}, name[256] = {0}, suffix[256] = {0};
     CPString(kVUVModuleTitleStrings, kVUVAffectationsTitleIndex).GetString(title);
     GetUserPrefs().GetName(name);
-    CPStrInsertVar(title, 1, name);
+    CPStrInsertName(title, 1, name);
     CPString(kVUVAffectationsVATStrings, GetDisplayTTC() ? kVUVAffectationsTTCIndex : kVUVAffectationsHTIndex)
         .GetString(suffix);
     CPStrConcat(title, CPString(" - "));

@@ -6,6 +6,7 @@
 #include "core/CPCrypt.h"
 #include "core/CPDataEncoding.h"
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFiles.h"
@@ -224,7 +225,7 @@ void VUVUserComptes::IUserComptes(CPWindow* window) {
         CPString(kVUVUserComptesStrings, kVUVUserComptesTitleIndex).GetString(title);
         Str255 name = {0};
         GetUserPrefs().GetName(name);
-        CPStrInsertVar(title, 1, name);
+        CPStrInsertName(title, 1, name);
         GetWindow()->SetName(title);
         GetWindow()->LoadPosition();
         GetWindow()->Show();

@@ -1,6 +1,7 @@
 #include "groupreports/VUVUserListeArticles.h"
 
 #include "business/VUVUserFactures.h"
+#include "core/CPElision.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
@@ -92,7 +93,7 @@ VUVUserListeArticles* VUVOpenUserListeArticles(VUVUserPreferences& group) {
     unsigned char title[256] = {0}, name[256] = {0};
     CPString(kVUVListeArticlesTitleStrings, kVUVListeArticlesTitleIndex).GetString(title);
     group.GetName(name);
-    CPStrInsertVar(title, 1, name);
+    CPStrInsertName(title, 1, name);
     liste->MakeWindow(title);
     return liste;
 }

@@ -4,6 +4,7 @@
 #include "business/VUVUserTiersHandler.h"
 #include "business/VUVUserTiersSets.h"
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPException.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
@@ -400,7 +401,7 @@ unsigned char* VUVUserSuiviCroise::GetWindowTitle(unsigned char* title) {
     unsigned char name[256] = {0};
     CPString(kVUVModuleTitleStrings, mTitleIndex).GetString(title);
     GetUserPrefs().GetName(name);
-    CPStrInsertVar(title, 1, name);
+    CPStrInsertName(title, 1, name);
     CPStrConcat(title, CPString(" - "));
     uint16_t m1 = 1, y1 = 1904, m2 = 1, y2 = 1904;
     GetPeriod().GetBeginMonthYear(m1, y1);

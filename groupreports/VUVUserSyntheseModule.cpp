@@ -1,5 +1,6 @@
 #include "groupreports/VUVUserSyntheseModule.h"
 
+#include "core/CPElision.h"
 #include "core/CPString.h"
 #include "groupreports/VUVProUserSyntheseView.h"
 #include "platform/wm/PlatformWindow.h"
@@ -52,7 +53,7 @@ void VUVUserSyntheseModule::IUserSynthese() {
     unsigned char title[256] = {0}, name[256] = {0};
     CPString(kVUVSyntheseStrings, kVUVSyntheseTitleIndex).GetString(title);
     GetUserPrefs().GetName(name);
-    CPStrInsertVar(title, 1, name);
+    CPStrInsertName(title, 1, name);
     window->SetName(title);
     window->LoadPosition();
     window->Show();

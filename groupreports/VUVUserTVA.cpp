@@ -4,6 +4,7 @@
 
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
@@ -317,7 +318,7 @@ void VUVUserTVA::AdjustWindowName() {
         .GetString(title);
     unsigned char name[256] = {0};
     GetUserPrefs().GetName(name);
-    CPStrInsertVar(title, 1, name);
+    CPStrInsertName(title, 1, name);
     GetWindow()->SetName(title);
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/VUVUserTableModule.h"
 
 #include "core/CPDates.h"
+#include "core/CPElision.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserTotaux.h"
@@ -52,7 +53,7 @@ void VUVUserTableModule::IUserTableModule(CPWindow* window, short titleIndex) {
         CPString(kVUVModuleTitleStrings, titleIndex).GetString(title);
         unsigned char name[256] = {0};
         GetUserPrefs().GetName(name);
-        CPStrInsertVar(title, 1, name);
+        CPStrInsertName(title, 1, name);
         GetWindow()->SetName(title);
         GetWindow()->LoadPosition();
         GetWindow()->Show();

@@ -1,5 +1,6 @@
 #include "prefs/VUVPrefsTabsFormView.h"
 
+#include "core/CPElision.h"
 #include "core/CPString.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPFormViewContainers.h"
@@ -34,7 +35,7 @@ CPString VUVPrefsText(const char* utf8) { return CPStringFromUTF8(utf8); }
 CPString VUVPrefsDialogTitle(const unsigned char* name) {
     Str255 title = {};
     CPStrCopy(VUVPrefsText("Préférences de ^1"), title);
-    CPStrInsertVar(title, 1, name);
+    CPStrInsertName(title, 1, name);
     return CPString(title);
 }
 

@@ -7,6 +7,7 @@
 
 #include "account/VUVCompte.h"
 #include "cocoa/CocoaListViewController.h"
+#include "core/CPElision.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/System.h"
@@ -59,8 +60,8 @@ void VUVCompteList::ICompteList(CPWindow* window) {
     if (own && w) {
         Str255 name = {}, title = {};
         GetCompte().GetName(name);
-        Param(kWindowTitles, kWindowTitleIndex, name, title);
-        w->SetName(title);
+        CPString(kWindowTitles, kWindowTitleIndex).GetString(title);
+        w->SetName(CPStrInsertName(title, 1, name));
         // The quick search field; it sends command 9201 here.
         w->EnableToolbar(reinterpret_cast<const unsigned char*>("\x08Registre"));
         w->AddToolbarSearch(kSearchItem, reinterpret_cast<const unsigned char*>("\x09Recherche"),

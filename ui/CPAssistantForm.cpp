@@ -167,14 +167,14 @@ void CPAssistantForm::DisplayPanel(short number) {
     short previous = number, next = number;
     fHasPrevious = GetPreviousPanel(&previous);
     fHasNext = GetNextPanel(&next);
-    // A next number of -1 ends the assistant: the button finishes, and says so.
-    const bool nextIsAPanel = fHasNext && next != -1;
+    // A next number of -1 still reads "Suite" (the pages say "Cliquez sur Suite"); it
+    // finishes the assistant. Only a page with no next step at all says "Fin".
     auto button = [&](uint32_t id, short left, short index) {
         const CPString title(kCPAssistantStrings, index);
         const Rect r{kNavTop, left, short(kNavTop + kNavHeight), short(left + kNavWidth)};
         return new CPAssistantFormButton(panel, CPAssistantFormItem::Placement{id, r}, title);
     };
-    fNextButton = button(kCPAssistantNextButton, kNextLeft, nextIsAPanel ? kCPAssistantNextIndex : kCPAssistantFinishIndex);
+    fNextButton = button(kCPAssistantNextButton, kNextLeft, fHasNext ? kCPAssistantNextIndex : kCPAssistantFinishIndex);
     fBackButton = button(kCPAssistantBackButton, kBackLeft, kCPAssistantBackIndex);
     fQuitButton = button(kCPAssistantQuitButton, kQuitLeft, kCPAssistantQuitIndex);
     fNextButton->SetDefaultButton(true);

@@ -3,9 +3,13 @@
 #include "core/CPDates.h"
 #include "core/CPException.h"
 #include "core/CPResourceSet.h"
+#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
+#include "platform/gfx/PlatformText.h"
 #include "platform/toolbox/PlatformDialogs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +36,26 @@ CPChooseItemDialog::CPChooseItemDialog(const unsigned char* prompt, const unsign
         CPDialogControlItem second(this, kCPChooseCancel);
         second.SetTitle(buttonTitle);
     }
+    WidenToTitle();
+}
+
+void CPChooseItemDialog::WidenToTitle() {
+    // The prompt is the title: the window manager cuts what the window's width does not
+    // hold, beside its icon and buttons. The title bar's bold face is taken generously.
+    constexpr short kTitleBarExtras = 112, kWidest = 720;
+    if (!GetDialog() || mPrompt.empty()) return;
+    const PlatformTextStyle titleFace = PlatformFonts::StyleFor(0, 13, 1);
+    const double text = PlatformMeasureText(titleFace, PlatformMacRomanToUTF8(mPrompt)).width;
+    short width = 0, height = 0;
+    GetSize(&width, &height);
+    const short wanted = short(std::min<double>(kWidest, std::ceil(text) + kTitleBarExtras));
+    if (wanted <= width) return;
+    // The list takes the new room; the buttons keep to the right edge.
+    const short dh = short(wanted - width);
+    Resize(dh, 0);
+    ChangeItemSize(kCPChooseList, dh, 0);
+    MoveItems(kCPChooseOK, kCPChooseCancel, dh, 0);
+    if (mEditable) MoveItems(kCPChooseAdd, kCPChooseSeparator, dh, 0);
 }
 
 CPChooseItemDialog::~CPChooseItemDialog() = default;

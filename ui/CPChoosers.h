@@ -74,6 +74,8 @@ protected:
     void SetListItem(CPDialogListItem* list) { mList = list; }
     // The texts of the rows, for an interaction that answers the choice itself.
     virtual std::string RowText(short row);
+    // Widens the dialog until its title bar holds the prompt.
+    void WidenToTitle();
     // Runs the dialog until OK, Cancel or a double click; true for OK or the double click.
     bool Run(signed char selectionMode, unsigned char* key, short* modifiers, Point* where);
 

@@ -75,6 +75,7 @@ constexpr PreviewTool kPreviewTools[] = {
 void CPPrintPreview::IPrintPreview(CPWindow* window, CPPane*, bool makePages) {
     if (!window) {
         if (CPWindow* own = GetWindow()) {
+            fOwnWindow = true;
             unsigned char name[256];
             name[0] = uint8_t(std::min<size_t>(fTitle.size(), 255));
             std::copy_n(fTitle.begin(), name[0], name + 1);
@@ -211,6 +212,14 @@ void CPPrintPreview::GoToPage(short page) {
     fCurrentPage = page;
     if (fView) fView->GoToPage(page);
     BroadcastMessage(kCPPreviewBroadcast, kCPPreviewPageChanged, nullptr);
+    FollowState();
+}
+
+void CPPrintPreview::FollowState() {
+    // "Imprimer" is enabled once pages exist, the page buttons by the page shown: the
+    // strip asks again now rather than waiting for a menu to open.
+    if (fOwnWindow)
+        if (CPWindow* own = GetWindow()) own->ValidateToolbar();
 }
 
 short CPPrintPreview::GetCurrentPage() {
@@ -234,6 +243,7 @@ void CPPrintPreview::ZoomTo(short level) {
     BroadcastMessage(kCPPreviewBroadcast, kCPPreviewZoomChanged, nullptr);
     // The same spot of the pages stays in view, once the image has its new size.
     if (fView) fView->ScrollTo(long(float(h) * ratio), long(float(v) * ratio), true);
+    FollowState();
 }
 
 void CPPrintPreview::DoPageSetup() {

@@ -88,6 +88,9 @@ public:
 
 private:
     void FinishMaking();
+    // Its own window's toolbar follows the pages, the page shown and the zoom.
+    void FollowState();
+    bool fOwnWindow = false;
     CPPrintPreviewView* fView = nullptr;
     CPPrintPreviewScrollerView* fScroller = nullptr;
     CPPrintable& fSource;

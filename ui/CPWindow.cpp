@@ -317,6 +317,10 @@ void CPWindow::ShowToolbar(bool show) {
     if (fController) fController->showToolbar(show);
 }
 
+void CPWindow::ValidateToolbar() {
+    if (fController) fController->validateToolbar();
+}
+
 void CPWindow::CustomizeToolbar() {
     if (fController) fController->customizeToolbar();
 }

@@ -106,6 +106,8 @@ public:
     virtual void ClearToolbarSearchString();
     virtual void SetToolbar();
     virtual void ShowToolbar(bool show);
+    // The toolbar's items follow the owner's command states again.
+    void ValidateToolbar();
     virtual void CustomizeToolbar();
     CocoaWindowController_* GetCocoaController() { return fController; }
 

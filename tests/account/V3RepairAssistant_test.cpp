@@ -227,7 +227,7 @@ window "Mise à jour du compte"
 assert view "title" value="Devise du compte"
 assert view "item-4" value="Retour disabled"
 click 300,158
-assert view "item-2" value="Fin"
+assert view "item-2" value="Suite"
 key Return
 wait 2
 expect no window "Mise à jour du compte"

@@ -356,7 +356,7 @@ struct TitresAssistant : Portefeuille {
 };
 
 // Without a linked file: write or read, reading checked, linking not; the four choices
-// give their actions, and "Fin" untouched reads a file without linking it.
+// give their actions, and "Suite" untouched reads a file without linking it.
 TEST_F(TitresAssistant, WithoutALinkItOffersToWriteOrRead) {
     VUVTitresUpdateAssistantForm& form = Start();
     Str255 title = {};
@@ -457,7 +457,7 @@ TEST_F(TitresAssistant, WithALinkItRereadsOpensReplacesOrUnlinks) {
     }
     radios[0]->SetOn(true);
     for (int m = 1; m < 4; ++m) radios[m]->SetOn(false);
-    // The linked file changed: "Fin" reads it again, without any file dialog.
+    // The linked file changed: "Suite" reads it again, without any file dialog.
     folder.Write("cours.txt", "Actions Alpha\tFR0000120271\t70\t71\r");
     ui.requests.clear();
     Finish(form);

@@ -113,12 +113,12 @@ assert view "title" value="Conversion en euros"
 click 175,286
 assert view "item-65" value="Convertir aussi le groupe state=1"
 key Return
-assert view "item-2" value="Fin disabled"
+assert view "item-2" value="Suite disabled"
 assert view "item-85" value="pop-up items=2 selected=-1"
 click 277,128
 click 277,168
 assert view "item-85" value="pop-up items=2 selected=1 ITL"
-assert view "item-2" value="Fin"
+assert view "item-2" value="Suite"
 key Return
 wait 2
 expect no window "Réparation d’un fichier de compte"

@@ -25,7 +25,7 @@ def check(condition, what):
         print("FAIL:", what)
 
 
-TITLE = "Budget de Exemple"
+TITLE = "Budget d’Exemple"
 
 with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "budget-table") as scenes:
     app = ds.application(scenes.pid)

@@ -34,7 +34,7 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "groupprefs-di
         for name in ("OK", "Annuler", "Par défaut", "Mot de passe"):
             check(ds.find_named(app, "push button", name) is not None, "the button %s is found by its name" % name)
         check(ds.find_named(app, "check box", "Séparateur de milliers") is not None, "the check box is found by its name")
-        desktop.focus(ds.window_titled(desktop, scenes.pid, "Préférences de Exemple"))
+        desktop.focus(ds.window_titled(desktop, scenes.pid, "Préférences d’Exemple"))
         desktop.xdotool("key", "ctrl+Tab")
         for name in ("Nom", "Prénom", "Société", "Code APE"):
             check(ds.find_named(app, "entry", name) is not None, "the identity's field %s is found by its name" % name)
@@ -50,7 +50,7 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "groupprefs-di
               is not None, "the synchronisation switch is found by its name")
         # Escape closes the dialog from the keyboard.
         desktop.xdotool("key", "Escape")
-        check(ds.poll(lambda: "Préférences de Exemple" not in desktop.titles(scenes.pid), timeout=15), "Escape closed the dialog")
+        check(ds.poll(lambda: "Préférences d’Exemple" not in desktop.titles(scenes.pid), timeout=15), "Escape closed the dialog")
     status = scenes.close()
     check(status == 0, "the scene ended cleanly (status %s)" % status)
 

@@ -30,7 +30,7 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "immos-table")
     if app is not None:
         table = ds.find_named(app, "table", "Tableau des immobilisations")
         check(table is not None, "the table is found by its name")
-        desktop.focus(ds.window_titled(desktop, scenes.pid, "Immobilisations de Exemple"))
+        desktop.focus(ds.window_titled(desktop, scenes.pid, "Immobilisations d’Exemple"))
         desktop.xdotool("key", "Down")
         desktop.xdotool("key", "Return")
         check(ds.poll(lambda: "Immobilisation" in desktop.titles(scenes.pid), timeout=15),

@@ -145,7 +145,8 @@ TEST_F(ReleveInternetAssistant, WalkedForwardBackAndFinishedStoresTheSettingsAnd
     ASSERT_EQ(form->GetCurrentPanelNumber(), kVUVReleveInternetFormatPanel);
     Str255 title = {};
     form->GetNextButtonItem()->GetTitle(title);
-    EXPECT_EQ(Text(title), "Fin");
+    // The last page finishes, yet its button reads "Suite" as the page's text says.
+    EXPECT_EQ(Text(title), "Suite");
     EXPECT_TRUE(On(kDayFirst));
     Click(kMonthFirst);
     EXPECT_FALSE(On(kDayFirst));

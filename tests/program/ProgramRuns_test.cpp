@@ -545,6 +545,14 @@ TEST_F(ProgramRuns, AnAccountsRegisterIsReachedAndKeptByKeyboard) {
     }
 }
 
+// The script lines that open the new-operation dialog over the sample's current account,
+// from its detail window, and send the next lines to the dialog.
+constexpr const char* kNewOperationDialog =
+    "screen 1440x900\nclock 2024-03-01 09:00\nopen \"Exemple\"\n"
+    "do detail \"Compte courant\"\nwindow \"Compte courant : Opérations (TVA comprise)\"\n"
+    "click 300,70\nkey Return mods=option\nwindow \"Opérations de Compte courant\"\n"
+    "key Return mods=cmd\nexpect window \"Nouvelle opération\"\nwindow \"Nouvelle opération\"\n";
+
 // Quitting, closing the account or switching groups while the new-operation dialog is
 // open over the account's register: the dialog closes first (cancelled), then the
 // command runs; nothing is added and nothing is read after it was freed.
@@ -565,16 +573,32 @@ TEST_F(ProgramRuns, ACommandThatClosesTheAccountClosesItsDialogFirst) {
         TempFolder dir, work;
         CopyGroup(dir.Path("g"));
         const std::string script = work.path + "/dialog.kscript";
-        std::ofstream(script) << "screen 1440x900\nclock 2024-03-01 09:00\nopen \"Exemple\"\n"
-                                 "do detail \"Compte courant\"\nwindow \"Compte courant : Opérations (TVA comprise)\"\n"
-                                 "click 300,70\nkey Return mods=option\nwindow \"Opérations de Compte courant\"\n"
-                                 "key Return mods=cmd\nexpect window \"Nouvelle opération\"\n"
-                                 "window \"Nouvelle opération\"\ntype \"Pain\"\n"
-                              << c.lines;
+        std::ofstream(script) << kNewOperationDialog << "type \"Pain\"\n" << c.lines;
         const ProgramRun run = RunProgram({"--script", script, "--files", dir.Path("g"), "--out", work.path}, work.path);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_EQ(run.err.find("AddressSanitizer"), std::string::npos) << run.err;
         EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    }
+}
+
+// Typing in a field of the new-operation dialog over one of the group's lists opens the
+// list's chooser titled with what it chooses (the window manager and screen readers show
+// the title; it is not left unnamed).
+TEST_F(ProgramRuns, TypingInAListFieldOpensAChooserNamedForTheList) {
+    const struct {
+        const char* click;
+        const char* title;
+    } cases[] = {{"500,252", "Catégorie"}, {"500,284", "Affectation"}, {"190,316", "Tiers"},
+                 {"500,316", "Affaire"}, {"100,192", "Mode de paiement"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempFolder dir, work;
+        CopyGroup(dir.Path("g"));
+        const std::string script = work.path + "/chooser.kscript";
+        std::ofstream(script) << kNewOperationDialog << "click " << c.click
+                              << "\nanswer choose cancel\ntype \"a\"\nquit\n";
+        const ProgramRun run = RunProgram({"--script", script, "--files", dir.Path("g"), "--out", work.path}, work.path);
+        EXPECT_NE(run.err.find(std::string("[choix 0/0] ") + c.title + " \u2192 annulé"), std::string::npos) << run.err;
     }
 }
 

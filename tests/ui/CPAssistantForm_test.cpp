@@ -239,10 +239,10 @@ TEST_F(AssistantForm, NextFinishesWhenTheLastPageSaysSo) {
         form->Start(false);
         form->GetNextButtonItem()->HandleClick();
         ASSERT_EQ(form->GetCurrentPanelNumber(), 2);
-        // The last page's button says "Fin" whether it finishes (enabled) or not.
+        // A last page that finishes keeps "Suite" (enabled); one with no next step says "Fin" (disabled).
         unsigned char title[256] = {0};
         form->GetNextButtonItem()->GetTitle(title);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Fin");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), finishes ? "Suite" : "Fin");
         EXPECT_EQ(form->GetNextButtonItem()->IsEnabled(), finishes);
         bool enabled = false, checked = false;
         EXPECT_TRUE(form->GetCurrentPanel()->GetCommandState(kCPAssistantNextButton, &enabled, &checked));

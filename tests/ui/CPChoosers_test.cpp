@@ -82,6 +82,35 @@ TEST_F(ChoosersTest, EqualTextsAreChosenApartByTheirRow) {
     EXPECT_FALSE(dialog.LeftByTab());
 }
 
+TEST_F(ChoosersTest, TheDialogWidensUntilItsTitleBarHoldsThePrompt) {
+    const struct {
+        const char* prompt;
+        bool editable;
+        bool wider;
+    } cases[] = {{"Choisir le compte", false, false},
+                 {"Choisissez le compte destinataire des virements :", false, true},
+                 {"Choisissez le compte de chacune des lignes du fichier que vous importez :", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        CPChooseItemListDialog dialog(CPString(c.prompt), nullptr, c.editable);
+        const short base = c.editable ? 480 : 360;
+        short width = 0, height = 0;
+        dialog.GetSize(&width, &height);
+        EXPECT_EQ(width > base, c.wider) << width;
+        // The buttons keep their distance to the right edge; the list takes the room.
+        Rect ok, list;
+        dialog.GetItemRect(kCPChooseOK, &ok);
+        dialog.GetItemRect(kCPChooseList, &list);
+        EXPECT_EQ(width - ok.right, 16);
+        EXPECT_EQ(list.right, width - (c.editable ? 128 : 16));
+        if (c.editable) {
+            Rect add;
+            dialog.GetItemRect(kCPChooseAdd, &add);
+            EXPECT_EQ(add.right, ok.right);
+        }
+    }
+}
+
 TEST_F(ChoosersTest, DoubleClickTabAndEscapeEndTheChoice) {
     {
         CPChooseItemListDialog dialog(CPString("Choisir"), nullptr, false);

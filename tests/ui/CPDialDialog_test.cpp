@@ -39,6 +39,8 @@ TEST_F(DialDialogTest, ShownOnceItsDelayHasPassed) {
     {
         CPDialDialog dial(CPString("Import"), 0, 0);
         EXPECT_TRUE(Visible(dial));
+        // Named for the window manager and screen readers, not left "Unnamed Window".
+        EXPECT_EQ(dial.GetWindow()->Title(), "Progression");
     }
     CPDialDialog dial(CPString("Export"), 0, 3);
     EXPECT_FALSE(Visible(dial));

@@ -349,8 +349,8 @@ TEST_F(PrintPreviewView, OwnWindowHasItsToolbarAndScroller) {
         PlatformToolbar* toolbar = window.GetCocoaController()->toolbar();
         ASSERT_NE(toolbar, nullptr);
         EXPECT_EQ(toolbar->ToolbarIdentifier(), "PrintPreview");
-        // On page 1 of 3: no first or previous page.
-        toolbar->ValidateVisibleItems();
+        // On page 1 of 3: no first or previous page. The strip follows the pages made, the
+        // page shown and the zoom by itself (a menu opening is not needed).
         EXPECT_EQ(toolbar->DumpValue(), "mode=1 items=1,2(off),3(off),4,5,6,7");
         const auto palette = toolbar->PaletteItems();
         ASSERT_EQ(palette.size(), 7u);
@@ -360,7 +360,6 @@ TEST_F(PrintPreviewView, OwnWindowHasItsToolbarAndScroller) {
         EXPECT_EQ(preview.GetCurrentPage(), 2);
         EXPECT_TRUE(toolbar->PerformItem(*toolbar->ItemWithTag(kCPPreviewZoomIn)));
         EXPECT_EQ(preview.GetZoom(), 2);
-        toolbar->ValidateVisibleItems();
         EXPECT_EQ(toolbar->DumpValue(), "mode=1 items=1,2,3,4,5,6(off),7");
         preview.ZoomTo(-1);
         preview.GoToPage(1);
