@@ -4,7 +4,6 @@
 #include "core/CPElision.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
-#include "graphics/CPQuartzGraphicEnv.h"
 #include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserTotaux.h"
 #include "mainwindow/VUVDetail.h"
@@ -81,7 +80,11 @@ void VUVUserTresor::IUserTresor(CPWindow* window) {
     const bool own = OwnsWindow() && GetWindow();
     if (own) {
         unsigned char title[256] = {0};
-        GetWindow()->SetName(GetTresorTitle(title));
+        CPString(kModuleTitleStrings, kVUVTresorTitleIndex).GetString(title);
+        unsigned char name[256] = {0};
+        GetUserPrefs().GetName(name);
+        CPStrInsertName(title, 1, name);
+        GetWindow()->SetName(title);
         MakeTresorViews(GetWindow());
     }
     Calibrate();
@@ -532,19 +535,10 @@ Rect GraphPart(Rect body) {
 
 } // namespace
 
-unsigned char* VUVUserTresor::GetTresorTitle(unsigned char* title) {
-    CPString(kModuleTitleStrings, kVUVTresorTitleIndex).GetString(title);
-    unsigned char name[256] = {0};
-    GetUserPrefs().GetName(name);
-    return CPStrInsertName(title, 1, name);
-}
-
 void VUVUserTresor::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
-    if (!dynamic_cast<VUVTresorCurveView*>(mCurveView)) return VUVUserModule::Paginate(page, across, down, acrossFirst);
-    // The whole graph on one page: cut into pages, no page showed a whole period.
-    if (across) *across = 1;
-    if (down) *down = 1;
-    if (acrossFirst) *acrossFirst = true;
+    auto* curve = dynamic_cast<VUVTresorCurveView*>(mCurveView);
+    if (!curve) return VUVUserModule::Paginate(page, across, down, acrossFirst);
+    curve->Paginate(GraphPart(VUVGetDefaultContentRect(page)), across, down, acrossFirst);
 }
 
 void VUVUserTresor::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
@@ -553,33 +547,17 @@ void VUVUserTresor::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicE
     Rect header{}, footer{};
     VUVGetDefaultHeaderRect(r, &header);
     VUVGetDefaultFooterRect(r, &footer);
-    unsigned char title[256] = {0};
-    VUVPrintDefaultHeader(doc, page, env, header, GetTresorTitle(title), nullptr);
+    unsigned char name[256] = {0};
+    GetUserPrefs().GetName(name);
+    VUVPrintDefaultHeader(doc, page, env, header, name, nullptr);
     VUVPrintDefaultFooter(doc, page, env, footer);
     const Rect body = VUVGetDefaultContentRect(r);
-    // The scale and the image at their size from the body's corner, shrunk about that
-    // corner to fit the body when they are larger (amounts and months shrink with them).
-    const int width = kVUVTresorRuleWidth + std::max<int>(1, mDrawing.width), height = std::max<int>(1, mDrawing.height);
-    const double scale = std::min({1.0, double(body.right - body.left) / width, double(body.bottom - body.top) / height});
-    auto* quartz = dynamic_cast<CPQuartzGraphicEnv*>(env);
-    PlatformCGContext* cg = quartz ? static_cast<PlatformCGContext*>(quartz->GetContext()) : nullptr;
-    Rect whole{body.top, body.left, short(body.top + height), short(body.left + width)};
-    if (!cg) {
-        // Drawn without a transform, what passes the body is cut.
-        whole.bottom = std::min(whole.bottom, body.bottom);
-        whole.right = std::min(whole.right, body.right);
-    } else if (scale < 1) {
-        const PlatformFRect corner = quartz->QDRectToCGRect(Rect{body.top, body.left, body.top, body.left});
-        cg->SaveGState();
-        cg->TranslateCTM(float(corner.origin.x * (1 - scale)), float(corner.origin.y * (1 - scale)));
-        cg->ScaleCTM(float(scale), float(scale));
-    }
     if (auto* rule = dynamic_cast<VUVTresorRuleView*>(mRuleView))
-        rule->PrintPart(env, Rect{whole.top, whole.left, whole.bottom, short(whole.left + kVUVTresorRuleWidth)}, 1);
+        rule->PrintPart(env, Rect{body.top, body.left, body.bottom, short(body.left + kVUVTresorRuleWidth)},
+                        page.GetVPageNbr());
     // One pixel to the left, so that the graph touches its scale.
-    Rect graph = GraphPart(whole);
+    Rect graph = GraphPart(body);
     graph.left = short(graph.left - 1);
     graph.right = short(graph.right - 1);
-    curve->PrintPart(env, graph, 1, 1);
-    if (cg && scale < 1) cg->RestoreGState();
+    curve->PrintPart(env, graph, page.GetHPageNbr(), page.GetVPageNbr());
 }

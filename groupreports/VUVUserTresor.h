@@ -118,10 +118,8 @@ public:
     uint32_t GetMenuDevise();
     void SetMenuDevise(uint32_t code);
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
-    // The window's title, "Trésorerie de" the group.
-    unsigned char* GetTresorTitle(unsigned char* title);
-    // Printing: on one page under the standard header with the title, the scale at the
-    // left and the graph's image, shrunk to the page when larger.
+    // Printing: under the standard header, the scale at the left of each page and the
+    // graph's image over as many pages across and down as it needs.
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
 

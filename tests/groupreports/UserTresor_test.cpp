@@ -440,21 +440,20 @@ TEST_F(Tresor, AnImageAsHighAsThePageIsOnePageDown) {
 
 // Pages across and down follow the image, the scale's strip and the standard header
 // and footer taken out of the page.
-TEST_F(Tresor, TheWholeGraphPrintsOnOnePageWhateverItsSize) {
+TEST_F(Tresor, PagesAcrossAndDownFollowTheImage) {
     VUVUserTresor& t = Shown(*this);
     const TresorDrawingData& d = t.GetDrawingData();
-    // Page sizes beyond (or short of) the scale and image: wider, just as wide, a pixel
-    // short, half as wide and half as tall; the graph shrinks to the page, never cut.
-    const struct {
-        int extraWidth, height;
-    } cases[] = {{200, 4000}, {0, 4000}, {-1, 4000}, {-d.width / 2, 4000}, {0, d.height / 2}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.extraWidth << " " << c.height);
-        const Rect page{0, 0, short(c.height), short(d.width + kVUVTresorRuleWidth + c.extraWidth)};
+    struct Case {
+        int extra; // page width beyond the image
+        short across;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-1, 2}, Case{200, 1}}) {
+        SCOPED_TRACE(c.extra);
+        const Rect page{0, 0, 4000, short(d.width + kVUVTresorRuleWidth + c.extra)};
         short across = 0, down = 0;
         bool first = false;
         t.Paginate(page, &across, &down, &first);
-        EXPECT_EQ(across, 1);
+        EXPECT_EQ(across, c.across);
         EXPECT_EQ(down, 1);
     }
 }
