@@ -18,14 +18,10 @@ constexpr short kNotFound = 1;
 constexpr short kAlreadyThere = 2;
 constexpr uint8_t kMaxName = 99;
 
-// Index order: type as an unsigned number, then id as a signed one. Free entries
-// (type 0) come first.
+// Index order: type as an unsigned number, then id as a signed one.
 bool Before(uint32_t typeA, short idA, uint32_t typeB, short idB) {
     if (typeA != typeB) return typeA < typeB;
     return idA < idB;
-}
-bool EntryBefore(const CPStreamResIndex& a, const CPStreamResIndex& b) {
-    return Before(a.type, a.id, b.type, b.id);
 }
 
 bool NameMatches(const CPStreamResIndex& entry, const unsigned char* name) {
@@ -106,39 +102,104 @@ void CPStreamResourceStorage::Read() {
     }
     // The count is checked against what the stream holds before anything is allocated.
     if (count > mStream.GetRemaining() / kEntrySize) throw CPException(short(kEofErr));
-    mIndex.resize(size_t(count), CPStreamResIndex(0, short(0)));
-    if (count) mStream.ReadData(mIndex.data(), count * kEntrySize);
-    for (CPStreamResIndex& entry : mIndex)
+    mSlots.resize(size_t(count), CPStreamResIndex(0, short(0)));
+    if (count) mStream.ReadData(mSlots.data(), count * kEntrySize);
+    mIsTouched.assign(mSlots.size(), false);
+    mOwnsBytes.assign(mSlots.size(), false);
+    for (uint32_t slot = 0; slot < mSlots.size(); ++slot) {
+        CPStreamResIndex& entry = mSlots[slot];
         if (entry.name[0] > kMaxName) entry.name[0] = kMaxName;
-    // Lookups search the index: a damaged file's order must not mislead them.
-    std::stable_sort(mIndex.begin(), mIndex.end(), EntryBefore);
+        if (entry.IsFree())
+            mFree.push_back(slot);
+        else
+            mKeys.push_back(Key{entry.type, entry.id, slot});
+        Placed(slot);
+    }
+    // Whatever order the stream gives (sorted when written before, by slot now, any in
+    // a damaged file), lookups search the sorted keys.
+    std::stable_sort(mKeys.begin(), mKeys.end(),
+                     [](const Key& a, const Key& b) { return Before(a.type, a.id, b.type, b.id); });
 }
 
 void CPStreamResourceStorage::CheckWritable() const {
     if (!mWritable) throw CPException(short(kWrPermErr));
 }
 
-std::ptrdiff_t CPStreamResourceStorage::Find(uint32_t type, short id) const {
-    auto at = std::lower_bound(mIndex.begin(), mIndex.end(), 0, [&](const CPStreamResIndex& e, int) {
-        return Before(e.type, e.id, type, id);
-    });
-    if (at == mIndex.end() || at->type != type || at->id != id) return -1;
-    return at - mIndex.begin();
+void CPStreamResourceStorage::CheckType(uint32_t type) {
+    if (type == 0) throw CPException(short(kParamErr));
 }
 
-std::ptrdiff_t CPStreamResourceStorage::FindOrThrow(uint32_t type, short id) const {
-    std::ptrdiff_t at = Find(type, id);
-    if (at < 0) throw short(kNotFound);
+const std::vector<CPStreamResIndex>& CPStreamResourceStorage::Index() const {
+    mIndexView.clear();
+    mIndexView.reserve(mSlots.size());
+    for (uint32_t slot : mFree) mIndexView.push_back(mSlots[slot]);
+    for (const Key& key : mKeys) mIndexView.push_back(mSlots[key.slot]);
+    return mIndexView;
+}
+
+CPStreamResourceStorage::Keys::const_iterator CPStreamResourceStorage::Find(uint32_t type, short id) const {
+    auto at = std::lower_bound(mKeys.begin(), mKeys.end(), 0,
+                               [&](const Key& k, int) { return Before(k.type, k.id, type, id); });
+    if (at == mKeys.end() || at->type != type || at->id != id) return mKeys.end();
     return at;
 }
 
-std::size_t CPStreamResourceStorage::Insert(const CPStreamResIndex& entry) {
-    auto at = std::upper_bound(mIndex.begin(), mIndex.end(), entry, EntryBefore);
-    // The insert may move the items: begin() is asked after it.
-    auto inserted = mIndex.insert(at, entry);
-    const size_t position = size_t(inserted - mIndex.begin());
-    Touch(position);
-    return position;
+uint32_t CPStreamResourceStorage::SlotOrThrow(uint32_t type, short id) const {
+    auto at = Find(type, id);
+    if (at == mKeys.end()) throw short(kNotFound);
+    return at->slot;
+}
+
+CPStreamResourceStorage::Keys::const_iterator CPStreamResourceStorage::FirstOfType(uint32_t type) const {
+    return std::lower_bound(mKeys.begin(), mKeys.end(), 0,
+                            [&](const Key& k, int) { return Before(k.type, k.id, type, INT16_MIN); });
+}
+
+std::size_t CPStreamResourceStorage::InsertKey(const CPStreamResIndex& entry, uint32_t slot) {
+    auto at = std::upper_bound(mKeys.begin(), mKeys.end(), 0, [&](int, const Key& k) {
+        return Before(entry.type, entry.id, k.type, k.id);
+    });
+    return size_t(mKeys.insert(at, Key{entry.type, entry.id, slot}) - mKeys.begin());
+}
+
+uint32_t CPStreamResourceStorage::AppendSlot(const CPStreamResIndex& entry) {
+    const uint32_t slot = uint32_t(mSlots.size());
+    mSlots.push_back(entry);
+    mIsTouched.push_back(false);
+    mOwnsBytes.push_back(false);
+    return slot;
+}
+
+void CPStreamResourceStorage::Touch(uint32_t slot) {
+    if (mIsTouched[slot]) return;
+    mIsTouched[slot] = true;
+    mTouched.push_back(slot);
+}
+
+void CPStreamResourceStorage::Placed(uint32_t slot) {
+    const CPStreamResIndex& entry = mSlots[slot];
+    const bool owns = entry.blocSize != 0;
+    if (owns != mOwnsBytes[slot]) {
+        mOwnsBytes[slot] = owns;
+        if (owns)
+            ++mOwning;
+        else
+            --mOwning;
+    }
+    // Stale pairs pile up with the changes: past twice the entries they are dropped.
+    if (mBegins.size() > 2 * mSlots.size() + 64) {
+        std::vector<std::pair<uint32_t, uint32_t>> live;
+        live.reserve(mSlots.size());
+        for (uint32_t s = 0; s < mSlots.size(); ++s) live.emplace_back(uint32_t(mSlots[s].begin), s);
+        mBegins = decltype(mBegins)(std::greater<>(), std::move(live));
+        return;
+    }
+    mBegins.emplace(uint32_t(entry.begin), slot);
+}
+
+uint32_t CPStreamResourceStorage::LowestBegin() {
+    while (!mBegins.empty() && mSlots[mBegins.top().second].begin != mBegins.top().first) mBegins.pop();
+    return mBegins.empty() ? 0 : mBegins.top().first;
 }
 
 uint32_t CPStreamResourceStorage::WriteAt(uint32_t offset, const void* data, uint32_t size) {
@@ -172,11 +233,12 @@ void CPStreamResourceStorage::ReadBlock(uint32_t begin, uint32_t size, std::vect
 }
 
 bool CPStreamResourceStorage::FindEmptyPlace(uint32_t size, short* position) const {
-    // Free entries sort first: the walk stops at the first live one. A block that the
-    // stream does not hold (a damaged entry) is not handed out.
+    // Free entries come first in the index: their rank is the position. A block that
+    // the stream does not hold (a damaged entry) is not handed out.
     const uint64_t length = uint64_t(std::max<int32_t>(mStream.GetLength(), 0));
-    for (size_t i = 0; i < mIndex.size() && mIndex[i].IsFree(); ++i) {
-        if (mIndex[i].blocSize >= size && uint64_t(mIndex[i].begin) + mIndex[i].blocSize <= length) {
+    for (size_t i = 0; i < mFree.size(); ++i) {
+        const CPStreamResIndex& entry = mSlots[mFree[i]];
+        if (entry.blocSize >= size && uint64_t(entry.begin) + entry.blocSize <= length) {
             if (position) *position = short(i + 1);
             return true;
         }
@@ -186,11 +248,12 @@ bool CPStreamResourceStorage::FindEmptyPlace(uint32_t size, short* position) con
 
 uint32_t CPStreamResourceStorage::FindFirstResource(short* position) const {
     uint32_t lowest = 0;
-    size_t where = 0;
-    for (size_t i = 0; i < mIndex.size(); ++i) {
-        if (lowest == 0 || mIndex[i].begin < lowest) {
-            lowest = mIndex[i].begin;
-            where = i + 1;
+    size_t where = 0, rank = 0;
+    for (const CPStreamResIndex& entry : Index()) {
+        ++rank;
+        if (lowest == 0 || entry.begin < lowest) {
+            lowest = entry.begin;
+            where = rank;
         }
     }
     if (position) *position = short(where);
@@ -199,132 +262,146 @@ uint32_t CPStreamResourceStorage::FindFirstResource(short* position) const {
 
 void CPStreamResourceStorage::Save() {
     const uint32_t indexEnd = uint32_t(IndexEnd());
-    if (!mIndex.empty()) {
-        mHeader.dataOffset = FindFirstResource();
-        bool ownsBytes = std::any_of(mIndex.begin(), mIndex.end(), [](auto& e) { return e.blocSize != 0; });
-        if (!ownsBytes) {
-            for (CPStreamResIndex& entry : mIndex) entry.begin = indexEnd;
-            Touch(0);
+    if (!mSlots.empty()) {
+        mHeader.dataOffset = LowestBegin();
+        if (mOwning == 0) {
+            for (uint32_t slot = 0; slot < mSlots.size(); ++slot) {
+                if (mSlots[slot].begin == indexEnd) continue;
+                mSlots[slot].begin = indexEnd;
+                Touch(slot);
+                Placed(slot);
+            }
         } else if (indexEnd > mHeader.dataOffset) {
             // The index grew over the first blocks: each one below its end moves once,
-            // behind everything. The stream is first made as long as the index, so a
-            // moved block never lands below it again.
+            // behind everything, lowest first. The stream is first made as long as the
+            // index, so a moved block never lands below it again.
             if (uint32_t(mStream.GetLength()) < indexEnd) mStream.SetLength(int32_t(indexEnd));
-            std::vector<size_t> moving;
-            for (size_t i = 0; i < mIndex.size(); ++i)
-                if (mIndex[i].begin < indexEnd) moving.push_back(i);
-            std::sort(moving.begin(), moving.end(),
-                      [&](size_t a, size_t b) { return mIndex[a].begin < mIndex[b].begin; });
             std::vector<unsigned char> bytes;
-            for (size_t i : moving) {
-                CPStreamResIndex& entry = mIndex[i];
-                Touch(i);
+            while (LowestBegin() < indexEnd && !mBegins.empty()) {
+                const uint32_t slot = mBegins.top().second;
+                mBegins.pop();
+                CPStreamResIndex& entry = mSlots[slot];
+                Touch(slot);
                 if (entry.size == 0) {
                     // Nothing to carry: the entry owns no bytes from now on.
                     entry.begin = indexEnd;
                     entry.blocSize = 0;
-                    continue;
+                } else {
+                    ReadBlock(entry.begin, entry.size, bytes);
+                    uint32_t begin = 0;
+                    Append(bytes.data(), entry.size, &begin);
+                    entry.begin = begin;
+                    entry.blocSize = entry.size;
                 }
-                ReadBlock(entry.begin, entry.size, bytes);
-                uint32_t begin = 0;
-                Append(bytes.data(), entry.size, &begin);
-                entry.begin = begin;
-                entry.blocSize = entry.size;
+                Placed(slot);
             }
-            mHeader.dataOffset = FindFirstResource();
+            mHeader.dataOffset = LowestBegin();
         }
     }
     mStream.SetMarker(0, kCPFromStart);
     mStream.WriteData(&mHeader, int32_t(sizeof(mHeader)));
-    mStream.WriteLong(int32_t(mIndex.size()));
+    mStream.WriteLong(int32_t(mSlots.size()));
     mStream.WriteLong(int32_t(kEntrySize));
-    // The entries before the first changed one are on the stream already.
-    if (mFirstChanged < mIndex.size()) {
-        mStream.SetMarker(kHeaderSize + kEntrySize * int32_t(mFirstChanged), kCPFromStart);
-        mStream.WriteData(mIndex.data() + mFirstChanged, int32_t(mIndex.size() - mFirstChanged) * kEntrySize);
+    // Only the touched entries are written, a run of neighbouring slots at once.
+    std::sort(mTouched.begin(), mTouched.end());
+    for (size_t i = 0; i < mTouched.size();) {
+        size_t j = i + 1;
+        while (j < mTouched.size() && mTouched[j] == mTouched[j - 1] + 1) ++j;
+        mStream.SetMarker(kHeaderSize + kEntrySize * int32_t(mTouched[i]), kCPFromStart);
+        mStream.WriteData(mSlots.data() + mTouched[i], int32_t(j - i) * kEntrySize);
+        i = j;
     }
-    mFirstChanged = SIZE_MAX;
+    for (uint32_t slot : mTouched) mIsTouched[slot] = false;
+    mTouched.clear();
 }
 
 short CPStreamResourceStorage::GetUniqueID(uint32_t type) {
     uint16_t candidate = uint16_t(PlatformTickCount() % 65535u);
     // Every one of the 65535 non-zero ids is tried at most once.
     for (uint32_t tries = 0; tries <= 65536; ++tries) {
-        if (candidate != 0 && Find(type, short(candidate)) < 0) return short(candidate);
+        if (candidate != 0 && Find(type, short(candidate)) == mKeys.end()) return short(candidate);
         ++candidate;
     }
     throw CPException(short(kDirFulErr));
 }
 
 bool CPStreamResourceStorage::ResourceExists(uint32_t type, short id) {
-    return Find(type, id) >= 0;
+    return Find(type, id) != mKeys.end();
 }
 
 bool CPStreamResourceStorage::ResourceExists(uint32_t type, const unsigned char* name) {
-    return std::any_of(mIndex.begin(), mIndex.end(),
-                       [&](auto& e) { return e.type == type && NameMatches(e, name); });
+    return std::any_of(mKeys.begin(), mKeys.end(),
+                       [&](const Key& k) { return k.type == type && NameMatches(mSlots[k.slot], name); });
 }
 
 void CPStreamResourceStorage::AddResource(uint32_t type, short id, const CPDataEncoding&,
                                           const unsigned char* name, const void* data, uint32_t size,
                                           short* position) {
     CheckWritable();
+    CheckType(type);
     CPStreamResIndex entry(type, id, name);
-    if (Find(type, id) >= 0) throw short(kAlreadyThere);
+    if (Find(type, id) != mKeys.end()) throw short(kAlreadyThere);
     short free = 0;
+    uint32_t slot = 0;
     if (FindEmptyPlace(size, &free)) {
-        CPStreamResIndex place = mIndex[size_t(free - 1)];
-        mIndex.erase(mIndex.begin() + (free - 1));
-        Touch(size_t(free - 1));
+        // The new entry takes the free entry's block and its slot.
+        slot = mFree[size_t(free - 1)];
+        const CPStreamResIndex& place = mSlots[slot];
+        entry.size = WriteAt(place.begin, data, size);
         entry.begin = place.begin;
         entry.blocSize = place.blocSize;
-        entry.size = WriteAt(place.begin, data, size);
+        mFree.erase(mFree.begin() + (free - 1));
+        entry.modified = CPGetDate();
+        entry.changed = 1;
+        mSlots[slot] = entry;
     } else {
         uint32_t begin = 0;
         entry.size = entry.blocSize = Append(data, size, &begin);
         entry.begin = begin;
+        entry.modified = CPGetDate();
+        entry.changed = 1;
+        slot = AppendSlot(entry);
     }
-    entry.modified = CPGetDate();
-    entry.changed = 1;
-    size_t at = Insert(entry);
+    Touch(slot);
+    Placed(slot);
+    const size_t at = InsertKey(entry, slot);
     Save();
-    if (position) {
-        // The rank among the records of the type, as GetNthResource counts them.
-        auto first = std::lower_bound(mIndex.begin(), mIndex.end(), 0, [&](const CPStreamResIndex& e, int) {
-            return Before(e.type, e.id, type, INT16_MIN);
-        });
-        *position = short(at - size_t(first - mIndex.begin()) + 1);
-    }
+    // The rank among the records of the type, as GetNthResource counts them.
+    if (position) *position = short(at - size_t(FirstOfType(type) - mKeys.begin()) + 1);
 }
 
 void CPStreamResourceStorage::RemoveResource(uint32_t type, short id) {
     CheckWritable();
-    std::ptrdiff_t at = FindOrThrow(type, id);
-    CPStreamResIndex entry = mIndex[size_t(at)];
-    mIndex.erase(mIndex.begin() + at);
-    Touch(size_t(at));
+    auto at = Find(type, id);
+    if (at == mKeys.end()) throw short(kNotFound);
+    const uint32_t slot = at->slot;
+    mKeys.erase(at);
+    // The entry turns free where it stands, behind the other free entries.
+    CPStreamResIndex& entry = mSlots[slot];
     entry.type = 0;
     entry.id = 0;
     entry.size = 0;
     entry.modified = CPGetDate();
     entry.changed = 1;
-    Insert(entry);
+    mFree.push_back(slot);
+    Touch(slot);
     Save();
 }
 
 short CPStreamResourceStorage::GetResourcesCount(uint32_t type) {
-    auto first = std::partition_point(mIndex.begin(), mIndex.end(), [&](auto& e) { return e.type < type; });
-    auto last = std::partition_point(first, mIndex.end(), [&](auto& e) { return e.type == type; });
+    if (type == 0) return short(mFree.size());
+    auto first = FirstOfType(type);
+    auto last = std::partition_point(first, mKeys.cend(), [&](const Key& k) { return k.type == type; });
     return short(last - first);
 }
 
 uint32_t CPStreamResourceStorage::GetResourceSize(uint32_t type, short id) {
-    return mIndex[size_t(FindOrThrow(type, id))].size;
+    return mSlots[SlotOrThrow(type, id)].size;
 }
 
 void CPStreamResourceStorage::GetResource(uint32_t type, short id, CPDataEncoding& encoding, void* buffer,
                                           uint32_t size) {
-    const CPStreamResIndex& entry = mIndex[size_t(FindOrThrow(type, id))];
+    const CPStreamResIndex& entry = mSlots[SlotOrThrow(type, id)];
     encoding = CPMacIntelEncoding();
     std::vector<unsigned char> bytes;
     ReadBlock(entry.begin, std::min<uint32_t>(size, uint32_t(entry.size)), bytes);
@@ -336,43 +413,39 @@ unsigned char* CPStreamResourceStorage::GetResourceName(uint32_t type, short id,
         name[0] = 0;
         return name;
     }
-    const CPStreamResIndex& entry = mIndex[size_t(FindOrThrow(type, id))];
+    const CPStreamResIndex& entry = mSlots[SlotOrThrow(type, id)];
     std::memcpy(name, entry.name, size_t(entry.name[0]) + 1);
     return name;
 }
 
 short CPStreamResourceStorage::GetResourceID(uint32_t type, const unsigned char* name) {
-    for (const CPStreamResIndex& entry : mIndex)
-        if (entry.type == type && NameMatches(entry, name)) return entry.id;
+    for (auto k = FirstOfType(type); k != mKeys.end() && k->type == type; ++k)
+        if (NameMatches(mSlots[k->slot], name)) return k->id;
     throw short(kNotFound);
 }
 
 short CPStreamResourceStorage::GetNthResource(uint32_t type, short n) {
-    auto first = std::lower_bound(mIndex.begin(), mIndex.end(), 0, [&](const CPStreamResIndex& e, int) {
-        return Before(e.type, e.id, type, INT16_MIN);
-    });
-    if (n < 1 || mIndex.end() - first < n) throw short(kNotFound);
-    const CPStreamResIndex& entry = *(first + (n - 1));
+    auto first = FirstOfType(type);
+    if (n < 1 || mKeys.end() - first < n) throw short(kNotFound);
+    const Key& key = *(first + (n - 1));
     // A found id of 0 counts as missing, as a free entry's does.
-    if (entry.type != type || entry.id == 0) throw short(kNotFound);
-    return entry.id;
+    if (key.type != type || key.id == 0) throw short(kNotFound);
+    return key.id;
 }
 
 void CPStreamResourceStorage::SetResource(uint32_t type, short id, const CPDataEncoding&, const void* data,
                                           uint32_t size) {
     CheckWritable();
-    size_t at = size_t(FindOrThrow(type, id));
-    CPStreamResIndex& entry = mIndex[at];
-    Touch(at);
+    const uint32_t slot = SlotOrThrow(type, id);
+    CPStreamResIndex& entry = mSlots[slot];
     const uint32_t oldBegin = entry.begin, oldSize = entry.size, oldBloc = entry.blocSize;
-    entry.modified = CPGetDate();
-    entry.changed = 1;
     short free = 0;
     if (size <= entry.blocSize) {
         entry.size = WriteAt(entry.begin, data, size);
     } else if (FindEmptyPlace(size, &free)) {
-        CPStreamResIndex& place = mIndex[size_t(free - 1)];
-        Touch(size_t(free - 1));
+        // The record and the free entry exchange their blocks.
+        const uint32_t placeSlot = mFree[size_t(free - 1)];
+        CPStreamResIndex& place = mSlots[placeSlot];
         entry.size = WriteAt(place.begin, data, size);
         entry.begin = place.begin;
         entry.blocSize = place.blocSize;
@@ -381,27 +454,40 @@ void CPStreamResourceStorage::SetResource(uint32_t type, short id, const CPDataE
         place.blocSize = oldBloc;
         place.modified = CPGetDate();
         place.changed = 1;
+        Touch(placeSlot);
+        Placed(placeSlot);
     } else {
         uint32_t begin = 0;
-        entry.size = entry.blocSize = Append(data, size, &begin);
-        entry.begin = begin;
+        const uint32_t written = Append(data, size, &begin);
         CPStreamResIndex old(0, short(0));
         old.begin = oldBegin;
         old.size = oldSize;
         old.blocSize = oldBloc;
         old.changed = 1;
-        Insert(old);
+        // The entry is asked again: a new slot may move the others.
+        CPStreamResIndex& moved = mSlots[slot];
+        moved.size = moved.blocSize = written;
+        moved.begin = begin;
+        const uint32_t freed = AppendSlot(old);
+        mFree.push_back(freed);
+        Touch(freed);
+        Placed(freed);
     }
+    CPStreamResIndex& changed = mSlots[slot];
+    changed.modified = CPGetDate();
+    changed.changed = 1;
+    Touch(slot);
+    Placed(slot);
     Save();
 }
 
 void CPStreamResourceStorage::SetResourceName(uint32_t type, short id, const unsigned char* name) {
     CheckWritable();
-    const size_t at = size_t(FindOrThrow(type, id));
-    CPStreamResIndex& entry = mIndex[at];
-    Touch(at);
+    const uint32_t slot = SlotOrThrow(type, id);
+    CPStreamResIndex& entry = mSlots[slot];
     entry.SetName(name);
     entry.modified = CPGetDate();
+    Touch(slot);
     Save();
 }
 
@@ -411,13 +497,14 @@ void CPStreamResourceStorage::PutTo(CPFormattedStream& out) {
     WriteText(out, "Data Offset :", false);
     WriteNumber(out, mHeader.dataOffset, true);
     WriteText(out, "Index Size :", false);
-    WriteNumber(out, (long long)mIndex.size(), true);
+    WriteNumber(out, (long long)mSlots.size(), true);
     WriteText(out, "", true);
     const char* titles[] = {"No", "Marker", "Type", "ID", "Begin", "Size", "BlocSize", "End", "Changed", "Val1", "Name"};
     for (size_t i = 0; i < std::size(titles); ++i) WriteText(out, titles[i], i + 1 == std::size(titles));
     const int32_t length = mStream.GetLength();
-    for (size_t i = 0; i < mIndex.size(); ++i) {
-        const CPStreamResIndex& entry = mIndex[i];
+    const std::vector<CPStreamResIndex>& index = Index();
+    for (size_t i = 0; i < index.size(); ++i) {
+        const CPStreamResIndex& entry = index[i];
         WriteNumber(out, (long long)(i + 1), false);
         WriteText(out, entry.marker == CPStreamResIndex::kMarker ? "OK" : "?", false);
         if (entry.type == 0) {

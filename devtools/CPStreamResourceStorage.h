@@ -1,9 +1,14 @@
 // A record store kept whole inside one stream (a data fork): a 16-byte header, an
-// index of 132-byte entries sorted by (type, id), then the data blocks the entries
-// point to. Space left by removed or moved records stays in free entries (type 0)
-// and is handed out again. Numbers are written in host order. Only the developer
-// tools use it; it honours the whole record-store interface, so record sets can run
-// over it too.
+// index of 132-byte entries, then the data blocks the entries point to. Space left by
+// removed or moved records stays in free entries (type 0) and is handed out again.
+// Numbers are written in host order. Only the developer tools use it; it honours the
+// whole record-store interface, so record sets can run over it too.
+//
+// The index is ordered by (type, id), free entries first, in memory; on the stream an
+// entry keeps the slot it was first written to (a removed record's entry turns free
+// where it stands, a new record takes a free entry's slot or one behind the others),
+// so a change writes the entries it touches, not the index behind them. Readers sort
+// the entries, so stores written sorted read the same.
 #pragma once
 
 #include "core/CPResourceStorage.h"
@@ -11,6 +16,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <queue>
+#include <utility>
 #include <vector>
 
 class CPStream;
@@ -71,7 +79,9 @@ public:
     void PutTo(CPFormattedStream& stream);
 
     const CPStreamResStorageHeader& Header() const { return mHeader; }
-    const std::vector<CPStreamResIndex>& Index() const { return mIndex; }
+    // The entries in index order: free ones first, then by type and id. Made again at
+    // each call: the list holds until the next call.
+    const std::vector<CPStreamResIndex>& Index() const;
     // false when the stream holds a later version or another entry size: such a
     // store lists nothing and refuses changes, which would write over that stream.
     bool Writable() const { return mWritable; }
@@ -81,7 +91,8 @@ public:
     short GetUniqueID(uint32_t type) override;
     bool ResourceExists(uint32_t type, short id) override;
     bool ResourceExists(uint32_t type, const unsigned char* name) override;
-    // *position receives the record's rank among the records of its type.
+    // *position receives the record's rank among the records of its type. Type 0 marks
+    // free entries: it is refused (paramErr) for a record.
     void AddResource(uint32_t type, short id, const CPDataEncoding& encoding, const unsigned char* name,
                      const void* data, uint32_t size, short* position) override;
     void RemoveResource(uint32_t type, short id) override;
@@ -96,25 +107,55 @@ public:
     void SetResourceName(uint32_t type, short id, const unsigned char* name) override;
 
 private:
+    // A live entry's place in the index order, and where it lies on the stream.
+    struct Key {
+        uint32_t type;
+        int16_t id;
+        uint32_t slot;
+    };
+    using Keys = std::vector<Key>;
+
     void Read();
     void CheckWritable() const;
-    // Position in mIndex of the entry (type, id), or -1.
-    std::ptrdiff_t Find(uint32_t type, short id) const;
-    std::ptrdiff_t FindOrThrow(uint32_t type, short id) const;
-    // Inserted behind the entries equal to it; returns its position in mIndex.
-    std::size_t Insert(const CPStreamResIndex& entry);
+    static void CheckType(uint32_t type);
+    // The live entry (type, id) in mKeys, or end().
+    Keys::const_iterator Find(uint32_t type, short id) const;
+    // Its slot, or the bare 1 thrown.
+    uint32_t SlotOrThrow(uint32_t type, short id) const;
+    // The first live entry of the type.
+    Keys::const_iterator FirstOfType(uint32_t type) const;
+    // Inserted behind the keys equal to it; returns its position in mKeys.
+    std::size_t InsertKey(const CPStreamResIndex& entry, uint32_t slot);
+    // A new slot behind the others, holding entry.
+    uint32_t AppendSlot(const CPStreamResIndex& entry);
+    // Kept whenever an entry's begin or blocSize changes: the lowest begin and the
+    // count of entries owning bytes are then known without walking the index.
+    void Placed(uint32_t slot);
+    uint32_t LowestBegin();
     // size bytes at begin, all inside the stream, or kEofErr.
     void ReadBlock(uint32_t begin, uint32_t size, std::vector<unsigned char>& bytes);
     uint32_t WriteAt(uint32_t offset, const void* data, uint32_t size);
     // Appends at the end of the stream; the new block's offset in *begin.
     uint32_t Append(const void* data, uint32_t size, uint32_t* begin);
-    // The entries from position on are written at the next save.
-    void Touch(size_t position) { mFirstChanged = std::min(mFirstChanged, position); }
-    int32_t IndexEnd() const { return kHeaderSize + kEntrySize * int32_t(mIndex.size()); }
+    // The slot is written at the next save.
+    void Touch(uint32_t slot);
+    int32_t IndexEnd() const { return kHeaderSize + kEntrySize * int32_t(mSlots.size()); }
 
     CPStream& mStream;
     CPStreamResStorageHeader mHeader;
-    std::vector<CPStreamResIndex> mIndex;
+    // The entries as they lie on the stream; an entry never leaves its slot.
+    std::vector<CPStreamResIndex> mSlots;
+    // Live entries in index order, and the free entries' slots in theirs.
+    Keys mKeys;
+    std::vector<uint32_t> mFree;
     bool mWritable = true;
-    size_t mFirstChanged = SIZE_MAX;
+    std::vector<uint32_t> mTouched;
+    std::vector<bool> mIsTouched;
+    // (begin, slot) of every placement; stale pairs are skipped when met.
+    std::priority_queue<std::pair<uint32_t, uint32_t>, std::vector<std::pair<uint32_t, uint32_t>>,
+                        std::greater<>>
+        mBegins;
+    std::vector<bool> mOwnsBytes;
+    size_t mOwning = 0;
+    mutable std::vector<CPStreamResIndex> mIndexView;
 };

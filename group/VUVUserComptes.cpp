@@ -14,6 +14,7 @@
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
 #include "platform/MacRoman.h"
+#include "platform/System.h"
 #include "platform/TextUtils.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteBanqueInfos.h"
@@ -612,6 +613,16 @@ void VUVUserPreferences::SaveCompteInfos(VUVUserCompteServices& account, short p
     } catch (const std::bad_alloc&) {
         throw; // out of memory is never answered by a default
     } catch (...) {
-        // A refresh that fails leaves the cached figures as they were.
+        // A refresh that fails leaves the cached figures as they were. Nobody waits on
+        // this cache (the next refresh writes it again): the failure goes to the log.
+        Str255 name = {};
+        try {
+            account.GetName(name);
+        } catch (...) {
+            name[0] = 0; // the line goes without the name
+        }
+        PlatformLog("group cache: the figures of account \"" +
+                    PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])) +
+                    "\" were not refreshed");
     }
 }

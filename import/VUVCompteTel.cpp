@@ -41,6 +41,8 @@ constexpr short kNoDaterIndex = 22;
 constexpr short kUnknownFormatIndex = 110;
 constexpr short kOtherCompteIndex = 111;
 constexpr short kLoadLineIndex = 112;
+// Every line dated on or before the last load's date: ^1 that date.
+constexpr short kAllLinesOlderIndex = 126;
 // A file read whole that gave no line: ^1 its format.
 constexpr short kNoLineIndex = 120;
 
@@ -719,6 +721,7 @@ bool VUVCompteTel::CommitLoad(size_t count, const std::function<const VUVStateme
     bool lineSolde = false;
     uint32_t lineSoldeDate = 0;
     double lineSoldeValue = 0;
+    size_t older = 0;
     for (size_t k = 0; k < count; ++k) {
         const VUVStatementLine& line = lineAt(k);
         if (line.kind == VUVStatementLine::kCarte || (cardView && line.kind == VUVStatementLine::kOperation)) {
@@ -735,7 +738,10 @@ bool VUVCompteTel::CommitLoad(size_t count, const std::function<const VUVStateme
             continue;
         }
         if (line.kind != VUVStatementLine::kOperation) continue;
-        if (prefs.importDate && line.date <= prefs.importDate) continue;
+        if (prefs.importDate && line.date <= prefs.importDate) {
+            ++older;
+            continue;
+        }
         VUVAppendInternetRecord(content, kVUVDataOperation, line.date, line.libelle, line.montant, line.numero,
                                 line.memo, format);
         newest = std::max(newest, line.date);
@@ -745,6 +751,20 @@ bool VUVCompteTel::CommitLoad(size_t count, const std::function<const VUVStateme
             lineSoldeDate = line.date;
             lineSoldeValue = line.solde;
         }
+    }
+    if (!any && older > 0 && !hasSolde) {
+        // Every line is as old as the last load or older and the file gives no balance:
+        // nothing is taken, and the person is told why rather than shown an unchanged
+        // list. (A balance is still taken from such a file.)
+        fPendingDeletes = pendingBefore;
+        if (error) {
+            error->code = 1;
+            Str255 date;
+            CPString text(kComptePrompts, kAllLinesOlderIndex);
+            CPStrInsertVar(text, 1, CPDateToStr(prefs.importDate, date));
+            CPStrCopy(text, error->text);
+        }
+        return false;
     }
     if (any || content != bytes) {
         try {

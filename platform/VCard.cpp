@@ -371,12 +371,20 @@ std::vector<PlatformVCard> PlatformReadVCards(std::string_view text, int* skippe
     int damaged = 0;
     bool inCard = false, broken = false;
     PlatformVCard card;
-    for (const std::string& line : Unfold(text)) {
+    const std::vector<std::string> lines = Unfold(text);
+    size_t end = 0; // the line that ends the card being read, or the last line
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string& line = lines[k];
         if (LineIs(line, "BEGIN:VCARD")) {
             if (inCard) ++damaged; // the card before never ended
             inCard = true;
             broken = false;
             card = PlatformVCard();
+            // Room for every line of the card at once: grown one property at a time,
+            // the lists cost most of a folder's first reading.
+            if (end <= k)
+                for (end = k + 1; end < lines.size() && !LineIs(lines[end], "END:VCARD");) ++end;
+            card.properties.reserve(end - k - 1);
             continue;
         }
         if (!inCard) continue;

@@ -5,6 +5,7 @@
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
 #include "core/CPFilesPack.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
@@ -22,7 +23,7 @@
 namespace {
 
 enum : short { kStrings = 426 };
-enum : short { kLogRefused = 93, kLogAdded = 94, kLogRate = 95 };
+enum : short { kNotSaved = 67, kLogRefused = 93, kLogAdded = 94, kLogRate = 95, kLogNotSaved = 96 };
 constexpr uint32_t kText = CPFourCC("TEXT"), kTextCreator = CPFourCC("ttxt");
 
 CPString Text(short index) { return CPString(kStrings, index); }
@@ -228,7 +229,8 @@ void VUVUserDevisesUpdater::UpdateDevises(VUVUserDevisesUpdateParams& params) {
         }
         sRunning = nullptr;
         fLog = nullptr;
-        fParams.failed = !ran;
+        // Rates the group could not keep already made the update a failure.
+        fParams.failed = fParams.failed || !ran;
     }
     if (params.keepLog) log.Close();
     CPInstallNotification(128);
@@ -269,7 +271,7 @@ void VUVUserDevisesUpdater::CallBack(const unsigned char* code, const unsigned c
     if (devises->ReadResource(code, &id, &devise, sizeof devise)) {
         devise.taux = rate;
         devise.base = 1.0;
-        devises->WriteResource(id, code, &devise, sizeof devise);
+        if (!devises->WriteResource(id, code, &devise, sizeof devise)) return NotSaved(code, shown);
         Log(kLogRate, code, CPString(shown));
         return;
     }
@@ -282,9 +284,25 @@ void VUVUserDevisesUpdater::CallBack(const unsigned char* code, const unsigned c
     added.base = 1.0;
     Str255 recordName = {};
     CPStrCopy(code, recordName);
-    devises->AddResource(devises->GetUniqueID(), recordName, &added, sizeof added, nullptr);
+    try {
+        devises->AddResource(devises->GetUniqueID(), recordName, &added, sizeof added, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
+    } catch (...) {
+        return NotSaved(code, shown);
+    }
     Log(kLogAdded, code, nullptr);
     Log(kLogRate, code, CPString(shown));
+}
+
+void VUVUserDevisesUpdater::NotSaved(const unsigned char* code, const char* shown) {
+    Log(kLogNotSaved, code, CPString(shown));
+    // The update no longer says the rates are up to date; the person is told once per
+    // run, not once per currency.
+    if (fParams.failed) return;
+    fParams.failed = true;
+    CPStrCopy(Text(kNotSaved), fParams.message);
+    CPAsk().Alert(CPListMessage(kStrings, kNotSaved));
 }
 
 bool VUVDisplayUserDevisesUpdater(VUVUserPreferences& group) {

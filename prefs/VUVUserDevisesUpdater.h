@@ -52,6 +52,8 @@ private:
     static bool sCallBack(int32_t context, const unsigned char* code, const unsigned char* label, uint32_t date,
                           double rate);
     void Log(short index, const unsigned char* first, const unsigned char* second);
+    // A rate the group's file did not take: logged, and the run reported as failed.
+    void NotSaved(const unsigned char* code, const char* shown);
 
     VUVUserPreferences* fGroup;
     CPPlateformWindowOwnerSupervisor& fSupervisor;

@@ -1,7 +1,23 @@
 #include "records/VUVOperationAutoSets.h"
 
+#include "core/CPQuestions.h"
 #include "records/Operation.h"
 #include "records/VUVEntryEditors.h"
+
+namespace {
+constexpr short kCompteAlerts = 351, kCalculNotSavedIndex = 88;
+} // namespace
+
+bool VUVWritePlacementEmprunt(CPResourceSet& placements, short& id, const unsigned char* name,
+                              const PlacementEmprunt& placement) {
+    const short target = id != 0 ? id : placements.GetUniqueID();
+    if (!placements.WriteResource(target, name, &placement, sizeof(placement))) {
+        CPAsk().Alert(CPListMessage(kCompteAlerts, kCalculNotSavedIndex, name));
+        return false;
+    }
+    id = target;
+    return true;
+}
 
 // ---- what scheduled and predefined operations share
 
@@ -48,13 +64,18 @@ template <class T> bool VUVCompteOpTemplatesSet_T<T>::EditResource(unsigned char
     PlacementEmprunt placement;
     if (record->sousOpsID != 0) LoadList(record->sousOpsID, list);
     hasPlacement = ReadPlacement(*record, placement);
-    if (!RunDialog(name, *record, list, hasPlacement, placement)) return false;
-    SaveList(record->sousOpsID, name, list);
-    if (hasPlacement) {
-        CPResourceSet& placements = this->mCompte.GetPlacementEmprunts();
-        if (PlacementOf(*record) == 0) SetPlacementOf(*record, placements.GetUniqueID());
-        placements.WriteResource(PlacementOf(*record), name, &placement, sizeof(placement));
+    // A calculation the account does not keep brings the dialog back on what was typed;
+    // nothing of the edit is written before it is kept.
+    for (;;) {
+        if (!RunDialog(name, *record, list, hasPlacement, placement)) return false;
+        if (!hasPlacement) break;
+        short placementId = PlacementOf(*record);
+        if (VUVWritePlacementEmprunt(this->mCompte.GetPlacementEmprunts(), placementId, name, placement)) {
+            SetPlacementOf(*record, placementId);
+            break;
+        }
     }
+    SaveList(record->sousOpsID, name, list);
     // The caller writes the record, with the links as they stand now.
     return true;
 }
@@ -70,20 +91,23 @@ bool VUVCompteOpTemplatesSet_T<T>::DuplicateResource(short id, unsigned char* na
     if (record.sousOpsID != 0) LoadList(record.sousOpsID, list);
     PlacementEmprunt placement;
     bool hasPlacement = ReadPlacement(record, placement);
-    if (editFirst && !RunDialog(name, record, list, hasPlacement, placement)) return false;
+    // The copy's own calculation is written first: when the account does not keep it,
+    // no copy is made (an edited one is offered again with what was typed).
+    short placementId = 0;
+    for (;;) {
+        if (editFirst && !RunDialog(name, record, list, hasPlacement, placement)) return false;
+        if (!hasPlacement) break;
+        placementId = 0;
+        if (VUVWritePlacementEmprunt(this->mCompte.GetPlacementEmprunts(), placementId, name, placement)) break;
+        if (!editFirst) return false;
+    }
+    // An id naming no calculation must not be shared: a calculation written later
+    // under it would belong to both, and removing one would remove it.
+    SetPlacementOf(record, placementId);
     const short created = this->GetUniqueID();
     if (newId) *newId = created;
     record.sousOpsID = created;
     SaveList(created, name, list);
-    if (hasPlacement) {
-        CPResourceSet& placements = this->mCompte.GetPlacementEmprunts();
-        SetPlacementOf(record, placements.GetUniqueID());
-        placements.WriteResource(PlacementOf(record), name, &placement, sizeof(placement));
-    } else {
-        // An id naming no calculation must not be shared: a calculation written
-        // later under it would belong to both, and removing one would remove it.
-        SetPlacementOf(record, 0);
-    }
     this->AddResource(created, name, record, position);
     return true;
 }

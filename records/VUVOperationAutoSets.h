@@ -10,6 +10,12 @@
 #include "records/VUVCompteSetHelpers.h"
 
 // A split-line list: 16-bit 'SPDF' ids, swapped for the stored form.
+// Writes a loan or investment calculation under id, or under a new id when id is 0,
+// which it then takes. When the account does not keep it, nothing is written, the
+// person is told, and the answer is false.
+bool VUVWritePlacementEmprunt(CPResourceSet& placements, short& id, const unsigned char* name,
+                              const PlacementEmprunt& placement);
+
 class VUVSsOpsIDArray : public CPArray_T<int16_t> {
 public:
     using CPArray_T<int16_t>::EncodeItem;

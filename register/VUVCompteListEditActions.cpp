@@ -36,7 +36,7 @@ enum : short {
     kShiftMonthsIndex = 99,
 };
 enum : short { kRegistreList = 438, kCashSuffixIndex = 9, kNoChequeModeIndex = 14, kChooseModeIndex = 15 };
-enum : short { kAlertesList = 351, kModeWithoutChequierIndex = 28 };
+enum : short { kAlertesList = 351, kModeWithoutChequierIndex = 28, kTitrePriceNotSavedIndex = 87 };
 enum : short { kSaisieList = 375, kChequeAnnuleLabelIndex = 76 };
 
 // A text of the lists with "^1" replaced.
@@ -231,7 +231,11 @@ void VUVCompteListAddOperationsAction::FinishTitre(Operation& op) {
         AddOperation(cash, &cashId);
         return;
     }
-    VUVCompteTitresSet* titres = mCompte.GetTitres();
+    VUVOfferTitrePrices(mCompte, op);
+}
+
+void VUVOfferTitrePrices(VUVCompte& compte, const Operation& op) {
+    VUVCompteTitresSet* titres = compte.GetTitres();
     Titre titre;
     if (!titres || op.titre == 0 || std::fabs(op.quantity) < kTolerance || !titres->ReadResource(op.titre, &titre))
         return;
@@ -255,7 +259,9 @@ void VUVCompteListAddOperationsAction::FinishTitre(Operation& op) {
     } else {
         return;
     }
-    titres->WriteResource(op.titre, name, titre);
+    // A refused write leaves the record whole, with the prices it had.
+    if (!titres->WriteResource(op.titre, name, titre))
+        PlatformUI().Alert(Message(kAlertesList, kTitrePriceNotSavedIndex, name));
 }
 
 // ---------------------------------------------------------------- new splits

@@ -22,6 +22,10 @@ private:
     short mPredefinedId;
 };
 
+// After a securities operation: offers to take its unit price as its security's
+// purchase or sale price; says so when the account does not keep the new prices.
+void VUVOfferTitrePrices(VUVCompte& compte, const Operation& op);
+
 class VUVCompteListAddSsOperationAction : public VUVCompteListAction {
 public:
     // predefinedId (0: none) serves the first split only.

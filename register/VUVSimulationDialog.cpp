@@ -2,6 +2,8 @@
 
 #include "account/VUVCompte.h"
 #include "account/VUVCompteVariables.h"
+#include "core/CPString.h"
+#include "records/VUVOperationAutoSets.h"
 #include "register/VUVEntryDialogItems.h"
 #include "register/VUVOpAutomatiqueDialog.h"
 #include "ui/CPFormulaChoosers.h"
@@ -23,7 +25,8 @@ public:
     bool Run();
 
 private:
-    void Store();
+    // false when the account did not keep the calculation: the line is left as it came.
+    bool Store();
 
     VUVCompteServices* mCompte;
     unsigned char* mName;
@@ -65,14 +68,20 @@ SimulationDialog::SimulationDialog(VUVCompteServices* compte, unsigned char* nam
     mFunctionsButton = std::make_unique<CPFunctionButtonItem>(this, kFunctions, kAmount, &mFunctions, &mWhere);
 }
 
-void SimulationDialog::Store() {
-    mNameItem->GetText(mName);
-    mSchedule->Store(mRecord);
-    mRecord.debCred = MontantType(mDepRec->GetValue() - 1);
-    if (!mCalculated || !mCompte) return;
-    CPResourceSet& placements = mCompte->GetPlacementEmprunts();
-    if (mRecord.placementEmpruntID == 0) mRecord.placementEmpruntID = placements.GetUniqueID();
-    placements.WriteResource(mRecord.placementEmpruntID, mName, &mPlacement, sizeof(mPlacement));
+bool SimulationDialog::Store() {
+    Str255 name = {};
+    mNameItem->GetText(name);
+    Simulation record = mRecord;
+    mSchedule->Store(record);
+    record.debCred = MontantType(mDepRec->GetValue() - 1);
+    if (mCalculated && mCompte) {
+        short id = record.placementEmpruntID;
+        if (!VUVWritePlacementEmprunt(mCompte->GetPlacementEmprunts(), id, name, mPlacement)) return false;
+        record.placementEmpruntID = id;
+    }
+    mRecord = record;
+    CPStrCopy(name, mName);
+    return true;
 }
 
 bool SimulationDialog::Run() {
@@ -83,8 +92,8 @@ bool SimulationDialog::Run() {
         const short item = WaitForAction();
         switch (item) {
         case kOK:
-            if (!IsValidDialog()) break;
-            Store();
+            // Kept open, with what was typed, while the calculation cannot be written.
+            if (!IsValidDialog() || !Store()) break;
             Hide();
             return true;
         case kHasDateLimit:

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -162,14 +163,28 @@ TEST(StreamResourceStorage, ChangesReadBackByTheStoreAndByAnOutsideReader) {
         c.steps(store);
         if (c.check) c.check(store);
 
-        // The store itself, then a store built again over the same bytes.
-        CPHandleStream again(false, true);
+        // The store itself, then stores built again over the same bytes and over them
+        // with the entries in reverse order on the stream: readers sort the index.
         const std::string bytes = Bytes(stream);
+        std::string reversed = bytes;
+        int32_t count = 0;
+        std::memcpy(&count, bytes.data() + 8, 4);
+        for (int32_t i = 0; i < count; ++i)
+            reversed.replace(size_t(16 + 132 * i), 132, bytes, size_t(16 + 132 * (count - 1 - i)), 132);
+        CPHandleStream again(false, true), againReversed(false, true);
         again.WriteData(bytes.data(), int32_t(bytes.size()));
-        CPStreamResourceStorage reopened(again);
-        for (CPStreamResourceStorage* s : {&store, &reopened}) {
+        againReversed.WriteData(reversed.data(), int32_t(reversed.size()));
+        CPStreamResourceStorage reopened(again), reopenedReversed(againReversed);
+        for (CPStreamResourceStorage* s : {&store, &reopened, &reopenedReversed}) {
             ASSERT_EQ(s->Index().size(), c.live.size() + size_t(c.freeEntries));
             EXPECT_EQ(s->GetResourcesCount(0), c.freeEntries);
+            // The index lists free entries first, then the records by type and id.
+            std::vector<std::pair<uint32_t, short>> order, expectedOrder;
+            for (const CPStreamResIndex& e : s->Index())
+                if (!e.IsFree()) order.emplace_back(e.type, e.id);
+            for (const Live& l : c.live) expectedOrder.emplace_back(l.type, l.id);
+            EXPECT_EQ(order, expectedOrder);
+            for (int i = 0; i < c.freeEntries; ++i) EXPECT_TRUE(s->Index()[size_t(i)].IsFree());
             for (const Live& l : c.live) {
                 EXPECT_EQ(Get(*s, l.type, l.id), l.data);
                 unsigned char name[256];
@@ -178,8 +193,8 @@ TEST(StreamResourceStorage, ChangesReadBackByTheStoreAndByAnOutsideReader) {
             }
         }
 
-        // The outside reader sees the same records, each block behind the index and
-        // inside the stream.
+        // The outside reader sees the same records (in the order of their slots), each
+        // block behind the index and inside the stream.
         const std::vector<std::string> lines = ReadOutside(bytes);
         ASSERT_EQ(lines.size(), 1 + c.live.size() + size_t(c.freeEntries)) << (lines.empty() ? "" : lines[0]);
         const uint32_t indexEnd = 16 + 132 * uint32_t(lines.size() - 1);
@@ -207,8 +222,53 @@ TEST(StreamResourceStorage, ChangesReadBackByTheStoreAndByAnOutsideReader) {
             char code[5] = {char(l.type >> 24), char(l.type >> 16), char(l.type >> 8), char(l.type), 0};
             expected.push_back(std::string(code) + " " + std::to_string(l.id) + " " + l.name + " " + Hex(l.data));
         }
+        std::sort(seen.begin(), seen.end());
+        std::sort(expected.begin(), expected.end());
         EXPECT_EQ(seen, expected);
     }
+}
+
+// Counts the bytes written to it.
+class CountingStream : public CPHandleStream {
+public:
+    using CPHandleStream::WriteData;
+    void WriteData(const void* buffer, int32_t* count) override {
+        written += size_t(*count);
+        CPHandleStream::WriteData(buffer, count);
+    }
+    size_t written = 0;
+};
+
+TEST(StreamResourceStorage, AChangeWritesTheEntriesItTouchesNotTheIndexBehindThem) {
+    CountingStream stream;
+    CPStreamResourceStorage store(stream);
+    constexpr short kCount = 400;
+    for (short id = 1; id <= kCount; ++id) Add(store, kTEXT, id, "r", std::string(50 + id % 7, 'x'));
+    // Removing, adding into a freed block, growing a record into another freed block and
+    // renaming: each writes its data, the 16 header bytes and an entry or two, wherever
+    // the record stands in the index.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        size_t data;
+    } cases[] = {
+        {"removal", [&] { store.RemoveResource(kTEXT, 2); }, 0},
+        {"removal", [&] { store.RemoveResource(kTEXT, 6); }, 0},
+        {"add into a freed block", [&] { Add(store, kPICT, 1, "p", "abc"); }, 3},
+        {"larger data into a freed block", [&] { Set(store, kTEXT, 3, std::string(55, 'y')); }, 55},
+        {"rename", [&] { store.SetResourceName(kTEXT, 4, U(P("nouveau"))); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stream.written = 0;
+        c.change();
+        EXPECT_LE(stream.written, c.data + 16 + 2 * 132);
+    }
+    EXPECT_EQ(Get(store, kPICT, 1), "abc");
+    EXPECT_EQ(Get(store, kTEXT, 3), std::string(55, 'y'));
+    EXPECT_EQ(store.GetResourcesCount(kTEXT), kCount - 2);
+    EXPECT_EQ(store.GetNthResource(kTEXT, 2), 3);
+    EXPECT_EQ(store.GetNthResource(kTEXT, 4), 5);
 }
 
 TEST(StreamResourceStorage, AddingGivesTheRankOfTheNewRecordInItsType) {
@@ -259,6 +319,9 @@ TEST(StreamResourceStorage, LookupsAndTheirFailures) {
     EXPECT_EQ(ThrownCode([&] { store.RemoveResource(kTEXT, 2); }), kThrownBareCode + 1);
     EXPECT_EQ(ThrownCode([&] { Set(store, kPICT, 3, "x"); }), kThrownBareCode + 1);
     EXPECT_EQ(Get(store, kTEXT, 3), "abc"); // the refused add wrote nothing
+    // Type 0 marks free entries: no record takes it.
+    EXPECT_EQ(ThrownCode([&] { Add(store, 0, 5, "libre", "zz"); }), kParamErr);
+    EXPECT_EQ(store.GetResourcesCount(0), 0);
 
     for (int i = 0; i < 50; ++i) {
         const short id = store.GetUniqueID(kTEXT);

@@ -2,6 +2,7 @@
 // files, the 'USER' broadcasts of the list and the figures cached from an account.
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
+#include "platform/System.h"
 #include "records/Categorie.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
@@ -307,6 +308,32 @@ TEST_F(Comptes, RefreshingTheCacheOfAnAccount) {
     courant.sums = MontantSet();
     group->SaveCompteInfos(courant, 1);
     EXPECT_EQ(double(Record(1).sums.prevu), 4.0);
+}
+
+// A schedule the group's file does not take (a full disk) is a cache nobody waits on:
+// it is noted in the system log, and nothing of it is left half-written.
+TEST_F(Comptes, AScheduleCacheNotWrittenIsLogged) {
+    MemoryResourceStorage memory;
+    FailingResourceStorage store{memory};
+    group = std::make_unique<MemoryUserPreferences>(folder.Spec("Groupe"), &store);
+    struct Release {  // the group goes before its store, whatever stops the test
+        std::unique_ptr<MemoryUserPreferences>& group;
+        ~Release() { group.reset(); }
+    } release{group};
+    group->AddCompte(folder.Spec("Courant"));
+    FakeGroupCompte courant(folder.Spec("Courant"));
+    courant.events = {VUVUserEcheancierItem()};
+    std::vector<std::string> logged;
+    PlatformSetLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    store.failWrites = true;
+    group->SaveCompteInfos(courant, 1);
+    store.failWrites = false;
+    PlatformSetLogSink(nullptr);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("Courant"), std::string::npos) << logged[0];
+    short id = 0;
+    group->GetNthCompte(1, &id);
+    EXPECT_FALSE(group->GetComptesEvents()->ResourceExists(id));
 }
 
 TEST_F(Comptes, AccountTablesReachTheGroupByName) {

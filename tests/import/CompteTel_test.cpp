@@ -177,6 +177,36 @@ TEST_F(CompteTel, ALoadTakesTheNewLinesOnly) {
     EXPECT_EQ(module->GetShownCount(), 5u);
 }
 
+TEST_F(CompteTel, ALoadWhoseLinesAreAllOlderThanTheLastLoadSaysSo) {
+    ASSERT_TRUE(module->LoadBanqueFile(Qif({{11, -10, "ONZE"}, {13, -30, "TREIZE"}}, "premier.qif"), false, false));
+    const std::string before = Slurp(DataPath());
+    // Lines on the last load's date or before it, with and without a balance: nothing is
+    // added, the data file stays as it was and the reason is given.
+    const struct {
+        const char* what;
+        std::vector<Line> lines;
+    } cases[] = {
+        {"the same file again", {{11, -10, "ONZE"}, {13, -30, "TREIZE"}}},
+        {"older lines only", {{2, -1, "DEUX"}, {12, -5, "DOUZE"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VUVStatementLoadError error;
+        EXPECT_FALSE(module->LoadBanqueFile(Qif(c.lines, "encore.qif"), false, false, &error));
+        EXPECT_EQ(error.code, 1);
+        CPString text(353, 126);
+        ASSERT_GT(text.GetLength(), 0);
+        Str255 date;
+        CPStrInsertVar(text, 1, CPDateToStr(Date(2026, 3, 13), date));
+        EXPECT_EQ(Text(error.text), Text(text));
+        EXPECT_EQ(Slurp(DataPath()), before);
+        EXPECT_EQ(module->GetShownCount(), 2u);
+    }
+    // One newer line among them is loaded as before.
+    ASSERT_TRUE(module->LoadBanqueFile(Qif({{13, -30, "TREIZE"}, {14, -40, "QUATORZE"}}, "suite.qif"), false, false));
+    EXPECT_EQ(module->GetShownCount(), 3u);
+}
+
 TEST_F(CompteTel, AFailedLoadLeavesTheDataFileAsItWas) {
     ASSERT_TRUE(module->LoadBanqueFile(Qif({{2, -5, "AVANT"}}, "avant.qif"), false, false));
     // A line's flag changed in memory: a failed load must not write it either.

@@ -14,6 +14,7 @@
 #include "records/UserCompte.h"
 #include "script/CPScriptStock.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TestStrings.h"
 
 #include <algorithm>
@@ -108,6 +109,49 @@ TEST_F(DevisesUpdater, ReportedRatesAreWrittenAddedOrLeftOut) {
     Updater(true)->CallBack(Pascal("USD"), Pascal("Dollar"), 0, 0.0);
     ASSERT_TRUE(Read("USD", &usd));
     EXPECT_DOUBLE_EQ(usd.taux, 1.085);
+}
+
+// A rate the group's file does not take (a full disk): the currency keeps its rate, or
+// is not added; the person is told once for the run, and the run is not called a success.
+TEST_F(DevisesUpdater, RatesTheGroupCannotKeepAreReportedOnceAndChangeNothing) {
+    const struct {
+        const char* code;
+        bool addMissing;
+    } cases[] = {{"USD", false}, {"JPY", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        MemoryResourceStorage memory;
+        FailingResourceStorage store{memory};
+        MemoryUserPreferences failing(FSSpec(), &store);
+        Devise usd;
+        usd.taux = 0.8;
+        usd.base = 2.0;
+        failing.GetDevises()->AddResource(failing.GetDevises()->GetUniqueID(), Pascal("USD"), &usd, sizeof usd,
+                                          nullptr);
+        VUVUserDevisesUpdater updater(&failing, *app, false);
+        VUVUserDevisesUpdateParams params;
+        params.addMissing = c.addMissing;
+        updater.UpdateDevises(params);
+        ui.requests.clear();
+        store.failWrites = true;
+        updater.CallBack(Pascal(c.code), Pascal("Devise"), 0, 1.5);
+        updater.CallBack(Pascal(c.code), Pascal("Devise"), 0, 1.6);
+        store.failWrites = false;
+
+        Devise d;
+        short id = 0;
+        const bool present = failing.GetDevises()->ReadResource(Pascal(c.code), &id, &d, sizeof d);
+        EXPECT_EQ(present, !c.addMissing);
+        if (present) {
+            EXPECT_DOUBLE_EQ(d.taux, 0.8);
+            EXPECT_DOUBLE_EQ(d.base, 2.0);
+        }
+        ASSERT_EQ(ui.requests.size(), 1u);
+        EXPECT_EQ(ui.requests[0].message.listId, 426);
+        EXPECT_EQ(ui.requests[0].message.index, 67);
+        EXPECT_TRUE(updater.GetParams().failed);
+        EXPECT_EQ(Text(updater.GetParams().message), Text(CPString(426, 67)));
+    }
 }
 
 // Script text written readably: "|" a tab, "/" a line end, "#" a slash.

@@ -45,7 +45,8 @@ struct Schedules : ::testing::Test {
     VUVCompteOpPredsSet preds{compte, store, predLists};
     VUVCompteSsOpPredsSet splits{compte, store};
     VUVCompteSimulationsSet simulations{compte, store};
-    PlacementsSet placements{store};
+    FailingResourceStorage placementsStore{store};  // the calculations' writes can fail
+    PlacementsSet placements{placementsStore};
 
     Schedules() {
         compte.autoLists = &autoLists;
@@ -254,6 +255,71 @@ TEST_F(Schedules, ADuplicateOfAScheduleWhoseCalculationIsGoneSharesNoId) {
     EXPECT_TRUE(placements.ResourceExists(77));
     autos.GetResource(4, &record);
     EXPECT_EQ(+record.placementEmpruntID, 77);
+}
+
+// A calculation the account does not keep (a full disk): the person is told, and the
+// edit or copy writes nothing (no list, no copy); an edited one is offered again.
+TEST_F(Schedules, ACalculationNotKeptIsReportedAndNothingOfTheScheduleIsWritten) {
+    const short id = AddSchedule("Prêt");
+    OperationAuto source;
+    autos.GetResource(id, &source);
+    const short placementsBefore = placements.GetResourcesCount();
+    const std::string listBefore = store.Bytes(CPFourCC("AUSO"), id);
+    const char* const offeredAgain = R"(
+window "Opération automatique"
+answer alert button=1
+key Return
+answer alert button=1
+key Return
+expect alert contains "n’a pas pu être enregistré dans le compte"
+window "Opération automatique"
+key Escape
+)";
+    const struct {
+        const char* name;
+        const char* script;  // nullptr: no dialog
+        std::function<bool()> run;
+    } cases[] = {
+        {"edit", offeredAgain,
+         [&] {
+             OperationAuto record = source;
+             Pascal name("Prêt");
+             return autos.EditResource(name, &record);
+         }},
+        {"copy", nullptr,
+         [&] {
+             Pascal name("Prêt");
+             short copy = 0;
+             return autos.DuplicateResource(id, name, false, &copy, nullptr);
+         }},
+        {"copy edited first", offeredAgain,
+         [&] {
+             Pascal name("Prêt");
+             short copy = 0;
+             return autos.DuplicateResource(id, name, true, &copy, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.requests.clear();
+        placementsStore.failWrites = true;
+        bool done = true;
+        if (c.script)
+            RunDialog(c.script, [&] { done = c.run(); });
+        else
+            done = c.run();
+        placementsStore.failWrites = false;
+        EXPECT_FALSE(done);
+        if (!c.script) {
+            ASSERT_EQ(ui.requests.size(), 1u);
+            EXPECT_EQ(ui.requests[0].message.listId, 351);
+            EXPECT_EQ(ui.requests[0].message.index, 88);
+        }
+        EXPECT_EQ(autos.GetResourcesCount(), 1);
+        EXPECT_EQ(autoLists.GetResourcesCount(), 1);
+        EXPECT_EQ(store.Bytes(CPFourCC("AUSO"), id), listBefore);
+        EXPECT_EQ(placements.GetResourcesCount(), placementsBefore);
+    }
 }
 
 TEST_F(Schedules, SimulationItemTakesItsCalculationWithIt) {

@@ -11,6 +11,7 @@
 #include "platform/System.h"
 #include "platform/UserInteraction.h"
 #include "records/Mode.h"
+#include "records/Titre.h"
 #include "register/VUVCompteListAction.h"
 #include "register/VUVCompteListEditActions.h"
 #include "register/VUVCompteListView.h"
@@ -585,5 +586,56 @@ TEST_F(RegisterActions, SplitsMovedOntoTheirOwnOperationStay) {
     EXPECT_FALSE(list->DoUserMoveSousOps(moved, Number(courses)));
     EXPECT_EQ(Account(), before);
 }
+
+#ifndef KAMBRIO_ACCOUNT_ON_FILE
+// Writes are made to fail in the account kept in memory only: the file has no such switch.
+
+// A purchase or a sale offers its unit price as the security's; when the account does
+// not keep it (a full disk), the person is told and the security keeps its prices.
+TEST_F(RegisterActions, NewSecurityPricesAreKeptOrTheirLossIsReported) {
+    const struct {
+        double amount;
+        bool failing;
+        double achat, vente;  // the security's prices afterwards
+    } cases[] = {
+        {60, false, 15, 15},   // a purchase of 4 at 15
+        {-60, false, 15, 15},  // a sale
+        {60, true, 10, 10},
+        {-60, true, 10, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << (c.failing ? " failing" : ""));
+        Titre titre;
+        titre.coursAchat = 10;
+        titre.coursVente = 10;
+        Str255 name = {};
+        CPStrCopy(Pascal("Acier"), name);
+        VUVCompteTitresSet& titres = *compte->GetTitres();
+        const short id = titres.GetUniqueID();
+        titres.AddResource(id, name, titre, nullptr);
+        Operation op;
+        op.isATitre = 1;
+        op.titre = id;
+        op.quantity = 4;
+        op.montant = c.amount;
+        ui.requests.clear();
+        ui.yesNoAnswers = {true};
+        compte->FailWrites(c.failing);
+        VUVOfferTitrePrices(*compte, op);
+        compte->FailWrites(false);
+
+        ASSERT_TRUE(titres.ReadResource(id, &titre));
+        EXPECT_DOUBLE_EQ(double(titre.coursAchat), c.achat);
+        EXPECT_DOUBLE_EQ(double(titre.coursVente), c.vente);
+        ASSERT_EQ(ui.requests.size(), c.failing ? 2u : 1u);
+        if (c.failing) {
+            EXPECT_EQ(ui.requests[1].kind, PlatformRequestKind::Alert);
+            EXPECT_EQ(ui.requests[1].message.listId, 351);
+            EXPECT_EQ(ui.requests[1].message.index, 87);
+            EXPECT_NE(ui.requests[1].message.text.find("Acier"), std::string::npos) << ui.requests[1].message.text;
+        }
+    }
+}
+#endif
 
 } // namespace

@@ -284,4 +284,41 @@ key Escape
     EXPECT_EQ(compte.GetPlacementEmprunts().GetResourcesCount(), loansBefore);
 }
 
+#ifndef KAMBRIO_ACCOUNT_ON_FILE
+// Writes are made to fail in the account kept in memory only: the file has no such switch.
+
+// A calculation the account does not keep (a full disk): said, the dialog stays open
+// with what was typed, and a cancel then leaves the line and the loans as they came.
+TEST_F(ScheduleDialogs, SimulationCalculationNotKeptIsReportedAndTheDialogStays) {
+    Simulation line;
+    line.next = Day(1, 2);
+    Str255 name;
+    SetText(name, "Emprunt maison");
+    const short loansBefore = compte.GetPlacementEmprunts().GetResourcesCount();
+    compte.FailWrites(true);
+    bool confirmed = true;
+    EXPECT_TRUE(Run(R"S(
+screen 1440x900
+window "Simulation"
+click 106,286
+window "Emprunts et placements"
+click 66,334
+click 576,334
+window "Simulation"
+answer alert button=1
+click 536,286
+expect alert contains "Le calcul de « Emprunt maison » n’a pas pu être enregistré"
+window "Simulation"
+assert view "item30" value="924,89"
+key Escape
+)S",
+                    "simulation-not-kept", [&] { confirmed = VUVCompteSimulationDialog(&compte, name, line); }));
+    compte.FailWrites(false);
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(int(line.placementEmpruntID), 0);
+    EXPECT_EQ(int(line.hasNbrLimit), 0);
+    EXPECT_EQ(compte.GetPlacementEmprunts().GetResourcesCount(), loansBefore);
+}
+#endif
+
 } // namespace

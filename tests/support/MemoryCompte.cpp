@@ -109,12 +109,13 @@ MemoryCompte::MemoryCompte(const char* name, const char* folder, CPDataEncoding 
 
 MemoryCompte::~MemoryCompte() {
     BroadcastIsBeingClosed();
+    mWrites.failWrites = false;
     if (mOpen) SavePreferences();
     mSets.Close();
 }
 
 void MemoryCompte::Open() {
-    mSets.Open(*this, mStore);
+    mSets.Open(*this, mWrites);
     mOpen = true;
     LoadPreferences();
     ICompte(false, false, false);

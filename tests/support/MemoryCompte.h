@@ -112,8 +112,11 @@ public:
     // The account under another name (Mac Roman), as a renamed file.
     void Rename(const char* name);
     bool IsTheSameCompte(const FSSpec& file) override;
-    CPResourceStorage* GetResourceStorage() override { return &mStore; }
+    CPResourceStorage* GetResourceStorage() override { return &mWrites; }
     MemoryResourceStorage& Store() { return mStore; }
+    // While set, every write to the account's records fails as on a full or failing
+    // disk; reads go on.
+    void FailWrites(bool fail) { mWrites.failWrites = fail; }
 
     // ---- record sets
     CPResourceSet* GetResourcesIndexes() override { return mSets.GetResourcesIndexes(); }
@@ -233,6 +236,7 @@ private:
 
     FSSpec mFile;
     MemoryResourceStorage mStore;
+    FailingResourceStorage mWrites{mStore};
     VUVCompteResourceSets mSets;
     CPAliasResourceSet mAliases;
     std::vector<Block> mBlocks;

@@ -28,7 +28,7 @@ bool OnFile() {
 
 } // namespace
 
-MemoryUserPreferences::MemoryUserPreferences(const FSSpec& file, MemoryResourceStorage* store)
+MemoryUserPreferences::MemoryUserPreferences(const FSSpec& file, CPResourceStorage* store)
     : mFile(file), mPrevious(gUserPrefs) {
     if (store) {
         mStore = store;

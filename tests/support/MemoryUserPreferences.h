@@ -16,8 +16,9 @@
 
 class MemoryUserPreferences : public VUVUserPreferences {
 public:
-    // Makes itself the open group until it goes; the store may be the test's own.
-    explicit MemoryUserPreferences(const FSSpec& file = FSSpec(), MemoryResourceStorage* store = nullptr);
+    // Makes itself the open group until it goes; the store may be the test's own (a
+    // FailingResourceStorage over one, for writes that fail).
+    explicit MemoryUserPreferences(const FSSpec& file = FSSpec(), CPResourceStorage* store = nullptr);
     ~MemoryUserPreferences() override;
 
     unsigned char* GetName(unsigned char* name) override;
