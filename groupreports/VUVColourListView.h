@@ -2,7 +2,7 @@
 // shows a swatch of the line's colour before its text.
 #pragma once
 
-#include "groupreports/VUVUserListView.h"
+#include "mainwindow/VUVUserListView.h"
 
 #include <functional>
 #include <string>

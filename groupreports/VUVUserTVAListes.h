@@ -3,7 +3,7 @@
 // in every account counted for VAT.
 #pragma once
 
-#include "groupreports/VUVUserListView.h"
+#include "mainwindow/VUVUserListView.h"
 #include "mainwindow/VUVUserDataViewer.h"
 #include "ui/CPDataViewerProviders.h"
 

@@ -1,4 +1,4 @@
-#include "groupreports/VUVUserListView.h"
+#include "mainwindow/VUVUserListView.h"
 
 #include "group/VUVUserPreferences.h"
 #include "ui/CPDataViewer.h"
