@@ -1,6 +1,7 @@
 #include "displays/VUVRecordListPanes.h"
 
 #include "cocoa/CocoaListViewController.h"
+#include "core/CPString.h"
 #include "core/CocoaStrings.h"
 #include "mainwindow/VUVDataViewer.h"
 #include "mainwindow/VUVMainWindow.h"
@@ -25,12 +26,6 @@ constexpr short kCornerWidth = 16;
 // list's items while the list shows.
 constexpr int32_t kDisplayMenuID = 3, kHelpMenuID = 2;
 enum : short { kHelpItems = 130 };
-
-struct Text {
-    explicit Text(const char* utf8) { stringToPString(utf8, p); }
-    operator const unsigned char*() const { return p; }
-    unsigned char p[256] = {};
-};
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
@@ -64,7 +59,7 @@ void AddImageButton(VUVMainWindow* window, CPViewToolbarView* strip, const char*
                     uint32_t command, CPCommandHandler* to, CPBroadcaster* from, VUVViewToolbarItemPosition side,
                     uint32_t id) {
     const unsigned char none[1] = {0};
-    auto* made = new CPImageButton(Text(image), Text(tip), to, from, command, WindowOf(window), strip, id, 0,
+    auto* made = new CPImageButton(CPStringFromUTF8(image), CPStringFromUTF8(tip), to, from, command, WindowOf(window), strip, id, 0,
                                    kButtonTop, kButtonWidth, kButtonHeight, 12, kCPMomentaryButton, none);
     strip->AddControl(made, side);
     made->UpdateState();

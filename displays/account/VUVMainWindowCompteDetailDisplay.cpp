@@ -1,6 +1,7 @@
 #include "displays/account/VUVMainWindowCompteDetailDisplay.h"
 
 #include "account/VUVCompte.h"
+#include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CocoaStrings.h"
 #include "group/VUVUserPreferences.h"
@@ -27,12 +28,6 @@ constexpr int32_t kHelpMenuID = 2;
 // What the main window hands the detail: every operation, planned, committed or
 // reconciled, in both directions, nothing until criteria are given.
 constexpr ListTotauxViewMode kListTotals = 1;
-
-struct Text {
-    explicit Text(const char* utf8) { stringToPString(utf8, p); }
-    operator const unsigned char*() const { return p; }
-    unsigned char p[256] = {};
-};
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
@@ -85,7 +80,7 @@ void VUVMainWindowCompteDetailDisplay::AddToolbarItems(CPViewToolbarView* strip)
     };
     const auto button = [&](const char* name, const char* image, const char* tip, CPCommandHandler* to,
                             CPBroadcaster* from, uint32_t command, uint32_t id, VUVViewToolbarItemPosition side) {
-        auto* made = new CPImageButton(Text(image), Text(tip), to, from, command, host, strip, id, 0, buttonTop, 40,
+        auto* made = new CPImageButton(CPStringFromUTF8(image), CPStringFromUTF8(tip), to, from, command, host, strip, id, 0, buttonTop, 40,
                                        26, kFixed, kCPMomentaryButton, none);
         place(made, name, side);
         made->UpdateState();
@@ -93,7 +88,7 @@ void VUVMainWindowCompteDetailDisplay::AddToolbarItems(CPViewToolbarView* strip)
     };
     const auto pullDown = [&](const char* name, const char* image, const char* tip, short menu, uint32_t command,
                               uint32_t id) {
-        auto* made = new CPImagePullDownButton(Text(image), Text(tip), module, lines, command, host, strip, id, 0,
+        auto* made = new CPImagePullDownButton(CPStringFromUTF8(image), CPStringFromUTF8(tip), module, lines, command, host, strip, id, 0,
                                                pullTop, 46, pullHeight, kFixed, 0);
         VUVAddLocalMenuItems(*made, menu);
         place(made, name, kVUVViewToolbarLeft);

@@ -1,6 +1,7 @@
 #include "displays/account/VUVMainWindowCompteInternetDisplay.h"
 
 #include "account/VUVCompte.h"
+#include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CocoaStrings.h"
 #include "import/VUVInternetViews.h"
@@ -22,12 +23,6 @@ enum : uint32_t { kSoldesID = 1, kStripID = 2, kDataID = 3, kCornerID = 4, kOpsI
 enum : uint32_t { kDefaultColumnsCommand = 600 };
 // The operations' colour modes; the module's bank-data menu, before the display menu.
 enum : short { kColoursMenu = 43, kBankMenu = 138 };
-
-struct Text {
-    explicit Text(const char* utf8) { stringToPString(utf8, p); }
-    operator const unsigned char*() const { return p; }
-    unsigned char p[256] = {};
-};
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
@@ -104,17 +99,17 @@ void VUVMainWindowCompteInternetDisplay::AddToolbarItems(CPViewToolbarView* stri
         made->UpdateState();
     };
     const auto button = [&](const char* name, const char* image, const char* tip, uint32_t command, uint32_t id) {
-        place(new CPImageButton(Text(image), Text(tip), module, self, command, host, strip, id, 0, top, 40, 26,
+        place(new CPImageButton(CPStringFromUTF8(image), CPStringFromUTF8(tip), module, self, command, host, strip, id, 0, top, 40, 26,
                                 kFixed, kCPMomentaryButton, none),
               name, kVUVViewToolbarLeft);
     };
     const auto toggle = [&](const char* name, const char* image, const char* tip, uint32_t command, uint32_t id) {
-        place(new CPPushOnPushOffImageButton(Text(image), Text(tip), module, self, command, host, strip, id, 0, top,
+        place(new CPPushOnPushOffImageButton(CPStringFromUTF8(image), CPStringFromUTF8(tip), module, self, command, host, strip, id, 0, top,
                                              40, 26, kFixed, kCPPushOnPushOffButton, none),
               name, kVUVViewToolbarLeft);
     };
-    mColors = new CPImagePullDownButton(Text("vtb_colors_arrow.tiff"),
-                                        Text("Choisir la couleur d'affichage des opérations"), module, self,
+    mColors = new CPImagePullDownButton(CPStringFromUTF8("vtb_colors_arrow.tiff"),
+                                        CPStringFromUTF8("Choisir la couleur d'affichage des opérations"), module, self,
                                         kCmdTelColorsPopUp, host, strip, 3, 0, recent ? 2 : 6, 46, recent ? 28 : 24,
                                         kFixed, 0);
     VUVAddLocalMenuItems(*mColors, kColoursMenu);
@@ -134,7 +129,7 @@ void VUVMainWindowCompteInternetDisplay::AddToolbarItems(CPViewToolbarView* stri
     toggle("debit-differe", "vtb_pointage_encours.tiff", "Pointer l'encours carte bancaire",
            kCmdTelSwitchDebitDiffere, 2);
     button("releve", "vtb_download_releve.tiff", "Charger le fichier du relevé Internet", kCmdTelLoadFile, 3);
-    place(new CPImageButton(Text("vtb_list_default_columns.tiff"), Text("Présentation d'origine"), mViews.data,
+    place(new CPImageButton(CPStringFromUTF8("vtb_list_default_columns.tiff"), CPStringFromUTF8("Présentation d'origine"), mViews.data,
                             nullptr, kDefaultColumnsCommand, host, strip, 4, 0, top, 40, 26, kFixed,
                             kCPMomentaryButton, none),
           "colonnes", kVUVViewToolbarRight);

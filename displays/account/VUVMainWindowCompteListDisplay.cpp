@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "cocoa/CocoaListViewController.h"
+#include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CocoaStrings.h"
 #include "group/VUVUserPreferences.h"
@@ -51,12 +52,6 @@ enum : short {
 };
 // The message this display shows in the window's bar.
 enum : short { kDatesPointageMessage = 1 };
-
-struct Text {
-    explicit Text(const char* utf8) { stringToPString(utf8, p); }
-    operator const unsigned char*() const { return p; }
-    unsigned char p[256] = {};
-};
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
@@ -164,7 +159,7 @@ void VUVCompteListHost::AddStripControls(CPViewToolbarView* strip, CPPane* lines
     };
     const auto pullDown = [&](const char* name, const char* image, const char* tip, short menu, uint32_t command,
                               CPBroadcaster* source) {
-        auto* made = new CPImagePullDownButton(Text(image), Text(tip), module, source, command, host, strip, id++, 0,
+        auto* made = new CPImagePullDownButton(CPStringFromUTF8(image), CPStringFromUTF8(tip), module, source, command, host, strip, id++, 0,
                                                pullTop, 46, pullHeight, 12, 0);
         VUVAddLocalMenuItems(*made, menu);
         place(made, name, kVUVViewToolbarLeft);
@@ -186,8 +181,8 @@ void VUVCompteListHost::AddStripControls(CPViewToolbarView* strip, CPPane* lines
                         kCmdActionsPopUp, lineNotices);
     const unsigned char none[1] = {0};
     if (pointer) {
-        mPointer = new CPPushOnPushOffImageButton(Text("vtb_pointer.tiff"),
-                                                  Text("Basculer du mode Édition au mode Pointage"), module, self,
+        mPointer = new CPPushOnPushOffImageButton(CPStringFromUTF8("vtb_pointer.tiff"),
+                                                  CPStringFromUTF8("Basculer du mode Édition au mode Pointage"), module, self,
                                                   kCmdPointage, host, strip, id++, 0, buttonTop, 40, 26, 12,
                                                   kCPPushOnPushOffButton, none);
         place(mPointer, "pointage", kVUVViewToolbarLeft);
@@ -196,7 +191,7 @@ void VUVCompteListHost::AddStripControls(CPViewToolbarView* strip, CPPane* lines
                                         0, recent ? 3 : 6, 80, recent ? 26 : 24, 12);
     place(mDevise, "devise", kVUVViewToolbarRight);
     auto* columns =
-        new CPImageButton(Text("vtb_list_default_columns.tiff"), Text("Présentation d'origine"),
+        new CPImageButton(CPStringFromUTF8("vtb_list_default_columns.tiff"), CPStringFromUTF8("Présentation d'origine"),
                           dynamic_cast<CPCommandHandler*>(lines), nullptr, kCPDefaultColumnsCommand, host,
                           strip, id++, 0, buttonTop, 40, 26, 12, kCPMomentaryButton, none);
     place(columns, "colonnes", kVUVViewToolbarRight);
@@ -363,8 +358,8 @@ void VUVMainWindowCompteListDisplay::CheckDatesPointage() {
     }
     if (window->MessageVisible() || !mAdjustArmed) return;
     window->ShowMessage(kDatesPointageMessage,
-                        Text("Les dates de pointage du compte ne sont pas ajustées, voulez-vous les ajuster ?"),
-                        Text("Ajuster"), static_cast<VUVCompteList*>(this), kCmdAdjustDatesPointe);
+                        CPStringFromUTF8("Les dates de pointage du compte ne sont pas ajustées, voulez-vous les ajuster ?"),
+                        CPStringFromUTF8("Ajuster"), static_cast<VUVCompteList*>(this), kCmdAdjustDatesPointe);
     mAdjustArmed = false;
 }
 

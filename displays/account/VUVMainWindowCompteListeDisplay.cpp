@@ -94,12 +94,6 @@ Lower LowerOf(short id) {
     return d ? d->lower : Lower::kNone;
 }
 
-struct Text {
-    explicit Text(const char* utf8) { stringToPString(utf8, p); }
-    operator const unsigned char*() const { return p; }
-    unsigned char p[256] = {};
-};
-
 } // namespace
 
 bool VUVMainWindowCompteListeDisplay::sKindOf(short display, VUVCompteListeKind* kind) {
@@ -246,7 +240,7 @@ VUVMainWindowDisplay* VUVMakeCompteListeSubView(VUVMainWindowDisplay& display, V
                                                  kListTotals, compte.GetWindowPos(), compte.GetPageSetup(), true);
     }
     delete filter;
-    return new VUVMainWindowMessageSubDisplay(window, display.GetDocumentID(), 0, container, Text(kPrompt),
+    return new VUVMainWindowMessageSubDisplay(window, display.GetDocumentID(), 0, container, CPStringFromUTF8(kPrompt),
                                               kVUVSubViewMessageTextSize, kVUVSubViewMessageReferenceWidth);
 }
 

@@ -4,6 +4,7 @@
 #include "cocoa/CocoaTableViewController.h"
 #include "core/CPException.h"
 #include "core/CPResourceSet.h"
+#include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CocoaStrings.h"
 #include "displays/group/VUVMainWindowGroupeTableDisplay.h"
@@ -30,12 +31,6 @@ enum : uint32_t { kStripID = 21, kTableID = 1 };
 enum : uint32_t { kFitTableCommand = 909 };
 // The security's information page, asked for by the module's command.
 enum : short { kInfosSubView = 4 };
-
-struct Text {
-    explicit Text(const char* utf8) { stringToPString(utf8, p); }
-    operator const unsigned char*() const { return p; }
-    unsigned char p[256] = {};
-};
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
@@ -104,7 +99,7 @@ void VUVMainWindowComptePortefeuilleDisplay::AddToolbarItems(CPViewToolbarView* 
     const bool recent = CPGetSystemVersion() >= 0x1050;
     const unsigned char none[1] = {0};
     CPCommandHandler* handler = static_cast<VUVCompteTitres*>(this);
-    mUpdate = new CPImageButton(Text("vtb_update_devises.tiff"), Text("Mettre à jour les cours des titres"), handler,
+    mUpdate = new CPImageButton(CPStringFromUTF8("vtb_update_devises.tiff"), CPStringFromUTF8("Mettre à jour les cours des titres"), handler,
                                 static_cast<VUVCompteTitres*>(this), kVUVTitresUpdateAllOnInternetCommand, host, strip,
                                 2, 0, recent ? 3 : 5, 40, 26, kFixed, kCPMomentaryButton, none);
     strip->AddControl(mUpdate, kVUVViewToolbarLeft);
@@ -120,8 +115,8 @@ void VUVMainWindowComptePortefeuilleDisplay::AddToolbarItems(CPViewToolbarView* 
                                         strip, 1, 0, recent ? 3 : 6, 80, recent ? 26 : 24, kFixed);
     strip->AddControl(mDevise, kVUVViewToolbarRight);
     SetMenuDevise(GetDeviseCode());
-    auto* fit = new CPImageButton(Text("vtb_table_default_presentation.tiff"),
-                                  Text("Ajuster les colonnes et les lignes"), mTable.get(), nullptr, kFitTableCommand,
+    auto* fit = new CPImageButton(CPStringFromUTF8("vtb_table_default_presentation.tiff"),
+                                  CPStringFromUTF8("Ajuster les colonnes et les lignes"), mTable.get(), nullptr, kFitTableCommand,
                                   host, strip, 4, 0, recent ? 3 : 5, 40, 26, kFixed, kCPMomentaryButton, none);
     strip->AddControl(fit, kVUVViewToolbarRight);
     fit->UpdateState();

@@ -1,6 +1,7 @@
 #include "displays/account/VUVMainWindowCompteWebDisplay.h"
 
 #include "account/VUVCompte.h"
+#include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CocoaStrings.h"
 #include "displays/account/VUVMainWindowCompteInternetDisplay.h"
@@ -20,12 +21,6 @@ namespace {
 constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
 constexpr short kStripHeight = 34;
 enum : uint32_t { kStripID = 21, kWebID = 1, kStatusID = 1 };
-
-struct Text {
-    explicit Text(const char* utf8) { stringToPString(utf8, p); }
-    operator const unsigned char*() const { return p; }
-    unsigned char p[256] = {};
-};
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
@@ -71,8 +66,8 @@ void VUVMainWindowCompteWebDisplay::AddToolbarItems(CPViewToolbarView* strip) {
     CPBroadcaster* page = mWeb.get();
     auto* navigation = new CPSegmentedControl(module, page, host, strip, 1, 0, 5, 80, 26, kFixed,
                                               kCPSegmentMomentary, kCPSegmentedPlain);
-    navigation->AddImageSegment(Text("vtb_nav_previous.png"), kVUVCompteWebBack, false);
-    navigation->AddImageSegment(Text("vtb_nav_next.png"), kVUVCompteWebForward, false);
+    navigation->AddImageSegment(CPStringFromUTF8("vtb_nav_previous.png"), kVUVCompteWebBack, false);
+    navigation->AddImageSegment(CPStringFromUTF8("vtb_nav_next.png"), kVUVCompteWebForward, false);
     if (PlatformSegmentedControl* segments = navigation->GetPlatformSegmentedControl()) {
         segments->SetLabel(0, "Page précédente");
         segments->SetLabel(1, "Page suivante");
@@ -83,7 +78,7 @@ void VUVMainWindowCompteWebDisplay::AddToolbarItems(CPViewToolbarView* strip) {
     SetNavigationControl(navigation);
     const auto button = [&](const char* name, const char* image, const char* tip, uint32_t command, uint32_t id,
                             VUVViewToolbarItemPosition side) {
-        auto* made = new CPImageButton(Text(image), Text(tip), module, page, command, host, strip, id, 0, top, 40, 26,
+        auto* made = new CPImageButton(CPStringFromUTF8(image), CPStringFromUTF8(tip), module, page, command, host, strip, id, 0, top, 40, 26,
                                        kFixed, kCPMomentaryButton, none);
         if (PlatformView* view = made->GetCocoaView()) view->SetIdentifier(name);
         strip->AddControl(made, side);

@@ -3,6 +3,7 @@
 #include "cocoa/CocoaTableViewController.h"
 #include "core/CPException.h"
 #include "core/CPResourceSet.h"
+#include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CocoaStrings.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
@@ -25,12 +26,6 @@ constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
 constexpr short kToolbarHeight = 34;
 enum : uint32_t { kToolbarID = 21, kTableID = 1 };
 enum : uint32_t { kFitTableCommand = 909 };
-
-struct Text {
-    explicit Text(const char* utf8) { stringToPString(utf8, p); }
-    operator const unsigned char*() const { return p; }
-    unsigned char p[256] = {};
-};
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
@@ -76,7 +71,7 @@ void VUVGroupeTablePanes::AddToolbarItems(VUVMainWindow* window, CPViewToolbarVi
     mDevise = new VUVDevisesPopUpButton(&module.GetUserPrefs(), handler, nullptr, kVUVDeviseMenuCommand, host, strip,
                                         1, 0, recent ? 3 : 6, 80, recent ? 26 : 24, kFixed);
     strip->AddControl(mDevise, kVUVViewToolbarRight);
-    auto* fit = new CPImageButton(Text("vtb_table_default_presentation.tiff"), Text("Ajuster les colonnes et les lignes"),
+    auto* fit = new CPImageButton(CPStringFromUTF8("vtb_table_default_presentation.tiff"), CPStringFromUTF8("Ajuster les colonnes et les lignes"),
                                   mTable.get(), nullptr, kFitTableCommand, host, strip, 4, 0, recent ? 3 : 5, 40, 26,
                                   kFixed, kCPMomentaryButton, empty);
     strip->AddControl(fit, kVUVViewToolbarRight);
