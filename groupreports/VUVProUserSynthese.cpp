@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -213,6 +215,23 @@ void VUVProUserSynthese::sCalculate(VUVUserPreferences& group, CPListener* liste
     Calcul calcul(group, *infos);
     Str255 typed = {0};
     group.GetLastPassword(typed);
+    // The open documents by their place in the group, found once.
+    std::unordered_map<short, VUVCompte*> opened;
+    {
+        std::vector<VUVUserCompteServices*> open;
+        group.GetOpenComptes(open);
+        for (VUVUserCompteServices* services : open) {
+            short at = 0;
+            if (group.GetCompteIndex(*services, &at)) opened[at] = dynamic_cast<VUVCompte*>(services);
+        }
+    }
+    // A closed account is opened and left open, behind: working the figures out must
+    // not switch what the main window shows (it may be drawing this page).
+    const auto document = [&](short position) {
+        const auto found = opened.find(position);
+        if (found != opened.end() && found->second) return found->second;
+        return dynamic_cast<VUVCompte*>(group.OpenCompte(position, false, false));
+    };
     for (const short position : group.GetComptesPositions(kModuleBilan)) {
         short id = 0;
         UserCompte entry;
@@ -228,16 +247,9 @@ void VUVProUserSynthese::sCalculate(VUVUserPreferences& group, CPListener* liste
             const bool same = password[0] != 0 && CPEqualString(password, typed, false);
             std::memset(password, 0, sizeof password);
             if (!same) infos->locked = true;
-            else compte = dynamic_cast<VUVCompte*>(group.OpenCompte(position, true, false));
+            else compte = document(position);
         } else {
-            // The open document when there is one; else it is opened and left open.
-            std::vector<VUVUserCompteServices*> open;
-            group.GetOpenComptes(open);
-            for (VUVUserCompteServices* services : open) {
-                short at = 0;
-                if (group.GetCompteIndex(*services, &at) && at == position) compte = dynamic_cast<VUVCompte*>(services);
-            }
-            if (!compte) compte = dynamic_cast<VUVCompte*>(group.OpenCompte(position, true, false));
+            compte = document(position);
         }
         if (compte) {
             if (listener) {

@@ -19,6 +19,7 @@
 #include "import/VUVABC2035File.h"
 #include "import/VUVABC2035Import.h"
 #include "mainwindow/VUVDataViewer.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "platform/event/PlatformEvent.h"
 #include "ui/CPMenuBar.h"
 #include "core/CPDesktopClipboard.h"
@@ -222,10 +223,7 @@ void VUVUserComptes::IUserComptes(CPWindow* window) {
                                       Rect{0, short(width - kCornerWidth), mList->GetHeaderHeight(), width},
                                       kFollowRight);
         Str255 title = {0};
-        CPString(kVUVUserComptesStrings, kVUVUserComptesTitleIndex).GetString(title);
-        Str255 name = {0};
-        GetUserPrefs().GetName(name);
-        CPStrInsertName(title, 1, name);
+        GetTitle(title);
         GetWindow()->SetName(title);
         GetWindow()->LoadPosition();
         GetWindow()->Show();
@@ -233,9 +231,23 @@ void VUVUserComptes::IUserComptes(CPWindow* window) {
     SetSortOrder(mPrefs.sortOrder);
 }
 
+void VUVUserComptes::GetTitle(unsigned char* title) {
+    CPString(kVUVUserComptesStrings, kVUVUserComptesTitleIndex).GetString(title);
+    Str255 name = {0};
+    GetUserPrefs().GetName(name);
+    CPStrInsertName(title, 1, name);
+}
+
 void VUVUserComptes::SetSortOrder(short order) {
     mPrefs.sortOrder = uint8_t(std::clamp<short>(order, 0, 4));
     Reload();
+}
+
+void VUVUserComptes::UpdateClassementPopUp(short order) {
+    auto* menu = dynamic_cast<CPMenu*>(GetClassementMenuControl());
+    if (!menu) return;
+    menu->UnCheckAllItems();
+    menu->CheckItem(short(order + 1));
 }
 
 void VUVUserComptes::SetTextSize(short size) {
@@ -802,6 +814,10 @@ bool VUVUserComptes::GetCommandState(uint32_t command, bool* enabled, bool* chec
         *enabled = true;
         if (checked) *checked = GetWindow() && GetWindow()->IsInFront();
         return true;
+    case kVUVUserComptesAddExistingCommand: *enabled = true; return true;
+    case kVUVUserComptesClassementCommand: *enabled = GetClassementMenuControl() != nullptr; return true;
+    case kVUVUserComptesActionsCommand: *enabled = GetActionsMenuControl() != nullptr && selected; return true;
+    case kVUVUserComptesDeviseCommand: *enabled = GetDeviseMenuControl() != nullptr; return true;
     default:
         if (command >= kVUVUserComptesSortCommand && command <= kVUVUserComptesSortCommand + 4) {
             *enabled = true;
@@ -825,6 +841,32 @@ bool VUVUserComptes::DoCommand(uint32_t command) {
     case kVUVUserComptesExportCommand: DoUserExport(GetModifiers()); return true;
     case kVUVUserComptesSendSoldesCommand: DoUserSendSoldes(GetModifiers()); return true;
     case kVUVUserComptesPimbrelCommand: DoUserPimbrel(); return true;
+    case kVUVUserComptesAddExistingCommand: DoUserAddExisting(); return true;
+    case kVUVUserComptesClassementCommand: {
+        // Items 1 to 5 are the sort orders 0 to 4.
+        CPControl* control = GetClassementMenuControl();
+        const long item = control ? control->GetValue() : 0;
+        if (item < 1 || item > 5) return control != nullptr;
+        SetSortOrder(short(item - 1));
+        return true;
+    }
+    case kVUVUserComptesActionsCommand: {
+        // The account's information (its entry), then its file in its folder.
+        CPControl* control = GetActionsMenuControl();
+        switch (control ? control->GetValue() : 0) {
+        case 1: DoUserEditComptes(); break;
+        case 2: DoUserShowOriginal(); break;
+        default: break;
+        }
+        return control != nullptr;
+    }
+    case kVUVUserComptesDeviseCommand: {
+        CPControl* control = GetDeviseMenuControl();
+        if (!control) return false;
+        SetDeviseCode(VUVGetMenuDevise(*control, GetUserPrefs()));
+        Reload();
+        return true;
+    }
     default:
         if (command >= kVUVUserComptesSortCommand && command <= kVUVUserComptesSortCommand + 4) {
             SetSortOrder(short(command - kVUVUserComptesSortCommand));
@@ -1040,6 +1082,15 @@ void VUVUserComptesListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastC
 
 // ---------------------------------------------------------------- adding and printing
 
+void VUVUserComptes::DoUserAddExisting() {
+    Str255 title = {0};
+    CPString(kVUVUserComptesStrings, kVUVUserComptesAddTitleIndex).GetString(title);
+    const uint32_t types[] = {CPFourCC("CPT3")};
+    FSSpec file;
+    if (!CPStandardOpenFile(title, nullptr, types, 1, true, nullptr, &file)) return;
+    if (!AddCompteFiles({file})) CPBeep();
+}
+
 bool VUVUserComptes::AddCompteFiles(const std::vector<FSSpec>& files) {
     bool added = false;
     for (const FSSpec& file : files) added = GetUserPrefs().AddCompte(file) > 0 || added;
@@ -1066,8 +1117,9 @@ void VUVUserComptes::Paginate(Rect page, short* across, short* down, bool* acros
 void VUVUserComptes::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) {
     VUVUserComptesPrintInfos infos;
     UpdatePrintInfos(rect, infos);
+    // The list's own title, also where the list is shown in another window.
     Str255 title = {0};
-    if (GetWindow()) GetWindow()->GetName(title);
+    GetTitle(title);
     VUVPrintDefaultHeader(doc, page, env, infos.header, title, nullptr);
     VUVPrintDefaultFooter(doc, page, env, infos.footer);
     if (mList) mList->PrintContents(doc, page, env, infos.list);

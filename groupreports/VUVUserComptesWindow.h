@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class CPControl;
 class CPMenu;
 class CPTextFontsMenu;
 class CPTextSizesMenu;
@@ -40,7 +41,14 @@ enum : uint32_t {
     kVUVUserComptesExportCommand = 501,
     kVUVUserComptesSendSoldesCommand = 2025,
     kVUVUserComptesPimbrelCommand = 2031,
+    // The strip of the main window's accounts display.
+    kVUVUserComptesAddExistingCommand = 2000,
+    kVUVUserComptesClassementCommand = 3022,
+    kVUVUserComptesActionsCommand = 3023,
+    kVUVUserComptesDeviseCommand = 9200,
 };
+// The menus of the strip's pull-downs: the sort orders, the actions on the selected account.
+enum : short { kVUVUserComptesClassementMenu = 74, kVUVUserComptesActionsMenu = 75 };
 enum : short {
     kVUVUserComptesModuleID = 1014,
     kVUVUserComptesStrings = 428,
@@ -65,6 +73,7 @@ enum : short {
     kVUVUserComptesImportFailedIndex = 56,
     kVUVUserComptesPhoneExportedIndex = 120,
     kVUVUserComptesColumnsNameIndex = 57,
+    kVUVUserComptesAddTitleIndex = 61,
 };
 // The line menu's items.
 enum : short { kVUVUserComptesMenuTexts = 270, kVUVUserComptesMenuOpen = 17, kVUVUserComptesMenuClose = 18,
@@ -138,7 +147,9 @@ public:
 
     // window null: a window of its own with the list in it.
     void IUserComptes(CPWindow* window);
-    void SetSortOrder(short order);
+    // "Comptes du groupe <name>".
+    void GetTitle(unsigned char* title);
+    virtual void SetSortOrder(short order);
     short GetSortOrder() const { return mPrefs.sortOrder; }
     short GetTextFont() const { return mTextFont; }
     short GetTextSize() const { return mTextSize; }
@@ -160,8 +171,17 @@ public:
     void CellText(const VUVUserComptesItem& item, const VUVUserComptesValues& values, short column,
                   unsigned char* text);
 
-    // Actions on the selected lines.
-    void DoUserOpenComptes(bool repair);
+    // The controls of a strip that shows the list's currency, sort order and actions;
+    // none in a window of its own.
+    virtual CPControl* GetDeviseMenuControl() { return nullptr; }
+    virtual CPControl* GetClassementMenuControl() { return nullptr; }
+    virtual CPControl* GetActionsMenuControl() { return nullptr; }
+    // The sort pull-down ticks the order shown.
+    void UpdateClassementPopUp(short order);
+
+    // Actions on the selected lines. Opening: the first selected account, or with repair
+    // every selected one (a group row's accounts) repaired.
+    virtual void DoUserOpenComptes(bool repair);
     void DoUserCloseComptes();
     void DoUserRemoveComptes(bool withoutQuestion);
     // The entry dialog for each selected account; an open account is checked again
@@ -184,6 +204,8 @@ public:
     bool DoUserSendSoldes(uint16_t modifiers);
     // Downloads the online shop's orders with the group's settings, stored back after.
     bool DoUserPimbrel();
+    // Asks for account files and adds them to the group.
+    void DoUserAddExisting();
     // Adds account files to the group; false when none was one.
     bool AddCompteFiles(const std::vector<FSSpec>& files);
 

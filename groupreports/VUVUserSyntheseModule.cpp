@@ -62,35 +62,44 @@ void VUVUserSyntheseModule::IUserSynthese() {
         if (PlatformView* page = mView->GetCocoaView()) shown->MakeFirstResponder(page);
 }
 
-bool VUVUserSyntheseModule::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+bool VUVSyntheseCommandState(VUVProUserSyntheseView* view, uint32_t command, bool* enabled, bool* checked) {
     switch (command) {
     case kVUVSyntheseYearCommand:
-        *enabled = mView != nullptr;
-        if (checked) *checked = mView && !mView->ShowsCurrentYear();
+        *enabled = view != nullptr;
+        if (checked) *checked = view && !view->ShowsCurrentYear();
         return true;
     case kVUVSyntheseEarlierCommand:
     case kVUVSyntheseLaterCommand:
         *enabled = true;
         return true;
     default:
-        return VUVUserModule::GetCommandState(command, enabled, checked);
+        return false;
     }
 }
 
-bool VUVUserSyntheseModule::DoCommand(uint32_t command) {
+bool VUVSyntheseDoCommand(VUVProUserSynthese& synthese, VUVProUserSyntheseView* view, uint32_t command) {
     switch (command) {
     case kVUVSyntheseYearCommand:
-        if (mView) mView->SetShowsCurrentYear(!mView->ShowsCurrentYear());
+        if (view) view->SetShowsCurrentYear(!view->ShowsCurrentYear());
         return true;
     case kVUVSyntheseEarlierCommand:
-        mSynthese->DoMoveMonthsLeft();
+        synthese.DoMoveMonthsLeft();
         return true;
     case kVUVSyntheseLaterCommand:
-        mSynthese->DoMoveMonthsRight();
+        synthese.DoMoveMonthsRight();
         return true;
     default:
-        return VUVUserModule::DoCommand(command);
+        return false;
     }
+}
+
+bool VUVUserSyntheseModule::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    return VUVSyntheseCommandState(mView, command, enabled, checked) ||
+           VUVUserModule::GetCommandState(command, enabled, checked);
+}
+
+bool VUVUserSyntheseModule::DoCommand(uint32_t command) {
+    return VUVSyntheseDoCommand(*mSynthese, mView, command) || VUVUserModule::DoCommand(command);
 }
 
 void VUVUserSyntheseModule::InstallMenus() {

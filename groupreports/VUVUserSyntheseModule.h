@@ -18,6 +18,11 @@ enum : short { kVUVSyntheseModuleID = 1097, kVUVSyntheseMenuID = 9097, kVUVSynth
 
 class VUVProUserSyntheseView;
 
+// The summary page's own commands (the year shown, the fiscal year's end), wherever the
+// page is: false for any other command.
+bool VUVSyntheseCommandState(VUVProUserSyntheseView* view, uint32_t command, bool* enabled, bool* checked);
+bool VUVSyntheseDoCommand(VUVProUserSynthese& synthese, VUVProUserSyntheseView* view, uint32_t command);
+
 class VUVUserSyntheseModule : public VUVUserModule {
 public:
     explicit VUVUserSyntheseModule(VUVUserPreferences& group);

@@ -7,6 +7,7 @@
 #include "group/VUVUserSets.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/kit/PlatformControl.h"
+#include "ui/CPMenu.h"
 #include "ui/CPPaneAccessibility.h"
 #include "records/UserCompte.h"
 
@@ -234,6 +235,22 @@ long VUVDevisesPopUpButton::GetDeviseItem(uint32_t code) {
     if (id == 0) return 0;
     const auto found = std::find(mDeviseIds.begin(), mDeviseIds.end(), id);
     return found == mDeviseIds.end() ? 0 : long(found - mDeviseIds.begin()) + 1;
+}
+
+void VUVAddMenuResourceItems(CPMenu& menu, short id) {
+    try {
+        CPMenu local(id, false, false);
+        for (short item = 1; item <= local.GetNbOfItems(); ++item) {
+            Str255 name = {};
+            local.GetItem(item, name);
+            if (name[0] == 1 && name[1] == '-')
+                menu.AddSeparator(true);
+            else
+                menu.AddItem(name, true, false, true);
+        }
+    } catch (...) {
+        // A menu that cannot be read leaves the pull-down as it was.
+    }
 }
 
 uint32_t VUVGetMenuDevise(CPControl& control, VUVUserPreferences& group) {

@@ -146,4 +146,7 @@ private:
 // A currency menu read and set alike for every window that shows one: a currencies
 // pop-up by what it listed, any other menu by the currencies' order in the group.
 uint32_t VUVGetMenuDevise(CPControl& control, VUVUserPreferences& group);
+// Appends the items of a menu resource to a strip's pull-down ("-" a separator); a menu
+// that cannot be read adds nothing.
+void VUVAddMenuResourceItems(CPMenu& menu, short id);
 void VUVSetMenuDevise(CPControl& control, VUVUserPreferences& group, uint32_t code);

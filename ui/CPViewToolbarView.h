@@ -38,6 +38,8 @@ public:
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
     // A named group holding the band's controls.
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    // The band only holds controls: Tab goes to them, never to the band itself.
+    bool AcceptFocus() override { return false; }
 
     const std::vector<CPViewToolbarViewItem>& GetItems() const { return fItems; }
 

@@ -90,7 +90,7 @@ void VUVMainWindowCompteDetailDisplay::AddToolbarItems(CPViewToolbarView* strip)
                               uint32_t id) {
         auto* made = new CPImagePullDownButton(CPStringFromUTF8(image), CPStringFromUTF8(tip), module, lines, command, host, strip, id, 0,
                                                pullTop, 46, pullHeight, kFixed, 0);
-        VUVAddLocalMenuItems(*made, menu);
+        VUVAddMenuResourceItems(*made, menu);
         place(made, name, kVUVViewToolbarLeft);
         return made;
     };

@@ -171,19 +171,3 @@ bool VUVMainWindowCompteDisplay::sDoCommand(VUVMainWindow* window, uint32_t comm
     window->SelectDisplay(g->display, false);
     return true;
 }
-
-void VUVAddLocalMenuItems(CPMenu& menu, short id) {
-    try {
-        CPMenu local(id, false, false);
-        for (short item = 1; item <= local.GetNbOfItems(); ++item) {
-            Str255 name = {};
-            local.GetItem(item, name);
-            if (name[0] == 1 && name[1] == '-')
-                menu.AddSeparator(true);
-            else
-                menu.AddItem(name, true, false, true);
-        }
-    } catch (...) {
-        // Without its menu the pull-down offers what its owner adds.
-    }
-}

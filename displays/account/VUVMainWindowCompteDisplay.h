@@ -62,8 +62,6 @@ private:
     int32_t mDisplayMenu = 0;
 };
 
-// The fixed items a strip's pull-down starts with: those of local menu id, when there is one.
-void VUVAddLocalMenuItems(CPMenu& menu, short id);
 
 // The account display over a viewer V: the concrete display derives from V first and from
 // this second. Commands go to the account display first (go-to commands, then the

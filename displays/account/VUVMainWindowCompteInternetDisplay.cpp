@@ -6,6 +6,7 @@
 #include "core/CocoaStrings.h"
 #include "import/VUVInternetViews.h"
 #include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
 #include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "platform/wm/PlatformWindow.h"
@@ -112,7 +113,7 @@ void VUVMainWindowCompteInternetDisplay::AddToolbarItems(CPViewToolbarView* stri
                                         CPStringFromUTF8("Choisir la couleur d'affichage des opérations"), module, self,
                                         kCmdTelColorsPopUp, host, strip, 3, 0, recent ? 2 : 6, 46, recent ? 28 : 24,
                                         kFixed, 0);
-    VUVAddLocalMenuItems(*mColors, kColoursMenu);
+    VUVAddMenuResourceItems(*mColors, kColoursMenu);
     if (PlatformView* view = mColors->GetCocoaView()) view->SetIdentifier("couleurs");
     strip->AddControl(mColors, kVUVViewToolbarLeft);
     SetColorsPullDownButton(mColors);

@@ -11,6 +11,7 @@
 #include "displays/account/VUVMainWindowCompteListDisplay.h"
 #include "displays/account/VUVMainWindowCompteListeDisplay.h"
 #include "displays/account/VUVMainWindowComptePortefeuilleDisplay.h"
+#include "displays/account/VUVMainWindowComptePrefsDisplay.h"
 #include "displays/account/VUVMainWindowCompteWebDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "records/VUVCompteSettingsSets.h"
@@ -104,6 +105,7 @@ struct Maker {
 };
 constexpr Maker kMakers[] = {
     {kVUVCompteListDisplay, &VUVMakeCompteListDisplay},
+    {kVUVComptePrefsDisplay, &VUVMakeComptePrefsDisplay},
     {2903, &VUVMakeCompteListeDisplay},
     {2904, &VUVMakeCompteListeDisplay},
     {2905, &VUVMakeCompteListeDisplay},

@@ -161,7 +161,7 @@ void VUVCompteListHost::AddStripControls(CPViewToolbarView* strip, CPPane* lines
                               CPBroadcaster* source) {
         auto* made = new CPImagePullDownButton(CPStringFromUTF8(image), CPStringFromUTF8(tip), module, source, command, host, strip, id++, 0,
                                                pullTop, 46, pullHeight, 12, 0);
-        VUVAddLocalMenuItems(*made, menu);
+        VUVAddMenuResourceItems(*made, menu);
         place(made, name, kVUVViewToolbarLeft);
         return made;
     };

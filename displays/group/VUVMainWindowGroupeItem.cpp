@@ -7,6 +7,7 @@
 #include "core/CocoaStrings.h"
 #include "displays/group/VUVMainWindowGroupeCategoriesDisplays.h"
 #include "displays/group/VUVMainWindowGroupeColorsDisplay.h"
+#include "displays/group/VUVMainWindowGroupeComptesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeCroiseDisplays.h"
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeDevisesDisplay.h"
@@ -14,6 +15,7 @@
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
+#include "displays/group/VUVMainWindowGroupePrefsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
 #include "displays/group/VUVMainWindowSegmentBars.h"
 #include "displays/group/VUVMainWindowUpdateDevisesDisplay.h"
@@ -123,6 +125,10 @@ struct Maker {
                                   VUVUserPreferences& group);
 };
 constexpr Maker kMakers[] = {
+    {kVUVGroupeComptesDisplay, &VUVMakeGroupeComptesDisplay},
+    {kVUVGroupeComptesWebDisplay, &VUVMakeGroupeComptesDisplay},
+    {kVUVGroupeComptesTresorerieDisplay, &VUVMakeGroupeComptesDisplay},
+    {kVUVGroupePrefsDisplay, &VUVMakeGroupePrefsDisplay},
     {1907, &VUVMakeGroupeModesDisplay},
     {1908, &VUVMakeGroupeColorsDisplay},
     {kVUVUpdateDevisesDisplay, &VUVMakeUpdateDevisesDisplay},

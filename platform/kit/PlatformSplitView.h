@@ -27,6 +27,8 @@ class PlatformSplitView : public PlatformView {
 public:
     explicit PlatformSplitView(PlatformFRect frame);
     std::string ClassName() const override { return "PlatformSplitView"; }
+    // Each pane is read whole before the next: a side list before the display beside it.
+    bool KeepsKeyViewsByRegion() const override { return true; }
 
     // Side by side with vertical dividers; otherwise stacked.
     void SetVertical(bool vertical);

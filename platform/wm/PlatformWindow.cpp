@@ -598,32 +598,18 @@ bool PlatformWindow::MakeFirstResponder(PlatformView* view) {
 
 namespace {
 
-// The views under the toolbar and the content that take the focus, in reading order.
-std::vector<PlatformView*> ReadingOrder(PlatformView* toolbar, PlatformView* content) {
-    struct Entry {
-        PlatformView* view;
-        PlatformFRect frame;
-    };
-    std::vector<Entry> found;
-    std::vector<PlatformView*> stack;
-    if (content && !content->IsHidden()) stack.push_back(content);
-    // The toolbar's controls come first, being at the top.
-    if (toolbar && !toolbar->IsHidden()) stack.push_back(toolbar);
-    while (!stack.empty()) {
-        PlatformView* v = stack.back();
-        stack.pop_back();
-        if (v->AcceptsFirstResponder()) found.push_back({v, v->FrameInWindow()});
-        const auto& subs = v->Subviews();
-        for (auto it = subs.rbegin(); it != subs.rend(); ++it)
-            if (!(*it)->IsHidden()) stack.push_back(*it);
-    }
-    // Rows: a view whose top lies above the middle of the row's first view shares its row,
-    // unless it lies inside that view (the pages under a tab strip): those come after it,
-    // in rows of their own.
+struct KeyViewEntry {
+    PlatformView* view;
+    PlatformFRect frame;
+    bool region; // its panes are read one after the other, each whole
+};
+
+// Rows: a view whose top lies above the middle of the row's first view shares its row,
+// unless it lies inside that view (the pages under a tab strip): those come after it,
+// in rows of their own. Within a row, left to right.
+void SortByRows(std::vector<KeyViewEntry>& found) {
     std::stable_sort(found.begin(), found.end(),
-                     [](const Entry& a, const Entry& b) { return a.frame.origin.y < b.frame.origin.y; });
-    std::vector<PlatformView*> order;
-    order.reserve(found.size());
+                     [](const KeyViewEntry& a, const KeyViewEntry& b) { return a.frame.origin.y < b.frame.origin.y; });
     const auto inside = [](const PlatformFRect& outer, const PlatformFRect& r) {
         return r.MinX() >= outer.MinX() && r.MaxX() <= outer.MaxX() && r.MinY() >= outer.MinY() &&
                r.MaxY() <= outer.MaxY();
@@ -634,10 +620,48 @@ std::vector<PlatformView*> ReadingOrder(PlatformView* toolbar, PlatformView* con
         size_t end = row + 1;
         while (end < found.size() && found[end].frame.origin.y < middle && !inside(first, found[end].frame)) ++end;
         std::stable_sort(found.begin() + long(row), found.begin() + long(end),
-                         [](const Entry& a, const Entry& b) { return a.frame.origin.x < b.frame.origin.x; });
-        for (size_t i = row; i < end; ++i) order.push_back(found[i].view);
+                         [](const KeyViewEntry& a, const KeyViewEntry& b) { return a.frame.origin.x < b.frame.origin.x; });
         row = end;
     }
+}
+
+// The views from roots down that take the focus, in reading order, each region (a split's
+// pane) read whole in its turn.
+void AppendReadingOrder(const std::vector<PlatformView*>& roots, std::vector<PlatformView*>& order) {
+    std::vector<KeyViewEntry> found;
+    std::vector<PlatformView*> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+        PlatformView* v = stack.back();
+        stack.pop_back();
+        if (v->KeepsKeyViewsByRegion()) {
+            found.push_back({v, v->FrameInWindow(), true});
+            continue;
+        }
+        if (v->AcceptsFirstResponder()) found.push_back({v, v->FrameInWindow(), false});
+        const auto& subs = v->Subviews();
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+            if (!(*it)->IsHidden()) stack.push_back(*it);
+    }
+    SortByRows(found);
+    for (const KeyViewEntry& entry : found) {
+        if (!entry.region) {
+            order.push_back(entry.view);
+            continue;
+        }
+        if (entry.view->AcceptsFirstResponder()) order.push_back(entry.view);
+        for (PlatformView* pane : entry.view->Subviews())
+            if (!pane->IsHidden()) AppendReadingOrder({pane}, order);
+    }
+}
+
+// The views under the toolbar and the content that take the focus, in reading order; the
+// toolbar's controls come first, being at the top.
+std::vector<PlatformView*> ReadingOrder(PlatformView* toolbar, PlatformView* content) {
+    std::vector<PlatformView*> roots;
+    if (toolbar && !toolbar->IsHidden()) roots.push_back(toolbar);
+    if (content && !content->IsHidden()) roots.push_back(content);
+    std::vector<PlatformView*> order;
+    AppendReadingOrder(roots, order);
     return order;
 }
 

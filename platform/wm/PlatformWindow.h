@@ -152,6 +152,9 @@ public:
     PlatformView* NextKeyView() const { return fNextKeyView; }
     // Views that named this one as their next, oldest first.
     const std::vector<PlatformView*>& PreviousKeyViews() const { return fPreviousKeyViews; }
+    // A view whose subviews are regions of their own (the panes of a split): Tab goes
+    // through everything in one before the next, in the order of the subviews.
+    virtual bool KeepsKeyViewsByRegion() const { return false; }
     // Where a window opening puts its focus: its first text entry, else its default control.
     virtual bool IsTextEntry() const { return false; }
     virtual bool IsDefaultControl() const { return false; }

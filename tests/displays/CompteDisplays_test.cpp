@@ -11,6 +11,10 @@
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPDates.h"
 #include "core/CPResourceSet.h"
+#include "displays/account/VUVMainWindowComptePrefsDisplay.h"
+#include "prefs/VUVComptePrefsTabFormView.h"
+#include "ui/CPFormView.h"
+#include "ui/CPFormViewContainers.h"
 #include "displays/account/VUVMainWindowCompteDisplay.h"
 #include "displays/account/VUVMainWindowCompteInternetDisplay.h"
 #include "displays/account/VUVMainWindowCompteItem.h"
@@ -195,7 +199,7 @@ TEST_F(CompteDisplays, AnAccountsRowShowsItsRowsAndItsOperationsList) {
     const std::string rows = Rows();
     EXPECT_NE(rows.find("  ~2005 Relevés bancaires\n  2400 Portefeuille\n  ~2500 Notes\n"), std::string::npos)
         << rows;
-    EXPECT_NE(rows.find("+2900 Paramètres du compte\n  ~2901 Préférences\n  2902 Catégories\n"), std::string::npos)
+    EXPECT_NE(rows.find("+2900 Paramètres du compte\n  2901 Préférences\n  2902 Catégories\n"), std::string::npos)
         << rows;
     EXPECT_NE(rows.find("  2910 Libellés bancaires\n  2401 Titres\n"), std::string::npos) << rows;
     // Between two accounts the display stays; each account opens its sections as it left them.
@@ -1023,4 +1027,27 @@ TEST_F(CompteDisplays, TheRegisterAsASubDisplayKeepsItsLinesAndSelection) {
     again->SetState(state.get());
     EXPECT_EQ(again->GetListView()->GetSelectedLines(), std::vector<uint32_t>{30});
     EXPECT_EQ(again->GetListView()->GetFirstVisibleLine32(), uint32_t(state->subListPosition) + 1);
+}
+
+// The account's settings in the main window: the tab left comes back with the same
+// account, a kept tab the form has no longer shows the first, the form's commands are
+// answered, and the strip is empty.
+TEST_F(CompteDisplays, ThePreferencesShowTheTabLeft) {
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    ASSERT_TRUE(w.SelectDisplay(kVUVComptePrefsDisplay, false));
+    auto shown = [&] { return dynamic_cast<VUVMainWindowComptePrefsDisplay*>(w.GetDisplay()); };
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_NE(shown()->GetScroller(), nullptr);
+    shown()->GetForm()->GetTab()->SelectTabItem(3);
+    w.SelectDisplay(kVUVCompteListDisplay, false);
+    w.SelectDisplay(kVUVComptePrefsDisplay, false);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->GetForm()->GetTab()->GetSelectedTabItem(), 3u);
+    VUVDisplayState stale;
+    stale.formPane = 999;
+    shown()->SetState(&stale);
+    EXPECT_EQ(shown()->GetForm()->GetTab()->GetSelectedTabItem(), 1u);
+    bool enabled = false, checked = false;
+    EXPECT_TRUE(w.GetCommandState(kCPFormApplyCommand, &enabled, &checked));
 }

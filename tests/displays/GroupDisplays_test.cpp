@@ -243,9 +243,8 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
     ProbeWindow& w = Open();
     EXPECT_EQ(w.GetSelectedDocumentItem(), kVUVGroupItem);
     EXPECT_EQ(Rows(), kDefaultRows);
-    // The accounts list is not built yet: the area stays empty, the row selected, and the
-    // group's menu is in the bar all the same (its commands are the group's), the window's
-    // title unchanged. Going home takes the menu out.
+    // The group opens on its accounts list, the group's menu in the bar, the window titled
+    // with the group's name. Going home takes the menu out.
     EXPECT_EQ(w.GetSelectedDisplayItem(), 1001);
     ASSERT_NE(dynamic_cast<VUVMainWindowGroupeDisplay*>(w.GetDisplay()), nullptr);
     EXPECT_EQ(w.GetDisplay()->GetDisplayID(), 1001);
@@ -253,7 +252,7 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
     EXPECT_TRUE(CPMenuBar().GetMenuByID(kVUVGroupeMenuID, &groupMenu));
     Str255 title = {};
     w.GetWindow()->GetName(title);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Kambrio");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Kambrio - Famille");
     w.GoHome();
     EXPECT_FALSE(CPMenuBar().GetMenuByID(kVUVGroupeMenuID, &groupMenu));
     ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, true, true));
@@ -506,7 +505,7 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
         {3026, true, kModes, {true, true, true}},    // payment modes: there already
         {2011, true, kModes, {true, true, false}},   // the cash curve, no display: the group shows it
         {2106, true, kModes, {true, true, false}},   // the VAT table, no display: the group's window
-        {2028, true, kModes, {true, true, false}},   // the accounts list, not built: the group's window
+        {2028, true, 1001, {true, true, true}},      // the accounts list: shown
         {2100, true, kModes, {true, false, false}},  // an id with no display: the group prepares the module
         {2010, true, kModes, {true, true, false}},   // the balances, no display: the group shows them
         {3029, true, kModes, {true, true, false}},   // consumed; the group's settings say it is on

@@ -1,6 +1,7 @@
 #include "platform/System.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/kit/PlatformMenu.h"
+#include "platform/kit/PlatformSplitView.h"
 #include "platform/kit/PlatformTextEditing.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformPasteboard.h"
@@ -674,6 +675,29 @@ TEST_F(KitTest, TabGoesThroughAPageUnderItsStripLineByLine) {
     PlatformButton beside(PlatformMakeRect(320, 100, 80, 24), "Copier");
     content.AddSubview(&beside);
     const std::vector<PlatformView*> expected = {&tabs, &a, &b, &beside, &c, &d};
+    EXPECT_EQ(window->KeyViewOrder(), expected);
+}
+
+// The panes of a split are read each whole in turn: a side list before the display
+// beside it, though the display's strip starts higher than the list's first row.
+TEST_F(KitTest, TabReadsEachPaneOfASplitWhole) {
+    Open(420, 360);
+    PlatformButton above(PlatformMakeRect(10, 4, 80, 24), "Outils");
+    content.AddSubview(&above);
+    PlatformSplitView split(PlatformMakeRect(0, 40, 420, 300));
+    split.SetVertical(true);
+    content.AddSubview(&split);
+    PlatformView left(PlatformMakeRect(0, 0, 140, 300)), right(PlatformMakeRect(141, 0, 279, 300));
+    split.AddSubview(&left);
+    split.AddSubview(&right);
+    PlatformTextField list(PlatformMakeRect(4, 24, 130, 22)), under(PlatformMakeRect(4, 200, 130, 22));
+    left.AddSubview(&list);
+    left.AddSubview(&under);
+    PlatformButton strip(PlatformMakeRect(4, 2, 80, 24), "Ajouter");
+    PlatformTextField field(PlatformMakeRect(4, 60, 200, 22));
+    right.AddSubview(&field);
+    right.AddSubview(&strip);
+    const std::vector<PlatformView*> expected = {&above, &list, &under, &strip, &field};
     EXPECT_EQ(window->KeyViewOrder(), expected);
 }
 

@@ -130,13 +130,13 @@ def window_titled(desktop, pid, title, timeout=20):
 
 def open_first_account(desktop, program, account="Compte courant"):
     """In the main window of a program started on the sample group, from the keyboard:
-    Tab past the toolbar's three controls to the documents pane, and Down to the group's
-    first account; the main window once its title names the account."""
+    Tab past the toolbar's three controls and its search field to the documents pane, and
+    Down to the group's first account; the main window once its title names the account."""
     main = window_titled(desktop, program.pid, "Kambrio")
     # The group's documents listed and drawn before the keys come.
     desktop.settled_pixels(main, "the main window showing the group")
     desktop.focus(main)
-    desktop.xdotool("key", "Tab", "Tab", "Tab", "Tab", "Down")
+    desktop.xdotool("key", "Tab", "Tab", "Tab", "Tab", "Tab", "Down")
     return window_titled(desktop, program.pid, "Kambrio - " + account)
 
 
