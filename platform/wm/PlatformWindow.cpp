@@ -8,6 +8,7 @@
 #include <exception>
 #include <limits>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -660,8 +661,17 @@ std::vector<PlatformView*> ReadingOrder(PlatformView* toolbar, PlatformView* con
     std::vector<PlatformView*> roots;
     if (toolbar && !toolbar->IsHidden()) roots.push_back(toolbar);
     if (content && !content->IsHidden()) roots.push_back(content);
+    std::vector<PlatformView*> read;
+    AppendReadingOrder(roots, read);
+    // A view another names as its next comes right after it: a pane that names its views
+    // against the places they stand in is read along its names, and the reading order
+    // goes on from the end of them (never back into them, which would go round forever).
+    std::unordered_set<PlatformView*> inOrder(read.begin(), read.end()), placed;
     std::vector<PlatformView*> order;
-    AppendReadingOrder(roots, order);
+    order.reserve(read.size());
+    for (PlatformView* v : read)
+        for (PlatformView* w = v; w && inOrder.count(w) && placed.insert(w).second; w = w->NextKeyView())
+            order.push_back(w);
     return order;
 }
 

@@ -26,7 +26,9 @@ if shard:
     scripts = scripts[k - 1::n]
 goldens = os.path.join(ds.SOURCE, "tests", "goldens", "scripts")
 failed = []
-with ds.Desktop() as desktop:
+# The screen as large as the largest a script asks for, so that a window or menu the
+# script places near its right or bottom edge is not cut by the real screen.
+with ds.Desktop(size="1600x1000x24") as desktop:
     for script in scripts:
         name = os.path.splitext(os.path.basename(script))[0]
         out = os.path.join(ds.BINARY, "desktop-output" + ("" if desktop.language == "C.UTF-8" else "-" + desktop.language),

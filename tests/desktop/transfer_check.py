@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""A transfer to a closed account, made on the desktop by keyboard alone: in the sample
-group, Compte courant's new-operation form takes a label and 100,00 (an expense), Tab reaches
-"Virement", Space opens the chooser of the target account and Return takes "Livret A",
-which is not open; Return records the operation and the question that the other side
-will be made at the account's next opening is answered Oui. Livret A, then opened from
-the documents pane, offers its pending event, applied with Return. After quitting, a look
-at the group finds the operation in both accounts, the balances moved by 100,00."""
+"""A transfer made on the desktop by keyboard alone: in the sample group, Compte courant's
+new-operation form takes a label and 100,00 (an expense), Tab reaches "Virement", Space
+opens the chooser of the target account and Return takes "Livret A". The group opens on
+its accounts list, whose monthly summary has opened every account of the group behind, so
+Livret A is open: Return records the operation and the question whether to make the other
+side in Livret A is answered Oui. Livret A, then shown from the documents pane, holds it.
+After quitting, a look at the group finds the operation in both accounts, the balances
+moved by 100,00. (The road through a closed account, its event waiting for the next
+opening, is the account tests' and the opening-events dialog's.)"""
 
 import os
 import subprocess
@@ -53,21 +55,22 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         desktop.focus(dialog)
         known = set(desktop.windows(program.pid))
         desktop.xdotool("key", "Return")
-        answer_new_window(desktop, program, known, "Return", "the question on the closed account")
+        answer_new_window(desktop, program, known, "Return", "the question on the other side")
         # The next blank form, once drawn, is declined.
         desktop.settled_pixels(ds.window_titled(desktop, program.pid, "Nouvelle opération"), "the next blank form")
         ds.decline_blank_forms(desktop, program)
-        # Livret A, the next row of the documents pane: its opening offers the event.
+        # Livret A, the next row of the documents pane.
         desktop.focus(main)
-        known = set(desktop.windows(program.pid))
         desktop.xdotool("key", "Down")
-        answer_new_window(desktop, program, known, "Return", "the events of Livret A's opening")
         ds.window_titled(desktop, program.pid, "Kambrio - Livret A", timeout=30)
         status = ds.quit_from_strip(desktop, main, program)
     finally:
         ds.stop(program, 0)
     errors.seek(0)
-    print(errors.read())
+    said = errors.read()
+    print(said)
+    if "[question 353/31]" not in said:
+        sys.exit("the other side was not offered in the open Livret A")
     if status != 0:
         sys.exit("the program ended with status %d" % status)
     look = subprocess.run([ds.PROGRAM, "--headless", group], env=dict(env, DISPLAY=""), capture_output=True,

@@ -723,12 +723,17 @@ TEST_F(KitTest, NamedNextKeyViewsLeadTabAndLeaveTheLoopWhenDeleted) {
     // d's named previous is c, which cannot take it: the turn goes back to a, which names c.
     Press(U'\t', kPlatformShiftKey);
     EXPECT_EQ(window->FirstResponder(), &a);
-    // A deleted view leaves no link behind: a's named next is gone, Tab falls back on reading order.
+    // A deleted view leaves no link behind: c's named next is gone, Tab falls back on the
+    // reading order, where c, named by a, comes right after a: on to b, then round to a.
     d.reset();
     c.SetEnabled(true);
     EXPECT_EQ(a.PreviousKeyViews().size(), 0u);
     EXPECT_EQ(c.NextKeyView(), nullptr);
+    const std::vector<PlatformView*> read = {&a, &c, &b};
+    EXPECT_EQ(window->KeyViewOrder(), read);
     ASSERT_TRUE(window->MakeFirstResponder(&c));
+    Press(U'\t');
+    EXPECT_EQ(window->FirstResponder(), &b);
     Press(U'\t');
     EXPECT_EQ(window->FirstResponder(), &a);
 }

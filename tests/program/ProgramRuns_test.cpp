@@ -311,11 +311,11 @@ TEST_F(ProgramRuns, ScriptsNeitherOverflowPointsNorWriteOutOfTheirFolder) {
 
 // The program starts on its main window; the group and its account fill its documents
 // pane (the new account shown in it), and command 9391 opens a second main window,
-// numbered.
+// numbered, on the group's accounts list.
 TEST_F(ProgramRuns, TheMainWindowShowsTheGroupAndANewOneIsNumbered) {
     TempFolder dir, work;
     const ProgramRun run = RunScript(dir.path, work.path,
-                                     "expect window \"Kambrio - Courant\"\nmenu cmd=9391\nexpect window \"Kambrio 2\"\n"
+                                     "expect window \"Kambrio - Courant\"\nmenu cmd=9391\nexpect window \"Kambrio 2 - Famille\"\n"
                                      "dump \"windows.json\"\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string dump = ReadAll(work.path + "/windows.json");
