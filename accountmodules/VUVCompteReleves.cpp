@@ -385,12 +385,13 @@ void VUVCompteReleves::SetDeviseCode(uint32_t code) {
 
 uint32_t VUVCompteReleves::GetMenuDevise() {
     VUVUserPreferences* group = VUVGetUserPreferences();
-    return mDevisePopUp && group ? VUVGetMenuDevise(*mDevisePopUp, *group) : mPrefs.devise;
+    CPControl* popup = GetDeviseMenuControl();
+    return popup && group ? VUVGetMenuDevise(*popup, *group) : mPrefs.devise;
 }
 
 void VUVCompteReleves::SetMenuDevise(uint32_t code) {
-    if (VUVUserPreferences* group = VUVGetUserPreferences(); mDevisePopUp && group)
-        VUVSetMenuDevise(*mDevisePopUp, *group, code);
+    CPControl* popup = GetDeviseMenuControl();
+    if (VUVUserPreferences* group = VUVGetUserPreferences(); popup && group) VUVSetMenuDevise(*popup, *group, code);
 }
 
 void VUVCompteReleves::SetTableView(CPTableView* view) {
@@ -502,10 +503,15 @@ bool VUVCompteReleves::RemoveDocument(const VUVReleveItem& item) {
     return removed;
 }
 
+CPControl* VUVCompteReleves::GetDeviseMenuControl() { return mDevisePopUp.get(); }
+
+CPControl* VUVCompteReleves::GetDocumentPopUpMenuControl() { return mDocumentPopUp.get(); }
+
 short VUVCompteReleves::GetDocumentPopUpAction() {
-    if (!mDocumentPopUp) return 0;
-    const long value = mDocumentPopUp->GetValue();
-    mDocumentPopUp->SetValue(-1);
+    CPControl* popup = GetDocumentPopUpMenuControl();
+    if (!popup) return 0;
+    const long value = popup->GetValue();
+    popup->SetValue(-1);
     return value >= kVUVReleveDocumentSet && value <= kVUVReleveDocumentRemove ? short(value) : short(0);
 }
 
