@@ -16,6 +16,7 @@
 // added 18.5 ms, once the list shown again kept its kept lines' order (sorting only
 // those added), grouped by date a run of one date at a time, and the bench account
 // counted its operations (it answered none, so that each copy of them grew by steps).
+// Its 300 statements shown and drawn: 63 ms wall, 59 ms CPU (median of three, load 16).
 #include "BenchFiles.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
