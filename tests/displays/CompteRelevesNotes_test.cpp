@@ -36,6 +36,7 @@
 #include "ui/CPWindow.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -244,6 +245,11 @@ TEST_F(CompteRelevesNotes, TheStatementsLowerPaneFollowsTheSelection) {
     bool enabled = false, checked = false;
     ASSERT_TRUE(w.GetCommandState(kVUVRelevesSetDocumentCommand, &enabled, &checked));
     EXPECT_TRUE(enabled);
+    // The same message when the statement has no document at all.
+    std::filesystem::remove(DocumentPath("R02"));
+    selection.ClearSelection();
+    selection.SelectCell(kVUVRelevePDF, 2, 0);
+    EXPECT_EQ(shows(), Shows::kLoadButton);
 
     // Folded, any selection builds only the message; unfolded, what the selection asks for.
     display->GetSplitView()->CollapseSubView(2, false);
