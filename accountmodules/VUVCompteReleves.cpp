@@ -297,7 +297,10 @@ void VUVCompteReleves::ICompteReleves(CPWindow* window) {
     ICompteModule(window);
     Preload();
     CPWindow* w = GetWindow();
-    if (!w || !own) return;
+    if (!w || !own) {
+        NameDevisePopUp();
+        return;
+    }
     unsigned char name[256] = {0};
     GetCompte().GetName(name);
     unsigned char text[256] = {0};
@@ -329,8 +332,7 @@ void VUVCompteReleves::ICompteReleves(CPWindow* window) {
     unsigned char documents[256] = {0};
     CPString(kReleveStrings, kDocumentMenuName).GetString(documents);
     mDocumentPopUp->SetTitle(documents);
-    if (PlatformPopUpButton* p = mDevisePopUp->GetPlatformMenuControl())
-        p->SetAccessibleName(PlatformMacRomanToUTF8(Chars(CPString(kReleveStrings, kDeviseName))));
+    NameDevisePopUp();
     if (PlatformPopUpButton* p = mDocumentPopUp->GetPlatformMenuControl())
         p->SetAccessibleName(PlatformMacRomanToUTF8(Chars(documents)));
     SetMenuDevise(mPrefs.devise);
@@ -501,6 +503,13 @@ bool VUVCompteReleves::RemoveDocument(const VUVReleveItem& item) {
     DocumentsChanged();
     if (!removed) Tell(kDocumentNotRemoved, item.releve);
     return removed;
+}
+
+void VUVCompteReleves::NameDevisePopUp() {
+    // Its own window's pop-up or a display's, read out by what it chooses.
+    if (auto* popup = dynamic_cast<CPMenuControl*>(GetDeviseMenuControl()))
+        if (PlatformPopUpButton* p = popup->GetPlatformMenuControl())
+            p->SetAccessibleName(PlatformMacRomanToUTF8(Chars(CPString(kReleveStrings, kDeviseName))));
 }
 
 CPControl* VUVCompteReleves::GetDeviseMenuControl() { return mDevisePopUp.get(); }

@@ -192,6 +192,7 @@ public:
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
 
 private:
+    void NameDevisePopUp();
     void ReadSeparateModes();
     void ReadReport();
     void DocumentsChanged();

@@ -174,6 +174,9 @@ TEST_F(CompteRelevesNotes, TheStatementsLowerPaneFollowsTheSelection) {
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(Tips(*display->GetStrip()),
               (std::vector<std::string>{"Relevés PDF", "-", "Ajuster les colonnes et les lignes"}));
+    auto* devise = dynamic_cast<CPMenuControl*>(display->GetDeviseMenuControl());
+    ASSERT_NE(devise, nullptr);
+    EXPECT_EQ(devise->GetPlatformMenuControl()->AccessibleInfo().name, "Devise d’affichage");
     EXPECT_EQ(display->GetNbOfReleves(), 2u);
     ASSERT_NE(display->GetSplitView(), nullptr);
     CPTableSelection& selection = *display->GetTableView()->GetSelection();
