@@ -70,7 +70,7 @@ VUVCompteNotes::VUVCompteNotes(VUVCompte& compte, bool registered)
 VUVCompteNotes::~VUVCompteNotes() {
     // In its own window the module is its display: what is typed is kept as it goes.
     // Too late to keep the text shown: the user is at least told it is lost.
-    if (OwnsWindow() && !SaveNote()) CPAsk().Alert(CPListMessage(kNotesStrings, kNotSavedLost, mName));
+    if (OwnsWindow()) SaveNoteOnLeaving();
     mPopup.reset();
     if (mOwnView) {
         mOwnView->DetachFromParent();
@@ -97,11 +97,13 @@ void VUVCompteNotes::ICompteNotes(CPWindow* window) {
         const long width = frame.right - frame.left, height = frame.bottom - frame.top;
         mPopup = std::make_unique<CPPopUpButton>(this, nullptr, kVUVNotesOpenCommand, w, nullptr, 2, kMargin, 4,
                                                  std::min(kPopupWidth, width - 2 * kMargin), kPopupHeight - 6, 0, 0);
-        if (PlatformPopUpButton* platform = mPopup->GetPlatformPopUpButton())
-            platform->SetAccessibleName(PlatformMacRomanToUTF8(Chars(CPString(kNotesStrings, kPopupName))));
         mOwnView = std::make_unique<VUVNotesView>(GetCompte(), *this, w, nullptr, 1, 0, kPopupHeight, width,
                                                   std::max(40L, height - kPopupHeight), kFollowSize);
     }
+    // The selector, this window's or the one a display gave, is named for screen readers.
+    if (CPPopUpButton* popup = GetNotesPopUpMenu())
+        if (PlatformPopUpButton* platform = popup->GetPlatformPopUpButton())
+            platform->SetAccessibleName(PlatformMacRomanToUTF8(Chars(CPString(kNotesStrings, kPopupName))));
     if (VUVCompteNotesTextSet* texts = GetCompte().GetCompteNotesText()) texts->AddListener(this, true);
     NotesChanged();
     LoadNote();
@@ -175,8 +177,8 @@ void VUVCompteNotes::LoadNote(short id) {
     GetCompte().GetNote(id, mName, mText);
     ShowText();
     mPrefs.defaultNote = id;
-    if (mPopup) {
-        if (const short position = GetNotePosition(id)) mPopup->SetValue(position);
+    if (CPPopUpButton* popup = GetNotesPopUpMenu()) {
+        if (const short position = GetNotePosition(id)) popup->SetValue(position);
     }
 }
 
@@ -220,6 +222,11 @@ bool VUVCompteNotes::KeepNote() {
     return false;
 }
 
+void VUVCompteNotes::SaveNoteOnLeaving() {
+    // Too late to keep the text shown: the user is at least told it is lost.
+    if (!SaveNote()) CPAsk().Alert(CPListMessage(kNotesStrings, kNotSavedLost, mName));
+}
+
 bool VUVCompteNotes::CloseAsked() {
     // The window stays open, with the text, while the text cannot be written.
     if (OwnsWindow() && !KeepNote()) return false;
@@ -227,22 +234,23 @@ bool VUVCompteNotes::CloseAsked() {
 }
 
 void VUVCompteNotes::NotesChanged() {
-    if (!mPopup) return;
-    mPopup->RemoveItems();
+    CPPopUpButton* popup = GetNotesPopUpMenu();
+    if (!popup) return;
+    popup->RemoveItems();
     VUVCompteNotesTextSet* texts = GetCompte().GetCompteNotesText();
     const short count = texts ? texts->GetResourcesCount() : 0;
     if (count == 0) {
         unsigned char none[256] = {0};
         CPString(kNotesStrings, kNoNote).GetString(none);
-        mPopup->AddItem(none, false, false, false);
+        popup->AddItem(none, false, false, false);
         return;
     }
     for (short n = 1; n <= count; ++n) {
         unsigned char name[256] = {0};
         texts->GetResourceName(texts->GetNthResource(n, false), name);
-        mPopup->AddItem(name, true, false, false);
+        popup->AddItem(name, true, false, false);
     }
-    if (const short position = mCurrentID ? GetNotePosition(mCurrentID) : 0) mPopup->SetValue(position);
+    if (const short position = mCurrentID ? GetNotePosition(mCurrentID) : 0) popup->SetValue(position);
 }
 
 bool VUVCompteNotes::AskName(short prompt, unsigned char* name) {
@@ -338,7 +346,7 @@ bool VUVCompteNotes::DoCommand(uint32_t command) {
     case kSelectAll: if (mView) mView->SelectAll(); return true;
     case kVUVNotesOpenCommand: {
         // The pop-up acts as a menu of the notes: its choice is read once.
-        if (mPopup) DoCmdOpenNote(short(mPopup->GetValue()));
+        if (CPPopUpButton* popup = GetNotesPopUpMenu()) DoCmdOpenNote(short(popup->GetValue()));
         return true;
     }
     case kVUVNotesInsertDateCommand: DoCmdInsertDate(); return true;

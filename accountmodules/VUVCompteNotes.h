@@ -58,6 +58,8 @@ public:
     virtual bool SaveNote();
     // SaveNote, the user told when it failed (the text then stays shown).
     bool KeepNote();
+    // SaveNote as the text goes away, the user told when what was typed is lost.
+    void SaveNoteOnLeaving();
     // The module's own window closes once the text shown is written.
     bool CloseAsked() override;
     // The notes were added, renamed or removed: the pop-up lists them again.
@@ -77,7 +79,8 @@ public:
     short GetNthNote(short position);
     VUVNotesView* GetNotesView() const { return mView; }
     void SetNotesView(VUVNotesView* view) { mView = view; }
-    CPPopUpButton* GetNotesPopup() const { return mPopup.get(); }
+    // The note selector the module fills and reads: its own window's, null without one.
+    virtual CPPopUpButton* GetNotesPopUpMenu() { return mPopup.get(); }
 
     uint32_t GetModuleType() override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;

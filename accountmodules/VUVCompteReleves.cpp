@@ -297,7 +297,10 @@ void VUVCompteReleves::ICompteReleves(CPWindow* window) {
     ICompteModule(window);
     Preload();
     CPWindow* w = GetWindow();
-    if (!w || !own) return;
+    if (!w || !own) {
+        NameDevisePopUp();
+        return;
+    }
     unsigned char name[256] = {0};
     GetCompte().GetName(name);
     unsigned char text[256] = {0};
@@ -329,8 +332,7 @@ void VUVCompteReleves::ICompteReleves(CPWindow* window) {
     unsigned char documents[256] = {0};
     CPString(kReleveStrings, kDocumentMenuName).GetString(documents);
     mDocumentPopUp->SetTitle(documents);
-    if (PlatformPopUpButton* p = mDevisePopUp->GetPlatformMenuControl())
-        p->SetAccessibleName(PlatformMacRomanToUTF8(Chars(CPString(kReleveStrings, kDeviseName))));
+    NameDevisePopUp();
     if (PlatformPopUpButton* p = mDocumentPopUp->GetPlatformMenuControl())
         p->SetAccessibleName(PlatformMacRomanToUTF8(Chars(documents)));
     SetMenuDevise(mPrefs.devise);
@@ -385,12 +387,13 @@ void VUVCompteReleves::SetDeviseCode(uint32_t code) {
 
 uint32_t VUVCompteReleves::GetMenuDevise() {
     VUVUserPreferences* group = VUVGetUserPreferences();
-    return mDevisePopUp && group ? VUVGetMenuDevise(*mDevisePopUp, *group) : mPrefs.devise;
+    CPControl* popup = GetDeviseMenuControl();
+    return popup && group ? VUVGetMenuDevise(*popup, *group) : mPrefs.devise;
 }
 
 void VUVCompteReleves::SetMenuDevise(uint32_t code) {
-    if (VUVUserPreferences* group = VUVGetUserPreferences(); mDevisePopUp && group)
-        VUVSetMenuDevise(*mDevisePopUp, *group, code);
+    CPControl* popup = GetDeviseMenuControl();
+    if (VUVUserPreferences* group = VUVGetUserPreferences(); popup && group) VUVSetMenuDevise(*popup, *group, code);
 }
 
 void VUVCompteReleves::SetTableView(CPTableView* view) {
@@ -502,10 +505,22 @@ bool VUVCompteReleves::RemoveDocument(const VUVReleveItem& item) {
     return removed;
 }
 
+void VUVCompteReleves::NameDevisePopUp() {
+    // Its own window's pop-up or a display's, read out by what it chooses.
+    if (auto* popup = dynamic_cast<CPMenuControl*>(GetDeviseMenuControl()))
+        if (PlatformPopUpButton* p = popup->GetPlatformMenuControl())
+            p->SetAccessibleName(PlatformMacRomanToUTF8(Chars(CPString(kReleveStrings, kDeviseName))));
+}
+
+CPControl* VUVCompteReleves::GetDeviseMenuControl() { return mDevisePopUp.get(); }
+
+CPControl* VUVCompteReleves::GetDocumentPopUpMenuControl() { return mDocumentPopUp.get(); }
+
 short VUVCompteReleves::GetDocumentPopUpAction() {
-    if (!mDocumentPopUp) return 0;
-    const long value = mDocumentPopUp->GetValue();
-    mDocumentPopUp->SetValue(-1);
+    CPControl* popup = GetDocumentPopUpMenuControl();
+    if (!popup) return 0;
+    const long value = popup->GetValue();
+    popup->SetValue(-1);
     return value >= kVUVReleveDocumentSet && value <= kVUVReleveDocumentRemove ? short(value) : short(0);
 }
 

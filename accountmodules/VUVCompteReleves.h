@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+class CPControl;
 class CPPopUpButton;
 class CPPullDownButton;
 class VUVCompteReleves;
@@ -154,6 +155,10 @@ public:
     // no choice; 0 without one.
     short GetDocumentPopUpAction();
     CPPullDownButton* GetDocumentPopUp() const { return mDocumentPopUp.get(); }
+    // The controls the module reads and sets: the currency pop-up and the documents'
+    // pull-down; those of its own window, null without one.
+    virtual CPControl* GetDeviseMenuControl();
+    virtual CPControl* GetDocumentPopUpMenuControl();
     // The display currency as the currency pop-up shows it.
     uint32_t GetMenuDevise();
     void SetMenuDevise(uint32_t code);
@@ -187,6 +192,7 @@ public:
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
 
 private:
+    void NameDevisePopUp();
     void ReadSeparateModes();
     void ReadReport();
     void DocumentsChanged();

@@ -7,13 +7,16 @@
 // command switching to them, drawn: goal under 50 ms. A 100,000-operation account
 // selected, its rows and its operations list shown and drawn: goal under 200 ms; its list
 // left for another of its displays and shown again as left: goal under 150 ms; an
-// operation added while the list is away, there on return: goal under 20 ms.
+// operation added while the list is away, there on return: goal under 20 ms. Its bank
+// statements shown (a statement a month, every operation reconciled), drawn: goal under
+// 150 ms.
 //
 // Release, on a loaded shared machine, CPU, median of five: the 100,000-operation
 // account selected 27 ms, its list shown again 33 ms, shown again with an operation
 // added 18.5 ms, once the list shown again kept its kept lines' order (sorting only
 // those added), grouped by date a run of one date at a time, and the bench account
 // counted its operations (it answered none, so that each copy of them grew by steps).
+// Its 300 statements shown and drawn: 63 ms wall, 59 ms CPU (median of three, load 16).
 #include "BenchFiles.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
@@ -36,6 +39,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <memory>
 
 namespace {
@@ -183,14 +188,23 @@ BENCHMARK(BM_GroupGoToCommand)->Unit(benchmark::kMillisecond);
 
 // An account of 100,000 operations opened outside the group, its displays reached through
 // its item.
+// With reconciled, each operation is on its month's statement ("YYMM").
 struct BigCompte {
-    explicit BigCompte(Scene& scene) : compte("Courant", "/bench") {
+    explicit BigCompte(Scene& scene, bool reconciled = false) : compte("Courant", "/bench") {
         VUVInstallDisplays();
         compte.Open();
         for (int n = 0; n < 100000; ++n) {
             Operation op;
             op.montant = (n % 2 ? -1 : 1) * (10.0 + n % 97);
-            op.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), uint16_t(2000 + n % 25));
+            const int month = 1 + n % 12, year = 2000 + n % 25;
+            op.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(month), uint16_t(year));
+            if (reconciled) {
+                op.status = kOpPointe;
+                op.datePointe = CPGetDate(28, uint16_t(month), uint16_t(year));
+                const std::string number = std::to_string((year % 100) * 100 + month + 10000).substr(1);
+                op.releve[0] = uint8_t(number.size());
+                std::memcpy(op.releve + 1, number.data(), number.size());
+            }
             compte.Append(op, {});
         }
         scene.window->CompteOpened(compte);
@@ -200,6 +214,25 @@ struct BigCompte {
     BenchCompte compte;
     short item = 0;
 };
+
+// The statements shown from the account's preferences, and drawn.
+void BM_CompteRelevesShown(benchmark::State& state) {
+    Scene scene(2);
+    BigCompte big(scene, true);
+    scene.window->SelectDocumentItem(big.item, false, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.window->SelectDisplay(2901, false);
+        scene.Platform()->Display();
+        state.ResumeTiming();
+        scene.window->SelectDisplay(2005, false);
+        scene.Platform()->Display();
+    }
+    if (scene.window->GetSelectedDisplayItem() != 2005 || !scene.window->GetDisplay())
+        state.SkipWithError("the statements are not shown");
+    scene.window->CompteClosed(big.compte);
+}
+BENCHMARK(BM_CompteRelevesShown)->Unit(benchmark::kMillisecond);
 
 void BM_CompteSelected(benchmark::State& state) {
     Scene scene(2);

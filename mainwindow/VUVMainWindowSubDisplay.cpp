@@ -8,13 +8,17 @@
 #include "platform/MacRoman.h"
 #include "platform/ResourceFork.h"
 #include "platform/kit/PlatformControl.h"
+#include "platform/toolbox/PlatformDialogs.h"
+#include "platform/wm/PlatformWindow.h"
 #include "ui/CPControl.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -236,4 +240,73 @@ VUVMainWindowMessageWithButtonSubDisplay::VUVMainWindowMessageWithButtonSubDispl
 VUVMainWindowMessageWithButtonSubDisplay::~VUVMainWindowMessageWithButtonSubDisplay() {
     Drop(mButton);
     mButton = nullptr;
+}
+
+// ---------------------------------------------------------------- a PDF document's pages
+
+namespace {
+constexpr short kPdfMargin = 8;
+enum : uint32_t { kPdfViewID = 1 };
+} // namespace
+
+VUVPdfPageView::VUVPdfPageView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width,
+                               long height, long resizing, PlatformPdfDocument document, std::string name)
+    : CPView(window, parent, id, left, top, width, height, resizing), mDocument(std::move(document)),
+      mName(std::move(name)) {}
+
+void VUVPdfPageView::ShowPage(int page) {
+    if (page < 1 || page > GetNbOfPages() || page == mPage) return;
+    mPage = page;
+    Refresh();
+}
+
+Rect VUVPdfPageView::PageRect(Rect area) const {
+    const PlatformFSize size = mDocument.PageSize(mPage);
+    const float width = float(area.right - area.left - 2 * kPdfMargin);
+    const float height = float(area.bottom - area.top - 2 * kPdfMargin);
+    if (size.width <= 0 || size.height <= 0 || width <= 0 || height <= 0) return Rect{0, 0, 0, 0};
+    const float scale = std::min(width / size.width, height / size.height);
+    const short w = short(size.width * scale), h = short(size.height * scale);
+    const short left = short(area.left + (area.right - area.left - w) / 2);
+    const short top = short(area.top + (area.bottom - area.top - h) / 2);
+    return Rect{top, left, short(top + h), short(left + w)};
+}
+
+void VUVPdfPageView::DrawContents(CPGraphicEnv* env, Rect area, Rect) {
+    if (!env) return;
+    env->SetForeColor(kCPLightGrayColor);
+    env->PaintRect(area);
+    Rect page = PageRect(area);
+    if (page.right <= page.left || page.bottom <= page.top) return;
+    env->SetForeColor(kCPWhiteColor);
+    env->PaintRect(page);
+    env->DrawDocument(&mDocument, page, short(mPage));
+}
+
+bool VUVPdfPageView::HandleKeyDown(unsigned char character, short modifiers) {
+    switch (character) {
+    case kPlatformPageUpChar: ShowPage(mPage - 1); return true;
+    case kPlatformPageDownChar: ShowPage(mPage + 1); return true;
+    default: return CPView::HandleKeyDown(character, modifiers);
+    }
+}
+
+void VUVPdfPageView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Image;
+    info.name = mName;
+    info.value = "page " + std::to_string(mPage) + " sur " + std::to_string(GetNbOfPages());
+    info.focusable = true;
+}
+
+VUVMainWindowPdfSubDisplay::VUVMainWindowPdfSubDisplay(VUVMainWindow* window, short documentItem, short display,
+                                                       CPContainerView* area, PlatformPdfDocument document,
+                                                       std::string name)
+    : VUVMainWindowDisplay(window, documentItem, display, area) {
+    mView = new VUVPdfPageView(WindowOf(window), area, kPdfViewID, 0, 0, kFillParent, kFillParent, kFollowSize,
+                               std::move(document), std::move(name));
+}
+
+VUVMainWindowPdfSubDisplay::~VUVMainWindowPdfSubDisplay() {
+    Drop(mView);
+    mView = nullptr;
 }

@@ -7,6 +7,10 @@
 #include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVGraph.h"
 #include "mainwindow/VUVMainWindowDisplay.h"
+#include "platform/gfx/PlatformPdf.h"
+#include "ui/CPPane.h"
+
+#include <string>
 
 class CPButton;
 class CPMessageView;
@@ -122,6 +126,43 @@ public:
 
 private:
     CPButton* mButton = nullptr; // owned
+};
+
+// One page of a PDF document at a time, fitted whole into the view on a grey ground;
+// Page Up and Page Down turn the pages. A screen reader reads it as a picture named by
+// the caller, its value the page shown out of the count.
+class VUVPdfPageView : public CPView {
+public:
+    VUVPdfPageView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width, long height,
+                   long resizing, PlatformPdfDocument document, std::string name);
+
+    int GetPage() const { return mPage; }
+    int GetNbOfPages() const { return mDocument.PageCount(); }
+    // Pages from 1; others are not turned to.
+    void ShowPage(int page);
+    // Where the page is drawn in area: its shape kept, centred, a margin around it.
+    Rect PageRect(Rect area) const;
+
+    void DrawContents(CPGraphicEnv* env, Rect area, Rect update) override;
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+
+private:
+    PlatformPdfDocument mDocument;
+    std::string mName;
+    int mPage = 1;
+};
+
+class VUVMainWindowPdfSubDisplay : public VUVMainWindowDisplay {
+public:
+    // The document's pages fill the container; name: what a screen reader calls them (UTF-8).
+    VUVMainWindowPdfSubDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
+                               PlatformPdfDocument document, std::string name);
+    ~VUVMainWindowPdfSubDisplay() override;
+    VUVPdfPageView* GetPageView() const { return mView; }
+
+private:
+    VUVPdfPageView* mView = nullptr; // owned
 };
 
 // A detail window that closes with the document or display that opened it.

@@ -1,6 +1,10 @@
 #include "mainwindow/VUVMainWindowTableView.h"
 
+#include "cocoa/CocoaTableViewController.h"
+#include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVModule.h"
+#include "platform/wm/PlatformWindow.h"
+#include "ui/CPWindow.h"
 
 #include <memory>
 
@@ -125,6 +129,49 @@ VUVMainWindowDisplay* Make(VUVMainWindowDisplay& display, VUVMainWindowDisplay*&
     }
     return new VUVMainWindowMessageSubDisplay(display.GetMainWindow(), display.GetDocumentID(), 0, container, prompt,
                                               kVUVSubViewMessageTextSize, kVUVSubViewMessageReferenceWidth);
+}
+
+void FollowSelection(VUVMainWindowDisplay& display, CPTableView* table) {
+    CPTableSelection* selection = table ? table->GetSelection() : nullptr;
+    if (selection && display.IsSubViewVisible() && selection->GetNbOfItems() > 0) {
+        switch (selection->GetSelectionKind()) {
+        case kCPCellsSelection: return display.SetSubView(1, true);
+        case kCPColumnsSelection: return display.SetSubView(2, true);
+        case kCPRowsSelection: return display.SetSubView(3, true);
+        case kCPNoSelection: break;
+        }
+    }
+    display.SetSubView(0, display.IsDisplayInited());
+}
+
+VUVDisplayState* GetState(VUVMainWindowDisplay& display, CPTableView* table, CPResourceSet* settings, short id) {
+    auto* state = new VUVTableDisplayState;
+    if (display.GetSplitView()) display.SaveSplitLayout(settings, id);
+    if (table) {
+        state->tablePosition = table->GetScrollPosition();
+        if (CPTableSelection* selection = table->GetSelection()) selection->SaveSelection(state->items, state->anchor);
+    }
+    return state;
+}
+
+void SetState(VUVMainWindowDisplay& display, CPTableView* table, CPResourceSet* settings, short id,
+              VUVDisplayState* state) {
+    display.RestoreSplitLayout(settings, id);
+    if (!table || !state) return;
+    table->SetScrollPosition(state->tablePosition);
+    if (auto* kept = dynamic_cast<VUVTableDisplayState*>(state))
+        if (CPTableSelection* selection = table->GetSelection()) selection->LoadSelection(kept->items, kept->anchor);
+}
+
+void DefaultState(VUVMainWindowDisplay& display, CPTableView* table, CPResourceSet* settings, short id) {
+    display.RestoreSplitLayout(settings, id);
+    if (CPTableSelection* selection = table ? table->GetSelection() : nullptr) selection->SelectAll();
+}
+
+void Focus(VUVMainWindow* window, VUVMainWindowTableView* table) {
+    CPWindow* host = window ? window->GetWindow() : nullptr;
+    if (host && table && host->GetCocoaWindow() && table->GetTableController())
+        host->GetCocoaWindow()->MakeFirstResponder(table->GetTableController()->tableView());
 }
 
 } // namespace VUVTableSubView

@@ -6,6 +6,7 @@
 
 #include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "mainwindow/VUVTableView.h"
+#include "ui/CPTableSelection.h"
 
 #include <utility>
 
@@ -72,8 +73,27 @@ private:
     VUVMainWindowCellViewer* mViewer = nullptr;
 };
 
+// The table's scroll position and selection, besides what every display keeps.
+struct VUVTableDisplayState : VUVDisplayState {
+    CPTableSelectionItems items;
+    CPTableSelectionItem anchor;
+};
+
 // What every table display does with its sub-view, apart from the display itself.
 namespace VUVTableSubView {
+// The sub-view for the table's selection: 1 for cells, 2 a column, 3 a row; 0 (the
+// prompt) when nothing is selected or the sub-view is folded.
+void FollowSelection(VUVMainWindowDisplay& display, CPTableView* table);
+// What a table display keeps: the split in settings (the document's module display
+// settings) under id, the table's place and selection in the state made.
+VUVDisplayState* GetState(VUVMainWindowDisplay& display, CPTableView* table, CPResourceSet* settings, short id);
+// The split as kept, then the table's place and selection from the state (when one came).
+void SetState(VUVMainWindowDisplay& display, CPTableView* table, CPResourceSet* settings, short id,
+              VUVDisplayState* state);
+// A first showing: the split as kept, everything selected.
+void DefaultState(VUVMainWindowDisplay& display, CPTableView* table, CPResourceSet* settings, short id);
+// The table takes the keyboard.
+void Focus(VUVMainWindow* window, VUVMainWindowTableView* table);
 // Builds the detail sub-display in the pending container (none outside SetSubView: an
 // owned filter is then deleted) and leaves it in pending; then menu 9000 while the
 // sub-view shows.

@@ -10,8 +10,10 @@
 #include "displays/account/VUVMainWindowCompteInternetDisplay.h"
 #include "displays/account/VUVMainWindowCompteListDisplay.h"
 #include "displays/account/VUVMainWindowCompteListeDisplay.h"
+#include "displays/account/VUVMainWindowCompteNotesDisplay.h"
 #include "displays/account/VUVMainWindowComptePortefeuilleDisplay.h"
 #include "displays/account/VUVMainWindowComptePrefsDisplay.h"
+#include "displays/account/VUVMainWindowCompteRelevesDisplay.h"
 #include "displays/account/VUVMainWindowCompteWebDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "records/VUVCompteSettingsSets.h"
@@ -61,9 +63,9 @@ constexpr Leaf kTresorerieLeaves[] = {
     {2002, "Courbe de trésorerie", kIconTresorerie},
     {2003, "Site web de la banque", kIconWeb},
     {kRapprochement, "Rapprochement Internet", kIconReleveInternet},
-    {2005, "Relevés bancaires", kIconReleves},
+    {kVUVCompteRelevesDisplay, "Relevés bancaires", kIconReleves},
     {kPortefeuille, "Portefeuille", kIconPortefeuille},
-    {2500, "Notes", kIconNotes},
+    {kVUVCompteNotesDisplay, "Notes", kIconNotes},
 };
 constexpr Leaf kParametersLeaves[] = {
     {2901, "Préférences", kIconResources},
@@ -125,6 +127,8 @@ constexpr Maker kMakers[] = {
     {kDetail, &VUVMakeCompteDetailDisplay},
     {kRapprochement, &VUVMakeCompteInternetDisplay},
     {2003, &VUVMakeCompteWebDisplay},
+    {kVUVCompteRelevesDisplay, &VUVMakeCompteRelevesDisplay},
+    {kVUVCompteNotesDisplay, &VUVMakeCompteNotesDisplay},
     // The account's categories.
     {2902, &VUVMakeCompteListeDisplay},
 };

@@ -137,51 +137,30 @@ void VUVMainWindowComptePortefeuilleDisplay::UninstallMenus() {
 // ---------------------------------------------------------------- what is kept
 
 void VUVMainWindowComptePortefeuilleDisplay::DefaultState() {
-    RestoreSplitLayout(VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(), kVUVCompteTitresNumber);
-    if (CPTableSelection* selection = mTable ? mTable->GetSelection() : nullptr) selection->SelectAll();
+    VUVTableSubView::DefaultState(*this, mTable.get(), VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(),
+                                  kVUVCompteTitresNumber);
     PeriodChanged();
 }
 
 void VUVMainWindowComptePortefeuilleDisplay::SetState(VUVDisplayState* state) {
-    RestoreSplitLayout(VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(), kVUVCompteTitresNumber);
-    if (mTable && state) {
-        mTable->SetScrollPosition(state->tablePosition);
-        if (auto* kept = dynamic_cast<VUVTableDisplayState*>(state))
-            if (CPTableSelection* selection = mTable->GetSelection()) selection->LoadSelection(kept->items, kept->anchor);
-    }
+    VUVTableSubView::SetState(*this, mTable.get(), VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(),
+                              kVUVCompteTitresNumber, state);
     PeriodChanged();
 }
 
 VUVDisplayState* VUVMainWindowComptePortefeuilleDisplay::GetState() {
-    auto* state = new VUVTableDisplayState;
-    SaveSplitLayout(VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(), kVUVCompteTitresNumber);
-    if (mTable) {
-        state->tablePosition = mTable->GetScrollPosition();
-        if (CPTableSelection* selection = mTable->GetSelection()) selection->SaveSelection(state->items, state->anchor);
-    }
-    return state;
+    return VUVTableSubView::GetState(*this, mTable.get(), VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(),
+                                     kVUVCompteTitresNumber);
 }
 
 void VUVMainWindowComptePortefeuilleDisplay::BecomeTheTarget() {
-    CPWindow* host = WindowOf(GetMainWindow());
-    if (host && mTable && host->GetCocoaWindow() && mTable->GetTableController())
-        host->GetCocoaWindow()->MakeFirstResponder(mTable->GetTableController()->tableView());
+    VUVTableSubView::Focus(GetMainWindow(), mTable.get());
 }
 
 // ---------------------------------------------------------------- the sub-view
 
 void VUVMainWindowComptePortefeuilleDisplay::SelectionChanged() {
-    if (!mBuilt) return;
-    CPTableSelection* selection = mTable ? mTable->GetSelection() : nullptr;
-    if (selection && IsSubViewVisible() && selection->GetNbOfItems() > 0) {
-        switch (selection->GetSelectionKind()) {
-        case kCPColumnsSelection: return SetSubView(kVUVPortefeuilleColumnSubView, true);
-        case kCPRowsSelection: return SetSubView(kVUVPortefeuilleRowSubView, true);
-        case kCPCellsSelection: return SetSubView(kVUVPortefeuilleCellSubView, true);
-        case kCPNoSelection: break;
-        }
-    }
-    SetSubView(0, IsDisplayInited());
+    if (mBuilt) VUVTableSubView::FollowSelection(*this, mTable.get());
 }
 
 short VUVMainWindowComptePortefeuilleDisplay::GetSelectedColumn() {

@@ -111,23 +111,10 @@ void VUVGroupeTablePanes::GetPrompt(unsigned char* text) {
 }
 
 void VUVGroupeTablePanes::SelectionChanged(VUVMainWindowDisplay& display) {
-    CPTableSelection* selection = mTable ? mTable->GetSelection() : nullptr;
-    if (selection && display.IsSubViewVisible() && selection->GetNbOfItems() > 0) {
-        switch (selection->GetSelectionKind()) {
-        case kCPCellsSelection: return display.SetSubView(1, true);
-        case kCPColumnsSelection: return display.SetSubView(2, true);
-        case kCPRowsSelection: return display.SetSubView(3, true);
-        case kCPNoSelection: break;
-        }
-    }
-    display.SetSubView(0, display.IsDisplayInited());
+    VUVTableSubView::FollowSelection(display, mTable.get());
 }
 
-void VUVGroupeTablePanes::Focus(VUVMainWindow* window) {
-    CPWindow* host = WindowOf(window);
-    if (host && mTable && host->GetCocoaWindow() && mTable->GetTableController())
-        host->GetCocoaWindow()->MakeFirstResponder(mTable->GetTableController()->tableView());
-}
+void VUVGroupeTablePanes::Focus(VUVMainWindow* window) { VUVTableSubView::Focus(window, mTable.get()); }
 
 bool VUVGroupeTablePanes::GoTo(VUVMainWindowDisplay& display, short id, short record) {
     VUVMainWindow* window = display.GetMainWindow();
@@ -144,29 +131,16 @@ void VUVGroupeTablePanes::RestoreLayout(VUVMainWindowDisplay& display, VUVUserTa
 }
 
 VUVDisplayState* VUVGroupeTablePanes::GetState(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
-    auto* state = new VUVTableDisplayState;
-    if (display.GetSplitView()) display.SaveSplitLayout(LayoutSet(module), module.GetModuleID());
-    if (mTable) {
-        state->tablePosition = mTable->GetScrollPosition();
-        if (CPTableSelection* selection = mTable->GetSelection()) selection->SaveSelection(state->items, state->anchor);
-    }
-    return state;
+    return VUVTableSubView::GetState(display, mTable.get(), LayoutSet(module), module.GetModuleID());
 }
 
 void VUVGroupeTablePanes::SetState(VUVMainWindowDisplay& display, VUVUserTableModule& module,
                                    VUVDisplayState* state) {
-    RestoreLayout(display, module);
-    if (mTable && state) {
-        mTable->SetScrollPosition(state->tablePosition);
-        if (auto* kept = dynamic_cast<VUVTableDisplayState*>(state))
-            if (CPTableSelection* selection = mTable->GetSelection()) selection->LoadSelection(kept->items, kept->anchor);
-    }
+    VUVTableSubView::SetState(display, mTable.get(), LayoutSet(module), module.GetModuleID(), state);
     module.PeriodChanged();
 }
 
 void VUVGroupeTablePanes::DefaultState(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
-    RestoreLayout(display, module);
-    if (mTable)
-        if (CPTableSelection* selection = mTable->GetSelection()) selection->SelectAll();
+    VUVTableSubView::DefaultState(display, mTable.get(), LayoutSet(module), module.GetModuleID());
     module.PeriodChanged();
 }

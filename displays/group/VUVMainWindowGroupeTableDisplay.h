@@ -29,12 +29,6 @@ struct VUVGroupeTableLayout {
     short columnsDisplay;  // the display of the columns' records (0: none)
 };
 
-// The table's scroll position and selection, besides what every display keeps.
-struct VUVTableDisplayState : VUVDisplayState {
-    CPTableSelectionItems items;
-    CPTableSelectionItem anchor;
-};
-
 // The panes above the sub-view and what the display keeps; one class for every table
 // display, the template below binding it to its module.
 class VUVGroupeTablePanes {

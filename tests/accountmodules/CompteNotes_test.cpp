@@ -111,8 +111,8 @@ TEST_F(Notes, ANewAccountGetsOneNoteAndTheCommandShowsItOnce) {
     EXPECT_EQ(Text(title), "Notes de Compte courant");
     EXPECT_EQ(Names(*notes), "Note");
     EXPECT_EQ(Shown(*notes), "");
-    ASSERT_NE(notes->GetNotesPopup(), nullptr);
-    EXPECT_EQ(notes->GetNotesPopup()->GetNbOfItems(), 1);
+    ASSERT_NE(notes->GetNotesPopUpMenu(), nullptr);
+    EXPECT_EQ(notes->GetNotesPopUpMenu()->GetNbOfItems(), 1);
     compte.DoCommand(kVUVNotesShowCommand);
     EXPECT_EQ(compte.GetCompteNotes(), notes);
     Close(notes);
@@ -131,8 +131,8 @@ TEST_F(Notes, NamesAreCheckedAndTextFollowsTheNoteShown) {
     EXPECT_EQ(Names(*notes), "Note|Imp\x99ts");
     EXPECT_EQ(Stored(first), "Note=Appeler la banque") << "the note left is kept";
     EXPECT_EQ(Shown(*notes), "");
-    EXPECT_EQ(notes->GetNotesPopup()->GetNbOfItems(), 2);
-    EXPECT_EQ(notes->GetNotesPopup()->GetValue(), 2);
+    EXPECT_EQ(notes->GetNotesPopUpMenu()->GetNbOfItems(), 2);
+    EXPECT_EQ(notes->GetNotesPopUpMenu()->GetValue(), 2);
     Type(*notes, "Avant mai");
 
     // Renaming to its own name is refused as taken; cancelling changes nothing.
@@ -155,7 +155,7 @@ TEST_F(Notes, NamesAreCheckedAndTextFollowsTheNoteShown) {
         notes->DoCmdOpenNote(position);
         EXPECT_EQ(notes->GetCurrentID(), second);
     }
-    notes->GetNotesPopup()->SetValue(1);
+    notes->GetNotesPopUpMenu()->SetValue(1);
     notes->DoCommand(kVUVNotesOpenCommand);
     EXPECT_EQ(notes->GetCurrentID(), first);
     EXPECT_EQ(notes->GetNotesView()->GetPlatformTextView()->AccessibleInfo().name,
@@ -189,7 +189,7 @@ TEST_F(Notes, ATextThatCannotBeWrittenStaysShownAndIsTold) {
     compte.full = true;
     answers.names = {"Autre"};
     notes->DoCommand(kVUVNotesNewCommand);
-    notes->GetNotesPopup()->SetValue(1);
+    notes->GetNotesPopUpMenu()->SetValue(1);
     notes->DoCommand(kVUVNotesOpenCommand);
     Close(notes);
     EXPECT_EQ(answers.alerts, (std::vector<short>{10, 10, 10}));

@@ -170,8 +170,8 @@ const char* const kRows = "+2000 Suivi de trésorerie\n"
                           "  ~2002 Courbe de trésorerie\n"
                           "  2003 Site web de la banque\n"
                           "  2004 Rapprochement Internet\n"
-                          "  ~2005 Relevés bancaires\n"
-                          "  ~2500 Notes\n"
+                          "  2005 Relevés bancaires\n"
+                          "  2500 Notes\n"
                           "+2100 Analyse\n"
                           "  ~2201 Filtres\n"
                           "  2300 Détail\n"
@@ -197,7 +197,7 @@ TEST_F(CompteDisplays, AnAccountsRowShowsItsRowsAndItsOperationsList) {
     ASSERT_TRUE(w.SelectDocumentItem(1002, false, true));
     Expand(2900, true);
     const std::string rows = Rows();
-    EXPECT_NE(rows.find("  ~2005 Relevés bancaires\n  2400 Portefeuille\n  ~2500 Notes\n"), std::string::npos)
+    EXPECT_NE(rows.find("  2005 Relevés bancaires\n  2400 Portefeuille\n  2500 Notes\n"), std::string::npos)
         << rows;
     EXPECT_NE(rows.find("+2900 Paramètres du compte\n  2901 Préférences\n  2902 Catégories\n"), std::string::npos)
         << rows;
@@ -309,12 +309,12 @@ TEST_F(CompteDisplays, GoToCommandsFromTheOperationsList) {
         {1100, {true, true, true}, nullptr}, // the operations list: shown
         {1101, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteTresor(); }},
         {1102, {true, true, false}, nullptr}, // the bank data: shown
-        {1103, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteReleves(); }},
+        {1103, {true, true, false}, nullptr}, // the statements: shown
         {1104, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(0)); }},
         {1105, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteFiltres(); }},
         {1106, {true, true, false}, nullptr},  // the detail asks its settings first
         {1107, {true, false, false}, nullptr}, // the portfolio: an account without securities has none
-        {1108, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteNotes(); }},
+        {1108, {true, true, false}, nullptr}, // the notes: shown
         {1113, {true, true, false}, nullptr}, // the preferences: the account's dialog
         {1116, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(1)); }},
         {1117, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(2)); }},
