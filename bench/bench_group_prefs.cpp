@@ -2,7 +2,8 @@
 // turning every page in turn. Goal: each under 30 ms (Release). The panes read only the
 // group's settings records, so a new group file costs what any group does.
 // The same settings in the main window, left on their fifth tab and shown again from
-// the payment modes: built, the kept tab chosen, drawn. Goal: under 50 ms.
+// the payment modes: built, the kept tab chosen, drawn. Goal: under 50 ms. Release,
+// median of three on a machine loaded twice over: 14 ms of processor (33 ms of wall time).
 #include "app/VUV3UserPreferences.h"
 #include "bench/BenchMainWindow.h"
 #include "displays/group/VUVMainWindowGroupePrefsDisplay.h"
