@@ -5,8 +5,8 @@
 // number of operations should not show.
 // The same settings in the main window for an account of 100,000 operations, left on
 // their fourth tab and shown again from the operations list: built, the kept tab
-// chosen, drawn. Goal: under 50 ms. Release, median of three on a machine loaded twice
-// over: 22 ms of processor (32 ms of wall time).
+// chosen, drawn. Goal: under 50 ms. Release, median of three: 24 ms (32 ms of wall
+// time with the machine loaded twice over).
 #include "bench/BenchCompte.h"
 #include "bench/BenchMainWindow.h"
 #include "displays/account/VUVMainWindowComptePrefsDisplay.h"

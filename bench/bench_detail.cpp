@@ -7,9 +7,10 @@
 // - The detail display in the main window over an account of 100,000 operations:
 //   criteria applied (expenses of 10 to 50, about a fifth of them; all expenses, half),
 //   drawn; and the display shown again from the operations list, its criteria applied
-//   again. Goal: 200 ms. Release, median of three on a machine loaded twice over, of
-//   processor (of wall time): applied 182 ms for 21,000 lines (350 ms), 184 ms for
-//   50,000 (286 ms); shown again 224 ms (339 ms) and 179 ms (319 ms).
+//   again. Goal: 200 ms. Release, median of three on a quieter machine: applied 211 ms
+//   for the 21,000 expenses of 10 to 50, 111 ms for the 50,000 expenses; shown again
+//   223 ms and 171 ms. A range of amounts costs more than its lines: each amount tested
+//   asks the group's decimals through a cast of the open group, twice per operation.
 #include "mainwindow/VUVCompteDetail.h"
 #include "bench/BenchMainWindow.h"
 #include "displays/account/VUVMainWindowCompteDetailDisplay.h"

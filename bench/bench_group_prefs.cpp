@@ -3,7 +3,7 @@
 // group's settings records, so a new group file costs what any group does.
 // The same settings in the main window, left on their fifth tab and shown again from
 // the payment modes: built, the kept tab chosen, drawn. Goal: under 50 ms. Release,
-// median of three on a machine loaded twice over: 14 ms of processor (33 ms of wall time).
+// median of three: 11 ms (33 ms of wall time with the machine loaded twice over).
 #include "app/VUV3UserPreferences.h"
 #include "bench/BenchMainWindow.h"
 #include "displays/group/VUVMainWindowGroupePrefsDisplay.h"

@@ -31,8 +31,8 @@
 // The reconciliation display in the main window: 5,000 downloaded lines above an
 // account's 100,000 operations, shown from the account's operations list (built, the
 // lines read from the account's data file, the first line's operation looked for,
-// drawn). Goal: under 300 ms. Release, median of three on a machine loaded twice over:
-// 350 to 430 ms of processor (630 to 830 ms of wall time), over the goal: most of it is
+// drawn). Goal: under 300 ms. Release, median of three: 328 ms on a quieter machine,
+// 350 to 430 ms of processor (630 to 830 ms of wall time) loaded twice over; over the goal: most of it is
 // the module putting the 100,000 operations in order each time it is built, moving each
 // whole record through the merges, and the memory that sort first touches. Sorting their
 // places instead was slower (each comparison then reads a record far from the last).

@@ -14,8 +14,8 @@
 // added 18.5 ms, once the list shown again kept its kept lines' order (sorting only
 // those added), grouped by date a run of one date at a time, and the bench account
 // counted its operations (it answered none, so that each copy of them grew by steps).
-// The group's 40 accounts over their summary (below): Release, median of three, on a
-// machine loaded twice over its processors, 82 ms of processor (136 ms of wall time).
+// The group's 40 accounts over their summary (below): Release, median of three, 69 ms
+// (82 ms of processor, 136 ms of wall time, with the machine loaded twice over).
 #include "bench/BenchMainWindow.h"
 #include "core/CPDates.h"
 #include "tests/support/MemoryCompte.cpp"
