@@ -4,7 +4,18 @@
 // - A window of every line of 100,000 operations (110,000 lines). Goal: 300 ms.
 // - One change of that account followed by the window: the operation's lines found
 //   by identity, taken out and put back at their new place. Goal: 50 us.
+// - The detail display in the main window over an account of 100,000 operations:
+//   criteria applied (expenses of 10 to 50, about a fifth of them; all expenses, half),
+//   drawn; and the display shown again from the operations list, its criteria applied
+//   again. Goal: 200 ms. Release, median of three on a quieter machine: applied 211 ms
+//   for the 21,000 expenses of 10 to 50, 111 ms for the 50,000 expenses; shown again
+//   223 ms and 171 ms. A range of amounts costs more than its lines: each amount tested
+//   asks the group's decimals through a cast of the open group, twice per operation.
 #include "mainwindow/VUVCompteDetail.h"
+#include "bench/BenchMainWindow.h"
+#include "displays/account/VUVMainWindowCompteDetailDisplay.h"
+#include "records/VUVSelectionCriteria.h"
+#include "records/VUVSelectionMask.h"
 #include "account/VUVDetailFilterAddOn.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
@@ -162,5 +173,67 @@ void BM_RemoveAndAddOneLine(benchmark::State& state) {
     delete detail;
 }
 BENCHMARK(BM_RemoveAndAddOneLine)->Unit(benchmark::kMicrosecond);
+
+// The display shown once, its criteria dialog cancelled (no editor is installed): the
+// criteria are then applied as the dialog gives them. Argument: the least expense (in
+// cents) or 0 for every expense.
+struct DetailScene {
+    DetailScene() : big(scene) {
+        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        big.Select();
+        scene.Show(kVUVCompteDetailDisplay);
+    }
+    ~DetailScene() { VUVSetSelectionModule(nullptr); }
+    VUVMainWindowCompteDetailDisplay* Shown() {
+        return dynamic_cast<VUVMainWindowCompteDetailDisplay*>(scene.window->GetDisplay());
+    }
+    static VUVSelectionMask Expenses(int64_t least) {
+        VUVSelectionMask mask;
+        mask.mntT = kSelExpenses;
+        if (least) mask.mntM = kSelKindBetween, mask.mntMin = -50, mask.mntMax = -double(least) / 100;
+        return mask;
+    }
+
+    BenchMainWindow scene;
+    BenchBigCompte big;
+};
+
+void BM_DetailDisplayCriteriaApplied(benchmark::State& state) {
+    DetailScene detail;
+    VUVMainWindowCompteDetailDisplay* shown = detail.Shown();
+    if (!shown) {
+        state.SkipWithError("the detail is not shown");
+        return;
+    }
+    VUVSelectionMask mask = DetailScene::Expenses(state.range(0));
+    for (auto _ : state) {
+        shown->DoNewDetail(mask);
+        detail.scene.Platform()->Display();
+    }
+    state.counters["lines"] = double(shown->GetNbOfItems());
+    if (shown->GetNbOfItems() == 0) state.SkipWithError("no line admitted");
+}
+BENCHMARK(BM_DetailDisplayCriteriaApplied)->Arg(1000)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_DetailDisplayShownAgain(benchmark::State& state) {
+    DetailScene detail;
+    if (!detail.Shown()) {
+        state.SkipWithError("the detail is not shown");
+        return;
+    }
+    VUVSelectionMask mask = DetailScene::Expenses(state.range(0));
+    detail.Shown()->DoNewDetail(mask);
+    const int32_t lines = detail.Shown()->GetNbOfItems();
+    for (auto _ : state) {
+        state.PauseTiming();
+        detail.scene.Show(2001);
+        state.ResumeTiming();
+        detail.scene.Show(kVUVCompteDetailDisplay);
+    }
+    state.counters["lines"] = double(lines);
+    if (!detail.Shown() || detail.Shown()->GetNbOfItems() != lines || lines == 0)
+        state.SkipWithError("the criteria were not applied again");
+}
+BENCHMARK(BM_DetailDisplayShownAgain)->Arg(1000)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

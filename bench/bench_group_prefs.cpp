@@ -1,7 +1,12 @@
 // The group's settings dialog: building it with its nine panes and loading them, then
 // turning every page in turn. Goal: each under 30 ms (Release). The panes read only the
 // group's settings records, so a new group file costs what any group does.
+// The same settings in the main window, left on their fifth tab and shown again from
+// the payment modes: built, the kept tab chosen, drawn. Goal: under 50 ms. Release,
+// median of three: 11 ms (33 ms of wall time with the machine loaded twice over).
 #include "app/VUV3UserPreferences.h"
+#include "bench/BenchMainWindow.h"
+#include "displays/group/VUVMainWindowGroupePrefsDisplay.h"
 #include "platform/Files.h"
 #include "platform/event/PlatformEvent.h"
 #include "prefs/VUVUserPrefsTabFormView.h"
@@ -61,5 +66,12 @@ void TurnEveryPage(benchmark::State& state) {
     Close(dialog);
 }
 BENCHMARK(TurnEveryPage)->Unit(benchmark::kMillisecond);
+
+void ShownOnTheKeptTab(benchmark::State& state) {
+    BenchMainWindow scene;
+    scene.window->SelectDocumentItem(kVUVGroupItem, false, true);
+    BenchPrefsOnKeptTab<VUVMainWindowGroupePrefsDisplay>(state, scene, kVUVGroupePrefsDisplay, 1907, 5);
+}
+BENCHMARK(ShownOnTheKeptTab)->Unit(benchmark::kMillisecond);
 
 } // namespace

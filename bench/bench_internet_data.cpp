@@ -28,7 +28,18 @@
 // 20,000 lines 100 ms of processor. The lines without an operation used to walk the
 // list once for each cheque, to the search's six seconds for each line; cheque groups
 // are now found by the sums of their members.
+// The reconciliation display in the main window: 5,000 downloaded lines above an
+// account's 100,000 operations, shown from the account's operations list (built, the
+// lines read from the account's data file, the first line's operation looked for,
+// drawn). Goal: under 300 ms. Release, median of three: 328 ms on a quieter machine,
+// 350 to 430 ms of processor (630 to 830 ms of wall time) loaded twice over; over the goal: most of it is
+// the module putting the 100,000 operations in order each time it is built, moving each
+// whole record through the merges, and the memory that sort first touches. Sorting their
+// places instead was slower (each comparison then reads a record far from the last).
 #include "bench/BenchCompte.h"
+#include "bench/BenchMainWindow.h"
+#include "displays/account/VUVMainWindowCompteInternetDisplay.h"
+#include "import/VUVInternetData.h"
 #include "core/CPComptaReleveItem.h"
 #include "core/CPDates.h"
 #include "import/VUVCompteTel.h"
@@ -302,5 +313,37 @@ void BM_CardViewOfTwentyThousandLines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CardViewOfTwentyThousandLines)->Unit(benchmark::kMillisecond);
+
+void BM_DisplayOfFiveThousandLinesBesideHundredThousand(benchmark::State& state) {
+    PlatformSetTestClock(CPGetDate(15, 6, 2026) + 12 * 3600);
+    {
+        BenchMainWindow scene;
+        BenchBigCompte big(scene);
+        // The bank's lines as a download leaves them in the account's data file: every
+        // other one with the amount of some operation.
+        FSSpec file;
+        big.compte.GetInternetDataFileSpec(&file);
+        std::string bytes;
+        constexpr int kDownloaded = 5000;
+        for (int n = 0; n < kDownloaded; ++n) {
+            const double amount = n % 2 ? -(10.0 + n % 97) : -(1000.0 + n);
+            VUVAppendInternetRecord(bytes, kVUVDataOperation, CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), 2025),
+                                    Pascal("PAIEMENT CB MAGASIN").b, amount, Pascal("").b, Pascal("").b,
+                                    VUVInternetDataFormat{});
+        }
+        VUVWriteInternetDataBytes(file, bytes);
+        if (!big.Select()) state.SkipWithError("the account is not in the main window");
+        for (auto _ : state) {
+            state.PauseTiming();
+            scene.Show(2001);
+            state.ResumeTiming();
+            scene.Show(kVUVCompteInternetDisplay);
+        }
+        auto* shown = dynamic_cast<VUVMainWindowCompteInternetDisplay*>(scene.window->GetDisplay());
+        if (!shown || shown->GetShownCount() != kDownloaded) state.SkipWithError("the lines are not all shown");
+    }
+    PlatformSetTestClock(std::nullopt);
+}
+BENCHMARK(BM_DisplayOfFiveThousandLinesBesideHundredThousand)->Unit(benchmark::kMillisecond);
 
 } // namespace

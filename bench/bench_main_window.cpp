@@ -17,70 +17,30 @@
 // those added), grouped by date a run of one date at a time, and the bench account
 // counted its operations (it answered none, so that each copy of them grew by steps).
 // Its 300 statements shown and drawn: 63 ms wall, 59 ms CPU (median of three, load 16).
-#include "BenchFiles.h"
-#include "bench/BenchCompte.h"
+// The group's 40 accounts over their summary (below): Release, median of three, 69 ms
+// (82 ms of processor, 136 ms of wall time, with the machine loaded twice over).
+#include "bench/BenchMainWindow.h"
 #include "core/CPDates.h"
 #include "tests/support/MemoryCompte.cpp"
 #include "tests/support/MemoryResourceStorage.cpp"
 
-#include "app/CPPreferences.h"
-#include "app/VUV3Container.h"
+#include "account/VUV3Compte.h"
 #include "cocoa/CocoaHierarchicViewController.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
-#include "displays/VUVInstallDisplays.h"
-#include "group/VUVUserPreferences.h"
-#include "mainwindow/VUVMainWindow.h"
-#include "platform/backend/PlatformHeadless.h"
-#include "platform/wm/PlatformWindow.h"
+#include "displays/group/VUVMainWindowGroupeComptesDisplay.h"
+#include "platform/Clock.h"
 #include "register/VUVCompteList.h"
-#include "ui/CPWindow.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <memory>
 
 namespace {
 
-class App : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
-public:
-    using VUV3Container::VUV3Container;
-    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
-};
-
-struct Scene {
-    explicit Scene(int comptes = 200) {
-        setenv("XDG_CONFIG_HOME", (scratch.path + "/config").c_str(), 1);
-        CPPreferences::ReloadStore();
-        app = std::make_unique<App>(scratch.path + "/app");
-        app->IContainer();
-        app->SwitchUserPreferences(scratch.Spec("Famille"), false);
-        VUVUserPreferences* group = VUVGetUserPreferences();
-        for (int n = 0; n < comptes; ++n) {
-            const std::string name = "Compte " + std::to_string(n);
-            VUVUserCompteServices* made = nullptr;
-            app->CreateCompte(scratch.Spec(name), &made);
-            delete dynamic_cast<VUVCompte*>(made);
-            group->AddCompte(scratch.Spec(name));
-        }
-        window = new VUVMainWindow(*app, *app);
-        window->SetContext();
-        Platform()->Display();
-    }
-    ~Scene() {
-        delete window;
-        app.reset();
-        unsetenv("XDG_CONFIG_HOME");
-    }
-    PlatformWindow* Platform() { return window->GetWindow()->GetCocoaWindow(); }
-
-    PlatformHeadlessBackend backend;
-    BenchScratch scratch;
-    std::unique_ptr<App> app;
-    VUVMainWindow* window = nullptr;
+// The source list's benches measure the window before the displays are installed.
+struct Scene : BenchMainWindow {
+    explicit Scene(int comptes = 200) : BenchMainWindow(comptes, {}, false) {}
 };
 
 void BM_SourceListRebuild(benchmark::State& state) {
@@ -188,31 +148,10 @@ BENCHMARK(BM_GroupGoToCommand)->Unit(benchmark::kMillisecond);
 
 // An account of 100,000 operations opened outside the group, its displays reached through
 // its item.
-// With reconciled, each operation is on its month's statement ("YYMM").
-struct BigCompte {
-    explicit BigCompte(Scene& scene, bool reconciled = false) : compte("Courant", "/bench") {
+struct BigCompte : BenchBigCompte {
+    explicit BigCompte(Scene& scene, bool reconciled = false) : BenchBigCompte(scene, 100000, reconciled) {
         VUVInstallDisplays();
-        compte.Open();
-        for (int n = 0; n < 100000; ++n) {
-            Operation op;
-            op.montant = (n % 2 ? -1 : 1) * (10.0 + n % 97);
-            const int month = 1 + n % 12, year = 2000 + n % 25;
-            op.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(month), uint16_t(year));
-            if (reconciled) {
-                op.status = kOpPointe;
-                op.datePointe = CPGetDate(28, uint16_t(month), uint16_t(year));
-                const std::string number = std::to_string((year % 100) * 100 + month + 10000).substr(1);
-                op.releve[0] = uint8_t(number.size());
-                std::memcpy(op.releve + 1, number.data(), number.size());
-            }
-            compte.Append(op, {});
-        }
-        scene.window->CompteOpened(compte);
-        for (const VUVMainWindowCompteInfos& e : scene.window->GetCompteEntries())
-            if (e.compte == &compte) item = e.itemID;
     }
-    BenchCompte compte;
-    short item = 0;
 };
 
 // The statements shown from the account's preferences, and drawn.
@@ -230,7 +169,6 @@ void BM_CompteRelevesShown(benchmark::State& state) {
     }
     if (scene.window->GetSelectedDisplayItem() != 2005 || !scene.window->GetDisplay())
         state.SkipWithError("the statements are not shown");
-    scene.window->CompteClosed(big.compte);
 }
 BENCHMARK(BM_CompteRelevesShown)->Unit(benchmark::kMillisecond);
 
@@ -249,7 +187,6 @@ void BM_CompteSelected(benchmark::State& state) {
         state.SkipWithError(("the operations list is not shown: item " + std::to_string(big.item) + ", display " +
                              std::to_string(scene.window->GetSelectedDisplayItem()))
                                 .c_str());
-    scene.window->CompteClosed(big.compte);
 }
 BENCHMARK(BM_CompteSelected)->Unit(benchmark::kMillisecond);
 
@@ -264,7 +201,6 @@ void BM_CompteListBackAgain(benchmark::State& state) {
         scene.Platform()->Display();
     }
     if (!scene.window->GetDisplay()) state.SkipWithError("the operations list is not shown");
-    scene.window->CompteClosed(big.compte);
 }
 BENCHMARK(BM_CompteListBackAgain)->Unit(benchmark::kMillisecond);
 
@@ -290,8 +226,49 @@ void BM_CompteListChangeReplayed(benchmark::State& state) {
     uint32_t line = 0;
     if (!list || !list->FindOperation(OpRefnum(big.compte.Count()), &line))
         state.SkipWithError("the operation added is not in the list on return");
-    scene.window->CompteClosed(big.compte);
 }
 BENCHMARK(BM_CompteListChangeReplayed)->Unit(benchmark::kMillisecond);
+
+
+// The group's accounts display as the group opens on it: 40 open accounts of 2,500
+// operations each over this year and the last, the list of accounts over the monthly
+// summary, whose figures each display works out again over every operation. Shown from
+// the payment modes, drawn. Goal: under 100 ms.
+constexpr int kSummaryOperations = 2500;
+
+void FillForTheSummary(VUV3Compte& compte, int file) {
+    VUV3StackCompteBulk bulk(compte);
+    for (int i = 0; i < kSummaryOperations; ++i) {
+        Operation op;
+        op.montant = (i % 3 == 0 ? 1500.0 : -12.5) + (i + file) % 100;
+        op.date = CPGetDate(uint16_t(1 + i % 28), uint16_t(1 + i % 12), uint16_t(2025 + i % 2));
+        op.mois = int16_t(1 + i % 12);
+        op.status = OpStatus(i % 3);
+        op.categorie = short(1 + i % 40);
+        op.tiers = short(i % 50);
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+    }
+}
+
+void BM_GroupAccountsShown(benchmark::State& state) {
+    PlatformSetTestClock(CPGetDate(15, 6, 2026) + 12 * 3600);
+    {
+        BenchMainWindow scene(40, &FillForTheSummary);
+        scene.window->SelectDocumentItem(kVUVGroupItem, false, true);
+        for (auto _ : state) {
+            state.PauseTiming();
+            scene.Show(1907);
+            state.ResumeTiming();
+            scene.Show(kVUVGroupeComptesDisplay);
+        }
+        auto* shown = dynamic_cast<VUVMainWindowGroupeComptesDisplay*>(scene.window->GetDisplay());
+        auto* summary = shown ? dynamic_cast<VUVMainWindowSyntheseDisplay*>(shown->GetSubDisplay()) : nullptr;
+        if (!summary || !summary->IsComputed()) state.SkipWithError("the accounts are not shown over their summary");
+        else state.counters["lines"] = double(shown->GetItems().GetNumItems());
+    }
+    PlatformSetTestClock(std::nullopt);
+}
+BENCHMARK(BM_GroupAccountsShown)->Unit(benchmark::kMillisecond);
 
 } // namespace

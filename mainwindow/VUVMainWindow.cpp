@@ -845,6 +845,9 @@ void VUVMainWindow::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
         case kVUVContainerGroupClosing:
             // Let go of the group while it is still there.
             if (mGroup && dynamic_cast<VUVUserPreferences*>(static_cast<VUVUserPreferencesServices*>(data)) == mGroup) {
+                // What the display shown keeps in the group (its split's layout) is
+                // written while the group is there; the state itself goes with the group.
+                if (mDisplay && mDocumentItemID != kVUVHomeItem) delete mDisplay->GetState();
                 RemoveDisplayStates(reinterpret_cast<intptr_t>(mGroup));
                 SetUserPreferences(nullptr, true);
             }

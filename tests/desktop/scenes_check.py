@@ -19,6 +19,11 @@ scripts = sorted(glob.glob(os.path.join(ds.SOURCE, "tests", "scripts", "*.kscrip
 # The scripts tests/CMakeLists.txt runs in a files folder of their own.
 with open(os.path.join(ds.SOURCE, "tests", "CMakeLists.txt"), encoding="utf-8") as f:
     FOLDER_SCRIPTS = re.search(r"set\(KAMBRIO_FOLDER_SCRIPTS ([^)]*)\)", f.read()).group(1).split()
+# KAMBRIO_CHECK_SCRIPTS=a,b plays only those scripts, by name (a run of one scene by hand).
+only = os.environ.get("KAMBRIO_CHECK_SCRIPTS")
+if only:
+    wanted = set(only.split(","))
+    scripts = [s for s in scripts if os.path.splitext(os.path.basename(s))[0] in wanted]
 # KAMBRIO_CHECK_SHARD=k/n plays every n-th script from the k-th (ctest runs the shards side by side).
 shard = os.environ.get("KAMBRIO_CHECK_SHARD")
 if shard:

@@ -34,7 +34,10 @@
 #include "records/Titre.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/VUVCompteReferenceSets.h"
+#include "records/VUVFilterSets.h"
+#include "records/VUVSelectionCriteria.h"
 #include "records/VUVSelectionMask.h"
+#include "platform/System.h"
 #include "ui/CPControl.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPTableSelection.h"
@@ -348,6 +351,17 @@ TEST_F(CompteModuleDisplays, TheDetailKeepsItsCriteriaAcrossVisits) {
     std::vector<short> lines;
     display->GetListView()->GetSelection(lines);
     EXPECT_EQ(lines, (std::vector<short>{1, 2}));
+    // Back to the list before it, then forward: the same again, still without asking.
+    w.GoBackward();
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
+    w.GoForward();
+    display = Shown<VUVMainWindowCompteDetailDisplay>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(gAsked, 2);
+    EXPECT_EQ(display->GetNbOfItems(), listed);
+    lines.clear();
+    display->GetListView()->GetSelection(lines);
+    EXPECT_EQ(lines, (std::vector<short>{1, 2}));
 
     // A line shown from the detail's command: the register, on its operation, once the
     // command is over.
@@ -365,6 +379,43 @@ TEST_F(CompteModuleDisplays, TheDetailKeepsItsCriteriaAcrossVisits) {
     uint32_t line = 0;
     ASSERT_TRUE(list->FindOperation(OpRefnum(op.header.dataID), &line));
     EXPECT_EQ(list->GetListView()->GetSelectedLines(), std::vector<uint32_t>{line});
+    VUVSetSelectionEditor(nullptr);
+    VUVSetSelectionModule(nullptr);
+}
+
+// With the option key the criteria button offers the account's saved selections in place
+// of the criteria dialog: the one chosen is applied; the chooser cancelled, or the
+// selection chosen deleted meanwhile, leaves the criteria as they were.
+TEST_F(CompteModuleDisplays, TheOptionKeyAppliesASavedSelection) {
+    VUVSetSelectionModule(&VUVGetOpSelectionModule());
+    VUVSetSelectionEditor(&GiveCriteria);
+    gAsked = 0;
+    gGiven.reset();
+    Add(0, 250);
+    VUVSelectionMask income;
+    income.mntT = kSelIncome;
+    VUVCompteSelectionsSet& saved = *compte->GetSelections();
+    const short recettes = saved.GetUniqueID();
+    saved.AddResource(recettes, CPString("Recettes"), income, nullptr);
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(2300, false);
+    auto* display = Shown<VUVMainWindowCompteDetailDisplay>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(gAsked, 1);
+
+    PlatformSetModifierKeys(kPlatformOptionKey);
+    ui.chooseAnswers = {std::vector<int16_t>{0}};
+    EXPECT_TRUE(w.DoCommand(kVUVDetailCriteriaCommand));
+    EXPECT_EQ(gAsked, 1) << "the criteria dialog is not shown";
+    ASSERT_TRUE(display->CriteriaDefined());
+    EXPECT_EQ(display->GetNbOfItems(), 1);
+    const int16_t direction = display->GetCriteria().mntT;
+    EXPECT_EQ(direction, kSelIncome);
+    ui.chooseAnswers = {std::nullopt};
+    EXPECT_TRUE(w.DoCommand(kVUVDetailCriteriaCommand));
+    EXPECT_EQ(display->GetNbOfItems(), 1);
+    PlatformSetModifierKeys(0);
+    EXPECT_TRUE(ui.chooseAnswers.empty());
     VUVSetSelectionEditor(nullptr);
     VUVSetSelectionModule(nullptr);
 }

@@ -177,6 +177,14 @@ TEST_F(GroupComptesDisplay, TheSplitIsKeptInTheGroupsFile) {
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->GetSplitView()->GetDividerPosition(), 150);
     EXPECT_FALSE(Shown()->GetSplitView()->IsSubViewCollapsed(2));
+
+    // Moved and the group closed while the accounts show: the same on reopening.
+    Shown()->GetSplitView()->SetPosition(1, 170);
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Autre"), true));
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    w.SelectDisplay(kVUVGroupeComptesDisplay, false);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->GetSplitView()->GetDividerPosition(), 170);
 }
 
 // The list's place comes back with the history; Return on an account line shows that

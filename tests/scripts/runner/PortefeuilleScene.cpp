@@ -7,6 +7,7 @@
 #include "SampleGroupCopy.h"
 
 #include "account/VUVCompte.h"
+#include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
@@ -16,6 +17,9 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
 #include "records/Titre.h"
+#include "records/VUVFilterSets.h"
+#include "records/VUVSelectionCriteria.h"
+#include "records/VUVSelectionMask.h"
 #include "ui/CPHierarchicView.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
@@ -141,6 +145,25 @@ struct PortefeuilleFenetreScene : PortefeuilleScene {
 
 SceneRegistration sPortefeuilleFenetre("portefeuille-fenetre",
                                        [] { return std::make_unique<PortefeuilleFenetreScene>(); });
+
+// The same with the program's criteria and their editor, and one saved selection of the
+// account, "Recettes" (the income), for the detail display.
+struct DetailFenetreScene : PortefeuilleFenetreScene {
+    DetailFenetreScene() {
+        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        VUVSetSelectionEditor(&VUVEditSelection);
+        VUVSelectionMask income;
+        income.mntT = kSelIncome;
+        VUVCompteSelectionsSet& saved = *compte->GetSelections();
+        saved.AddResource(saved.GetUniqueID(), CPString("Recettes"), income, nullptr);
+    }
+    ~DetailFenetreScene() override {
+        VUVSetSelectionEditor(nullptr);
+        VUVSetSelectionModule(nullptr);
+    }
+};
+
+SceneRegistration sDetailFenetre("detail-fenetre", [] { return std::make_unique<DetailFenetreScene>(); });
 
 }  // namespace
 #endif
