@@ -110,8 +110,10 @@ struct Scene {
     std::unique_ptr<VUVMainWindow> window;
 };
 
+// Made by the first benchmark and kept to the end of the run (left to the system then:
+// the window server it draws in goes first).
 Scene& Shared() {
-    static std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    static Scene* scene = new Scene();
     return *scene;
 }
 
