@@ -132,8 +132,9 @@ public:
 
     // The settings' set when it still exists, else 0.
     short GetSetID();
-    // Shows a set; 0 or an id the sets do not hold shows the filters of no set.
-    void SelectFiltersSet(short id);
+    // Shows a set; 0 or an id the sets do not hold shows the filters of no set. Every
+    // choice of a set comes here, the module's own included.
+    virtual void SelectFiltersSet(short id);
     // The set at position n (1-based, in the sets' order), none outside 1..count; the
     // table's selection is cleared first.
     void DoCmdSelectFiltersSet(short n);

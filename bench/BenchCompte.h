@@ -3,8 +3,13 @@
 #pragma once
 
 #include "account/VUVCompte.h"
+#include "core/CPDates.h"
+#include "records/Categorie.h"
 #include "tests/support/MemoryCompte.h"
 
+#include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 // The operations kept in plain vectors: 100,000 operations pass the 16-bit
@@ -81,3 +86,49 @@ private:
     std::vector<Operation> mOps;
     std::vector<std::vector<SousOperation>> mLines;
 };
+
+// The analyses' account: categories of the three kinds by turns, allocations, then
+// operations over 2023 to 2026 drawn from seed, one in ten with two split lines, a
+// quarter with VAT, some without allocation; the account's totals loaded.
+inline void BenchFillAnalysisAccount(BenchCompte& compte, unsigned seed, int operations = 100000,
+                                     short categories = 300, short allocations = 40) {
+    const auto name = [](const std::string& text, Str255 out) {
+        out[0] = uint8_t(text.size());
+        std::memcpy(out + 1, text.data(), text.size());
+    };
+    for (short id = 1; id <= categories; ++id) {
+        Categorie record;
+        record.type = TypeOfCategorie(1 + id % 3);
+        Str255 text = {};
+        name("Categorie " + std::to_string(id), text);
+        compte.GetCategories()->AddResource(id, text, record, nullptr);
+    }
+    for (short id = 1; id <= allocations; ++id) {
+        Str255 text = {};
+        name("Affectation " + std::to_string(id), text);
+        compte.GetAffectations()->AddResource(id, text, Affectation(), nullptr);
+    }
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int n = 0; n < operations; ++n) {
+        Operation op;
+        op.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
+        op.montantTva = pick(4) == 0 ? op.montant * 0.2 : 0;
+        op.date = CPGetDate(uint16_t(1 + pick(28)), uint16_t(1 + pick(12)), uint16_t(2023 + pick(4)));
+        op.mois = int16_t(1 + pick(12));
+        op.status = OpStatus(pick(3));
+        op.categorie = short(1 + pick(categories));
+        op.affectation = short(pick(allocations + 1));
+        std::vector<SousOperation> lines;
+        if (n % 10 == 0)
+            for (int l = 0; l < 2; ++l) {
+                SousOperation line(op);
+                line.montant = op.montant / 4;
+                line.categorie = short(1 + pick(categories));
+                line.affectation = short(pick(allocations + 1));
+                line.mois = int16_t(1 + pick(12));
+                lines.push_back(line);
+            }
+        compte.Append(op, lines);
+    }
+}

@@ -36,46 +36,8 @@ struct Account {
 
     Account() {
         compte.Open();
-        for (short id = 1; id <= kCategories; ++id) {
-            Categorie record;
-            record.type = TypeOfCategorie(1 + id % 3);
-            const std::string name = "Categorie " + std::to_string(id);
-            Str255 text = {};
-            text[0] = uint8_t(name.size());
-            std::memcpy(text + 1, name.data(), name.size());
-            compte.GetCategories()->AddResource(id, text, record, nullptr);
-        }
-        for (short id = 1; id <= kAllocations; ++id) {
-            const std::string name = "Affectation " + std::to_string(id);
-            Str255 text = {};
-            text[0] = uint8_t(name.size());
-            std::memcpy(text + 1, name.data(), name.size());
-            compte.GetAffectations()->AddResource(id, text, Affectation(), nullptr);
-        }
-        std::mt19937 rng(68);
-        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-        for (int n = 0; n < 100000; ++n) {
-            Operation op;
-            op.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
-            op.montantTva = pick(4) == 0 ? op.montant * 0.2 : 0;
-            op.date = CPGetDate(uint16_t(1 + pick(28)), uint16_t(1 + pick(12)), uint16_t(2023 + pick(4)));
-            op.mois = int16_t(1 + pick(12));
-            op.status = OpStatus(pick(3));
-            op.categorie = short(1 + pick(kCategories));
-            op.affectation = short(pick(kAllocations + 1));
-            std::vector<SousOperation> lines;
-            if (n % 10 == 0)
-                for (int l = 0; l < 2; ++l) {
-                    SousOperation line(op);
-                    line.montant = op.montant / 4;
-                    line.categorie = short(1 + pick(kCategories));
-                    line.affectation = short(pick(kAllocations + 1));
-                    line.mois = int16_t(1 + pick(12));
-                    lines.push_back(line);
-                }
-            compte.Append(op, lines);
-            ids.push_back(int32_t(compte.Count()));
-        }
+        BenchFillAnalysisAccount(compte, 68, 100000, kCategories, kAllocations);
+        for (int32_t id = 1; id <= int32_t(compte.Count()); ++id) ids.push_back(id);
         VUVCompteTotaux& totaux = *compte.GetTotaux();
         totaux.Reset();
         totaux.Preload();

@@ -6,7 +6,9 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "displays/account/VUVMainWindowCompteAnalysisDisplays.h"
 #include "displays/account/VUVMainWindowCompteDetailDisplay.h"
+#include "displays/account/VUVMainWindowCompteFiltresDisplay.h"
 #include "displays/account/VUVMainWindowCompteInternetDisplay.h"
 #include "displays/account/VUVMainWindowCompteListDisplay.h"
 #include "displays/account/VUVMainWindowCompteListeDisplay.h"
@@ -131,9 +133,19 @@ constexpr Maker kMakers[] = {
     {kVUVCompteNotesDisplay, &VUVMakeCompteNotesDisplay},
     // The account's categories.
     {2902, &VUVMakeCompteListeDisplay},
+    // The analysis tables.
+    {2101, &VUVMakeCompteAnalysisDisplay},
+    {2102, &VUVMakeCompteAnalysisDisplay},
+    {2103, &VUVMakeCompteAnalysisDisplay},
+    {2104, &VUVMakeCompteAnalysisDisplay},
+    {2105, &VUVMakeCompteAnalysisDisplay},
+    {2106, &VUVMakeCompteAnalysisDisplay},
 };
+// The filter sets' displays, one per set after the one of no particular set.
+constexpr Maker kFiltresMaker = {kVUVCompteFiltresDisplayID, &VUVMakeCompteFiltresDisplay};
 
 const Maker* FindMaker(short id) {
+    if (id >= kVUVCompteFiltresDisplayID && id <= kVUVCompteFiltresLastDisplayID) return &kFiltresMaker;
     for (const Maker& m : kMakers)
         if (m.id == id) return &m;
     return nullptr;

@@ -1,33 +1,11 @@
 #include "displays/group/VUVMainWindowGroupeTableDisplay.h"
 
-#include "cocoa/CocoaTableViewController.h"
-#include "core/CPException.h"
-#include "core/CPResourceSet.h"
-#include "core/CPString.h"
-#include "core/CPSystemHelpers.h"
-#include "core/CocoaStrings.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindowControls.h"
-#include "mainwindow/VUVMainWindowSplitView.h"
-#include "mainwindow/VUVPrint.h"
-#include "platform/wm/PlatformWindow.h"
 #include "records/VUVCompteDisplaySets.h"
-#include "ui/CPControl.h"
-#include "ui/CPTableView.h"
-#include "ui/CPViewToolbarView.h"
-#include "ui/CPWindow.h"
-
-#include <algorithm>
 
 namespace {
-
-constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
-constexpr short kToolbarHeight = 34;
-enum : uint32_t { kToolbarID = 21, kTableID = 1 };
-enum : uint32_t { kFitTableCommand = 909 };
-
-CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
 CPResourceSet* LayoutSet(VUVUserTableModule& module) { return module.GetUserPrefs().GetModuleDisplayPrefs(); }
 
@@ -37,84 +15,26 @@ void VUVGroupeTablePanes::Build(VUVMainWindow* window, VUVMainWindowCellViewer& 
                                 CPTable& table, CPTableTopLeft& corner, CPTableHeader& columns, CPTableHeader& rows,
                                 CPContainerView* upper) {
     VUVUserPreferences& group = module.GetUserPrefs();
-    auto* settings = group.GetTablePrefs();
-    auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-    auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-    // A group without the sets a table keeps its look in shows no table.
-    if (!settings || !positions || !pageSetups || !upper) throw CPException(kParamErr);
-    CPWindow* host = WindowOf(window);
-    mToolbar.reset(new CPViewToolbarView(host, upper, kToolbarID, 0, 0, -1, kToolbarHeight, kFollowWidth, false));
-    mTable.reset(new VUVMainWindowTableView(viewer, module, table, *settings, mLayout.tableSettingsID, *positions,
-                                            *pageSetups, corner, columns, rows, host, upper, kTableID, 0,
-                                            kToolbarHeight, -1, -1, kFollowSize));
-    mTable->ITableView();
+    VUVTableSets sets;
+    sets.settings = group.GetTablePrefs();
+    sets.positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
+    sets.pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
+    sets.layouts = group.GetModuleDisplayPrefs();
+    VUVTablePanes::Build(window, viewer, module, table, corner, columns, rows, sets, upper);
 }
 
 void VUVGroupeTablePanes::AddToolbarItems(VUVMainWindow* window, CPViewToolbarView* strip,
                                           VUVUserTableModule& module, short displayMode) {
-    if (!strip) return;
-    CPWindow* host = WindowOf(window);
-    const bool recent = CPGetSystemVersion() >= 0x1050;
-    CPCommandHandler* handler = &module;
-    mLines = new VUVBilanLinesSegmentedControl(handler, nullptr, host, strip, 1, 0, 5, 250, 26, kFixed,
-                                               kCPSegmentSelectOne, kCPSegmentedPlain, 0);
-    strip->AddControl(mLines, kVUVViewToolbarLeft);
-    mLines->SelectDisplay(displayMode);
-    mPeriod = new VUVPeriodSegmentedControl(handler, nullptr, host, strip, 1, 0, 5, 250, 26, kFixed,
-                                            kCPSegmentSelectOne, kCPSegmentedPlain, 0);
-    strip->AddControl(mPeriod, kVUVViewToolbarLeft);
-    mPeriod->SelectPeriod(short(module.GetPeriod().GetNbOfMonths()));
-    const unsigned char empty[1] = {0};
-    mPeriodText = new CPMainWindowPeriodStaticText(&module.GetPeriod(), handler, nullptr, 0, host, strip, 1, 0, 7,
-                                                   1024, recent ? 26 : 24, kFixed, empty);
-    strip->AddControl(mPeriodText, kVUVViewToolbarLeft);
-    mDevise = new VUVDevisesPopUpButton(&module.GetUserPrefs(), handler, nullptr, kVUVDeviseMenuCommand, host, strip,
-                                        1, 0, recent ? 3 : 6, 80, recent ? 26 : 24, kFixed);
-    strip->AddControl(mDevise, kVUVViewToolbarRight);
-    auto* fit = new CPImageButton(CPStringFromUTF8("vtb_table_default_presentation.tiff"), CPStringFromUTF8("Ajuster les colonnes et les lignes"),
-                                  mTable.get(), nullptr, kFitTableCommand, host, strip, 4, 0, recent ? 3 : 5, 40, 26,
-                                  kFixed, kCPMomentaryButton, empty);
-    strip->AddControl(fit, kVUVViewToolbarRight);
-    fit->UpdateState();
-}
-
-void VUVGroupeTablePanes::Release() {
-    mLines = nullptr;
-    mPeriod = nullptr;
-    mPeriodText = nullptr;
-    mDevise = nullptr;
-    mToolbar.reset();
-    mTable.reset();
-}
-
-void VUVGroupeTablePanes::DisplayModeChanged(short mode) {
-    if (mLines) mLines->SelectDisplay(mode);
+    AddAnalysisControls(window, strip, &module, module.GetPeriod(), &module.GetUserPrefs(), kVUVDeviseMenuCommand,
+                        displayMode);
 }
 
 void VUVGroupeTablePanes::PeriodChanged(VUVUserTableModule& module) {
-    if (mPeriod) mPeriod->SelectPeriod(short(module.GetPeriod().GetNbOfMonths()));
-    if (mPeriodText) mPeriodText->Update();
-}
-
-void VUVGroupeTablePanes::DevisesChanged() {
-    if (mDevise) mDevise->LoadDevises();
+    SelectPeriod(module.GetPeriod());
+    UpdatePeriodText();
 }
 
 CPControl* VUVGroupeTableDevisePopUp(const VUVGroupeTablePanes& panes) { return panes.GetDevisePopUp(); }
-
-// ---------------------------------------------------------------- the sub-view
-
-void VUVGroupeTablePanes::GetPrompt(unsigned char* text) {
-    stringToPString("Cliquez sur une cellule pour afficher\rle détail et sur un en-tête de ligne ou de colonne\r"
-                    "pour afficher un graphique.",
-                    text);
-}
-
-void VUVGroupeTablePanes::SelectionChanged(VUVMainWindowDisplay& display) {
-    VUVTableSubView::FollowSelection(display, mTable.get());
-}
-
-void VUVGroupeTablePanes::Focus(VUVMainWindow* window) { VUVTableSubView::Focus(window, mTable.get()); }
 
 bool VUVGroupeTablePanes::GoTo(VUVMainWindowDisplay& display, short id, short record) {
     VUVMainWindow* window = display.GetMainWindow();
@@ -126,21 +46,17 @@ bool VUVGroupeTablePanes::GoTo(VUVMainWindowDisplay& display, short id, short re
 
 // ---------------------------------------------------------------- what is kept
 
-void VUVGroupeTablePanes::RestoreLayout(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
-    display.RestoreSplitLayout(LayoutSet(module), module.GetModuleID());
-}
-
 VUVDisplayState* VUVGroupeTablePanes::GetState(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
-    return VUVTableSubView::GetState(display, mTable.get(), LayoutSet(module), module.GetModuleID());
+    return VUVTablePanes::GetState(display, LayoutSet(module), module.GetModuleID());
 }
 
 void VUVGroupeTablePanes::SetState(VUVMainWindowDisplay& display, VUVUserTableModule& module,
                                    VUVDisplayState* state) {
-    VUVTableSubView::SetState(display, mTable.get(), LayoutSet(module), module.GetModuleID(), state);
+    VUVTablePanes::SetState(display, LayoutSet(module), module.GetModuleID(), state);
     module.PeriodChanged();
 }
 
 void VUVGroupeTablePanes::DefaultState(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
-    VUVTableSubView::DefaultState(display, mTable.get(), LayoutSet(module), module.GetModuleID());
+    VUVTablePanes::DefaultState(display, LayoutSet(module), module.GetModuleID());
     module.PeriodChanged();
 }

@@ -8,19 +8,13 @@
 // position and selection.
 #pragma once
 
+#include "displays/VUVTablePanes.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowTableView.h"
 #include "mainwindow/VUVUserTableModule.h"
-#include "ui/CPTableSelection.h"
-#include "ui/CPViewToolbarView.h"
 
 #include <utility>
-
-class VUVBilanLinesSegmentedControl;
-class VUVDevisesPopUpButton;
-class VUVPeriodSegmentedControl;
-class CPMainWindowPeriodStaticText;
 
 // What sets one table display apart from another over the same kind of module.
 struct VUVGroupeTableLayout {
@@ -29,64 +23,33 @@ struct VUVGroupeTableLayout {
     short columnsDisplay;  // the display of the columns' records (0: none)
 };
 
-// The panes above the sub-view and what the display keeps; one class for every table
-// display, the template below binding it to its module.
-class VUVGroupeTablePanes {
+// The panes over the group's sets, and the group's displays the table's records open.
+class VUVGroupeTablePanes : public VUVTablePanes {
 public:
-    explicit VUVGroupeTablePanes(const VUVGroupeTableLayout& layout) : mLayout(layout) {}
-    ~VUVGroupeTablePanes() { Release(); }
-    VUVGroupeTablePanes(const VUVGroupeTablePanes&) = delete;
-    VUVGroupeTablePanes& operator=(const VUVGroupeTablePanes&) = delete;
+    explicit VUVGroupeTablePanes(const VUVGroupeTableLayout& layout)
+        : VUVTablePanes(layout.tableSettingsID), mLayout(layout) {}
 
-    // In upper (the split's upper pane): the toolbar, then the table view over the
-    // module's table, its cells and headers shown through viewer.
     void Build(VUVMainWindow* window, VUVMainWindowCellViewer& viewer, VUVUserTableModule& module, CPTable& table,
                CPTableTopLeft& corner, CPTableHeader& columns, CPTableHeader& rows, CPContainerView* upper);
     // The five controls: the lines of the cells (mode selected), the period, its dates,
     // the currency pop-up, then the button that fits the table.
     void AddToolbarItems(VUVMainWindow* window, CPViewToolbarView* strip, VUVUserTableModule& module,
                          short displayMode);
-    // The toolbar, the table view and the upper pane go, in this order.
-    void Release();
-
-    void DisplayModeChanged(short mode);
     // The period control and the period's dates follow the module's period.
     void PeriodChanged(VUVUserTableModule& module);
-    void DevisesChanged();
 
     // The divider and the sub-view as the group keeps them for the module, when it does.
-    void RestoreLayout(VUVMainWindowDisplay& display, VUVUserTableModule& module);
     VUVDisplayState* GetState(VUVMainWindowDisplay& display, VUVUserTableModule& module);
     void SetState(VUVMainWindowDisplay& display, VUVUserTableModule& module, VUVDisplayState* state);
     void DefaultState(VUVMainWindowDisplay& display, VUVUserTableModule& module);
-    // The sub-view for the table's selection: the cell's lines, the column's or row's
-    // chart, else (nothing selected or the sub-view hidden) the prompt.
-    void SelectionChanged(VUVMainWindowDisplay& display);
-    // The table takes the keyboard.
-    void Focus(VUVMainWindow* window);
     // Shows a display of the group (the records behind a table), record (non-zero)
     // selected in it; false when it is not built.
     static bool GoTo(VUVMainWindowDisplay& display, short id, short record = 0);
-    // What the sub-view says while nothing fills it (Mac Roman).
-    static void GetPrompt(unsigned char* text);
 
     const VUVGroupeTableLayout& GetLayout() const { return mLayout; }
-    VUVMainWindowTableView* GetTableView() const { return mTable.get(); }
-    CPViewToolbarView* GetToolbar() const { return mToolbar.get(); }
-    VUVBilanLinesSegmentedControl* GetLinesControl() const { return mLines; }
-    VUVPeriodSegmentedControl* GetPeriodControl() const { return mPeriod; }
-    CPMainWindowPeriodStaticText* GetPeriodText() const { return mPeriodText; }
-    VUVDevisesPopUpButton* GetDevisePopUp() const { return mDevise; }
 
 private:
     VUVGroupeTableLayout mLayout;
-    VUVDisplayPane<CPViewToolbarView> mToolbar; // deletes its controls
-    VUVDisplayPane<VUVMainWindowTableView> mTable;
-    // Owned by the toolbar.
-    VUVBilanLinesSegmentedControl* mLines = nullptr;
-    VUVPeriodSegmentedControl* mPeriod = nullptr;
-    CPMainWindowPeriodStaticText* mPeriodText = nullptr;
-    VUVDevisesPopUpButton* mDevise = nullptr;
 };
 
 // The display over module V (a VUVUserTableModule): V first, then the group display bound
@@ -117,7 +80,7 @@ public:
     }
 
     VUVMainWindowTableView* GetTableView() override { return mPanes.GetTableView(); }
-    void GetSubViewPrompt(unsigned char* text) override { VUVGroupeTablePanes::GetPrompt(text); }
+    void GetSubViewPrompt(unsigned char* text) override { VUVTablePanes::GetPrompt(text); }
 
     void AddToolbarItems(CPViewToolbarView* strip) override {
         mPanes.AddToolbarItems(this->GetMainWindow(), strip, *this, ViewerDisplayMode());

@@ -173,7 +173,7 @@ const char* const kRows = "+2000 Suivi de trésorerie\n"
                           "  2005 Relevés bancaires\n"
                           "  2500 Notes\n"
                           "+2100 Analyse\n"
-                          "  ~2201 Filtres\n"
+                          "  2201 Filtres\n"
                           "  2300 Détail\n"
                           "2900 Paramètres du compte\n";
 
@@ -215,7 +215,7 @@ TEST_F(CompteDisplays, AnAccountsRowShowsItsRowsAndItsOperationsList) {
     w.GetDocumentItem()->RefreshSubDisplayList(2201, 0);
     EXPECT_NE(Rows().find("+2100 Analyse\n  2200 Filtres\n"), std::string::npos) << Rows();
     w.GetDocumentItem()->RefreshSubDisplayList(2201, 2202);
-    EXPECT_NE(Rows().find("  +2200 Filtres\n    ~2201 Sans groupe\n    ~2202 Courses\n  2300"), std::string::npos)
+    EXPECT_NE(Rows().find("  +2200 Filtres\n    2201 Sans groupe\n    2202 Courses\n  2300"), std::string::npos)
         << Rows();
 }
 
@@ -310,17 +310,17 @@ TEST_F(CompteDisplays, GoToCommandsFromTheOperationsList) {
         {1101, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteTresor(); }},
         {1102, {true, true, false}, nullptr}, // the bank data: shown
         {1103, {true, true, false}, nullptr}, // the statements: shown
-        {1104, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(0)); }},
-        {1105, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteFiltres(); }},
+        {1104, {true, true, false}, nullptr}, // an analysis: shown
+        {1105, {true, true, false}, nullptr}, // an analysis: shown
         {1106, {true, true, false}, nullptr},  // the detail asks its settings first
         {1107, {true, false, false}, nullptr}, // the portfolio: an account without securities has none
         {1108, {true, true, false}, nullptr}, // the notes: shown
         {1113, {true, true, false}, nullptr}, // the preferences: the account's dialog
-        {1116, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(1)); }},
-        {1117, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(2)); }},
-        {1118, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilan(TypeOfBilan(3)); }},
-        {1119, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteAffectations(); }},
-        {1120, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteBilanCroise(); }},
+        {1116, {true, true, false}, nullptr}, // an analysis: shown
+        {1117, {true, true, false}, nullptr}, // an analysis: shown
+        {1118, {true, true, false}, nullptr}, // an analysis: shown
+        {1119, {true, true, false}, nullptr}, // an analysis: shown
+        {1120, {true, true, false}, nullptr}, // an analysis: shown
         {1121, {true, true, false}, nullptr}, // the bank's site
         {3026, {true, true, false}, nullptr}, // the group's payment modes
     };
