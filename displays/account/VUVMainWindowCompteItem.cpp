@@ -12,6 +12,7 @@
 #include "displays/account/VUVMainWindowCompteListeDisplay.h"
 #include "displays/account/VUVMainWindowComptePortefeuilleDisplay.h"
 #include "displays/account/VUVMainWindowComptePrefsDisplay.h"
+#include "displays/account/VUVMainWindowCompteTresoDisplay.h"
 #include "displays/account/VUVMainWindowCompteWebDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "records/VUVCompteSettingsSets.h"
@@ -125,6 +126,7 @@ constexpr Maker kMakers[] = {
     {kDetail, &VUVMakeCompteDetailDisplay},
     {kRapprochement, &VUVMakeCompteInternetDisplay},
     {2003, &VUVMakeCompteWebDisplay},
+    {kVUVCompteTresoDisplay, &VUVMakeCompteTresoDisplay},
     // The account's categories.
     {2902, &VUVMakeCompteListeDisplay},
 };
