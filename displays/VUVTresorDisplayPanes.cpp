@@ -5,6 +5,7 @@
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
 #include "mainwindow/VUVMainWindowSubDisplay.h"
@@ -150,6 +151,14 @@ VUVMainWindowDisplay* VUVTresorDisplayPanes::MakeSubView(VUVMainWindowDisplay& d
     CPStringFromUTF8(kPrompt).GetString(prompt);
     return new VUVMainWindowMessageSubDisplay(display.GetMainWindow(), display.GetDocumentID(), 0, container, prompt,
                                               kVUVSubViewMessageTextSize, kVUVSubViewMessageReferenceWidth);
+}
+
+VUVDetail* VUVTresorDisplayPanes::ShowDetail(VUVMainWindowDisplay& display, VUVDetailFilter* filter) {
+    delete filter;
+    if (!mStrip) return nullptr;
+    if (!display.IsSubViewVisible()) display.ShowSubView(true);
+    if (display.GetSubViewID() != kVUVTresorDetailSubView) display.SetSubView(kVUVTresorDetailSubView, true);
+    return dynamic_cast<VUVDetail*>(display.GetSubDisplay());
 }
 
 // ---------------------------------------------------------------- what is kept

@@ -19,6 +19,7 @@ class CPMainWindowPeriodStaticText;
 class CPResourceSet;
 class CPSegmentedControl;
 class CPView;
+class VUVDetailFilter;
 class VUVDevisesPopUpButton;
 class VUVMainWindow;
 class VUVPeriodSegmentedControl;
@@ -73,6 +74,10 @@ public:
     // the prompt for any other id.
     VUVMainWindowDisplay* MakeSubView(VUVMainWindowDisplay& display, short id, CPContainerView* container,
                                       VUVMainWindowDisplay*& pending);
+
+    // The operations asked for outside the building of the lower pane (the menu's detail
+    // command): the pane opened and showing the selection's; filter, unused, is deleted.
+    VUVDetail* ShowDetail(VUVMainWindowDisplay& display, VUVDetailFilter* filter);
 
     // The divider and the lower pane as the document keeps them for id; the scroll
     // position and the days selected.

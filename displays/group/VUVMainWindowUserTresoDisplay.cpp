@@ -77,14 +77,7 @@ void VUVMainWindowUserTresoDisplay::SelectionChanged() {
 
 VUVDetail* VUVMainWindowUserTresoDisplay::MakeDetail(VUVDetailFilter* filter) {
     CPContainerView* container = GetPendingContainer();
-    if (!container) {
-        // Asked from the menu: the lower pane shows the selection's operations, opened.
-        delete filter;
-        if (!mBuilt) return nullptr;
-        if (!IsSubViewVisible()) ShowSubView(true);
-        if (GetSubViewID() != kVUVTresorDetailSubView) SetSubView(kVUVTresorDetailSubView, true);
-        return dynamic_cast<VUVDetail*>(GetSubDisplay());
-    }
+    if (!container) return mPanes.ShowDetail(*this, filter);
     VUVUserPreferences& group = GetUserPrefs();
     int32_t menu = GetSubViewMenu();
     VUVTableSubView::ViewCell(*this, container, mPendingSubDisplay, menu, VUVUserTresor::GetSupervisor(), &group,
