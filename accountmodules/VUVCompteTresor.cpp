@@ -40,8 +40,6 @@
 namespace {
 
 constexpr uint32_t kDay = 86400;
-constexpr short kCommandKey = 0x100;
-constexpr unsigned char kLeftArrow = 28, kRightArrow = 29, kUpArrow = 30, kDownArrow = 31;
 constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
 // Texts: prompts and the progress (353), the window title (360), the formula error (258),
 // the simulation list (439).
@@ -1167,21 +1165,7 @@ void VUVCompteTresor::CleanUpMenus() {
 }
 
 bool VUVCompteTresor::HandleKeyDown(unsigned char character, short modifiers) {
-    const bool command = (modifiers & kCommandKey) != 0;
-    switch (character) {
-    case kLeftArrow: command ? DoRetrecir() : DoPreviousDay(); return true;
-    case kRightArrow: command ? DoElargir() : DoNextDay(); return true;
-    case kUpArrow:
-        if (!command) break;
-        DoAgrandir();
-        return true;
-    case kDownArrow:
-        if (!command) break;
-        DoReduire();
-        return true;
-    default: break;
-    }
-    return false;
+    return VUVTresorHandleKeyDown(*this, character, modifiers);
 }
 
 bool VUVCompteTresor::GetCommandState(uint32_t command, bool* enabled, bool* checked) {

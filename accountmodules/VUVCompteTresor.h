@@ -123,9 +123,10 @@ public:
     void MoveCursorToPos(int32_t position) override;
     void SetRangeEnd(int32_t position) override; // 0 clears the range
     bool GetSelection(uint32_t* first, uint32_t* last) const override;
-    void SetSelection(uint32_t first, uint32_t last);
+    void SetSelection(uint32_t first, uint32_t last) override;
     void SelectionChanged() override;
     virtual void PeriodChanged() {}
+    CPMonthPeriod& GetGraphPeriod() override { return mPeriod; }
 
     // ---- the cursor day's figures
     // The simulated balance of the day: the curve's value then, or before its first
@@ -133,12 +134,12 @@ public:
     double GetSimulatedBalance(uint32_t date) override;
 
     // ---- commands
-    void DoNextDay();
-    void DoPreviousDay();
-    void DoElargir();
-    void DoRetrecir();
-    void DoAgrandir();
-    void DoReduire();
+    void DoNextDay() override;
+    void DoPreviousDay() override;
+    void DoElargir() override;
+    void DoRetrecir() override;
+    void DoAgrandir() override;
+    void DoReduire() override;
     void SetShowGrid(bool shown);
     void GoToNextPeriod();
     void GoToPrevPeriod();
@@ -147,11 +148,11 @@ public:
     void DoCmdDefinePeriodBegin();
     bool SetPeriodBegin(uint32_t date);
     // The operations of the cursor's day, or with a range and not dayOnly of the range.
-    VUVDetail* DoCmdDetail(bool dayOnly);
+    VUVDetail* DoCmdDetail(bool dayOnly) override;
     virtual VUVDetail* MakeDetail(VUVDetailFilter* filter);
     // The statuses the detail lists: 1 planned, 2 committed, 4 reconciled.
     virtual short GetDetailStatusMask() { return 7; }
-    void DoUserAdjustDatesPointe();
+    virtual void DoUserAdjustDatesPointe();
     void DoUserAdjustOpPrevues();
     bool HandleKeyDown(unsigned char character, short modifiers) override;
 
@@ -220,6 +221,7 @@ public:
     CPView* GetFillerView() const { return mFillerView; }
     void SetFillerView(CPView* view) { mFillerView = view; }
     CPView* GetHeaderView() const override { return mHeaderView; }
+    void SetHeaderView(CPView* view) override { mHeaderView = view; }
     CPView* GetSimulationListView() const { return mSimuListView; }
     void SetSimulationListView(CPView* view) { mSimuListView = view; }
     // What holds the simulation's lines, below the divider.

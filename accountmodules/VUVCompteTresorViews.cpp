@@ -27,7 +27,9 @@ namespace {
 
 constexpr uint32_t kDay = 86400;
 constexpr short kShiftKey = 0x200;
-constexpr unsigned char kUpArrow = 30, kDownArrow = 31, kSpace = ' ', kReturn = 13;
+constexpr short kCommandKey = 0x100;
+constexpr unsigned char kLeftArrow = 28, kRightArrow = 29, kUpArrow = 30, kDownArrow = 31, kSpace = ' ',
+                        kReturn = 13;
 const RGBColor kBlack{0, 0, 0};
 const RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 const RGBColor kGridColor{0xCCCC, 0xCCCC, 0xCCCC};
@@ -534,6 +536,53 @@ void VUVTresorCurveView::DescribeAccessibility(PlatformAccessibleInfo& info) {
     info.focusable = true;
     auto* header = dynamic_cast<VUVTresorHeaderView*>(mModule.GetHeaderView());
     if (header) info.value = Said(header->GetText());
+}
+
+// ---------------------------------------------------------------- the graph's keys
+
+namespace {
+
+// The range's far end a day along, kept within the period and the image; back on the
+// cursor's day, the range ends.
+void StretchRange(VUVTresorGraph& graph, int days) {
+    const TresorDrawingData& d = graph.GetDrawingData();
+    const int32_t end = graph.GetRangeEnd() ? graph.GetRangeEnd() : graph.GetCursorPos();
+    const int64_t date = int64_t(TresorXToDate(d, end)) + int64_t(days) * kDay;
+    const CPMonthPeriod& period = graph.GetGraphPeriod();
+    if (date < int64_t(period.GetBeginDate()) || date > int64_t(period.GetEndDate())) return;
+    const int32_t x = TresorDayToX(d, uint32_t(date));
+    if (x < 0 || x >= d.width) return;
+    // Position 0 stands for no range: the first pixel is taken as the second.
+    graph.SetRangeEnd(x == graph.GetCursorPos() ? 0 : std::max<int32_t>(1, x));
+    graph.SelectionChanged();
+}
+
+} // namespace
+
+bool VUVTresorHandleKeyDown(VUVTresorGraph& graph, unsigned char character, short modifiers) {
+    const bool command = (modifiers & kCommandKey) != 0;
+    const bool shift = (modifiers & kShiftKey) != 0;
+    switch (character) {
+    case kLeftArrow:
+        if (command) graph.DoRetrecir();
+        else if (shift) StretchRange(graph, -1);
+        else graph.DoPreviousDay();
+        return true;
+    case kRightArrow:
+        if (command) graph.DoElargir();
+        else if (shift) StretchRange(graph, 1);
+        else graph.DoNextDay();
+        return true;
+    case kUpArrow:
+        if (!command) return false;
+        graph.DoAgrandir();
+        return true;
+    case kDownArrow:
+        if (!command) return false;
+        graph.DoReduire();
+        return true;
+    default: return false;
+    }
 }
 
 // ---------------------------------------------------------------- the amount scale

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
+class CPMonthPeriod;
 class CPPane;
 class CPView;
+class VUVDetail;
 class VUVModule;
 class VUVTotaux;
 
@@ -34,8 +36,22 @@ public:
     virtual void MoveCursorToPos(int32_t position) = 0;
     virtual void SetRangeEnd(int32_t position) = 0;
     virtual bool GetSelection(uint32_t* first, uint32_t* last) const = 0;
+    // The cursor on first, and with last (not 0) the range to it.
+    virtual void SetSelection(uint32_t first, uint32_t last) = 0;
     virtual void SelectionChanged() = 0;
     virtual bool HandleKeyDown(unsigned char character, short modifiers) = 0;
+    // The period shown, in whole months.
+    virtual CPMonthPeriod& GetGraphPeriod() = 0;
+    // The operations behind the cursor's day, or with a range and not dayOnly the range's.
+    virtual VUVDetail* DoCmdDetail(bool dayOnly) = 0;
+
+    // A day along, and the zooms a step, as the keys and the menus ask.
+    virtual void DoNextDay() = 0;
+    virtual void DoPreviousDay() = 0;
+    virtual void DoElargir() = 0;
+    virtual void DoRetrecir() = 0;
+    virtual void DoAgrandir() = 0;
+    virtual void DoReduire() = 0;
 
     // A fourth curve beside the three statuses (the account's simulation).
     virtual bool HasSimulation() const { return false; }
@@ -49,4 +65,10 @@ public:
     virtual CPPane* GetTresorScrollView() const = 0;
     virtual void SetTresorScrollView(CPPane* view) = 0;
     virtual CPView* GetHeaderView() const = 0;
+    virtual void SetHeaderView(CPView* view) = 0;
 };
+
+// The graph's keys: alone the arrows move the day; with shift, left and right move the
+// range's far end a day (the range starting at the cursor); with the command key they
+// zoom. False for any other key.
+bool VUVTresorHandleKeyDown(VUVTresorGraph& graph, unsigned char character, short modifiers);

@@ -76,7 +76,7 @@ void BM_DisplaySwitch(benchmark::State& state) {
     scene.window->CompteOpened(compte);
     short display = 2001;
     for (auto _ : state) {
-        display = display == 2001 ? 2002 : 2001;
+        display = display == 2001 ? 2005 : 2001;
         scene.window->SelectDisplay(display, false);
         scene.Platform()->Display();
     }
@@ -195,7 +195,7 @@ void BM_CompteListBackAgain(benchmark::State& state) {
     BigCompte big(scene);
     scene.window->SelectDocumentItem(big.item, false, true);
     for (auto _ : state) {
-        scene.window->SelectDisplay(2002, false);
+        scene.window->SelectDisplay(2005, false);
         scene.Platform()->Display();
         scene.window->SelectDisplay(2001, false);
         scene.Platform()->Display();
@@ -212,7 +212,7 @@ void BM_CompteListChangeReplayed(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        scene.window->SelectDisplay(2002, false);
+        scene.window->SelectDisplay(2005, false);
         Operation op;
         op.montant = -12;
         op.date = CPGetDate(uint16_t(1 + n % 28), 6, 2024);

@@ -26,8 +26,6 @@ constexpr short kPeriodPromptStrings = 353;
 constexpr short kPeriodBeginPromptIndex = 56;
 constexpr short kPeriodLengthPromptIndex = 57;
 constexpr short kModuleTitleStrings = 360;
-constexpr short kCommandKey = 0x100;
-constexpr unsigned char kLeftArrow = 28, kRightArrow = 29, kUpArrow = 30, kDownArrow = 31;
 constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
 constexpr short kPopUpHeight = 24, kDevisePopUpWidth = 140;
 // Resizing: the header follows the width, the scale the height, the graph both, the
@@ -429,7 +427,12 @@ VUVDetail* VUVUserTresor::DoCmdDetail(bool dayOnly) {
     // The cursor's own day, whichever end of the range it is.
     if (dayOnly || !range) first = last = GetCursorDate();
     VUVUserPreferences& group = GetUserPrefs();
-    auto* filter = new VUVUserTresorDetailFilter(group, false, false, GetDetailStatusMask(), MontantType(2), first, last);
+    return MakeDetail(
+        new VUVUserTresorDetailFilter(group, false, false, GetDetailStatusMask(), MontantType(2), first, last));
+}
+
+VUVDetail* VUVUserTresor::MakeDetail(VUVDetailFilter* filter) {
+    VUVUserPreferences& group = GetUserPrefs();
     return VUVDetail::sCreateDetail(group, *this, filter, ListTotauxViewMode(1),
                                     dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos()),
                                     dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup()), true);
@@ -438,21 +441,7 @@ VUVDetail* VUVUserTresor::DoCmdDetail(bool dayOnly) {
 // ---------------------------------------------------------------- keys and commands
 
 bool VUVUserTresor::HandleKeyDown(unsigned char character, short modifiers) {
-    const bool command = (modifiers & kCommandKey) != 0;
-    switch (character) {
-    case kLeftArrow: command ? DoRetrecir() : DoPreviousDay(); return true;
-    case kRightArrow: command ? DoElargir() : DoNextDay(); return true;
-    case kUpArrow:
-        if (!command) break;
-        DoAgrandir();
-        return true;
-    case kDownArrow:
-        if (!command) break;
-        DoReduire();
-        return true;
-    default: break;
-    }
-    return false;
+    return VUVTresorHandleKeyDown(*this, character, modifiers);
 }
 
 bool VUVUserTresor::GetCommandState(uint32_t command, bool* enabled, bool* checked) {

@@ -47,6 +47,7 @@ constexpr double kVUVTresorMaxPixels = 32767;
 class CPControl;
 class CPView;
 class VUVDetail;
+class VUVDetailFilter;
 
 class VUVUserTresor : public VUVUserModule, public VUVTresorGraph {
 public:
@@ -80,14 +81,15 @@ public:
     void SetRangeEnd(int32_t position) override;
     // The cursor's date, and with a range its other end (the two in order): true then.
     bool GetSelection(uint32_t* first, uint32_t* last) const override;
-    void SetSelection(uint32_t first, uint32_t last);
+    void SetSelection(uint32_t first, uint32_t last) override;
+    CPMonthPeriod& GetGraphPeriod() override { return mPeriod; }
 
-    void DoNextDay();
-    void DoPreviousDay();
-    void DoElargir();
-    void DoRetrecir();
-    void DoAgrandir();
-    void DoReduire();
+    void DoNextDay() override;
+    void DoPreviousDay() override;
+    void DoElargir() override;
+    void DoRetrecir() override;
+    void DoAgrandir() override;
+    void DoReduire() override;
     bool GetShowGrid() const override { return mPrefs.showGrid != 0; }
     void SetShowGrid(bool shown);
 
@@ -101,7 +103,9 @@ public:
 
     // Lists the operations behind the cursor's day, or with a range and not dayOnly
     // behind the range, in a detail window; the window opened, or null.
-    VUVDetail* DoCmdDetail(bool dayOnly);
+    VUVDetail* DoCmdDetail(bool dayOnly) override;
+    // The detail of filter (handed over): a window of its own; a display shows it its way.
+    virtual VUVDetail* MakeDetail(VUVDetailFilter* filter);
     // The statuses the detail lists: 1 planned, 2 committed, 4 reconciled.
     virtual short GetDetailStatusMask() { return 7; }
 
@@ -135,6 +139,7 @@ public:
     CPPane* GetTresorScrollView() const override { return mScrollView; }
     void SetTresorScrollView(CPPane* view) override { mScrollView = view; }
     CPView* GetHeaderView() const override { return mHeaderView; }
+    void SetHeaderView(CPView* view) override { mHeaderView = view; }
     // The header, the scroller with the scale and the graph, and the currency pop-up,
     // filling the window's content.
     void MakeTresorViews(CPWindow* window);

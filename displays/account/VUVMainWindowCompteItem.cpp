@@ -16,6 +16,7 @@
 #include "displays/account/VUVMainWindowComptePortefeuilleDisplay.h"
 #include "displays/account/VUVMainWindowComptePrefsDisplay.h"
 #include "displays/account/VUVMainWindowCompteRelevesDisplay.h"
+#include "displays/account/VUVMainWindowCompteTresoDisplay.h"
 #include "displays/account/VUVMainWindowCompteWebDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "records/VUVCompteSettingsSets.h"
@@ -131,6 +132,7 @@ constexpr Maker kMakers[] = {
     {2003, &VUVMakeCompteWebDisplay},
     {kVUVCompteRelevesDisplay, &VUVMakeCompteRelevesDisplay},
     {kVUVCompteNotesDisplay, &VUVMakeCompteNotesDisplay},
+    {kVUVCompteTresoDisplay, &VUVMakeCompteTresoDisplay},
     // The account's categories.
     {2902, &VUVMakeCompteListeDisplay},
     // The analysis tables.

@@ -13,12 +13,14 @@
 #include "displays/group/VUVMainWindowGroupeDevisesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeRepertoiresDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
+#include "displays/group/VUVMainWindowGroupeEcheancierDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
 #include "displays/group/VUVMainWindowGroupePrefsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
 #include "displays/group/VUVMainWindowSegmentBars.h"
 #include "displays/group/VUVMainWindowUpdateDevisesDisplay.h"
+#include "displays/group/VUVMainWindowUserTresoDisplay.h"
 #include "group/VUVUserPreferences.h"
 #include "records/VUVUserSynchroPrefs.h"
 
@@ -129,6 +131,8 @@ constexpr Maker kMakers[] = {
     {kVUVGroupeComptesWebDisplay, &VUVMakeGroupeComptesDisplay},
     {kVUVGroupeComptesTresorerieDisplay, &VUVMakeGroupeComptesDisplay},
     {kVUVGroupePrefsDisplay, &VUVMakeGroupePrefsDisplay},
+    {kVUVUserTresoDisplay, &VUVMakeUserTresoDisplay},
+    {kVUVGroupeEcheancierDisplay, &VUVMakeGroupeEcheancierDisplay},
     {1907, &VUVMakeGroupeModesDisplay},
     {1908, &VUVMakeGroupeColorsDisplay},
     {kVUVUpdateDevisesDisplay, &VUVMakeUpdateDevisesDisplay},

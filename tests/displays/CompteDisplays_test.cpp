@@ -167,7 +167,7 @@ protected:
 
 const char* const kRows = "+2000 Suivi de trésorerie\n"
                           "  2001 Liste des opérations\n"
-                          "  ~2002 Courbe de trésorerie\n"
+                          "  2002 Courbe de trésorerie\n"
                           "  2003 Site web de la banque\n"
                           "  2004 Rapprochement Internet\n"
                           "  2005 Relevés bancaires\n"
@@ -239,9 +239,9 @@ TEST_F(CompteDisplays, TheDisplayShownFollowsTheOneLeft) {
         if (c.item == kVUVGroupItem && c.expected != 2001) {
             EXPECT_EQ(VUVMainWindowGroupeItem::MapDisplay(1001, c.expected), c.display) << c.expected;
         }
-    // A counterpart not built yet (the account's cash curve): the operations list.
+    // A counterpart not built yet (the account's receipts): the operations list.
     VUVMainWindow& w = Open();
-    w.SelectDisplay(1005, false);
+    w.SelectDisplay(1203, false);
     ASSERT_TRUE(w.SelectDocumentItem(1002, false, true));
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
     ASSERT_NE(List(), nullptr);
@@ -307,7 +307,7 @@ TEST_F(CompteDisplays, GoToCommandsFromTheOperationsList) {
         Opened opened;
     } cases[] = {
         {1100, {true, true, true}, nullptr}, // the operations list: shown
-        {1101, {true, true, false}, [](const VUVCompte& c) { return c.GetCompteTresor(); }},
+        {1101, {true, true, false}, nullptr}, // the forecast curve: shown
         {1102, {true, true, false}, nullptr}, // the bank data: shown
         {1103, {true, true, false}, nullptr}, // the statements: shown
         {1104, {true, true, false}, nullptr}, // an analysis: shown

@@ -503,7 +503,7 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
         State state;  // afterwards
     } cases[] = {
         {3026, true, kModes, {true, true, true}},    // payment modes: there already
-        {2011, true, kModes, {true, true, false}},   // the cash curve, no display: the group shows it
+        {2011, true, 1005, {true, true, true}},      // the cash curve: shown
         {2106, true, kModes, {true, true, false}},   // the VAT table, no display: the group's window
         {2028, true, 1001, {true, true, true}},      // the accounts list: shown
         {2100, true, kModes, {true, false, false}},  // an id with no display: the group prepares the module

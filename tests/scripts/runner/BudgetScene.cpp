@@ -115,5 +115,16 @@ struct BudgetTableScene : BudgetScene {
 
 SceneRegistration sBudgetTable("budget-table", [] { return std::make_unique<BudgetTableScene>(); });
 
+// The same group with the schedule's window open, as the group opens it outside the main
+// window (there, its command shows the schedule's display).
+struct EcheancierWindowScene : BudgetScene {
+    EcheancierWindowScene() {
+        if (VUVUserModuleOpener open = VUVGetUserModuleOpener(kEcheancierCommand)) open(*VUVGetUserPreferences());
+    }
+    static constexpr uint32_t kEcheancierCommand = 2009;
+};
+
+SceneRegistration sEcheancierWindow("budget-echeancier", [] { return std::make_unique<EcheancierWindowScene>(); });
+
 }  // namespace
 #endif

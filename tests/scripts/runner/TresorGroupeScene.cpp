@@ -1,12 +1,14 @@
 // The main window over a copy of the sample group whose accounts all count for the cash
-// position, the current account getting a few operations of 2024: the group's menu
-// opens the cash graph in its own window. A hidden status view on the main window
+// position, the current account getting a few operations of 2024, and the cash graph in
+// its own window as the group opens it (the group's menu shows it in the main window). A hidden status view on the main window
 // tells the graph's cursor day, its range and its zooms.
 #include "Scenes.h"
 #include "SampleGroupCopy.h"
 
 #include "account/VUVCompte.h"
+#include "accountmodules/VUVCompteTresor.h"
 #include "core/CPDates.h"
+#include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
 #include "groupreports/VUVUserTresor.h"
 #include "mainwindow/VUVMainWindow.h"
@@ -26,28 +28,41 @@ std::string DateText(uint32_t date) {
            std::to_string(CPGetYear(date));
 }
 
+// The cursor's day, the range and the zooms of a cash graph.
+template <class Graph> std::string GraphText(Graph& t) {
+    uint32_t first = 0, last = 0;
+    t.GetSelection(&first, &last);
+    return "cursor=" + DateText(t.GetCursorDate()) +
+           " range=" + (last ? DateText(first) + "-" + DateText(last) : std::string("0")) +
+           " h=" + std::to_string(t.GetPrefs().horizZoom) + " v=" + std::to_string(t.GetPrefs().vertZoom);
+}
+
+// The group's graph ("tresor"), or the current account's forecast ("tresor-compte").
 class TresorStatus : public PlatformView {
 public:
-    TresorStatus() : PlatformView(PlatformMakeRect(0, 0, 1, 1)) {
-        SetIdentifier("tresor");
+    TresorStatus(const char* identifier, VUVCompte** compte)
+        : PlatformView(PlatformMakeRect(0, 0, 1, 1)), fCompte(compte) {
+        SetIdentifier(identifier);
         SetHidden(true);
     }
     std::string DumpValue() const override {
+        if (fCompte) {
+            auto* t = *fCompte ? dynamic_cast<VUVCompteTresor*>((*fCompte)->GetCompteTresor()) : nullptr;
+            return t ? GraphText(*t) : "closed";
+        }
         VUVUserPreferences* group = VUVGetUserPreferences();
         auto* t = group ? dynamic_cast<VUVUserTresor*>(group->GetUserTresor()) : nullptr;
-        if (!t) return "closed";
-        uint32_t first = 0, last = 0;
-        t->GetSelection(&first, &last);
-        return "cursor=" + DateText(t->GetCursorDate()) +
-               " range=" + (last ? DateText(first) + "-" + DateText(last) : std::string("0")) +
-               " h=" + std::to_string(t->GetPrefs().horizZoom) + " v=" + std::to_string(t->GetPrefs().vertZoom);
+        return t ? GraphText(*t) : "closed";
     }
+
+private:
+    VUVCompte** fCompte;
 };
 
 struct TresorGroupeScene : ScriptScene {
-    TresorGroupeScene() {
+    // ownWindow: the graph in its own window; else the main window alone, on the group.
+    explicit TresorGroupeScene(bool ownWindow = true) {
         VUVUserPreferences* group = VUVGetUserPreferences();
-        VUVCompte* courant = nullptr;
         for (short n = 1; n <= group->GetNbOfComptes(); ++n) {
             group->CheckModule(n, kModuleTresor, true);
             FSSpec file;
@@ -80,21 +95,30 @@ struct TresorGroupeScene : ScriptScene {
         prefs.period = {CPGetDate(1, 1, 2024), CPGetDate(31, 12, 2024)};
         prefs.showGrid = 1;
         group->SetPrefs(prefs);
+        if (courant) courant->SetPrefs(prefs);
         shown = std::make_unique<SampleGroupMainWindow>(*sample.container);
         if (PlatformWindow* main = shown->window->GetWindow()->GetCocoaWindow())
-            main->ContentView()->AddSubview(&status);
+            for (TresorStatus* view : {&status, &compteStatus}) main->ContentView()->AddSubview(view);
+        if (ownWindow)
+            if (VUVUserModuleOpener open = VUVGetUserModuleOpener(kVUVTresorShowCommand)) open(*group);
     }
     ~TresorGroupeScene() override {
         status.RemoveFromSuperview();
+        compteStatus.RemoveFromSuperview();
         shown.reset();
         sample.Close();
     }
     SampleGroupCopy sample{"tresor-groupe"};
-    TresorStatus status;
+    VUVCompte* courant = nullptr;
+    TresorStatus status{"tresor", nullptr};
+    TresorStatus compteStatus{"tresor-compte", &courant};
     std::unique_ptr<SampleGroupMainWindow> shown;
 };
 
 SceneRegistration sTresorGroupe("tresor-groupe", [] { return std::make_unique<TresorGroupeScene>(); });
+// The same group in the main window only: the curves are its displays, the group's and
+// the current account's.
+SceneRegistration sTresorFenetre("tresor-fenetre", [] { return std::make_unique<TresorGroupeScene>(false); });
 
 }  // namespace
 #endif
