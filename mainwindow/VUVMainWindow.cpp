@@ -274,7 +274,7 @@ public:
     void ClickInItem(int32_t ref, bool doubleClick, short modifiers) override {
         CPHierarchicView::ClickInItem(ref, doubleClick, modifiers);
         CPHierarchicViewItem item;
-        if (GetItem(ref, &item)) mOwner.SelectDisplay(short(item.id), false);
+        if (GetItem(ref, &item)) mOwner.SelectRowDisplay(short(item.id));
     }
     // Return or Enter hands the keyboard to the display shown. The arrows go from row to
     // row over the sections, which take no selection: down and up open a closed section
@@ -344,7 +344,7 @@ private:
     }
     bool Choose(int32_t ref, int32_t id) {
         SelectItemByRef(ref);
-        mOwner.SelectDisplay(short(id), false);
+        mOwner.SelectRowDisplay(short(id));
         return true;
     }
 
@@ -1321,6 +1321,10 @@ VUVMainWindowDisplay* VUVMainWindow::MakeDisplay(short id, CPContainerView* area
         if (site.id == id) return web(site.address, true);
     // The group's and the accounts' displays: their document item builds them.
     return mDocumentItem ? mDocumentItem->MakeDisplay(id, area) : nullptr;
+}
+
+bool VUVMainWindow::SelectRowDisplay(short row) {
+    return SelectDisplay(mDocumentItem ? mDocumentItem->GetRowDisplay(row) : row, false);
 }
 
 bool VUVMainWindow::SelectDisplay(short id, bool force) {

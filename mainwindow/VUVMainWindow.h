@@ -77,6 +77,8 @@ public:
     virtual void RefreshSubDisplayList(short, short) {}
     // The display of id for this document, built in area; null when it has none.
     virtual VUVMainWindowDisplay* MakeDisplay(short, CPContainerView*) { return nullptr; }
+    // The display shown when the row of id is chosen.
+    virtual short GetRowDisplay(short id) { return id; }
     // The main id of the family of sibling displays that id belongs to, shown under a
     // bar of segments; 0 for a display of its own.
     virtual short GetSegmentFamily(short) { return 0; }
@@ -173,6 +175,8 @@ public:
     // Shows display id in the display area; an id that leads to no display leaves the
     // area empty. False when another selection is running.
     bool SelectDisplay(short id, bool force);
+    // Shows what the row of that id leads to, as when the row is clicked.
+    bool SelectRowDisplay(short row);
     VUVMainWindowDisplay* GetDisplay() const { return mDisplay.get(); }
     // The current display is going: forget it without deleting it.
     void RemoveDisplay();

@@ -182,6 +182,11 @@ public:
     void GetName(unsigned char* name) override { name[0] = 0; }
 };
 
+// A leaf, chosen only when what it shows is built.
+CPHierarchicViewItem LeafRow(short id, const unsigned char* title, short icon) {
+    return Row(id, title, icon, VUVMainWindowGroupeItem::RowDisplay(id) != 0);
+}
+
 } // namespace
 
 // Settings record 10039 as far as it reads: whole items up to its count, in the file's
@@ -253,6 +258,16 @@ short VUVMainWindowGroupeItem::MapDisplay(short previousItem, short previousDisp
 
 bool VUVMainWindowGroupeItem::HasDisplay(short id) { return FindMaker(id) != nullptr; }
 
+short VUVMainWindowGroupeItem::RowDisplay(short id) {
+    if (HasDisplay(id)) return id;
+    return VUVSegmentFamilyShownDisplay(id, &VUVMainWindowGroupeItem::HasDisplay);
+}
+
+short VUVMainWindowGroupeItem::GetRowDisplay(short id) {
+    const short shown = RowDisplay(id);
+    return shown ? shown : id;
+}
+
 VUVMainWindowDisplay* VUVMainWindowGroupeItem::MakeDisplay(short id, CPContainerView* area) {
     if (!mGroup) return nullptr;
     if (const Maker* maker = FindMaker(id))
@@ -287,19 +302,19 @@ void VUVMainWindowGroupeItem::AddFilterRows(int32_t parent, long index, int32_t*
     CPResourceSet* sets = mGroup ? mGroup->GetFiltersSets() : nullptr;
     const short count = sets ? sets->GetResourcesCount() : short(0);
     if (count == 0) {
-        const CPHierarchicViewItem leaf = Row(kFiltersLeaf, Title("Filtres"), kIconFiltres, true);
+        const CPHierarchicViewItem leaf = LeafRow(kFiltersLeaf, Title("Filtres"), kIconFiltres);
         index ? mDisplays.InsertItem(parent, index, leaf, ref) : mDisplays.AddItem(parent, leaf, ref);
         return;
     }
     const CPHierarchicViewItem group = Row(kFiltersGroup, Title("Filtres"), 0, false);
     if (!(index ? mDisplays.InsertGroup(parent, index, group, ref) : mDisplays.AddGroup(parent, group, ref))) return;
     int32_t child = 0;
-    mDisplays.AddItem(*ref, Row(kFiltersLeaf, CPString(kSetNames, kNoFilterSetIndex), kIconFiltres, true), &child);
+    mDisplays.AddItem(*ref, LeafRow(kFiltersLeaf, CPString(kSetNames, kNoFilterSetIndex), kIconFiltres), &child);
     // Row ids follow the sets' index order, not their record ids.
     for (short i = 1; i <= count && kFiltersLeaf + i <= 0x7FFF; ++i) {
         Str255 name = {};
         sets->GetResourceName(sets->GetNthResource(i, true), name);
-        mDisplays.AddItem(*ref, Row(short(kFiltersLeaf + i), name, kIconFiltres, true), &child);
+        mDisplays.AddItem(*ref, LeafRow(short(kFiltersLeaf + i), name, kIconFiltres), &child);
     }
 }
 
@@ -316,7 +331,7 @@ void VUVMainWindowGroupeItem::Install(bool, short previousItem, short previousDi
         mDisplays.AddGroup(0, Row(id, Title(title), 0, false), group);
         int32_t child = 0;
         for (const Leaf* leaf = first; leaf != last; ++leaf)
-            mDisplays.AddItem(*group, Row(leaf->id, Title(leaf->title), leaf->icon, true),
+            mDisplays.AddItem(*group, LeafRow(leaf->id, Title(leaf->title), leaf->icon),
                               leaf->id == kAccountsList ? &mAccountsList : &child);
     };
     // The rows reach the pane at once, the whole tree laid out one time.

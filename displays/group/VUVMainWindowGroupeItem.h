@@ -34,6 +34,7 @@ public:
     // For 1301: the filters rows again, from the group's filter sets; then selects row.
     void RefreshSubDisplayList(short display, short row) override;
     VUVMainWindowDisplay* MakeDisplay(short id, CPContainerView* area) override;
+    short GetRowDisplay(short id) override;
     short GetSegmentFamily(short id) override;
     VUVMainWindowSegmentTopView* MakeSegmentBar(short id, CPContainerView* parent) override;
 
@@ -41,6 +42,9 @@ public:
     static short MapDisplay(short previousItem, short previousDisplay);
     // Whether display id is built (the others leave the display area empty).
     static bool HasDisplay(short id);
+    // The built display the row of id shows: its own, or for a family's row the family's
+    // default, else its first segment built; 0 when none is built (the row is greyed).
+    static short RowDisplay(short id);
 
     VUVUserPreferences* GetUserPreferences() const { return mGroup; }
 

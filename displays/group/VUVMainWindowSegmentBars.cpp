@@ -135,8 +135,10 @@ VUVMainWindowSegmentTopView* VUVMakeSegmentBar(VUVMainWindow& window, short disp
                                                  0, -1, -1, kBarResizing, built);
 }
 
-bool VUVSegmentFamilyHasBuilt(short display, const VUVSegmentBuilt& built) {
+short VUVSegmentFamilyShownDisplay(short display, const VUVSegmentBuilt& built) {
     const VUVSegmentFamily* family = FamilyOf(display);
-    if (!family || family->mainDisplay != display) return false;
-    return std::any_of(family->first, family->last, [&](const Segment& s) { return built(s.display); });
+    if (!family || family->mainDisplay != display) return 0;
+    if (built(family->defaultDisplay)) return family->defaultDisplay;
+    const Segment* s = std::find_if(family->first, family->last, [&](const Segment& s) { return built(s.display); });
+    return s != family->last ? s->display : short(0);
 }

@@ -26,5 +26,6 @@ short VUVGetSegmentFamily(short display);
 // The family's bar made for display, filling parent; null for a display of no family.
 VUVMainWindowSegmentTopView* VUVMakeSegmentBar(VUVMainWindow& window, short display, CPContainerView* parent,
                                                const VUVSegmentBuilt& built = {});
-// Whether display is a family's own row with at least one segment built.
-bool VUVSegmentFamilyHasBuilt(short display, const VUVSegmentBuilt& built);
+// What a family's own row shows: the family's default display when built, else its first
+// segment built; 0 when none is built or display is not a family's own.
+short VUVSegmentFamilyShownDisplay(short display, const VUVSegmentBuilt& built);

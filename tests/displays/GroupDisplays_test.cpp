@@ -4,10 +4,12 @@
 // real payment-modes list, and a display whose constructor fails half-way.
 #include "tests/app/ContainerTestSupport.h"
 
+#include "cocoa/CocoaHierarchicViewController.h"
 #include "core/CPException.h"
 #include "core/CocoaStrings.h"
 #include "core/CPResourceSet.h"
 #include "cocoa/CocoaListViewController.h"
+#include "displays/group/VUVMainWindowGroupeCategoriesDisplays.h"
 #include "displays/group/VUVMainWindowGroupeColorsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
@@ -36,6 +38,7 @@
 #include "ui/CPWindow.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,7 +162,8 @@ protected:
         return *window;
     }
     VUVUserPreferences& Group() { return *VUVGetUserPreferences(); }
-    // The rows shown: "id title", children indented, "+" before an open section.
+    // The rows shown: "id title", children indented, "+" before an open section, "~"
+    // before a row that cannot be chosen.
     std::string Rows() {
         CPHierarchicView& view = *window->GetDisplaysView();
         std::string text;
@@ -169,8 +173,9 @@ protected:
             bool expanded = false;
             int32_t ref = 0;
             if (!view.GetNthItem(line, &item, &level, &expanded, &ref) || item.id == 0) continue;
+            const bool section = level == 0 || item.id == 1300;
             text += std::string(size_t(std::max<short>(level, 0)) * 2, ' ') + (expanded ? "+" : "") +
-                    std::to_string(item.id) + " " +
+                    (!section && !item.selectable ? "~" : "") + std::to_string(item.id) + " " +
                     PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<char*>(item.name + 1), item.name[0])) +
                     "\n";
         }
@@ -224,15 +229,22 @@ protected:
     std::unique_ptr<ProbeWindow> window;
 };
 
-const char* const kDefaultRows = "+1000 Comptes\n"
-                                 "  1001 Liste des comptes\n"
-                                 "  1004 Echéancier\n"
-                                 "  1005 Courbe de trésorerie\n"
-                                 "  1600 Portefeuille\n"
-                                 "  1500 Détail\n"
-                                 "  1501 Recherche d'opérations\n"
-                                 "3010 Facturation\n"
-                                 "1200 Activité\n"
+const char* const kAccountsRows = "+1000 Comptes\n"
+                                  "  ~1001 Liste des comptes\n"
+                                  "  ~1004 Echéancier\n"
+                                  "  ~1005 Courbe de trésorerie\n"
+                                  "  ~1600 Portefeuille\n"
+                                  "  ~1500 Détail\n"
+                                  "  ~1501 Recherche d'opérations\n";
+const char* const kActivityRows = "+1200 Activité\n"
+                                  "  3080 Recettes\n"
+                                  "  3090 Dépenses\n"
+                                  "  3100 Résultat\n"
+                                  "  ~3110 Budget\n"
+                                  "  3070 Affectations\n"
+                                  "  ~3060 Affaires\n"
+                                  "  ~1301 Filtres\n";
+const std::string kDefaultRows = std::string(kAccountsRows) + "3010 Facturation\n1200 Activité\n"
                                  "3050 Tiers\n"
                                  "3120 Extras\n"
                                  "1900 Paramètres du groupe\n";
@@ -258,19 +270,18 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
     ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, true, true));
     EXPECT_TRUE(CPMenuBar().GetMenuByID(kVUVGroupeMenuID, &groupMenu));
     EXPECT_EQ(Opened({3010, 1200, 3050, 3120, 1900}), "1000 3010 1200 3050 3120 1900");
-    EXPECT_EQ(Rows(), std::string(kDefaultRows).substr(0, std::string(kDefaultRows).find("3010")) +
-                          "+3010 Facturation\n  3011 Devis / BL / Factures\n  3020 Ventes\n"
-                          "+1200 Activité\n  3080 Recettes\n  3090 Dépenses\n  3100 Résultat\n  3110 Budget\n"
-                          "  3070 Affectations\n  3060 Affaires\n  1301 Filtres\n"
-                          "+3050 Tiers\n  3030 Clients\n  3040 Fournisseurs\n  3053 Employés\n  3056 Associés\n"
-                          "  3057 Autres\n"
-                          "+3120 Extras\n  3121 TVA\n  3130 Clôture\n  3138 Divers\n"
-                          "+1900 Paramètres du groupe\n  1901 Préférences\n  1902 Devises\n  1907 Modes de paiement\n"
-                          "  3001 Taux de TVA\n  1903 Catégories\n  1905 Postes budgétaires\n"
-                          "  1906 Familles comptables\n  1904 Affectations\n  3000 Affaires\n  3051 Tiers\n"
-                          "  1910 Répertoires\n  3200 Articles\n  1908 Couleurs\n");
+    EXPECT_EQ(Rows(), std::string(kAccountsRows) +
+                          "+3010 Facturation\n  ~3011 Devis / BL / Factures\n  ~3020 Ventes\n" + kActivityRows +
+                          "+3050 Tiers\n  ~3030 Clients\n  ~3040 Fournisseurs\n  ~3053 Employés\n  ~3056 Associés\n"
+                          "  ~3057 Autres\n"
+                          "+3120 Extras\n  3121 TVA\n  ~3130 Clôture\n  ~3138 Divers\n"
+                          "+1900 Paramètres du groupe\n  ~1901 Préférences\n  ~1902 Devises\n  1907 Modes de paiement\n"
+                          "  3001 Taux de TVA\n  ~1903 Catégories\n  ~1905 Postes budgétaires\n"
+                          "  1906 Familles comptables\n  ~1904 Affectations\n  ~3000 Affaires\n  ~3051 Tiers\n"
+                          "  ~1910 Répertoires\n  ~3200 Articles\n  1908 Couleurs\n");
 
-    // The first filter set turns the filters leaf into a section, open, its new row chosen.
+    // The first filter set turns the filters leaf into a section, open; its rows stay greyed
+    // while the filters display is not built, so none is chosen.
     CPResourceSet& sets = *Group().GetFiltersSets();
     const char data[4] = {};
     Str255 name = {};
@@ -278,11 +289,8 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
     sets.AddResource(sets.GetUniqueID(), name, data, sizeof data, nullptr);
     w.GetDocumentItem()->RefreshSubDisplayList(1301, 1302);
     const std::string rows = Rows();
-    EXPECT_NE(rows.find("  3060 Affaires\n  +1300 Filtres\n    1301 Sans groupe\n    1302 D"), std::string::npos)
+    EXPECT_NE(rows.find("  ~3060 Affaires\n  +1300 Filtres\n    ~1301 Sans groupe\n    ~1302 D"), std::string::npos)
         << rows;
-    int32_t selected = 0;
-    EXPECT_TRUE(w.GetDisplaysView()->GetSelectedItemID(&selected, nullptr));
-    EXPECT_EQ(selected, 1302);
 
     // With the online shop on, its section stands between invoicing and activity.
     VUVUserSiteMarchandPrefs shop;
@@ -292,10 +300,69 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
     ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, true, true));
     EXPECT_EQ(Opened({3150}), "1000 3010 3150 1200 1300 3050 3120 1900");
     const std::string withShop = Rows();
-    EXPECT_NE(withShop.find("  3020 Ventes\n+3150 Site marchand\n  3151 Pimbrel - Site web\n  3152 Pimbrel - Admin\n"
+    EXPECT_NE(withShop.find("  ~3020 Ventes\n+3150 Site marchand\n  ~3151 Pimbrel - Site web\n  ~3152 Pimbrel - Admin\n"
                             "+1200 Activité\n"),
               std::string::npos)
         << withShop;
+}
+
+// A row whose display is not built is greyed and reads so; a family's row shows its default,
+// else its first segment built; the arrows pass over the greyed rows.
+TEST_F(GroupDisplays, RowsOfDisplaysNotBuiltAreGreyedAndPassedOver) {
+    ProbeWindow& w = Open();
+    CPHierarchicView& view = *w.GetDisplaysView();
+    const auto selectedRow = [&] {
+        int32_t id = 0;
+        return view.GetSelectedItemID(&id, nullptr) ? id : 0;
+    };
+    Opened({3010, 1200, 3050, 3120, 1900});
+    // What a screen reader reads of each row, by id.
+    CocoaHierarchicViewController* controller = view.Controller();
+    ASSERT_NE(controller, nullptr);
+    CocoaHierarchicOutlineView& outline = *controller->outlineView();
+    std::map<int32_t, std::string> read;
+    for (long line = 1; line <= view.GetNbOfItems(); ++line) {
+        CPHierarchicViewItem item;
+        short level = 0;
+        bool expanded = false;
+        int32_t ref = 0;
+        if (view.GetNthItem(line, &item, &level, &expanded, &ref) && item.id != 0)
+            read[item.id] = controller->AccessibleCellText(outline, outline.OutlineColumn(), int(line - 1));
+    }
+    const struct {
+        short row, shown;
+        const char* name;
+    } cases[] = {
+        {1001, 0, "Liste des comptes"}, {3011, 0, "Devis / BL / Factures"}, {3080, 3083, "Recettes"},
+        {3090, 3093, "Dépenses"},       {3100, 3103, "Résultat"},            {3110, 0, "Budget"},
+        {3070, 3073, "Affectations"},   {1301, 0, "Filtres"},               {3121, 3124, "TVA"},
+        {3030, 0, "Clients"},           {1907, 1907, "Modes de paiement"},   {1908, 1908, "Couleurs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(VUVMainWindowGroupeItem::RowDisplay(c.row), c.shown);
+        EXPECT_EQ(read[c.row], c.shown ? std::string(c.name) : std::string(c.name) + ", indisponible");
+        if (!c.shown) continue;
+        // Chosen, the row shows its display and stays the one selected.
+        ASSERT_TRUE(w.SelectRowDisplay(c.row));
+        EXPECT_EQ(w.GetSelectedDisplayItem(), c.shown);
+        ASSERT_NE(w.GetDisplay(), nullptr);
+        EXPECT_EQ(w.GetDisplay()->GetDisplayID(), c.shown);
+        EXPECT_EQ(selectedRow(), c.row);
+    }
+
+    // Down from the income row goes over the budget, the deals and the filters, the
+    // third parties, to the VAT; Up comes back.
+    ASSERT_TRUE(w.SelectRowDisplay(3080));
+    enum : unsigned char { kUp = 30, kDown = 31 };
+    std::string path;
+    for (int n = 0; n < 4; ++n) {
+        view.HandleKeyDown(kDown, 0);
+        path += std::to_string(selectedRow()) + ":" + std::to_string(w.GetSelectedDisplayItem()) + " ";
+    }
+    view.HandleKeyDown(kUp, 0);
+    path += std::to_string(selectedRow());
+    EXPECT_EQ(path, "3090:3093 3100:3103 3070:3073 3121:3124 3070");
 }
 
 // What the group keeps: the open sections in display order, each as its id (big-endian,
