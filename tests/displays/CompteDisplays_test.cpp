@@ -239,12 +239,13 @@ TEST_F(CompteDisplays, TheDisplayShownFollowsTheOneLeft) {
         if (c.item == kVUVGroupItem && c.expected != 2001) {
             EXPECT_EQ(VUVMainWindowGroupeItem::MapDisplay(1001, c.expected), c.display) << c.expected;
         }
-    // A counterpart not built yet (the account's receipts): the operations list.
+    // The group's receipts left for the account: its own receipts, their counterpart.
     VUVMainWindow& w = Open();
     w.SelectDisplay(1203, false);
     ASSERT_TRUE(w.SelectDocumentItem(1002, false, true));
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
-    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2103);
+    ASSERT_NE(w.GetDisplay(), nullptr);
+    EXPECT_EQ(w.GetDisplay()->GetDisplayID(), 2103);
 }
 
 // What the account keeps: the open sections, also when it closes while its rows show.
