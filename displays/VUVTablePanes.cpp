@@ -132,6 +132,16 @@ void VUVTablePanes::SelectionChanged(VUVMainWindowDisplay& display) {
 
 void VUVTablePanes::Focus(VUVMainWindow* window) { VUVTableSubView::Focus(window, mTable.get()); }
 
+VUVTablePanes::KeepFocus::KeepFocus(VUVMainWindow* window) {
+    CPWindow* host = WindowOf(window);
+    mWindow = host ? host->GetCocoaWindow() : nullptr;
+    mFocus = mWindow ? mWindow->FirstResponder() : nullptr;
+}
+
+VUVTablePanes::KeepFocus::~KeepFocus() {
+    if (mWindow && mFocus && mWindow->FirstResponder() != mFocus) mWindow->MakeFirstResponder(mFocus);
+}
+
 // ---------------------------------------------------------------- what is kept
 
 VUVDisplayState* VUVTablePanes::GetState(VUVMainWindowDisplay& display, CPResourceSet* layouts, short moduleID) {

@@ -81,6 +81,19 @@ public:
     void SelectionChanged(VUVMainWindowDisplay& display);
     // The table takes the keyboard.
     void Focus(VUVMainWindow* window);
+    // The table lays itself out as it is built or reloaded, and takes the keyboard then:
+    // whoever had it (the rows the display was chosen from) gets it back.
+    class KeepFocus {
+    public:
+        explicit KeepFocus(VUVMainWindow* window);
+        ~KeepFocus();
+        KeepFocus(const KeepFocus&) = delete;
+        KeepFocus& operator=(const KeepFocus&) = delete;
+
+    private:
+        class PlatformWindow* mWindow = nullptr;
+        class PlatformView* mFocus = nullptr;
+    };
     // What the lower pane says while nothing fills it (Mac Roman).
     static void GetPrompt(unsigned char* text);
 

@@ -86,10 +86,12 @@ public:
         mPanes.AddToolbarItems(this->GetMainWindow(), strip, *this, ViewerDisplayMode());
     }
     void DefaultState() override {
+        VUVTablePanes::KeepFocus keep(this->GetMainWindow());
         ViewerResumes();
         mPanes.DefaultState(*this, *this);
     }
     void SetState(VUVDisplayState* state) override {
+        VUVTablePanes::KeepFocus keep(this->GetMainWindow());
         ViewerResumes();
         mPanes.SetState(*this, *this, state);
     }
