@@ -173,6 +173,9 @@ public:
     // Shows display id in the display area; an id that leads to no display leaves the
     // area empty. False when another selection is running.
     bool SelectDisplay(short id, bool force);
+    // The document item's rows under display made again from its records, row selected
+    // (0: none) without building its display: the display shown is that row's from now on.
+    void RefreshSubDisplayList(short display, short row);
     VUVMainWindowDisplay* GetDisplay() const { return mDisplay.get(); }
     // The current display is going: forget it without deleting it.
     void RemoveDisplay();

@@ -14,6 +14,7 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "ui/CPControl.h"
+#include "ui/CPMenuBar.h"
 #include "ui/CPTableView.h"
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
 constexpr short kToolbarHeight = 34;
-enum : uint32_t { kToolbarID = 21, kTableID = 1 };
+enum : uint32_t { kToolbarID = 21, kSecondToolbarID = 22, kTableID = 1 };
 enum : uint32_t { kFitTableCommand = 909 };
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
@@ -44,22 +45,35 @@ void VUVGroupeTablePanes::Build(VUVMainWindow* window, VUVMainWindowCellViewer& 
     if (!settings || !positions || !pageSetups || !upper) throw CPException(kParamErr);
     CPWindow* host = WindowOf(window);
     mToolbar.reset(new CPViewToolbarView(host, upper, kToolbarID, 0, 0, -1, kToolbarHeight, kFollowWidth, false));
+    short tableTop = kToolbarHeight;
+    if (mLayout.secondStrip) {
+        mSecond.reset(new CPViewToolbarView(host, upper, kSecondToolbarID, 0, kToolbarHeight, -1, kToolbarHeight,
+                                            kFollowWidth, false));
+        tableTop = short(tableTop + kToolbarHeight);
+    }
     mTable.reset(new VUVMainWindowTableView(viewer, module, table, *settings, mLayout.tableSettingsID, *positions,
-                                            *pageSetups, corner, columns, rows, host, upper, kTableID, 0,
-                                            kToolbarHeight, -1, -1, kFollowSize));
+                                            *pageSetups, corner, columns, rows, host, upper, kTableID, 0, tableTop,
+                                            -1, -1, kFollowSize));
     mTable->ITableView();
 }
 
 void VUVGroupeTablePanes::AddToolbarItems(VUVMainWindow* window, CPViewToolbarView* strip,
                                           VUVUserTableModule& module, short displayMode) {
     if (!strip) return;
-    CPWindow* host = WindowOf(window);
-    const bool recent = CPGetSystemVersion() >= 0x1050;
-    CPCommandHandler* handler = &module;
-    mLines = new VUVBilanLinesSegmentedControl(handler, nullptr, host, strip, 1, 0, 5, 250, 26, kFixed,
+    mLines = new VUVBilanLinesSegmentedControl(&module, nullptr, WindowOf(window), strip, 1, 0, 5, 250, 26, kFixed,
                                                kCPSegmentSelectOne, kCPSegmentedPlain, 0);
     strip->AddControl(mLines, kVUVViewToolbarLeft);
     mLines->SelectDisplay(displayMode);
+    AddPeriodItems(window, strip, module);
+    AddDeviseItems(window, strip, module);
+}
+
+void VUVGroupeTablePanes::AddPeriodItems(VUVMainWindow* window, CPViewToolbarView* strip,
+                                         VUVUserTableModule& module) {
+    if (!strip) return;
+    CPWindow* host = WindowOf(window);
+    const bool recent = CPGetSystemVersion() >= 0x1050;
+    CPCommandHandler* handler = &module;
     mPeriod = new VUVPeriodSegmentedControl(handler, nullptr, host, strip, 1, 0, 5, 250, 26, kFixed,
                                             kCPSegmentSelectOne, kCPSegmentedPlain, 0);
     strip->AddControl(mPeriod, kVUVViewToolbarLeft);
@@ -68,14 +82,32 @@ void VUVGroupeTablePanes::AddToolbarItems(VUVMainWindow* window, CPViewToolbarVi
     mPeriodText = new CPMainWindowPeriodStaticText(&module.GetPeriod(), handler, nullptr, 0, host, strip, 1, 0, 7,
                                                    1024, recent ? 26 : 24, kFixed, empty);
     strip->AddControl(mPeriodText, kVUVViewToolbarLeft);
-    mDevise = new VUVDevisesPopUpButton(&module.GetUserPrefs(), handler, nullptr, kVUVDeviseMenuCommand, host, strip,
+}
+
+void VUVGroupeTablePanes::AddDeviseItems(VUVMainWindow* window, CPViewToolbarView* strip,
+                                         VUVUserTableModule& module) {
+    if (!strip) return;
+    CPWindow* host = WindowOf(window);
+    const bool recent = CPGetSystemVersion() >= 0x1050;
+    mDevise = new VUVDevisesPopUpButton(&module.GetUserPrefs(), &module, nullptr, kVUVDeviseMenuCommand, host, strip,
                                         1, 0, recent ? 3 : 6, 80, recent ? 26 : 24, kFixed);
     strip->AddControl(mDevise, kVUVViewToolbarRight);
-    auto* fit = new CPImageButton(CPStringFromUTF8("vtb_table_default_presentation.tiff"), CPStringFromUTF8("Ajuster les colonnes et les lignes"),
-                                  mTable.get(), nullptr, kFitTableCommand, host, strip, 4, 0, recent ? 3 : 5, 40, 26,
-                                  kFixed, kCPMomentaryButton, empty);
-    strip->AddControl(fit, kVUVViewToolbarRight);
-    fit->UpdateState();
+    AddImageButton(window, strip, kVUVViewToolbarRight, "vtb_table_default_presentation.tiff",
+                   "Ajuster les colonnes et les lignes", mTable.get(), nullptr, kFitTableCommand, 4);
+}
+
+CPImageButton* VUVGroupeTablePanes::AddImageButton(VUVMainWindow* window, CPViewToolbarView* strip, VUVViewToolbarItemPosition side,
+                                                   const char* image, const char* toolTip, CPCommandHandler* handler,
+                                                   CPBroadcaster* stateSource, uint32_t command, uint32_t paneID) {
+    if (!strip) return nullptr;
+    const bool recent = CPGetSystemVersion() >= 0x1050;
+    const unsigned char empty[1] = {0};
+    auto* button = new CPImageButton(CPStringFromUTF8(image), CPStringFromUTF8(toolTip), handler, stateSource, command,
+                                     WindowOf(window), strip, paneID, 0, recent ? 3 : 5, 40, 26, kFixed,
+                                     kCPMomentaryButton, empty);
+    strip->AddControl(button, side);
+    button->UpdateState();
+    return button;
 }
 
 void VUVGroupeTablePanes::Release() {
@@ -84,6 +116,7 @@ void VUVGroupeTablePanes::Release() {
     mPeriodText = nullptr;
     mDevise = nullptr;
     mToolbar.reset();
+    mSecond.reset();
     mTable.reset();
 }
 
@@ -102,12 +135,33 @@ void VUVGroupeTablePanes::DevisesChanged() {
 
 CPControl* VUVGroupeTableDevisePopUp(const VUVGroupeTablePanes& panes) { return panes.GetDevisePopUp(); }
 
+int32_t VUVInstallGroupeTableMenu(short id) {
+    // Before the third menu of the bar, after the group's.
+    constexpr short kMenuBefore = 3;
+    CPMenuBar bar;
+    int32_t menu = 0;
+    if (id <= 0 || bar.GetMenuByID(id, &menu)) return 0;
+    const int32_t made = bar.InsertMenu(id, int32_t(id), kMenuBefore);
+    return made > 0 ? made : 0;
+}
+
+void VUVRemoveGroupeTableMenu(int32_t& menu) {
+    if (menu > 0) CPMenuBar().RemoveMenu(menu);
+    menu = 0;
+}
+
 // ---------------------------------------------------------------- the sub-view
 
 void VUVGroupeTablePanes::GetPrompt(unsigned char* text) {
     stringToPString("Cliquez sur une cellule pour afficher\rle détail et sur un en-tête de ligne ou de colonne\r"
                     "pour afficher un graphique.",
                     text);
+}
+
+void VUVGroupeTablePanes::PlaceDivider(VUVMainWindowDisplay& display, short height, short thirds) {
+    // Two thirds is where the split starts.
+    if (thirds == 2 || thirds < 1 || thirds > 2) return;
+    if (VUVMainWindowSplitView* split = display.GetSplitView()) split->SetPosition(1, short(height * thirds / 3));
 }
 
 void VUVGroupeTablePanes::SelectionChanged(VUVMainWindowDisplay& display) {

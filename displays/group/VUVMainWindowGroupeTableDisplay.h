@@ -17,6 +17,7 @@
 
 #include <utility>
 
+class CPImageButton;
 class VUVBilanLinesSegmentedControl;
 class VUVDevisesPopUpButton;
 class VUVPeriodSegmentedControl;
@@ -27,6 +28,8 @@ struct VUVGroupeTableLayout {
     short tableSettingsID; // the group's record of the table's column widths and row heights
     short rowsDisplay;     // the display of the rows' records (0: none)
     short columnsDisplay;  // the display of the columns' records (0: none)
+    short tableThirds = 2; // the table's share of the split's height, in thirds
+    bool secondStrip = false; // a second toolbar under the first, above the table
 };
 
 // The table's scroll position and selection, besides what every display keeps.
@@ -44,15 +47,24 @@ public:
     VUVGroupeTablePanes(const VUVGroupeTablePanes&) = delete;
     VUVGroupeTablePanes& operator=(const VUVGroupeTablePanes&) = delete;
 
-    // In upper (the split's upper pane): the toolbar, then the table view over the
-    // module's table, its cells and headers shown through viewer.
+    // In upper (the split's upper pane): the toolbar (and the second one when the
+    // layout has it), then the table view over the module's table, its cells and headers
+    // shown through viewer.
     void Build(VUVMainWindow* window, VUVMainWindowCellViewer& viewer, VUVUserTableModule& module, CPTable& table,
                CPTableTopLeft& corner, CPTableHeader& columns, CPTableHeader& rows, CPContainerView* upper);
     // The five controls: the lines of the cells (mode selected), the period, its dates,
     // the currency pop-up, then the button that fits the table.
     void AddToolbarItems(VUVMainWindow* window, CPViewToolbarView* strip, VUVUserTableModule& module,
                          short displayMode);
-    // The toolbar, the table view and the upper pane go, in this order.
+    // The period control (its length selected) and the period's dates, at the left.
+    void AddPeriodItems(VUVMainWindow* window, CPViewToolbarView* strip, VUVUserTableModule& module);
+    // The currency pop-up, then the button that fits the table, at the right.
+    void AddDeviseItems(VUVMainWindow* window, CPViewToolbarView* strip, VUVUserTableModule& module);
+    // An image button of the strips, 40 by 26, its state followed now.
+    static CPImageButton* AddImageButton(VUVMainWindow* window, CPViewToolbarView* strip, VUVViewToolbarItemPosition side,
+                                         const char* image, const char* toolTip, CPCommandHandler* handler,
+                                         CPBroadcaster* stateSource, uint32_t command, uint32_t paneID);
+    // The toolbars, the table view and the upper pane go, in this order.
     void Release();
 
     void DisplayModeChanged(short mode);
@@ -75,10 +87,13 @@ public:
     static bool GoTo(VUVMainWindowDisplay& display, short id, short record = 0);
     // What the sub-view says while nothing fills it (Mac Roman).
     static void GetPrompt(unsigned char* text);
+    // The split's divider at thirds of the display's height.
+    static void PlaceDivider(VUVMainWindowDisplay& display, short height, short thirds);
 
     const VUVGroupeTableLayout& GetLayout() const { return mLayout; }
     VUVMainWindowTableView* GetTableView() const { return mTable.get(); }
     CPViewToolbarView* GetToolbar() const { return mToolbar.get(); }
+    CPViewToolbarView* GetSecondToolbar() const { return mSecond.get(); }
     VUVBilanLinesSegmentedControl* GetLinesControl() const { return mLines; }
     VUVPeriodSegmentedControl* GetPeriodControl() const { return mPeriod; }
     CPMainWindowPeriodStaticText* GetPeriodText() const { return mPeriodText; }
@@ -87,6 +102,7 @@ public:
 private:
     VUVGroupeTableLayout mLayout;
     VUVDisplayPane<CPViewToolbarView> mToolbar; // deletes its controls
+    VUVDisplayPane<CPViewToolbarView> mSecond; // null when the layout has none
     VUVDisplayPane<VUVMainWindowTableView> mTable;
     // Owned by the toolbar.
     VUVBilanLinesSegmentedControl* mLines = nullptr;
@@ -94,6 +110,10 @@ private:
     CPMainWindowPeriodStaticText* mPeriodText = nullptr;
     VUVDevisesPopUpButton* mDevise = nullptr;
 };
+
+// A table module's menu after the group's (0 when it is already in the bar, or none).
+int32_t VUVInstallGroupeTableMenu(short id);
+void VUVRemoveGroupeTableMenu(int32_t& menu);
 
 // The display over module V (a VUVUserTableModule): V first, then the group display bound
 // to V, then the cell viewer. A concrete display builds the panes (BuildPanes), starts V
@@ -143,6 +163,15 @@ public:
     void SubViewCollapsed() override { SelectionChanged(); }
     void SubViewBeingUncollapsed() override { SelectionChanged(); }
     void BecomeTheTarget() override { mPanes.Focus(this->GetMainWindow()); }
+    // The group's menus, then the module's own after them while the display shows.
+    void InstallMenus() override {
+        VUVMainWindowGroupeDisplay::InstallMenus();
+        if (mMenu <= 0) mMenu = VUVInstallGroupeTableMenu(V::GetModuleMenuID());
+    }
+    void UninstallMenus() override {
+        VUVRemoveGroupeTableMenu(mMenu);
+        VUVMainWindowGroupeDisplay::UninstallMenus();
+    }
 
     // The module's news.
     void SelectionChanged() override { mPanes.SelectionChanged(*this); }
@@ -162,8 +191,10 @@ protected:
     // The split (the table pane two thirds high), the toolbar and the table view; the
     // module is then started by the concrete display.
     void BuildPanes() {
+        const short height = mArea ? mArea->GetHeight() : short(0);
         CPContainerView* upper = this->MakeSplit(mArea);
         mArea = nullptr;
+        VUVGroupeTablePanes::PlaceDivider(*this, height, mPanes.GetLayout().tableThirds);
         mPanes.Build(this->GetMainWindow(), *this, *this, V::GetTable(), ViewerCorner(), V::GetColumnsHeader(),
                      V::GetRowsHeader(), upper);
         AddToolbarItems(mPanes.GetToolbar());
@@ -181,6 +212,7 @@ protected:
 
 private:
     CPContainerView* mArea; // only while building
+    int32_t mMenu = 0;
 };
 
 CPControl* VUVGroupeTableDevisePopUp(const VUVGroupeTablePanes& panes);
