@@ -1,7 +1,5 @@
 #include "displays/group/VUVMainWindowGroupeCroiseDisplays.h"
 
-#include "ui/CPMenuBar.h"
-
 namespace {
 
 enum : short {
@@ -21,23 +19,7 @@ enum : short {
 enum : short { kRecettesDepensesTable = 1035, kResultatAffectationsTable = 1034, kResultatAffairesTable = 1023,
                kAffectationsTable = 1008 };
 
-// Where the cross table's menu goes: before the third menu of the bar, after the group's.
-constexpr short kMenuBefore = 3;
-
 } // namespace
-
-int32_t VUVInstallCroiseDisplayMenu() {
-    CPMenuBar bar;
-    int32_t menu = 0;
-    if (bar.GetMenuByID(kVUVCroiseMenuID, &menu)) return 0;
-    const int32_t made = bar.InsertMenu(kVUVCroiseMenuID, int32_t(kVUVCroiseMenuID), kMenuBefore);
-    return made > 0 ? made : 0;
-}
-
-void VUVRemoveCroiseDisplayMenu(int32_t& menu) {
-    if (menu > 0) CPMenuBar().RemoveMenu(menu);
-    menu = 0;
-}
 
 #define VUV_GROUPE_CROISE_CONSTRUCTOR(Name, table, rows, columns)                                                    \
     Name::Name(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,                     \

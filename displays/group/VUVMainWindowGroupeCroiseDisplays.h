@@ -27,8 +27,6 @@ public:
         this->SelectionChanged();
     }
 
-    void InstallMenus() override;
-    void UninstallMenus() override;
     void DisplayModeChanged() override { this->mPanes.DisplayModeChanged(Member::GetDisplayMode()); }
     // The rows' and the columns' records: their list in the main window, the record of
     // the row or column selected chosen in it, when it is built; else their own window.
@@ -50,24 +48,7 @@ protected:
     void ViewerResumes() override { Member::ReadSharedSettings(); }
     short ViewerDisplayMode() override { return Member::GetDisplayMode(); }
     CPTableTopLeft& ViewerCorner() override { return Member::GetTopLeft(); }
-
-private:
-    int32_t mMenu = 0;
 };
-
-// The cross table's menu after the group's, while the display shows.
-int32_t VUVInstallCroiseDisplayMenu();
-void VUVRemoveCroiseDisplayMenu(int32_t& menu);
-
-template <class Member> void VUVMainWindowGroupeCroiseDisplay_T<Member>::InstallMenus() {
-    VUVMainWindowGroupeDisplay::InstallMenus();
-    if (mMenu <= 0) mMenu = VUVInstallCroiseDisplayMenu();
-}
-
-template <class Member> void VUVMainWindowGroupeCroiseDisplay_T<Member>::UninstallMenus() {
-    VUVRemoveCroiseDisplayMenu(mMenu);
-    VUVMainWindowGroupeDisplay::UninstallMenus();
-}
 
 #define VUV_GROUPE_CROISE_DISPLAY(Name, Member)                                                                     \
     class Name : public VUVMainWindowGroupeCroiseDisplay_T<Member> {                                               \

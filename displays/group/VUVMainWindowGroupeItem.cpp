@@ -5,16 +5,19 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeBudgetDisplay.h"
 #include "displays/group/VUVMainWindowGroupeCategoriesDisplays.h"
 #include "displays/group/VUVMainWindowGroupeColorsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeComptesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeCroiseDisplays.h"
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
+#include "displays/group/VUVMainWindowGroupeDetailDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDevisesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeRepertoiresDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeEcheancierDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
+#include "displays/group/VUVMainWindowGroupeFiltresDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
 #include "displays/group/VUVMainWindowGroupePrefsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
@@ -29,6 +32,12 @@
 #include <iterator>
 #include <optional>
 #include <vector>
+
+// The group's portfolio, made in a source of its own: the group's securities and the
+// accounts' give the same command names different numbers, so their headers never meet.
+enum : short { kVUVGroupePortefeuilleDisplay = 1600 };
+VUVMainWindowDisplay* VUVMakeGroupePortefeuilleDisplay(VUVMainWindow& window, short documentItem, short id,
+                                                       CPContainerView* area, VUVUserPreferences& group);
 
 namespace {
 
@@ -162,9 +171,19 @@ constexpr Maker kMakers[] = {
     {3101, &VUVMakeGroupeCategoriesDisplay},
     {3112, &VUVMakeGroupeCategoriesDisplay},
     {3113, &VUVMakeGroupeCategoriesDisplay},
+    // The budget from the go-to commands, its row and its segment.
+    {kVUVGroupeBudgetDisplay, &VUVMakeGroupeBudgetDisplay},
+    {kVUVGroupeBudgetFamily, &VUVMakeGroupeBudgetDisplay},
+    {kVUVGroupeBudgetSegment, &VUVMakeGroupeBudgetDisplay},
+    {kVUVGroupePortefeuilleDisplay, &VUVMakeGroupePortefeuilleDisplay},
+    {kVUVGroupeDetailDisplay, &VUVMakeGroupeDetailDisplay},
+    {kVUVGroupeFindDisplay, &VUVMakeGroupeDetailDisplay},
 };
+// The filters' rows, one per filter set after the first.
+constexpr Maker kFiltresMaker{kVUVGroupeFiltresDisplay, &VUVMakeGroupeFiltresDisplay};
 
 const Maker* FindMaker(short id) {
+    if (id >= kVUVGroupeFiltresDisplay && id <= kVUVGroupeFiltresLastDisplay) return &kFiltresMaker;
     for (const Maker& m : kMakers)
         if (m.id == id) return &m;
     return nullptr;
@@ -428,7 +447,10 @@ void VUVMainWindowGroupeItem::RefreshSubDisplayList(short display, short row) {
         AddFilterRows(mActivity, index, &mFilters);
         if (mFilters) mDisplays.ExpandItem(mFilters, row != 0 || groupOpen || leafOpen);
     }
-    if (row != 0) mDisplays.SelectItemByID(row);
+    if (row == 0) return;
+    // The row chosen shows, its section open.
+    mWindow.ExpandDisplay(kActivityGroup);
+    mDisplays.SelectItemByID(row);
 }
 
 std::unique_ptr<VUVMainWindowDocumentItem> VUVMakeGroupeItem(VUVMainWindow& window, CPHierarchicView& displays,

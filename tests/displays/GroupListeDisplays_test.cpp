@@ -410,7 +410,7 @@ TEST_F(GroupListeDisplays, EachBarSelectsItsDisplaysSegmentAndGreysTheUnbuilt) {
         {3040, 3040, 4, 1, "Fournisseurs|Suivi par mois|Encours|Extrait de compte", "0000"},
         {3059, 3057, 2, 2, "Autres tiers|Suivi par mois", "00"},
         {3101, 3100, 5, 5, "Résultat par mois|Par affectations|Par affaires|Tableau de bord|Catégories", "01101"},
-        {3110, 3110, 3, 1, "Budget|Catégories|Postes budgétaires", "011"},
+        {3110, 3110, 3, 1, "Budget|Catégories|Postes budgétaires", "111"},
         {3124, 3121, 3, 3, "Calcul de TVA|Justification de TVA|Déclarations de TVA", "001"},
         {3134, 3130, 6, 4, "Plan comptable|Journaux|Balance|Grand livre|Totaux par catégories|Totaux par tiers",
          "000000"},
