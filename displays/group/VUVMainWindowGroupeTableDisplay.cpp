@@ -14,6 +14,7 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "ui/CPControl.h"
+#include "ui/CPMenuBar.h"
 #include "ui/CPTableView.h"
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
@@ -26,6 +27,8 @@ constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
 constexpr short kToolbarHeight = 34;
 enum : uint32_t { kToolbarID = 21, kTableID = 1 };
 enum : uint32_t { kFitTableCommand = 909 };
+// The help menu, its usual items, and the menu the table's goes before.
+enum : short { kHelpMenu = 2, kHelpItems = 130, kMenuBefore = 3 };
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
@@ -85,6 +88,26 @@ void VUVGroupeTablePanes::Release() {
     mDevise = nullptr;
     mToolbar.reset();
     mTable.reset();
+}
+
+void VUVGroupeTablePanes::InstallMenu() {
+    if (mLayout.menu <= 0) return;
+    CPMenuBar bar;
+    int32_t menu = 0;
+    if (bar.GetMenuByID(kHelpMenu, &menu)) bar.SetMenuItems(menu, short(mLayout.menu + 1));
+    // Never twice: shown again without having left, or a menu of that id already there.
+    if (mMenu > 0 || bar.GetMenuByID(mLayout.menu, &menu)) return;
+    const int32_t made = bar.InsertMenu(mLayout.menu, int32_t(mLayout.menu), kMenuBefore);
+    mMenu = made > 0 ? made : 0;
+}
+
+void VUVGroupeTablePanes::UninstallMenu() {
+    if (mLayout.menu <= 0) return;
+    CPMenuBar bar;
+    int32_t menu = 0;
+    if (bar.GetMenuByID(kHelpMenu, &menu)) bar.SetMenuItems(menu, kHelpItems);
+    if (mMenu > 0) bar.RemoveMenu(mMenu);
+    mMenu = 0;
 }
 
 void VUVGroupeTablePanes::DisplayModeChanged(short mode) {

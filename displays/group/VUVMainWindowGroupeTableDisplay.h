@@ -27,6 +27,8 @@ struct VUVGroupeTableLayout {
     short tableSettingsID; // the group's record of the table's column widths and row heights
     short rowsDisplay;     // the display of the rows' records (0: none)
     short columnsDisplay;  // the display of the columns' records (0: none)
+    short menu;            // the table's menu in the bar while it shows; menu 2 then takes
+                           // the items of the next resource (help on the table)
 };
 
 // The table's scroll position and selection, besides what every display keeps.
@@ -54,6 +56,12 @@ public:
                          short displayMode);
     // The toolbar, the table view and the upper pane go, in this order.
     void Release();
+
+    // The table's menu before the third of the bar, once; menu 2 gets the table's help.
+    void InstallMenu();
+    // The menu out again, menu 2 back to the usual help.
+    void UninstallMenu();
+    int32_t GetInsertedMenu() const { return mMenu; }
 
     void DisplayModeChanged(short mode);
     // The period control and the period's dates follow the module's period.
@@ -93,6 +101,7 @@ private:
     VUVPeriodSegmentedControl* mPeriod = nullptr;
     CPMainWindowPeriodStaticText* mPeriodText = nullptr;
     VUVDevisesPopUpButton* mDevise = nullptr;
+    int32_t mMenu = 0;
 };
 
 // The display over module V (a VUVUserTableModule): V first, then the group display bound
@@ -139,6 +148,14 @@ public:
     VUVDisplayState* GetState() override {
         ViewerLeaves();
         return mPanes.GetState(*this, *this);
+    }
+    void InstallMenus() override {
+        VUVMainWindowGroupeDisplay::InstallMenus();
+        mPanes.InstallMenu();
+    }
+    void UninstallMenus() override {
+        mPanes.UninstallMenu();
+        VUVMainWindowGroupeDisplay::UninstallMenus();
     }
     void SubViewCollapsed() override { SelectionChanged(); }
     void SubViewBeingUncollapsed() override { SelectionChanged(); }
