@@ -137,6 +137,12 @@ constexpr Maker kMakers[] = {
     {1906, &VUVMakeGroupeFamillesDisplay},
     {3001, &VUVMakeGroupeTauxTVADisplay},
     {3124, &VUVMakeGroupeDeclarationsTVADisplay},
+    // The activity rows show their month table under their bar.
+    {3060, &VUVMakeGroupeMoisDisplay},
+    {3070, &VUVMakeGroupeMoisDisplay},
+    {3080, &VUVMakeGroupeMoisDisplay},
+    {3090, &VUVMakeGroupeMoisDisplay},
+    {3100, &VUVMakeGroupeMoisDisplay},
     {3061, &VUVMakeGroupeAffairesDisplay},
     {3062, &VUVMakeGroupeMoisDisplay},
     {3063, &VUVMakeGroupeCroiseDisplay},
