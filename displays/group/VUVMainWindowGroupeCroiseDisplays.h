@@ -20,6 +20,7 @@ public:
                                        CPContainerView* area, VUVUserPreferences* group,
                                        const VUVGroupeTableLayout& layout)
         : Base(window, documentItem, display, area, group, layout, *group, true) {
+        VUVGroupeTablePanes::KeepFocus keep(window);
         // The toolbar first: starting the table selects its lines' segment.
         this->BuildPanes();
         Member::IUserSuiviCroise(window ? window->GetWindow() : nullptr);

@@ -37,6 +37,7 @@ protected:
     // sub-view for the (empty) selection.
     template <class Init> void Start(Init init, short title) {
         mTitle = title;
+        VUVGroupeTablePanes::KeepFocus keep(this->GetMainWindow());
         // The toolbar first: starting the report selects its lines' segment.
         this->BuildPanes();
         VUVMainWindow* window = this->GetMainWindow();

@@ -152,6 +152,16 @@ void VUVGroupeTablePanes::Focus(VUVMainWindow* window) {
         host->GetCocoaWindow()->MakeFirstResponder(mTable->GetTableController()->tableView());
 }
 
+VUVGroupeTablePanes::KeepFocus::KeepFocus(VUVMainWindow* window) {
+    CPWindow* host = WindowOf(window);
+    mWindow = host ? host->GetCocoaWindow() : nullptr;
+    mFocus = mWindow ? mWindow->FirstResponder() : nullptr;
+}
+
+VUVGroupeTablePanes::KeepFocus::~KeepFocus() {
+    if (mWindow && mFocus && mWindow->FirstResponder() != mFocus) mWindow->MakeFirstResponder(mFocus);
+}
+
 bool VUVGroupeTablePanes::GoTo(VUVMainWindowDisplay& display, short id, short record) {
     VUVMainWindow* window = display.GetMainWindow();
     if (!window || !id || !VUVMainWindowGroupeItem::HasDisplay(id)) return false;

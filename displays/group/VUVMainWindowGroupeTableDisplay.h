@@ -78,6 +78,19 @@ public:
     void SelectionChanged(VUVMainWindowDisplay& display);
     // The table takes the keyboard.
     void Focus(VUVMainWindow* window);
+    // The table lays itself out as it is built or reloaded, and takes the keyboard then:
+    // whoever had it (the rows the display was chosen from) gets it back.
+    class KeepFocus {
+    public:
+        explicit KeepFocus(VUVMainWindow* window);
+        ~KeepFocus();
+        KeepFocus(const KeepFocus&) = delete;
+        KeepFocus& operator=(const KeepFocus&) = delete;
+
+    private:
+        class PlatformWindow* mWindow = nullptr;
+        class PlatformView* mFocus = nullptr;
+    };
     // Shows a display of the group (the records behind a table), record (non-zero)
     // selected in it; false when it is not built.
     static bool GoTo(VUVMainWindowDisplay& display, short id, short record = 0);
@@ -138,10 +151,12 @@ public:
         mPanes.AddToolbarItems(this->GetMainWindow(), strip, *this, ViewerDisplayMode());
     }
     void DefaultState() override {
+        VUVGroupeTablePanes::KeepFocus keep(this->GetMainWindow());
         ViewerResumes();
         mPanes.DefaultState(*this, *this);
     }
     void SetState(VUVDisplayState* state) override {
+        VUVGroupeTablePanes::KeepFocus keep(this->GetMainWindow());
         ViewerResumes();
         mPanes.SetState(*this, *this, state);
     }
