@@ -20,7 +20,7 @@ VUVMainWindowGroupeBudgetDisplay::VUVMainWindowGroupeBudgetDisplay(VUVMainWindow
                                                                    short display, CPContainerView* area,
                                                                    VUVUserPreferences* group)
     : Base(window, documentItem, display, area, group,
-           VUVGroupeTableLayout{kBudgetTable, 0, 0, /*tableThirds*/ 1, /*secondStrip*/ true}, *group, true) {
+           VUVGroupeTableLayout{kBudgetTable, 0, 0, /*menu*/ 0, /*tableThirds*/ 1, /*secondStrip*/ true}, *group, true) {
     // Both strips first: starting the module fills the formula field from the selection.
     BuildPanes();
     AddFormulaItems(mPanes.GetSecondToolbar());

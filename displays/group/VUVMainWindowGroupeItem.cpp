@@ -5,6 +5,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeAffairesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeBudgetDisplay.h"
 #include "displays/group/VUVMainWindowGroupeCategoriesDisplays.h"
 #include "displays/group/VUVMainWindowGroupeColorsDisplay.h"
@@ -19,6 +20,7 @@
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFiltresDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
+#include "displays/group/VUVMainWindowGroupeMoisDisplays.h"
 #include "displays/group/VUVMainWindowGroupePrefsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
 #include "displays/group/VUVMainWindowSegmentBars.h"
@@ -148,17 +150,32 @@ constexpr Maker kMakers[] = {
     {1906, &VUVMakeGroupeFamillesDisplay},
     {3001, &VUVMakeGroupeTauxTVADisplay},
     {3124, &VUVMakeGroupeDeclarationsTVADisplay},
+    // The activity rows show their month table under their bar.
+    {3060, &VUVMakeGroupeMoisDisplay},
+    {3070, &VUVMakeGroupeMoisDisplay},
+    {3080, &VUVMakeGroupeMoisDisplay},
+    {3090, &VUVMakeGroupeMoisDisplay},
+    {3100, &VUVMakeGroupeMoisDisplay},
+    {3061, &VUVMakeGroupeAffairesDisplay},
+    {3062, &VUVMakeGroupeMoisDisplay},
+    {3063, &VUVMakeGroupeCroiseDisplay},
+    {3064, &VUVMakeGroupeCroiseDisplay},
+    {3065, &VUVMakeGroupeCroiseDisplay},
+    {3072, &VUVMakeGroupeMoisDisplay},
     {3073, &VUVMakeGroupeCroiseDisplay},
     {3074, &VUVMakeGroupeCroiseDisplay},
     {3075, &VUVMakeGroupeCroiseDisplay},
+    {3082, &VUVMakeGroupeMoisDisplay},
     {3083, &VUVMakeGroupeCroiseDisplay},
     {3084, &VUVMakeGroupeCroiseDisplay},
     {3085, &VUVMakeGroupeCroiseDisplay},
+    {3092, &VUVMakeGroupeMoisDisplay},
     {3093, &VUVMakeGroupeCroiseDisplay},
     {3094, &VUVMakeGroupeCroiseDisplay},
     {3095, &VUVMakeGroupeCroiseDisplay},
     {kVUVGroupeRecettesDisplay, &VUVMakeGroupeCategoriesDisplay},
     {kVUVGroupeDepensesDisplay, &VUVMakeGroupeCategoriesDisplay},
+    {3102, &VUVMakeGroupeMoisDisplay},
     {3103, &VUVMakeGroupeCroiseDisplay},
     {3104, &VUVMakeGroupeCroiseDisplay},
     // The group's parameter lists, and the segments that show them under a bar.
@@ -167,6 +184,7 @@ constexpr Maker kMakers[] = {
     {kVUVGroupeAffectationsDisplay, &VUVMakeGroupeCategoriesDisplay},
     {kVUVGroupePostesDisplay, &VUVMakeGroupeCategoriesDisplay},
     {1910, &VUVMakeGroupeRepertoiresDisplay},
+    {kVUVGroupeAffairesDisplay, &VUVMakeGroupeAffairesDisplay},
     {3071, &VUVMakeGroupeCategoriesDisplay},
     {3101, &VUVMakeGroupeCategoriesDisplay},
     {3112, &VUVMakeGroupeCategoriesDisplay},

@@ -18,7 +18,7 @@ VUVMainWindowGroupePortefeuilleDisplay::VUVMainWindowGroupePortefeuilleDisplay(V
                                                                                short documentItem, short display,
                                                                                CPContainerView* area,
                                                                                VUVUserPreferences* group)
-    : Base(window, documentItem, display, area, group, VUVGroupeTableLayout{kTitresTable, 0, 0, /*tableThirds*/ 1},
+    : Base(window, documentItem, display, area, group, VUVGroupeTableLayout{kTitresTable, 0, 0, /*menu*/ 0, /*tableThirds*/ 1},
            *group, true) {
     BuildPanes();
     IUserTitres(window ? window->GetWindow() : nullptr);

@@ -47,9 +47,33 @@ void VUVGroupeTablePanes::PlaceDivider(VUVMainWindowDisplay& display, short heig
     if (VUVMainWindowSplitView* split = display.GetSplitView()) split->SetPosition(1, short(height * thirds / 3));
 }
 
+namespace {
+// The help menu, its usual items, and the menu a table's goes before.
+enum : short { kHelpMenu = 2, kHelpItems = 130, kMenuBefore = 3 };
+} // namespace
+
+void VUVGroupeTablePanes::InstallMenu() {
+    if (mLayout.menu <= 0) return;
+    CPMenuBar bar;
+    int32_t menu = 0;
+    if (bar.GetMenuByID(kHelpMenu, &menu)) bar.SetMenuItems(menu, short(mLayout.menu + 1));
+    // Never twice: shown again without having left, or a menu of that id already there.
+    if (mMenu > 0 || bar.GetMenuByID(mLayout.menu, &menu)) return;
+    const int32_t made = bar.InsertMenu(mLayout.menu, int32_t(mLayout.menu), kMenuBefore);
+    mMenu = made > 0 ? made : 0;
+}
+
+void VUVGroupeTablePanes::UninstallMenu() {
+    if (mLayout.menu <= 0) return;
+    CPMenuBar bar;
+    int32_t menu = 0;
+    if (bar.GetMenuByID(kHelpMenu, &menu)) bar.SetMenuItems(menu, kHelpItems);
+    if (mMenu > 0) bar.RemoveMenu(mMenu);
+    mMenu = 0;
+}
+
 int32_t VUVInstallGroupeTableMenu(short id) {
     // Before the third menu of the bar, after the group's.
-    constexpr short kMenuBefore = 3;
     CPMenuBar bar;
     int32_t menu = 0;
     if (id <= 0 || bar.GetMenuByID(id, &menu)) return 0;

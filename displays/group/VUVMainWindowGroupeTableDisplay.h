@@ -21,6 +21,9 @@ struct VUVGroupeTableLayout {
     short tableSettingsID; // the group's record of the table's column widths and row heights
     short rowsDisplay;     // the display of the rows' records (0: none)
     short columnsDisplay;  // the display of the columns' records (0: none)
+    short menu = 0;        // the table's menu in the bar while it shows, menu 2 then taking
+                           // the items of the next resource (help on the table); 0: the
+                           // module's own menu, after the group's
     short tableThirds = 2; // the table's share of the split's height, in thirds
     bool secondStrip = false; // a second toolbar under the first, above the table
 };
@@ -43,6 +46,11 @@ public:
     void AddDeviseItems(VUVMainWindow* window, CPViewToolbarView* strip, VUVUserTableModule& module);
     // The period control and the period's dates follow the module's period.
     void PeriodChanged(VUVUserTableModule& module);
+    // The table's menu before the third of the bar, once; menu 2 gets the table's help.
+    void InstallMenu();
+    // The menu out again, menu 2 back to the usual help.
+    void UninstallMenu();
+    int32_t GetInsertedMenu() const { return mMenu; }
     // The split's divider at thirds of the display's height (two thirds is where it starts).
     static void PlaceDivider(VUVMainWindowDisplay& display, short height, short thirds);
 
@@ -58,6 +66,7 @@ public:
 
 private:
     VUVGroupeTableLayout mLayout;
+    int32_t mMenu = 0;
 };
 
 // A table module's menu after the group's (0 when it is already in the bar, or none).
@@ -117,9 +126,11 @@ public:
     // The group's menus, then the module's own after them while the display shows.
     void InstallMenus() override {
         VUVMainWindowGroupeDisplay::InstallMenus();
-        if (mMenu <= 0) mMenu = VUVInstallGroupeTableMenu(V::GetModuleMenuID());
+        if (mPanes.GetLayout().menu > 0) mPanes.InstallMenu();
+        else if (mMenu <= 0) mMenu = VUVInstallGroupeTableMenu(V::GetModuleMenuID());
     }
     void UninstallMenus() override {
+        mPanes.UninstallMenu();
         VUVRemoveGroupeTableMenu(mMenu);
         VUVMainWindowGroupeDisplay::UninstallMenus();
     }
