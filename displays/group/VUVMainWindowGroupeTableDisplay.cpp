@@ -113,6 +113,10 @@ void VUVGroupeTablePanes::SetState(VUVMainWindowDisplay& display, VUVUserTableMo
     module.PeriodChanged();
 }
 
+void VUVGroupeTablePanes::RestoreLayout(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
+    display.RestoreSplitLayout(LayoutSet(module), module.GetModuleID());
+}
+
 void VUVGroupeTablePanes::DefaultState(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
     VUVTablePanes::DefaultState(display, LayoutSet(module), module.GetModuleID());
     module.PeriodChanged();

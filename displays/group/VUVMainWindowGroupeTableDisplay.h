@@ -58,6 +58,8 @@ public:
     VUVDisplayState* GetState(VUVMainWindowDisplay& display, VUVUserTableModule& module);
     void SetState(VUVMainWindowDisplay& display, VUVUserTableModule& module, VUVDisplayState* state);
     void DefaultState(VUVMainWindowDisplay& display, VUVUserTableModule& module);
+    // The divider and the sub-view as the group keeps them for the module, nothing else.
+    void RestoreLayout(VUVMainWindowDisplay& display, VUVUserTableModule& module);
     // Shows a display of the group (the records behind a table), record (non-zero)
     // selected in it; false when it is not built.
     static bool GoTo(VUVMainWindowDisplay& display, short id, short record = 0);

@@ -145,10 +145,10 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
     errors = open(os.path.join(work, "stderr"), "w+")
     program = subprocess.Popen([ds.PROGRAM, group], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=errors)
     try:
-        window = desktop.wait_for(lambda: desktop.windows(program.pid, "^Kambrio$"), what="the main window")[0]
+        window = desktop.wait_for(lambda: desktop.windows(program.pid, "^Kambrio - Exemple$"), what="the main window")[0]
         app = application(program.pid)
         check(app is not None, "the program is on the accessibility bus")
-        frame = frame_named(app, "Kambrio") if app else None
+        frame = frame_named(app, "Kambrio - Exemple") if app else None
         check(frame is not None, "its main window is there by its title")
         first = placed(desktop, window, "the main window")
         print("opened at", first)

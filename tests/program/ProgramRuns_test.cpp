@@ -466,9 +466,9 @@ TEST_F(ProgramRuns, TheGroupsVATTableOpensInItsOwnWindow) {
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
-// The group's cash position asks to open its closed accounts, and its window closes
-// with the command key and W. The script's own checks fail the run.
-TEST_F(ProgramRuns, TheGroupsCashPositionAsksForItsAccountsAndClosesByKey) {
+// The group's cash position from its menu shows in the main window, its accounts
+// already open behind the accounts list. The script's own checks fail the run.
+TEST_F(ProgramRuns, TheGroupsCashPositionShowsInTheMainWindow) {
     TempFolder dir, work;
     const ProgramRun run = RunOnSample("tresorerie.kscript", dir, work);
     ASSERT_EQ(run.status, 0) << run.err;
