@@ -32,12 +32,15 @@ set(KAMBRIO_LINKER "" CACHE STRING "Linker given to -fuse-ld (empty: mold for De
 
 # Sources compiled on their own, outside the batches: they define macros of common names
 # for the rest of the file, which would reach the next sources of a batch, or a class of
-# their own under the name of a shared one.
+# their own under the name of a shared one; or they read the group's securities module,
+# whose command names the account's securities module gives again.
 set(KAMBRIO_UNITY_ALONE
   tests/records/PropertyTables_test.cpp
   tests/records/SharedPropertyTables_test.cpp
   graphics/CPPictReader.cpp
   register/VUVModeChequierDialogs.cpp
+  displays/group/VUVMainWindowGroupePortefeuilleDisplay.cpp
+  tests/displays/GroupBudgetDisplays_test.cpp
 )
 
 if(KAMBRIO_DEBUG_INFO STREQUAL "lines")

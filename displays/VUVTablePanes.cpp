@@ -19,7 +19,7 @@ namespace {
 
 constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
 constexpr short kToolbarHeight = 34;
-enum : uint32_t { kToolbarID = 21, kLinesPane = 1, kPeriodPane = 1, kAnalysisDevisePane = 1, kAnalysisFitPane = 4 };
+enum : uint32_t { kToolbarID = 21, kSecondToolbarID = 22, kLinesPane = 1, kPeriodPane = 1, kAnalysisDevisePane = 1, kAnalysisFitPane = 4 };
 enum : uint32_t { kFitTableCommand = 909 };
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
@@ -30,14 +30,21 @@ bool Recent() { return CPGetSystemVersion() >= 0x1050; }
 
 void VUVTablePanes::Build(VUVMainWindow* window, VUVMainWindowCellViewer& viewer, VUVModule& module, CPTable& table,
                           CPTableTopLeft& corner, CPTableHeader& columns, CPTableHeader& rows,
-                          const VUVTableSets& sets, CPContainerView* upper, uint32_t tablePane) {
+                          const VUVTableSets& sets, CPContainerView* upper, uint32_t tablePane,
+                          bool secondStrip) {
     // A document without the sets a table keeps its look in shows no table.
     if (!sets.settings || !sets.positions || !sets.pageSetups || !upper) throw CPException(kParamErr);
     CPWindow* host = WindowOf(window);
     mToolbar.reset(new CPViewToolbarView(host, upper, kToolbarID, 0, 0, -1, kToolbarHeight, kFollowWidth, false));
+    short tableTop = kToolbarHeight;
+    if (secondStrip) {
+        mSecond.reset(new CPViewToolbarView(host, upper, kSecondToolbarID, 0, kToolbarHeight, -1, kToolbarHeight,
+                                            kFollowWidth, false));
+        tableTop = short(tableTop + kToolbarHeight);
+    }
     mTable.reset(new VUVMainWindowTableView(viewer, module, table, *sets.settings, mTableSettingsID, *sets.positions,
                                             *sets.pageSetups, corner, columns, rows, host, upper, tablePane, 0,
-                                            kToolbarHeight, -1, -1, kFollowSize));
+                                            tableTop, -1, -1, kFollowSize));
     mTable->ITableView();
 }
 
@@ -84,6 +91,20 @@ void VUVTablePanes::AddFitButton(VUVMainWindow* window, CPViewToolbarView* strip
     fit->UpdateState();
 }
 
+CPImageButton* VUVTablePanes::AddImageButton(VUVMainWindow* window, CPViewToolbarView* strip,
+                                             VUVViewToolbarItemPosition side, const char* image, const char* toolTip,
+                                             CPCommandHandler* handler, CPBroadcaster* stateSource, uint32_t command,
+                                             uint32_t paneID) {
+    if (!strip) return nullptr;
+    const unsigned char empty[1] = {0};
+    auto* button = new CPImageButton(CPStringFromUTF8(image), CPStringFromUTF8(toolTip), handler, stateSource, command,
+                                     WindowOf(window), strip, paneID, 0, Recent() ? 3 : 5, 40, 26, kFixed,
+                                     kCPMomentaryButton, empty);
+    strip->AddControl(button, side);
+    button->UpdateState();
+    return button;
+}
+
 void VUVTablePanes::AddAnalysisControls(VUVMainWindow* window, CPViewToolbarView* strip, CPCommandHandler* handler,
                                         CPMonthPeriod& period, VUVUserPreferences* group, uint32_t deviseCommand,
                                         short mode) {
@@ -99,6 +120,7 @@ void VUVTablePanes::Release() {
     mPeriodText = nullptr;
     mDevise = nullptr;
     mToolbar.reset();
+    mSecond.reset();
     mTable.reset();
 }
 

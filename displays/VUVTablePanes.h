@@ -17,6 +17,9 @@
 class CPCommandHandler;
 class CPMainWindowPeriodStaticText;
 class CPMonthPeriod;
+class CPBroadcaster;
+class CPCommandHandler;
+class CPImageButton;
 class CPResourceSet;
 class VUVBilanLinesSegmentedControl;
 class VUVDevisesPopUpButton;
@@ -39,12 +42,13 @@ public:
     VUVTablePanes(const VUVTablePanes&) = delete;
     VUVTablePanes& operator=(const VUVTablePanes&) = delete;
 
-    // In upper (the split's upper pane): the toolbar, then the table view (pane id
-    // tablePane) over the module's table, its cells and headers shown through viewer.
-    // Throws when the document lacks a set the table keeps its look in.
+    // In upper (the split's upper pane): the toolbar (and a second one under it when
+    // asked), then the table view (pane id tablePane) over the module's table, its cells
+    // and headers shown through viewer. Throws when the document lacks a set the table
+    // keeps its look in.
     void Build(VUVMainWindow* window, VUVMainWindowCellViewer& viewer, VUVModule& module, CPTable& table,
                CPTableTopLeft& corner, CPTableHeader& columns, CPTableHeader& rows, const VUVTableSets& sets,
-               CPContainerView* upper, uint32_t tablePane = 1);
+               CPContainerView* upper, uint32_t tablePane = 1, bool secondStrip = false);
 
     // The toolbar's controls, each created with handler as the target of its commands.
     // The lines of the cells, on the left, mode selected.
@@ -57,10 +61,15 @@ public:
                         VUVUserPreferences* group, uint32_t command, uint32_t pane);
     // The button that fits the table's columns and rows, on the right.
     void AddFitButton(VUVMainWindow* window, CPViewToolbarView* strip, uint32_t pane);
+    // An image button of the strips, 40 by 26, its state followed now.
+    static CPImageButton* AddImageButton(VUVMainWindow* window, CPViewToolbarView* strip,
+                                         VUVViewToolbarItemPosition side, const char* image, const char* toolTip,
+                                         CPCommandHandler* handler, CPBroadcaster* stateSource, uint32_t command,
+                                         uint32_t paneID);
     // The five controls of an analysis, in this order: lines, period, dates, currency, fit.
     void AddAnalysisControls(VUVMainWindow* window, CPViewToolbarView* strip, CPCommandHandler* handler,
                              CPMonthPeriod& period, VUVUserPreferences* group, uint32_t deviseCommand, short mode);
-    // The toolbar (with its controls), the table view and the upper pane go, in this order.
+    // The toolbars (with their controls), the table view and the upper pane go, in this order.
     void Release();
 
     void DisplayModeChanged(short mode);
@@ -100,6 +109,7 @@ public:
     short GetTableSettingsID() const { return mTableSettingsID; }
     VUVMainWindowTableView* GetTableView() const { return mTable.get(); }
     CPViewToolbarView* GetToolbar() const { return mToolbar.get(); }
+    CPViewToolbarView* GetSecondToolbar() const { return mSecond.get(); }
     VUVBilanLinesSegmentedControl* GetLinesControl() const { return mLines; }
     VUVPeriodSegmentedControl* GetPeriodControl() const { return mPeriod; }
     CPMainWindowPeriodStaticText* GetPeriodText() const { return mPeriodText; }
@@ -108,6 +118,7 @@ public:
 private:
     short mTableSettingsID;
     VUVDisplayPane<CPViewToolbarView> mToolbar; // deletes its controls
+    VUVDisplayPane<CPViewToolbarView> mSecond;  // null unless asked for
     VUVDisplayPane<VUVMainWindowTableView> mTable;
     // Owned by the toolbar.
     VUVBilanLinesSegmentedControl* mLines = nullptr;

@@ -18,14 +18,33 @@ void ReadName(CPResourceSet* set, short id, unsigned char* name) {
 
 } // namespace
 
-VUVUserAffectationFilterAddOn::VUVUserAffectationFilterAddOn(VUVUserPreferences& group, short affectation)
-    : mGroup(&group), mAffectations(group.GetAffectations()), mAffectation(affectation) {
+const VUVUserSharedField kVUVUserAffectationField{
+    [](VUVUserPreferences& group) -> CPResourceSet* { return group.GetAffectations(); },
+    [](VUVCompteServices& compte) { return compte.GetAffectations(); },
+    [](const Operation& op) { return short(op.affectation); },
+    [](const SousOperation& line) { return short(line.affectation); },
+    kAffectationsModule,
+};
+
+const VUVUserSharedField kVUVUserAffaireField{
+    [](VUVUserPreferences& group) -> CPResourceSet* { return group.GetAffaires(); },
+    [](VUVCompteServices& compte) { return compte.GetAffaires(); },
+    [](const Operation& op) { return short(op.affaire); },
+    [](const SousOperation& line) { return short(line.affaire); },
+    kModuleAffaires,
+};
+
+VUVUserAffectationFilterAddOn::VUVUserAffectationFilterAddOn(VUVUserPreferences& group, short affectation,
+                                                             const VUVUserSharedField& field)
+    : mGroup(&group), mField(field), mAffectations(field.groupSet(group)), mAffectation(affectation) {
     ReadName(mAffectations, mAffectation, mName);
     if (mAffectations) mAffectations->AddListener(this, true);
 }
 
-VUVUserAffectationFilterAddOn::VUVUserAffectationFilterAddOn(VUVUserPreferences& group, bool sansAffectation)
-    : mGroup(&group), mAffectations(group.GetAffectations()), mAll(true), mSansAffectation(sansAffectation) {
+VUVUserAffectationFilterAddOn::VUVUserAffectationFilterAddOn(VUVUserPreferences& group, bool sansAffectation,
+                                                             const VUVUserSharedField& field)
+    : mGroup(&group), mField(field), mAffectations(field.groupSet(group)), mAll(true),
+      mSansAffectation(sansAffectation) {
     if (mAffectations) mAffectations->AddListener(this, true);
 }
 
@@ -52,21 +71,24 @@ bool VUVUserAffectationFilterAddOn::Concerned(VUVCompte& compte, short affectati
     if (mName[0] == 0) return false;
     // Each account numbers its own allocations: they meet the group's by name.
     unsigned char name[256];
-    ReadName(compte.GetAffectations(), affectation, name);
+    ReadName(mField.compteSet(static_cast<VUVCompteServices&>(compte)), affectation, name);
     return name[0] != 0 && CPEqualString(name, mName, false);
 }
 
 bool VUVUserAffectationFilterAddOn::OperationIsConcerned(VUVCompte& compte, int32_t, Operation& op) {
-    return Concerned(compte, op.affectation);
+    return Concerned(compte, mField.ofOperation(op));
 }
 
 bool VUVUserAffectationFilterAddOn::SousOperationIsConcerned(VUVCompte& compte, int32_t, Operation&, int32_t,
                                                              SousOperation& sousOp) {
-    return Concerned(compte, sousOp.affectation);
+    return Concerned(compte, mField.ofLine(sousOp));
 }
 
 short VUVFindUserAffectation(VUVUserPreferences& group, const unsigned char* name) {
-    CPResourceSet* set = group.GetAffectations();
+    return VUVFindUserRecord(group.GetAffectations(), name);
+}
+
+short VUVFindUserRecord(CPResourceSet* set, const unsigned char* name) {
     if (!set || !name || name[0] == 0) return 0;
     if (set->ResourceExists(name)) return set->GetResourceID(name);
     // Only a name the group lacks as it stands is compared with each of the group's.
@@ -112,6 +134,36 @@ VUVUserAffectationsMonthsDetailFilter::VUVUserAffectationsMonthsDetailFilter(
     bool sansAffectation, uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear)
     : VUVUserAffectationFilter_T(group, sansAffectation, kAffectationsModule, tvaSplit, true, statusMask,
                                  montantType, firstMonth, firstYear, lastMonth, lastYear, tvaFilter) {}
+
+VUVUserAffaireDetailFilter::VUVUserAffaireDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                       short statusMask, MontantType montantType,
+                                                                       TvaFilter tvaFilter, short affaire)
+    : VUVUserAffectationFilter_T(group, affaire, kModuleAffaires, tvaSplit, true, statusMask, montantType, tvaFilter) {}
+
+VUVUserAffairesAffaireMonthDetailFilter::VUVUserAffairesAffaireMonthDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, TvaFilter tvaFilter,
+    short affaire, uint16_t month, uint16_t year)
+    : VUVUserAffectationFilter_T(group, affaire, kModuleAffaires, tvaSplit, true, statusMask, montantType, month, year,
+                             tvaFilter) {}
+
+VUVUserAffairesAffaireMonthsDetailFilter::VUVUserAffairesAffaireMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, TvaFilter tvaFilter,
+    short affaire, uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear)
+    : VUVUserAffectationFilter_T(group, affaire, kModuleAffaires, tvaSplit, true, statusMask, montantType, firstMonth,
+                             firstYear, lastMonth, lastYear, tvaFilter) {}
+
+VUVUserAffairesMonthDetailFilter::VUVUserAffairesMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                   short statusMask, MontantType montantType,
+                                                                   TvaFilter tvaFilter, bool sansAffaire,
+                                                                   uint16_t month, uint16_t year)
+    : VUVUserAffectationFilter_T(group, sansAffaire, kModuleAffaires, tvaSplit, true, statusMask, montantType, month,
+                             year, tvaFilter) {}
+
+VUVUserAffairesMonthsDetailFilter::VUVUserAffairesMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, TvaFilter tvaFilter,
+    bool sansAffaire, uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear)
+    : VUVUserAffectationFilter_T(group, sansAffaire, kModuleAffaires, tvaSplit, true, statusMask, montantType,
+                             firstMonth, firstYear, lastMonth, lastYear, tvaFilter) {}
 
 VUVUserFamilleDetailFilter::VUVUserFamilleDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
                                                        MontantType montantType, TvaFilter tvaFilter, short famille)

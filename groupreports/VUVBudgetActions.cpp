@@ -113,8 +113,14 @@ bool VUVBudgetApplyAction::DoAction() {
     }
     VUVBudgetBatch batch(mModule.GetBudgetTable());
     mView.DoForEachSelectedCells(this, 0, &sApplyFormulaToSelection);
+    // A text the evaluator refused (already told) changes no cell, not even those
+    // written before it, and leaves nothing to undo.
+    if (mStopped) {
+        UndoAction();
+        mItems.clear();
+    }
     mModule.GetTable().CellsChanged();
-    return true;
+    return !mStopped;
 }
 
 bool VUVBudgetApplyAction::sApplyFormulaToSelection(void* data, CPTableHeader*, short first, short second, short) {

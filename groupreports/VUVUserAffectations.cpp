@@ -2,6 +2,9 @@
 
 #include "core/CPElision.h"
 #include "core/CPString.h"
+#include "business/VUVUserTiersHandler.h"
+#include "records/UserCompte.h"
+#include "records/VUVUserBudgetPrefs.h"
 #include "group/VUVUserRecordFilters.h"
 #include "records/Categorie.h"
 #include "ui/CPWindow.h"
@@ -10,10 +13,76 @@ namespace {
 
 enum : short { kTotalColumn = 1, kMoyenneColumn = 2, kObjectifColumn = 3 };
 
-const VUVUserReportRecords kAffectationsUpkeep{kVUVAffectationsStrings, kVUVAffectationsPrefsPane,
-                                               &VUVUserPreferences::AffectationIsUsed,
-                                               &VUVUserPreferences::RenameAffectation,
-                                               &VUVUserPreferences::ChangeAffectation};
+// The group's parameters pane of its deals.
+constexpr short kAffairesPrefsPane = 17;
+
+// The cells' filters, made by the filter's class.
+template <class F>
+CPCellViewer* RecordMonth(VUVUserPreferences& group, bool net, short mask, MontantType kind, TvaFilter tva, short id,
+                          uint16_t month, uint16_t year) {
+    return new VUVReportCellFilter<F>(group, net, mask, kind, tva, id, month, year);
+}
+template <class F>
+CPCellViewer* RecordMonths(VUVUserPreferences& group, bool net, short mask, MontantType kind, TvaFilter tva, short id,
+                           uint16_t m0, uint16_t y0, uint16_t m1, uint16_t y1) {
+    return new VUVReportCellFilter<F>(group, net, mask, kind, tva, id, m0, y0, m1, y1);
+}
+template <class F>
+CPCellViewer* AllMonth(VUVUserPreferences& group, bool net, short mask, MontantType kind, TvaFilter tva,
+                       uint16_t month, uint16_t year) {
+    return new VUVReportCellFilter<F>(group, net, mask, kind, tva, false, month, year);
+}
+template <class F>
+CPCellViewer* AllMonths(VUVUserPreferences& group, bool net, short mask, MontantType kind, TvaFilter tva, uint16_t m0,
+                        uint16_t y0, uint16_t m1, uint16_t y1) {
+    return new VUVReportCellFilter<F>(group, net, mask, kind, tva, false, m0, y0, m1, y1);
+}
+
+template <class Prefs> VUVPeriodModuleTTCPrefs Read(VUVUserPreferences& group) {
+    Prefs prefs;
+    group.GetPrefs(&prefs);
+    return prefs;
+}
+template <class Prefs> void Write(VUVUserPreferences& group, const VUVPeriodModuleTTCPrefs& settings) {
+    Prefs prefs;
+    static_cast<VUVPeriodModuleTTCPrefs&>(prefs) = settings;
+    group.SetPrefs(prefs);
+}
+
+} // namespace
+
+const VUVUserSharedReportKind kVUVUserAffectationsKind{
+    kVUVUserAffectationField,
+    kVUVAffectationsModuleID,
+    kVUVUserAffectationsModule,
+    kVUVAffectationsTitleIndex,
+    {kVUVAffectationsStrings, kVUVAffectationsPrefsPane, &VUVUserPreferences::AffectationIsUsed,
+     &VUVUserPreferences::RenameAffectation, &VUVUserPreferences::ChangeAffectation},
+    &Read<VUVCompteAffectationsPrefs>,
+    &Write<VUVCompteAffectationsPrefs>,
+    &RecordMonth<VUVUserAffectationsAffectationMonthDetailFilter>,
+    &RecordMonths<VUVUserAffectationsAffectationMonthsDetailFilter>,
+    &AllMonth<VUVUserAffectationsMonthDetailFilter>,
+    &AllMonths<VUVUserAffectationsMonthsDetailFilter>,
+};
+
+// The deals keep their table's settings in the group's record of its deals module.
+const VUVUserSharedReportKind kVUVUserAffairesKind{
+    kVUVUserAffaireField,
+    kVUVUserAffairesModuleID,
+    kVUVUserAffairesModule,
+    kVUVAffairesTitleIndex,
+    {kVUVUserAffairesStrings, kAffairesPrefsPane, &VUVUserPreferences::AffaireIsUsed,
+     &VUVUserPreferences::RenameAffaire, &VUVUserPreferences::ChangeAffaire},
+    &Read<VUVUserAffairesPrefs>,
+    &Write<VUVUserAffairesPrefs>,
+    &RecordMonth<VUVUserAffairesAffaireMonthDetailFilter>,
+    &RecordMonths<VUVUserAffairesAffaireMonthsDetailFilter>,
+    &AllMonth<VUVUserAffairesMonthDetailFilter>,
+    &AllMonths<VUVUserAffairesMonthsDetailFilter>,
+};
+
+namespace {
 
 // Month k (from 1) of a period beginning in (m0, y0).
 void MonthOfColumn(short column, uint16_t m0, uint16_t y0, uint16_t* month, uint16_t* year) {
@@ -27,7 +96,7 @@ void MonthOfColumn(short column, uint16_t m0, uint16_t y0, uint16_t* month, uint
 // ---------------------------------------------------------------- table
 
 VUVUserAffectationsTable::VUVUserAffectationsTable(VUVUserPreferences& group, VUVUserAffectations& module)
-    : VUVUserMonthsReportTable(group, module, *group.GetAffectations()), mAffectations(module),
+    : VUVUserMonthsReportTable(group, module, *module.GetKind().field.groupSet(group)), mAffectations(module),
       mTotalizer(module.GetTotaux()) {
     mTotalizer.AddListener(this, true);
 }
@@ -47,6 +116,10 @@ void VUVUserAffectationsTable::LoadRow(short id, uint16_t fromMonth, uint16_t fr
     }
 }
 
+// Allocations and deals alike begin with their monthly target.
+static_assert(offsetof(Affectation, objectif) == 0 && offsetof(UserAffaire, objectif) == 0 &&
+              sizeof(Affectation) == sizeof(UserAffaire));
+
 double VUVUserAffectationsTable::GetTarget(short id) {
     Affectation record;
     if (!mRecords.ResourceExists(id)) return 0;
@@ -64,6 +137,7 @@ void VUVUserAffectationsTable::SetTarget(short id, double target) {
 
 CPCellViewer* VUVUserAffectationsTable::OpenCell(short row, short column, short line, bool) {
     const CellDetail d = DetailOf(line);
+    const VUVUserSharedReportKind& kind = mAffectations.GetKind();
     const bool net = !mAffectations.GetDisplayTTC();
     const TvaFilter tva = mAffectations.GetDisplayTTC() ? 2 : 0;
     const short records = GetNbOfRecords(), months = GetNbOfMonths();
@@ -75,12 +149,11 @@ CPCellViewer* VUVUserAffectationsTable::OpenCell(short row, short column, short 
             uint16_t month = 0, year = 0;
             short unused = 0;
             if (!CellToData(row, column, d.yearsBack, &month, &year, &unused)) return nullptr;
-            return new VUVReportCellFilter<VUVUserAffectationsAffectationMonthDetailFilter>(
-                mGroup, net, d.mask, d.kind, tva, id, month, year);
+            return kind.recordMonth(mGroup, net, d.mask, d.kind, tva, id, month, year);
         }
         if (period)
-            return new VUVReportCellFilter<VUVUserAffectationsAffectationMonthsDetailFilter>(
-                mGroup, net, d.mask, d.kind, tva, id, d.fromMonth, d.fromYear, d.toMonth, d.toYear);
+            return kind.recordMonths(mGroup, net, d.mask, d.kind, tva, id, d.fromMonth, d.fromYear, d.toMonth,
+                                     d.toYear);
         if (column == months + kObjectifColumn && mAffectations.GetShowObjectifs()) EditTarget(id);
         return nullptr;
     }
@@ -89,15 +162,10 @@ CPCellViewer* VUVUserAffectationsTable::OpenCell(short row, short column, short 
     if (monthColumn) {
         uint16_t month = 0, year = 0;
         MonthOfColumn(column, d.fromMonth, d.fromYear, &month, &year);
-        if (total)
-            return new VUVReportCellFilter<VUVUserAffectationsMonthDetailFilter>(mGroup, net, d.mask, d.kind, tva,
-                                                                                 false, month, year);
-        return new VUVReportCellFilter<VUVUserAffectationsMonthsDetailFilter>(
-            mGroup, net, d.mask, d.kind, tva, false, d.fromMonth, d.fromYear, month, year);
+        if (total) return kind.allMonth(mGroup, net, d.mask, d.kind, tva, month, year);
+        return kind.allMonths(mGroup, net, d.mask, d.kind, tva, d.fromMonth, d.fromYear, month, year);
     }
-    if (total && period)
-        return new VUVReportCellFilter<VUVUserAffectationsMonthsDetailFilter>(
-            mGroup, net, d.mask, d.kind, tva, false, d.fromMonth, d.fromYear, d.toMonth, d.toYear);
+    if (total && period) return kind.allMonths(mGroup, net, d.mask, d.kind, tva, d.fromMonth, d.fromYear, d.toMonth, d.toYear);
     return nullptr;
 }
 
@@ -118,17 +186,12 @@ void VUVUserAffectationsTable::ListenTo(CPBroadcaster* sender, uint32_t broadcas
 
 // ---------------------------------------------------------------- module
 
-VUVPeriodModuleTTCPrefs VUVUserAffectations::ReadSettings(VUVUserPreferences& group) {
-    VUVCompteAffectationsPrefs prefs;
-    group.GetPrefs(&prefs);
-    return prefs;
-}
-
-VUVUserAffectations::VUVUserAffectations(VUVUserPreferences& group, bool mainWindow)
-    : VUVUserMonthsReport(group, kModuleAffectations, kVUVAffectationsModuleID, kVUVUserAffectationsModule,
-                          mainWindow, *group.GetAffectations(), kAffectationsUpkeep),
-      mTotaux(group, ReadSettings(group).display_ttc != 0), mTable(group, *this) {
-    TakeSettings(ReadSettings(group));
+VUVUserAffectations::VUVUserAffectations(VUVUserPreferences& group, bool mainWindow,
+                                         const VUVUserSharedReportKind& kind)
+    : VUVUserMonthsReport(group, kind.field.module, kind.moduleID, kind.slot, mainWindow, *kind.field.groupSet(group),
+                          kind.upkeep),
+      mKind(kind), mTotaux(group, kind.read(group).display_ttc != 0, kind.field), mTable(group, *this) {
+    TakeSettings(kind.read(group));
 }
 
 VUVUserAffectations::~VUVUserAffectations() {
@@ -141,13 +204,11 @@ void VUVUserAffectations::GetPrefs(VUVCompteAffectationsPrefs* prefs) {
 }
 
 void VUVUserAffectations::WriteSettings() {
-    VUVCompteAffectationsPrefs prefs;
-    static_cast<VUVPeriodModuleTTCPrefs&>(prefs) = SettingsToWrite();
-    GetUserPrefs().SetPrefs(prefs);
+    mKind.write(GetUserPrefs(), SettingsToWrite());
 }
 
 void VUVUserAffectations::IUserAffectations(CPWindow* window) {
-    IUserMonthsReport(window, kVUVAffectationsTitleIndex);
+    IUserMonthsReport(window, mKind.titleIndex);
     SetDisplayTTC(mPrefs.display_ttc != 0);
     UpdateWindowTitle();
 }
@@ -162,7 +223,7 @@ void VUVUserAffectations::UpdateWindowTitle() {
     CPWindow* window = GetWindow();
     if (!window) return;
     unsigned char title[256] = {0}, name[256] = {0}, suffix[256] = {0};
-    CPString(kVUVModuleTitleStrings, kVUVAffectationsTitleIndex).GetString(title);
+    CPString(kVUVModuleTitleStrings, mKind.titleIndex).GetString(title);
     GetUserPrefs().GetName(name);
     CPStrInsertName(title, 1, name);
     CPString(kVUVAffectationsVATStrings, GetDisplayTTC() ? kVUVAffectationsTTCIndex : kVUVAffectationsHTIndex)
@@ -209,4 +270,14 @@ VUVModule* VUVShowUserAffectations(VUVUserPreferences& group) {
         throw;
     }
     return affectations;
+}
+
+// ---------------------------------------------------------------- deals
+
+VUVUserAffaires::VUVUserAffaires(VUVUserPreferences& group, bool registered)
+    : VUVUserAffectations(group, registered, kVUVUserAffairesKind) {}
+
+bool VUVUserAffaires::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (command == kVUVAffectationsShowCommand) return false;
+    return VUVUserAffectations::GetCommandState(command, enabled, checked);
 }

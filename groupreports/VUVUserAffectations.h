@@ -1,6 +1,7 @@
 // The group's allocations by month: how much the operation lines of the accounts
 // ticked for the balances put on each analytic allocation of the group, month by month,
-// in the group's currency (or shown in another), with or without VAT.
+// in the group's currency (or shown in another), with or without VAT. The deals by month
+// are the same table over the group's deals.
 #pragma once
 
 #include "groupreports/VUVUserMonthsReport.h"
@@ -15,6 +16,8 @@ enum : uint32_t {
     kVUVAffectationsTTCCommand = 2108,
 };
 enum : short {
+    kVUVAffairesTitleIndex = 26,
+    kVUVUserAffairesModuleID = 1023,
     kVUVAffectationsModuleID = 1034,
     kVUVAffectationsMenuID = 139,
     kVUVAffectationsTitleIndex = 22,
@@ -30,6 +33,29 @@ template <class Filter> class VUVReportCellFilter : public Filter, public CPCell
 public:
     using Filter::Filter;
 };
+
+// What sets the allocations apart from the deals: the records and their field, the
+// module, its title, its settings and the filters its cells open.
+struct VUVUserSharedReportKind {
+    const VUVUserSharedField& field;
+    short moduleID;
+    short slot;
+    short titleIndex;
+    VUVUserReportRecords upkeep;
+    VUVPeriodModuleTTCPrefs (*read)(VUVUserPreferences&);
+    void (*write)(VUVUserPreferences&, const VUVPeriodModuleTTCPrefs&);
+    // One record in a month, in a range of months; every record in a month, in a range.
+    CPCellViewer* (*recordMonth)(VUVUserPreferences&, bool net, short mask, MontantType, TvaFilter, short id,
+                                 uint16_t month, uint16_t year);
+    CPCellViewer* (*recordMonths)(VUVUserPreferences&, bool net, short mask, MontantType, TvaFilter, short id,
+                                  uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear);
+    CPCellViewer* (*allMonth)(VUVUserPreferences&, bool net, short mask, MontantType, TvaFilter, uint16_t month,
+                              uint16_t year);
+    CPCellViewer* (*allMonths)(VUVUserPreferences&, bool net, short mask, MontantType, TvaFilter,
+                               uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear);
+};
+extern const VUVUserSharedReportKind kVUVUserAffectationsKind;
+extern const VUVUserSharedReportKind kVUVUserAffairesKind;
 
 class VUVUserAffectationsTable : public VUVUserMonthsReportTable {
 public:
@@ -55,7 +81,8 @@ private:
 class VUVUserAffectations : public VUVUserMonthsReport {
 public:
     // mainWindow: the group's own table (its settings written back at the end).
-    VUVUserAffectations(VUVUserPreferences& group, bool mainWindow);
+    VUVUserAffectations(VUVUserPreferences& group, bool mainWindow,
+                        const VUVUserSharedReportKind& kind = kVUVUserAffectationsKind);
     ~VUVUserAffectations() override;
 
     void IUserAffectations(CPWindow* window);
@@ -68,6 +95,7 @@ public:
     void UpdateWindowTitle();
     bool GetSelectedAffectation(short* id) { return GetSelectedRecord(id); }
     void GetPrefs(VUVCompteAffectationsPrefs* prefs);
+    const VUVUserSharedReportKind& GetKind() const { return mKind; }
 
     uint32_t GetModuleType() override { return CPFourCC("eBiA"); }
     // Its own menu, worded for allocations.
@@ -79,10 +107,24 @@ protected:
     void WriteSettings() override;
 
 private:
-    static VUVPeriodModuleTTCPrefs ReadSettings(VUVUserPreferences& group);
-
+    const VUVUserSharedReportKind& mKind;
     VUVUserAffectationsTotaux mTotaux;
     VUVUserAffectationsTable mTable;
+};
+
+// The group's deals by month; its records open the deals list (command 4110).
+class VUVUserAffaires : public VUVUserAffectations {
+public:
+    // registered: the group's deals table (its settings written back at the end).
+    VUVUserAffaires(VUVUserPreferences& group, bool registered);
+
+    void IUserAffaires(CPWindow* window) { IUserAffectations(window); }
+    uint32_t GetModuleType() override { return CPFourCC("eBiF"); }
+    // The group's deals: its parameters on their pane unless a display shows them.
+    virtual void DoCmdAffaires() { VUVUserAffectations::DoCmdRecords(); }
+    void DoCmdRecords() override { DoCmdAffaires(); }
+    // No command of its own shows it.
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
 };
 
 // Shows the group's allocation table, in its own window when none is shown yet.

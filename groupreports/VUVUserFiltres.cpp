@@ -275,27 +275,34 @@ VUVUserFiltres::~VUVUserFiltres() {
     ReleaseOwnViews();
 }
 
+CPControl* VUVUserFiltres::GetActionsMenuControl() { return mActionsPopUp.get(); }
+
+// A pop-up named for screen readers and for the event scripts.
+static void NamePopUp(PlatformPopUpButton* button, short index, const char* identifier) {
+    if (!button) return;
+    button->SetIdentifier(identifier);
+    Str255 text = {0};
+    CPString(kFiltresStrings, index).GetString(text);
+    button->SetAccessibleName(PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0])));
+}
+
+void VUVUserFiltres::InitSetPopUp(CPPopUpButton& popUp) {
+    for (short item = 0; item < 3; ++item)
+        popUp.AddItem(CPString(kFiltresStrings, short(kSetItemsIndex + item)), true, false, true);
+    popUp.AddSeparator(true);
+    NamePopUp(popUp.GetPlatformPopUpButton(), kSetPopUpNameIndex, "ensembles");
+}
+
 void VUVUserFiltres::IUserFiltres(CPWindow* window) {
     VUVUserPreferences& group = GetUserPrefs();
     if (VUVUserTotaux* totaux = group.GetUserTotaux()) totaux->LoadFiltres();
     IUserTableModule(window, kVUVFiltresTitleIndex);
     if (OwnsWindow() && GetWindow()) {
         // The set pop-up and the filter actions at the left of the bar above the table.
-        auto named = [](PlatformPopUpButton* button, short index, const char* identifier) {
-            if (!button) return;
-            button->SetIdentifier(identifier);
-            Str255 text = {0};
-            CPString(kFiltresStrings, index).GetString(text);
-            button->SetAccessibleName(
-                PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0])));
-        };
         mSetPopUp = std::make_unique<CPPopUpButton>(this, nullptr, kVUVFiltresSetPopupCommand, GetWindow(), nullptr,
                                                     kFiltresTableID + 1, 8, kOwnBarTop, kSetPopUpWidth,
                                                     kOwnPopUpHeight, 0, 0);
-        for (short item = 0; item < 3; ++item)
-            mSetPopUp->AddItem(CPString(kFiltresStrings, short(kSetItemsIndex + item)), true, false, true);
-        mSetPopUp->AddSeparator(true);
-        named(mSetPopUp->GetPlatformPopUpButton(), kSetPopUpNameIndex, "ensembles");
+        InitSetPopUp(*mSetPopUp);
         mActionsPopUp = std::make_unique<CPPullDownButton>(this, nullptr, kVUVFiltresActionsPopupCommand,
                                                            GetWindow(), nullptr, kFiltresTableID + 2,
                                                            16 + kSetPopUpWidth, kOwnBarTop, kActionsWidth,
@@ -303,7 +310,7 @@ void VUVUserFiltres::IUserFiltres(CPWindow* window) {
         for (short item = 0; item < 4; ++item)
             mActionsPopUp->AddItem(CPString(kFiltresStrings, short(kActionItemsIndex + item)), true, false, true);
         mActionsPopUp->SetTitle(CPString(kFiltresStrings, kActionsTitleIndex));
-        named(mActionsPopUp->GetPlatformPullDownButton(), kActionsNameIndex, "actions");
+        NamePopUp(mActionsPopUp->GetPlatformPullDownButton(), kActionsNameIndex, "actions");
         MakeOwnTableView(mTopLeft, kFiltresTableID);
     }
     if (CPResourceSet* sets = group.GetFiltersSets()) sets->AddListener(this, true);
@@ -334,31 +341,34 @@ void VUVUserFiltres::SelectFiltersSet(short id) {
 
 short VUVUserFiltres::GetMenuSet() {
     CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
-    if (!mSetPopUp || !sets) return GetSetID();
-    const long item = mSetPopUp->GetValue();
+    CPPopUpButton* popUp = GetFiltersSetPopUpMenu();
+    if (!popUp || !sets) return GetSetID();
+    const long item = popUp->GetValue();
     if (item < kFirstSetItem || item - kFirstSetItem + 1 > sets->GetResourcesCount()) return 0;
     return sets->GetNthResource(short(item - kFirstSetItem + 1), false);
 }
 
 void VUVUserFiltres::SetMenuSet(short id) {
     CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
-    if (!mSetPopUp || !sets) return;
+    CPPopUpButton* popUp = GetFiltersSetPopUpMenu();
+    if (!popUp || !sets) return;
     short item = kNoSetItem;
     if (id != 0 && sets->ResourceExists(id)) item = short(kFirstSetItem + sets->GetResourceIndex(id) - 1);
-    if (item > mSetPopUp->GetNbOfItems()) item = kNoSetItem;
-    mSetPopUp->SetValue(item);
+    if (item > popUp->GetNbOfItems()) item = kNoSetItem;
+    popUp->SetValue(item);
 }
 
 void VUVUserFiltres::FiltersSetsChanged() {
     CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
-    if (mSetPopUp && sets) {
-        mSetPopUp->RemoveItems();
-        mSetPopUp->AddItem(CPString(kSetsStrings, kNoSetIndex), true, false, false);
+    CPPopUpButton* popUp = GetFiltersSetPopUpMenu();
+    if (popUp && sets) {
+        popUp->RemoveItems();
+        popUp->AddItem(CPString(kSetsStrings, kNoSetIndex), true, false, false);
         const short count = sets->GetResourcesCount();
         for (short n = 1; n <= count; ++n) {
             Str255 name = {0};
             sets->GetResourceName(sets->GetNthResource(n, false), name);
-            mSetPopUp->AddItem(name, true, false, false);
+            popUp->AddItem(name, true, false, false);
         }
     }
     if (GetSetID() != 0) SetMenuSet(GetSetID());
@@ -709,8 +719,9 @@ void VUVUserFiltres::DoCmdAutomaticSet(bool fromCategorie) {
 }
 
 void VUVUserFiltres::DoSetPopUp() {
-    if (!mSetPopUp) return;
-    switch (mSetPopUp->GetValue()) {
+    CPPopUpButton* popUp = GetFiltersSetPopUpMenu();
+    if (!popUp) return;
+    switch (popUp->GetValue()) {
     case kNewSetItem: DoCmdNewSet(); break;
     case kDeleteSetItem: DoCmdDeleteSet(); break;
     case kRenameSetItem: DoCmdRenameSet(); break;
@@ -721,9 +732,10 @@ void VUVUserFiltres::DoSetPopUp() {
 }
 
 void VUVUserFiltres::DoActionsPopUp() {
-    if (!mActionsPopUp) return;
-    const long item = mActionsPopUp->GetValue();
-    mActionsPopUp->SetValue(0);
+    CPControl* actions = GetActionsMenuControl();
+    if (!actions) return;
+    const long item = actions->GetValue();
+    actions->SetValue(0);
     static constexpr uint32_t kActions[] = {kVUVFiltresNewFilterCommand, kVUVFiltresEditFilterCommand,
                                             kVUVFiltresRenameFilterCommand, kVUVFiltresDeleteFilterCommand};
     if (item >= 1 && item <= long(std::size(kActions))) DoCommand(kActions[item - 1]);

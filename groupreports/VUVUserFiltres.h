@@ -130,7 +130,7 @@ public:
     // The shown set: the record's when it still exists, else 0.
     short GetSetID();
     // Shows a set; an id the sets do not hold shows none.
-    void SelectFiltersSet(short id);
+    virtual void SelectFiltersSet(short id);
     short GetDisplayMode() const { return mPrefs.displayMode; }
     // 1 to 5 (anything else: 1); the view's lines follow.
     void SetDisplayMode(short mode);
@@ -169,6 +169,12 @@ public:
     // delete and rename at their head, and the filter actions.
     CPPopUpButton* GetFiltersSetPopUp() { return mSetPopUp.get(); }
     CPPullDownButton* GetActionsPopUp() { return mActionsPopUp.get(); }
+    // The set and actions pop-ups the module reads: its own window's, or those of the
+    // window that shows it (null when there is none).
+    virtual CPPopUpButton* GetFiltersSetPopUpMenu() { return mSetPopUp.get(); }
+    virtual CPControl* GetActionsMenuControl();
+    // A set pop-up's fixed items (new, delete, rename, then a line) and its name.
+    static void InitSetPopUp(CPPopUpButton& popUp);
     // The set the pop-up shows: item 5 + n is the n-th set, anything before is none.
     short GetMenuSet();
     void SetMenuSet(short id);

@@ -2,8 +2,10 @@
 
 #include "group/VUVUserRecordFilters.h"
 
-VUVUserAffectationsTotaux::VUVUserAffectationsTotaux(VUVUserPreferences& group, bool ttc)
-    : VUVUserModuleOperationTotalizer_T<VUVOperationResTimeTotalizer>(group), mAffectations(group.GetAffectations()) {
+VUVUserAffectationsTotaux::VUVUserAffectationsTotaux(VUVUserPreferences& group, bool ttc,
+                                                     const VUVUserSharedField& field)
+    : VUVUserModuleOperationTotalizer_T<VUVOperationResTimeTotalizer>(group), mField(field),
+      mAffectations(field.groupSet(group)) {
     mModule = kModuleBilan;
     mTotalTTC = ttc;
     // Listens to the allocations and loads.
@@ -40,20 +42,20 @@ short VUVUserAffectationsTotaux::GroupID(VUVCompteServices& compte, short id) {
         if (auto it = mIDs.find(id); it != mIDs.end()) return it->second;
     }
     short groupID = 0;
-    CPResourceSet* own = compte.GetAffectations();
+    CPResourceSet* own = mField.compteSet(compte);
     Str255 name = {0};
     if (own && own->ResourceExists(id)) {
         own->GetResourceName(id, name);
-        groupID = VUVFindUserAffectation(GetGroup(), name);
+        groupID = VUVFindUserRecord(mAffectations, name);
     }
     if (mCacheIDs) mIDs.emplace(id, groupID);
     return groupID;
 }
 
 short VUVUserAffectationsTotaux::GetResourceID(VUVCompteServices& compte, Operation& op) {
-    return GroupID(compte, op.affectation);
+    return GroupID(compte, mField.ofOperation(op));
 }
 
 short VUVUserAffectationsTotaux::GetResourceID(VUVCompteServices& compte, Operation&, SousOperation& line) {
-    return GroupID(compte, line.affectation);
+    return GroupID(compte, mField.ofLine(line));
 }

@@ -11,6 +11,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserRecordFilters.h"
 #include "group/VUVUserSets.h"
 #include "records/Operation.h"
 #include "records/VUVCompteMessages.h"
@@ -253,12 +254,13 @@ protected:
     ModuleGlobal mModule = kModuleAll;
 };
 
-// Totals by group allocation and month over the accounts ticked for the balances; an
-// account's allocation is the group's one of the same name, 0 without one.
+// Totals by group allocation (or deal) and month over the accounts ticked for the
+// balances; an account's allocation is the group's one of the same name, 0 without one.
 class VUVUserAffectationsTotaux : public VUVUserModuleOperationTotalizer_T<VUVOperationResTimeTotalizer> {
 public:
     // Complete when it returns: loaded once, with or without VAT.
-    explicit VUVUserAffectationsTotaux(VUVUserPreferences& group, bool ttc = true);
+    explicit VUVUserAffectationsTotaux(VUVUserPreferences& group, bool ttc = true,
+                                       const VUVUserSharedField& field = kVUVUserAffectationField);
 
     short GetResourceID(VUVCompteServices& compte, Operation& op) override;
     short GetResourceID(VUVCompteServices& compte, Operation& op, SousOperation& line) override;
@@ -269,6 +271,7 @@ public:
 private:
     short GroupID(VUVCompteServices& compte, short id);
 
+    const VUVUserSharedField& mField;
     CPResourceSet* mAffectations;
     // The account's ids by name, kept during one walk of an account.
     bool mCacheIDs = false;

@@ -1401,14 +1401,31 @@ bool VUVMainWindow::SelectDisplay(short id, bool force) {
         ShowMessage(kMissingPageMessage, missing, nullptr, nullptr, 0);
     else if (mMessageID == kMissingPageMessage)
         HideMessage();
-    mDisplayID = id;
+    // A display may show another row of its family than the one asked for (a filter set).
+    mDisplayID = mDisplay ? mDisplay->GetDisplayID() : id;
     // Under a bar, the family's row is the one selected.
-    if (!(mSegmentBar && mDisplays->SelectItemByID(mSegmentBar->GetMainDisplayID())) && !mDisplays->SelectItemByID(id))
+    if (!(mSegmentBar && mDisplays->SelectItemByID(mSegmentBar->GetMainDisplayID())) &&
+        !mDisplays->SelectItemByID(mDisplayID))
         mDisplays->ClearSelection();
     if (mSegmentBar) mSegmentBar->SelectDisplay(id);
     UpdateDisplayToolbar();
     if (!mRestoring) AddHistoric();
     return true;
+}
+
+void VUVMainWindow::RefreshSubDisplayList(short display, short row) {
+    if (!mDocumentItem) return;
+    // The row selected does not build its display: the one shown stays.
+    const bool selecting = mSelecting;
+    mSelecting = true;
+    struct Done {
+        bool& flag;
+        bool was;
+        ~Done() { flag = was; }
+    } done{mSelecting, selecting};
+    mDocumentItem->RefreshSubDisplayList(display, row);
+    // While a display is being shown, it says its row itself when it is in place.
+    if (!selecting && mDisplay) mDisplayID = mDisplay->GetDisplayID();
 }
 
 void VUVMainWindow::LeaveDisplay(VUVMainWindowDisplay& display) {

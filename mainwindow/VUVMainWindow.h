@@ -177,6 +177,9 @@ public:
     bool SelectDisplay(short id, bool force);
     // Shows what the row of that id leads to, as when the row is clicked.
     bool SelectRowDisplay(short row);
+    // The document item's rows under display made again from its records, row selected
+    // (0: none) without building its display: the display shown is that row's from now on.
+    void RefreshSubDisplayList(short display, short row);
     VUVMainWindowDisplay* GetDisplay() const { return mDisplay.get(); }
     // The current display is going: forget it without deleting it.
     void RemoveDisplay();

@@ -149,7 +149,11 @@ void VUVMainWindowSegmentTopView::AddDisplay(const unsigned char* name, short di
     mDisplays.push_back(display);
 }
 
+void VUVMainWindowSegmentTopView::AddAlias(short display, short shownAs) { mAliases.push_back({display, shownAs}); }
+
 void VUVMainWindowSegmentTopView::SelectDisplay(short display) {
+    for (const auto& [alias, shownAs] : mAliases)
+        if (alias == display) display = shownAs;
     for (size_t n = 0; n < mDisplays.size(); ++n) {
         if (mDisplays[n] != display) continue;
         mControl->SelectSegment(short(n + 1));

@@ -11,6 +11,7 @@
 #include "ui/CPSimplePanes.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CPPeriod;
@@ -90,6 +91,8 @@ public:
                                 long resizing);
     ~VUVMainWindowSegmentTopView() override;
     virtual void AddDisplay(const unsigned char* name, short display);
+    // A display with no segment of its own that selects shownAs's segment.
+    void AddAlias(short display, short shownAs);
     // Marks the segment of that display and centres the control.
     virtual void SelectDisplay(short display);
     // A segment turned off (its display cannot be shown) is greyed and cannot be chosen.
@@ -109,6 +112,7 @@ private:
     short mMainDisplay;
     short mDisplay;
     std::vector<short> mDisplays; // one per segment
+    std::vector<std::pair<short, short>> mAliases; // display, the display whose segment it selects
 };
 
 // "Période du ^1 au ^2" in dark grey.

@@ -65,9 +65,10 @@ void VUVMainWindowSplitView::CollapseSubView(short index, bool animate) {
 void VUVMainWindowSplitView::UncollapseSubView(short index, bool animate) {
     CPPane* sub = SubViewPane();
     if (!animate) {
-        mDisplay.SubViewBeingUncollapsed();
+        // Told once the pane counts as open: a display then fills it again.
         CPSplitView::UncollapseSubView(index, false);
         mCollapsed = false;
+        mDisplay.SubViewBeingUncollapsed();
         mDisplay.SubViewUncollapsed();
         return;
     }

@@ -197,6 +197,10 @@ void CPTableSelection::MoveSelection(short dx, short dy, short modifiers) {
     } else if (a.column) {
         ClearSelection();
         SelectColumn(limit(a.column + dx, fView.GetNbOfColumns()), modifiers);
+    } else if (fItems.GetNumItems() == 0 && fView.GetNbOfColumns() > 0 && fView.GetNbOfRows() > 0) {
+        // Nothing chosen yet: the keyboard starts on the first cell (a selection left
+        // without its anchor stays as it is).
+        SelectCell(1, 1, modifiers);
     }
 }
 

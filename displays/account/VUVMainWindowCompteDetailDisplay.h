@@ -6,28 +6,13 @@
 // selected lines. A line shown goes to the account's register on that operation.
 #pragma once
 
-#include "records/VUVSelectionMask.h"
+#include "displays/VUVDetailDisplayPanes.h"
 #include "displays/account/VUVMainWindowCompteDisplay.h"
-#include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "mainwindow/VUVCompteDetail.h"
-#include "ui/CPListHeader.h"
 
-#include <vector>
-
-class CPImageButton;
-class CPImagePullDownButton;
 class CPViewToolbarView;
-class VUVDevisesPopUpButton;
 
-enum : uint32_t { kVUVDetailCriteriaCommand = 4400, kVUVDetailNewWindowCommand = 4401 };
 enum : short { kVUVCompteDetailDisplay = 2300 };
-
-// The detail's columns, and the criteria it was showing, besides the list's place and lines.
-struct VUVDetailDisplayState : VUVDisplayState {
-    std::vector<CPListHeaderItem> columns;
-    bool criteriaDefined = false;
-    VUVSelectionMask criteria;
-};
 
 class VUVMainWindowCompteDetailDisplay : public VUVCompteDetail,
                                          public VUVMainWindowCompteDisplay_T<VUVCompteDetail> {
@@ -45,7 +30,6 @@ public:
     CPControl* GetEnclosuresPopUpMenuControl() override;
     // The account's register, on that operation, when the account is one of the window's.
     void DoUserShowLine(VUVCompte& compte, int32_t operation) override;
-    void AddToolbarItems(CPViewToolbarView* strip) override;
     void InstallMenus() override;
     void UninstallMenus() override;
     void DefaultState() override;
@@ -53,17 +37,10 @@ public:
     VUVDisplayState* GetState() override;
     void BecomeTheTarget() override {}
 
-    CPViewToolbarView* GetStrip() const { return mStrip.get(); }
+    CPViewToolbarView* GetStrip() const { return mPanes.GetStrip(); }
 
 private:
-    VUVDisplayPane<CPViewToolbarView> mStrip; // deletes its controls
-    VUVDisplayPane<CPContainerView> mList;
-    // Owned by the strip.
-    CPImageButton* mCriteria = nullptr;
-    CPImageButton* mNewWindow = nullptr;
-    CPImagePullDownButton* mNotes = nullptr;
-    CPImagePullDownButton* mEnclosures = nullptr;
-    VUVDevisesPopUpButton* mDevise = nullptr;
+    VUVDetailDisplayPanes mPanes;
 };
 
 VUVMainWindowDisplay* VUVMakeCompteDetailDisplay(VUVMainWindow& window, short documentItem, short id,

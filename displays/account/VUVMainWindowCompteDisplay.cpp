@@ -137,7 +137,7 @@ bool VUVMainWindowCompteDisplay::GoToCompteDisplay(short display) {
     return mCompte && SelectCompteDisplay(GetMainWindow(), *mCompte, display);
 }
 
-bool VUVMainWindowCompteDisplay::ShowInCompteList(VUVCompte& compte, int32_t operation) {
+bool VUVMainWindowCompteDisplay::sShowInCompteList(VUVMainWindow* window, VUVCompte& compte, int32_t operation) {
     // The register knows operations by their number, the account by their place.
     Operation op;
     try {
@@ -145,8 +145,8 @@ bool VUVMainWindowCompteDisplay::ShowInCompteList(VUVCompte& compte, int32_t ope
     } catch (const CPException&) {
         return false;
     }
-    if (!SelectCompteDisplay(GetMainWindow(), compte, kVUVRegisterDisplayID)) return false;
-    GetMainWindow()->SetNextShownOperation(compte, int32_t(op.header.dataID));
+    if (!SelectCompteDisplay(window, compte, kVUVRegisterDisplayID)) return false;
+    window->SetNextShownOperation(compte, int32_t(op.header.dataID));
     return true;
 }
 

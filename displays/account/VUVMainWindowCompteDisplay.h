@@ -40,7 +40,11 @@ public:
     // then); false when the account is not one of this window's documents.
     bool GoToCompteDisplay(short display);
     // The same with an account's register, on its operation at that place.
-    bool ShowInCompteList(VUVCompte& compte, int32_t operation);
+    bool ShowInCompteList(VUVCompte& compte, int32_t operation) {
+        return sShowInCompteList(GetMainWindow(), compte, operation);
+    }
+    // The same from any display of a window.
+    static bool sShowInCompteList(VUVMainWindow* window, VUVCompte& compte, int32_t operation);
 
     // The account's go-to commands: each selects its display of the window's account;
     // true when handled. A command whose display is not built is not handled, and its

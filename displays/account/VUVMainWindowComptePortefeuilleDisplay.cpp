@@ -7,6 +7,7 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CocoaStrings.h"
+#include "displays/VUVPortefeuilleSubView.h"
 #include "displays/group/VUVMainWindowGroupeTableDisplay.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
@@ -33,16 +34,6 @@ enum : uint32_t { kFitTableCommand = 909 };
 enum : short { kInfosSubView = 4 };
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
-
-// What the sub-view shows for one cell, by its column.
-enum class CellShows { kPrompt, kQuotePage, kOperations };
-CellShows ShownForColumn(short column) {
-    switch (column) {
-    case 1: case 2: case 7: case 8: case 10: return CellShows::kPrompt;
-    case 11: case 12: case 13: case 14: return CellShows::kQuotePage;
-    default: return CellShows::kOperations;
-    }
-}
 
 } // namespace
 
@@ -90,7 +81,7 @@ VUVMainWindowComptePortefeuilleDisplay::~VUVMainWindowComptePortefeuilleDisplay(
 }
 
 void VUVMainWindowComptePortefeuilleDisplay::GetSubViewPrompt(unsigned char* text) {
-    stringToPString("Cliquez sur une ligne de titre\rpour afficher le cours sur Internet.", text);
+    VUVPortefeuilleSubView::GetPrompt(text);
 }
 
 void VUVMainWindowComptePortefeuilleDisplay::AddToolbarItems(CPViewToolbarView* strip) {
@@ -164,67 +155,36 @@ void VUVMainWindowComptePortefeuilleDisplay::SelectionChanged() {
 }
 
 short VUVMainWindowComptePortefeuilleDisplay::GetSelectedColumn() {
-    CPTableSelection* selection = mTable ? mTable->GetSelection() : nullptr;
-    CPTableSelectionItem item;
-    if (!selection || selection->GetSelectionKind() != kCPCellsSelection || selection->GetNbOfItems() != 1 ||
-        !selection->GetNthItem(1, item))
-        return 0;
-    // The securities run along the main header; the figures across it.
-    return item.GetRange(mTable->GetMainHeaderKind() == kCPRowHeader ? kCPColumnHeader : kCPRowHeader);
+    return VUVPortefeuilleSubView::SelectedColumn(mTable.get());
 }
 
 VUVMainWindowDisplay* VUVMainWindowComptePortefeuilleDisplay::MakeSubView(short id, CPContainerView* container) {
     short titre = 0;
-    const auto table = [&](uint32_t command) {
-        if (mTable) mTable->DoCommand(command);
-    };
-    switch (id) {
-    case kVUVPortefeuilleColumnSubView: table(kVUVViewColumnCommand); break;
-    case kVUVPortefeuilleRowSubView: table(kVUVViewRowCommand); break;
-    case kVUVPortefeuilleCellSubView:
-        switch (ShownForColumn(GetSelectedColumn())) {
-        case CellShows::kPrompt: break;
-        case CellShows::kQuotePage:
-            if (GetSelectedTitre(&titre)) return MakeQuotePage(container, titre);
-            break;
-        case CellShows::kOperations: table(kVUVViewCellCommand); break;
-        }
-        break;
-    case kInfosSubView:
-        // The page asked for stays even when no security is selected: it says so itself.
-        return MakeQuotePage(container, GetSelectedTitre(&titre) ? titre : short(0));
-    default: break;
-    }
-    if (VUVMainWindowDisplay* made = std::exchange(mPendingSubDisplay, nullptr)) return made;
-    return MakePrompt(container);
+    // The page asked for stays even when no security is selected: it says so itself.
+    if (id == kInfosSubView) return MakeQuotePage(container, GetSelectedTitre(&titre) ? titre : short(0));
+    return VUVPortefeuilleSubView::Make(*this, mPendingSubDisplay, mTable.get(), id, container,
+                                        [this](CPContainerView* in) { return SelectedQuotePage(in); });
+}
+
+VUVMainWindowDisplay* VUVMainWindowComptePortefeuilleDisplay::SelectedQuotePage(CPContainerView* container) {
+    short titre = 0;
+    return GetSelectedTitre(&titre) ? MakeQuotePage(container, titre) : nullptr;
 }
 
 VUVMainWindowWebDisplay* VUVMainWindowComptePortefeuilleDisplay::MakeQuotePage(CPContainerView* container,
                                                                              short titre) {
-    VUVMainWindow* window = GetMainWindow();
-    auto* page = new VUVMainWindowWebDisplay(window, GetDocumentID(), 0, container, VUVCompteTitres::GetSupervisor(),
-                                             std::string(), true);
+    VUVMainWindowWebDisplay* page =
+        VUVPortefeuilleSubView::MakeWebPage(*this, container, VUVCompteTitres::GetSupervisor());
     unsigned char title[256] = {0};
     if (titre) VUVCompteTitres::GetCompte().DisplayTitreInfosOnInternet(titre, page->GetWebView(), title);
     return page;
 }
 
-VUVMainWindowDisplay* VUVMainWindowComptePortefeuilleDisplay::MakePrompt(CPContainerView* container) {
-    unsigned char prompt[256] = {0};
-    GetSubViewPrompt(prompt);
-    return new VUVMainWindowMessageSubDisplay(GetMainWindow(), GetDocumentID(), 0, container, prompt,
-                                              kVUVSubViewMessageTextSize, kVUVSubViewMessageReferenceWidth);
-}
-
 void VUVMainWindowComptePortefeuilleDisplay::ViewHeader(CPPlateformWindowOwnerSupervisor&, CPTableView&,
                                                         CPTableHeaderKind, CPGraphicType, const unsigned char*,
                                                         VUVWindowPosSet&) {
-    CPContainerView* container = GetPendingContainer();
-    if (!container) return;
-    short titre = 0;
-    VUVMainWindowDisplay* made = GetSelectedTitre(&titre) ? static_cast<VUVMainWindowDisplay*>(MakeQuotePage(container, titre))
-                                                          : MakePrompt(container);
-    delete std::exchange(mPendingSubDisplay, made);
+    VUVPortefeuilleSubView::ViewHeader(*this, mPendingSubDisplay, GetPendingContainer(),
+                                       [this](CPContainerView* in) { return SelectedQuotePage(in); });
 }
 
 VUVGraph* VUVMainWindowComptePortefeuilleDisplay::OpenHeader(CPPlateformWindowOwnerSupervisor&, CPTableView&,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "accountmodules/VUVCompteTitres.h"
+#include "displays/VUVPortefeuilleSubView.h"
 #include "displays/account/VUVMainWindowCompteDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "mainwindow/VUVMainWindowTableView.h"
@@ -19,11 +20,8 @@ class VUVDevisesPopUpButton;
 class VUVMainWindowWebDisplay;
 class VUVPeriodSegmentedControl;
 
-// The sub-views: the cell's operations, a column's and a row's header, the prompt.
 // The account's securities list, which the portfolio's list command shows.
 enum : short { kVUVCompteTitresListDisplay = 2401 };
-
-enum : short { kVUVPortefeuilleCellSubView = 1, kVUVPortefeuilleColumnSubView = 2, kVUVPortefeuilleRowSubView = 3 };
 
 class VUVMainWindowComptePortefeuilleDisplay
     : public VUVCompteTitres,
@@ -74,7 +72,8 @@ public:
 private:
     // The selected security's quote page in container.
     VUVMainWindowWebDisplay* MakeQuotePage(CPContainerView* container, short titre);
-    VUVMainWindowDisplay* MakePrompt(CPContainerView* container);
+    // The same for the selected security; null when none is.
+    VUVMainWindowDisplay* SelectedQuotePage(CPContainerView* container);
 
     VUVDisplayPane<CPViewToolbarView> mStrip; // deletes its controls
     VUVDisplayPane<VUVMainWindowTableView> mTable;

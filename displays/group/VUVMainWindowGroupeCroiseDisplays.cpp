@@ -1,13 +1,13 @@
 #include "displays/group/VUVMainWindowGroupeCroiseDisplays.h"
 
-#include "ui/CPMenuBar.h"
-
 namespace {
 
 enum : short {
     kAffectationsList = 1904,
+    kAffectationsSection = 3071, // the allocations list under the allocations bar
     kCategoriesList = 1903,
     kAffairesList = 3000,
+    kAffairesSection = 3061, // the deals list under the deals bar
     kTiersList = 3051,
     kClientsList = 3031,
     kFournisseursList = 3041,
@@ -16,57 +16,53 @@ enum : short {
     kResultatCategories = 3101,
 };
 
-// The table settings: the income and expense tables share theirs, each result table and
-// the allocation tables have their own.
+// The table settings: the income and expense tables share theirs, each result table has
+// its own, the allocation and deal tables take the group's common one.
 enum : short { kRecettesDepensesTable = 1035, kResultatAffectationsTable = 1034, kResultatAffairesTable = 1023,
                kAffectationsTable = 1008 };
 
-// Where the cross table's menu goes: before the third menu of the bar, after the group's.
-constexpr short kMenuBefore = 3;
+// The menus: the income and expense tables share one, each result table has its own,
+// the allocation tables take the deal and allocation tables' one.
+enum : short { kRecettesDepensesMenu = 6600, kResultatAffectationsMenu = 6500, kResultatAffairesMenu = 5800,
+               kAffectationsMenu = 5100 };
 
 } // namespace
 
-int32_t VUVInstallCroiseDisplayMenu() {
-    CPMenuBar bar;
-    int32_t menu = 0;
-    if (bar.GetMenuByID(kVUVCroiseMenuID, &menu)) return 0;
-    const int32_t made = bar.InsertMenu(kVUVCroiseMenuID, int32_t(kVUVCroiseMenuID), kMenuBefore);
-    return made > 0 ? made : 0;
-}
-
-void VUVRemoveCroiseDisplayMenu(int32_t& menu) {
-    if (menu > 0) CPMenuBar().RemoveMenu(menu);
-    menu = 0;
-}
-
-#define VUV_GROUPE_CROISE_CONSTRUCTOR(Name, table, rows, columns)                                                    \
+#define VUV_GROUPE_CROISE_CONSTRUCTOR(Name, table, rows, columns, menu)                                                    \
     Name::Name(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,                     \
                VUVUserPreferences* group)                                                                           \
         : VUVMainWindowGroupeCroiseDisplay_T(window, documentItem, display, area, group,                          \
-                                             VUVGroupeTableLayout{table, rows, columns}) {}
+                                             VUVGroupeTableLayout{table, rows, columns, menu}) {}
 
 VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeRecettesParAffectationsDisplay, kRecettesDepensesTable,
-                              kRecettesCategories, kAffectationsList)
+                              kRecettesCategories, kAffectationsList, kRecettesDepensesMenu)
 VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeRecettesParAffairesDisplay, kRecettesDepensesTable,
-                              kRecettesCategories, kAffairesList)
+                              kRecettesCategories, kAffairesList, kRecettesDepensesMenu)
 VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeRecettesParClientsDisplay, kRecettesDepensesTable,
-                              kRecettesCategories, kClientsList)
+                              kRecettesCategories, kClientsList, kRecettesDepensesMenu)
 VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeDepensesParAffectationsDisplay, kRecettesDepensesTable,
-                              kDepensesCategories, kAffectationsList)
+                              kDepensesCategories, kAffectationsList, kRecettesDepensesMenu)
 VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeDepensesParAffairesDisplay, kRecettesDepensesTable,
-                              kDepensesCategories, kAffairesList)
+                              kDepensesCategories, kAffairesList, kRecettesDepensesMenu)
 VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeDepensesParFournisseursDisplay, kRecettesDepensesTable,
-                              kDepensesCategories, kFournisseursList)
+                              kDepensesCategories, kFournisseursList, kRecettesDepensesMenu)
 VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeResultatParAffectationsDisplay, kResultatAffectationsTable,
-                              kResultatCategories, kAffectationsList)
+                              kResultatCategories, kAffectationsList, kResultatAffectationsMenu)
 VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeResultatParAffairesDisplay, kResultatAffairesTable,
-                              kResultatCategories, kAffairesList)
+                              kResultatCategories, kAffairesList, kResultatAffairesMenu)
 VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeAffectationsParCategoriesDisplay, kAffectationsTable,
-                              kAffectationsList, kCategoriesList)
+                              kAffectationsSection, kCategoriesList, kAffectationsMenu)
 VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeAffectationsParAffairesDisplay, kAffectationsTable,
-                              kAffectationsList, kAffairesList)
+                              kAffectationsSection, kAffairesList, kAffectationsMenu)
 VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeAffectationsParTiersDisplay, kAffectationsTable,
-                              kAffectationsList, kTiersList)
+                              kAffectationsSection, kTiersList, kAffectationsMenu)
+// The deal tables lead to their lists as the allocation tables do.
+VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeAffairesParCategoriesDisplay, kAffectationsTable, kAffairesSection,
+                              kCategoriesList, kAffectationsMenu)
+VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeAffairesParAffectationsDisplay, kAffectationsTable, kAffairesSection,
+                              kAffectationsList, kAffectationsMenu)
+VUV_GROUPE_CROISE_CONSTRUCTOR(VUVMainWindowGroupeAffairesParTiersDisplay, kAffectationsTable, kAffairesSection,
+                              kTiersList, kAffectationsMenu)
 
 #undef VUV_GROUPE_CROISE_CONSTRUCTOR
 
@@ -75,6 +71,9 @@ VUVMainWindowDisplay* VUVMakeGroupeCroiseDisplay(VUVMainWindow& window, short do
     VUVMainWindow* w = &window;
     VUVUserPreferences* g = &group;
     switch (id) {
+    case 3063: return new VUVMainWindowGroupeAffairesParCategoriesDisplay(w, documentItem, id, area, g);
+    case 3064: return new VUVMainWindowGroupeAffairesParAffectationsDisplay(w, documentItem, id, area, g);
+    case 3065: return new VUVMainWindowGroupeAffairesParTiersDisplay(w, documentItem, id, area, g);
     case 3073: return new VUVMainWindowGroupeAffectationsParCategoriesDisplay(w, documentItem, id, area, g);
     case 3074: return new VUVMainWindowGroupeAffectationsParAffairesDisplay(w, documentItem, id, area, g);
     case 3075: return new VUVMainWindowGroupeAffectationsParTiersDisplay(w, documentItem, id, area, g);

@@ -1,13 +1,14 @@
 // The group's cross-tracking tables in the main window: the income, expense and result
 // tables by allocation, deal, client or supplier (under the income, expense and result
-// bars) and the allocation tables by category, deal and third party (under the
-// allocations bar). Each is its cross table, built as the main window's own (it takes
+// bars), the allocation tables by category, deal and third party (under the allocations
+// bar) and the deal tables by category, allocation and third party (under the deals bar). Each is its cross table, built as the main window's own (it takes
 // the group's shared settings at start and writes them back when it goes), over the
 // prompt or the lines of the cell clicked. Its menu follows the group's; the records of
 // the rows and of the columns open their lists in the main window.
 #pragma once
 
 #include "displays/group/VUVMainWindowGroupeTableDisplay.h"
+#include "groupreports/VUVUserAffairesSuiviCroise.h"
 #include "groupreports/VUVUserSuiviCroise.h"
 
 template <class Member>
@@ -27,8 +28,6 @@ public:
         this->SelectionChanged();
     }
 
-    void InstallMenus() override;
-    void UninstallMenus() override;
     void DisplayModeChanged() override { this->mPanes.DisplayModeChanged(Member::GetDisplayMode()); }
     // The rows' and the columns' records: their list in the main window, the record of
     // the row or column selected chosen in it, when it is built; else their own window.
@@ -50,24 +49,7 @@ protected:
     void ViewerResumes() override { Member::ReadSharedSettings(); }
     short ViewerDisplayMode() override { return Member::GetDisplayMode(); }
     CPTableTopLeft& ViewerCorner() override { return Member::GetTopLeft(); }
-
-private:
-    int32_t mMenu = 0;
 };
-
-// The cross table's menu after the group's, while the display shows.
-int32_t VUVInstallCroiseDisplayMenu();
-void VUVRemoveCroiseDisplayMenu(int32_t& menu);
-
-template <class Member> void VUVMainWindowGroupeCroiseDisplay_T<Member>::InstallMenus() {
-    VUVMainWindowGroupeDisplay::InstallMenus();
-    if (mMenu <= 0) mMenu = VUVInstallCroiseDisplayMenu();
-}
-
-template <class Member> void VUVMainWindowGroupeCroiseDisplay_T<Member>::UninstallMenus() {
-    VUVRemoveCroiseDisplayMenu(mMenu);
-    VUVMainWindowGroupeDisplay::UninstallMenus();
-}
 
 #define VUV_GROUPE_CROISE_DISPLAY(Name, Member)                                                                     \
     class Name : public VUVMainWindowGroupeCroiseDisplay_T<Member> {                                               \
@@ -90,10 +72,14 @@ VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeAffectationsParCategoriesDisplay,
                           VUVUserAffectationsCategoriesSuiviCroise);
 VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeAffectationsParAffairesDisplay, VUVUserAffectationsAffairesSuiviCroise);
 VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeAffectationsParTiersDisplay, VUVUserAffectationsTiersSuiviCroise);
+VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeAffairesParCategoriesDisplay, VUVUserAffairesCategoriesSuiviCroise);
+VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeAffairesParAffectationsDisplay, VUVUserAffairesAffectationsSuiviCroise);
+VUV_GROUPE_CROISE_DISPLAY(VUVMainWindowGroupeAffairesParTiersDisplay, VUVUserAffairesTiersSuiviCroise);
 
 #undef VUV_GROUPE_CROISE_DISPLAY
 
-// The cross display of that id (3073 to 3075, 3083 to 3085, 3093 to 3095, 3103, 3104);
+// The cross display of that id (3063 to 3065, 3073 to 3075, 3083 to 3085, 3093 to 3095,
+// 3103, 3104);
 // null for another id.
 VUVMainWindowDisplay* VUVMakeGroupeCroiseDisplay(VUVMainWindow& window, short documentItem, short id,
                                                  CPContainerView* area, VUVUserPreferences& group);

@@ -5,17 +5,22 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeAffairesDisplay.h"
+#include "displays/group/VUVMainWindowGroupeBudgetDisplay.h"
 #include "displays/group/VUVMainWindowGroupeCategoriesDisplays.h"
 #include "displays/group/VUVMainWindowGroupeColorsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeComptesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeCroiseDisplays.h"
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
+#include "displays/group/VUVMainWindowGroupeDetailDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDevisesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeRepertoiresDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeEcheancierDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
+#include "displays/group/VUVMainWindowGroupeFiltresDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
+#include "displays/group/VUVMainWindowGroupeMoisDisplays.h"
 #include "displays/group/VUVMainWindowGroupePrefsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
 #include "displays/group/VUVMainWindowSegmentBars.h"
@@ -29,6 +34,12 @@
 #include <iterator>
 #include <optional>
 #include <vector>
+
+// The group's portfolio, made in a source of its own: the group's securities and the
+// accounts' give the same command names different numbers, so their headers never meet.
+enum : short { kVUVGroupePortefeuilleDisplay = 1600 };
+VUVMainWindowDisplay* VUVMakeGroupePortefeuilleDisplay(VUVMainWindow& window, short documentItem, short id,
+                                                       CPContainerView* area, VUVUserPreferences& group);
 
 namespace {
 
@@ -139,17 +150,32 @@ constexpr Maker kMakers[] = {
     {1906, &VUVMakeGroupeFamillesDisplay},
     {3001, &VUVMakeGroupeTauxTVADisplay},
     {3124, &VUVMakeGroupeDeclarationsTVADisplay},
+    // The activity rows show their month table under their bar.
+    {3060, &VUVMakeGroupeMoisDisplay},
+    {3070, &VUVMakeGroupeMoisDisplay},
+    {3080, &VUVMakeGroupeMoisDisplay},
+    {3090, &VUVMakeGroupeMoisDisplay},
+    {3100, &VUVMakeGroupeMoisDisplay},
+    {3061, &VUVMakeGroupeAffairesDisplay},
+    {3062, &VUVMakeGroupeMoisDisplay},
+    {3063, &VUVMakeGroupeCroiseDisplay},
+    {3064, &VUVMakeGroupeCroiseDisplay},
+    {3065, &VUVMakeGroupeCroiseDisplay},
+    {3072, &VUVMakeGroupeMoisDisplay},
     {3073, &VUVMakeGroupeCroiseDisplay},
     {3074, &VUVMakeGroupeCroiseDisplay},
     {3075, &VUVMakeGroupeCroiseDisplay},
+    {3082, &VUVMakeGroupeMoisDisplay},
     {3083, &VUVMakeGroupeCroiseDisplay},
     {3084, &VUVMakeGroupeCroiseDisplay},
     {3085, &VUVMakeGroupeCroiseDisplay},
+    {3092, &VUVMakeGroupeMoisDisplay},
     {3093, &VUVMakeGroupeCroiseDisplay},
     {3094, &VUVMakeGroupeCroiseDisplay},
     {3095, &VUVMakeGroupeCroiseDisplay},
     {kVUVGroupeRecettesDisplay, &VUVMakeGroupeCategoriesDisplay},
     {kVUVGroupeDepensesDisplay, &VUVMakeGroupeCategoriesDisplay},
+    {3102, &VUVMakeGroupeMoisDisplay},
     {3103, &VUVMakeGroupeCroiseDisplay},
     {3104, &VUVMakeGroupeCroiseDisplay},
     // The group's parameter lists, and the segments that show them under a bar.
@@ -158,13 +184,24 @@ constexpr Maker kMakers[] = {
     {kVUVGroupeAffectationsDisplay, &VUVMakeGroupeCategoriesDisplay},
     {kVUVGroupePostesDisplay, &VUVMakeGroupeCategoriesDisplay},
     {1910, &VUVMakeGroupeRepertoiresDisplay},
+    {kVUVGroupeAffairesDisplay, &VUVMakeGroupeAffairesDisplay},
     {3071, &VUVMakeGroupeCategoriesDisplay},
     {3101, &VUVMakeGroupeCategoriesDisplay},
     {3112, &VUVMakeGroupeCategoriesDisplay},
     {3113, &VUVMakeGroupeCategoriesDisplay},
+    // The budget from the go-to commands, its row and its segment.
+    {kVUVGroupeBudgetDisplay, &VUVMakeGroupeBudgetDisplay},
+    {kVUVGroupeBudgetFamily, &VUVMakeGroupeBudgetDisplay},
+    {kVUVGroupeBudgetSegment, &VUVMakeGroupeBudgetDisplay},
+    {kVUVGroupePortefeuilleDisplay, &VUVMakeGroupePortefeuilleDisplay},
+    {kVUVGroupeDetailDisplay, &VUVMakeGroupeDetailDisplay},
+    {kVUVGroupeFindDisplay, &VUVMakeGroupeDetailDisplay},
 };
+// The filters' rows, one per filter set after the first.
+constexpr Maker kFiltresMaker{kVUVGroupeFiltresDisplay, &VUVMakeGroupeFiltresDisplay};
 
 const Maker* FindMaker(short id) {
+    if (id >= kVUVGroupeFiltresDisplay && id <= kVUVGroupeFiltresLastDisplay) return &kFiltresMaker;
     for (const Maker& m : kMakers)
         if (m.id == id) return &m;
     return nullptr;
@@ -428,7 +465,10 @@ void VUVMainWindowGroupeItem::RefreshSubDisplayList(short display, short row) {
         AddFilterRows(mActivity, index, &mFilters);
         if (mFilters) mDisplays.ExpandItem(mFilters, row != 0 || groupOpen || leafOpen);
     }
-    if (row != 0) mDisplays.SelectItemByID(row);
+    if (row == 0) return;
+    // The row chosen shows, its section open.
+    mWindow.ExpandDisplay(kActivityGroup);
+    mDisplays.SelectItemByID(row);
 }
 
 std::unique_ptr<VUVMainWindowDocumentItem> VUVMakeGroupeItem(VUVMainWindow& window, CPHierarchicView& displays,

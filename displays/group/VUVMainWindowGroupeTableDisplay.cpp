@@ -3,7 +3,9 @@
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVMainWindowSplitView.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "ui/CPMenuBar.h"
 
 namespace {
 
@@ -20,13 +22,68 @@ void VUVGroupeTablePanes::Build(VUVMainWindow* window, VUVMainWindowCellViewer& 
     sets.positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
     sets.pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
     sets.layouts = group.GetModuleDisplayPrefs();
-    VUVTablePanes::Build(window, viewer, module, table, corner, columns, rows, sets, upper);
+    VUVTablePanes::Build(window, viewer, module, table, corner, columns, rows, sets, upper, 1, mLayout.secondStrip);
 }
 
 void VUVGroupeTablePanes::AddToolbarItems(VUVMainWindow* window, CPViewToolbarView* strip,
                                           VUVUserTableModule& module, short displayMode) {
     AddAnalysisControls(window, strip, &module, module.GetPeriod(), &module.GetUserPrefs(), kVUVDeviseMenuCommand,
                         displayMode);
+}
+
+void VUVGroupeTablePanes::AddPeriodItems(VUVMainWindow* window, CPViewToolbarView* strip,
+                                         VUVUserTableModule& module) {
+    AddPeriodControls(window, strip, &module, module.GetPeriod());
+}
+
+void VUVGroupeTablePanes::AddDeviseItems(VUVMainWindow* window, CPViewToolbarView* strip,
+                                         VUVUserTableModule& module) {
+    AddDevisePopUp(window, strip, &module, &module.GetUserPrefs(), kVUVDeviseMenuCommand, 1);
+    AddFitButton(window, strip, 4);
+}
+
+void VUVGroupeTablePanes::PlaceDivider(VUVMainWindowDisplay& display, short height, short thirds) {
+    if (thirds == 2 || thirds < 1 || thirds > 2) return;
+    if (VUVMainWindowSplitView* split = display.GetSplitView()) split->SetPosition(1, short(height * thirds / 3));
+}
+
+namespace {
+// The help menu, its usual items, and the menu a table's goes before.
+enum : short { kHelpMenu = 2, kHelpItems = 130, kMenuBefore = 3 };
+} // namespace
+
+void VUVGroupeTablePanes::InstallMenu() {
+    if (mLayout.menu <= 0) return;
+    CPMenuBar bar;
+    int32_t menu = 0;
+    if (bar.GetMenuByID(kHelpMenu, &menu)) bar.SetMenuItems(menu, short(mLayout.menu + 1));
+    // Never twice: shown again without having left, or a menu of that id already there.
+    if (mMenu > 0 || bar.GetMenuByID(mLayout.menu, &menu)) return;
+    const int32_t made = bar.InsertMenu(mLayout.menu, int32_t(mLayout.menu), kMenuBefore);
+    mMenu = made > 0 ? made : 0;
+}
+
+void VUVGroupeTablePanes::UninstallMenu() {
+    if (mLayout.menu <= 0) return;
+    CPMenuBar bar;
+    int32_t menu = 0;
+    if (bar.GetMenuByID(kHelpMenu, &menu)) bar.SetMenuItems(menu, kHelpItems);
+    if (mMenu > 0) bar.RemoveMenu(mMenu);
+    mMenu = 0;
+}
+
+int32_t VUVInstallGroupeTableMenu(short id) {
+    // Before the third menu of the bar, after the group's.
+    CPMenuBar bar;
+    int32_t menu = 0;
+    if (id <= 0 || bar.GetMenuByID(id, &menu)) return 0;
+    const int32_t made = bar.InsertMenu(id, int32_t(id), kMenuBefore);
+    return made > 0 ? made : 0;
+}
+
+void VUVRemoveGroupeTableMenu(int32_t& menu) {
+    if (menu > 0) CPMenuBar().RemoveMenu(menu);
+    menu = 0;
 }
 
 void VUVGroupeTablePanes::PeriodChanged(VUVUserTableModule& module) {
@@ -54,6 +111,10 @@ void VUVGroupeTablePanes::SetState(VUVMainWindowDisplay& display, VUVUserTableMo
                                    VUVDisplayState* state) {
     VUVTablePanes::SetState(display, LayoutSet(module), module.GetModuleID(), state);
     module.PeriodChanged();
+}
+
+void VUVGroupeTablePanes::RestoreLayout(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
+    display.RestoreSplitLayout(LayoutSet(module), module.GetModuleID());
 }
 
 void VUVGroupeTablePanes::DefaultState(VUVMainWindowDisplay& display, VUVUserTableModule& module) {

@@ -21,6 +21,11 @@ struct VUVGroupeTableLayout {
     short tableSettingsID; // the group's record of the table's column widths and row heights
     short rowsDisplay;     // the display of the rows' records (0: none)
     short columnsDisplay;  // the display of the columns' records (0: none)
+    short menu = 0;        // the table's menu in the bar while it shows, menu 2 then taking
+                           // the items of the next resource (help on the table); 0: the
+                           // module's own menu, after the group's
+    short tableThirds = 2; // the table's share of the split's height, in thirds
+    bool secondStrip = false; // a second toolbar under the first, above the table
 };
 
 // The panes over the group's sets, and the group's displays the table's records open.
@@ -35,13 +40,26 @@ public:
     // the currency pop-up, then the button that fits the table.
     void AddToolbarItems(VUVMainWindow* window, CPViewToolbarView* strip, VUVUserTableModule& module,
                          short displayMode);
+    // The period control (its length selected) and the period's dates, at the left.
+    void AddPeriodItems(VUVMainWindow* window, CPViewToolbarView* strip, VUVUserTableModule& module);
+    // The currency pop-up, then the button that fits the table, at the right.
+    void AddDeviseItems(VUVMainWindow* window, CPViewToolbarView* strip, VUVUserTableModule& module);
     // The period control and the period's dates follow the module's period.
     void PeriodChanged(VUVUserTableModule& module);
+    // The table's menu before the third of the bar, once; menu 2 gets the table's help.
+    void InstallMenu();
+    // The menu out again, menu 2 back to the usual help.
+    void UninstallMenu();
+    int32_t GetInsertedMenu() const { return mMenu; }
+    // The split's divider at thirds of the display's height (two thirds is where it starts).
+    static void PlaceDivider(VUVMainWindowDisplay& display, short height, short thirds);
 
     // The divider and the sub-view as the group keeps them for the module, when it does.
     VUVDisplayState* GetState(VUVMainWindowDisplay& display, VUVUserTableModule& module);
     void SetState(VUVMainWindowDisplay& display, VUVUserTableModule& module, VUVDisplayState* state);
     void DefaultState(VUVMainWindowDisplay& display, VUVUserTableModule& module);
+    // The divider and the sub-view as the group keeps them for the module, nothing else.
+    void RestoreLayout(VUVMainWindowDisplay& display, VUVUserTableModule& module);
     // Shows a display of the group (the records behind a table), record (non-zero)
     // selected in it; false when it is not built.
     static bool GoTo(VUVMainWindowDisplay& display, short id, short record = 0);
@@ -50,7 +68,12 @@ public:
 
 private:
     VUVGroupeTableLayout mLayout;
+    int32_t mMenu = 0;
 };
+
+// A table module's menu after the group's (0 when it is already in the bar, or none).
+int32_t VUVInstallGroupeTableMenu(short id);
+void VUVRemoveGroupeTableMenu(int32_t& menu);
 
 // The display over module V (a VUVUserTableModule): V first, then the group display bound
 // to V, then the cell viewer. A concrete display builds the panes (BuildPanes), starts V
@@ -102,6 +125,17 @@ public:
     void SubViewCollapsed() override { SelectionChanged(); }
     void SubViewBeingUncollapsed() override { SelectionChanged(); }
     void BecomeTheTarget() override { mPanes.Focus(this->GetMainWindow()); }
+    // The group's menus, then the module's own after them while the display shows.
+    void InstallMenus() override {
+        VUVMainWindowGroupeDisplay::InstallMenus();
+        if (mPanes.GetLayout().menu > 0) mPanes.InstallMenu();
+        else if (mMenu <= 0) mMenu = VUVInstallGroupeTableMenu(V::GetModuleMenuID());
+    }
+    void UninstallMenus() override {
+        mPanes.UninstallMenu();
+        VUVRemoveGroupeTableMenu(mMenu);
+        VUVMainWindowGroupeDisplay::UninstallMenus();
+    }
 
     // The module's news.
     void SelectionChanged() override { mPanes.SelectionChanged(*this); }
@@ -121,8 +155,10 @@ protected:
     // The split (the table pane two thirds high), the toolbar and the table view; the
     // module is then started by the concrete display.
     void BuildPanes() {
+        const short height = mArea ? mArea->GetHeight() : short(0);
         CPContainerView* upper = this->MakeSplit(mArea);
         mArea = nullptr;
+        VUVGroupeTablePanes::PlaceDivider(*this, height, mPanes.GetLayout().tableThirds);
         mPanes.Build(this->GetMainWindow(), *this, *this, V::GetTable(), ViewerCorner(), V::GetColumnsHeader(),
                      V::GetRowsHeader(), upper);
         AddToolbarItems(mPanes.GetToolbar());
@@ -140,6 +176,7 @@ protected:
 
 private:
     CPContainerView* mArea; // only while building
+    int32_t mMenu = 0;
 };
 
 CPControl* VUVGroupeTableDevisePopUp(const VUVGroupeTablePanes& panes);

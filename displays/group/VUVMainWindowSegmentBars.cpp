@@ -22,6 +22,7 @@ struct VUVSegmentFamily {
     const Segment* first;
     const Segment* last;
     short unlisted = 0; // a display shown under the bar without a segment of its own
+    short unlistedAs = 0; // the segment selected while it shows (0: none)
 };
 
 namespace {
@@ -72,7 +73,8 @@ constexpr VUVSegmentFamily kFamilies[] = {
     VUV_FAMILY(3080, 3082, kRecettesSegments),
     VUV_FAMILY(3090, 3092, kDepensesSegments),
     VUV_FAMILY(3100, 3102, kResultatSegments),
-    VUV_FAMILY(3110, 3111, kBudgetSegments),
+    // The budget of the go-to commands is the budget segment's display.
+    {3110, 3111, std::begin(kBudgetSegments), std::end(kBudgetSegments), 1207, 3111},
     VUV_FAMILY(3121, 3122, kTVASegments),
     VUV_FAMILY(3130, 3131, kClotureSegments),
     VUV_FAMILY(3138, 3139, kOtherExtrasSegments),
@@ -119,6 +121,7 @@ VUVMainWindowFamilySegmentTopView::VUVMainWindowFamilySegmentTopView(const VUVSe
                                                                      const VUVSegmentBuilt& built)
     : VUVMainWindowSegmentTopView(window, family.mainDisplay, Shown(family, display), platformWindow, parent, id,
                                   left, top, width, height, resizing) {
+    if (family.unlisted && family.unlistedAs) AddAlias(family.unlisted, family.unlistedAs);
     AddSegments(*this, family, built);
 }
 

@@ -363,7 +363,7 @@ namespace {
 class ThrowingTable : public VUVMainWindowGroupeCroiseDisplay_T<VUVUserRecettesAffectationsSuiviCroise> {
 public:
     ThrowingTable(VUVMainWindow* window, short item, CPContainerView* area, VUVUserPreferences* group)
-        : VUVMainWindowGroupeCroiseDisplay_T(window, item, 3083, area, group, VUVGroupeTableLayout{1035, 3081, 1904}) {
+        : VUVMainWindowGroupeCroiseDisplay_T(window, item, 3083, area, group, VUVGroupeTableLayout{1035, 3081, 1904, 6600}) {
         throw CPException(short(-108));
     }
 };
@@ -395,14 +395,14 @@ TEST_F(GroupCroiseDisplays, TheTablesMenuComesWithTheDisplay) {
     int32_t menu = 0;
     w.SelectDisplay(3085, false);
     w.GetDisplay()->InstallMenus();
-    EXPECT_TRUE(bar.GetMenuByID(kVUVCroiseMenuID, &menu));
+    EXPECT_TRUE(bar.GetMenuByID(6600, &menu));
     EXPECT_TRUE(bar.GetMenuByID(1000, &menu));
     // Printing the table is the table's own.
     bool enabled = false, checked = false;
     EXPECT_TRUE(w.GetCommandState(9, &enabled, &checked));
     EXPECT_TRUE(enabled);
     w.GetDisplay()->UninstallMenus();
-    EXPECT_FALSE(bar.GetMenuByID(kVUVCroiseMenuID, &menu));
+    EXPECT_FALSE(bar.GetMenuByID(6600, &menu));
 }
 
 // What a screen reader finds of a table display: the toolbar's controls named, the table

@@ -6,6 +6,7 @@
 
 #include "account/VUVCompte.h"
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
+#include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/kit/PlatformMenu.h"
@@ -68,6 +69,17 @@ struct FiltresScene : ScriptScene {
 };
 
 SceneRegistration sFiltres("filtres-exemple", [] { return std::make_unique<FiltresScene>(); });
+
+// The same group with the filter totals in their own window, as a script's module object
+// opens them (the group's menu shows them in the main window).
+struct FiltresFenetreScene : FiltresScene {
+    FiltresFenetreScene() {
+        if (VUVUserModuleOpener open = VUVGetUserModuleOpener(kFiltresCommand)) open(*VUVGetUserPreferences());
+    }
+    static constexpr uint32_t kFiltresCommand = 2013;
+};
+
+SceneRegistration sFiltresFenetre("filtres-fenetre", [] { return std::make_unique<FiltresFenetreScene>(); });
 
 }  // namespace
 #endif

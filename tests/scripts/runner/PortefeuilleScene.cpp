@@ -10,6 +10,7 @@
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
+#include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/kit/PlatformMenu.h"
@@ -124,6 +125,17 @@ struct PortefeuilleScene : ScriptScene {
 };
 
 SceneRegistration sPortefeuille("portefeuille-exemple", [] { return std::make_unique<PortefeuilleScene>(); });
+
+// The group's securities in their own window, as a script's module object opens them
+// (the group's menu shows them in the main window).
+struct PortefeuilleGlobalScene : PortefeuilleScene {
+    PortefeuilleGlobalScene() {
+        if (VUVUserModuleOpener open = VUVGetUserModuleOpener(kTitresCommand)) open(*VUVGetUserPreferences());
+    }
+    static constexpr uint32_t kTitresCommand = 2015;
+};
+
+SceneRegistration sPortefeuilleGlobal("portefeuille-global", [] { return std::make_unique<PortefeuilleGlobalScene>(); });
 
 struct PortefeuilleCompteScene : PortefeuilleScene {
     PortefeuilleCompteScene() {
