@@ -8,6 +8,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "records/Operation.h"
+#include "records/VUVSelectionCriteria.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
 
@@ -240,6 +241,20 @@ void VUVDetailFilter::DeleteSousOperation(VUVCompte& compte, int32_t id, Operati
 void VUVDetailFilter::PreloadCompte(VUVCompte& compte) {
     if (!mDetail) return;
     VUVDetailFeed::LoadBracket load(*mDetail);
+    // Criteria on amounts round to the group's decimals: asked once for the whole load.
+    VUVSelectionDecimalsHold decimals;
+    // The add-on may keep what it works out of the account until the load ends.
+    struct AddOnLoad {
+        AddOnLoad(VUVDetailFilterAddOn* addOn, VUVCompte& compte) : addOn(addOn) {
+            if (addOn) addOn->AccountLoadBegins(compte);
+        }
+        ~AddOnLoad() {
+            if (addOn) addOn->AccountLoadEnds();
+        }
+        AddOnLoad(const AddOnLoad&) = delete;
+        AddOnLoad& operator=(const AddOnLoad&) = delete;
+        VUVDetailFilterAddOn* addOn;
+    } addOnLoad(mAddOn, compte);
     Operation op;
     int32_t id = 0;
     for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))

@@ -37,6 +37,37 @@ unsigned char* VUVAppendFilterText(unsigned char* title, const unsigned char* te
     return CPStrConcat(title, text, 255);
 }
 
+// ---- answers by category
+
+bool VUVCategorieAnswerAddOn::OperationIsConcerned(VUVCompte& compte, int32_t, Operation& op) {
+    return Answer(compte, op.categorie);
+}
+
+bool VUVCategorieAnswerAddOn::SousOperationIsConcerned(VUVCompte& compte, int32_t, Operation&, int32_t,
+                                                       SousOperation& sousOp) {
+    return Answer(compte, sousOp.categorie);
+}
+
+void VUVCategorieAnswerAddOn::AccountLoadBegins(VUVCompte& compte) {
+    mLoading = &compte;
+    mAnswers.clear();
+}
+
+void VUVCategorieAnswerAddOn::AccountLoadEnds() {
+    mLoading = nullptr;
+    mAnswers.clear();
+}
+
+bool VUVCategorieAnswerAddOn::Answer(VUVCompte& compte, short categorie) {
+    // Outside a load (a line added or changed) the names are read again each time.
+    if (mLoading != &compte) return Concerned(compte, categorie);
+    const auto known = mAnswers.find(categorie);
+    if (known != mAnswers.end()) return known->second;
+    const bool concerned = Concerned(compte, categorie);
+    mAnswers.emplace(categorie, concerned);
+    return concerned;
+}
+
 // ---- dates
 
 unsigned char* VUVDatesFilterAddOn::AddToFilterName(unsigned char* title) {
@@ -154,15 +185,6 @@ bool VUVUserCategorieFilterAddOn::Concerned(VUVCompte& compte, short categorie) 
     return CPEqualString(name, mName, false);
 }
 
-bool VUVUserCategorieFilterAddOn::OperationIsConcerned(VUVCompte& compte, int32_t, Operation& op) {
-    return Concerned(compte, op.categorie);
-}
-
-bool VUVUserCategorieFilterAddOn::SousOperationIsConcerned(VUVCompte& compte, int32_t, Operation&, int32_t,
-                                                           SousOperation& sousOp) {
-    return Concerned(compte, sousOp.categorie);
-}
-
 // ---- the group's type of category
 
 VUVUserTypeOfCategorieFilterAddOn::VUVUserTypeOfCategorieFilterAddOn(VUVUserPreferences& group,
@@ -182,15 +204,6 @@ bool VUVUserTypeOfCategorieFilterAddOn::Concerned(VUVCompte& compte, short categ
     return OfType(mGroup->GetCategories(), GroupCategorie(*mGroup, compte, categorie), mType);
 }
 
-bool VUVUserTypeOfCategorieFilterAddOn::OperationIsConcerned(VUVCompte& compte, int32_t, Operation& op) {
-    return Concerned(compte, op.categorie);
-}
-
-bool VUVUserTypeOfCategorieFilterAddOn::SousOperationIsConcerned(VUVCompte& compte, int32_t, Operation&, int32_t,
-                                                                 SousOperation& sousOp) {
-    return Concerned(compte, sousOp.categorie);
-}
-
 // ---- budget posts and families
 
 VUVUserHierarchyAddOn::VUVUserHierarchyAddOn(VUVUserPreferences& group, CPResourceSet* parents, short parent)
@@ -206,15 +219,6 @@ bool VUVUserHierarchyAddOn::Concerned(VUVCompte& compte, short categorie) {
     short parent = 0;
     if (id == 0 || !mParents || !mParents->GetSupResourceID(id, parent) || parent == 0) return false;
     return mParent == 0 || parent == mParent;
-}
-
-bool VUVUserHierarchyAddOn::OperationIsConcerned(VUVCompte& compte, int32_t, Operation& op) {
-    return Concerned(compte, op.categorie);
-}
-
-bool VUVUserHierarchyAddOn::SousOperationIsConcerned(VUVCompte& compte, int32_t, Operation&, int32_t,
-                                                     SousOperation& sousOp) {
-    return Concerned(compte, sousOp.categorie);
 }
 
 VUVUserPosteAddOn::VUVUserPosteAddOn(VUVUserPreferences& group, short poste)

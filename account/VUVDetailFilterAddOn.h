@@ -10,6 +10,7 @@
 #include "records/Categorie.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class CPResourceSet;
 class VUVCompte;
@@ -34,6 +35,29 @@ public:
                                              SousOperation& sousOp) {
         return SousOperationIsConcerned(compte, id, op, sousOpId, sousOp);
     }
+    // One account's lines are loaded between the two: nothing of that account changes
+    // meanwhile, so an add-on may keep what it works out of it until the end.
+    virtual void AccountLoadBegins(VUVCompte&) {}
+    virtual void AccountLoadEnds() {}
+};
+
+// An add-on that answers by the line's category in its account alone: while an
+// account's lines load, each of its categories is worked out once.
+class VUVCategorieAnswerAddOn : public VUVDetailFilterAddOn {
+public:
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
+    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                  SousOperation& sousOp) override;
+    void AccountLoadBegins(VUVCompte& compte) override;
+    void AccountLoadEnds() override;
+
+protected:
+    virtual bool Concerned(VUVCompte& compte, short categorie) = 0;
+
+private:
+    bool Answer(VUVCompte& compte, short categorie);
+    VUVCompte* mLoading = nullptr;
+    std::unordered_map<short, bool> mAnswers; // the loading account's categories
 };
 
 // Appends ", " (when the title has text) and the text, within 255 characters.
@@ -108,17 +132,14 @@ protected:
 };
 
 // The group's category, matched by name in each line's account; follows renames.
-class VUVUserCategorieFilterAddOn : public VUVDetailFilterAddOn, public CPListener {
+class VUVUserCategorieFilterAddOn : public VUVCategorieAnswerAddOn, public CPListener {
 public:
     VUVUserCategorieFilterAddOn(VUVUserPreferences& group, short categorie);
     unsigned char* AddToFilterName(unsigned char* title) override;
-    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                  SousOperation& sousOp) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
 
 protected:
-    bool Concerned(VUVCompte& compte, short categorie);
+    bool Concerned(VUVCompte& compte, short categorie) override;
     VUVUserPreferences* mGroup;
     CPResourceSet* mCategories;
     short mCategorie;
@@ -126,33 +147,27 @@ protected:
 };
 
 // The line's category names a group category of that type (0: any).
-class VUVUserTypeOfCategorieFilterAddOn : public VUVDetailFilterAddOn {
+class VUVUserTypeOfCategorieFilterAddOn : public VUVCategorieAnswerAddOn {
 public:
     VUVUserTypeOfCategorieFilterAddOn(VUVUserPreferences& group, TypeOfCategorie type);
     // The type's text goes in front of the title.
     unsigned char* AddToFilterName(unsigned char* title) override;
-    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                  SousOperation& sousOp) override;
 
 protected:
-    bool Concerned(VUVCompte& compte, short categorie);
+    bool Concerned(VUVCompte& compte, short categorie) override;
     VUVUserPreferences* mGroup;
     TypeOfCategorie mType;
 };
 
 // The line's category (by name in the group) sits under a parent of the hierarchy:
 // any parent for id 0, else that one. Budget posts and families of categories.
-class VUVUserHierarchyAddOn : public VUVDetailFilterAddOn {
+class VUVUserHierarchyAddOn : public VUVCategorieAnswerAddOn {
 public:
     VUVUserHierarchyAddOn(VUVUserPreferences& group, CPResourceSet* parents, short parent);
     unsigned char* AddToFilterName(unsigned char* title) override;
-    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                  SousOperation& sousOp) override;
 
 protected:
-    bool Concerned(VUVCompte& compte, short categorie);
+    bool Concerned(VUVCompte& compte, short categorie) override;
     VUVUserPreferences* mGroup;
     CPResourceSet* mParents;
     CPResourceSet* mCategories;

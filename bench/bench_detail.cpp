@@ -11,6 +11,9 @@
 //   for the 21,000 expenses of 10 to 50, 111 ms for the 50,000 expenses; shown again
 //   223 ms and 171 ms. A range of amounts costs more than its lines: each amount tested
 //   asks the group's decimals through a cast of the open group, twice per operation.
+//   The decimals are now asked once per load: applied 81 to 125 ms (median 85 ms) and
+//   shown again 91 to 133 ms (median 109 ms) for the 21,000 expenses, on a machine
+//   loaded one to two times over its processors.
 #include "mainwindow/VUVCompteDetail.h"
 #include "bench/BenchMainWindow.h"
 #include "displays/account/VUVMainWindowCompteDetailDisplay.h"

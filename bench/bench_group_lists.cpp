@@ -6,6 +6,15 @@
 // The same operations across 2,000 categories: the list of every category shown from the
 // payment modes (built, drawn), goal under 100 ms; a category's operations below it, goal
 // under 50 ms.
+// The group opens on its accounts list, whose summary computes the cash totals: that is
+// drawn while the scene is made, outside what is measured (so are the totals the
+// accounts keep as the operations are written). The category's operations measured
+// alone: selecting the line builds them (about 30 ms, 100,000 operations read) and one
+// screen is drawn (about 20 ms, most of it laying out the visible lines' texts; the
+// window's whole height is drawn again, the bottom bar and the strip being marked as
+// well). The group's category filters now work out each category of an account once
+// per load instead of reading its name for every operation: 56 to 69 ms on a machine
+// loaded one to two times over its processors (59 ms before), still over the goal.
 #include "BenchFiles.h"
 
 #include "account/VUV3Compte.h"

@@ -397,6 +397,21 @@ protected:
     std::vector<uint32_t> ShownFilePos(const std::vector<uint32_t>& rows) const;
     void InsertOperation(int32_t id, const Operation& op);
     int CompareOperations(const Operation& a, int32_t idA, const Operation& b, int32_t idB) const;
+    // What putting the operations in order compares, for one operation: its date keys
+    // as numbers (zero for the other keys), its date and numbers, its place among the
+    // records read, and its amount for the index.
+    struct OpRow {
+        CPDate first, second, date;
+        int32_t number, id;
+        uint32_t index;
+        double montant;
+    };
+    OpRow MakeOpRow(const Operation& op, int32_t id, uint32_t index) const;
+    // Whether a sort key is compared through the records rather than the rows.
+    bool OpRowsNeedRecords() const;
+    // The rows in CompareOperations' order; records: the operations by the rows'
+    // places, needed only when OpRowsNeedRecords.
+    void SortOpRows(std::vector<OpRow>& rows, const std::vector<Operation>& records) const;
     // The row of an operation of the list, found by its place in the order.
     uint32_t RowOf(int32_t id, const Operation& op);
     void IndexOperation(int32_t id, double montant, bool add);

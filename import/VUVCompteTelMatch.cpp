@@ -12,6 +12,7 @@
 #include "core/CPSystemHelpers.h"
 #include "records/Categorie.h"
 #include "records/Operation.h"
+#include "records/SortComparators.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,27 +79,88 @@ int VUVCompteTel::CompareOperations(const Operation& a, int32_t idA, const Opera
     return idA < idB ? -1 : idA > idB ? 1 : 0;
 }
 
+namespace {
+
+// Whether a sort key compares two dates of the operations.
+bool IsDateKey(Classement key) {
+    return key == kClassementDate || key == kClassementDatePointe || key == kClassementCreation ||
+           key == kClassementModification;
+}
+
+// The date a date key orders an operation by; 0 for the other keys.
+CPDate DateKey(const Operation& op, Classement key) {
+    switch (key) {
+    case kClassementDate: return op.date;
+    case kClassementDatePointe: return op.GetDatePointe();
+    case kClassementCreation: return op.header.creation;
+    case kClassementModification: return op.header.modification;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+VUVCompteTel::OpRow VUVCompteTel::MakeOpRow(const Operation& op, int32_t id, uint32_t index) const {
+    OpRow row{};
+    row.first = DateKey(op, mOpSort.first);
+    row.second = DateKey(op, mOpSort.second);
+    row.date = op.date;
+    row.number = op.header.dataID;
+    row.id = id;
+    row.index = index;
+    row.montant = op.montant;
+    return row;
+}
+
+bool VUVCompteTel::OpRowsNeedRecords() const {
+    return !IsDateKey(mOpSort.first) || !IsDateKey(mOpSort.second);
+}
+
+void VUVCompteTel::SortOpRows(std::vector<OpRow>& rows, const std::vector<Operation>& records) const {
+    // The order CompareOperations gives. Only the small rows move; a key without a
+    // number in the row compares the records, read once, by their places.
+    VUVCompte* compte = &GetCompte();
+    const bool firstKept = IsDateKey(mOpSort.first), secondKept = IsDateKey(mOpSort.second);
+    auto key = [&](const OpRow& x, const OpRow& y, bool kept, CPDate OpRow::*value, Classement which) {
+        if (kept) return VUVSortCompareDates(x.*value, y.*value);
+        return OperationSort::sCompare(compte, records[x.index], compte, records[y.index], which);
+    };
+    std::sort(rows.begin(), rows.end(), [&](const OpRow& x, const OpRow& y) {
+        if (const int32_t r = key(x, y, firstKept, &OpRow::first, mOpSort.first))
+            return (mOpSort.firstAscending ? r : -r) < 0;
+        if (const int32_t r = key(x, y, secondKept, &OpRow::second, mOpSort.second))
+            return (mOpSort.secondAscending ? r : -r) < 0;
+        if (x.date != y.date) return x.date < y.date;
+        if (x.number != y.number) return x.number < y.number;
+        return x.id < y.id;
+    });
+}
+
 void VUVCompteTel::SortOperations(const VUVStdListSortKeys& keys) {
     mOpSort = keys;
     std::vector<int32_t> chosen;
     for (uint32_t row : fOpSelection) chosen.push_back(fOperations[row - 1]);
     // Each operation read once.
-    std::vector<std::pair<Operation, int32_t>> ops(fOperations.size());
+    const bool needRecords = OpRowsNeedRecords();
+    std::vector<Operation> records;
+    if (needRecords) records.reserve(fOperations.size());
+    std::vector<OpRow> rows;
+    rows.reserve(fOperations.size());
+    Operation op;
     for (size_t i = 0; i < fOperations.size(); ++i) {
-        ops[i].second = fOperations[i];
-        GetCompte().GetOperation(fOperations[i], &ops[i].first);
+        GetCompte().GetOperation(fOperations[i], &op);
+        rows.push_back(MakeOpRow(op, fOperations[i], uint32_t(i)));
+        if (needRecords) records.push_back(op);
     }
-    std::sort(ops.begin(), ops.end(), [&](const auto& a, const auto& b) {
-        return CompareOperations(a.first, a.second, b.first, b.second) < 0;
-    });
+    SortOpRows(rows, records);
     mGroups.built = false;
-    std::unordered_map<int32_t, uint32_t> rows;
-    for (size_t i = 0; i < ops.size(); ++i) {
-        fOperations[i] = ops[i].second;
-        rows[ops[i].second] = uint32_t(i) + 1;
+    std::unordered_map<int32_t, uint32_t> placeOf;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        fOperations[i] = rows[i].id;
+        placeOf[rows[i].id] = uint32_t(i) + 1;
     }
     fOpSelection.clear();
-    for (int32_t id : chosen) fOpSelection.push_back(rows[id]);
+    for (int32_t id : chosen) fOpSelection.push_back(placeOf[id]);
     std::sort(fOpSelection.begin(), fOpSelection.end());
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelOperationsChanged, nullptr);
 }
@@ -151,20 +213,23 @@ void VUVCompteTel::InsertOperation(int32_t id, const Operation& op) {
 void VUVCompteTel::Preload() {
     fOperations.clear();
     fOpSelection.clear();
-    std::vector<std::pair<Operation, int32_t>> ops;
+    const bool needRecords = OpRowsNeedRecords();
+    std::vector<Operation> records;
+    std::vector<OpRow> rows;
     Operation op;
     int32_t id = 0;
-    for (bool more = GetCompte().GetFirstOperation(op, id); more; more = GetCompte().GetNextOperation(op, id))
-        if (IsConcerned(op)) ops.emplace_back(op, id);
-    std::stable_sort(ops.begin(), ops.end(), [&](const auto& a, const auto& b) {
-        return CompareOperations(a.first, a.second, b.first, b.second) < 0;
-    });
-    fOperations.reserve(ops.size());
+    for (bool more = GetCompte().GetFirstOperation(op, id); more; more = GetCompte().GetNextOperation(op, id)) {
+        if (!IsConcerned(op)) continue;
+        rows.push_back(MakeOpRow(op, id, uint32_t(rows.size())));
+        if (needRecords) records.push_back(op);
+    }
+    SortOpRows(rows, records);
+    fOperations.reserve(rows.size());
     mByCents.clear();
     mGroups.built = false;
-    for (const auto& [o, i] : ops) {
-        fOperations.push_back(i);
-        IndexOperation(i, o.montant, true);
+    for (const OpRow& row : rows) {
+        fOperations.push_back(row.id);
+        IndexOperation(row.id, row.montant, true);
     }
     BroadcastMessage(kVUVCompteModuleMessage, kVUVCompteModulePreloaded, nullptr);
 }

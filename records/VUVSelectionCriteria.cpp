@@ -10,6 +10,7 @@
 #include "platform/TextUtils.h"
 #include "records/FactureVariables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -600,9 +601,26 @@ bool SelectionTest(int32_t a, int32_t b, CPSelectionComparator comparator) {
     }
 }
 
-bool SelectionTest(double value, double reference, CPSelectionComparator comparator) {
+namespace {
+
+// The decimals a hold took; -1 while none lives.
+int16_t gHeldDecimals = -1;
+
+int16_t GroupDecimals() {
     const auto* group = dynamic_cast<const VUVFactureGroup*>(gUserPrefs);
-    return SelectionTest(value, reference, comparator, group ? group->GetDecimals() : int16_t(2));
+    return group ? group->GetDecimals() : int16_t(2);
+}
+
+} // namespace
+
+VUVSelectionDecimalsHold::VUVSelectionDecimalsHold() : mOuter(gHeldDecimals) {
+    gHeldDecimals = std::max<int16_t>(GroupDecimals(), 0);
+}
+
+VUVSelectionDecimalsHold::~VUVSelectionDecimalsHold() { gHeldDecimals = mOuter; }
+
+bool SelectionTest(double value, double reference, CPSelectionComparator comparator) {
+    return SelectionTest(value, reference, comparator, gHeldDecimals >= 0 ? gHeldDecimals : GroupDecimals());
 }
 
 bool SelectionTest(double value, double reference, CPSelectionComparator comparator, int16_t decimals) {

@@ -126,6 +126,19 @@ bool SelectionTest(int32_t a, int32_t b, CPSelectionComparator comparator);
 // the decimals given.
 bool SelectionTest(double value, double reference, CPSelectionComparator comparator);
 bool SelectionTest(double value, double reference, CPSelectionComparator comparator, int16_t decimals);
+// The open group's decimals asked once for a run of tests (a window loading its lines):
+// while a hold lives, the amount tests without decimals given round to the figure it
+// took. Holds nest.
+class VUVSelectionDecimalsHold {
+public:
+    VUVSelectionDecimalsHold();
+    ~VUVSelectionDecimalsHold();
+    VUVSelectionDecimalsHold(const VUVSelectionDecimalsHold&) = delete;
+    VUVSelectionDecimalsHold& operator=(const VUVSelectionDecimalsHold&) = delete;
+
+private:
+    int16_t mOuter;
+};
 bool SelectionTest(const unsigned char* text, const unsigned char* reference, CPSelectionComparator comparator);
 
 // Id lists: a 16-bit count, then the 16-bit ids, in memory order.

@@ -133,6 +133,28 @@ TEST_F(AddOns, TheGroupCategoryFollowsRenamesAndDeletion) {
     EXPECT_EQ(Admitted(addOn), std::vector<int32_t>{});
 }
 
+// While an account's lines load, the group's add-ons answer each of its categories
+// once, as they would outside a load; what they kept goes with the load's end.
+TEST_F(AddOns, ALoadKeepsTheAnswersOfItsAccountOnly) {
+    const short logement = group->GetPostes()->GetResourceID(Pascal("Logement").b);
+    VUVUserCategorieFilterAddOn category(*group, 11);
+    VUVUserTypeOfCategorieFilterAddOn savings(*group, TypeOfCategorie(3));
+    VUVUserPosteAddOn post(*group, logement);
+    for (VUVCategorieAnswerAddOn* addOn : std::initializer_list<VUVCategorieAnswerAddOn*>{&category, &savings, &post}) {
+        const std::vector<int32_t> operations = Admitted(*addOn);
+        const std::vector<bool> lines = Lines(*addOn);
+        addOn->AccountLoadBegins(*euros);
+        EXPECT_EQ(Admitted(*addOn), operations);
+        EXPECT_EQ(Lines(*addOn), lines);
+        addOn->AccountLoadEnds();
+    }
+    category.AccountLoadBegins(*euros);
+    EXPECT_EQ(Admitted(category), std::vector<int32_t>{loyer});
+    category.AccountLoadEnds();
+    euros->GetCategories()->SetResourceName(1, Pascal("Bail").b);
+    EXPECT_EQ(Admitted(category), std::vector<int32_t>{});
+}
+
 TEST_F(AddOns, SavedFiltersAndSelections) {
     // A saved filter of the account asking for split lines: the criterion itself
     // takes no part in the tests, and the flag tells the filter to list lines.

@@ -18,6 +18,8 @@
 #include "records/Categorie.h"
 #include "records/VUVEntryEditors.h"
 #include "records/Operation.h"
+#include "records/SortComparators.h"
+#include "mainwindow/VUVStandardList.h"
 #include "ui/CPWindow.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryCompte.h"
@@ -844,6 +846,42 @@ TEST_F(CompteTel, TheAmountIndexAnswersAsTheScan) {
                 ASSERT_EQ(byIndex, byScan) << n;
             }
         }
+    }
+}
+
+// The operations beside the lines come in the list's order whatever its keys: dates
+// compared as numbers, names and amounts through the records; ties by date, then
+// number. Checked against the list's own comparison, when sorted and when loaded.
+TEST_F(CompteTel, TheOperationsFollowTheListsOrderUnderEachKey) {
+    const char* names[] = {"Zèbre", "abri", "Abri", "Écurie"};
+    for (short id = 1; id <= 4; ++id) compte.GetCategories()->AddResource(id, Pascal(names[id - 1]), Categorie{}, nullptr);
+    std::mt19937 rng(29);
+    for (int n = 0; n < 120; ++n) {
+        Operation op(&compte, false);
+        op.montant = double(int(rng() % 7) - 3) * 12.5;
+        op.date = Date(2026, 1 + rng() % 2, 1 + rng() % 3);
+        op.datePointe = rng() % 3 == 0 ? Date(2026, 2, 1 + rng() % 2) : 0;
+        op.categorie = short(rng() % 5);
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+    }
+    const VUVStdListSortKeys orders[] = {{kClassementDatePointe, true, kClassementDatePointe, true},
+                                         {kClassementDate, false, kClassementCreation, true},
+                                         {kClassementCategorie, true, kClassementDate, false},
+                                         {kClassementMontant, false, kClassementCategorie, true}};
+    for (const VUVStdListSortKeys& keys : orders) {
+        SCOPED_TRACE(int(keys.first) * 100 + int(keys.second));
+        std::vector<int32_t> expected = module->GetOperations();
+        std::sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+            VUVStdListData x{kVUVStdListOperation, &compte, a}, y{kVUVStdListOperation, &compte, b};
+            const int32_t r = VUVStdListOwner::sCompareItems(x, y, keys);
+            return r != 0 ? r < 0 : a < b;
+        });
+        ASSERT_EQ(expected.size(), 120u);
+        module->SortOperations(keys);
+        EXPECT_EQ(module->GetOperations(), expected);
+        module->Preload();
+        EXPECT_EQ(module->GetOperations(), expected);
     }
 }
 
