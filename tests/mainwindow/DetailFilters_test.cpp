@@ -100,9 +100,11 @@ TEST_F(DetailFilters, AMonthsWindowOpenedAgainListsTheAccountAsItIsNow) {
     op.date = Day(10, 3, 2008);
     op.mois = 3;
     euros->ModifyOperation(moved, op);
+    EXPECT_EQ(listed(), (Listed{{gone, 0}, {kept, 0}, {moved, 0}}));
     const int32_t line = AddLine(*euros, split, MakeLine(-10, 0, 0, 2));
+    EXPECT_EQ(listed(), (Listed{{gone, 0}, {kept, 0}, {moved, 0}, {split, line}}));
     euros->DeleteOperation(gone);
-    EXPECT_EQ(listed(), (Listed{{moved, 0}, {kept, 0}, {split, line}}));
+    EXPECT_EQ(listed(), (Listed{{kept, 0}, {moved, 0}, {split, line}}));
 }
 
 TEST_F(DetailFilters, AChequeBookAdmitsItsNumbersWhateverTheCaseOfItsPrefix) {
