@@ -423,6 +423,7 @@ void VUVCompte::BookTotals(const Operation& op, bool add) {
 }
 
 void VUVCompte::AddOperation(Operation& op, int32_t* id, bool) {
+    const MonthIndexDropped dropped(*this);
     VUVCompteOperationMessage message{*id, &op};
     MontantSet sums;
     GetSumsValues(&sums);
@@ -439,6 +440,7 @@ void VUVCompte::ModifyOperation(int32_t id, const Operation& op) {
 }
 
 void VUVCompte::ModifyOperation(int32_t id, Operation& oldOp, Operation& newOp) {
+    const MonthIndexDropped dropped(*this);
     VUVCompteModifyOperationMessage message{id, &oldOp, &newOp};
     MontantSet sums;
     GetSumsValues(&sums);
@@ -457,6 +459,7 @@ void VUVCompte::DeleteOperation(int32_t id) {
 }
 
 void VUVCompte::DeleteOperation(int32_t id, Operation& op) {
+    const MonthIndexDropped dropped(*this);
     VUVCompteOperationMessage message{id, &op};
     MontantSet sums;
     GetSumsValues(&sums);
@@ -467,6 +470,7 @@ void VUVCompte::DeleteOperation(int32_t id, Operation& op) {
 }
 
 void VUVCompte::AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) {
+    const MonthIndexDropped dropped(*this);
     Operation op;
     GetOperation(operationId, &op);
     VUVCompteSousOperationMessage message{operationId, &op, *sousOpId, &sousOp};
@@ -474,6 +478,7 @@ void VUVCompte::AddSousOperation(int32_t operationId, SousOperation& sousOp, int
 }
 
 void VUVCompte::ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId) {
+    const MonthIndexDropped dropped(*this);
     Operation op;
     GetOperation(operationId, &op);
     SousOperation oldSousOp;
@@ -483,12 +488,24 @@ void VUVCompte::ModifySousOperation(int32_t operationId, SousOperation& newSousO
 }
 
 void VUVCompte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
+    const MonthIndexDropped dropped(*this);
     Operation op;
     GetOperation(operationId, &op);
     SousOperation sousOp;
     GetSousOperation(sousOpId, &sousOp);
     VUVCompteSousOperationMessage message{operationId, &op, sousOpId, &sousOp};
     BroadcastMessage(kVUVCompteMessage, kVUVCompteSousOperationDeleted, &message);
+}
+
+// Each change of an operation or a split line above drops the index on entry and on
+// exit, so that a list of months made after it reads the account as it is now.
+const VUVCompteMonthIndex& VUVCompte::GetMonthIndex() {
+    const int32_t count = GetNbOfOperations();
+    if (!mMonthIndex || mMonthIndexCount != count) {
+        mMonthIndex = std::make_unique<VUVCompteMonthIndex>(*this);
+        mMonthIndexCount = count;
+    }
+    return *mMonthIndex;
 }
 
 void VUVCompte::GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) {
@@ -947,9 +964,11 @@ bool VUVCompte::GetNextSousOperation(const Operation& op, SousOperation& line, u
 // ---- bulk changes
 
 VUVStackCompteLoad::VUVStackCompteLoad(VUVCompte& compte) : mCompte(compte) {
+    mCompte.mMonthIndex.reset();
     mCompte.BroadcastMessage(kVUVCompteMessage, kVUVCompteLoadStart, nullptr);
 }
 
 VUVStackCompteLoad::~VUVStackCompteLoad() {
+    mCompte.mMonthIndex.reset();
     mCompte.BroadcastMessage(kVUVCompteMessage, kVUVCompteLoadEnd, nullptr);
 }

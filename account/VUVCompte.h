@@ -6,6 +6,7 @@
 // then call the bookkeeping of this class.
 #pragma once
 
+#include "account/VUVCompteMonthIndex.h"
 #include "account/VUVOpenEvent.h"
 #include "account/VUVSmallNoteHandler.h"
 #include "core/CPArray.h"
@@ -35,6 +36,8 @@
 #include "records/VUVCompteServices.h"
 #include "records/VUVExportComptableInfos.h"
 #include "records/VUVModuleDisplayPrefs.h"
+
+#include <memory>
 
 class VUVCompteTotaux;
 class VUVModule;
@@ -119,6 +122,9 @@ class VUVCompte : public CPLifeControler,
                   public CPVariablesProvider,
                   public VUVUserCompteServices,
                   public VUVSmallNoteHandler {
+    // A bulk change drops the month index as the changes of one operation do.
+    friend class VUVStackCompteLoad;
+
 public:
     VUVCompte();
     ~VUVCompte() override;
@@ -326,6 +332,9 @@ public:
         (void)operationId, (void)sousOpId, (void)select;
     }
     VUVCompteTotaux* GetTotaux() const { return mTotaux; }
+    // The operations by accounting month, made when first asked after a change of the
+    // operations or split lines (the count of operations is checked as well).
+    const VUVCompteMonthIndex& GetMonthIndex();
 
     // ---- reconciliation (value) dates
     virtual bool GetLastDatePointe(uint32_t* date);
@@ -834,6 +843,18 @@ private:
     template <class T> void WriteSettings(short id, short nameIndex, const T& record);
 
     VUVCompteTotaux* mTotaux = nullptr;
+    std::unique_ptr<VUVCompteMonthIndex> mMonthIndex;
+    // A change of an operation or a split line drops the index on entry and again on exit:
+    // an index made while the change is broadcast (storage may be written after) is not
+    // kept past it.
+    struct MonthIndexDropped {
+        explicit MonthIndexDropped(VUVCompte& owner) : compte(owner) { compte.mMonthIndex.reset(); }
+        ~MonthIndexDropped() { compte.mMonthIndex.reset(); }
+        MonthIndexDropped(const MonthIndexDropped&) = delete;
+        MonthIndexDropped& operator=(const MonthIndexDropped&) = delete;
+        VUVCompte& compte;
+    };
+    int32_t mMonthIndexCount = 0; // the account's count of operations when it was made
     ExtMontant mEditionTotal;
     ExtMontant mPointageTotal;
     MontantSet mPlusValues;

@@ -256,6 +256,14 @@ void VUVDetailFilter::PreloadCompte(VUVCompte& compte) {
         VUVDetailFilterAddOn* addOn;
     } addOnLoad(mAddOn, compte);
     Operation op;
+    uint16_t firstMonth = 0, firstYear = 0, lastMonth = 0, lastYear = 0;
+    if (GetMonthsSpan(&firstMonth, &firstYear, &lastMonth, &lastYear)) {
+        for (int32_t id : compte.GetMonthIndex().OperationsIn(firstMonth, firstYear, lastMonth, lastYear)) {
+            compte.GetOperation(id, &op);
+            PreloadOperation(compte, id, op);
+        }
+        return;
+    }
     int32_t id = 0;
     for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
         PreloadOperation(compte, id, op);

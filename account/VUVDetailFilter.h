@@ -123,7 +123,16 @@ public:
 
     // Adds every line the filter admits to its window, quietly.
     virtual void Preload() {}
+    // An account's lines: with a span of months, only the operations the account's month
+    // index has in it are read.
     virtual void PreloadCompte(VUVCompte& compte);
+    // The accounting months every line the filter admits lies in; false when lines of any
+    // month may pass.
+    virtual bool GetMonthsSpan(uint16_t* firstMonth, uint16_t* firstYear, uint16_t* lastMonth,
+                               uint16_t* lastYear) const {
+        (void)firstMonth, (void)firstYear, (void)lastMonth, (void)lastYear;
+        return false;
+    }
     // One operation of a load, quietly, then its split lines (a walk of the caller's,
     // such as a register's, inside its own load bracket).
     void PreloadOperation(VUVCompte& compte, int32_t id, Operation& op);

@@ -188,6 +188,12 @@ public:
         Base::GetFilterName(name);
         return VUVAddMonthToFilterName(name, mMonth, mYear);
     }
+    bool GetMonthsSpan(uint16_t* firstMonth, uint16_t* firstYear, uint16_t* lastMonth,
+                       uint16_t* lastYear) const override {
+        *firstMonth = *lastMonth = mMonth;
+        *firstYear = *lastYear = mYear;
+        return true;
+    }
 
 protected:
     bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override {
@@ -207,6 +213,14 @@ public:
     unsigned char* GetFilterName(unsigned char* name) override {
         Base::GetFilterName(name);
         return VUVAddMonthsToFilterName(name, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
+    }
+    bool GetMonthsSpan(uint16_t* firstMonth, uint16_t* firstYear, uint16_t* lastMonth,
+                       uint16_t* lastYear) const override {
+        *firstMonth = mFirstMonth;
+        *firstYear = mFirstYear;
+        *lastMonth = mLastMonth;
+        *lastYear = mLastYear;
+        return true;
     }
 
 protected:

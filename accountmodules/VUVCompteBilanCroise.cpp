@@ -38,6 +38,10 @@ constexpr MontantType kMontantBoth = 2;
 template <class F> using CellFilter = CPCellViewerOf<F>;
 
 bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
+// How many years the mode shows: the period, then one and two years earlier.
+short YearsShown(short mode) {
+    return mode == kVUVBilanThreeYears ? short(3) : mode == kVUVBilanTwoYears ? short(2) : short(1);
+}
 
 MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
 
@@ -133,7 +137,7 @@ void VUVCompteBilanCroiseTable::BeforeEvaluatingData(short row) {
     const short affectations = mColumns.GetNbOfRecords();
     for (short c = 1; c <= affectations; ++c) mColumnIDs.AddItem(mColumns.GetHeaderID(c));
     mColumnIDs.AddItem(short(0));
-    const short years = mModule.GetDisplayMode() > kVUVBilanStatuses ? 3 : 1;
+    const short years = YearsShown(mModule.GetDisplayMode());
     for (short back = 0; back < 3; ++back) {
         if (back < years) {
             mModule.GetTotaux(back).TotauxToArray(mCategorie, mColumnIDs, mItems[back], &mSums[back]);
@@ -226,7 +230,7 @@ CPCellViewer* VUVCompteBilanCroiseTable::OpenCell(short row, short column, short
 void VUVCompteBilanCroiseTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
                                          void* data) {
     if (broadcastClass == kVUVModuleMessage && sender == static_cast<CPBroadcaster*>(&mModule)) {
-        if (code == kVUVModuleDeviseChanged || code == kVUVModuleStatusChanged) CellsChanged();
+        if (code == kVUVModuleDeviseChanged || code == kVUVModuleStatusChanged) CellsCleared();
         return;
     }
     if (broadcastClass != kVUVTotauxMessage) return;
@@ -234,16 +238,16 @@ void VUVCompteBilanCroiseTable::ListenTo(CPBroadcaster* sender, uint32_t broadca
     for (short back = 0; back < 3; ++back)
         if (sender == static_cast<CPBroadcaster*>(&mModule.GetTotaux(back))) year = back;
     if (year < 0) return;
+    // Whole changes leave the buffer to be computed once, when next read: opening the
+    // table or moving its period goes through several of them in a row.
     if (code == kVUVTotalizerCellChanged)
         PairChanged(year, static_cast<const VUV2ResTotalChange*>(data));
-    else if (code == kVUVTotauxReset)
+    else if (code == kVUVTotauxReset || code == kVUVTotauxPreloaded || code == kVUVTotalizerCompteChanged)
         CellsCleared();
-    else if (code == kVUVTotauxPreloaded || code == kVUVTotalizerCompteChanged)
-        CellsChanged();
 }
 
 void VUVCompteBilanCroiseTable::PairChanged(short year, const VUV2ResTotalChange* change) {
-    if (!change) return CellsChanged();
+    if (!change) return CellsCleared();
     // A year the mode does not show changes nothing; an out-of-date buffer is computed
     // whole when next read.
     if (year > 0 && !ByYear(mModule.GetDisplayMode())) return;
@@ -331,13 +335,24 @@ void VUVCompteBilanCroise::UpdateWindowTitle() {
 }
 
 void VUVCompteBilanCroise::PeriodChanged() {
+    LoadShownYears();
+    UpdateWindowTitle();
+    mTable.CellsCleared();
+}
+
+// Each year the mode shows is totalled over its months; the others hold no range, so they
+// walk nothing and follow no change until the mode shows them.
+void VUVCompteBilanCroise::LoadShownYears() {
     uint16_t m1 = 1, y1 = 1904, m2 = 1, y2 = 1904;
     mPeriod.GetBeginMonthYear(m1, y1);
     mPeriod.GetEndMonthYear(m2, y2);
-    for (short back = 0; back < 3; ++back)
-        mTotaux[back]->SetPeriod(m1, uint16_t(y1 - back), m2, uint16_t(y2 - back));
-    UpdateWindowTitle();
-    mTable.CellsChanged();
+    const short years = YearsShown(GetDisplayMode());
+    for (short back = 0; back < 3; ++back) {
+        if (back < years)
+            mTotaux[back]->SetPeriod(m1, uint16_t(y1 - back), m2, uint16_t(y2 - back));
+        else
+            mTotaux[back]->SetPeriod(0, 0, 0, 0);
+    }
 }
 
 void VUVCompteBilanCroise::DoCmdCategories() {
@@ -353,7 +368,8 @@ void VUVCompteBilanCroise::DoCmdAffectations() {
 void VUVCompteBilanCroise::SetDisplayMode(short mode) {
     mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : short(kVUVBilanNet);
     if (mTableView) mTableView->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-    mTable.CellsChanged();
+    LoadShownYears();
+    mTable.CellsCleared();
     DisplayModeChanged();
 }
 

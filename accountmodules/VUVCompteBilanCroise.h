@@ -133,7 +133,8 @@ public:
     // The account's module, then its window (its own without one, with a table view
     // over all of it), the stored mode and VAT choice.
     virtual void ICompteBilanCroise(CPWindow* window);
-    // The three totals move to the period, one and two years earlier.
+    // The totals move to the period and, as the mode shows them, to the same months one
+    // and two years earlier.
     virtual void PeriodChanged();
     virtual void DisplayModeChanged() {}
     virtual void DoCmdCategories();
@@ -192,6 +193,7 @@ private:
     bool SelectedRecord(bool categories, short* id);
     std::vector<short> SelectedRecords(bool categories);
     void PeriodMoved();
+    void LoadShownYears();
 
     bool mRegistered;
     CPResourceSet_T<Categorie>& mCategories;

@@ -6,6 +6,7 @@
 #include "records/Operation.h"
 #include "records/Schedules.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,6 +20,11 @@ std::vector<SousOperation> LinesOf(VUVCompteServices& compte, const Operation& o
     for (bool more = compte.GetFirstSousOperation(op, &s, &id); more; more = compte.GetNextSousOperation(op, &s, &id))
         lines.push_back(s);
     return lines;
+}
+
+// Both resources of a cell in one key.
+uint32_t CellKey(int16_t resource1, int16_t resource2) {
+    return uint32_t(uint16_t(resource1)) << 16 | uint16_t(resource2);
 }
 
 bool MonthNotAfter(uint16_t month, uint16_t year, uint16_t toMonth, uint16_t toYear) {
@@ -87,21 +93,27 @@ bool VUVOperationTotalizer::ApplyCompteChange(VUVCompteServices& compte, uint32_
 }
 
 void VUVOperationTotalizer::AddCompte(VUVCompteServices& compte, bool quiet) {
-    Operation op;
-    int32_t id = 0;
-    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
-        AddOperation(compte, op, true);
-        for (SousOperation& s : LinesOf(compte, op)) AddSousOperation(compte, op, s, true);
+    {
+        CompteWalk walk(*this);
+        Operation op;
+        int32_t id = 0;
+        for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
+            AddOperation(compte, op, true);
+            for (SousOperation& s : LinesOf(compte, op)) AddSousOperation(compte, op, s, true);
+        }
     }
     if (!quiet) BroadcastMessage(kVUVTotauxMessage, kVUVTotalizerCompteChanged, nullptr);
 }
 
 void VUVOperationTotalizer::RemoveCompte(VUVCompteServices& compte, bool quiet) {
-    Operation op;
-    int32_t id = 0;
-    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
-        for (SousOperation& s : LinesOf(compte, op)) RemoveSousOperation(compte, op, s, true);
-        RemoveOperation(compte, op, true);
+    {
+        CompteWalk walk(*this);
+        Operation op;
+        int32_t id = 0;
+        for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
+            for (SousOperation& s : LinesOf(compte, op)) RemoveSousOperation(compte, op, s, true);
+            RemoveOperation(compte, op, true);
+        }
     }
     if (!quiet) BroadcastMessage(kVUVTotauxMessage, kVUVTotalizerCompteChanged, nullptr);
 }
@@ -329,6 +341,8 @@ void VUVOperation2ResTotalizer::SetPeriod(uint16_t fromMonth, uint16_t fromYear,
 
 void VUVOperation2ResTotalizer::Reset() {
     mTotals.Clear();
+    mWalkItems.clear();
+    mWalkCells.clear();
     VUVOperationTotalizer::Reset();
 }
 
@@ -347,9 +361,38 @@ bool VUVOperation2ResTotalizer::IsConcerned(VUVCompteServices&, Operation& op, S
     return InPeriod(uint16_t(s.mois), op.date);
 }
 
+void VUVOperation2ResTotalizer::BeginCompteWalk() {
+    // The cells already there (another account's) come first, in their order.
+    mWalking = true;
+    mWalkItems.resize(mTotals.GetNumItems());
+    mWalkCells.clear();
+    mWalkCells.reserve(mWalkItems.size());
+    for (uint32_t i = 1; i <= mTotals.GetNumItems(); ++i) {
+        mTotals.GetArrayItem(i, mWalkItems[i - 1]);
+        mWalkCells.emplace(CellKey(mWalkItems[i - 1].resource1, mWalkItems[i - 1].resource2), i - 1);
+    }
+}
+
+void VUVOperation2ResTotalizer::EndCompteWalk() {
+    mWalking = false;
+    std::sort(mWalkItems.begin(), mWalkItems.end(), [](const VUV2ResTotalItem& a, const VUV2ResTotalItem& b) {
+        return sCompareTotalItem(&a, b, 0, nullptr) < 0;
+    });
+    mTotals.Clear();
+    if (!mWalkItems.empty()) mTotals.LoadItems(uint32_t(mWalkItems.size()), mWalkItems.data());
+    mWalkItems = {};
+    mWalkCells = {};
+}
+
 void VUVOperation2ResTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status, short resource1,
                                             short resource2, bool income, double amount, bool quiet) {
     if (MontantIsNull(amount)) return;
+    if (mWalking) {
+        const auto [cell, added] = mWalkCells.try_emplace(CellKey(resource1, resource2), mWalkItems.size());
+        if (added) mWalkItems.emplace_back(resource1, resource2);
+        mWalkItems[cell->second].montant.Add(status, amount, income);
+        return;
+    }
     VUV2ResTotalItem key(resource1, resource2);
     uint32_t index = 0;
     bool exact = false;

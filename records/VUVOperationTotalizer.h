@@ -10,6 +10,10 @@
 #include "core/CPBroadcaster.h"
 #include "records/MontantSet.h"
 
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
 class CPResourceSet;
 class VUVCompteServices;
 struct Operation;
@@ -78,6 +82,20 @@ public:
     void RemoveCompte(VUVCompteServices& compte, bool quiet);
 
 protected:
+    // Bracket a walk of a whole account (AddCompte, RemoveCompte): every change inside
+    // is quiet, and a totalizer may gather them its own way until the walk ends.
+    virtual void BeginCompteWalk() {}
+    virtual void EndCompteWalk() {}
+    class CompteWalk {
+    public:
+        explicit CompteWalk(VUVOperationTotalizer& totalizer) : mTotalizer(totalizer) { totalizer.BeginCompteWalk(); }
+        ~CompteWalk() { mTotalizer.EndCompteWalk(); }
+        CompteWalk(const CompteWalk&) = delete;
+        CompteWalk& operator=(const CompteWalk&) = delete;
+
+    private:
+        VUVOperationTotalizer& mTotalizer;
+    };
     // The amounts as the VAT flag takes them.
     double OwnAmount(const Operation& op) const;
     double SousOpAmount(const SousOperation& sousOp) const;
@@ -164,11 +182,22 @@ public:
                        ExtMontantSet* total) const;
     const CPArray_T<VUV2ResTotalItem>& GetItems() const { return mTotals; }
 
+protected:
+    // During a walk the cells are found through a hash table and kept in arrival order;
+    // the sorted array is made once when the walk ends (a cell inserted in place moved the
+    // array's tail each time: quadratic in the cells). Each cell adds the same amounts
+    // in the same order as one kept sorted all along.
+    void BeginCompteWalk() override;
+    void EndCompteWalk() override;
+
 private:
     bool InPeriod(uint16_t month, uint32_t date) const;
 
     CPResourceSet* mResources1 = nullptr;
     CPResourceSet* mResources2 = nullptr;
     CPArray_T<VUV2ResTotalItem> mTotals;
+    bool mWalking = false;
+    std::vector<VUV2ResTotalItem> mWalkItems;
+    std::unordered_map<uint32_t, size_t> mWalkCells;
     uint16_t mFromMonth = 0, mFromYear = 0, mToMonth = 0, mToYear = 0;
 };

@@ -77,6 +77,36 @@ TEST_F(DetailFilters, AMonthsRangeRunsAcrossTheYearEnd) {
     delete detail;
 }
 
+// A months window opened again after the account changed lists what the change made of
+// its months: an operation moved into them, a split line added in them to an operation of
+// another month, an operation of theirs deleted.
+TEST_F(DetailFilters, AMonthsWindowOpenedAgainListsTheAccountAsItIsNow) {
+    const int32_t moved = Add(*euros, Op(-1, kOpEngage, Day(10, 5, 2008), 5));
+    const int32_t split = Add(*euros, Op(-40, kOpEngage, Day(10, 6, 2008), 6));
+    const int32_t gone = Add(*euros, Op(-3, kOpEngage, Day(10, 1, 2008), 1));
+    const int32_t kept = Add(*euros, Op(-4, kOpEngage, Day(10, 2, 2008), 2));
+    using Listed = std::set<std::pair<int32_t, int32_t>>;
+    const auto listed = [&] {
+        VUVDetail* detail =
+            OpenCompte(new VUVCompteMonthsDetailFilter(*euros, false, true, 7, 2, 2, 1, 2008, 3, 2008));
+        Listed out;
+        for (const Line& l : Lines(*detail)) out.insert({l.operation, l.sousOperation});
+        delete detail;
+        return out;
+    };
+    EXPECT_EQ(listed(), (Listed{{gone, 0}, {kept, 0}}));
+    Operation op;
+    euros->GetOperation(moved, &op);
+    op.date = Day(10, 3, 2008);
+    op.mois = 3;
+    euros->ModifyOperation(moved, op);
+    EXPECT_EQ(listed(), (Listed{{gone, 0}, {kept, 0}, {moved, 0}}));
+    const int32_t line = AddLine(*euros, split, MakeLine(-10, 0, 0, 2));
+    EXPECT_EQ(listed(), (Listed{{gone, 0}, {kept, 0}, {moved, 0}, {split, line}}));
+    euros->DeleteOperation(gone);
+    EXPECT_EQ(listed(), (Listed{{kept, 0}, {moved, 0}, {split, line}}));
+}
+
 TEST_F(DetailFilters, AChequeBookAdmitsItsNumbersWhateverTheCaseOfItsPrefix) {
     Chequier prefixed;
     CPSetFieldText(prefixed.prefix, sizeof prefixed.prefix, Pascal("A").b);
