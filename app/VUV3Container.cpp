@@ -294,19 +294,25 @@ bool VUV3Container::DoCommand(uint32_t command) {
         return true;
     case 1:
         return DoAbout();
+    // Run, a command that asks for a file is answered, even when the person cancels it or
+    // the file is refused: handed on to the next handler, it would ask again.
     case 2:
-        return DoNewCompte();
+        DoNewCompte();
+        return true;
     case 3:
-        return OpenDocument();
+        OpenDocument();
+        return true;
     case 1024:
-        return DoNewUserPreferences();
+        DoNewUserPreferences();
+        return true;
     case 1030: {
         const auto assistant = VUVGetContainerAssistants().newComptes;
         CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor();
         return assistant && supervisor && assistant(*supervisor);
     }
     case 1025:
-        return DoOpenUserPreferences();
+        DoOpenUserPreferences();
+        return true;
     case 1035:
         CloseAllComptes();
         return true;

@@ -4,6 +4,8 @@
 #include "core/CPString.h"
 
 #include "platform/MacRoman.h"
+#include "platform/event/PlatformEvent.h"
+#include "platform/event/PlatformInputEnd.h"
 #include "platform/wm/PlatformResponder.h"
 
 #include <cstring>
@@ -82,6 +84,10 @@ void CPException::KeepWhat() noexcept {
 void CPReportCurrentException() {
     try {
         throw;
+    } catch (const PlatformInputExhausted& e) {
+        // A scripted run whose input ended while a dialog waited: no failure of the
+        // action to show, the run's own, which the harness reports naming the loop.
+        PlatformNoteInputEndedWithin(e.what());
     } catch (const CPException& e) {
         if (e.GetError() != 0) CPErrorDialog(e.GetError(), e.GetErrorStr());
     } catch (short code) {

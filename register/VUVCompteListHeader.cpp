@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -178,6 +179,86 @@ void VUVCompteListHeader::CheckColumns() {
     mList.SetTextFont(font);
     mList.SetTextSize(size);
     CPListHeader::CheckColumns();
+}
+
+namespace {
+
+// Columns whose text cut short ("05/…", "-7…") says nothing.
+bool KeepsItsWidth(short id) {
+    switch (id) {
+        case kVUVStdColDatePointe:
+        case kVUVStdColDate:
+        case kVUVStdColCreation:
+        case kVUVStdColModification:
+        case kVUVStdColMontantTva:
+        case kVUVStdColMontantHT:
+        case kVUVStdColMontantDevise:
+        case kVUVStdColMontant:
+        case kVUVStdColDebit:
+        case kVUVStdColCredit:
+        case kVUVCompteColSolde:
+            return true;
+        default:
+            return false;
+    }
+}
+
+} // namespace
+
+void VUVCompteListHeader::CalculateColumns(short totalWidth) {
+    if (totalWidth <= 0) return CPListHeader::CalculateColumns(totalWidth);
+    const auto wanted = [](const CPListHeaderItem& c) {
+        return std::clamp(c.wantedWidth, c.minWidth, std::max(c.minWidth, c.maxWidth));
+    };
+    // Kept at their wanted width: dates, amounts, and the columns that cannot narrow.
+    const auto keeps = [](const CPListHeaderItem& c) {
+        return KeepsItsWidth(c.columnId) || c.minWidth >= c.wantedWidth;
+    };
+    int32_t sharedWanted = 0, labelLeast = 0, kept = 0, othersWanted = 0, othersLeast = 0;
+    for (const CPListHeaderItem& c : fColumns) {
+        if (!c.visible) continue;
+        const uint16_t kind = c.style & kCPColumnResizeMask;
+        if (kind == kCPColumnFilling) {
+            labelLeast += c.minWidth;
+        } else if (kind == 0) {
+            sharedWanted += c.wantedWidth;
+            if (keeps(c)) {
+                kept += wanted(c);
+            } else {
+                othersWanted += c.wantedWidth;
+                othersLeast += c.minWidth;
+            }
+        } else {
+            kept += c.width;
+        }
+    }
+    const int32_t available = totalWidth - 1;
+    // Room for every column at its wanted width, the label taking the rest: the shared rule.
+    if (labelLeast < available - sharedWanted) return CPListHeader::CalculateColumns(totalWidth);
+    // Squeezed: dates and amounts keep their wanted width and the label its least; the
+    // other columns share what is left, each down to its least width, and past that the
+    // lines grow wider than the register, which scrolls sideways.
+    float share = float(std::max(available - kept - labelLeast, othersLeast));
+    float toShare = float(othersWanted);
+    int32_t total = 0;
+    CPListHeaderItem* label = nullptr;
+    for (CPListHeaderItem& c : fColumns) {
+        if (!c.visible) continue;
+        const uint16_t kind = c.style & kCPColumnResizeMask;
+        if (kind == kCPColumnFilling) {
+            c.width = c.minWidth;
+            if (!label) label = &c;
+        } else if (kind == 0 && keeps(c)) {
+            c.width = wanted(c);
+        } else if (kind == 0) {
+            const float w = toShare > 0 ? float(c.wantedWidth) * share / toShare : float(c.minWidth);
+            c.width = std::max(c.minWidth, int16_t(std::min(w, float(INT16_MAX))));
+            toShare -= float(c.wantedWidth);
+            share -= float(c.width);
+        }
+        total += c.width;
+    }
+    if (label && total < available) label->width = int16_t(label->width + (available - total));
 }
 
 void VUVCompteListHeader::ResizeColumn(short index, short width) {

@@ -40,6 +40,9 @@ public:
     void ClearColumns() override;
     // Header positions 21 and 22 take one width.
     void ResizeColumn(short index, short width) override;
+    // Dates and amounts keep the width they are given in a narrow register: the other
+    // columns give way first, and past that the lines scroll sideways.
+    void CalculateColumns(short totalWidth) override;
     bool GetColumnHelp(short index, short id, unsigned char* text) override;
     // A title clicked: debit and credit sort as the amount.
     bool ShortClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;

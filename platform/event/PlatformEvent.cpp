@@ -1,4 +1,5 @@
 #include "platform/event/PlatformEvent.h"
+#include "platform/event/PlatformInputEnd.h"
 
 #include "platform/Clock.h"
 
@@ -9,6 +10,8 @@
 namespace {
 
 PlatformBackend* sBackend = nullptr;
+// The first end of input a caller caught, until the harness takes it.
+std::string sInputEndedWithin;
 constexpr const char* kMainLoop = "main loop";
 constexpr uint32_t kTimersAfterInputEnds = 3600;
 
@@ -30,6 +33,16 @@ bool IsMouse(PlatformEventKind k) { return PlatformEventBit(k) & kPlatformMouseE
 
 PlatformBackend* PlatformGetBackend() { return sBackend; }
 void PlatformSetBackend(PlatformBackend* backend) { sBackend = backend; }
+
+void PlatformNoteInputEndedWithin(const std::string& what) {
+    if (sInputEndedWithin.empty()) sInputEndedWithin = what;
+}
+
+std::string PlatformTakeInputEndedWithin() {
+    std::string what;
+    what.swap(sInputEndedWithin);
+    return what;
+}
 
 PlatformEventPump& PlatformEventPump::Shared() {
     static PlatformEventPump pump;

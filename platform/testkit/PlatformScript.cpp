@@ -1,5 +1,7 @@
 #include "platform/testkit/PlatformScript.h"
 
+#include "platform/event/PlatformInputEnd.h"
+
 #include "platform/kit/PlatformDragSession.h"
 #include "platform/kit/PlatformMenu.h"
 #include "platform/kit/PlatformToolbar.h"
@@ -893,6 +895,7 @@ bool PlatformScriptRunner::Assert(const PlatformScriptCommand& c, uint16_t) {
 
 bool PlatformScriptRunner::Run(const std::function<void()>& program) {
     fBackend.SetInputSource([this](uint32_t until) { return Step(until); });
+    PlatformTakeInputEndedWithin();
     try {
         program();
     } catch (const PlatformInputExhausted& e) {
@@ -900,6 +903,10 @@ bool PlatformScriptRunner::Run(const std::function<void()>& program) {
     } catch (const std::exception& e) {
         fFailures.push_back(std::string("the program threw: ") + e.what());
     }
+    // The end met inside a dialog whose action caught it: the run failed there all the same.
+    if (const std::string within = PlatformTakeInputEndedWithin(); !within.empty() && !fStopped &&
+        std::find(fFailures.begin(), fFailures.end(), within) == fFailures.end())
+        fFailures.push_back(within);
     fBackend.SetInputSource({});
     if (!fStopped && fNext < fCommands.size())
         fFailures.push_back("the program ended before line " + std::to_string(fCommands[fNext].line));

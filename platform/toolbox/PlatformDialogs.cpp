@@ -1252,6 +1252,11 @@ void PlatformModalDialog(const PlatformModalFilter& filter, int16_t* item) {
     std::optional<PlatformEvent> event;
     try {
         event = pump.Next(kPlatformAllEvents, kPlatformNoTimeLimit, PlatformRunLoopMode::ModalPanel);
+    } catch (const PlatformInputExhausted& e) {
+        // The end of a scripted run's input names the dialog that waited for it.
+        if (blink) blink->Invalidate();
+        if (!d || !d->window) throw;
+        throw PlatformInputExhausted("dialog '" + d->window->Title() + "' < " + e.what());
     } catch (...) {
         // Any failure: what was begun is undone, then the failure goes on.
         if (blink) blink->Invalidate();

@@ -4,6 +4,7 @@
 #include "core/CPString.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
+#include "platform/event/PlatformInputEnd.h"
 #include "platform/wm/PlatformResponder.h"
 #include "tests/support/TestStrings.h"
 
@@ -99,6 +100,18 @@ TEST(CPException, CatchPatternReportsMemoryExhausted) {
     ASSERT_EQ(ui.requests.size(), 1u);
     EXPECT_EQ(ui.requests[0].message.listId, 258);
     EXPECT_EQ(ui.requests[0].message.index, 2);
+}
+
+TEST(CPException, TheEndOfAScriptsInputIsKeptForTheHarnessNotShown) {
+    // No failure of the action to show: the run's, kept for the harness to report with
+    // the loop that waited.
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    PlatformTakeInputEndedWithin();
+    EXPECT_FALSE(CPTryAction([] { throw PlatformInputExhausted("modal loop of 'Saisie' waiting; script ended"); }));
+    EXPECT_TRUE(ui.requests.empty());
+    EXPECT_EQ(PlatformTakeInputEndedWithin(), "modal loop of 'Saisie' waiting; script ended");
+    EXPECT_EQ(PlatformTakeInputEndedWithin(), "");
 }
 
 TEST(CPException, TheKitWritesTheReasonOfWhatItCaught) {

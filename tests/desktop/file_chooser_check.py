@@ -2,7 +2,8 @@
 """The desktop's file chooser takes a path typed in its location entry at the first
 Return, as its "Ouvrir" button does: Fichier/Ouvrir… in the program, the sample group's
 path typed after Ctrl+L, one Return; the chooser closes and the group is opened (the
-preferences remember it once the program has quit)."""
+preferences remember it once the program has quit). The main window then has the
+keyboard: one F10 opens the menu strip, and Fichier/Ouvrir… is reached from it."""
 
 import os
 import subprocess
@@ -49,6 +50,37 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
             desktop.focus(chooser, timeout=5)
             desktop.xdotool("click", "1")
             desktop.xdotool("key", "Escape")
+        # The keyboard is the main window's again: one F10 opens the strip's first menu,
+        # Right goes on to Fichier, whose Ouvrir… brings the chooser back (Escape closes it).
+        main = ds.window_titled(desktop, program.pid, "Kambrio - Exemple")
+        desktop.settled_pixels(main, "the main window showing the group")
+        known = set(desktop.windows(program.pid))
+        desktop.xdotool("key", "F10")
+        first = ds.poll(lambda: [w for w in desktop.windows(program.pid) if w not in known], timeout=8)
+        if checks.check(bool(first), "after the chooser, one F10 in the main window opens the strip's first menu"):
+            desktop.xdotool("key", "--delay", "150", "Right", "Down", "Down", "Return")
+            again = ds.poll(lambda: desktop.titled(program.pid, "Ouvrir un groupe :"), timeout=20)
+            checks.check(bool(again), "Right goes on to Fichier, whose Ouvrir… opens the chooser again")
+            if again:
+                # Cancelled, the chooser is gone for good (it is not asked a second time).
+                desktop.focus(again[0])
+                desktop.xdotool("key", "Escape")
+                desktop.wait_for(lambda: not desktop.titled(program.pid, "Ouvrir un groupe :"),
+                                 what="the chooser to close")
+                back = ds.poll(lambda: desktop.titled(program.pid, "Ouvrir un groupe :"), timeout=4)
+                checks.check(not back, "cancelled, the chooser does not come back")
+                for left in back or []:
+                    desktop.focus(left)
+                    desktop.xdotool("key", "Escape")
+                    desktop.wait_for(lambda: left not in desktop.windows(program.pid), what="the chooser to close")
+                known = set(desktop.windows(program.pid))
+                desktop.focus(main)
+                desktop.xdotool("key", "F10")
+                opened = ds.poll(lambda: [w for w in desktop.windows(program.pid) if w not in known], timeout=8)
+                checks.check(bool(opened), "after the chooser cancelled, one F10 opens the strip's first menu")
+                if opened:
+                    desktop.xdotool("key", "Escape")
+                    desktop.wait_for(lambda: desktop.windows(program.pid) == [main], what="the menu to close")
         status = ds.quit_from_strip(desktop, strip, program)
     finally:
         ds.stop(program, 0)

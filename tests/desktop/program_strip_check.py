@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The program on the desktop, driven with xdotool: its main window, carrying the menu
 strip under its toolbar, opens; Fichier/Ouvrir… opens the sample group through the desktop's file chooser;
-the about window opens from the strip and its OK answers Return; the help menu's Aide de
-Kambrio opens the help book installed beside the program; asking for a new
-group over the open group's own file brings the program's alert, answered with Return;
-Quitter ends the run, and the preferences remember the group opened."""
+the about window opens from the strip's first menu, opened with F10, and its OK answers
+Return; F10 then Right twice reach the help menu, whose Aide de Kambrio opens the help book
+installed beside the program; asking for a new group over the open group's own file brings
+the program's alert, answered with Return, and the chooser is not asked again; Quitter
+(F10 again) ends the run, and the preferences remember the group opened."""
 
 import os
 import shutil
@@ -83,8 +84,9 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         answer(desktop, program.pid, chooser, group, ("ctrl+l",))
         desktop.wait_for(lambda: not titled(desktop, program.pid, known), what="the chooser to close")
 
-        # The about window, from the application's menu; Return is its OK.
-        choose(42, 1)
+        # The about window, from the application's menu opened with F10; Return is its OK.
+        ds.open_menu(desktop, strip, program.pid, "F10")
+        desktop.xdotool("key", "--delay", "80", "Down", "Return")
         about = desktop.wait_for(lambda: titled(desktop, program.pid, known), what="the about window")[0]
         desktop.focus(about)
         desktop.xdotool("key", "Return")
@@ -94,9 +96,10 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
             return [w for w in others(desktop, program.pid, known)
                     if desktop.xdotool("getwindowname", w, check=False).stdout.strip() in ALERT_TITLES]
 
-        # The help menu: its first item opens the help book installed beside the program, in
-        # a window of its own that Ctrl+W closes.
-        choose(166, 1)
+        # F10, then Right twice: the help menu; its first item opens the help book installed
+        # beside the program, in a window of its own that Ctrl+W closes.
+        ds.open_menu(desktop, strip, program.pid, "F10")
+        desktop.xdotool("key", "--delay", "150", "Right", "Right", "Down", "Return")
         book = desktop.wait_for(lambda: desktop.titled(program.pid, "Aide de Kambrio"), timeout=60,
                                 what="the help book's window")[0]
         desktop.settled_pixels(book, "the help book's page")
@@ -128,20 +131,21 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         desktop.xdotool("key", "Return")
         desktop.wait_for(lambda: alert not in desktop.windows(program.pid), what="the alert to close")
 
-        # Quitter (the separator is passed over).
-        # The chooser stays for another name: cancelled with Escape.
-        for left in desktop.titled(program.pid, "Nom du nouveau groupe :"):
+        # The alert answered, the new group is not asked for again.
+        again = ds.poll(lambda: desktop.titled(program.pid, "Nom du nouveau groupe :"), timeout=4)
+        for left in again or []:
             desktop.focus(left)
             desktop.xdotool("key", "Escape")
             desktop.wait_for(lambda: left not in desktop.windows(program.pid), what="the save chooser to close")
-        # Kambrio/Quitter, the application menu's last item past the separator.
-        choose(42, 2)
-        status = program.wait(timeout=30)
+        # Kambrio/Quitter (the separator is passed over).
+        status = ds.quit_from_strip(desktop, strip, program)
     finally:
         ds.stop(program, 0)
     errors.seek(0)
     said = errors.read()
     print(said)
+    if again:
+        sys.exit("the save chooser was asked again once the alert was answered")
     if status != 0:
         sys.exit("the program ended with status %d" % status)
     if not os.path.exists(group) or os.path.getsize(group) == 0:

@@ -581,6 +581,48 @@ TEST_F(ProgramRuns, ACommandThatClosesTheAccountClosesItsDialogFirst) {
     }
 }
 
+// A file chooser cancelled (open an account or a group, a new group) is asked once: the
+// command is not handed on to be asked again.
+TEST_F(ProgramRuns, ACancelledFileChooserIsAskedOnce) {
+    const struct {
+        const char* keys;
+        const char* asked;
+    } cases[] = {
+        {"key o mods=cmd", "[choix de fichier 407/4]"},
+        {"key o mods=cmd,shift", "[choix de fichier 407/2]"},
+        {"key n mods=cmd,shift", "[enregistrement 407/1]"},
+    };
+    TempFolder dir;
+    CopyGroup(dir.Path("g"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TempFolder work;
+        const std::string script = work.path + "/cancel.kscript";
+        std::ofstream(script) << "open \"Exemple\"\nwait idle\nanswer cancel\n" << c.keys << "\nwait idle\nquit\n";
+        const ProgramRun run = RunProgram({"--script", script, "--files", dir.Path("g"), "--out", work.path}, work.path);
+        EXPECT_EQ(run.status, 0) << run.err;
+        size_t asked = 0;
+        for (size_t at = run.err.find(c.asked); at != std::string::npos; at = run.err.find(c.asked, at + 1)) ++asked;
+        EXPECT_EQ(asked, 1u) << run.err;
+    }
+}
+
+// A script that ends while the new-operation dialog waits for its input fails, naming the
+// dialog's loop; the end of the input is not taken for an error of the entry (no generic
+// alert, no success).
+TEST_F(ProgramRuns, AScriptEndingInsideTheEntryDialogFailsNamingTheDialog) {
+    TempFolder dir, work;
+    CopyGroup(dir.Path("g"));
+    const std::string script = work.path + "/dialog.kscript";
+    std::ofstream(script) << kNewOperationDialog << "type \"Pain\"\n";
+    const ProgramRun run = RunProgram({"--script", script, "--files", dir.Path("g"), "--out", work.path}, work.path);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("Nouvelle opération"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("Une erreur s'est produite"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("Une erreur s'est produite"), std::string::npos) << run.err;
+}
+
 // Typing in a field of the new-operation dialog over one of the group's lists opens the
 // list's chooser titled with what it chooses (the window manager and screen readers show
 // the title; it is not left unnamed).

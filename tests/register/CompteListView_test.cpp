@@ -310,6 +310,43 @@ TEST_F(RegisterView, HeaderPositionsTwentyOneAndTwentyTwoAndDebitAndCreditResize
     EXPECT_EQ(Width(header, kVUVStdColCredit), 70);
 }
 
+// A register narrower than its columns (a small screen, a doubled scale): dates and
+// amounts keep their width, the other columns give way, and past their least widths
+// the lines grow wider than the register (it scrolls sideways) rather than lose one.
+TEST_F(RegisterView, ANarrowRegisterCutsNeitherDatesNorAmounts) {
+    TestCompteList list(*compte);
+    VUVCompteListHeader& header = *list.GetHeader();
+    header.CheckColumns();
+    for (short id : {kVUVStdColAffectation, kVUVStdColAffaire, kVUVStdColTauxTva, kVUVStdColMontantTva,
+                     kVUVStdColMontantHT})
+        if (!Visible(header, id)) header.ToggleColumn(id);
+    const std::vector<short> kept = {kVUVStdColDatePointe, kVUVStdColDate, kVUVStdColMontant, kVUVStdColMontantTva,
+                                     kVUVStdColMontantHT};
+    for (short width : {short(1400), short(900), short(625), short(300)}) {
+        SCOPED_TRACE(width);
+        header.CalculateColumns(width);
+        int total = 0;
+        for (const CPListHeaderItem& c : header.GetColumns())
+            if (c.visible) {
+                total += c.width;
+                EXPECT_GE(c.width, c.minWidth) << c.columnId;
+            }
+        for (short id : kept) {
+            ASSERT_TRUE(Visible(header, id)) << id;
+            const CPListHeaderItem& c = header.GetColumns()[size_t(header.IdToColumn(id) - 1)];
+            EXPECT_GE(c.width, c.wantedWidth) << id;
+        }
+        EXPECT_GE(Width(header, kVUVStdColLibelle), 150);
+        EXPECT_TRUE(Visible(header, kVUVStdColStatus));
+        // Wide enough, the lines fill the register exactly; narrower, they pass it.
+        if (width >= 900)
+            EXPECT_EQ(total, width - 1);
+        else
+            EXPECT_GT(total, width - 1);
+        if (width == 625) EXPECT_LT(Width(header, kVUVStdColCategorie), 100) << "the others give way";
+    }
+}
+
 // ---------------------------------------------------------------- the lines
 
 TEST_F(RegisterView, CellsAndRunningBalanceFollowTheEdits) {
