@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -517,6 +520,50 @@ void ReadHeaderIn(const std::vector<unsigned char>& area, int32_t offset, Factur
 }
 } // namespace
 
+namespace {
+// One item block of an invoice (an address, the extra fields or a line) into it.
+void ReadFactureItem(uint8_t kind, const unsigned char* payload, const CPDataEncoding& encoding, Facture* facture) {
+    switch (kind) {
+    case kFactureFacturationDataType:
+    case kFactureLivraisonDataType: {
+        FactureAddress address;
+        std::memcpy(static_cast<void*>(&address), payload, kStoredAddressSize);
+        address.Decode(encoding);
+        if (kind == kFactureFacturationDataType) {
+            facture->facturation = address;
+        } else {
+            facture->livraison = address;
+            facture->header.hasLivraison = 1;
+        }
+        break;
+    }
+    case kFactureExtraDataType:
+        std::memcpy(&facture->extra, payload, sizeof(FactureExtra));
+        facture->extra.Decode(encoding);
+        break;
+    default: {
+        LigneFacture ligne;
+        std::memcpy(&ligne, payload, sizeof ligne);
+        ligne.Decode(encoding);
+        facture->lignes.AddItem(ligne);
+    }
+    }
+}
+
+// The blocks of the area that hold an invoice's items, in order, each with the invoice's id.
+template <class Visit> void ForEachFactureItem(const std::vector<unsigned char>& area, Visit visit) {
+    const int32_t size = int32_t(area.size());
+    for (int32_t offset = 0; offset < size; offset += kVUV3UserBlocSize) {
+        const unsigned char* bloc = area.data() + offset;
+        const UserDataHeader header = HeaderIn(area, offset);
+        if (header.deleted) continue;
+        if (header.type > kLastKind) break;
+        if (header.type <= kFactureHeaderDataType) continue;
+        visit(header.type, DataID(GetBE32(bloc + 18)), bloc + kItemOffset);
+    }
+}
+} // namespace
+
 void VUV3UserPreferences::ReadFactureIn(const std::vector<unsigned char>& area, int32_t start, int32_t position,
                                         Facture* facture) {
     const int64_t at = int64_t(position) - start;
@@ -528,39 +575,35 @@ void VUV3UserPreferences::ReadFactureIn(const std::vector<unsigned char>& area, 
     ReadHeaderIn(area, int32_t(at), &facture->header);
     facture->header.hasLivraison = 0;
     const DataID id = facture->header.header.dataID;
-    for (int32_t offset = 0; offset < size; offset += kVUV3UserBlocSize) {
-        const unsigned char* bloc = area.data() + offset;
-        const UserDataHeader header = HeaderIn(area, offset);
-        if (header.deleted) continue;
-        if (header.type > kLastKind) break;
-        if (header.type <= kFactureHeaderDataType || GetBE32(bloc + 18) != id) continue;
-        const unsigned char* payload = bloc + kItemOffset;
-        switch (header.type) {
-        case kFactureFacturationDataType:
-        case kFactureLivraisonDataType: {
-            FactureAddress address;
-            std::memcpy(static_cast<void*>(&address), payload, kStoredAddressSize);
-            address.Decode(encoding);
-            if (header.type == kFactureFacturationDataType) {
-                facture->facturation = address;
-            } else {
-                facture->livraison = address;
-                facture->header.hasLivraison = 1;
-            }
-            break;
-        }
-        case kFactureExtraDataType:
-            std::memcpy(&facture->extra, payload, sizeof(FactureExtra));
-            facture->extra.Decode(encoding);
-            break;
-        default: {
-            LigneFacture ligne;
-            std::memcpy(&ligne, payload, sizeof ligne);
-            ligne.Decode(encoding);
-            facture->lignes.AddItem(ligne);
-        }
-        }
+    ForEachFactureItem(area, [&](uint8_t kind, DataID owner, const unsigned char* payload) {
+        if (owner == id) ReadFactureItem(kind, payload, encoding, facture);
+    });
+}
+
+void VUV3UserPreferences::ReadAllFacturesIn(const std::vector<unsigned char>& area, int32_t start,
+                                            const VUVFactureVisit& visit) {
+    const CPDataEncoding encoding = FileEncoding();
+    // The headers first, as the invoices are walked; then each item to the invoices of
+    // its id, in one pass over the area.
+    std::vector<int32_t> keys;
+    std::vector<Facture> factures;
+    std::unordered_map<DataID, std::vector<size_t>> byId;
+    FactureHeader header;
+    for (int32_t position = start - kVUV3UserBlocSize; NextFactureIn(area, start, &header, &position);) {
+        const DataID id = header.header.dataID; // a packed field: copied, not referred to
+        byId[id].push_back(factures.size());
+        keys.push_back(position);
+        factures.emplace_back();
+        factures.back().header = header;
+        factures.back().header.hasLivraison = 0;
     }
+    if (factures.empty()) return;
+    ForEachFactureItem(area, [&](uint8_t kind, DataID owner, const unsigned char* payload) {
+        const auto found = byId.find(owner);
+        if (found == byId.end()) return;
+        for (size_t n : found->second) ReadFactureItem(kind, payload, encoding, &factures[n]);
+    });
+    for (size_t n = 0; n < factures.size(); ++n) visit(keys[n], factures[n]);
 }
 
 bool VUV3UserPreferences::NextFactureIn(const std::vector<unsigned char>& area, int32_t start, FactureHeader* header,
@@ -578,6 +621,10 @@ bool VUV3UserPreferences::NextFactureIn(const std::vector<unsigned char>& area, 
         return true;
     }
     return false;
+}
+
+void VUV3UserPreferences::ForEachFacture(const VUVFactureVisit& visit) {
+    ReadAllFacturesIn(mArea, AreaStart(), visit);
 }
 
 bool VUV3UserPreferences::GetFirstFacture(FactureHeader* header, int32_t* position) {

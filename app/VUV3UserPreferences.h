@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/VUVMacUserPreferences.h"
+#include "group/VUVFacturesReader.h"
 #include "group/VUVUserPrefsOverSets.h"
 #include "records/Facture.h"
 
@@ -21,7 +22,7 @@ constexpr uint32_t kVUVFileCreator = CPFourCC("VuvP");
 enum : short { kVUVGroupFileStrings = 603 };
 enum : int32_t { kVUV3UserHeaderSize = 2048, kVUV3UserBlocSize = 352 };
 
-class VUV3UserPreferences : public VUVUserPrefsOverSets_T<VUVMacUserPreferences> {
+class VUV3UserPreferences : public VUVUserPrefsOverSets_T<VUVMacUserPreferences>, public VUVFacturesReader {
 public:
     explicit VUV3UserPreferences(const FSSpec& file);
     // Writes the header and the settings records when the opening had completed,
@@ -68,6 +69,7 @@ public:
     bool GetNextFacture(FactureHeader* header, int32_t* position) override;
     bool GetPreviousFacture(FactureHeader* header, int32_t* position) override;
     bool GetNthFacture(uint32_t n, FactureHeader* header, int32_t* position) override;
+    void ForEachFacture(const VUVFactureVisit& visit) override;
 
     // Copies this group into the target; with a cut date, the target's invoices dated
     // before it lie in its archived part.
@@ -83,6 +85,9 @@ protected:
                               Facture* facture);
     static bool NextFactureIn(const std::vector<unsigned char>& area, int32_t start, FactureHeader* header,
                               int32_t* position);
+    // Every invoice of the area whole, in one walk over its blocks.
+    static void ReadAllFacturesIn(const std::vector<unsigned char>& area, int32_t start,
+                                  const VUVFactureVisit& visit);
     void WriteInformations();
     void NewFile();
     void LoadFile();

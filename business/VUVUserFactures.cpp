@@ -1,6 +1,7 @@
 #include "business/VUVUserFactures.h"
 
 #include "core/CPDates.h"
+#include "group/VUVFacturesReader.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserTotaux.h"
 #include "business/VUVUserFacturesListe.h"
@@ -33,7 +34,11 @@ VUVUserFactures::VUVUserFactures(VUVUserPreferences& group, bool registered)
                 rows->GetArrayItem(i, item);
                 if (item.type == kFacturesRowFacture) mKeys.push_back(int32_t(item.data));
             }
-            return;
+            // Rows of the last session are kept only while each still stands for a
+            // document of the group (the keys are places in the group's file): a short
+            // or stale content is dropped and every document listed again.
+            if (KeepOnlyLiveRows()) return;
+            mKeys.clear();
         }
     }
     Reload();
@@ -115,22 +120,83 @@ void VUVUserFactures::ShowDetail(const VUVFacturesRequest& request) {
     Reload();
 }
 
+bool VUVUserFactures::KeepOnlyLiveRows() {
+    if (!std::is_sorted(mKeys.begin(), mKeys.end()) ||
+        std::adjacent_find(mKeys.begin(), mKeys.end()) != mKeys.end())
+        return false;
+    // One walk over the group's documents, in the keys' order.
+    VUVUserPreferences& group = GetUserPrefs();
+    FactureHeader header;
+    int32_t key = 0;
+    auto row = mKeys.begin();
+    double total = 0;
+    for (bool more = group.GetFirstFacture(&header, &key); more && row != mKeys.end();
+         more = group.GetNextFacture(&header, &key)) {
+        if (key < *row) continue;
+        if (key > *row || header.header.deleted) return false;
+        total += header.total_ht;
+        ++row;
+    }
+    if (row != mKeys.end()) return false;
+    mTotalHT = total;
+    return true;
+}
+
+bool VUVUserFactures::NamesMissingRecord() {
+    VUVUserPreferences& group = GetUserPrefs();
+    const auto holds = [](CPResourceSet* set, CPResID id) { return set && set->ResourceExists(id); };
+    return (mRequest.article != 0 && !holds(group.GetArticles(), mRequest.article)) ||
+           (mRequest.client != 0 && !holds(group.GetTiers(), mRequest.client));
+}
+
+bool VUVUserFactures::Passes(const Facture& facture) {
+    return mRequest.Admits(facture, CPGetDate()) && !NamesMissingRecord();
+}
+
 void VUVUserFactures::Reload() {
     mKeys.clear();
+    mTotalHT = 0;
     VUVUserPreferences& group = GetUserPrefs();
     const CPDate today = CPGetDate();
     FactureHeader header;
-    int32_t key = 0;
-    for (bool more = group.GetFirstFacture(&header, &key); more; more = group.GetNextFacture(&header, &key)) {
-        if (!mRequest.AdmitsHeader(header, today)) continue;
-        if (mRequest.article != 0) {
-            Facture facture;
-            group.GetFacture(key, &facture);
-            if (!mRequest.Admits(facture, today)) continue;
-        }
+    const auto take = [&](int32_t key) {
+        if (!mRequest.AdmitsHeader(header, today)) return;
         mKeys.push_back(key);
+        mTotalHT += header.total_ht;
+    };
+    if (NamesMissingRecord()) {
+        // Nothing listed.
+    } else if (mRequest.article != 0) {
+        // Only the documents naming the article, by their headers.
+        for (int32_t key : DocumentsOfArticle(mRequest.article)) {
+            group.GetFacture(key, &header);
+            take(key);
+        }
+    } else {
+        int32_t key = 0;
+        for (bool more = group.GetFirstFacture(&header, &key); more; more = group.GetNextFacture(&header, &key))
+            take(key);
     }
     SaveRows();
+}
+
+const std::vector<int32_t>& VUVUserFactures::DocumentsOfArticle(CPResID article) {
+    if (!mByArticleValid) {
+        mByArticle.clear();
+        VUVForEachFacture(GetUserPrefs(), [this](int32_t key, const Facture& facture) {
+            for (uint32_t n = 1, count = facture.lignes.GetNumItems(); n <= count; ++n) {
+                LigneFacture ligne;
+                facture.lignes.GetArrayItem(n, ligne);
+                // A document naming the article on several lines is listed once.
+                std::vector<int32_t>& keys = mByArticle[ligne.article];
+                if (keys.empty() || keys.back() != key) keys.push_back(key);
+            }
+        });
+        mByArticleValid = true;
+    }
+    static const std::vector<int32_t> kNone;
+    const auto found = mByArticle.find(article);
+    return found == mByArticle.end() ? kNone : found->second;
 }
 
 void VUVUserFactures::SaveRows() {
@@ -150,35 +216,44 @@ void VUVUserFactures::SaveRows() {
 
 void VUVUserFactures::AddFacture(void* data) {
     VUVUserModule::AddFacture(data);
+    mByArticleValid = false;
     const auto* message = static_cast<const VUVFactureMessage*>(data);
-    if (!message || !message->facture || !mRequest.Admits(*message->facture, CPGetDate())) return;
+    if (!message || !message->facture || !Passes(*message->facture)) return;
     const auto at = std::lower_bound(mKeys.begin(), mKeys.end(), message->position);
-    if (at == mKeys.end() || *at != message->position) mKeys.insert(at, message->position);
+    if (at != mKeys.end() && *at == message->position) return;
+    mKeys.insert(at, message->position);
+    mTotalHT += message->facture->header.total_ht;
     SaveRows();
 }
 
 void VUVUserFactures::ModifyFacture(void* data) {
     VUVUserModule::ModifyFacture(data);
+    mByArticleValid = false;
     const auto* message = static_cast<const VUVFactureMessage*>(data);
     if (!message || !message->facture) return;
     const auto at = std::lower_bound(mKeys.begin(), mKeys.end(), message->position);
     const bool listed = at != mKeys.end() && *at == message->position;
-    const bool passes = mRequest.Admits(*message->facture, CPGetDate());
-    if (listed == passes) return;
-    if (passes)
+    const bool passes = Passes(*message->facture);
+    if (!listed && !passes) return;
+    if (listed) mTotalHT -= message->old ? message->old->header.total_ht : 0;
+    if (passes) mTotalHT += message->facture->header.total_ht;
+    if (passes && !listed)
         mKeys.insert(at, message->position);
-    else
+    else if (!passes && listed)
         mKeys.erase(at);
     SaveRows();
 }
 
 void VUVUserFactures::DeleteFacture(void* data) {
     VUVUserModule::DeleteFacture(data);
+    mByArticleValid = false;
     const auto* message = static_cast<const VUVFactureMessage*>(data);
     if (!message) return;
     const auto at = std::lower_bound(mKeys.begin(), mKeys.end(), message->position);
     if (at == mKeys.end() || *at != message->position) return;
     mKeys.erase(at);
+    if (message->old) mTotalHT -= message->old->header.total_ht;
+    else if (message->facture) mTotalHT -= message->facture->header.total_ht;
     SaveRows();
 }
 

@@ -8,6 +8,7 @@
 #include "group/VUVFacturesRequest.h"
 #include "records/VUVCompteListGroupPref.h"
 
+#include <unordered_map>
 #include <vector>
 
 // The list's news to its window: its documents changed.
@@ -34,13 +35,22 @@ public:
     // Follows the group's documents from then on.
     void IUserFactures() { IUserModule(); }
 
-    // Keeps the request and lists again the documents that pass it.
+    // Keeps the request and lists again the documents that pass it. A request naming an
+    // article or a client the group no longer holds lists nothing: the documents that
+    // still carry the number are not those of the record asked for.
     virtual void ShowDetail(const VUVFacturesRequest& request);
+    // Every document, no restriction left.
+    void ShowAll() { ShowDetail(VUVFacturesRequest{}); }
     const VUVFacturesRequest& GetRequest() const { return mRequest; }
+    // The total without tax of the documents listed, kept with the list.
+    double GetTotalHT() const { return mTotalHT; }
 
     // The documents listed: the group's keys, in the group's order.
     const std::vector<int32_t>& GetKeys() const { return mKeys; }
     void Reload();
+    // The keys of the documents naming the article on a line, in the group's order; the
+    // index is read in one walk over the documents when first asked after they changed.
+    const std::vector<int32_t>& DocumentsOfArticle(CPResID article);
 
     // Documents added, changed or removed follow the request.
     void AddFacture(void* data) override;
@@ -66,9 +76,15 @@ public:
 
 private:
     void SaveRows();
+    bool NamesMissingRecord();
+    bool KeepOnlyLiveRows();
+    bool Passes(const Facture& facture);
 
     VUVFacturesRequest mRequest;
     std::vector<int32_t> mKeys;
+    double mTotalHT = 0;
+    std::unordered_map<CPResID, std::vector<int32_t>> mByArticle;
+    bool mByArticleValid = false;
     bool mRegistered;
     CPWindow* mWindowShown = nullptr;
 };

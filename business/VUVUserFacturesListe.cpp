@@ -6,7 +6,10 @@
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "records/FactureTotals.h"
+#include "ui/CPPaneAccessibility.h"
 #include "ui/CPWindow.h"
+#include "graphics/CPGraphicEnv.h"
 
 namespace {
 
@@ -64,12 +67,12 @@ void VUVUserFacturesProvider::GetNthLine(unsigned long index, short headerID, un
     text[0] = 0;
     VUVUserFactures* list = List();
     if (!list || index < 1 || index > list->GetKeys().size()) return;
-    Facture facture;
-    mGroup.GetFacture(list->GetKeys()[index - 1], &facture);
-    const FactureHeader& h = facture.header;
+    // Every column reads from the header alone: the lines are not read for a cell.
+    FactureHeader h;
+    mGroup.GetFacture(list->GetKeys()[index - 1], &h);
     switch (headerID) {
-    case kNumero: facture.GetNumero(text); break;
-    case kDate: CPDateToShortString(facture.GetDate(), text); break;
+    case kNumero: GetNumero(h, text); break;
+    case kDate: CPDateToShortString(GetDate(h), text); break;
     case kClient:
         if (CPResourceSet* tiers = mGroup.GetTiers(); tiers && h.client && tiers->ResourceExists(h.client))
             tiers->GetResourceName(h.client, text);
@@ -99,6 +102,52 @@ VUVUserFacturesListe::VUVUserFacturesListe(VUVUserPreferences& group)
 VUVUserFacturesListe::~VUVUserFacturesListe() {
     if (auto* list = dynamic_cast<VUVUserFactures*>(GetUserPrefs().GetUserFactures())) list->SetWindowShown(nullptr);
     SetDataProvider(nullptr, false);
+}
+
+VUVUserFacturesBottomView::VUVUserFacturesBottomView(VUVUserPreferences& group, VUVUserFactures& list,
+                                                     CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                                     long top, long width, long height, long resizing, bool placard)
+    : CPView(window, parent, id, left, top, width, height, resizing), mGroup(group), mList(list), mPlacard(placard) {
+    mList.AddListener(this, true);
+}
+
+VUVUserFacturesBottomView::~VUVUserFacturesBottomView() { mList.RemoveListener(this); }
+
+void VUVUserFacturesBottomView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
+    if (sender == static_cast<CPBroadcaster*>(&mList) && broadcastClass == kVUVFacturesListMessage &&
+        code == kVUVFacturesListChanged)
+        Refresh();
+}
+
+void VUVUserFacturesBottomView::GetStatusText(unsigned char* text) {
+    const size_t count = mList.GetKeys().size();
+    CPString(kVUVFacturesListeStrings, short(kVUVFacturesListeTotalIndex + (count > 1 ? 1 : 0))).GetString(text);
+    unsigned char number[256] = {0}, total[256] = {0};
+    const std::string digits = std::to_string(count);
+    number[0] = uint8_t(digits.size());
+    std::copy(digits.begin(), digits.end(), number + 1);
+    MacNumToStr(mList.GetTotalHT(), total, mGroup.GetDecimals(), mGroup.GetThousands());
+    CPStrInsertName(text, 1, number);
+    CPStrInsertName(text, 2, total);
+}
+
+void VUVUserFacturesBottomView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    unsigned char text[256];
+    GetStatusText(text);
+    CPDescribeAccessibleGroup(info, kCPAccessibleListStatus, CPAccessibleText(text), PlatformAccessibleRole::Label);
+}
+
+void VUVUserFacturesBottomView::DrawContents(CPGraphicEnv* env, Rect frame, Rect) {
+    if (!env) return;
+    if (mPlacard) {
+        env->SetForeColor(kCPLightGrayColor);
+        env->PaintRect(frame);
+    }
+    unsigned char text[256] = {0};
+    GetStatusText(text);
+    env->SetForeColor(kCPBlackColor);
+    env->SetTextStyle(0, 10, 0, 1);
+    env->DrawLeftString(short(frame.left + 6), short(frame.top + 14), text);
 }
 
 VUVUserFactures& VUVShowUserFacturesWindow(VUVUserPreferences& group) {

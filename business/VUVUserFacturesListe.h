@@ -5,6 +5,7 @@
 
 #include "mainwindow/VUVUserDataViewer.h"
 #include "ui/CPDataViewerDataProvider.h"
+#include "ui/CPPane.h"
 
 class VUVUserFactures;
 
@@ -14,6 +15,7 @@ enum : short {
     kVUVFacturesListeColumnIndex = 6,  // 6 to 10: the columns' titles
     kVUVFacturesListeTitleIndex = 11,
     kVUVFacturesListeColumns = 5,
+    kVUVFacturesListeTotalIndex = 12, // 12 one document, 13 several
 };
 
 class VUVUserFacturesProvider : public CPDataViewerDataProvider, public CPListener {
@@ -47,6 +49,28 @@ public:
     void RenameInCompte(short, const unsigned char*, const unsigned char*, VUVCompte&) override {}
     void DeleteFromCompte(const unsigned char*, VUVCompte&) override {}
     void GetDataRefAsString(short, unsigned char* name) override { name[0] = 0; }
+};
+
+// The strip under the invoice list: how many documents it lists and their total without
+// tax, in the group's number format, following the list. With placard, a raised
+// background under the text.
+class VUVUserFacturesBottomView : public CPView, public CPListener {
+public:
+    VUVUserFacturesBottomView(VUVUserPreferences& group, VUVUserFactures& list, CPWindow* window, CPPane* parent,
+                              uint32_t id, long left, long top, long width, long height, long resizing, bool placard);
+    ~VUVUserFacturesBottomView() override;
+
+    bool ClickInside(CPGraphicEnv*, Point, short, short, short) override { return false; }
+    void DrawContents(CPGraphicEnv* env, Rect frame, Rect area) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // "2 documents, total HT : 1 500,00" (Mac Roman).
+    void GetStatusText(unsigned char* text);
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+
+private:
+    VUVUserPreferences& mGroup;
+    VUVUserFactures& mList;
+    bool mPlacard;
 };
 
 // The group's invoice list, made when it has none, in its window; brought to the front

@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "business/VUVUserTiersSets.h"
+#include "core/CPElision.h"
 #include "core/CPString.h"
 #include "records/UserCompte.h"
 
@@ -64,3 +65,34 @@ VUVUserTiersAllTiersMonthsDetailFilter::VUVUserTiersAllTiersMonthsDetailFilter(
     ModuleGlobal module)
     : VUVAddOnDetailFilter_T(group, kind, module, tvaSplit, true, statusMask, montantType, firstMonth, firstYear,
                              lastMonth, lastYear, tvaFilter) {}
+
+namespace {
+
+// Planned only, every amount, net and VAT, whole operations.
+constexpr short kPrevuOnly = 1;
+constexpr MontantType kAllAmounts = 2;
+constexpr TvaFilter kNetAndTva = 2;
+enum : short { kEncoursTiersKind = 32, kEncoursFournisseursKind = 34 };
+enum : short { kTiersShownColumn = 24, kMontantSortColumn = 2 };
+enum : short { kEncoursStrings = 627, kEncoursClientsIndex = 8, kEncoursFournisseursIndex = 9 };
+
+} // namespace
+
+VUVUserEncoursTiersDetailFilter::VUVUserEncoursTiersDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                                 TypeOfTiers kind)
+    : VUVUserTypeOfTiersFilterAddOn(group, kind),
+      VUVUserModuleDetailFilter(group, module, false, false, kPrevuOnly, kAllAmounts, kNetAndTva) {
+    VUVDetailFilter::mKind = kind == kTiersFournisseur ? kEncoursFournisseursKind : kEncoursTiersKind;
+    SetFilterAddOn(*this);
+    SetShowColumn(kTiersShownColumn);
+    SetSortColumn(kMontantSortColumn);
+}
+
+unsigned char* VUVUserEncoursTiersDetailFilter::GetName(unsigned char* name) {
+    const short index = VUVUserTypeOfTiersFilterAddOn::mKind == kTiersFournisseur ? kEncoursFournisseursIndex
+                                                                                  : kEncoursClientsIndex;
+    Str255 owner;
+    CPString(kEncoursStrings, index).GetString(name);
+    CPStrInsertName(name, 1, GetOwnerName(owner));
+    return name;
+}

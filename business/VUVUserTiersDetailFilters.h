@@ -48,3 +48,24 @@ public:
                                            uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
                                            TypeOfTiers kind, ModuleGlobal module = kVUVModuleTiers);
 };
+
+// The planned lines, not yet committed, of the group's clients (kind 1) or suppliers
+// (kind 2) in the accounts of the module kind: whole operations, net and VAT, sorted on
+// the amount, the third party's column shown.
+class VUVUserEncoursTiersDetailFilter : public VUVUserTypeOfTiersFilterAddOn, public VUVUserModuleDetailFilter {
+public:
+    VUVUserEncoursTiersDetailFilter(VUVUserPreferences& group, ModuleGlobal module, TypeOfTiers kind);
+    unsigned char* GetName(unsigned char* name) override;
+};
+
+class VUVUserEncoursClientsDetailFilter : public VUVUserEncoursTiersDetailFilter {
+public:
+    VUVUserEncoursClientsDetailFilter(VUVUserPreferences& group, ModuleGlobal module)
+        : VUVUserEncoursTiersDetailFilter(group, module, TypeOfTiers(1)) {}
+};
+
+class VUVUserEncoursFournisseursDetailFilter : public VUVUserEncoursTiersDetailFilter {
+public:
+    VUVUserEncoursFournisseursDetailFilter(VUVUserPreferences& group, ModuleGlobal module)
+        : VUVUserEncoursTiersDetailFilter(group, module, TypeOfTiers(2)) {}
+};

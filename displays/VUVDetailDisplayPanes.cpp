@@ -62,10 +62,12 @@ void VUVDetailDisplayPanes::Build(VUVMainWindow* window, CPContainerView* area, 
         place(made, name, kVUVViewToolbarLeft);
         return made;
     };
-    button("criteres", "vtb_detail_selection.tiff", "Modifier les critères de recherche", module, self,
-           kVUVDetailCriteriaCommand, 1, kVUVViewToolbarLeft);
-    button("nouvelle-fenetre", "vtb_detail_newWindow.png", newWindowTip, module, self, kVUVDetailNewWindowCommand, 2,
-           kVUVViewToolbarLeft);
+    if (newWindowTip) {
+        button("criteres", "vtb_detail_selection.tiff", "Modifier les critères de recherche", module, self,
+               kVUVDetailCriteriaCommand, 1, kVUVViewToolbarLeft);
+        button("nouvelle-fenetre", "vtb_detail_newWindow.png", newWindowTip, module, self,
+               kVUVDetailNewWindowCommand, 2, kVUVViewToolbarLeft);
+    }
     mNotes = pullDown("notes", "vtb_smallNote_arrow.tiff", "Associer des notes aux opérations", kNotesMenu,
                       kVUVDetailNotePopUpCommand, 3);
     mEnclosures = pullDown("pieces-jointes", "vtb_enclosure_arrow.tiff", "Associer des pièces jointes aux opérations",
@@ -109,6 +111,17 @@ void VUVDetailDisplayPanes::ShowHelpItems(bool detail) {
     CPMenuBar bar;
     int32_t help = 0;
     if (bar.GetMenuByID(kHelpMenuID, &help)) bar.SetMenuItems(help, detail ? short(kVUVDetailSubViewHelpMenu) : short(kHelpItems));
+}
+
+void VUVDetailDisplayPanes::InstallMenu(int32_t& menu) {
+    ShowHelpItems(true);
+    if (menu <= 0) menu = VUVInsertSubViewMenu(kVUVDetailSubViewMenuID);
+}
+
+void VUVDetailDisplayPanes::RemoveMenu(int32_t& menu) {
+    ShowHelpItems(false);
+    if (menu > 0) CPMenuBar().RemoveMenu(menu);
+    menu = 0;
 }
 
 void VUVDetailDisplayPanes::SetState(VUVDetail& detail, VUVDisplayState* state) {

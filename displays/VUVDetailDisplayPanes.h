@@ -38,7 +38,8 @@ public:
 
     // The strip across the top of area and the list's container under it; then the
     // detail builds its views in the container (its status line in the window's bottom
-    // bar) and the strip gets its controls. newWindowTip: the second button's tool tip.
+    // bar) and the strip gets its controls. newWindowTip: the second button's tool tip;
+    // null for a detail whose lines are fixed, without the criteria and new window buttons.
     void Build(VUVMainWindow* window, CPContainerView* area, VUVDetail& detail, const char* newWindowTip);
     // The strip and the container go, in this order; the detail's views, which read the
     // lines, have gone before (VUVDetail::DisposeViews).
@@ -49,6 +50,10 @@ public:
     static bool DoCommand(VUVDetail& detail, uint32_t command);
     // Menu 2 with the detail's help items while it shows (detail), else its own.
     static void ShowHelpItems(bool detail);
+    // The detail's help items and its menu (menu kept in menu) while a group's detail
+    // shows; both taken out again.
+    static void InstallMenu(int32_t& menu);
+    static void RemoveMenu(int32_t& menu);
 
     // The first showing asks for criteria; a state applies its criteria again.
     static VUVDisplayState* GetState(VUVDetail& detail);

@@ -32,6 +32,19 @@ void VUVTablePanes::Build(VUVMainWindow* window, VUVMainWindowCellViewer& viewer
                           CPTableTopLeft& corner, CPTableHeader& columns, CPTableHeader& rows,
                           const VUVTableSets& sets, CPContainerView* upper, uint32_t tablePane,
                           bool secondStrip) {
+    BuildWith(window, &viewer, module, table, corner, columns, rows, sets, upper, tablePane, secondStrip);
+}
+
+void VUVTablePanes::Build(VUVMainWindow* window, VUVModule& module, CPTable& table, CPTableTopLeft& corner,
+                          CPTableHeader& columns, CPTableHeader& rows, const VUVTableSets& sets,
+                          CPContainerView* upper, uint32_t tablePane) {
+    BuildWith(window, nullptr, module, table, corner, columns, rows, sets, upper, tablePane, false);
+}
+
+void VUVTablePanes::BuildWith(VUVMainWindow* window, VUVMainWindowCellViewer* viewer, VUVModule& module,
+                              CPTable& table, CPTableTopLeft& corner, CPTableHeader& columns, CPTableHeader& rows,
+                              const VUVTableSets& sets, CPContainerView* upper, uint32_t tablePane,
+                              bool secondStrip) {
     // A document without the sets a table keeps its look in shows no table.
     if (!sets.settings || !sets.positions || !sets.pageSetups || !upper) throw CPException(kParamErr);
     CPWindow* host = WindowOf(window);
@@ -42,9 +55,14 @@ void VUVTablePanes::Build(VUVMainWindow* window, VUVMainWindowCellViewer& viewer
                                             kFollowWidth, false));
         tableTop = short(tableTop + kToolbarHeight);
     }
-    mTable.reset(new VUVMainWindowTableView(viewer, module, table, *sets.settings, mTableSettingsID, *sets.positions,
-                                            *sets.pageSetups, corner, columns, rows, host, upper, tablePane, 0,
-                                            tableTop, -1, -1, kFollowSize));
+    if (viewer)
+        mTable.reset(new VUVMainWindowTableView(*viewer, module, table, *sets.settings, mTableSettingsID,
+                                                *sets.positions, *sets.pageSetups, corner, columns, rows, host, upper,
+                                                tablePane, 0, tableTop, -1, -1, kFollowSize));
+    else
+        mTable.reset(new VUVMainWindowTableView(module, table, *sets.settings, mTableSettingsID, *sets.positions,
+                                                *sets.pageSetups, corner, columns, rows, host, upper, tablePane, 0,
+                                                tableTop, -1, -1, kFollowSize));
     mTable->ITableView();
 }
 

@@ -49,6 +49,11 @@ public:
     void Build(VUVMainWindow* window, VUVMainWindowCellViewer& viewer, VUVModule& module, CPTable& table,
                CPTableTopLeft& corner, CPTableHeader& columns, CPTableHeader& rows, const VUVTableSets& sets,
                CPContainerView* upper, uint32_t tablePane = 1, bool secondStrip = false);
+    // The same for a table whose cells open no detail under it: its clicks go to the
+    // module as in a module window.
+    void Build(VUVMainWindow* window, VUVModule& module, CPTable& table, CPTableTopLeft& corner,
+               CPTableHeader& columns, CPTableHeader& rows, const VUVTableSets& sets, CPContainerView* upper,
+               uint32_t tablePane);
 
     // The toolbar's controls, each created with handler as the target of its commands.
     // The lines of the cells, on the left, mode selected.
@@ -116,6 +121,10 @@ public:
     VUVDevisesPopUpButton* GetDevisePopUp() const { return mDevise; }
 
 private:
+    void BuildWith(VUVMainWindow* window, VUVMainWindowCellViewer* viewer, VUVModule& module, CPTable& table,
+                   CPTableTopLeft& corner, CPTableHeader& columns, CPTableHeader& rows, const VUVTableSets& sets,
+                   CPContainerView* upper, uint32_t tablePane, bool secondStrip);
+
     short mTableSettingsID;
     VUVDisplayPane<CPViewToolbarView> mToolbar; // deletes its controls
     VUVDisplayPane<CPViewToolbarView> mSecond;  // null unless asked for

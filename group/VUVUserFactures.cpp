@@ -2,6 +2,7 @@
 // after the file layer has written, lookups by header id, the invoices' small notes,
 // and the undoable invoice edits.
 #include "group/VUVUserFactures.h"
+#include "group/VUVFacturesReader.h"
 
 #include "app/VUVContainer.h"
 #include "core/CPException.h"
@@ -90,6 +91,17 @@ bool VUVUserPreferences::GetPreviousFacture(FactureHeader*, int32_t*) {
 }
 bool VUVUserPreferences::GetNthFacture(uint32_t, FactureHeader*, int32_t*) {
     throw CPException(kUnimpErr);
+}
+
+void VUVForEachFacture(VUVUserPreferences& group, const VUVFactureVisit& visit) {
+    if (auto* reader = dynamic_cast<VUVFacturesReader*>(&group)) return reader->ForEachFacture(visit);
+    FactureHeader header;
+    int32_t key = 0;
+    for (bool more = group.GetFirstFacture(&header, &key); more; more = group.GetNextFacture(&header, &key)) {
+        Facture facture;
+        group.GetFacture(key, &facture);
+        visit(key, facture);
+    }
 }
 
 // ---- notes

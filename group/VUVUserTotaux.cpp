@@ -9,6 +9,7 @@
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "platform/Hash.h"
+#include "group/VUVFacturesReader.h"
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
 #include "records/Categorie.h"
@@ -430,16 +431,10 @@ void VUVUserTotaux::PreloadModules(const VUVTotauxModules& asked) {
         }
     }
     const bool ventes = m.extra1 && mVentesLoaded, tdb = m.extra2 && mTdBLoaded;
-    if (ventes || tdb) {
-        FactureHeader header;
-        int32_t position = 0;
-        for (bool more = mGroup.GetFirstFacture(&header, &position); more;
-             more = mGroup.GetNextFacture(&header, &position)) {
-            Facture facture;
-            mGroup.GetFacture(position, &facture);
+    if (ventes || tdb)
+        VUVForEachFacture(mGroup, [&](int32_t, const Facture& facture) {
             AddFactureToModules(facture, true, ventes, tdb, true);
-        }
-    }
+        });
     AfterPreloadModules(m);
 }
 

@@ -276,7 +276,9 @@ void VUVUserVentes::WriteSettings() {
 }
 
 void VUVUserVentes::IUserVentes(CPWindow* window) {
-    if (VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux()) totaux->LoadVentes();
+    // Loaded once, the sales totals follow the invoices as they change.
+    if (VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux(); totaux && !totaux->IsVentesLoaded())
+        totaux->LoadVentes();
     IUserTableModule(window, kVUVVentesTitleIndex);
     if (OwnsWindow() && GetWindow()) {
         VUVUserPreferences& group = GetUserPrefs();

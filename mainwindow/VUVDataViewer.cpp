@@ -110,7 +110,12 @@ void VUVDataViewer::MakeWindow(const unsigned char* title) {
 }
 
 std::unique_ptr<CPDataViewerListView> VUVDataViewer::MakeListView(CPWindow* window, short height) {
-    return std::make_unique<CPDataViewerListView>(this, window, nullptr, 1, 0, 0, -1, height, 2 | 16,
+    return MakeListView(window, nullptr, height, 2 | 16);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVDataViewer::MakeListView(CPWindow* window, CPPane* parent, short height,
+                                                                  long resizing) {
+    return std::make_unique<CPDataViewerListView>(this, window, parent, 1, 0, 0, -1, height, resizing,
                                                   GetListHeader());
 }
 

@@ -139,6 +139,9 @@ protected:
     // The list pane of the viewer's own window; a kind of list that draws its cells
     // itself makes its own.
     virtual std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height);
+    // The plain list pane in another container (a display of the main window).
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, short height,
+                                                       long resizing);
 
 private:
     void LoadColumns();

@@ -5,7 +5,6 @@
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "records/VUVCompteDisplaySets.h"
-#include "ui/CPMenuBar.h"
 
 namespace {
 
@@ -53,14 +52,11 @@ void VUVMainWindowGroupeDetailDisplay::DoUserShowLine(VUVCompte& compte, int32_t
 
 void VUVMainWindowGroupeDetailDisplay::InstallMenus() {
     VUVMainWindowGroupeDisplay::InstallMenus();
-    VUVDetailDisplayPanes::ShowHelpItems(true);
-    if (mMenu <= 0) mMenu = VUVInsertSubViewMenu(kVUVDetailSubViewMenuID);
+    VUVDetailDisplayPanes::InstallMenu(mMenu);
 }
 
 void VUVMainWindowGroupeDetailDisplay::UninstallMenus() {
-    VUVDetailDisplayPanes::ShowHelpItems(false);
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
+    VUVDetailDisplayPanes::RemoveMenu(mMenu);
     VUVMainWindowGroupeDisplay::UninstallMenus();
 }
 

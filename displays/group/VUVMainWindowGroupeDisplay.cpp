@@ -70,6 +70,7 @@ constexpr GoTo kGoTos[] = {
     {2118, 3033, GoToState::kStandard},
     {2119, 3034, GoToState::kStandard},
     {2120, 3041, GoToState::kStandard},
+    {2121, 3043, GoToState::kStandard},
     {2123, 3051, GoToState::kStandard},
     {2124, 3061, GoToState::kStandard},
     {2125, 3063, GoToState::kUnanswered},

@@ -14,6 +14,8 @@
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeDetailDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDevisesDisplay.h"
+#include "displays/group/VUVMainWindowGroupeEncoursDisplays.h"
+#include "displays/group/VUVMainWindowGroupeFacturesDisplays.h"
 #include "displays/group/VUVMainWindowGroupeRepertoiresDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeEcheancierDisplay.h"
@@ -25,6 +27,7 @@
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
 #include "displays/group/VUVMainWindowSegmentBars.h"
 #include "displays/group/VUVMainWindowUpdateDevisesDisplay.h"
+#include "displays/group/VUVMainWindowGroupeVentesDisplays.h"
 #include "displays/group/VUVMainWindowUserTresoDisplay.h"
 #include "group/VUVUserPreferences.h"
 #include "records/VUVUserSynchroPrefs.h"
@@ -196,6 +199,18 @@ constexpr Maker kMakers[] = {
     {kVUVGroupePortefeuilleDisplay, &VUVMakeGroupePortefeuilleDisplay},
     {kVUVGroupeDetailDisplay, &VUVMakeGroupeDetailDisplay},
     {kVUVGroupeFindDisplay, &VUVMakeGroupeDetailDisplay},
+    // Invoicing, sales and outstanding amounts.
+    {kVUVGroupeFacturesRow, &VUVMakeGroupeFacturesDisplay},
+    {kVUVGroupeFacturesDisplay, &VUVMakeGroupeFacturesDisplay},
+    {kVUVGroupeArticlesSegment, &VUVMakeGroupeFacturesDisplay},
+    {kVUVGroupeArticlesDisplay, &VUVMakeGroupeFacturesDisplay},
+    {kVUVGroupeVentesRow, &VUVMakeGroupeVentesDisplay},
+    {kVUVGroupeVentesParArticlesDisplay, &VUVMakeGroupeVentesDisplay},
+    {kVUVGroupeVentesParClientsDisplay, &VUVMakeGroupeVentesDisplay},
+    {kVUVGroupeEncoursClientsDisplay, &VUVMakeGroupeEncoursDisplay},
+    {kVUVGroupeEncoursFournisseursDisplay, &VUVMakeGroupeEncoursDisplay},
+    {kVUVGroupeEncoursRecettesDisplay, &VUVMakeGroupeEncoursDisplay},
+    {kVUVGroupeEncoursDepensesDisplay, &VUVMakeGroupeEncoursDisplay},
 };
 // The filters' rows, one per filter set after the first.
 constexpr Maker kFiltresMaker{kVUVGroupeFiltresDisplay, &VUVMakeGroupeFiltresDisplay};

@@ -2,6 +2,7 @@
 // opening checks (versions, damage, counts, password), the older 'USR3' form, and
 // the group's record sets and settings kept across closing and opening.
 #include "app/VUV3UserPreferences.h"
+#include "group/VUVFacturesReader.h"
 #include "core/CPCrypt.h"
 #include "core/CPFileStream.h"
 #include "core/CPString.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -252,6 +254,43 @@ TEST_F(GroupFile, EnumeratingInvoices) {
     EXPECT_EQ(Thrown([&] { group->DeleteFacture(positions[0] + 352); }), GroupText(5));
     EXPECT_EQ(Thrown([&] { group->ModifyFacture(positions[0] + 352, f, f); }), GroupText(5));
     EXPECT_EQ(group->GetNbOfFactures(), 2u);
+}
+
+// Every invoice read in one walk is the invoice read alone, whatever blocks its items
+// took: after a deletion freed blocks, a change moved items into them and grew the file.
+TEST_F(GroupFile, EveryInvoiceReadInOneWalkIsTheInvoiceReadAlone) {
+    group = Open(true);
+    int32_t positions[4];
+    for (int n = 0; n < 4; ++n) {
+        Facture f = MakeFacture("Client " + std::to_string(n), n, n == 2, n == 3);
+        group->AddFacture(f, &positions[n], false);
+    }
+    group->DeleteFacture(positions[1]);
+    Facture old;
+    group->GetFacture(positions[0], &old);
+    Facture changed = MakeFacture("Client 0 bis", 3, true, true);
+    changed.header.header = old.header.header;
+    group->ModifyFacture(positions[0], old, changed);
+
+    std::vector<int32_t> keys;
+    VUVForEachFacture(*group, [&](int32_t key, const Facture& walked) {
+        SCOPED_TRACE(key);
+        keys.push_back(key);
+        Facture alone;
+        group->GetFacture(key, &alone);
+        EXPECT_EQ(std::memcmp(&walked.header, &alone.header, sizeof alone.header), 0);
+        EXPECT_EQ(std::memcmp(&walked.facturation, &alone.facturation, sizeof alone.facturation), 0);
+        EXPECT_EQ(std::memcmp(&walked.livraison, &alone.livraison, sizeof alone.livraison), 0);
+        EXPECT_EQ(std::memcmp(&walked.extra, &alone.extra, sizeof alone.extra), 0);
+        ASSERT_EQ(walked.lignes.GetNumItems(), alone.lignes.GetNumItems());
+        for (uint32_t n = 1; n <= alone.lignes.GetNumItems(); ++n) {
+            LigneFacture a, b;
+            walked.lignes.GetArrayItem(n, a);
+            alone.lignes.GetArrayItem(n, b);
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << n;
+        }
+    });
+    EXPECT_EQ(keys, (std::vector<int32_t>{positions[0], positions[2], positions[3]}));
 }
 
 TEST_F(GroupFile, ZeroDecimalsReopenWithTheSameCounters) {

@@ -271,16 +271,16 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
     EXPECT_TRUE(CPMenuBar().GetMenuByID(kVUVGroupeMenuID, &groupMenu));
     EXPECT_EQ(Opened({3010, 1200, 3050, 3120, 1900}), "1000 3010 1200 3050 3120 1900");
     EXPECT_EQ(Rows(), std::string(kAccountsRows) +
-                          "+3010 Facturation\n  ~3011 Devis / BL / Factures\n  ~3020 Ventes\n" + kActivityRows +
-                          "+3050 Tiers\n  ~3030 Clients\n  ~3040 Fournisseurs\n  ~3053 Employés\n  ~3056 Associés\n"
+                          "+3010 Facturation\n  3011 Devis / BL / Factures\n  3020 Ventes\n" + kActivityRows +
+                          "+3050 Tiers\n  3030 Clients\n  3040 Fournisseurs\n  ~3053 Employés\n  ~3056 Associés\n"
                           "  ~3057 Autres\n"
                           "+3120 Extras\n  3121 TVA\n  ~3130 Clôture\n  ~3138 Divers\n"
                           "+1900 Paramètres du groupe\n  1901 Préférences\n  1902 Devises\n  1907 Modes de paiement\n"
                           "  3001 Taux de TVA\n  1903 Catégories\n  1905 Postes budgétaires\n"
                           "  1906 Familles comptables\n  1904 Affectations\n  3000 Affaires\n  ~3051 Tiers\n"
-                          "  1910 Répertoires\n  ~3200 Articles\n  1908 Couleurs\n");
+                          "  1910 Répertoires\n  3200 Articles\n  1908 Couleurs\n");
 
-    // The first filter set turns the filters leaf into a section, open, a row for each set.
+    // The first filter set turns the filters leaf into a section, open, a row per set.
     CPResourceSet& sets = *Group().GetFiltersSets();
     const char data[4] = {};
     Str255 name = {};
@@ -299,7 +299,7 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
     ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, true, true));
     EXPECT_EQ(Opened({3150}), "1000 3010 3150 1200 1300 3050 3120 1900");
     const std::string withShop = Rows();
-    EXPECT_NE(withShop.find("  ~3020 Ventes\n+3150 Site marchand\n  ~3151 Pimbrel - Site web\n  ~3152 Pimbrel - Admin\n"
+    EXPECT_NE(withShop.find("  3020 Ventes\n+3150 Site marchand\n  ~3151 Pimbrel - Site web\n  ~3152 Pimbrel - Admin\n"
                             "+1200 Activité\n"),
               std::string::npos)
         << withShop;
@@ -332,10 +332,10 @@ TEST_F(GroupDisplays, RowsOfDisplaysNotBuiltAreGreyedAndPassedOver) {
         short row, shown;
         const char* name;
     } cases[] = {
-        {1001, 1001, "Liste des comptes"}, {3011, 0, "Devis / BL / Factures"}, {3080, 3080, "Recettes"},
-        {3090, 3090, "Dépenses"},          {3100, 3100, "Résultat"},            {3110, 3110, "Budget"},
-        {3070, 3070, "Affectations"},   {1301, 1301, "Filtres"},               {3121, 3124, "TVA"},
-        {3030, 0, "Clients"},           {1907, 1907, "Modes de paiement"},   {1908, 1908, "Couleurs"},
+        {1001, 1001, "Liste des comptes"}, {3011, 3011, "Devis / BL / Factures"}, {3080, 3080, "Recettes"},
+        {3090, 3090, "Dépenses"},          {3100, 3100, "Résultat"},               {3110, 3110, "Budget"},
+        {3070, 3070, "Affectations"},      {1301, 1301, "Filtres"},                {3121, 3124, "TVA"},
+        {3030, 3033, "Clients"},           {1907, 1907, "Modes de paiement"},      {1908, 1908, "Couleurs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -575,7 +575,7 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
         {2100, true, kModes, {true, false, false}},  // an id with no display: the group prepares the module
         {2010, true, kModes, {true, true, false}},   // the balances, no display: the group shows them
         {3029, true, kModes, {true, true, false}},   // consumed; the group's settings say it is on
-        {2023, false, kModes, {true, false, false}}, // invoices: off, and the group no longer says done
+        {2023, true, 3012, {true, true, true}},      // invoices: their list
         {3025, true, 1902, {true, true, true}},      // currencies: their list
         {2002, false, kModes, {true, true, false}},  // the group's preferences: always on
     };

@@ -397,17 +397,17 @@ TEST_F(GroupListeDisplays, EachBarSelectsItsDisplaysSegmentAndGreysTheUnbuilt) {
         const char* enabled; // per segment: 1 built, 0 greyed
     } cases[] = {
         {3080, 3080, 6, 1, "Recettes par mois|Par affectations|Par affaires|Par clients|Encours|Catégories de recettes",
-         "111101"},
+         "111111"},
         {3095, 3090, 6, 4, "Dépenses par mois|Par affectations|Par affaires|Par fournisseurs|Encours|Catégories de dépenses",
-         "111101"},
+         "111111"},
         {3056, 3056, 1, 1, "Associés", "0"},
         {3053, 3053, 2, 1, "Employes|Suivi par mois", "00"},
         {3065, 3060, 4, 0, "Affaires par mois|Par catégories|Par affectations|Affaires", "1111"},
         {3075, 3070, 4, 0, "Affectations par mois|Par catégories|Par affaires|Affectations", "1111"},
-        {3011, 3011, 2, 1, "Devis / BL / Factures|Articles", "00"},
-        {3022, 3020, 2, 2, "Ventes par articles|Par clients", "00"},
-        {3033, 3030, 4, 3, "Clients|Suivi par mois|Encours|Extrait de compte", "0000"},
-        {3040, 3040, 4, 1, "Fournisseurs|Suivi par mois|Encours|Extrait de compte", "0000"},
+        {3011, 3011, 2, 1, "Devis / BL / Factures|Articles", "11"},
+        {3022, 3020, 2, 2, "Ventes par articles|Par clients", "11"},
+        {3033, 3030, 4, 3, "Clients|Suivi par mois|Encours|Extrait de compte", "0010"},
+        {3040, 3040, 4, 1, "Fournisseurs|Suivi par mois|Encours|Extrait de compte", "0010"},
         {3059, 3057, 2, 2, "Autres tiers|Suivi par mois", "00"},
         {3101, 3100, 5, 5, "Résultat par mois|Par affectations|Par affaires|Tableau de bord|Catégories", "11101"},
         {3110, 3110, 3, 1, "Budget|Catégories|Postes budgétaires", "111"},
@@ -453,17 +453,17 @@ TEST_F(GroupListeDisplays, EachBarSelectsItsDisplaysSegmentAndGreysTheUnbuilt) {
 // A greyed segment cannot be chosen: a click on it changes nothing, the arrows pass over it.
 TEST_F(GroupListeDisplays, AGreyedSegmentIsSkipped) {
     VUVMainWindow& w = Open();
-    w.SelectDisplay(3081, false);
+    w.SelectDisplay(3101, false);
     VUVMainWindowSegmentTopView* bar = w.GetSegmentBar();
     ASSERT_NE(bar, nullptr);
     CPSegmentedControl& control = *bar->GetSegmentedControl();
-    control.HandleSegmentSelection(5); // the open amounts, not built
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 3081);
-    EXPECT_EQ(control.GetSelectedSegment(), 6);
+    control.HandleSegmentSelection(4); // the dashboard, not built
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 3101);
+    EXPECT_EQ(control.GetSelectedSegment(), 5);
     PlatformSegmentedControl& platform = *control.GetPlatformSegmentedControl();
-    EXPECT_FALSE(platform.AccessibleItemAction(4, "press"));
-    // From the fourth segment, Right reaches the sixth and Space chooses it; Left goes back
-    // to the fourth, which Space shows.
+    EXPECT_FALSE(platform.AccessibleItemAction(3, "press"));
+    // From the third segment, Right reaches the fifth and Space chooses it; Left goes back
+    // to the third, which Space shows.
     constexpr char32_t kLeft = 0xF702, kRight = 0xF703;
     const auto key = [&](char32_t ch) {
         PlatformEvent e;
@@ -471,15 +471,15 @@ TEST_F(GroupListeDisplays, AGreyedSegmentIsSkipped) {
         e.ch = ch;
         return platform.KeyDown(e);
     };
-    control.HandleSegmentSelection(4);
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 3085);
-    platform.AccessibleItemAction(3, "press"); // the focus on the fourth, as a click leaves it
+    control.HandleSegmentSelection(3);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 3104);
+    platform.AccessibleItemAction(2, "press"); // the focus on the third, as a click leaves it
     EXPECT_TRUE(key(kRight));
     EXPECT_TRUE(key(U' '));
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 3081);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 3101);
     EXPECT_TRUE(key(kLeft));
     EXPECT_TRUE(key(U' '));
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 3085);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 3104);
 }
 
 // The keyboard from the bar: Tab goes from the segments through the strip's buttons, the

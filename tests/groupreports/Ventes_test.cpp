@@ -61,6 +61,30 @@ TEST_F(Ventes, EachModeShowsTheInvoicedAmountsAndQuantities) {
     }
 }
 
+// The totals read once follow the invoices changed, added and deleted while no table
+// shows: the table opened again reads what reading them afresh would.
+TEST_F(Ventes, TablesOpenedAgainFollowTheInvoicesChangedMeanwhile) {
+    OpenArticles();
+    EXPECT_DOUBLE_EQ(Data(1, 4, 1), 100);
+    Close();
+    Facture changed = MakeFacture(3, Day(5, 4), 21, 90);
+    AddLigne(changed, 41, 3, 30);
+    group->Modify(april, changed);
+    group->Delete(lastYear);
+    Facture may = MakeFacture(3, Day(9, 5), 21, 40);
+    AddLigne(may, 42, 4, 10);
+    group->Add(may);
+    OpenArticles().SetDisplayMode(4);
+    const struct {
+        short row, column, line;
+        double value;
+    } cases[] = {{1, 4, 1, 90}, {2, 4, 1, 0}, {2, 5, 1, 40}, {1, 4, 2, 0}, {1, 5, 1, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.row << " column " << c.column << " line " << c.line);
+        EXPECT_DOUBLE_EQ(Data(c.row, c.column, c.line), c.value);
+    }
+}
+
 TEST_F(Ventes, TotalRowSumsTheRowsAndTheCumulRunsOverTheMonths) {
     VUVUserVentesParArticles& v = OpenArticles();
     v.SetDisplayMode(1);

@@ -337,7 +337,7 @@ TEST_F(Detail, GroupModulesAskForTheirClosedAccounts) {
         bool handled, enabled;
     };
     for (const Case& c : std::vector<Case>{{5, true, false}, {2110, true, true}, {2160, true, true},
-                                           {1033, true, false}, {2118, true, false}, {9999, false, false}}) {
+                                           {1033, true, false}, {2119, true, false}, {9999, false, false}}) {
         SCOPED_TRACE(c.command);
         enabled = !c.enabled;
         EXPECT_EQ(group->GetCommandState(c.command, &enabled, &checked), c.handled);

@@ -26,6 +26,9 @@ public:
         return false;
     }
     void GetFacture(int32_t position, Facture* facture) override { *facture = factures.at(size_t(position - 1)); }
+    void GetFacture(int32_t position, FactureHeader* header) override {
+        *header = factures.at(size_t(position - 1)).header;
+    }
     void ModifyFacture(int32_t position, const Facture&, Facture& facture) override { Modify(position, facture); }
 
     int32_t Add(Facture facture) {

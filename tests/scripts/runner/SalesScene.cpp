@@ -15,12 +15,16 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/Facture.h"
 #include "records/UserCompte.h"
+#include "records/Operation.h"
+#include "account/VUVCompte.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <algorithm>
+#include <stdexcept>
 
 #ifdef KAMBRIO_SAMPLE_DIR
 namespace {
@@ -93,6 +97,34 @@ struct SalesScene : ScriptScene {
 };
 
 SceneRegistration sSales("ventes-exemple", [] { return std::make_unique<SalesScene>(); });
+
+// The same group, its first account counting in the business tables with a planned
+// payment of Dupont SARL, not yet committed.
+struct FacturationScene : SalesScene {
+    FacturationScene() {
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        group->CheckModule(1, kModulePro, true);
+        VUVUserCompteServices* open = nullptr;
+        if (!group->GetNthCompte(1, &open, false) || !open) open = group->OpenCompte(1, false, false);
+        auto* compte = dynamic_cast<VUVCompte*>(open);
+        if (!compte) throw std::runtime_error("the sample's first account did not open");
+        std::string name = MacRoman("Dupont SARL");
+        const short tiers = compte->GetTiers()->GetUniqueID();
+        compte->GetTiers()->AddResource(tiers, reinterpret_cast<unsigned char*>(name.data()), UserTiers{}, nullptr);
+        Operation op;
+        op.date = CPGetDate(20, 7, 2024);
+        op.mois = CPMonth(7);
+        std::string label = MacRoman("Règlement facture F2024-7");
+        std::memcpy(op.libelle, label.data(), std::min(label.size(), sizeof op.libelle));
+        op.montant = 1300;
+        op.status = kOpPrevu;
+        op.tiers = tiers;
+        int32_t id = 0;
+        compte->AddOperation(op, &id, false);
+    }
+};
+
+SceneRegistration sFacturation("facturation-exemple", [] { return std::make_unique<FacturationScene>(); });
 
 }  // namespace
 #endif

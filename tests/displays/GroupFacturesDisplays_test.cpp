@@ -1,0 +1,445 @@
+// The group's invoicing, sales and outstanding-amount displays in the main window: the
+// invoice list a hand-over leaves (an article opened, a sales cell opened, a record since
+// deleted) against a direct query of the group's documents, taken once; the strips, the
+// menus and the saved states; the outstanding lines of each kind, in and out as their
+// operations are planned and committed; the go-to commands that reach each display.
+#include "tests/app/ContainerTestSupport.h"
+
+#include "account/VUVCompte.h"
+#include "business/VUVUserFactures.h"
+#include "core/CPDates.h"
+#include "core/CPString.h"
+#include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeEncoursDisplays.h"
+#include "displays/group/VUVMainWindowGroupeFacturesDisplays.h"
+#include "displays/group/VUVMainWindowGroupeVentesDisplays.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowControls.h"
+#include "platform/kit/PlatformControl.h"
+#include "platform/wm/PlatformWindow.h"
+#include "records/Categorie.h"
+#include "records/Facture.h"
+#include "records/UserCompte.h"
+#include "ui/CPMenuBar.h"
+#include "ui/CPTableSelection.h"
+#include "ui/CPViewToolbarView.h"
+#include "ui/CPWindow.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Pascal {
+    explicit Pascal(const char* utf8) { stringToPString(utf8, p); }
+    unsigned char p[256] = {};
+};
+
+class GroupFacturesDisplays : public HeadlessContainerFixture {
+protected:
+    void SetUp() override {
+        HeadlessContainerFixture::SetUp();
+        ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+        VUVUserCompteServices* made = nullptr;
+        ASSERT_TRUE(app->CreateCompte(dir.Spec("Courant"), &made));
+        compte = dynamic_cast<VUVCompte*>(made);
+        ASSERT_NE(compte, nullptr);
+        UserTiers client, supplier;
+        client.type = 1;
+        supplier.type = 2;
+        dupont = Record(Group().GetTiers(), compte->GetTiers(), 21, "Dupont", client);
+        martin = Record(Group().GetTiers(), compte->GetTiers(), 22, "Martin", client);
+        papeterie = Record(Group().GetTiers(), compte->GetTiers(), 23, "Papeterie", supplier);
+        Article article;
+        conseil = Record(Group().GetArticles(), nullptr, 41, "Conseil", article);
+        licence = Record(Group().GetArticles(), nullptr, 42, "Licence", article);
+        Categorie income, expense;
+        income.type = 2;
+        expense.type = 1;
+        Record(Group().GetCategories(), compte->GetCategories(), 901, "Honoraires", income);
+        Record(Group().GetCategories(), compte->GetCategories(), 902, "Loyer", expense);
+        const short position = Group().AddCompte(dir.Spec("Courant"));
+        ASSERT_GE(position, 1);
+        Group().CheckModule(position, kModulePro, true);
+        // Quotes, a delivery note and invoices over two years, one naming both articles.
+        struct Doc {
+            EtatFacture etat;
+            int day, month, year;
+            short client;
+            std::vector<std::pair<short, double>> lines; // article, quantity (at 100)
+        } docs[] = {
+            {3, 10, 1, 2025, dupont, {{conseil, 2}}},
+            {3, 12, 3, 2025, martin, {{licence, 1}, {conseil, 1}}},
+            {1, 5, 4, 2025, dupont, {{licence, 3}}},
+            {2, 6, 5, 2025, martin, {{conseil, 4}}},
+            {3, 10, 1, 2026, dupont, {{licence, 2}}},
+            {3, 20, 1, 2026, martin, {{conseil, 5}}},
+        };
+        int number = 0;
+        for (const Doc& d : docs) {
+            Facture f;
+            const std::string numero = "F-" + std::to_string(++number);
+            stringToPString(numero, f.header.numero);
+            f.header.etat = d.etat;
+            f.header.date = CPGetDate(uint16_t(d.day), uint16_t(d.month), uint16_t(d.year)) + 12 * 3600;
+            f.header.mois = CPMonth(d.month);
+            f.header.client = d.client;
+            if (d.etat == 1) {
+                stringToPString(numero, f.header.no_devis);
+                f.header.date_devis = f.header.date;
+            }
+            if (d.etat == 2) {
+                stringToPString(numero, f.header.no_bl);
+                f.header.date_bl = f.header.date;
+            }
+            for (const auto& [a, q] : d.lines) {
+                LigneFacture ligne;
+                ligne.article = a;
+                ligne.quantity = q;
+                ligne.pu = 100;
+                f.lignes.AddItem(ligne);
+                f.header.total_ht += q * 100;
+            }
+            f.header.solde = f.header.total_ht;
+            int32_t key = 0;
+            Group().AddFacture(f, &key, false);
+        }
+        // The sales tables on 2026, amounts against the year before.
+        VUVUserVentesParArticlesPrefs articles;
+        VUVUserVentesParClientsPrefs clients;
+        for (VUVVentesPrefs* ventes : {static_cast<VUVVentesPrefs*>(&articles), static_cast<VUVVentesPrefs*>(&clients)}) {
+            ventes->period.begin = CPGetDate(1, 1, 2026);
+            ventes->period.end = CPGetDate(31, 12, 2026);
+            ventes->displayMode = 4;
+        }
+        Group().SetPrefs(articles);
+        Group().SetPrefs(clients);
+    }
+    void TearDown() override {
+        window.reset();
+        HeadlessContainerFixture::TearDown();
+    }
+    template <class T>
+    static short Record(CPResourceSet* group, CPResourceSet* account, short id, const char* name, const T& record) {
+        Pascal n(name);
+        group->AddResource(id, n.p, &record, sizeof record, nullptr);
+        if (account) account->AddResource(id, n.p, &record, sizeof record, nullptr);
+        return id;
+    }
+    VUVMainWindow& Open() {
+        window = std::make_unique<VUVMainWindow>(*app, *app);
+        window->SetContext();
+        return *window;
+    }
+    static void Idle() {
+        PlatformEventPump& pump = PlatformEventPump::Shared();
+        pump.AdvanceTo(pump.Now() + 30, PlatformRunLoopMode::Default);
+    }
+    VUVUserPreferences& Group() { return *VUVGetUserPreferences(); }
+    template <class D> D* Shown() { return window ? dynamic_cast<D*>(window->GetDisplay()) : nullptr; }
+
+    // The documents a request admits, read from the group directly.
+    std::vector<int32_t> Query(const VUVFacturesRequest& request) {
+        std::vector<int32_t> out;
+        CPResourceSet* articles = Group().GetArticles();
+        CPResourceSet* tiers = Group().GetTiers();
+        if ((request.article && !articles->ResourceExists(request.article)) ||
+            (request.client && !tiers->ResourceExists(request.client)))
+            return out;
+        FactureHeader header;
+        int32_t key = 0;
+        for (bool more = Group().GetFirstFacture(&header, &key); more; more = Group().GetNextFacture(&header, &key)) {
+            Facture facture;
+            Group().GetFacture(key, &facture);
+            if (request.Admits(facture, CPGetDate())) out.push_back(key);
+        }
+        return out;
+    }
+    int32_t AddOperation(short tiers, short categorie, double amount, OpStatus status) {
+        Operation op;
+        op.date = CPGetDate(15, 2, 2026) + 12 * 3600;
+        op.mois = CPGetMonth(op.date);
+        CPStrCopy(CPString("Opération"), op.libelle);
+        op.montant = amount;
+        op.status = status;
+        op.tiers = tiers;
+        op.categorie = categorie;
+        int32_t id = 0;
+        compte->AddOperation(op, &id, false);
+        return id;
+    }
+    static std::vector<int32_t> Operations(VUVDetail& detail) {
+        std::vector<int32_t> out;
+        for (int32_t i = 1; i <= detail.GetNbOfItems(); ++i) {
+            DetailItem item;
+            detail.GetDetailItem(i, &item);
+            if (item.operation) out.push_back(item.operation);
+        }
+        return out;
+    }
+
+    VUVCompte* compte = nullptr;
+    std::unique_ptr<VUVMainWindow> window;
+    short dupont = 0, martin = 0, papeterie = 0, conseil = 0, licence = 0;
+};
+
+} // namespace
+
+// Each hand-over to the invoice list, as the user makes it, leaves the list showing what a
+// direct query of the group's documents finds; a record deleted meanwhile leaves it empty
+// rather than listing documents that still carry its number. The hand-over is taken once.
+TEST_F(GroupFacturesDisplays, HandOversListWhatADirectQueryFinds) {
+    VUVMainWindow& w = Open();
+    const struct {
+        const char* name;
+        short display;            // where the hand-over starts
+        bool deleteArticle = false;
+        bool deleteClient = false;
+        bool changeDocuments = false; // one of the article's documents goes, another comes
+    } cases[] = {
+        {"an article opened", kVUVGroupeArticlesSegment},
+        {"an article cell opened", kVUVGroupeVentesParArticlesDisplay},
+        {"a client cell opened", kVUVGroupeVentesParClientsDisplay},
+        {"an article deleted before the list shows", kVUVGroupeArticlesSegment, true},
+        {"a client deleted before the list shows", kVUVGroupeVentesParClientsDisplay, false, true},
+        {"an article opened after its documents changed", kVUVGroupeArticlesSegment, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(w.SelectDisplay(c.display, false));
+        VUVFacturesRequest request;
+        if (auto* articles = Shown<VUVMainWindowGroupeArticlesDisplay>()) {
+            // The first line, opened as a double click does.
+            const unsigned long index = articles->ListToDataIndex(1);
+            request.article = short(articles->DataIndexToDataRef(index));
+            articles->DoOpenDetail(index);
+        } else {
+            auto* ventes = dynamic_cast<VUVUserVentes*>(w.GetDisplay());
+            ASSERT_NE(ventes, nullptr);
+            // January of the period, the first row, the amounts' line.
+            ASSERT_TRUE(ventes->GetVentesTable().CellRequest(1, 1, 1, &request));
+            ventes->GetVentesTable().OpenCell(1, 1, 1, false);
+        }
+        ASSERT_TRUE(request.article || request.client);
+        if (c.deleteArticle) Group().GetArticles()->RemoveResource(request.article);
+        if (c.deleteClient) Group().GetTiers()->RemoveResource(request.client);
+        if (c.changeDocuments) {
+            const std::vector<int32_t> before = Query(request);
+            ASSERT_FALSE(before.empty());
+            Group().DeleteFacture(before.front());
+            Facture added;
+            LigneFacture ligne;
+            ligne.article = request.article;
+            ligne.quantity = 1;
+            ligne.pu = 100;
+            added.lignes.AddItem(ligne);
+            added.header.client = dupont;
+            added.header.date = CPGetDate(2, 2, 2026) + 12 * 3600;
+            int32_t key = 0;
+            Group().AddFacture(added, &key, false);
+        }
+        Idle();
+        auto* factures = Shown<VUVMainWindowGroupeFacturesDisplay>();
+        ASSERT_NE(factures, nullptr);
+        EXPECT_EQ(w.GetSelectedDisplayItem(), kVUVGroupeFacturesDisplay);
+        EXPECT_EQ(factures->GetFactures().GetRequest(), request);
+        const std::vector<int32_t> expected = Query(request);
+        EXPECT_EQ(factures->GetFactures().GetKeys(), expected);
+        if (c.deleteArticle || c.deleteClient) EXPECT_TRUE(expected.empty());
+        else EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(factures->GetList()->GetNbOfLines(), long(expected.size()));
+        // Taken once: nothing waits for the next showing.
+        VUVFacturesRequest left;
+        EXPECT_FALSE(w.TakeFacturesDetail(&left));
+        if (c.deleteArticle) Record(Group().GetArticles(), nullptr, request.article, "Conseil", Article{});
+        if (c.deleteClient) {
+            UserTiers client;
+            client.type = 1;
+            Record(Group().GetTiers(), nullptr, request.client, "Dupont", client);
+        }
+    }
+}
+
+// The invoice list's strip narrows it by kind and by client; the totals under it count
+// and add up what is listed; leaving and coming back keeps what was listed, its place and
+// selected lines; a stale saved content is dropped for every document.
+TEST_F(GroupFacturesDisplays, TheStripNarrowsTheListAndTheTotalsFollow) {
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.DoCommand(2023));
+    auto* shown = Shown<VUVMainWindowGroupeFacturesDisplay>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetFactures().GetKeys().size(), 6u);
+    ASSERT_NE(shown->GetTotals(), nullptr);
+    unsigned char text[256] = {0};
+    shown->GetTotals()->GetStatusText(text);
+    std::string totals = CPPascalToUTF8(text);
+    EXPECT_EQ(totals.rfind("6 documents, total HT : 1", 0), 0u) << totals;
+    EXPECT_NE(totals.find("800,00"), std::string::npos) << totals;
+    // Strip: no shop, no currency, the not-built commands offered disabled.
+    EXPECT_EQ(shown->GetStrip()->GetItems().size(), 10u);
+    EXPECT_EQ(shown->GetNewDocumentMenuControl(), nullptr);
+    EXPECT_EQ(shown->GetActionsMenuControl(), nullptr);
+    EXPECT_EQ(shown->GetDeviseMenuControl(), nullptr);
+    ASSERT_NE(shown->GetSelectionsMenuControl(), nullptr);
+    bool enabled = true, checked = false;
+    ASSERT_TRUE(shown->GetCommandState(kVUVFacturesAddCommand, &enabled, &checked));
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(shown->DoCommand(kVUVFacturesPrintDocCommand));
+
+    // Invoices only (item 11 of the selections), then one client (item 2 + its place).
+    auto* selections = dynamic_cast<CPControl*>(shown->GetSelectionsMenuControl());
+    selections->SetValue(11);
+    ASSERT_TRUE(shown->DoCommand(kVUVFacturesSelectionsCommand));
+    VUVFacturesRequest invoices;
+    invoices.etat = 3;
+    EXPECT_EQ(shown->GetFactures().GetKeys(), Query(invoices));
+    ASSERT_EQ(shown->GetClientItems(), (std::vector<short>{dupont, martin}));
+    shown->GetClientsMenuControl()->SetValue(3);
+    ASSERT_TRUE(shown->DoCommand(kVUVFacturesClientsCommand));
+    VUVFacturesRequest ofMartin;
+    ofMartin.client = martin;
+    EXPECT_EQ(shown->GetFactures().GetKeys(), Query(ofMartin));
+    shown->GetTotals()->GetStatusText(text);
+    totals = CPPascalToUTF8(text);
+    EXPECT_EQ(totals.rfind("3 documents, total HT : 1", 0), 0u) << totals;
+    EXPECT_NE(totals.find("100,00"), std::string::npos) << totals;
+
+    // Away and back: the same documents, the line selected again.
+    shown->GetList()->SetSelection({1});
+    w.SelectDisplay(3001, false);
+    ASSERT_TRUE(w.DoCommand(2023));
+    shown = Shown<VUVMainWindowGroupeFacturesDisplay>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetFactures().GetKeys(), Query(ofMartin));
+    std::vector<short> selected;
+    shown->GetList()->GetSelection(selected);
+    EXPECT_EQ(selected, (std::vector<short>{1}));
+
+    // A saved content naming a place that holds no document: every document again.
+    w.SelectDisplay(3001, false);
+    CPArray_T<FacturesDataItem> rows;
+    FacturesDataItem stale;
+    stale.type = kFacturesRowFacture;
+    stale.data = 0x7FFFFFF0u;
+    rows.AddItem(stale);
+    Group().GetUserTotaux()->SetPreloadFacturesArray(rows);
+    VUVUserFactures fresh(Group(), false);
+    EXPECT_EQ(fresh.GetKeys(), Query(VUVFacturesRequest{}));
+}
+
+// The menus while each display shows: the invoice list's and the sales menu before the
+// display menu, the articles' list menu titled with its records' name and without the
+// copy into the accounts; all taken out again on leaving.
+TEST_F(GroupFacturesDisplays, EachDisplayPutsItsMenuAndTakesItOut) {
+    VUVMainWindow& w = Open();
+    const struct {
+        short display;
+        short menu;
+    } cases[] = {{kVUVGroupeFacturesDisplay, 6100}, {kVUVGroupeVentesParClientsDisplay, 9021},
+                 {kVUVGroupeArticlesDisplay, 9200}, {kVUVGroupeEncoursClientsDisplay, 9000}};
+    CPMenuBar bar;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        ASSERT_TRUE(w.SelectDisplay(c.display, false));
+        int32_t menu = 0;
+        ASSERT_TRUE(bar.GetMenuByID(c.menu, &menu));
+        if (c.display == kVUVGroupeArticlesDisplay) {
+            short item = 0;
+            EXPECT_FALSE(bar.FindMenuItem(menu, 9051, &item));
+            EXPECT_TRUE(bar.FindMenuItem(menu, 9050, &item));
+        }
+        // Away to a display that puts no menu of its own.
+        w.SelectDisplay(1901, false);
+        EXPECT_FALSE(bar.GetMenuByID(c.menu, &menu));
+    }
+}
+
+// The sales displays' mode controls follow the table's mode whichever is clicked, and
+// the period text its period; the table's selection comes back with the display.
+TEST_F(GroupFacturesDisplays, TheSalesControlsFollowTheTable) {
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.DoCommand(2030));
+    auto* shown = Shown<VUVMainWindowGroupeVentesParClientsDisplay>();
+    ASSERT_NE(shown, nullptr);
+    const VUVTablePanes& panes = shown->GetPanes();
+    // Mode 4: amounts over two years.
+    EXPECT_EQ(shown->GetMQControl()->GetSelectedSegment(), 1);
+    EXPECT_EQ(shown->GetYearsControl()->GetSelectedSegment(), 2);
+    const struct {
+        uint32_t command;
+        short mode, mq, lines;
+    } steps[] = {{kVUVVentesOneYearCommand, 1, 1, 1}, {kVUVVentesBothCommand, 3, 3, 1},
+                 {kVUVVentesThreeYearsCommand, 6, 1, 3}, {kVUVVentesQuantitiesCommand, 7, 2, 3}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.command);
+        ASSERT_TRUE(w.DoCommand(s.command));
+        EXPECT_EQ(shown->GetDisplayMode(), s.mode);
+        EXPECT_EQ(shown->GetMQControl()->GetSelectedSegment(), s.mq);
+        EXPECT_EQ(shown->GetYearsControl()->GetSelectedSegment(), s.lines);
+    }
+    const std::string dates = panes.GetPeriodText()->GetPlatformStaticText()->StringValue();
+    EXPECT_NE(dates.find("01/01/26"), std::string::npos) << dates;
+    // A cell selected, away and back: the same cell; the mode kept by the group.
+    CPTableSelection* selection = panes.GetTableView()->GetSelection();
+    selection->SelectCell(2, 1, 0);
+    CPTableSelectionItems before;
+    CPTableSelectionItem anchor;
+    selection->SaveSelection(before, anchor);
+    w.SelectDisplay(3001, false);
+    w.GoBackward();
+    shown = Shown<VUVMainWindowGroupeVentesParClientsDisplay>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetDisplayMode(), 7);
+    CPTableSelectionItems after;
+    shown->GetPanes().GetTableView()->GetSelection()->SaveSelection(after, anchor);
+    ASSERT_EQ(after.GetNumItems(), 1u);
+    CPTableSelectionItem kept, was;
+    after.GetArrayItem(1, kept);
+    before.GetArrayItem(1, was);
+    EXPECT_EQ(std::memcmp(&kept, &was, sizeof kept), 0);
+}
+
+// Each outstanding-amount display, reached by its command, lists the planned lines of its
+// kind only; a line committed leaves the list.
+TEST_F(GroupFacturesDisplays, OutstandingDisplaysListPlannedLinesOfTheirKind) {
+    const int32_t clientPlanned = AddOperation(dupont, 0, 500, kOpPrevu);
+    const int32_t clientCommitted = AddOperation(martin, 0, 300, kOpEngage);
+    const int32_t supplierPlanned = AddOperation(papeterie, 0, -200, kOpPrevu);
+    const int32_t incomePlanned = AddOperation(0, 901, 700, kOpPrevu);
+    const int32_t expensePlanned = AddOperation(0, 902, -400, kOpPrevu);
+    VUVMainWindow& w = Open();
+    const struct {
+        uint32_t command;
+        short display;
+        int32_t planned;
+    } cases[] = {{2118, kVUVGroupeEncoursClientsDisplay, clientPlanned},
+                 {2121, kVUVGroupeEncoursFournisseursDisplay, supplierPlanned},
+                 {2139, kVUVGroupeEncoursRecettesDisplay, incomePlanned},
+                 {2145, kVUVGroupeEncoursDepensesDisplay, expensePlanned}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        w.SelectDisplay(3001, false);
+        bool enabled = false, checked = false;
+        ASSERT_TRUE(w.GetCommandState(c.command, &enabled, &checked));
+        EXPECT_TRUE(enabled);
+        ASSERT_TRUE(w.DoCommand(c.command));
+        EXPECT_EQ(w.GetSelectedDisplayItem(), c.display);
+        auto* detail = dynamic_cast<VUVUserDetail*>(w.GetDisplay());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(Operations(*detail), (std::vector<int32_t>{c.planned}));
+        EXPECT_NE(detail->GetNotesPopUpMenuControl(), nullptr);
+        EXPECT_NE(detail->GetDeviseMenuControl(), nullptr);
+    }
+    (void)clientCommitted;
+    // Committed, the client's line leaves the clients' list.
+    w.SelectDisplay(kVUVGroupeEncoursClientsDisplay, false);
+    auto* detail = dynamic_cast<VUVUserDetail*>(w.GetDisplay());
+    ASSERT_NE(detail, nullptr);
+    Operation op;
+    compte->GetOperation(clientPlanned, &op);
+    op.status = kOpEngage;
+    compte->ModifyOperation(clientPlanned, op);
+    EXPECT_TRUE(Operations(*detail).empty());
+}
