@@ -3,7 +3,16 @@
 #include "account/VUVCompte.h"
 #include "business/VUVUserTiersSets.h"
 #include "core/CPString.h"
+#include "records/Operation.h"
 #include "records/UserCompte.h"
+
+const VUVUserSharedField kVUVUserTiersField{
+    [](VUVUserPreferences& group) -> CPResourceSet* { return group.GetTiers(); },
+    [](VUVCompteServices& compte) -> CPResourceSet* { return compte.GetTiers(); },
+    [](const Operation& op) { return short(op.tiers); },
+    [](const SousOperation& line) { return short(line.tiers); },
+    kVUVModuleTiers,
+};
 
 VUVUserTypeOfTiersFilterAddOn::VUVUserTypeOfTiersFilterAddOn(VUVUserPreferences& group, TypeOfTiers kind)
     : mGroup(&group), mKind(kind) {}
@@ -64,3 +73,27 @@ VUVUserTiersAllTiersMonthsDetailFilter::VUVUserTiersAllTiersMonthsDetailFilter(
     ModuleGlobal module)
     : VUVAddOnDetailFilter_T(group, kind, module, tvaSplit, true, statusMask, montantType, firstMonth, firstYear,
                              lastMonth, lastYear, tvaFilter) {}
+
+VUVUserTiersTiersDetailFilter::VUVUserTiersTiersDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                             bool tvaSplit, bool sousOps, short statusMask,
+                                                             MontantType montantType, TvaFilter tvaFilter, short tiers)
+    : VUVUserAffectationFilter_T(group, tiers, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter) {
+    mKind = kDetailFilterUserTiers;
+}
+
+namespace {
+
+// Planned, committed and reconciled; every amount; net and VAT; by date.
+constexpr short kAllStatus = 7;
+constexpr MontantType kAllAmounts = 2;
+constexpr TvaFilter kNetAndTva = 2;
+constexpr short kDateColumn = 2;
+
+} // namespace
+
+VUVUserCompteCourantDetailFilter::VUVUserCompteCourantDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                                   short tiers)
+    : VUVUserTiersTiersDetailFilter(group, module, false, true, kAllStatus, kAllAmounts, kNetAndTva, tiers) {
+    mKind = kDetailFilterUserCompteCourant;
+    SetSortColumn(kDateColumn);
+}
