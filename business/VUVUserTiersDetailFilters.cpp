@@ -4,7 +4,16 @@
 #include "business/VUVUserTiersSets.h"
 #include "core/CPElision.h"
 #include "core/CPString.h"
+#include "records/Operation.h"
 #include "records/UserCompte.h"
+
+const VUVUserSharedField kVUVUserTiersField{
+    [](VUVUserPreferences& group) -> CPResourceSet* { return group.GetTiers(); },
+    [](VUVCompteServices& compte) -> CPResourceSet* { return compte.GetTiers(); },
+    [](const Operation& op) { return short(op.tiers); },
+    [](const SousOperation& line) { return short(line.tiers); },
+    kVUVModuleTiers,
+};
 
 VUVUserTypeOfTiersFilterAddOn::VUVUserTypeOfTiersFilterAddOn(VUVUserPreferences& group, TypeOfTiers kind)
     : mGroup(&group), mKind(kind) {}
@@ -95,4 +104,26 @@ unsigned char* VUVUserEncoursTiersDetailFilter::GetName(unsigned char* name) {
     CPString(kEncoursStrings, index).GetString(name);
     CPStrInsertName(name, 1, GetOwnerName(owner));
     return name;
+}
+
+VUVUserTiersTiersDetailFilter::VUVUserTiersTiersDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                             bool tvaSplit, bool sousOps, short statusMask,
+                                                             MontantType montantType, TvaFilter tvaFilter, short tiers)
+    : VUVUserAffectationFilter_T(group, tiers, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter) {
+    mKind = kDetailFilterUserTiers;
+}
+
+namespace {
+
+// Planned, committed and reconciled; by date.
+constexpr short kAllStatus = 7;
+constexpr short kDateColumn = 2;
+
+} // namespace
+
+VUVUserCompteCourantDetailFilter::VUVUserCompteCourantDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                                   short tiers)
+    : VUVUserTiersTiersDetailFilter(group, module, false, true, kAllStatus, kAllAmounts, kNetAndTva, tiers) {
+    mKind = kDetailFilterUserCompteCourant;
+    SetSortColumn(kDateColumn);
 }

@@ -7,6 +7,7 @@
 #include "account/VUVDetailFilters_T.h"
 #include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserRecordFilters.h"
 
 // Titles of the kinds (the dashboard's rows).
 enum : short { kVUVTiersKindStrings = 631 };
@@ -68,4 +69,22 @@ class VUVUserEncoursFournisseursDetailFilter : public VUVUserEncoursTiersDetailF
 public:
     VUVUserEncoursFournisseursDetailFilter(VUVUserPreferences& group, ModuleGlobal module)
         : VUVUserEncoursTiersDetailFilter(group, module, TypeOfTiers(2)) {}
+};
+
+// The operations of one third party (matched by name in each line's account) in the
+// accounts ticked for the module kind, at any time.
+enum : short { kDetailFilterUserTiers = 30, kDetailFilterUserCompteCourant = 31 };
+extern const VUVUserSharedField kVUVUserTiersField;
+
+class VUVUserTiersTiersDetailFilter : public VUVUserAffectationFilter_T<VUVUserModuleDetailFilter, kVUVUserTiersField> {
+public:
+    VUVUserTiersTiersDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, bool sousOps,
+                                  short statusMask, MontantType montantType, TvaFilter tvaFilter, short tiers);
+};
+
+// A partner's current account: every line of the partner, planned, committed and
+// reconciled, net and VAT together, sorted by date.
+class VUVUserCompteCourantDetailFilter : public VUVUserTiersTiersDetailFilter {
+public:
+    VUVUserCompteCourantDetailFilter(VUVUserPreferences& group, ModuleGlobal module, short tiers);
 };

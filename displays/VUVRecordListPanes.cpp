@@ -17,7 +17,7 @@
 namespace {
 
 constexpr long kFollowRightEdge = 2, kFollowWidth = 16, kFollowSize = 16 | 32;
-constexpr short kStripHeight = 34, kButtonTop = 3, kButtonWidth = 40, kButtonHeight = 26, kBottomHeight = 16;
+constexpr short kStripHeight = 34, kButtonTop = 3, kButtonWidth = 40, kButtonHeight = 26, kTitledButtonWidth = 120, kBottomHeight = 16;
 enum : uint32_t { kAddCommand = 950, kModifyCommand = 951, kDeleteCommand = 952, kSortCommand = 955,
                   kDefaultColumnsCommand = 600 };
 enum : uint32_t { kCornerID = 4, kBottomID = 6 };
@@ -67,6 +67,17 @@ void AddImageButton(VUVMainWindow* window, CPViewToolbarView* strip, const char*
 
 } // namespace
 
+void VUVAddStripTextButton(VUVMainWindow* window, CPViewToolbarView* strip, const char* title, uint32_t command,
+                           CPCommandHandler* handler, CPBroadcaster* source, uint32_t id, short width) {
+    if (!strip) return;
+    unsigned char text[256] = {0};
+    stringToPString(title, text);
+    auto* made = new CPButton(handler, source, command, WindowOf(window), strip, id, 0, kButtonTop, width,
+                              kButtonHeight, 12, kCPMomentaryButton, text);
+    strip->AddControl(made, kVUVViewToolbarLeft);
+    made->UpdateState();
+}
+
 void VUVRecordListPanes::AddButton(VUVMainWindow* window, CPViewToolbarView* strip, const char* image,
                                    const char* tip, uint32_t command, CPCommandHandler* handler,
                                    CPBroadcaster* source, uint32_t id) {
@@ -90,6 +101,9 @@ void VUVRecordListPanes::AddButtons(VUVMainWindow* window, CPViewToolbarView* st
                kVUVViewToolbarLeft, 4);
     if (tips.more.image)
         button(tips.more.image, tips.more.tip, tips.more.command, handler, source, kVUVViewToolbarLeft, 1);
+    if (tips.titled.title)
+        VUVAddStripTextButton(window, strip, tips.titled.title, tips.titled.command, handler, source, 5,
+                              kTitledButtonWidth);
     button("vtb_list_default_columns.tiff", "Présentation d'origine", kDefaultColumnsCommand, mList.get(), nullptr,
            kVUVViewToolbarRight, 4);
 }

@@ -26,8 +26,19 @@ class VUVDataViewer;
 class VUVMainWindow;
 struct VUVDisplayState;
 
-// The help menu's items while a list shows: most lists', the budget posts', the families'.
-enum : short { kVUVListHelpMenuItems = 9201, kVUVPostesHelpMenuItems = 9202, kVUVFamillesHelpMenuItems = 9203 };
+// The help menu's items while a list shows: most lists', the budget posts', the families',
+// the third parties'.
+enum : short {
+    kVUVListHelpMenuItems = 9201,
+    kVUVPostesHelpMenuItems = 9202,
+    kVUVFamillesHelpMenuItems = 9203,
+    kVUVTiersHelpMenuItems = 9204,
+};
+
+// A button of text (UTF-8) on a strip's left, 26 high: its command to handler, its state
+// from source (null: none).
+void VUVAddStripTextButton(VUVMainWindow* window, CPViewToolbarView* strip, const char* title, uint32_t command,
+                           CPCommandHandler* handler, CPBroadcaster* source, uint32_t id, short width);
 
 class VUVRecordListPanes {
 public:
@@ -45,6 +56,11 @@ public:
             const char* tip = nullptr;
             uint32_t command = 0;
         } more = {};
+        // And a button of text after those (UTF-8; none without a title).
+        struct Titled {
+            const char* title = nullptr;
+            uint32_t command = 0;
+        } titled = {};
     };
     // The list, made by the display (it names it for screen readers) at the given place.
     using ListMaker =

@@ -58,7 +58,7 @@ constexpr GoTo kGoTos[] = {
     {2103, 3055, GoToState::kStandard},
     {2104, 3059, GoToState::kStandard},
     {2105, 3062, GoToState::kStandard},
-    {2106, 3122, GoToState::kUnanswered}, // the VAT table, in a window of its own until its display is built
+    {2106, 3122, GoToState::kUnanswered},
     {2109, 3131, GoToState::kUnanswered}, // the chart, in a window of its own until its display is built
     {2111, 3140, GoToState::kStandard},
     {2112, 3139, GoToState::kUnanswered}, // the fixed assets, in a window of their own until their display is built

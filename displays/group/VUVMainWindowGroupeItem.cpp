@@ -7,6 +7,7 @@
 #include "core/CocoaStrings.h"
 #include "displays/group/VUVMainWindowGroupeAffairesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeBudgetDisplay.h"
+#include "displays/group/VUVMainWindowGroupeCalculTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeCategoriesDisplays.h"
 #include "displays/group/VUVMainWindowGroupeColorsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeComptesDisplay.h"
@@ -24,7 +25,9 @@
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeMoisDisplays.h"
 #include "displays/group/VUVMainWindowGroupePrefsDisplay.h"
+#include "displays/group/VUVMainWindowGroupeTableauDeBordDisplay.h"
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
+#include "displays/group/VUVMainWindowGroupeTiersDisplays.h"
 #include "displays/group/VUVMainWindowSegmentBars.h"
 #include "displays/group/VUVMainWindowUpdateDevisesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeVentesDisplays.h"
@@ -211,6 +214,20 @@ constexpr Maker kMakers[] = {
     {kVUVGroupeEncoursFournisseursDisplay, &VUVMakeGroupeEncoursDisplay},
     {kVUVGroupeEncoursRecettesDisplay, &VUVMakeGroupeEncoursDisplay},
     {kVUVGroupeEncoursDepensesDisplay, &VUVMakeGroupeEncoursDisplay},
+    // The third parties: each bar's row and its list segment, and every third party.
+    {3030, &VUVMakeGroupeTiersDisplay},
+    {kVUVGroupeClientsDisplay, &VUVMakeGroupeTiersDisplay},
+    {3040, &VUVMakeGroupeTiersDisplay},
+    {kVUVGroupeFournisseursDisplay, &VUVMakeGroupeTiersDisplay},
+    {kVUVGroupeTiersDisplay, &VUVMakeGroupeTiersDisplay},
+    {3053, &VUVMakeGroupeTiersDisplay},
+    {kVUVGroupeEmployesDisplay, &VUVMakeGroupeTiersDisplay},
+    {kVUVGroupeAssociesDisplay, &VUVMakeGroupeTiersDisplay},
+    {3057, &VUVMakeGroupeTiersDisplay},
+    {kVUVGroupeAutresTiersDisplay, &VUVMakeGroupeTiersDisplay},
+    {kVUVGroupeTableauDeBordDisplay, &VUVMakeGroupeTableauDeBordDisplay},
+    // The VAT calculation, the VAT bar's first segment (its row shows it).
+    {kVUVGroupeCalculTVADisplay, &VUVMakeGroupeCalculTVADisplay},
 };
 // The filters' rows, one per filter set after the first.
 constexpr Maker kFiltresMaker{kVUVGroupeFiltresDisplay, &VUVMakeGroupeFiltresDisplay};

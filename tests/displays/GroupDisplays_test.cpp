@@ -272,12 +272,12 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
     EXPECT_EQ(Opened({3010, 1200, 3050, 3120, 1900}), "1000 3010 1200 3050 3120 1900");
     EXPECT_EQ(Rows(), std::string(kAccountsRows) +
                           "+3010 Facturation\n  3011 Devis / BL / Factures\n  3020 Ventes\n" + kActivityRows +
-                          "+3050 Tiers\n  3030 Clients\n  3040 Fournisseurs\n  ~3053 Employés\n  ~3056 Associés\n"
-                          "  ~3057 Autres\n"
+                          "+3050 Tiers\n  3030 Clients\n  3040 Fournisseurs\n  3053 Employés\n  3056 Associés\n"
+                          "  3057 Autres\n"
                           "+3120 Extras\n  3121 TVA\n  ~3130 Clôture\n  ~3138 Divers\n"
                           "+1900 Paramètres du groupe\n  1901 Préférences\n  1902 Devises\n  1907 Modes de paiement\n"
                           "  3001 Taux de TVA\n  1903 Catégories\n  1905 Postes budgétaires\n"
-                          "  1906 Familles comptables\n  1904 Affectations\n  3000 Affaires\n  ~3051 Tiers\n"
+                          "  1906 Familles comptables\n  1904 Affectations\n  3000 Affaires\n  3051 Tiers\n"
                           "  1910 Répertoires\n  3200 Articles\n  1908 Couleurs\n");
 
     // The first filter set turns the filters leaf into a section, open, a row per set.
@@ -333,9 +333,9 @@ TEST_F(GroupDisplays, RowsOfDisplaysNotBuiltAreGreyedAndPassedOver) {
         const char* name;
     } cases[] = {
         {1001, 1001, "Liste des comptes"}, {3011, 3011, "Devis / BL / Factures"}, {3080, 3080, "Recettes"},
-        {3090, 3090, "Dépenses"},          {3100, 3100, "Résultat"},               {3110, 3110, "Budget"},
-        {3070, 3070, "Affectations"},      {1301, 1301, "Filtres"},                {3121, 3124, "TVA"},
-        {3030, 3033, "Clients"},           {1907, 1907, "Modes de paiement"},      {1908, 1908, "Couleurs"},
+        {3090, 3090, "Dépenses"},          {3100, 3100, "Résultat"},            {3110, 3110, "Budget"},
+        {3070, 3070, "Affectations"},   {1301, 1301, "Filtres"},               {3121, 3122, "TVA"},
+        {3030, 3030, "Clients"},        {1907, 1907, "Modes de paiement"},   {1908, 1908, "Couleurs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -570,7 +570,7 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
     } cases[] = {
         {3026, true, kModes, {true, true, true}},    // payment modes: there already
         {2011, true, 1005, {true, true, true}},      // the cash curve: shown
-        {2106, true, kModes, {true, true, false}},   // the VAT table, no display: the group's window
+        {2106, true, 3122, {true, true, true}},      // the VAT calculation: shown
         {2028, true, 1001, {true, true, true}},      // the accounts list: shown
         {2100, true, kModes, {true, false, false}},  // an id with no display: the group prepares the module
         {2010, true, kModes, {true, true, false}},   // the balances, no display: the group shows them

@@ -1,0 +1,60 @@
+// The group's third parties as lists: every one of them, or those of one kind (clients,
+// suppliers, employees, partners, others), each kind's list following the group's table
+// as third parties come and go. Each list shows a few columns at first (name, account
+// number, town, telephone, e-mail); the others are chosen from the corner button.
+#pragma once
+
+#include "business/VUVUserTiersSets.h"
+#include "mainwindow/VUVUserDataViewer.h"
+#include "mainwindow/VUVUserListView.h"
+
+#include <memory>
+
+// The list's commands: an e-mail to the selected third parties, the account statement
+// of the selected one.
+enum : uint32_t { kVUVTiersEmailCommand = 603, kVUVTiersExtraitCommand = 2163 };
+
+class VUVUserListeTiers : public VUVUserTableDataViewer {
+public:
+    ~VUVUserListeTiers() override;
+
+    // The e-mail and the statement stay disabled: neither the writing of mails to third
+    // parties nor the statements are part of the lists yet.
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+
+    // The list's pane in another container (a display of the main window).
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, short height,
+                                                       long resizing);
+    // The kind listed; 0 for every third party.
+    TypeOfTiers GetKind() const { return mKindSet ? mKindSet->GetKind() : TypeOfTiers(0); }
+
+protected:
+    // kind 0: every third party. name: what the list holds, read before the group's name.
+    VUVUserListeTiers(VUVUserPreferences& group, TypeOfTiers kind, short viewerType, const char* name);
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
+
+private:
+    VUVUserListeTiers(VUVUserPreferences& group, std::unique_ptr<VUVUserTiersKindSet> kindSet, short viewerType,
+                      const char* name);
+    std::unique_ptr<VUVUserTiersKindSet> mKindSet; // null for every third party
+    const char* mName;
+};
+
+// Each list's own number: its window's settings and the main window's split in the group.
+#define VUV_USER_LISTE_TIERS(Name, kind, viewerType, title)                                                        \
+    class Name : public VUVUserListeTiers {                                                                        \
+    public:                                                                                                        \
+        static constexpr short kViewerType = viewerType;                                                           \
+        static constexpr TypeOfTiers kKind = kind;                                                                 \
+        explicit Name(VUVUserPreferences& group) : VUVUserListeTiers(group, kind, kViewerType, title) {}           \
+    }
+
+VUV_USER_LISTE_TIERS(VUVUserListeClients, kTiersClient, 1040, "Clients");
+VUV_USER_LISTE_TIERS(VUVUserListeFournisseurs, kTiersFournisseur, 1041, "Fournisseurs");
+VUV_USER_LISTE_TIERS(VUVUserListeEmployes, kTiersSalarie, 1042, "Employés");
+VUV_USER_LISTE_TIERS(VUVUserListeAssocies, kTiersAssocie, 1043, "Associés");
+VUV_USER_LISTE_TIERS(VUVUserListeAutresTiers, kTiersAutre, 1044, "Autres tiers");
+VUV_USER_LISTE_TIERS(VUVUserListeAllTiers, 0, 1039, "Tiers");
+
+#undef VUV_USER_LISTE_TIERS

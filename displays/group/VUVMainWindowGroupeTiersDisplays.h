@@ -1,0 +1,53 @@
+// The group's third parties in the main window: the clients, the suppliers, the
+// employees, the partners and the other third parties, each under its bar (3031, 3041,
+// 3054, 3056, 3058, and the bar's row 3030, 3040, 3053, 3057), and every third party
+// under "Paramètres du groupe" (3051). Each list shows under its strip of buttons, and
+// below it the operations of the one third party selected, with their balance, in every
+// account ticked for the third parties (a partner's: its current account). The displays
+// of one kind keep one split layout in the group.
+#pragma once
+
+#include "business/VUVUserListeTiers.h"
+#include "displays/group/VUVMainWindowGroupeListeDisplay.h"
+
+enum : short {
+    kVUVGroupeClientsDisplay = 3031,
+    kVUVGroupeFournisseursDisplay = 3041,
+    kVUVGroupeTiersDisplay = 3051,
+    kVUVGroupeEmployesDisplay = 3054,
+    kVUVGroupeAssociesDisplay = 3056,
+    kVUVGroupeAutresTiersDisplay = 3058,
+};
+
+// The strip's buttons of a kind's list (0: every third party): the e-mail button for the
+// clients, the suppliers, the employees and all third parties, the statement button for
+// the clients and the suppliers.
+VUVRecordListPanes::Tips VUVGroupeTiersTips(TypeOfTiers kind);
+// The operations of one third party, in the accounts ticked for the third parties; a
+// partner's current account.
+VUVDetailFilter* VUVGroupeTiersFilter(VUVUserPreferences& group, TypeOfTiers kind, short tiers);
+
+template <class Liste>
+class VUVMainWindowGroupeTiersDisplay_T : public VUVMainWindowGroupeListeWithSubViewDisplay_T<Liste> {
+public:
+    VUVMainWindowGroupeTiersDisplay_T(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
+                                      VUVUserPreferences* group)
+        : VUVMainWindowGroupeListeWithSubViewDisplay_T<Liste>(window, documentItem, display, area, group,
+                                                              VUVGroupeTiersTips(Liste::kKind),
+                                                              Liste::kViewerType, *group) {}
+    VUVDetailFilter* GetFilter(short record) override {
+        return VUVGroupeTiersFilter(*this->GetUserPreferences(), Liste::kKind, record);
+    }
+};
+
+using VUVMainWindowGroupeClientsDisplay = VUVMainWindowGroupeTiersDisplay_T<VUVUserListeClients>;
+using VUVMainWindowGroupeFournisseursDisplay = VUVMainWindowGroupeTiersDisplay_T<VUVUserListeFournisseurs>;
+using VUVMainWindowGroupeEmployesDisplay = VUVMainWindowGroupeTiersDisplay_T<VUVUserListeEmployes>;
+using VUVMainWindowGroupeAssociesDisplay = VUVMainWindowGroupeTiersDisplay_T<VUVUserListeAssocies>;
+using VUVMainWindowGroupeAutresTiersDisplay = VUVMainWindowGroupeTiersDisplay_T<VUVUserListeAutresTiers>;
+using VUVMainWindowGroupeTiersDisplay = VUVMainWindowGroupeTiersDisplay_T<VUVUserListeAllTiers>;
+
+// The display of that id (one of the ids above, or a bar's row 3030, 3040, 3053, 3057);
+// null for another id.
+VUVMainWindowDisplay* VUVMakeGroupeTiersDisplay(VUVMainWindow& window, short documentItem, short id,
+                                                CPContainerView* area, VUVUserPreferences& group);

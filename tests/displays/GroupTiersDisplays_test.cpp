@@ -1,0 +1,391 @@
+// The group's third parties in the main window: each kind's list under its bar (and every
+// third party under the parameters), its strip, the hint below; the one third party
+// selected over its operations (matched by name in the accounts ticked for the third
+// parties), a partner's current account by date; several or none selected bring the hint
+// back; a kept selection naming lines gone restores what exists; the go-to commands.
+#include "tests/app/ContainerTestSupport.h"
+
+#include "account/VUVCompte.h"
+#include "account/VUVDetailFilter.h"
+#include "business/VUVUserTiersDetailFilters.h"
+#include "core/CPDates.h"
+#include "core/CPString.h"
+#include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeCalculTVADisplay.h"
+#include "displays/group/VUVMainWindowGroupeTableauDeBordDisplay.h"
+#include "displays/group/VUVMainWindowGroupeTiersDisplays.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVMainWindowSplitView.h"
+#include "mainwindow/VUVMainWindowSubDisplay.h"
+#include "platform/MacRoman.h"
+#include "platform/event/PlatformEvent.h"
+#include "platform/kit/PlatformControl.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
+#include "records/UserCompte.h"
+#include "ui/CPDataViewerPanes.h"
+#include "ui/CPMenuBar.h"
+#include "ui/CPWindow.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+uint32_t Day(int d, int m, int y) { return CPGetDate(uint16_t(d), uint16_t(m), uint16_t(y)) + 12 * 3600; }
+
+struct Pascal {
+    explicit Pascal(const char* utf8) { stringToPString(utf8, p); }
+    unsigned char p[256] = {};
+};
+
+void Walk(PlatformView* view, std::vector<PlatformView*>& out) {
+    if (!view) return;
+    out.push_back(view);
+    for (PlatformView* sub : view->Subviews()) Walk(sub, out);
+}
+
+// The group's ids; each account numbers its own copies apart (id + 10).
+enum : short { kDurand = 1, kMartin = 2, kBois = 3, kAlice = 4, kPaul = 5 };
+
+class GroupTiersDisplays : public HeadlessContainerFixture {
+protected:
+    void SetUp() override {
+        HeadlessContainerFixture::SetUp();
+        ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+        VUVUserCompteServices* made = nullptr;
+        ASSERT_TRUE(app->CreateCompte(dir.Spec("Courant"), &made));
+        compte = dynamic_cast<VUVCompte*>(made);
+        ASSERT_NE(compte, nullptr);
+        Tiers(kDurand, "Durand", kTiersClient);
+        Tiers(kMartin, "Martin", kTiersClient);
+        Tiers(kBois, "Bois SA", kTiersFournisseur);
+        Tiers(kAlice, "Alice", kTiersAssocie);
+        Tiers(kPaul, "Paul", kTiersSalarie);
+        const short position = Group().AddCompte(dir.Spec("Courant"));
+        ASSERT_GE(position, 1);
+        Group().CheckModule(position, kVUVModuleTiers, true);
+        Add(Day(9, 4, 2026), 800, kDurand);
+        Add(Day(5, 3, 2026), 1200, kDurand);
+        Add(Day(12, 4, 2026), 450, kMartin);
+        Add(Day(2, 6, 2026), -700, kBois);
+        Add(Day(20, 5, 2026), -300, kAlice);
+        Add(Day(1, 2, 2026), 5000, kAlice);
+        Add(Day(3, 2, 2026), 90, 0);
+    }
+    void TearDown() override {
+        window.reset();
+        HeadlessContainerFixture::TearDown();
+    }
+    void Tiers(short id, const char* name, TypeOfTiers type) {
+        UserTiers record;
+        record.type = type;
+        Pascal n(name);
+        Group().GetTiers()->AddResource(id, n.p, &record, sizeof record, nullptr);
+        compte->GetTiers()->AddResource(short(id + 10), n.p, &record, sizeof record, nullptr);
+    }
+    void Add(uint32_t date, double amount, short tiers) {
+        Operation op;
+        op.date = date;
+        op.mois = CPGetMonth(date);
+        CPStrCopy(Pascal("Opération").p, op.libelle);
+        op.montant = amount;
+        op.status = kOpEngage;
+        op.tiers = tiers ? short(tiers + 10) : short(0);
+        int32_t id = 0;
+        compte->AddOperation(op, &id, false);
+    }
+    VUVMainWindow& Open() {
+        window = std::make_unique<VUVMainWindow>(*app, *app);
+        window->SetContext();
+        return *window;
+    }
+    VUVUserPreferences& Group() { return *VUVGetUserPreferences(); }
+    VUVUserListeTiers* Liste() { return dynamic_cast<VUVUserListeTiers*>(window->GetDisplay()); }
+    // Lines as the list shows them, by record id.
+    std::vector<short> Records(VUVUserListeTiers& liste) {
+        std::vector<short> ids;
+        for (unsigned long p = 1; p <= liste.GetNbOfShownLines(); ++p)
+            ids.push_back(short(liste.DataIndexToDataRef(liste.ListToDataIndex(p))));
+        return ids;
+    }
+    short LineOf(VUVUserListeTiers& liste, short id) {
+        const std::vector<short> ids = Records(liste);
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == id) return short(i);
+        ADD_FAILURE() << "no line for " << id;
+        return 0;
+    }
+
+    VUVCompte* compte = nullptr;
+    std::unique_ptr<VUVMainWindow> window;
+};
+
+// Each display: its bar (none for every third party), the third parties of its kind,
+// the strip's buttons, the list's name, the hint below and the divider a third down;
+// the e-mail and statement buttons disabled.
+TEST_F(GroupTiersDisplays, EachListShowsItsKindOverTheHint) {
+    const struct {
+        short id, bar;
+        std::vector<short> records;
+        std::vector<std::string> extra; // buttons after sort
+        const char* add;
+        const char* remove;
+        const char* edit;
+        const char* name;
+    } cases[] = {
+        {3030, 3030, {kDurand, kMartin}, {"Envoyer un email", "Extrait de compte"}, "Ajouter un nouveau client",
+         "Supprimer un client", "Modifier un client", "Clients du groupe "},
+        {3041, 3040, {kBois}, {"Envoyer un email", "Extrait de compte"}, "Ajouter un nouveau fournisseur",
+         "Supprimer un fournisseur", "Modifier un fournisseur", "Fournisseurs du groupe "},
+        {3054, 3053, {kPaul}, {"Envoyer un email"}, "Ajouter un nouvel employé", "Supprimer un employé",
+         "Modifier un employé", "Employés du groupe "},
+        {3056, 3056, {kAlice}, {}, "Ajouter un nouvel associé", "Supprimer un associé",
+         "Modifier un associé", "Associés du groupe "},
+        {3058, 3057, {}, {}, "Ajouter un nouveau tiers", "Supprimer un tiers", "Modifier un tiers",
+         "Autres tiers du groupe "},
+        {3051, 0, {kDurand, kMartin, kBois, kAlice, kPaul}, {"Envoyer un email"}, "Ajouter un nouveau tiers",
+         "Supprimer un tiers", "Modifier un tiers", "Tiers du groupe "},
+    };
+    VUVMainWindow& w = Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        w.SelectDisplay(3001, false);
+        w.SelectDisplay(c.id, false);
+        VUVUserListeTiers* liste = Liste();
+        ASSERT_NE(liste, nullptr);
+        if (c.bar) {
+            ASSERT_NE(w.GetSegmentBar(), nullptr);
+            EXPECT_EQ(w.GetSegmentBar()->GetMainDisplayID(), c.bar);
+            EXPECT_EQ(w.GetSegmentBar()->GetSegmentedControl()->GetSelectedSegment(), 1);
+        } else {
+            EXPECT_EQ(w.GetSegmentBar(), nullptr);
+        }
+        std::vector<short> shown = Records(*liste);
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, c.records);
+        VUVMainWindowDisplay* display = w.GetDisplay();
+        EXPECT_NE(dynamic_cast<VUVMainWindowMessageSubDisplay*>(display->GetSubDisplay()), nullptr);
+        VUVMainWindowSplitView* split = display->GetSplitView();
+        ASSERT_NE(split, nullptr);
+        EXPECT_NEAR(split->GetDividerPosition(), split->GetHeight() / 3, 12);
+        std::vector<PlatformView*> views;
+        Walk(split->GetCocoaView(), views);
+        std::vector<std::string> buttons;
+        std::string list;
+        for (PlatformView* v : views) {
+            const PlatformAccessibleInfo info = v->AccessibleInfo();
+            if (info.role == PlatformAccessibleRole::PushButton) buttons.push_back(info.name);
+            if (info.role == PlatformAccessibleRole::Table) list = info.name;
+        }
+        std::vector<std::string> expected{c.add, c.remove, c.edit, "Trier par ordre alphabétique"};
+        expected.insert(expected.end(), c.extra.begin(), c.extra.end());
+        expected.insert(expected.end(), {"Présentation d'origine", "Affichage de la liste"});
+        EXPECT_EQ(buttons, expected);
+        EXPECT_EQ(list.rfind(c.name, 0), 0u) << list;
+        // Neither the mail nor the statement is offered, whatever is selected.
+        ASSERT_NE(liste->GetListView(), nullptr);
+        if (!c.records.empty()) liste->GetListView()->SetSelection({0});
+        bool enabled = true, checked = false;
+        EXPECT_TRUE(liste->GetCommandState(kVUVTiersEmailCommand, &enabled, &checked));
+        EXPECT_FALSE(enabled);
+        enabled = true;
+        EXPECT_TRUE(liste->GetCommandState(kVUVTiersExtraitCommand, &enabled, &checked));
+        EXPECT_FALSE(enabled);
+        EXPECT_FALSE(liste->DoCommand(kVUVTiersExtraitCommand));
+    }
+}
+
+// What the selection shows below: none, several or a line gone bring the hint and no
+// record; one third party its operations, with their balance.
+TEST_F(GroupTiersDisplays, TheSelectionChoosesWhatShowsBelow) {
+    const struct {
+        const char* name;
+        std::vector<short> records; // selected, by record (0: a line past the list)
+        short subView, selected;
+        int items; // operations below
+    } cases[] = {
+        {"none", {}, 0, 0, 0},
+        {"one client", {kDurand}, 1, kDurand, 2},
+        {"another client", {kMartin}, 1, kMartin, 1},
+        {"two clients", {kDurand, kMartin}, 0, 0, 0},
+        {"one again after two", {kMartin}, 1, kMartin, 1},
+        {"a line past the list", {0}, 0, 0, 0},
+    };
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3031, false);
+    auto* display = dynamic_cast<VUVMainWindowGroupeClientsDisplay*>(w.GetDisplay());
+    ASSERT_NE(display, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<short> lines;
+        for (short r : c.records) lines.push_back(r ? LineOf(*display, r) : short(7));
+        display->GetList()->SetSelection(lines);
+        EXPECT_EQ(display->GetSubViewID(), c.subView);
+        EXPECT_EQ(display->GetSelectedRecord(), c.selected);
+        auto* detail = dynamic_cast<VUVMainWindowDetailSubDisplay*>(display->GetSubDisplay());
+        EXPECT_EQ(detail != nullptr, c.items > 0);
+        if (!detail) continue;
+        EXPECT_EQ(detail->GetNbOfItems(), c.items);
+        EXPECT_TRUE(detail->GetFilter()->GetShowSolde());
+        EXPECT_EQ(detail->GetFilter()->GetKind(), kDetailFilterUserTiers);
+    }
+}
+
+// A partner: its current account, by date, with its balance.
+TEST_F(GroupTiersDisplays, APartnerShowsItsCurrentAccount) {
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3056, false);
+    auto* display = dynamic_cast<VUVMainWindowGroupeAssociesDisplay*>(w.GetDisplay());
+    ASSERT_NE(display, nullptr);
+    display->GetList()->SetSelection({LineOf(*display, kAlice)});
+    auto* detail = dynamic_cast<VUVMainWindowDetailSubDisplay*>(display->GetSubDisplay());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->GetNbOfItems(), 2);
+    EXPECT_EQ(detail->GetFilter()->GetKind(), kDetailFilterUserCompteCourant);
+    EXPECT_EQ(detail->GetFilter()->GetSortColumn(), 2);
+    EXPECT_TRUE(detail->GetFilter()->GetShowSolde());
+}
+
+// A kept state naming lines that are gone restores the lines that exist; a third party
+// deleted while selected leaves the hint.
+TEST_F(GroupTiersDisplays, AKeptSelectionRestoresWhatExists) {
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3031, false);
+    auto* display = dynamic_cast<VUVMainWindowGroupeClientsDisplay*>(w.GetDisplay());
+    ASSERT_NE(display, nullptr);
+    const short martin = LineOf(*display, kMartin);
+    VUVDisplayState state;
+    state.listSelection = {martin, 9};
+    display->SetState(&state);
+    std::vector<short> kept;
+    display->GetList()->GetSelection(kept);
+    EXPECT_EQ(kept, std::vector<short>{martin});
+    EXPECT_EQ(display->GetSelectedRecord(), kMartin);
+    Group().GetTiers()->RemoveResource(kMartin);
+    display->UserSelectionChanged();
+    EXPECT_EQ(display->GetSelectedRecord(), 0);
+    EXPECT_EQ(display->GetSubViewID(), 0);
+}
+
+// The go-to commands choose the lists, the partners' too.
+TEST_F(GroupTiersDisplays, TheGoToCommandsChooseTheLists) {
+    const struct {
+        uint32_t command;
+        short display;
+    } cases[] = {{2117, 3031}, {2120, 3041}, {2161, 3054}, {2162, 3058}, {2116, 3056}, {2123, 3051}};
+    VUVMainWindow& w = Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        w.SelectDisplay(3001, false);
+        bool enabled = false, checked = false;
+        ASSERT_TRUE(w.GetCommandState(c.command, &enabled, &checked));
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(w.DoCommand(c.command));
+        EXPECT_EQ(w.GetSelectedDisplayItem(), c.display);
+        EXPECT_NE(Liste(), nullptr);
+    }
+}
+
+// The help menu offers help on the third parties over the clients, suppliers, employees
+// and all third parties, the lists' usual help over the others; the list menu shows with
+// each and both go with the list.
+TEST_F(GroupTiersDisplays, TheHelpAndListMenusFollowTheList) {
+    const struct {
+        short id;
+        const char* help;
+    } cases[] = {{3056, "Aide sur les listes"}, {3041, "Aide sur les tiers"}, {3058, "Aide sur les listes"},
+                 {3051, "Aide sur les tiers"}};
+    CPMenuBar bar;
+    const auto firstHelpItem = [&] {
+        int32_t help = 0;
+        Str255 name = {};
+        if (!bar.GetMenuByID(2, &help) || !bar.GetMenuItemName(help, 1, name)) return std::string("?");
+        return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<char*>(name + 1), name[0]));
+    };
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(kVUVGroupeTableauDeBordDisplay, false);
+    const std::string usual = firstHelpItem();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        w.SelectDisplay(c.id, false);
+        EXPECT_EQ(firstHelpItem(), c.help);
+        int32_t menu = 0;
+        EXPECT_TRUE(bar.GetMenuByID(9200, &menu));
+    }
+    w.SelectDisplay(kVUVGroupeTableauDeBordDisplay, false);
+    EXPECT_EQ(firstHelpItem(), usual);
+    int32_t menu = 0;
+    EXPECT_FALSE(bar.GetMenuByID(9200, &menu));
+}
+
+// The dashboard from the group's command, under the result bar, its own module's table;
+// the invoices behind a figure are refused there, the dashboard staying.
+TEST_F(GroupTiersDisplays, TheDashboardShowsInTheMainWindow) {
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3001, false);
+    EXPECT_TRUE(w.DoCommand(2022));
+    EXPECT_EQ(w.GetSelectedDisplayItem(), kVUVGroupeTableauDeBordDisplay);
+    auto* tdb = dynamic_cast<VUVMainWindowGroupeTableauDeBordDisplay*>(w.GetDisplay());
+    ASSERT_NE(tdb, nullptr);
+    ASSERT_NE(w.GetSegmentBar(), nullptr);
+    EXPECT_EQ(w.GetSegmentBar()->GetMainDisplayID(), 3100);
+    EXPECT_EQ(w.GetSegmentBar()->GetSegmentedControl()->GetSelectedSegment(), 4);
+    EXPECT_NE(tdb->GetTableView(), nullptr);
+    EXPECT_GT(tdb->GetRowsHeader().GetNbOfDataHeaders(), 0);
+    tdb->ShowFactures(VUVFacturesRequest{});
+    EXPECT_EQ(w.GetDisplay(), tdb);
+}
+
+// The VAT calculation from the group's command, under the VAT bar: its two buttons of text
+// on the left, the justification disabled; the returns' list is the bar's third segment.
+TEST_F(GroupTiersDisplays, TheVATCalculationShowsInTheMainWindow) {
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3001, false);
+    EXPECT_TRUE(w.DoCommand(2106));
+    EXPECT_EQ(w.GetSelectedDisplayItem(), kVUVGroupeCalculTVADisplay);
+    auto* tva = dynamic_cast<VUVMainWindowGroupeCalculTVADisplay*>(w.GetDisplay());
+    ASSERT_NE(tva, nullptr);
+    ASSERT_NE(w.GetSegmentBar(), nullptr);
+    EXPECT_EQ(w.GetSegmentBar()->GetMainDisplayID(), 3121);
+    EXPECT_EQ(w.GetSegmentBar()->GetSegmentedControl()->GetSelectedSegment(), 1);
+    std::vector<PlatformView*> views;
+    Walk(tva->GetSplitView()->GetCocoaView(), views);
+    std::vector<std::string> buttons;
+    for (PlatformView* v : views)
+        if (v->AccessibleInfo().role == PlatformAccessibleRole::PushButton) buttons.push_back(v->AccessibleInfo().name);
+    ASSERT_GE(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0], "Justification");
+    EXPECT_EQ(buttons[1], "Nouvelle déclaration");
+    bool enabled = true, checked = false;
+    EXPECT_TRUE(tva->GetCommandState(kVUVTVAJustificationCommand, &enabled, &checked));
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(tva->DoCommand(kVUVTVAJustificationCommand));
+    tva->DoCmdEditDeclarations();
+    PlatformEventPump::Shared().AdvanceTo(backend->Ticks() + 12, PlatformRunLoopMode::Default);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 3124);
+}
+
+// One client chosen, its operations below.
+TEST_F(GroupTiersDisplays, AClientsOperationsLookRight) {
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3031, false);
+    auto* display = dynamic_cast<VUVMainWindowGroupeClientsDisplay*>(w.GetDisplay());
+    ASSERT_NE(display, nullptr);
+    display->GetList()->SetSelection({LineOf(*display, kDurand)});
+    PlatformWindow* platform = w.GetWindow()->GetCocoaWindow();
+    ASSERT_NE(platform, nullptr);
+    platform->Display();
+    std::string message;
+    const std::string golden = "groupe-clients-detail";
+    EXPECT_TRUE(PlatformCheckGolden(platform->Backing(),
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/displays/" + golden + ".png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/displays/" + golden + "-", {},
+                                    message))
+        << message;
+}
+
+} // namespace
