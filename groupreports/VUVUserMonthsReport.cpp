@@ -144,8 +144,9 @@ double VUVUserMonthsReportTable::EvaluateNumData(short, short column, short line
         default: return 0;
         }
     }
-    double value = Fold(amounts);
-    if (mRound) value = CPArrondi(value, uint16_t(mGroup.GetResultsDecimals()));
+    // The exact amount: the text shows it at the result decimals, and the total row
+    // adds exact amounts, not amounts already rounded.
+    const double value = Fold(amounts);
     return mReport.LocalDeviseToDevise(uint32_t(0), value, 0, 0);
 }
 

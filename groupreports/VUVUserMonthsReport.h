@@ -114,8 +114,6 @@ protected:
     void EditTarget(short id);
     virtual double GetTarget(short id) = 0;
     virtual void SetTarget(short id, double target) = 0;
-    // Values are rounded to the result decimals.
-    bool mRound = false;
 
     VUVUserMonthsReport& mReport;
     CPResourceSet& mRecords;
