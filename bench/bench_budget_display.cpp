@@ -3,6 +3,8 @@
 // post: the budget of 60 posts over 12 months shown (built, its state restored, its
 // menus put in, drawn), goal under 150 ms; a formula typed into the 12 months of a post
 // through the formula strip, applied, the table recomputed and drawn, goal under 30 ms.
+// Release, median of three: shown 82 ms; the formula 15.7 ms (the post written once,
+// its extras once, one sync; the row's chart drawn again once).
 #include "BenchFiles.h"
 
 #include "account/VUV3Compte.h"

@@ -14,9 +14,14 @@
 //   The decimals are now asked once per load: applied 81 to 125 ms (median 85 ms) and
 //   shown again 91 to 133 ms (median 109 ms) for the 21,000 expenses, on a machine
 //   loaded one to two times over its processors.
+// - The group's detail display in the main window over four open accounts of 25,000
+//   operations each: the same criteria applied over the four accounts, drawn. Goal:
+//   300 ms. Release, median of three: 177 ms for the 2,063 expenses of 10 to 50,
+//   207 ms for the 50,025 expenses.
 #include "mainwindow/VUVCompteDetail.h"
 #include "bench/BenchMainWindow.h"
 #include "displays/account/VUVMainWindowCompteDetailDisplay.h"
+#include "displays/group/VUVMainWindowGroupeDetailDisplay.h"
 #include "records/VUVSelectionCriteria.h"
 #include "records/VUVSelectionMask.h"
 #include "account/VUVDetailFilterAddOn.h"
@@ -201,9 +206,9 @@ struct DetailScene {
     BenchBigCompte big;
 };
 
-void BM_DetailDisplayCriteriaApplied(benchmark::State& state) {
-    DetailScene detail;
-    VUVMainWindowCompteDetailDisplay* shown = detail.Shown();
+// The criteria applied to a detail display shown, the window drawn.
+template <class Display>
+void BenchCriteriaApplied(benchmark::State& state, Display* shown, BenchMainWindow& scene) {
     if (!shown) {
         state.SkipWithError("the detail is not shown");
         return;
@@ -211,10 +216,15 @@ void BM_DetailDisplayCriteriaApplied(benchmark::State& state) {
     VUVSelectionMask mask = DetailScene::Expenses(state.range(0));
     for (auto _ : state) {
         shown->DoNewDetail(mask);
-        detail.scene.Platform()->Display();
+        scene.Platform()->Display();
     }
     state.counters["lines"] = double(shown->GetNbOfItems());
     if (shown->GetNbOfItems() == 0) state.SkipWithError("no line admitted");
+}
+
+void BM_DetailDisplayCriteriaApplied(benchmark::State& state) {
+    DetailScene detail;
+    BenchCriteriaApplied(state, detail.Shown(), detail.scene);
 }
 BENCHMARK(BM_DetailDisplayCriteriaApplied)->Arg(1000)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -238,5 +248,46 @@ void BM_DetailDisplayShownAgain(benchmark::State& state) {
         state.SkipWithError("the criteria were not applied again");
 }
 BENCHMARK(BM_DetailDisplayShownAgain)->Arg(1000)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The group's four accounts, each of 25,000 operations over six years, amounts of -1,000
+// to 1,000.
+constexpr int kGroupComptes = 4, kGroupOperations = 25000;
+
+void FillForTheGroupDetail(VUV3Compte& compte, int file) {
+    VUV3StackCompteBulk bulk(compte);
+    std::mt19937 rng(unsigned(40 + file));
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int n = 0; n < kGroupOperations; ++n) {
+        Operation op;
+        op.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
+        op.date = CPGetDate(uint16_t(1 + pick(28)), uint16_t(1 + pick(12)), uint16_t(2020 + pick(6)));
+        op.mois = int16_t(1 + pick(12));
+        op.status = OpStatus(pick(3));
+        op.categorie = short(1 + pick(40));
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+    }
+}
+
+// The group's detail shown once over its open accounts, its criteria dialog cancelled.
+struct GroupDetailScene {
+    GroupDetailScene() : scene(kGroupComptes, &FillForTheGroupDetail) {
+        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        scene.window->SelectDocumentItem(kVUVGroupItem, false, true);
+        scene.Show(kVUVGroupeDetailDisplay);
+    }
+    ~GroupDetailScene() { VUVSetSelectionModule(nullptr); }
+    VUVMainWindowGroupeDetailDisplay* Shown() {
+        return dynamic_cast<VUVMainWindowGroupeDetailDisplay*>(scene.window->GetDisplay());
+    }
+
+    BenchMainWindow scene;
+};
+
+void BM_GroupDetailDisplayCriteriaApplied(benchmark::State& state) {
+    GroupDetailScene detail;
+    BenchCriteriaApplied(state, detail.Shown(), detail.scene);
+}
+BENCHMARK(BM_GroupDetailDisplayCriteriaApplied)->Arg(1000)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

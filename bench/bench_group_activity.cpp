@@ -2,7 +2,7 @@
 // ten split, one account in dollars), 500 third parties and 200 deals: the table of 12
 // months made from nothing (its totals loaded from every operation), a period change
 // with the table drawn again, and the lines behind one cell listed. Goals: under
-// 200 ms, 100 ms and 50 ms.
+// 200 ms, 100 ms and 50 ms. Release, median of three: 119 ms, 14 ms and 16 ms.
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "groupreports/VUVUserAffectations.h"

@@ -63,7 +63,7 @@ short CPGraph::SetNbOfSeries(short count) {
         mScaleValid = false;
     }
     int16_t data = count;
-    BroadcastMessage(kCPGraphBroadcast, kCPGraphSeriesCount, &data);
+    Tell(kCPGraphSeriesCount, &data);
     return count;
 }
 
@@ -77,8 +77,8 @@ void CPGraph::SetSerieName(short serie, const unsigned char* name, const RGBColo
         mSeriesInfos[size_t(serie - 1)].color = color;
     }
     int16_t data = serie;
-    BroadcastMessage(kCPGraphBroadcast, kCPGraphSerieName, &data);
-    BroadcastMessage(kCPGraphBroadcast, kCPGraphSerieColor, &data);
+    Tell(kCPGraphSerieName, &data);
+    Tell(kCPGraphSerieColor, &data);
 }
 
 unsigned char* CPGraph::GetSerieName(short serie, unsigned char* name) const {
@@ -91,7 +91,7 @@ void CPGraph::SetSerieSymbol(short serie, const unsigned char* symbol) {
     if (HasSerie(serie))
         mSeriesInfos[size_t(serie - 1)].symbol = CutName(symbol);
     int16_t data = serie;
-    BroadcastMessage(kCPGraphBroadcast, kCPGraphSerieName, &data);
+    Tell(kCPGraphSerieName, &data);
 }
 
 unsigned char* CPGraph::GetSerieSymbol(short serie, unsigned char* symbol) const {
@@ -145,7 +145,7 @@ void CPGraph::ClearEntries() {
     mMinMaxValid = true;
     mScaleValid = true;
     uint32_t data = 0;
-    BroadcastMessage(kCPGraphBroadcast, kCPGraphEntriesCleared, &data);
+    Tell(kCPGraphEntriesCleared, &data);
 }
 
 void CPGraph::ClearEntries(short serie) {
@@ -170,7 +170,7 @@ void CPGraph::SetEntryName(short entry, const unsigned char* name) {
     } else {
         mEntryNames[size_t(entry - 1)] = stored;
     }
-    BroadcastMessage(kCPGraphBroadcast, kCPGraphEntryName, stored.data());
+    Tell(kCPGraphEntryName, stored.data());
 }
 
 unsigned char* CPGraph::GetEntryName(short entry, unsigned char* name) const {
@@ -303,5 +303,20 @@ void CPGraph::UpdateCalcValues() {
 
 void CPGraph::BroadcastValue(short serie, short entry) {
     CPGraphValueChange data{serie, entry};
-    BroadcastMessage(kCPGraphBroadcast, kCPGraphValue, &data);
+    Tell(kCPGraphValue, &data);
+}
+
+void CPGraph::Tell(uint32_t code, void* data) {
+    if (mHeld > 0) {
+        mChangedWhileHeld = true;
+        return;
+    }
+    BroadcastMessage(kCPGraphBroadcast, code, data);
+}
+
+void CPGraph::EndChanges() {
+    if (mHeld == 0 || --mHeld > 0 || !mChangedWhileHeld) return;
+    mChangedWhileHeld = false;
+    int16_t count = GetNbOfSeries();
+    BroadcastMessage(kCPGraphBroadcast, kCPGraphSeriesCount, &count);
 }

@@ -82,6 +82,12 @@ public:
     // What lies behind an item; a model over a table opens the cell's detail.
     virtual void OpenGraphItem(short serie, short entry);
 
+    // Between them the changes tell the listeners nothing; the last end (nested calls
+    // count) tells them once, as a new count of series, when anything changed: a chart
+    // refilled value by value is drawn again once, not once per value.
+    void BeginChanges() { ++mHeld; }
+    void EndChanges();
+
     virtual void UpdateMinMaxValues();
     virtual void UpdateCalcValues();
 
@@ -92,6 +98,8 @@ public:
 private:
     bool HasSerie(short serie) const { return serie >= 1 && serie <= GetNbOfSeries(); }
     void BroadcastValue(short serie, short entry);
+    // A change told at once, or kept for the end of the changes held.
+    void Tell(uint32_t code, void* data);
 
     std::vector<std::unique_ptr<std::vector<CPGraphItem>>> mSeriesValues;
     std::vector<CPGraphSerieInfos> mSeriesInfos;
@@ -104,4 +112,18 @@ private:
     int16_t mMaxDigit = 0;
     int16_t mExponent = 0;
     bool mScaleValid = true;
+    int mHeld = 0;
+    bool mChangedWhileHeld = false;
+};
+
+// Holds a graph's changes for the life of a scope.
+class CPGraphChanges {
+public:
+    explicit CPGraphChanges(CPGraph& graph) : mGraph(graph) { mGraph.BeginChanges(); }
+    ~CPGraphChanges() { mGraph.EndChanges(); }
+    CPGraphChanges(const CPGraphChanges&) = delete;
+    CPGraphChanges& operator=(const CPGraphChanges&) = delete;
+
+private:
+    CPGraph& mGraph;
 };

@@ -7,6 +7,7 @@
 #include "core/CPElision.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
+#include "group/VUVDeviseCoeff.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserRecordFilters.h"
 #include "group/VUVUserSets.h"
@@ -40,12 +41,19 @@ VUVUserModuleDetailFilter::VUVUserModuleDetailFilter(VUVUserPreferences& group, 
 VUVUserModuleDetailFilter::~VUVUserModuleDetailFilter() = default;
 
 bool VUVUserModuleDetailFilter::CompteIsConcerned(VUVCompte& compte) {
+    if (&compte == mPreloading) return mPreloadingConcerned;
     return mGroup->ModuleIsChecked(compte, mModule);
 }
 
 void VUVUserModuleDetailFilter::SetCurrentCompte(VUVCompte& compte) {
     mCompteDevise = compte.GetCompteDevise();
     mCompteDeviseID = mCompteDevise ? mGroup->DeviseCodeToId(mCompteDevise) : 0;
+    mDeviseCoeff = MustConvert() ? mGroup->GetDeviseCoeff(mCompteDevise) : 1.0;
+    mDecimals = mGroup->GetDecimals();
+}
+
+double VUVUserModuleDetailFilter::InGroupDevise(double amount) const {
+    return VUVApplyDeviseCoeff(amount, mDeviseCoeff, mDecimals);
 }
 
 uint32_t VUVUserModuleDetailFilter::GetDevise(VUVCompte& compte) { return compte.GetCompteDevise(); }
@@ -97,7 +105,15 @@ void VUVUserModuleDetailFilter::Preload() {
 
 void VUVUserModuleDetailFilter::PreloadCompte(VUVCompte& compte) {
     SetCurrentCompte(compte);
-    VUVDetailFilter::PreloadCompte(compte);
+    mPreloadingConcerned = mGroup->ModuleIsChecked(compte, mModule);
+    mPreloading = &compte;
+    try {
+        VUVDetailFilter::PreloadCompte(compte);
+    } catch (...) {
+        mPreloading = nullptr;
+        throw;
+    }
+    mPreloading = nullptr;
     compte.AddListener(this, true);
 }
 
@@ -113,25 +129,25 @@ bool VUVUserModuleDetailFilter::MustConvert() const { return mCompteDevise != 0 
 Operation VUVUserModuleDetailFilter::ToGroupDevise(const Operation& op) const {
     Operation copy = op;
     if (!MustConvert()) return copy;
-    copy.montant = mGroup->DeviseToMontant(mCompteDevise, op.montant);
-    copy.montantTva = mGroup->DeviseToMontant(mCompteDevise, op.montantTva);
-    copy.montantSousOp = mGroup->DeviseToMontant(mCompteDevise, op.montantSousOp);
-    copy.montantTvaSousOp = mGroup->DeviseToMontant(mCompteDevise, op.montantTvaSousOp);
+    copy.montant = InGroupDevise(op.montant);
+    copy.montantTva = InGroupDevise(op.montantTva);
+    copy.montantSousOp = InGroupDevise(op.montantSousOp);
+    copy.montantTvaSousOp = InGroupDevise(op.montantTvaSousOp);
     return copy;
 }
 
 MontantSet VUVUserModuleDetailFilter::ToGroupDevise(const MontantSet& values) const {
     if (!MustConvert()) return values;
-    return MontantSet(mGroup->DeviseToMontant(mCompteDevise, values.prevu),
-                      mGroup->DeviseToMontant(mCompteDevise, values.engage),
-                      mGroup->DeviseToMontant(mCompteDevise, values.pointe));
+    return MontantSet(InGroupDevise(values.prevu),
+                      InGroupDevise(values.engage),
+                      InGroupDevise(values.pointe));
 }
 
 SousOperation VUVUserModuleDetailFilter::ToGroupDevise(const SousOperation& sousOp) const {
     SousOperation copy = sousOp;
     if (!MustConvert()) return copy;
-    copy.montant = mGroup->DeviseToMontant(mCompteDevise, sousOp.montant);
-    copy.montantTva = mGroup->DeviseToMontant(mCompteDevise, sousOp.montantTva);
+    copy.montant = InGroupDevise(sousOp.montant);
+    copy.montantTva = InGroupDevise(sousOp.montantTva);
     return copy;
 }
 

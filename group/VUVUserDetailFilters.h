@@ -59,6 +59,17 @@ protected:
     ModuleGlobal mModule;
     uint32_t mCompteDevise = 0;
     short mCompteDeviseID = 0;
+
+private:
+    // The current account's currency into the group's, read once per account.
+    double InGroupDevise(double amount) const;
+    double mDeviseCoeff = 1.0;
+    short mDecimals = 2;
+
+    // The account being preloaded and whether it is concerned: asked once for all its
+    // lines, not once per line (the module's ticks are read through its file's alias).
+    VUVCompte* mPreloading = nullptr;
+    bool mPreloadingConcerned = false;
 };
 
 // Saved criteria over the accounts of a group module.

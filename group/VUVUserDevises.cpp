@@ -7,6 +7,7 @@
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
+#include "group/VUVDeviseCoeff.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 
@@ -182,11 +183,15 @@ double VUVUserPreferences::GetDeviseCoeff(uint32_t code) {
     return devise.base == 0.0 ? devise.taux : devise.taux / devise.base;
 }
 
+double VUVApplyDeviseCoeff(double amount, double coeff, short decimals) {
+    if (MontantIsNull(amount)) return 0.0;
+    if (coeff == 0.0 || coeff == 1.0) return amount;
+    return CPArrondi(amount * coeff, uint16_t(decimals));
+}
+
 double VUVUserPreferences::DeviseToMontant(uint32_t code, double amount) {
     if (MontantIsNull(amount)) return 0.0;
-    const double coeff = GetDeviseCoeff(code);
-    if (coeff == 0.0 || coeff == 1.0) return amount;
-    return CPArrondi(amount * coeff, uint16_t(GetDecimals()));
+    return VUVApplyDeviseCoeff(amount, GetDeviseCoeff(code), GetDecimals());
 }
 
 double VUVUserPreferences::MontantToDevise(uint32_t code, double amount) {

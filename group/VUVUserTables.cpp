@@ -4,6 +4,7 @@
 // monthly extras; tables given by an account are merged into the group's by name.
 #include "core/CPException.h"
 #include "core/CPResourceSet_T.h"
+#include "group/VUVBudgetExtras.h"
 #include "group/VUVUserExternIDs.h"
 #include "group/VUVUserPreferences.h"
 #include "records/Identifiers.h"
@@ -190,25 +191,32 @@ bool VUVUserPreferences::GetBudgetExtra(short posteId, CPMonth month, CPYear yea
 }
 
 void VUVUserPreferences::SetBudgetExtra(short posteId, CPMonth month, CPYear year, const PosteExtraItem& item) {
-    auto* extras = dynamic_cast<PostesExtraSet*>(GetPostesExtra());
+    PosteExtraItem stored = item;
+    stored.month = month;
+    stored.year = year;
+    VUVSetBudgetExtras(*this, posteId, {stored});
+}
+
+void VUVSetBudgetExtras(VUVUserPreferences& group, short posteId, const std::vector<PosteExtraItem>& items) {
+    if (items.empty()) return;
+    auto* extras = dynamic_cast<PostesExtraSet*>(group.GetPostesExtra());
     if (!extras) throw CPException(kParamErr);
     if (!extras->ResourceExists(posteId)) {
         Str255 name = {0};
-        if (CPResourceSet* postes = GetPostes(); Holds(postes, posteId)) postes->GetResourceName(posteId, name);
+        if (CPResourceSet* postes = group.GetPostes(); Holds(postes, posteId)) postes->GetResourceName(posteId, name);
         extras->AddResource(posteId, name, PosteExtra(), CPArray_T<PosteExtraItem>(), nullptr);
     }
     PosteExtra header;
     CPArray_T<PosteExtraItem> list;
     extras->GetResource(posteId, &header, list);
-    PosteExtraItem stored = item;
-    stored.month = month;
-    stored.year = year;
-    uint32_t index = 0;
-    bool exact = false;
-    // Not found past the last item: it goes at the end.
-    if (!list.FindSortedItem(&stored, nullptr, sComparePosteExtraItems, &index, &exact)) list.AddItem(stored);
-    else if (exact) list.SetArrayItem(index, stored);
-    else list.InsertItem(index, stored);
+    for (const PosteExtraItem& stored : items) {
+        uint32_t index = 0;
+        bool exact = false;
+        // Not found past the last item: it goes at the end.
+        if (!list.FindSortedItem(&stored, nullptr, sComparePosteExtraItems, &index, &exact)) list.AddItem(stored);
+        else if (exact) list.SetArrayItem(index, stored);
+        else list.InsertItem(index, stored);
+    }
     extras->SetResource(posteId, header, list);
 }
 

@@ -1,12 +1,15 @@
 #include "groupreports/VUVBudgetActions.h"
 
+#include "app/MacResourceStorage.h"
 #include "core/CPClipboard.h"
 #include "core/CPHandle.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
+#include "group/VUVBudgetExtras.h"
 #include "group/VUVUserTotaux.h"
+#include "records/VUVBudgetValues.h"
 #include "groupreports/VUVUserBudget.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPTableView.h"
@@ -41,19 +44,39 @@ VUVBudgetAction::VUVBudgetAction(VUVUserBudget& module, short undoIndex, short r
     : CPAction(kVUVBudgetUndoStrings, undoIndex, kVUVBudgetUndoStrings, redoIndex), mGroup(module.GetUserPrefs()),
       mModule(module), mTotaux(*module.GetUserPrefs().GetUserTotaux()) {}
 
+double VUVBudgetAction::GetValue(short poste, uint16_t month, uint16_t year) const {
+    const auto found = mPending.find(Cell{poste, year, month});
+    if (found != mPending.end() && found->second.hasValue) return found->second.value;
+    return mTotaux.GetBudgetValue(poste, month, year);
+}
+
 std::string VUVBudgetAction::GetFormula(short poste, uint16_t month, uint16_t year) const {
+    const auto found = mPending.find(Cell{poste, year, month});
+    if (found != mPending.end() && found->second.extraRead)
+        return found->second.hasExtra ? FormulaOf(found->second.extra) : std::string();
     PosteExtraItem item;
     return mGroup.GetBudgetExtra(poste, CPMonth(month), CPYear(year), &item) ? FormulaOf(item) : std::string();
 }
 
+VUVBudgetAction::Pending& VUVBudgetAction::PendingWithExtra(short poste, uint16_t month, uint16_t year) {
+    Pending& pending = mPending[Cell{poste, year, month}];
+    if (!pending.extraRead) {
+        pending.extra = PosteExtraItem{CPMonth(month), CPYear(year)};
+        pending.hasExtra = mGroup.GetBudgetExtra(poste, CPMonth(month), CPYear(year), &pending.extra);
+        pending.extraRead = true;
+    }
+    return pending;
+}
+
 void VUVBudgetAction::WriteFormula(short poste, uint16_t month, uint16_t year, const std::string& formula,
-                                   bool create) const {
-    PosteExtraItem item{CPMonth(month), CPYear(year)};
-    const bool had = mGroup.GetBudgetExtra(poste, CPMonth(month), CPYear(year), &item);
-    if (!had && !create) return;
-    if (had && FormulaOf(item) == formula) return;
-    SetFormulaOf(item, formula);
-    mGroup.SetBudgetExtra(poste, CPMonth(month), CPYear(year), item);
+                                   bool create) {
+    Pending& pending = PendingWithExtra(poste, month, year);
+    if (!pending.hasExtra && !create) return;
+    if (pending.hasExtra && FormulaOf(pending.extra) == formula) return;
+    // The item's other fields (its note) are kept.
+    SetFormulaOf(pending.extra, formula);
+    pending.hasExtra = true;
+    pending.formulaChanged = true;
 }
 
 void VUVBudgetAction::SetValue(short poste, uint16_t month, uint16_t year, double amount) {
@@ -61,10 +84,11 @@ void VUVBudgetAction::SetValue(short poste, uint16_t month, uint16_t year, doubl
     item.poste = poste;
     item.month = month;
     item.year = year;
-    item.previous = mTotaux.GetBudgetValue(poste, month, year);
+    item.previous = GetValue(poste, month, year);
     item.next = amount;
+    PendingWithExtra(poste, month, year);
     item.formulaBefore = item.formulaAfter = GetFormula(poste, month, year);
-    mTotaux.SetBudgetValue(poste, month, year, amount);
+    SetPendingValue(poste, month, year, amount);
     mItems.push_back(std::move(item));
 }
 
@@ -74,13 +98,48 @@ void VUVBudgetAction::SetFormula(short poste, uint16_t month, uint16_t year, con
         mItems.back().formulaAfter = GetFormula(poste, month, year);
 }
 
+void VUVBudgetAction::Flush() {
+    if (mPending.empty()) return;
+    std::map<Cell, Pending> pending;
+    pending.swap(mPending);
+    auto write = [&] {
+        std::vector<BudgetItem> values;
+        std::vector<PosteExtraItem> extras;
+        for (auto it = pending.begin(); it != pending.end();) {
+            const short poste = std::get<0>(it->first);
+            values.clear();
+            extras.clear();
+            for (; it != pending.end() && std::get<0>(it->first) == poste; ++it) {
+                const CPYear year = CPYear(std::get<1>(it->first));
+                const CPMonth month = CPMonth(std::get<2>(it->first));
+                if (it->second.hasValue) {
+                    BudgetItem value{month, year};
+                    value.montant = it->second.value;
+                    values.push_back(value);
+                }
+                if (it->second.formulaChanged) extras.push_back(it->second.extra);
+            }
+            VUVSetBudgetValues(mTotaux, poste, values);
+            VUVSetBudgetExtras(mGroup, poste, extras);
+        }
+    };
+    // Every post of the change reaches the disk with one sync.
+    if (auto* store = dynamic_cast<MacResourceStorage*>(&mGroup.GetResourceStorage())) {
+        MacResourceBatch batch(*store);
+        write();
+    } else {
+        write();
+    }
+}
+
 // The last change first, so that a cell written twice ends as it was before.
 bool VUVBudgetAction::UndoAction() {
     VUVBudgetBatch batch(mModule.GetBudgetTable());
     for (auto it = mItems.rbegin(); it != mItems.rend(); ++it) {
-        mTotaux.SetBudgetValue(it->poste, it->month, it->year, it->previous);
+        SetPendingValue(it->poste, it->month, it->year, it->previous);
         if (it->formulaBefore != it->formulaAfter) WriteFormula(it->poste, it->month, it->year, it->formulaBefore, false);
     }
+    Flush();
     return true;
 }
 
@@ -88,10 +147,17 @@ bool VUVBudgetAction::UndoAction() {
 bool VUVBudgetAction::RedoAction() {
     VUVBudgetBatch batch(mModule.GetBudgetTable());
     for (const VUVBudgetActionItem& item : mItems) {
-        mTotaux.SetBudgetValue(item.poste, item.month, item.year, item.next);
+        SetPendingValue(item.poste, item.month, item.year, item.next);
         if (item.formulaBefore != item.formulaAfter) WriteFormula(item.poste, item.month, item.year, item.formulaAfter, true);
     }
+    Flush();
     return true;
+}
+
+void VUVBudgetAction::SetPendingValue(short poste, uint16_t month, uint16_t year, double amount) {
+    Pending& pending = mPending[Cell{poste, year, month}];
+    pending.hasValue = true;
+    pending.value = amount;
 }
 
 // ---------------------------------------------------------------- apply
@@ -114,10 +180,12 @@ bool VUVBudgetApplyAction::DoAction() {
     VUVBudgetBatch batch(mModule.GetBudgetTable());
     mView.DoForEachSelectedCells(this, 0, &sApplyFormulaToSelection);
     // A text the evaluator refused (already told) changes no cell, not even those
-    // written before it, and leaves nothing to undo.
+    // gathered before it, and leaves nothing to undo.
     if (mStopped) {
-        UndoAction();
+        Drop();
         mItems.clear();
+    } else {
+        Flush();
     }
     mModule.GetTable().CellsChanged();
     return !mStopped;
@@ -137,7 +205,7 @@ bool VUVBudgetApplyAction::ApplyToCell(short row, short column) {
     mTotaux.GetPosteTotaux(poste, month, year, &totals);
     BudgetFunctionsData data;
     data.actual = mModule.GetBudgetTable().Fold(totals);
-    data.budget = mTotaux.GetBudgetValue(poste, month, year);
+    data.budget = GetValue(poste, month, year);
     VUVBudgetFunctions functions(&mGroup, &data);
     double result = 0;
     int16_t error = 0, position = 0, length = 0;
@@ -175,7 +243,7 @@ bool VUVBudgetCopyAction::DoAction() {
                 uint16_t month = 0, year = 0;
                 if (mModule.ViewCellToTable(c, r, &row, &column) &&
                     table.CellToData(row, column, 0, &month, &year, &poste) && poste != 0) {
-                    const double amount = mTotaux.GetBudgetValue(poste, month, year);
+                    const double amount = GetValue(poste, month, year);
                     const std::string formula = GetFormula(poste, month, year);
                     short trow = 0, tcolumn = 0, tposte = 0;
                     uint16_t tmonth = 0, tyear = 0;
@@ -188,6 +256,7 @@ bool VUVBudgetCopyAction::DoAction() {
                 if (target == last) break;
             }
         }
+    Flush();
     if (!mItems.empty()) table.CellsChanged();
     return !mItems.empty();
 }
@@ -286,6 +355,7 @@ bool VUVBudgetPasteAction::DoAction() {
     } else {
         return false;
     }
+    Flush();
     if (!mItems.empty()) mModule.GetTable().CellsChanged();
     return !mItems.empty();
 }

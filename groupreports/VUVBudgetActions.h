@@ -1,14 +1,19 @@
 // The undoable changes of budget amounts made from the budget table: applying a text
 // (a number or a formula) to the selected cells, copying amounts along rows, pasting
 // tab-separated text. Each action keeps, for every cell it wrote, the amount and the
-// formula before and after, so that undo and redo put back both.
+// formula before and after, so that undo and redo put back both. The cells a change
+// writes are gathered and each post's record written once, at its end, before the
+// command returns.
 #pragma once
 
 #include "core/CPCommandHandler.h"
 #include "core/CPFormula.h"
 #include "group/VUVBudgetFunctions.h"
+#include "records/UserCompte.h"
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class CPTableView;
@@ -36,7 +41,8 @@ public:
 
     // Writes the amount and records the change; the cell's formula is left alone.
     void SetValue(short poste, uint16_t month, uint16_t year, double amount);
-    // The cell's formula now (empty when none).
+    // The cell's amount and formula now (empty when none), written or not yet.
+    double GetValue(short poste, uint16_t month, uint16_t year) const;
     std::string GetFormula(short poste, uint16_t month, uint16_t year) const;
     // Writes the formula of the cell last recorded by SetValue: when the cell has an
     // extra item, or create is set, the item takes the text.
@@ -47,12 +53,33 @@ public:
     const std::vector<VUVBudgetActionItem>& GetItems() const { return mItems; }
 
 protected:
-    void WriteFormula(short poste, uint16_t month, uint16_t year, const std::string& formula, bool create) const;
+    void WriteFormula(short poste, uint16_t month, uint16_t year, const std::string& formula, bool create);
+    // The gathered cells to the group file: each post's amounts, then its formulas, in
+    // one write each, all on disk together.
+    void Flush();
+    // The gathered cells forgotten: nothing of them is written.
+    void Drop() { mPending.clear(); }
+    void SetPendingValue(short poste, uint16_t month, uint16_t year, double amount);
 
     VUVUserPreferences& mGroup;
     VUVUserBudget& mModule;
     VUVTotaux& mTotaux;
     std::vector<VUVBudgetActionItem> mItems;
+
+private:
+    // A cell waiting for the write: its amount when changed, and its extra item, read
+    // once, with the formula it will have.
+    struct Pending {
+        bool hasValue = false;
+        double value = 0;
+        bool extraRead = false;
+        bool hasExtra = false; // the cell has an extra item, or the write makes one
+        bool formulaChanged = false;
+        PosteExtraItem extra;
+    };
+    using Cell = std::tuple<short, uint16_t, uint16_t>; // post, year, month: a post's cells side by side
+    Pending& PendingWithExtra(short poste, uint16_t month, uint16_t year);
+    std::map<Cell, Pending> mPending;
 };
 
 // A number or a formula onto every selected cell.

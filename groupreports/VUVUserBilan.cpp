@@ -42,9 +42,7 @@ CPResourceSet_T<Categorie>* VUVUserCategoriesOf(VUVUserPreferences& group) {
 
 VUVUserBilanTable::VUVUserBilanTable(VUVUserPreferences& group, VUVUserBilan& module,
                                      CPResourceSet_T<Categorie>& categories)
-    : VUVUserMonthsReportTable(group, module, categories), mBilan(module), mCategories(categories) {
-    mRound = true;
-}
+    : VUVUserMonthsReportTable(group, module, categories), mBilan(module), mCategories(categories) {}
 
 bool VUVUserBilanTable::TotauxConcernMe(uint32_t code) {
     return code == kVUVTotauxPreloaded || code == kVUVTotauxCompteLoaded || code == kVUVTotauxCategorieChanged;

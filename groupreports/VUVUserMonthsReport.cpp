@@ -144,8 +144,9 @@ double VUVUserMonthsReportTable::EvaluateNumData(short, short column, short line
         default: return 0;
         }
     }
-    double value = Fold(amounts);
-    if (mRound) value = CPArrondi(value, uint16_t(mGroup.GetResultsDecimals()));
+    // The exact amount: the text shows it at the result decimals, and the total row
+    // adds exact amounts, not amounts already rounded.
+    const double value = Fold(amounts);
     return mReport.LocalDeviseToDevise(uint32_t(0), value, 0, 0);
 }
 
@@ -155,19 +156,26 @@ double VUVUserMonthsReportTable::SetupCellStyle(short line, double value, RGBCol
     return value;
 }
 
+double VUVUserMonthsReportTable::Shown(double value) {
+    if (!mShowing) return value;
+    // The cents first: a sum of cents carries the binary sums' dust (-12.50 added up as
+    // -12.4999...), which must not decide the way a half goes.
+    return CPArrondi(CPArrondi(value, uint16_t(mGroup.GetDecimals())), uint16_t(mGroup.GetResultsDecimals()));
+}
+
 double VUVUserMonthsReportTable::GetNumData(short row, short column, short line, RGBColor* colour,
                                             unsigned char* style, CPHJustif* justif) {
     const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
     const short months = GetNbOfMonths();
     if (style) *style = (column == months + kTotalColumn || column == months + kEcartColumn) ? 1 : 0;
-    return SetupCellStyle(line, value, colour);
+    return Shown(SetupCellStyle(line, value, colour));
 }
 
 double VUVUserMonthsReportTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
                                              CPHJustif* justif) {
     const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
     if (style) *style = 1;
-    return SetupCellStyle(line, value, colour);
+    return Shown(SetupCellStyle(line, value, colour));
 }
 
 double VUVUserMonthsReportTable::GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style,
@@ -175,7 +183,29 @@ double VUVUserMonthsReportTable::GetNumCumul(short column, short line, RGBColor*
     // A running total means something only over the months.
     const double value = column <= GetNbOfMonths() ? CPTable::GetNumCumul(column, line, colour, style, justif) : 0;
     if (style) *style = 1;
-    return SetupCellStyle(line, value, colour);
+    return Shown(SetupCellStyle(line, value, colour));
+}
+
+// The texts read the values through GetNum*, which round them while mShowing is set.
+void VUVUserMonthsReportTable::GetStringData(short row, short column, short line, unsigned char* text,
+                                             RGBColor* colour, unsigned char* style, CPHJustif* justif) {
+    mShowing = true;
+    CPTable::GetStringData(row, column, line, text, colour, style, justif);
+    mShowing = false;
+}
+
+void VUVUserMonthsReportTable::GetStringTotal(short column, short line, unsigned char* text, RGBColor* colour,
+                                              unsigned char* style, CPHJustif* justif) {
+    mShowing = true;
+    CPTable::GetStringTotal(column, line, text, colour, style, justif);
+    mShowing = false;
+}
+
+void VUVUserMonthsReportTable::GetStringCumul(short column, short line, unsigned char* text, RGBColor* colour,
+                                              unsigned char* style, CPHJustif* justif) {
+    mShowing = true;
+    CPTable::GetStringCumul(column, line, text, colour, style, justif);
+    mShowing = false;
 }
 
 unsigned char* VUVUserMonthsReportTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {

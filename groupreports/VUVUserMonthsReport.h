@@ -75,6 +75,13 @@ public:
                       CPHJustif* justif) override;
     double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
     double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
+    // The texts: the exact amounts rounded half away from zero to the result decimals.
+    void GetStringData(short row, short column, short line, unsigned char* text, RGBColor* colour,
+                       unsigned char* style, CPHJustif* justif) override;
+    void GetStringTotal(short column, short line, unsigned char* text, RGBColor* colour, unsigned char* style,
+                        CPHJustif* justif) override;
+    void GetStringCumul(short column, short line, unsigned char* text, RGBColor* colour, unsigned char* style,
+                        CPHJustif* justif) override;
     unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
     unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     // The group's result decimals and thousands separator.
@@ -114,8 +121,6 @@ protected:
     void EditTarget(short id);
     virtual double GetTarget(short id) = 0;
     virtual void SetTarget(short id, double target) = 0;
-    // Values are rounded to the result decimals.
-    bool mRound = false;
 
     VUVUserMonthsReport& mReport;
     CPResourceSet& mRecords;
@@ -128,6 +133,10 @@ private:
     double mTarget = 0;
     std::vector<ExtMontantSet> mMonths[3];
     ExtMontantSet mTotals[3];
+    bool mShowing = false;
+
+    // What a cell's text shows of an exact amount, asked while a text is made.
+    double Shown(double value);
 };
 
 // The module: the frame's period, currency and statuses, plus the display mode, the

@@ -10,6 +10,7 @@
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
+#include "group/VUVDeviseCoeff.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserRecordFilters.h"
 #include "group/VUVUserSets.h"
@@ -195,9 +196,14 @@ protected:
     void SetCompteDevise(VUVUserCompteServices& compte) {
         mCompteDevise = compte.GetCompteDevise();
         mCompteDeviseID = mCompteDevise ? mGroup.DeviseCodeToId(mCompteDevise) : short(0);
+        // Read once for all the account's lines.
+        mDeviseCoeff = Converts() ? mGroup.GetDeviseCoeff(mCompteDevise) : 1.0;
+        mDecimals = mGroup.GetDecimals();
     }
     bool Converts() const { return mCompteDevise != 0 && mCompteDeviseID != 1; }
-    double Convert(double amount) { return amount == 0.0 ? amount : mGroup.DeviseToMontant(mCompteDevise, amount); }
+    double Convert(double amount) const {
+        return amount == 0.0 ? amount : VUVApplyDeviseCoeff(amount, mDeviseCoeff, mDecimals);
+    }
     void ConvertOperation(Operation& op) {
         if (mOpConverted || !Converts()) return;
         op.montant = Convert(op.montant);
@@ -223,6 +229,8 @@ protected:
 private:
     uint32_t mCompteDevise = 0;
     short mCompteDeviseID = 0;
+    double mDeviseCoeff = 1.0;
+    short mDecimals = 2;
     bool mOpConverted = false;
     bool mLineConverted = false;
     // The accounts whose totals are in.

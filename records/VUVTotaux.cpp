@@ -1,4 +1,5 @@
 #include "records/VUVTotaux.h"
+#include "records/VUVBudgetValues.h"
 
 #include "records/VUVCompteServices.h"
 #include "core/CPResourceSet.h"
@@ -781,18 +782,26 @@ double VUVTotaux::GetBudgetValue(short poste, uint16_t month, uint16_t year) {
 }
 
 void VUVTotaux::SetBudgetValue(short poste, uint16_t month, uint16_t year, double value) {
-    CPResourceSet* postes = GetPostes();
+    BudgetItem item{CPMonth(month), CPYear(year)};
+    item.montant = value;
+    VUVSetBudgetValues(*this, poste, {item});
+}
+
+void VUVSetBudgetValues(VUVTotaux& totaux, short poste, const std::vector<BudgetItem>& values) {
+    CPResourceSet* postes = totaux.GetPostes();
     CPArray_T<BudgetItem> items;
     Poste header;
-    if (!postes || poste == 0 || !LoadBudgetItems(*postes, poste, items, &header)) return;
-    BudgetItem item{CPMonth(month), CPYear(year)};
-    if (const uint32_t index = FindBudgetItem(items, month, year)) {
-        items.GetArrayItem(index, item);
-        item.montant = value;
-        items.SetArrayItem(index, item);
-    } else {
-        item.montant = value;
-        items.InsertSortedItem(item, nullptr, &sCompareBudgetItems);
+    if (values.empty() || !postes || poste == 0 || !LoadBudgetItems(*postes, poste, items, &header)) return;
+    for (const BudgetItem& value : values) {
+        BudgetItem item{value.month, value.year};
+        if (const uint32_t index = FindBudgetItem(items, uint16_t(value.month), uint16_t(value.year))) {
+            items.GetArrayItem(index, item);
+            item.montant = value.montant;
+            items.SetArrayItem(index, item);
+        } else {
+            item.montant = value.montant;
+            items.InsertSortedItem(item, nullptr, &VUVTotaux::sCompareBudgetItems);
+        }
     }
     // The post's own record is kept; the set announces the change.
     if (auto* typed = dynamic_cast<PostesArraySet*>(postes)) {

@@ -105,8 +105,11 @@ void CPTableGraph::InitTableGraph(CPTableSelection& selection) {
         else
             fSeriesList.push_back({true, fSerieHeader->GetHeaderID(p)});
     }
-    UpdateEntries();
-    UpdateSeries();
+    {
+        CPGraphChanges changes(*this);
+        UpdateEntries();
+        UpdateSeries();
+    }
     fTable.AddListener(this, true);
 }
 
@@ -143,6 +146,8 @@ void CPTableGraph::UpdateSeries() {
 void CPTableGraph::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
     if (sender != &fTable || broadcastClass != kCPTableMessage || code < 1 || code > 6)
         return;
+    // The chart is drawn again once, with every series read.
+    CPGraphChanges changes(*this);
     UpdateEntries();
     UpdateSeries();
 }

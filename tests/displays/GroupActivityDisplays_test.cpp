@@ -31,6 +31,8 @@
 #include "ui/CPWindow.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -277,6 +279,19 @@ MonthTable MonthTableOf(VUVMainWindowDisplay* display) {
     return t;
 }
 
+// The detail's lines added up in whole cents (every amount of the book is in cents).
+int64_t CentsOfDetail(VUVMainWindowDisplay* sub) {
+    auto* detail = dynamic_cast<VUVMainWindowDetailSubDisplay*>(sub);
+    if (!detail) return INT64_MIN;
+    int64_t cents = 0;
+    for (int32_t i = 1; i <= detail->GetNbOfItems(); ++i) {
+        double amount = 0;
+        bool tva = false;
+        if (detail->GetDetailItemMontant(i, &amount, &tva)) cents += std::llround(amount * 100);
+    }
+    return cents;
+}
+
 double SumOfDetail(VUVMainWindowDisplay* sub) {
     auto* detail = dynamic_cast<VUVMainWindowDetailSubDisplay*>(sub);
     if (!detail) return NAN;
@@ -314,8 +329,8 @@ TEST_F(GroupActivityDisplays, ACellsLinesAddUpToTheCellAndAChartIsItsRow) {
             ASSERT_EQ(shown->GetSubViewID(), 1);
             const double cell = row <= records ? table.GetNumData(row, column, 1, nullptr, nullptr, nullptr)
                                                : table.GetNumTotal(column, 1, nullptr, nullptr, nullptr);
-            // The table shows the group's result decimals (none here): within one unit.
-            EXPECT_NEAR(SumOfDetail(shown->GetSubDisplay()), cell, 1.0);
+            // To the cent, the total row too (its text shows the result decimals).
+            EXPECT_EQ(std::llround(cell * 100), CentsOfDetail(shown->GetSubDisplay()));
         }
         // A row's chart: one serie, the row's months.
         const short row = short(std::uniform_int_distribution<int>(1, records)(rng));

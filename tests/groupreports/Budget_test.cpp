@@ -6,6 +6,7 @@
 
 #include "core/CPClipboard.h"
 #include "groupreports/VUVBudgetActions.h"
+#include "tests/support/MemoryResourceStorage.h"
 
 #include <map>
 #include <optional>
@@ -317,6 +318,28 @@ TEST_F(BudgetTable, EditingWritesTheStoredBudgetAndFormulas) {
              EXPECT_EQ(Alerts(), 1u);
              EXPECT_DOUBLE_EQ(Budget(logement, 3), 80);
              EXPECT_FALSE(HasExtra(logement, 3));
+         }},
+        {"a formula over a post's twelve months writes the post once and its extras once, each way",
+         [&] {
+             SelectCells({{1, row}, {2, row}, {3, row}, {4, row}, {5, row}, {6, row}, {7, row}, {8, row}, {9, row},
+                          {10, row}, {11, row}, {12, row}});
+         },
+         [&] {
+             auto* store = dynamic_cast<MemoryResourceStorage*>(&group->GetResourceStorage());
+             ASSERT_NE(store, nullptr);
+             const int before = store->writes;
+             Type("BUDGET()+10");
+             // The post's amounts; its extras made, then written.
+             EXPECT_EQ(store->writes - before, 3);
+             for (int m = 1; m <= 12; ++m) {
+                 EXPECT_DOUBLE_EQ(Budget(logement, m), m == 3 ? 90 : 10) << m;
+                 EXPECT_EQ(Formula(logement, m), "BUDGET()+10") << m;
+             }
+             const int typed = store->writes;
+             budget->DoCommand(kVUVUndoCommand);
+             EXPECT_EQ(store->writes - typed, 2);
+             EXPECT_DOUBLE_EQ(Budget(logement, 3), 80);
+             EXPECT_EQ(Formula(logement, 12), "");
          }},
         {"the total row takes no budget",
          [&] {

@@ -111,6 +111,23 @@ TEST_F(CategoryReport, CellsOfTheResultAgainstFiguresWorkedByHand) {
     }
 }
 
+// The texts show the exact amounts at the result decimals (none here), a half going
+// away from zero even when the cents add up a hair short of it (-0.1 - 12.2 - 0.2 is
+// -12.4999... in binary); the total row adds the exact amounts.
+TEST_F(CategoryReport, TextsRoundTheExactAmountsHalfAwayFromZero) {
+    for (double amount : {-0.1, -12.2, -0.2}) Add(*euros, MakeOp(amount, kOpPointe, Day(5, 6), 1, 6));
+    VUVUserBilan& r = Open(0);
+    VUVUserMonthsReportTable& t = r.GetReportTable();
+    const short l = Row(loyer), total = short(t.GetNbOfRecords() + 1);
+    EXPECT_NEAR(Cell(l, 6), -12.5, 1e-9);
+    EXPECT_NEAR(Cell(total, 6), -12.5, 1e-9);
+    unsigned char text[256] = {0};
+    t.GetStringData(l, 6, 1, text, nullptr, nullptr, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "-13");
+    t.GetStringTotal(6, 1, text, nullptr, nullptr, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "-13");
+}
+
 TEST_F(CategoryReport, UntypedCategoriesTakeTheKindOfTheirLastTwoYears) {
     // Divers had 150 of income and 40 of expenses in the last 24 months: income; the
     // older expense does not count. Sans mouvement had nothing: expense.

@@ -89,10 +89,21 @@ TEST_F(TableGraph, SelectedColumnsBecomeSeriesThatFollowTheTable) {
     EXPECT_EQ(Serie(graph, 2), (std::vector<double>{101, 102, 103, 104}));
     EXPECT_EQ(Serie(graph, 3), (std::vector<double>{603, 606, 609, 612}));
 
-    // An edit of the table reaches the chart, and a chart view over it redraws.
+    // An edit of the table reaches the chart, and a chart view over it redraws, told
+    // once for the whole refill (a view told of each value would rebuild its drawing
+    // for every one of them).
     CPGraphView view(&graph, window.get(), nullptr, 2, 0, 0, 300, 200, 0);
+    struct Counter : CPListener {
+        void ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t, void*) override {
+            if (broadcastClass == kCPGraphBroadcast) ++told;
+        }
+        int told = 0;
+    } counter;
+    graph.AddListener(&counter, true);
     table.values[{1, 2, 1}] = 1000;
     table.CellChanged(CPCell{1, 2});
+    EXPECT_EQ(counter.told, 1);
+    graph.RemoveListener(&counter);
     EXPECT_EQ(Serie(graph, 2), (std::vector<double>{101, 1000, 103, 104}));
     EXPECT_EQ(Serie(graph, 3)[1], 302 + 202 + 1000);
     // Later selections leave the chart as it was made.
