@@ -19,9 +19,11 @@
 #include "displays/group/VUVMainWindowGroupeEcheancierDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFiltresDisplay.h"
+#include "displays/group/VUVMainWindowGroupeImmosPlanDisplays.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeMoisDisplays.h"
 #include "displays/group/VUVMainWindowGroupePrefsDisplay.h"
+#include "displays/group/VUVMainWindowGroupeReportDisplays.h"
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
 #include "displays/group/VUVMainWindowSegmentBars.h"
 #include "displays/group/VUVMainWindowUpdateDevisesDisplay.h"
@@ -196,6 +198,19 @@ constexpr Maker kMakers[] = {
     {kVUVGroupePortefeuilleDisplay, &VUVMakeGroupePortefeuilleDisplay},
     {kVUVGroupeDetailDisplay, &VUVMakeGroupeDetailDisplay},
     {kVUVGroupeFindDisplay, &VUVMakeGroupeDetailDisplay},
+    // The chart of accounts and the fixed assets, under the closing and other-extras bars.
+    {kVUVGroupeClotureFamily, &VUVMakeGroupePlanComptableDisplay},
+    {kVUVGroupePlanComptableDisplay, &VUVMakeGroupePlanComptableDisplay},
+    {kVUVGroupeAutresExtrasFamily, &VUVMakeGroupeImmobilisationsDisplay},
+    {kVUVGroupeImmobilisationsDisplay, &VUVMakeGroupeImmobilisationsDisplay},
+    // The reports previewed in place, under the VAT, closing and other-extras bars.
+    {kVUVGroupeJustificationTVADisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeJustificationTVADisplay>},
+    {kVUVGroupeTotauxCategoriesDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeTotauxCategoriesDisplay>},
+    {kVUVGroupeTotauxTiersDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeTotauxTiersDisplay>},
+    {kVUVGroupeGrandLivreDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeGrandLivreDisplay>},
+    {kVUVGroupeBalanceDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeBalanceDisplay>},
+    {kVUVGroupeJournauxDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeJournauxDisplay>},
+    {kVUVGroupeHonorairesDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeHonorairesDisplay>},
 };
 // The filters' rows, one per filter set after the first.
 constexpr Maker kFiltresMaker{kVUVGroupeFiltresDisplay, &VUVMakeGroupeFiltresDisplay};
