@@ -233,17 +233,17 @@ const char* const kAccountsRows = "+1000 Comptes\n"
                                   "  1001 Liste des comptes\n"
                                   "  1004 Echéancier\n"
                                   "  1005 Courbe de trésorerie\n"
-                                  "  ~1600 Portefeuille\n"
-                                  "  ~1500 Détail\n"
-                                  "  ~1501 Recherche d'opérations\n";
+                                  "  1600 Portefeuille\n"
+                                  "  1500 Détail\n"
+                                  "  1501 Recherche d'opérations\n";
 const char* const kActivityRows = "+1200 Activité\n"
                                   "  3080 Recettes\n"
                                   "  3090 Dépenses\n"
                                   "  3100 Résultat\n"
                                   "  3110 Budget\n"
                                   "  3070 Affectations\n"
-                                  "  ~3060 Affaires\n"
-                                  "  ~1301 Filtres\n";
+                                  "  3060 Affaires\n"
+                                  "  1301 Filtres\n";
 const std::string kDefaultRows = std::string(kAccountsRows) + "3010 Facturation\n1200 Activité\n"
                                  "3050 Tiers\n"
                                  "3120 Extras\n"
@@ -277,11 +277,10 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
                           "+3120 Extras\n  3121 TVA\n  ~3130 Clôture\n  ~3138 Divers\n"
                           "+1900 Paramètres du groupe\n  1901 Préférences\n  1902 Devises\n  1907 Modes de paiement\n"
                           "  3001 Taux de TVA\n  1903 Catégories\n  1905 Postes budgétaires\n"
-                          "  1906 Familles comptables\n  1904 Affectations\n  ~3000 Affaires\n  ~3051 Tiers\n"
+                          "  1906 Familles comptables\n  1904 Affectations\n  3000 Affaires\n  ~3051 Tiers\n"
                           "  1910 Répertoires\n  ~3200 Articles\n  1908 Couleurs\n");
 
-    // The first filter set turns the filters leaf into a section, open; its rows stay greyed
-    // while the filters display is not built, so none is chosen.
+    // The first filter set turns the filters leaf into a section, open, a row for each set.
     CPResourceSet& sets = *Group().GetFiltersSets();
     const char data[4] = {};
     Str255 name = {};
@@ -289,7 +288,7 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
     sets.AddResource(sets.GetUniqueID(), name, data, sizeof data, nullptr);
     w.GetDocumentItem()->RefreshSubDisplayList(1301, 1302);
     const std::string rows = Rows();
-    EXPECT_NE(rows.find("  ~3060 Affaires\n  +1300 Filtres\n    ~1301 Sans groupe\n    ~1302 D"), std::string::npos)
+    EXPECT_NE(rows.find("  3060 Affaires\n  +1300 Filtres\n    1301 Sans groupe\n    1302 D"), std::string::npos)
         << rows;
 
     // With the online shop on, its section stands between invoicing and activity.
@@ -333,9 +332,9 @@ TEST_F(GroupDisplays, RowsOfDisplaysNotBuiltAreGreyedAndPassedOver) {
         short row, shown;
         const char* name;
     } cases[] = {
-        {1001, 1001, "Liste des comptes"}, {3011, 0, "Devis / BL / Factures"}, {3080, 3083, "Recettes"},
-        {3090, 3093, "Dépenses"},          {3100, 3103, "Résultat"},            {3110, 3112, "Budget"},
-        {3070, 3073, "Affectations"},   {1301, 0, "Filtres"},               {3121, 3124, "TVA"},
+        {1001, 1001, "Liste des comptes"}, {3011, 0, "Devis / BL / Factures"}, {3080, 3080, "Recettes"},
+        {3090, 3090, "Dépenses"},          {3100, 3100, "Résultat"},            {3110, 3110, "Budget"},
+        {3070, 3070, "Affectations"},   {1301, 1301, "Filtres"},               {3121, 3124, "TVA"},
         {3030, 0, "Clients"},           {1907, 1907, "Modes de paiement"},   {1908, 1908, "Couleurs"},
     };
     for (const auto& c : cases) {
@@ -351,8 +350,8 @@ TEST_F(GroupDisplays, RowsOfDisplaysNotBuiltAreGreyedAndPassedOver) {
         EXPECT_EQ(selectedRow(), c.row);
     }
 
-    // Down from the income row goes through the expenses, the result, the budget (its
-    // posts) and the allocations; Up comes back.
+    // Down from the income row goes through the expenses, the result, the budget and the
+    // allocations, each showing its own table; Up comes back.
     ASSERT_TRUE(w.SelectRowDisplay(3080));
     enum : unsigned char { kUp = 30, kDown = 31 };
     std::string path;
@@ -362,7 +361,7 @@ TEST_F(GroupDisplays, RowsOfDisplaysNotBuiltAreGreyedAndPassedOver) {
     }
     view.HandleKeyDown(kUp, 0);
     path += std::to_string(selectedRow());
-    EXPECT_EQ(path, "3090:3093 3100:3103 3110:3112 3070:3073 3110");
+    EXPECT_EQ(path, "3090:3090 3100:3100 3110:3110 3070:3070 3110");
 }
 
 // What the group keeps: the open sections in display order, each as its id (big-endian,
