@@ -43,8 +43,11 @@ public:
         if (askNow) DisplaySetupAssistant();
     }
     ~VUVMainWindowGroupeSettingsReportDisplay_T() override {
-        // An assistant still open hands nothing back to a display gone.
-        if (mAsking) mAsking->ForgetDialogOwner();
+        // An assistant still open goes with the display, handing nothing back.
+        if (mAsking) {
+            mAsking->ForgetDialogOwner();
+            mAsking->Quit();
+        }
     }
 
     void AddToolbarItems(CPViewToolbarView* toolbar) override { Base::AddToolbarItems(toolbar); }
