@@ -23,6 +23,8 @@ CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() 
 VUVMainWindowGroupeImmobilisationsDisplay::VUVMainWindowGroupeImmobilisationsDisplay(
     VUVMainWindow* window, short documentItem, short display, CPContainerView* area, VUVUserPreferences* group)
     : Base(window, documentItem, display, area, group, kLayout, *group, true) {
+    // The table takes the keyboard as it fills: whoever had it (the rows) keeps it.
+    VUVTablePanes::KeepFocus keep(window);
     BuildPanes();
     // The module's start fills the currency pop-up and selects the schedule's currency.
     IUserImmos(WindowOf(window));
@@ -48,6 +50,7 @@ VUVMainWindowGroupePlanComptableDisplay::VUVMainWindowGroupePlanComptableDisplay
                                                                                  CPContainerView* area,
                                                                                  VUVUserPreferences* group)
     : Base(window, documentItem, display, area, group, kLayout, *group, true) {
+    VUVTablePanes::KeepFocus keep(window);
     BuildPanes();
     IUserPlan(WindowOf(window));
     VUVUserPlan::SetTableView(GetTableView());

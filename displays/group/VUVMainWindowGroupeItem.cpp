@@ -312,7 +312,12 @@ bool VUVMainWindowGroupeItem::HasDisplay(short id) { return FindMaker(id) != nul
 
 short VUVMainWindowGroupeItem::RowDisplay(short id) {
     if (HasDisplay(id)) return id;
-    return VUVSegmentFamilyShownDisplay(id, &VUVMainWindowGroupeItem::HasDisplay);
+    // A row never stands for a report that asks its settings as it is shown: walking the
+    // rows with the arrows would stop on its assistant.
+    return VUVSegmentFamilyShownDisplay(id, [](short display) {
+        return HasDisplay(display) && FindMaker(display)->make != &VUVMakeGroupeReportDisplay<
+                                                                    VUVMainWindowGroupeJustificationTVADisplay>;
+    });
 }
 
 short VUVMainWindowGroupeItem::GetRowDisplay(short id) {

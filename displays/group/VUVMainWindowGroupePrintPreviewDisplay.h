@@ -8,6 +8,7 @@
 
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "graphics/CPPrintable.h"
+#include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowPreview.h"
 
@@ -90,6 +91,10 @@ public:
         VUVMainWindowDisplay::UninstallMenus();
     }
     // The group's name, and states kept while the group stays open, as every group display.
+    void GetName(unsigned char* name) override {
+        name[0] = 0;
+        if (mGroup) mGroup->GetName(name);
+    }
     intptr_t GetStateRef() override { return reinterpret_cast<intptr_t>(mGroup); }
 
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {

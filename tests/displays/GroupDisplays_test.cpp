@@ -334,7 +334,7 @@ TEST_F(GroupDisplays, RowsOfDisplaysNotBuiltAreGreyedAndPassedOver) {
     } cases[] = {
         {1001, 1001, "Liste des comptes"}, {3011, 0, "Devis / BL / Factures"}, {3080, 3080, "Recettes"},
         {3090, 3090, "Dépenses"},          {3100, 3100, "Résultat"},            {3110, 3110, "Budget"},
-        {3070, 3070, "Affectations"},   {1301, 1301, "Filtres"},               {3121, 3123, "TVA"},
+        {3070, 3070, "Affectations"},   {1301, 1301, "Filtres"},               {3121, 3124, "TVA"},
         {3030, 0, "Clients"},           {1907, 1907, "Modes de paiement"},   {1908, 1908, "Couleurs"},
     };
     for (const auto& c : cases) {
