@@ -14,6 +14,7 @@
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
+#include "platform/gfx/PlatformPdf.h"
 #include "records/Categorie.h"
 #include "ui/CPAssistantForm.h"
 #include "ui/CPControl.h"
@@ -22,6 +23,7 @@
 #include "ui/CPWindow.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -138,6 +140,16 @@ TEST_F(GroupReportDisplays, TheSettingsAskedFirstMakeThePagesAndACancelKeepsThem
     Group().GetPrefs(&kept);
     EXPECT_EQ(kept.debut, Date(1, 1, 2026));
     EXPECT_TRUE(Enabled(*shown, kCPPrintCommand));
+    // The pages printed or saved are the preview's PDF, the title and the category on the
+    // first, the group's name heading the last; the report's grand total is the 240 expenses' (10 to 249).
+    std::optional<PlatformPdfDocument> pdf = PlatformPdfDocument::FromData(shown->PdfData());
+    ASSERT_TRUE(pdf.has_value());
+    EXPECT_EQ(pdf->PageCount(), pages);
+    const std::string first = pdf->PageText(1);
+    EXPECT_NE(first.find("Recettes et dépenses par catégories du 01/01/26 au 31/12/26"), std::string::npos) << first;
+    EXPECT_NE(first.find("Fournitures"), std::string::npos) << first;
+    EXPECT_NE(pdf->PageText(pages).find("Société"), std::string::npos);
+    EXPECT_NEAR(shown->GetReport().GetGrandTotals()[2], -31080.0, 0.001);
 
     // 941 asks again; cancelled, nothing changes.
     ASSERT_TRUE(w.DoCommand(kVUVReportSettingsCommand));
