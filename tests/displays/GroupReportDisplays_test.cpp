@@ -196,6 +196,11 @@ TEST_F(GroupReportDisplays, TheToolbarAndTheMenuRouteTheReportsCommands) {
     EXPECT_EQ(shown->GetCurrentPage(), pages - 1);
     ASSERT_TRUE(w.DoCommand(kCPPreviewFirstPage));
     EXPECT_EQ(shown->GetCurrentPage(), 1);
+    // From the keyboard: End to the last page, Home back to the first.
+    EXPECT_TRUE(w.HandleKeyDown(4, 0));
+    EXPECT_EQ(shown->GetCurrentPage(), pages);
+    EXPECT_TRUE(w.HandleKeyDown(1, 0));
+    EXPECT_EQ(shown->GetCurrentPage(), 1);
     const short zoom = shown->GetZoom();
     parts.GetButton(8)->DoControlAction();
     EXPECT_LT(shown->GetZoom(), zoom);
