@@ -3,6 +3,10 @@
 // the year's ledger shown (settings confirmed, the pages made, the first drawn), goal
 // under 1 s; the next page shown and drawn, goal under 20 ms; a ledger of about 300
 // pages made into the preview's PDF, goal under 5 s.
+// Release, loaded at about 10 on 8 processors, medians of three: the year's 1,502 pages
+// shown in 24.1 s (every page is made into the PDF before the first is drawn: the goal
+// needs pages made as they are shown); the next page 51 ms (6 s before the preview drew
+// only the sheets in sight); 251 pages into the PDF 3.7 s.
 #include "BenchFiles.h"
 
 #include "account/VUV3Compte.h"
