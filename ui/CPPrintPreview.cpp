@@ -7,6 +7,7 @@
 #include "ui/CPPrintableWindowOwner.h"
 #include "ui/CPWindow.h"
 
+#include <climits>
 #include <cmath>
 #include <iterator>
 
@@ -545,13 +546,30 @@ void CPPrintPreviewView::DrawContents(CPGraphicEnv* env, Rect area, Rect) {
     const short vStep = short(float(sheet.bottom - sheet.top) + float(kSheetGap) * s);
     const short across = fPreview.PagesAcross(), down = fPreview.PagesDown();
     const short total = fPreview.TotalPages();
+    // Only the sheets in sight are drawn: a long report has thousands.
+    long seenLeft = LONG_MIN, seenTop = LONG_MIN, seenRight = LONG_MAX, seenBottom = LONG_MAX;
+    if (CPScrollerView* scroller = GetScrollerView()) {
+        long h = 0, v = 0, image = 0, visible = 0;
+        short hu = 1, vu = 1;
+        GetScrollPosition(&h, &v);
+        GetHScrollInfos(&image, &visible, &hu);
+        GetVScrollInfos(&image, &visible, &vu);
+        Rect inside{};
+        scroller->GetInsideFrame(&inside);
+        // A sheet's step more on every side: what the edges of the pane show is drawn too.
+        seenLeft = h * hu - hStep;
+        seenTop = v * vu - vStep;
+        seenRight = h * hu + (inside.right - inside.left) + hStep;
+        seenBottom = v * vu + (inside.bottom - inside.top) + vStep;
+    }
     for (short c = 0; c < across; ++c) {
         for (short r = 0; r < down; ++r) {
             const short page = fPreview.AcrossFirst() ? short(across * r + c + 1) : short(down * c + r + 1);
             if (page > total) continue; // the end of a rearranged grid has no sheet
-            env->ClearDrawingMode();
             Rect s1 = sheet;
             CPOffsetRect(&s1, short(c * hStep), short(r * vStep));
+            if (s1.right < seenLeft || s1.left > seenRight || s1.bottom < seenTop || s1.top > seenBottom) continue;
+            env->ClearDrawingMode();
             env->SetClipRect(s1);
             env->EraseRect(s1);
             env->FrameRect(s1);

@@ -59,9 +59,9 @@ constexpr GoTo kGoTos[] = {
     {2104, 3059, GoToState::kStandard},
     {2105, 3062, GoToState::kStandard},
     {2106, 3122, GoToState::kUnanswered},
-    {2109, 3131, GoToState::kUnanswered}, // the chart, in a window of its own until its display is built
+    {2109, 3131, GoToState::kUnanswered}, // the chart, in a window of its own without the display
     {2111, 3140, GoToState::kStandard},
-    {2112, 3139, GoToState::kUnanswered}, // the fixed assets, in a window of their own until their display is built
+    {2112, 3139, GoToState::kUnanswered}, // the fixed assets, likewise
     {2113, 3132, GoToState::kStandard},
     {2114, 3133, GoToState::kStandard},
     {2115, 3123, GoToState::kStandard},
@@ -102,10 +102,10 @@ constexpr GoTo kGoTos[] = {
     {2151, 3106, GoToState::kStandard},
     {2152, 3200, GoToState::kUnanswered},
     {2154, 0, GoToState::kUnanswered}, // the accounting export assistant, run by the group
-    {2156, 3134, GoToState::kUnanswered}, // the group's preview until the display is built
-    {2157, 3135, GoToState::kUnanswered}, // the group's preview until the display is built
+    {2156, 3134, GoToState::kUnanswered}, // the group's preview without the display
+    {2157, 3135, GoToState::kUnanswered}, // the group's preview without the display
     {2158, 3136, GoToState::kStandard},
-    {2160, 3137, GoToState::kUnanswered}, // the group's preview until the display is built
+    {2160, 3137, GoToState::kUnanswered}, // the group's preview without the display
     {2161, 3054, GoToState::kStandard},
     {2162, 3058, GoToState::kStandard},
     {2185, 0, GoToState::kUnanswered}, // the accounting reports, run by the group

@@ -22,10 +22,12 @@
 #include "displays/group/VUVMainWindowGroupeEcheancierDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeFiltresDisplay.h"
+#include "displays/group/VUVMainWindowGroupeImmosPlanDisplays.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeMoisDisplays.h"
 #include "displays/group/VUVMainWindowGroupePrefsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeTableauDeBordDisplay.h"
+#include "displays/group/VUVMainWindowGroupeReportDisplays.h"
 #include "displays/group/VUVMainWindowGroupeTauxTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeTiersDisplays.h"
 #include "displays/group/VUVMainWindowSegmentBars.h"
@@ -228,6 +230,19 @@ constexpr Maker kMakers[] = {
     {kVUVGroupeTableauDeBordDisplay, &VUVMakeGroupeTableauDeBordDisplay},
     // The VAT calculation, the VAT bar's first segment (its row shows it).
     {kVUVGroupeCalculTVADisplay, &VUVMakeGroupeCalculTVADisplay},
+    // The chart of accounts and the fixed assets, under the closing and other-extras bars.
+    {kVUVGroupeClotureFamily, &VUVMakeGroupePlanComptableDisplay},
+    {kVUVGroupePlanComptableDisplay, &VUVMakeGroupePlanComptableDisplay},
+    {kVUVGroupeAutresExtrasFamily, &VUVMakeGroupeImmobilisationsDisplay},
+    {kVUVGroupeImmobilisationsDisplay, &VUVMakeGroupeImmobilisationsDisplay},
+    // The reports previewed in place, under the VAT, closing and other-extras bars.
+    {kVUVGroupeJustificationTVADisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeJustificationTVADisplay>},
+    {kVUVGroupeTotauxCategoriesDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeTotauxCategoriesDisplay>},
+    {kVUVGroupeTotauxTiersDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeTotauxTiersDisplay>},
+    {kVUVGroupeGrandLivreDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeGrandLivreDisplay>},
+    {kVUVGroupeBalanceDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeBalanceDisplay>},
+    {kVUVGroupeJournauxDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeJournauxDisplay>},
+    {kVUVGroupeHonorairesDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeHonorairesDisplay>},
 };
 // The filters' rows, one per filter set after the first.
 constexpr Maker kFiltresMaker{kVUVGroupeFiltresDisplay, &VUVMakeGroupeFiltresDisplay};
@@ -329,7 +344,12 @@ bool VUVMainWindowGroupeItem::HasDisplay(short id) { return FindMaker(id) != nul
 
 short VUVMainWindowGroupeItem::RowDisplay(short id) {
     if (HasDisplay(id)) return id;
-    return VUVSegmentFamilyShownDisplay(id, &VUVMainWindowGroupeItem::HasDisplay);
+    // A row never stands for a report that asks its settings as it is shown: walking the
+    // rows with the arrows would stop on its assistant.
+    return VUVSegmentFamilyShownDisplay(id, [](short display) {
+        return HasDisplay(display) && FindMaker(display)->make != &VUVMakeGroupeReportDisplay<
+                                                                    VUVMainWindowGroupeJustificationTVADisplay>;
+    });
 }
 
 short VUVMainWindowGroupeItem::GetRowDisplay(short id) {

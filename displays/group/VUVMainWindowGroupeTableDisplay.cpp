@@ -7,11 +7,9 @@
 #include "records/VUVCompteDisplaySets.h"
 #include "ui/CPMenuBar.h"
 
-namespace {
-
-CPResourceSet* LayoutSet(VUVUserTableModule& module) { return module.GetUserPrefs().GetModuleDisplayPrefs(); }
-
-} // namespace
+CPResourceSet* VUVGroupeTablePanes::Layouts(VUVUserTableModule& module) const {
+    return mLayout.noSubView ? nullptr : module.GetUserPrefs().GetModuleDisplayPrefs();
+}
 
 void VUVGroupeTablePanes::Build(VUVMainWindow* window, VUVMainWindowCellViewer& viewer, VUVUserTableModule& module,
                                 CPTable& table, CPTableTopLeft& corner, CPTableHeader& columns, CPTableHeader& rows,
@@ -22,7 +20,8 @@ void VUVGroupeTablePanes::Build(VUVMainWindow* window, VUVMainWindowCellViewer& 
     sets.positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
     sets.pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
     sets.layouts = group.GetModuleDisplayPrefs();
-    VUVTablePanes::Build(window, viewer, module, table, corner, columns, rows, sets, upper, 1, mLayout.secondStrip);
+    VUVTablePanes::Build(window, viewer, module, table, corner, columns, rows, sets, upper, mLayout.noSubView ? 2 : 1,
+                         mLayout.secondStrip);
 }
 
 void VUVGroupeTablePanes::AddToolbarItems(VUVMainWindow* window, CPViewToolbarView* strip,
@@ -104,20 +103,20 @@ bool VUVGroupeTablePanes::GoTo(VUVMainWindowDisplay& display, short id, short re
 // ---------------------------------------------------------------- what is kept
 
 VUVDisplayState* VUVGroupeTablePanes::GetState(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
-    return VUVTablePanes::GetState(display, LayoutSet(module), module.GetModuleID());
+    return VUVTablePanes::GetState(display, Layouts(module), module.GetModuleID());
 }
 
 void VUVGroupeTablePanes::SetState(VUVMainWindowDisplay& display, VUVUserTableModule& module,
                                    VUVDisplayState* state) {
-    VUVTablePanes::SetState(display, LayoutSet(module), module.GetModuleID(), state);
+    VUVTablePanes::SetState(display, Layouts(module), module.GetModuleID(), state);
     module.PeriodChanged();
 }
 
 void VUVGroupeTablePanes::RestoreLayout(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
-    display.RestoreSplitLayout(LayoutSet(module), module.GetModuleID());
+    display.RestoreSplitLayout(Layouts(module), module.GetModuleID());
 }
 
 void VUVGroupeTablePanes::DefaultState(VUVMainWindowDisplay& display, VUVUserTableModule& module) {
-    VUVTablePanes::DefaultState(display, LayoutSet(module), module.GetModuleID());
+    VUVTablePanes::DefaultState(display, Layouts(module), module.GetModuleID());
     module.PeriodChanged();
 }

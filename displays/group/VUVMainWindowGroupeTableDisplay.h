@@ -26,6 +26,8 @@ struct VUVGroupeTableLayout {
                            // module's own menu, after the group's
     short tableThirds = 2; // the table's share of the split's height, in thirds
     bool secondStrip = false; // a second toolbar under the first, above the table
+    bool noSubView = false;   // the table fills the display under its toolbar: no split,
+                              // nothing under the table, no layout kept in the group
 };
 
 // The panes over the group's sets, and the group's displays the table's records open.
@@ -67,6 +69,9 @@ public:
     const VUVGroupeTableLayout& GetLayout() const { return mLayout; }
 
 private:
+    // Where the group keeps the split's layout for the module; none without a split.
+    CPResourceSet* Layouts(VUVUserTableModule& module) const;
+
     VUVGroupeTableLayout mLayout;
     int32_t mMenu = 0;
 };
@@ -156,7 +161,7 @@ protected:
     // module is then started by the concrete display.
     void BuildPanes() {
         const short height = mArea ? mArea->GetHeight() : short(0);
-        CPContainerView* upper = this->MakeSplit(mArea);
+        CPContainerView* upper = mPanes.GetLayout().noSubView ? mArea : this->MakeSplit(mArea);
         mArea = nullptr;
         VUVGroupeTablePanes::PlaceDivider(*this, height, mPanes.GetLayout().tableThirds);
         mPanes.Build(this->GetMainWindow(), *this, *this, V::GetTable(), ViewerCorner(), V::GetColumnsHeader(),

@@ -274,7 +274,7 @@ TEST_F(GroupDisplays, TheGroupsRowListsItsSectionsWithTheAccountsOpen) {
                           "+3010 Facturation\n  3011 Devis / BL / Factures\n  3020 Ventes\n" + kActivityRows +
                           "+3050 Tiers\n  3030 Clients\n  3040 Fournisseurs\n  3053 Employés\n  3056 Associés\n"
                           "  3057 Autres\n"
-                          "+3120 Extras\n  3121 TVA\n  ~3130 Clôture\n  ~3138 Divers\n"
+                          "+3120 Extras\n  3121 TVA\n  3130 Clôture\n  3138 Divers\n"
                           "+1900 Paramètres du groupe\n  1901 Préférences\n  1902 Devises\n  1907 Modes de paiement\n"
                           "  3001 Taux de TVA\n  1903 Catégories\n  1905 Postes budgétaires\n"
                           "  1906 Familles comptables\n  1904 Affectations\n  3000 Affaires\n  3051 Tiers\n"
@@ -362,6 +362,8 @@ TEST_F(GroupDisplays, RowsOfDisplaysNotBuiltAreGreyedAndPassedOver) {
     view.HandleKeyDown(kUp, 0);
     path += std::to_string(selectedRow());
     EXPECT_EQ(path, "3090:3090 3100:3100 3110:3110 3070:3070 3110");
+    // The assistant the VAT row's report opened went with it.
+    PlatformEventPump::Shared().RunMain();
 }
 
 // What the group keeps: the open sections in display order, each as its id (big-endian,

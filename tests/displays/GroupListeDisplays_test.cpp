@@ -411,10 +411,10 @@ TEST_F(GroupListeDisplays, EachBarSelectsItsDisplaysSegmentAndGreysTheUnbuilt) {
         {3059, 3057, 2, 2, "Autres tiers|Suivi par mois", "10"},
         {3101, 3100, 5, 5, "Résultat par mois|Par affectations|Par affaires|Tableau de bord|Catégories", "11111"},
         {3110, 3110, 3, 1, "Budget|Catégories|Postes budgétaires", "111"},
-        {3124, 3121, 3, 3, "Calcul de TVA|Justification de TVA|Déclarations de TVA", "101"},
+        {3124, 3121, 3, 3, "Calcul de TVA|Justification de TVA|Déclarations de TVA", "111"},
         {3134, 3130, 6, 4, "Plan comptable|Journaux|Balance|Grand livre|Totaux par catégories|Totaux par tiers",
-         "000000"},
-        {3138, 3138, 2, 1, "Immobilisations|Honoraires", "00"},
+         "111111"},
+        {3138, 3138, 2, 1, "Immobilisations|Honoraires", "11"},
     };
     VUVMainWindow& w = Open();
     for (const auto& c : cases) {
@@ -448,6 +448,8 @@ TEST_F(GroupListeDisplays, EachBarSelectsItsDisplaysSegmentAndGreysTheUnbuilt) {
         control.GetPosition(&left, &top);
         EXPECT_EQ(left, (bar->GetWidth() - control.GetWidth()) / 2);
     }
+    // The assistant the ledger's report opened went with it.
+    PlatformEventPump::Shared().RunMain();
 }
 
 // A greyed segment cannot be chosen: a click on it changes nothing, the arrows pass over it.
