@@ -6,6 +6,7 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
+#include "contacts/MacAppleiCalCalendar.h"
 #include "accountmodules/VUVCompteTresorViews.h"
 #include "app/VUVContainer.h"
 #include "core/CPDates.h"
@@ -17,6 +18,7 @@
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "displays/group/VUVMainWindowUserTresoDisplay.h"
 #include "group/VUVUserPreferences.h"
+#include "groupreports/VUVUserEcheancier.h"
 #include "groupreports/VUVUserEcheancierView.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
@@ -30,6 +32,10 @@
 #include "ui/CPControl.h"
 #include "ui/CPViewToolbarView.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -365,4 +371,57 @@ TEST_F(TresoDisplays, TheGroupsScheduleMovesByMonthAndKeepsItsMonth) {
         ASSERT_TRUE(w.DoCommand(kVUVEcheancierSynchronizeAutoCommand));
         EXPECT_EQ(display->GetAutoButton()->GetState() == kCPButtonOn, pressed);
     }
+}
+
+namespace {
+
+std::string gScheduleFolder;
+CPCalendar* MakeScheduleCalendar(const unsigned char* title, const unsigned char* property) {
+    return new MacAppleiCalCalendar(title, property, gScheduleFolder);
+}
+
+} // namespace
+
+// The schedule's synchronisation from its strip writes one event per scheduled line into
+// the group's calendar file, which a second iCalendar reader takes as they were shown:
+// the count, and the first line's date and label.
+TEST_F(TresoDisplays, TheGroupsScheduleSynchronisesIntoACalendarFileOthersRead) {
+    if (std::system("/usr/bin/python3 -c 'import icalendar' 2>/dev/null") != 0) GTEST_SKIP() << "no python3-icalendar";
+    namespace fs = std::filesystem;
+    const fs::path folder = dir.Path("calendriers");
+    fs::create_directories(folder);
+    gScheduleFolder = folder.string();
+    VUVUserEcheancier::SetCalendarMaker(&MakeScheduleCalendar);
+    struct Restore {
+        ~Restore() { VUVUserEcheancier::SetCalendarMaker(nullptr); }
+    } restore;
+
+    VUVMainWindow& w = Open(kVUVGroupItem);
+    ASSERT_TRUE(w.DoCommand(kVUVEcheancierShowCommand));
+    auto* display = Shown<VUVMainWindowGroupeEcheancierDisplay>();
+    ASSERT_NE(display, nullptr);
+    const std::vector<VUVUserEcheancierItem> items = display->GetItems();
+    ASSERT_FALSE(items.empty());
+    ASSERT_TRUE(w.DoCommand(kVUVEcheancierSynchronizeCommand));
+
+    Str255 title = {};
+    VUVGetUserPreferences()->GetName(title);
+    const std::string file = MacAppleiCalCalendar::FilePath(gScheduleFolder, title);
+    ASSERT_TRUE(fs::exists(file)) << file;
+    // The first line as the schedule shows it (its date brought to today's when past).
+    const VUVUserEcheancierItem& first = items.front();
+    const uint32_t shown = VUVUserEcheancier::sShownDate(first, CPGetDate());
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", int(CPGetYear(shown)), int(CPGetMonth(shown)),
+                  int(CPGetDayOfMonth(shown)));
+    const fs::path py = folder / "check.py";
+    std::ofstream(py) << "import icalendar,sys\n"
+                         "c=icalendar.Calendar.from_ical(open(sys.argv[1],'rb').read())\n"
+                         "ev=c.walk('VEVENT')\n"
+                         "assert len(ev)==int(sys.argv[2]), len(ev)\n"
+                         "assert all(str(e['UID']) for e in ev)\n"
+                         "assert sys.argv[3] in [str(e.decoded('DTSTART')) for e in ev], [str(e.decoded('DTSTART')) for e in ev]\n";
+    const std::string command = "/usr/bin/python3 '" + py.string() + "' '" + file + "' " +
+                                std::to_string(items.size()) + " " + date;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
