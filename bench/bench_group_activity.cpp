@@ -3,18 +3,12 @@
 // months made from nothing (its totals loaded from every operation), a period change
 // with the table drawn again, and the lines behind one cell listed. Goals: under
 // 200 ms, 100 ms and 50 ms. Release, median of three: 119 ms, 14 ms and 16 ms.
-#include "bench/BenchCompte.h"
+#include "bench/BenchGroup.h"
 #include "core/CPDates.h"
 #include "groupreports/VUVUserAffectations.h"
 #include "mainwindow/VUVDetail.h"
-#include "platform/backend/PlatformHeadless.h"
-#include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/UserCompte.h"
-#include "tests/support/FakeGroupCompte.h"
-#include "tests/support/InvoiceGroup.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestStrings.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
 
@@ -34,29 +28,8 @@ namespace {
 constexpr int kComptes = 4, kOperations = 25000, kTiers = 500;
 constexpr short kAffaires = 200;
 
-std::string Name(const char* prefix, int n) { return std::string(prefix) + " " + std::to_string(n); }
-
-struct Book {
-    TempFolder folder;
-    FakeContainer container;
-    std::unique_ptr<PlatformHeadlessBackend> backend;
-    std::unique_ptr<InvoiceGroup> group;
-    std::vector<std::unique_ptr<BenchCompte>> comptes;
-    std::mt19937 rng{126};
-
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-
-    Book() {
-        PlatformEventPump::Shared().Reset();
-        PlatformWindowServer::Shared().Reset();
-        backend = std::make_unique<PlatformHeadlessBackend>();
-        PlatformSetTestClock(CPGetDate(15, 6, 2025));
-        folder.Write("Groupe", "g");
-        group = std::make_unique<InvoiceGroup>(folder.Spec("Groupe"));
-        group->IUserPreferences(false, true, false, false);
-        Devise dollar;
-        dollar.taux = 0.8;
-        group->GetDevises()->AddResource(group->GetDevises()->GetUniqueID(), Pascal("USD").b, dollar, nullptr);
+struct Book : BenchGroup {
+    Book() : BenchGroup(126) {
         for (short id = 1; id <= kAffaires; ++id) {
             UserAffaire a;
             group->GetAffaires()->AddResource(id, Pascal(Name("Affaire", id)).b, &a, sizeof a, nullptr);
@@ -68,34 +41,18 @@ struct Book {
         prefs.period.end = CPGetDate(31, 12, 2025);
         group->SetPrefs(prefs);
     }
-    ~Book() {
-        comptes.clear();
-        group.reset();
-        PlatformSetTestClock(std::nullopt);
-    }
 
     void AddCompte(int n) {
-        const std::string name = Name("Compte", n);
-        folder.Write(name, "x");
-        group->AddCompte(folder.Spec(name));
-        auto compte = std::make_unique<BenchCompte>(name.c_str(), folder.path.c_str());
-        compte->Open();
-        if (n == 1) compte->SetCompteDevise(CPFourCC("USD "));
+        BenchCompte& compte = NewCompte(n);
         for (short id = 1; id <= kAffaires; ++id) {
             UserAffaire a;
-            compte->GetAffaires()->AddResource(id, Pascal(Name("Affaire", id)).b, &a, sizeof a, nullptr);
+            compte.GetAffaires()->AddResource(id, Pascal(Name("Affaire", id)).b, &a, sizeof a, nullptr);
         }
         short position = 0;
-        group->GetCompteIndex(*compte, &position);
+        group->GetCompteIndex(compte, &position);
         group->CheckModule(position, kModuleBilan, true);
         for (int i = 0; i < kOperations; ++i) {
-            Operation op;
-            op.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
-            op.date = CPGetDate(uint16_t(1 + Pick(28)), uint16_t(1 + Pick(12)), uint16_t(2023 + Pick(4)));
-            PlatformDateTime fields;
-            PlatformSecondsToDate(op.date, fields);
-            op.mois = int16_t(fields.month);
-            op.status = OpStatus(Pick(3));
+            Operation op = RandomOperation(2023, 4);
             op.tiers = short(1 + Pick(kTiers));
             op.affaire = short(1 + Pick(kAffaires));
             std::vector<SousOperation> lines;
@@ -106,9 +63,8 @@ struct Book {
                 line.affaire = short(1 + Pick(kAffaires));
                 lines.push_back(line);
             }
-            compte->Append(op, lines);
+            compte.Append(op, lines);
         }
-        comptes.push_back(std::move(compte));
     }
 };
 

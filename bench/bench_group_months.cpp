@@ -3,17 +3,11 @@
 // from every account, one operation changed, one account unticked and ticked again (a
 // totalizer without its table), and the table of 24 months recomputed. Goals: under
 // 100 ms, 20 µs, 30 ms (each way) and 30 ms.
-#include "bench/BenchCompte.h"
+#include "bench/BenchGroup.h"
 #include "core/CPDates.h"
 #include "groupreports/VUVUserAffectations.h"
-#include "platform/backend/PlatformHeadless.h"
-#include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
-#include "tests/support/FakeGroupCompte.h"
-#include "tests/support/InvoiceGroup.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestStrings.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
 
@@ -37,31 +31,13 @@ std::string Name(const char* prefix, int n) {
     return std::string(prefix) + " " + std::to_string(n);
 }
 
-struct Book {
-    TempFolder folder;
-    FakeContainer container;
-    std::unique_ptr<PlatformHeadlessBackend> backend;
-    std::unique_ptr<InvoiceGroup> group;
-    std::vector<std::unique_ptr<BenchCompte>> comptes;
+struct Book : BenchGroup {
     std::unique_ptr<CPWindow> window;
     std::unique_ptr<VUVUserAffectationsTotaux> totaux;
     VUVUserAffectations* table = nullptr;
     std::unique_ptr<CPTableView> view;
-    std::mt19937 rng{74};
 
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-
-    Book() {
-        PlatformEventPump::Shared().Reset();
-        PlatformWindowServer::Shared().Reset();
-        backend = std::make_unique<PlatformHeadlessBackend>();
-        PlatformSetTestClock(CPGetDate(15, 6, 2025));
-        folder.Write("Groupe", "g");
-        group = std::make_unique<InvoiceGroup>(folder.Spec("Groupe"));
-        group->IUserPreferences(false, true, false, false);
-        Devise dollar;
-        dollar.taux = 0.8;
-        group->GetDevises()->AddResource(group->GetDevises()->GetUniqueID(), Pascal("USD").b, dollar, nullptr);
+    Book() : BenchGroup(74) {
         for (short id = 1; id <= kAffectations; ++id) {
             Affectation a;
             group->GetAffectations()->AddResource(id, Pascal(Name("Affectation", id)).b, &a, sizeof a, nullptr);
@@ -88,28 +64,14 @@ struct Book {
         view.reset();
         delete table;
         window.reset();
-        comptes.clear();
-        group.reset();
-        PlatformSetTestClock(std::nullopt);
     }
 
     void AddCompte(int n) {
-        const std::string name = Name("Compte", n);
-        folder.Write(name, "x");
-        group->AddCompte(folder.Spec(name));
-        auto compte = std::make_unique<BenchCompte>(name.c_str(), folder.path.c_str());
-        compte->Open();
-        if (n == 1) compte->SetCompteDevise(CPFourCC("USD "));
+        BenchCompte& compte = NewCompte(n);
         for (short id = 1; id <= kAffectations; ++id)
-            compte->GetAffectations()->AddResource(id, Pascal(Name("Affectation", id)).b, Affectation{}, nullptr);
+            compte.GetAffectations()->AddResource(id, Pascal(Name("Affectation", id)).b, Affectation{}, nullptr);
         for (int i = 0; i < kOperations; ++i) {
-            Operation op;
-            op.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
-            op.date = CPGetDate(uint16_t(1 + Pick(28)), uint16_t(1 + Pick(12)), uint16_t(2022 + Pick(5)));
-            PlatformDateTime fields;
-            PlatformSecondsToDate(op.date, fields);
-            op.mois = int16_t(fields.month);
-            op.status = OpStatus(Pick(3));
+            Operation op = RandomOperation(2022, 5);
             op.affectation = short(1 + Pick(kAffectations));
             std::vector<SousOperation> lines;
             if (Pick(10) == 0) {
@@ -119,9 +81,8 @@ struct Book {
                 line.affectation = short(1 + Pick(kAffectations));
                 lines.push_back(line);
             }
-            compte->Append(op, lines);
+            compte.Append(op, lines);
         }
-        comptes.push_back(std::move(compte));
     }
 };
 

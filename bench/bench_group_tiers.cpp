@@ -2,20 +2,14 @@
 // account in dollars) and 2,000 third parties of every kind: the clients list made with
 // one client's operations listed below it, and the dashboard's table of 12 months made
 // from nothing. Goals: under 200 ms and 150 ms.
-#include "bench/BenchCompte.h"
+#include "bench/BenchGroup.h"
 #include "business/VUVUserListeTiers.h"
 #include "business/VUVUserTiersDetailFilters.h"
 #include "core/CPDates.h"
 #include "groupreports/VUVUserTdB.h"
 #include "mainwindow/VUVDetail.h"
-#include "platform/backend/PlatformHeadless.h"
-#include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/UserCompte.h"
-#include "tests/support/FakeGroupCompte.h"
-#include "tests/support/InvoiceGroup.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestStrings.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
@@ -36,31 +30,11 @@ namespace {
 constexpr int kComptes = 4, kOperations = 25000;
 constexpr short kTiers = 2000;
 
-std::string Name(const char* prefix, int n) { return std::string(prefix) + " " + std::to_string(n); }
 // Kinds in turn: clients, suppliers, employees, others, partners.
 TypeOfTiers KindOf(short id) { return TypeOfTiers(1 + id % 5); }
 
-struct Book {
-    TempFolder folder;
-    FakeContainer container;
-    std::unique_ptr<PlatformHeadlessBackend> backend;
-    std::unique_ptr<InvoiceGroup> group;
-    std::vector<std::unique_ptr<BenchCompte>> comptes;
-    std::mt19937 rng{128};
-
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-
-    Book() {
-        PlatformEventPump::Shared().Reset();
-        PlatformWindowServer::Shared().Reset();
-        backend = std::make_unique<PlatformHeadlessBackend>();
-        PlatformSetTestClock(CPGetDate(15, 6, 2025));
-        folder.Write("Groupe", "g");
-        group = std::make_unique<InvoiceGroup>(folder.Spec("Groupe"));
-        group->IUserPreferences(false, true, false, false);
-        Devise dollar;
-        dollar.taux = 0.8;
-        group->GetDevises()->AddResource(group->GetDevises()->GetUniqueID(), Pascal("USD").b, dollar, nullptr);
+struct Book : BenchGroup {
+    Book() : BenchGroup(128) {
         for (short id = 1; id <= kTiers; ++id) {
             UserTiers t;
             t.type = KindOf(id);
@@ -68,40 +42,22 @@ struct Book {
         }
         for (int n = 0; n < kComptes; ++n) AddCompte(n);
     }
-    ~Book() {
-        comptes.clear();
-        group.reset();
-        PlatformSetTestClock(std::nullopt);
-    }
 
     void AddCompte(int n) {
-        const std::string name = Name("Compte", n);
-        folder.Write(name, "x");
-        group->AddCompte(folder.Spec(name));
-        auto compte = std::make_unique<BenchCompte>(name.c_str(), folder.path.c_str());
-        compte->Open();
-        if (n == 1) compte->SetCompteDevise(CPFourCC("USD "));
+        short position = 0;
+        BenchCompte& compte = NewCompte(n, &position);
         for (short id = 1; id <= kTiers; ++id) {
             UserTiers t;
             t.type = KindOf(id);
-            compte->GetTiers()->AddResource(id, Pascal(Name("Tiers", id)).b, &t, sizeof t, nullptr);
+            compte.GetTiers()->AddResource(id, Pascal(Name("Tiers", id)).b, &t, sizeof t, nullptr);
         }
-        short position = 0;
-        group->GetCompteIndex(*compte, &position);
         group->CheckModule(position, kVUVModuleTiers, true);
         group->CheckModule(position, kModuleTdB, true);
         for (int i = 0; i < kOperations; ++i) {
-            Operation op;
-            op.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
-            op.date = CPGetDate(uint16_t(1 + Pick(28)), uint16_t(1 + Pick(12)), uint16_t(2023 + Pick(4)));
-            PlatformDateTime fields;
-            PlatformSecondsToDate(op.date, fields);
-            op.mois = int16_t(fields.month);
-            op.status = OpStatus(Pick(3));
+            Operation op = RandomOperation(2023, 4);
             op.tiers = short(1 + Pick(kTiers));
-            compte->Append(op, {});
+            compte.Append(op, {});
         }
-        comptes.push_back(std::move(compte));
     }
 };
 
