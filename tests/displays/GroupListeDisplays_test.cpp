@@ -455,17 +455,17 @@ TEST_F(GroupListeDisplays, EachBarSelectsItsDisplaysSegmentAndGreysTheUnbuilt) {
 // A greyed segment cannot be chosen: a click on it changes nothing, the arrows pass over it.
 TEST_F(GroupListeDisplays, AGreyedSegmentIsSkipped) {
     VUVMainWindow& w = Open();
-    w.SelectDisplay(3101, false);
+    w.SelectDisplay(3033, false);
     VUVMainWindowSegmentTopView* bar = w.GetSegmentBar();
     ASSERT_NE(bar, nullptr);
     CPSegmentedControl& control = *bar->GetSegmentedControl();
-    control.HandleSegmentSelection(4); // the dashboard, not built
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 3101);
-    EXPECT_EQ(control.GetSelectedSegment(), 5);
+    control.HandleSegmentSelection(2); // the clients by month, not built
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 3033);
+    EXPECT_EQ(control.GetSelectedSegment(), 3);
     PlatformSegmentedControl& platform = *control.GetPlatformSegmentedControl();
-    EXPECT_FALSE(platform.AccessibleItemAction(3, "press"));
-    // From the third segment, Right reaches the fifth and Space chooses it; Left goes back
-    // to the third, which Space shows.
+    EXPECT_FALSE(platform.AccessibleItemAction(1, "press"));
+    // From the first segment, Right reaches the third and Space chooses it; Left goes back
+    // to the first, which Space shows.
     constexpr char32_t kLeft = 0xF702, kRight = 0xF703;
     const auto key = [&](char32_t ch) {
         PlatformEvent e;
@@ -473,15 +473,15 @@ TEST_F(GroupListeDisplays, AGreyedSegmentIsSkipped) {
         e.ch = ch;
         return platform.KeyDown(e);
     };
-    control.HandleSegmentSelection(3);
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 3104);
-    platform.AccessibleItemAction(2, "press"); // the focus on the third, as a click leaves it
+    control.HandleSegmentSelection(1);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 3031);
+    platform.AccessibleItemAction(0, "press"); // the focus on the first, as a click leaves it
     EXPECT_TRUE(key(kRight));
     EXPECT_TRUE(key(U' '));
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 3101);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 3033);
     EXPECT_TRUE(key(kLeft));
     EXPECT_TRUE(key(U' '));
-    EXPECT_EQ(w.GetSelectedDisplayItem(), 3104);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 3031);
 }
 
 // The keyboard from the bar: Tab goes from the segments through the strip's buttons, the
