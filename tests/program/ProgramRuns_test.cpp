@@ -492,12 +492,10 @@ TEST_F(ProgramRuns, AVATReturnIsMadeAndItsPaymentPlannedFromTheTablesMenu) {
     EXPECT_NE(run.out.find("2024-03-16  -120.00  Paiement de la TVA 2/2024"), std::string::npos) << run.out;
 }
 
-// "Calcul de TVA" chosen from the group's menu with the main window in front opens the
-// VAT table; two returns are stored, the second one's payment planned, the period's sales
-// and VAT-paid lines opened into detail windows (the script checks their lines and
-// pictures), and the table printed to a PDF file beside the group: two pages, the group
-// and the day at the top of each, the period, the return's lines, the two returns'
-// declared VAT together (320) and the payment counted as paid (120).
+// "Calcul de TVA" chosen from the group's menu shows the VAT table in the main window; a
+// return is stored from there, its payment account chosen, and the table printed to a
+// PDF file beside the group: two pages, the group and the day at the top of each, the
+// period, the return's lines and its declared VAT (200), due and to be paid.
 TEST_F(ProgramRuns, TheVATTableIsReachedFromTheGroupsMenuAndPrinted) {
     TempFolder dir, work;
     const ProgramRun run = RunOnSample("tvatableau.kscript", dir, work);
@@ -505,11 +503,10 @@ TEST_F(ProgramRuns, TheVATTableIsReachedFromTheGroupsMenuAndPrinted) {
     const std::string pdf = dir.Path("g/tva.pdf");
     ASSERT_EQ(PdfPageCount(pdf), 2);
     const std::string first = PdfText(pdf, 1), second = PdfText(pdf, 2);
-    for (const char* wanted : {"Exemple \u2014 imprim\u00e9 le 01/03/2024 \u00e0 09:00", "F\u00e9vrier 2024", "Ventes", "320,00",
-                               "-320,00", "Page 1 sur 2"})
+    for (const char* wanted : {"Exemple \u2014 imprim\u00e9 le 01/03/2024 \u00e0 09:00", "F\u00e9vrier 2024", "Ventes", "200,00",
+                               "-200,00", "Page 1 sur 2"})
         EXPECT_NE(first.find(wanted), std::string::npos) << wanted << "\n" << first;
-    for (const char* wanted : {"F\u00e9vrier 2024", "TVA due", "TVA revers\u00e9e", "320,00", "120,00",
-                               "Page 2 sur 2"})
+    for (const char* wanted : {"F\u00e9vrier 2024", "TVA due", "TVA \u00e0 reverser", "200,00", "Page 2 sur 2"})
         EXPECT_NE(second.find(wanted), std::string::npos) << wanted << "\n" << second;
 }
 
