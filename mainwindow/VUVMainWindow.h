@@ -10,6 +10,7 @@
 #include "group/VUVFacturesRequest.h"
 #include "mainwindow/VUVMainWindowDisplay.h"
 #include "platform/Files.h"
+#include "records/VUVCategoriesReportInfos.h"
 #include "ui/CPHierarchicView.h"
 #include "ui/CPWindowOwner.h"
 
@@ -117,6 +118,27 @@ struct VUVMainWindowDisplayHooks {
 void VUVSetMainWindowDisplayHooks(const VUVMainWindowDisplayHooks& hooks);
 const VUVMainWindowDisplayHooks& VUVGetMainWindowDisplayHooks();
 
+// What one display hands to the next through the main window: kept until taken, and
+// taken once.
+template <class T>
+class VUVHandedOver {
+public:
+    void Keep(const T& value) {
+        mValue = value;
+        mHeld = true;
+    }
+    bool Take(T* value) {
+        if (!mHeld) return false;
+        *value = mValue;
+        mHeld = false;
+        return true;
+    }
+
+private:
+    T mValue{};
+    bool mHeld = false;
+};
+
 class VUVMainWindow : public CPWindowOwner, public CPListener {
 public:
     VUVMainWindow(VUV3Container& container, CPPlateformWindowOwnerSupervisor& supervisor);
@@ -193,16 +215,12 @@ public:
     void SetNextShownOperation(VUVCompte& compte, int32_t number);
     // The invoice-list request of a cell opened, kept until the invoice list's display
     // takes it (TakeFacturesDetail empties it).
-    void SetFacturesDetail(const VUVFacturesRequest& request) {
-        mFacturesDetail = request;
-        mHasFacturesDetail = true;
-    }
-    bool TakeFacturesDetail(VUVFacturesRequest* request) {
-        if (!mHasFacturesDetail) return false;
-        *request = mFacturesDetail;
-        mHasFacturesDetail = false;
-        return true;
-    }
+    void SetFacturesDetail(const VUVFacturesRequest& request) { mFacturesDetail.Keep(request); }
+    bool TakeFacturesDetail(VUVFacturesRequest* request) { return mFacturesDetail.Take(request); }
+    // The VAT report settings a VAT display hands on, kept until the VAT justification's
+    // display takes them (GetJustificationTVAInfos empties it).
+    void SetJustificationTVAInfos(const KMBTVAReportInfos& settings) { mJustificationTVA.Keep(settings); }
+    bool GetJustificationTVAInfos(KMBTVAReportInfos* settings) { return mJustificationTVA.Take(settings); }
 
     // ---- history and saved display states
     void AddHistoric();
@@ -332,6 +350,6 @@ private:
     std::unique_ptr<CPContainerView> mBottomView;
     bool mGroupParametersExpanded = false;
     bool mCompteParametersExpanded = false;
-    VUVFacturesRequest mFacturesDetail;
-    bool mHasFacturesDetail = false;
+    VUVHandedOver<VUVFacturesRequest> mFacturesDetail;
+    VUVHandedOver<KMBTVAReportInfos> mJustificationTVA;
 };

@@ -1,6 +1,8 @@
 #include "displays/group/VUVMainWindowGroupeCalculTVADisplay.h"
 
 #include "displays/VUVRecordListPanes.h"
+#include "displays/group/VUVMainWindowGroupeReportDisplays.h"
+#include "mainwindow/VUVMainWindow.h"
 #include "ui/CPTableView.h"
 
 namespace {
@@ -36,8 +38,10 @@ void VUVMainWindowGroupeCalculTVADisplay::AddToolbarItems(CPViewToolbarView* str
 }
 
 bool VUVMainWindowGroupeCalculTVADisplay::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    // The justification shows in place: it needs one period chosen, nothing else.
     if (command == kVUVTVAJustificationCommand) {
-        if (enabled) *enabled = false;
+        KMBTVAReportInfos settings;
+        if (enabled) *enabled = GetJustificationSettings(&settings);
         if (checked) *checked = false;
         return true;
     }
@@ -45,9 +49,25 @@ bool VUVMainWindowGroupeCalculTVADisplay::GetCommandState(uint32_t command, bool
 }
 
 bool VUVMainWindowGroupeCalculTVADisplay::DoCommand(uint32_t command) {
-    // Disabled: nothing is done, and nothing claims it was.
-    if (command == kVUVTVAJustificationCommand) return false;
+    if (command == kVUVTVAJustificationCommand) {
+        // Without one period chosen nothing is shown, and nothing claims it was.
+        KMBTVAReportInfos settings;
+        if (!GetJustificationSettings(&settings)) return false;
+        DoCmdJustification(settings);
+        return true;
+    }
     return VUVMainWindowGroupeDisplay_T<VUVUserTVA>::DoCommand(command);
+}
+
+void VUVMainWindowGroupeCalculTVADisplay::DoCmdJustification(const KMBTVAReportInfos& settings) {
+    VUVMainWindow* window = GetMainWindow();
+    if (!window) return VUVUserTVA::DoCmdJustification(settings);
+    window->SetJustificationTVAInfos(settings);
+    if (GoTo(kVUVGroupeJustificationTVADisplay)) return;
+    // Nowhere to show it in place: nothing stays pending for a later display.
+    KMBTVAReportInfos dropped;
+    window->GetJustificationTVAInfos(&dropped);
+    VUVUserTVA::DoCmdJustification(settings);
 }
 
 void VUVMainWindowGroupeCalculTVADisplay::DoCmdEditDeclarations() {

@@ -2,8 +2,7 @@
 // first segment 3122): the periods' figures over the lines of the cell clicked or the chart
 // of the row or column clicked; above, "Justification" and "Nouvelle déclaration" on the
 // left, the currency and the button that fits the table on the right. The returns' list
-// is the VAT bar's third segment. The justification of a period is not shown from here:
-// the main window holds no VAT report display yet, and the button stays disabled.
+// is the VAT bar's third segment, the justification of the period chosen its second.
 #pragma once
 
 #include "displays/group/VUVMainWindowGroupeTableDisplay.h"
@@ -23,6 +22,9 @@ public:
     bool DoCommand(uint32_t command) override;
     // The returns' list under the same bar.
     void DoCmdEditDeclarations() override;
+    // The justification of that period under the same bar, the settings handed on
+    // through the main window.
+    void DoCmdJustification(const KMBTVAReportInfos& settings) override;
 
 protected:
     short ViewerDisplayMode() override { return 0; }

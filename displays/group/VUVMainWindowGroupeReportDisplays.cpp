@@ -1,6 +1,7 @@
 #include "displays/group/VUVMainWindowGroupeReportDisplays.h"
 
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindow.h"
 
 void VUVOpenReportComptes(VUVUserPreferences& group, ReportWhichComptes which) {
     // 1: the accounts ticked for the business module; 2: all of them; else none.
@@ -8,13 +9,23 @@ void VUVOpenReportComptes(VUVUserPreferences& group, ReportWhichComptes which) {
     else if (which == 2) group.OpenAllComptes(kModuleComptes);
 }
 
+bool VUVMainWindowGroupeJustificationTVADisplay::TakeHandOver() {
+    KMBTVAReportInfos settings;
+    VUVMainWindow* window = GetMainWindow();
+    if (!window || !window->GetJustificationTVAInfos(&settings)) return false;
+    DialogClosed(1, settings, true);
+    return true;
+}
+
 void VUVMainWindowGroupeJustificationTVADisplay::DefaultState() {
     VUVMainWindowPrintPreviewDisplay::DefaultState();
-    DisplaySetupAssistant();
+    if (!TakeHandOver()) DisplaySetupAssistant();
 }
 
 void VUVMainWindowGroupeJustificationTVADisplay::SetState(VUVDisplayState* state) {
     VUVMainWindowPrintPreviewDisplay::SetState(state);
+    // The period a VAT display handed on comes first, from its first page.
+    if (TakeHandOver()) return;
     auto* kept = dynamic_cast<VUVJustificationTVAState*>(state);
     if (!kept || !kept->hasSettings) return DisplaySetupAssistant();
     // The period shown when the display was left, whatever the group keeps since.

@@ -104,8 +104,9 @@ using VUVMainWindowGroupeTotauxCategoriesDisplay =
     VUVMainWindowGroupeSettingsReportDisplay_T<VUVCategoriesReport, VUVCategoriesReportInfos,
                                                VUVCategoriesReportAssistantForm, kVUVTotauxCategoriesTitle>;
 
-// The VAT justification asks nothing when it is made: shown again, it takes the
-// settings its state kept; shown anew, it opens the assistant.
+// The VAT justification asks nothing when it is made: it takes the period a VAT display
+// handed on through the main window; else, shown again, the settings its state kept;
+// else it opens the assistant.
 class VUVMainWindowGroupeJustificationTVADisplay
     : public VUVMainWindowGroupeSettingsReportDisplay_T<KMBTVAReport, KMBTVAReportInfos, KMBTVAReportAssistantForm,
                                                         kVUVJustificationTVATitle> {
@@ -117,6 +118,11 @@ public:
     void DefaultState() override;
     void SetState(VUVDisplayState* state) override;
     VUVDisplayState* GetState() override;
+
+private:
+    // The settings the main window holds for it, taken once and confirmed; false when
+    // it holds none.
+    bool TakeHandOver();
 };
 
 // The state of the VAT justification: the preview's, with the settings shown.

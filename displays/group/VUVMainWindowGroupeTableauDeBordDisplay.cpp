@@ -1,6 +1,6 @@
 #include "displays/group/VUVMainWindowGroupeTableauDeBordDisplay.h"
 
-#include "core/CPSystemHelpers.h"
+#include "displays/group/VUVMainWindowGroupeFacturesDisplays.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ VUVMainWindowGroupeTableauDeBordDisplay::VUVMainWindowGroupeTableauDeBordDisplay
     SelectionChanged();
 }
 
-void VUVMainWindowGroupeTableauDeBordDisplay::ShowFactures(const VUVFacturesRequest&) { CPBeep(); }
+void VUVMainWindowGroupeTableauDeBordDisplay::ShowFactures(const VUVFacturesRequest& request) {
+    VUVHandOverFactures(*this, request);
+}
 
 VUVMainWindowDisplay* VUVMakeGroupeTableauDeBordDisplay(VUVMainWindow& window, short documentItem, short id,
                                                         CPContainerView* area, VUVUserPreferences& group) {

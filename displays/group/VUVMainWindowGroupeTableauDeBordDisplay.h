@@ -1,7 +1,7 @@
 // The group's dashboard in the main window, under the result bar (3107): its indicators by
 // month over the period, over the lines of the cell clicked or the chart of the row or
 // column clicked, its own menu after the group's. The invoices behind an invoicing row
-// are not shown from here: the main window holds no invoices display yet.
+// open in place, in the group's invoices list already filtered by that row and month.
 #pragma once
 
 #include "displays/group/VUVMainWindowGroupeTableDisplay.h"
@@ -15,7 +15,7 @@ public:
                                             CPContainerView* area, VUVUserPreferences* group);
 
     void DisplayModeChanged() override { mPanes.DisplayModeChanged(GetDisplayMode()); }
-    // Refused with a beep: nothing opens and nothing is claimed.
+    // Hands the request to the invoices list, shown in place at the next idle tick.
     void ShowFactures(const VUVFacturesRequest& request) override;
 
 protected:

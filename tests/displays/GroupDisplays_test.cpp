@@ -9,6 +9,7 @@
 #include "core/CocoaStrings.h"
 #include "core/CPResourceSet.h"
 #include "cocoa/CocoaListViewController.h"
+#include "displays/group/VUVMainWindowGroupeCalculTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeCategoriesDisplays.h"
 #include "displays/group/VUVMainWindowGroupeColorsDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDeclarationsTVADisplay.h"
@@ -362,6 +363,14 @@ TEST_F(GroupDisplays, RowsOfDisplaysNotBuiltAreGreyedAndPassedOver) {
     view.HandleKeyDown(kUp, 0);
     path += std::to_string(selectedRow());
     EXPECT_EQ(path, "3090:3090 3100:3100 3110:3110 3070:3070 3110");
+    // Through the VAT row: its calculation, never the justification's assistant.
+    ASSERT_TRUE(w.SelectRowDisplay(3130));
+    view.HandleKeyDown(kUp, 0);
+    EXPECT_EQ(selectedRow(), 3121);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), kVUVGroupeCalculTVADisplay);
+    EXPECT_NE(dynamic_cast<VUVMainWindowGroupeCalculTVADisplay*>(w.GetDisplay()), nullptr);
+    view.HandleKeyDown(kDown, 0);
+    EXPECT_EQ(selectedRow(), 3130);
     // The assistant the VAT row's report opened went with it.
     PlatformEventPump::Shared().RunMain();
 }

@@ -7,11 +7,14 @@
 
 #include "account/VUVCompte.h"
 #include "account/VUVDetailFilter.h"
+#include "business/VUVUserFactures.h"
 #include "business/VUVUserTiersDetailFilters.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
 #include "displays/group/VUVMainWindowGroupeCalculTVADisplay.h"
+#include "displays/group/VUVMainWindowGroupeFacturesDisplays.h"
+#include "displays/group/VUVMainWindowGroupeReportDisplays.h"
 #include "displays/group/VUVMainWindowGroupeTableauDeBordDisplay.h"
 #include "displays/group/VUVMainWindowGroupeTiersDisplays.h"
 #include "group/VUVUserPreferences.h"
@@ -24,9 +27,12 @@
 #include "platform/kit/PlatformControl.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
+#include "records/Categorie.h"
+#include "records/Facture.h"
 #include "records/UserCompte.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPMenuBar.h"
+#include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -104,6 +110,9 @@ protected:
         return *window;
     }
     VUVUserPreferences& Group() { return *VUVGetUserPreferences(); }
+    // The main window's next idle tick: a display asked for shows.
+    void Idle() { PlatformEventPump::Shared().AdvanceTo(backend->Ticks() + 12, PlatformRunLoopMode::Default); }
+    template <class D> D* Shown() { return window ? dynamic_cast<D*>(window->GetDisplay()) : nullptr; }
     VUVUserListeTiers* Liste() { return dynamic_cast<VUVUserListeTiers*>(window->GetDisplay()); }
     // Lines as the list shows them, by record id.
     std::vector<short> Records(VUVUserListeTiers& liste) {
@@ -323,7 +332,7 @@ TEST_F(GroupTiersDisplays, TheHelpAndListMenusFollowTheList) {
 }
 
 // The dashboard from the group's command, under the result bar, its own module's table;
-// the invoices behind a figure are refused there, the dashboard staying.
+// the invoices behind a figure open in place, in the invoice list given that request.
 TEST_F(GroupTiersDisplays, TheDashboardShowsInTheMainWindow) {
     VUVMainWindow& w = Open();
     w.SelectDisplay(3001, false);
@@ -336,12 +345,81 @@ TEST_F(GroupTiersDisplays, TheDashboardShowsInTheMainWindow) {
     EXPECT_EQ(w.GetSegmentBar()->GetSegmentedControl()->GetSelectedSegment(), 4);
     EXPECT_NE(tdb->GetTableView(), nullptr);
     EXPECT_GT(tdb->GetRowsHeader().GetNbOfDataHeaders(), 0);
-    tdb->ShowFactures(VUVFacturesRequest{});
-    EXPECT_EQ(w.GetDisplay(), tdb);
+    VUVFacturesRequest request;
+    request.etat = 3;
+    request.nonSoldees = true;
+    request.fromYear = 2026;
+    request.fromMonth = 4;
+    tdb->ShowFactures(request);
+    Idle();
+    auto* factures = Shown<VUVMainWindowGroupeFacturesDisplay>();
+    ASSERT_NE(factures, nullptr);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), kVUVGroupeFacturesDisplay);
+    EXPECT_EQ(factures->GetFactures().GetRequest(), request);
+    VUVFacturesRequest left;
+    EXPECT_FALSE(w.TakeFacturesDetail(&left)) << "taken once";
+}
+
+// Over a generated year of quotes and invoices, each document figure of the dashboard
+// opens the invoice list on documents whose amounts sum to that figure.
+TEST_F(GroupTiersDisplays, EachDashboardFigureOpensDocumentsSummingToIt) {
+    const uint32_t today = CPGetDate();
+    uint32_t seed = 12345;
+    const auto pick = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 60; ++i) {
+        Facture f;
+        const uint16_t month = uint16_t(1 + pick(12));
+        f.header.etat = pick(3) == 0 ? 1 : 3;
+        f.header.date = CPGetDate(uint16_t(1 + pick(28)), month, uint16_t(CPGetYear(today))) + 12 * 3600;
+        f.header.mois = CPMonth(month);
+        f.header.client = pick(2) ? kDurand : kMartin;
+        f.header.total_ht = 50.0 + pick(2000) / 4.0;
+        f.header.soldee = pick(3) == 0;
+        f.header.solde = f.header.soldee ? 0 : f.header.total_ht - pick(40);
+        f.header.echeance = pick(2) ? today - 86400u * (1 + pick(60)) : today + 86400u * (1 + pick(60));
+        if (f.header.etat == 1 || pick(2)) {
+            stringToPString("D-" + std::to_string(i), f.header.no_devis);
+            f.header.date_devis = f.header.date;
+        }
+        int32_t key = 0;
+        Group().AddFacture(f, &key, false);
+    }
+    VUVMainWindow& w = Open();
+    // Invoices at their amount, quotes at theirs, the unsettled and overdue at what is owed.
+    enum : short { kInvoices = 14, kQuotes = 15, kUnsettled = 17, kOverdue = 18 };
+    int opened = 0;
+    for (short row : {kInvoices, kQuotes, kUnsettled, kOverdue}) {
+        for (short column = 1; column <= 12; ++column) {
+            SCOPED_TRACE(::testing::Message() << "row " << row << " month " << column);
+            w.SelectDisplay(kVUVGroupeTableauDeBordDisplay, false);
+            auto* tdb = Shown<VUVMainWindowGroupeTableauDeBordDisplay>();
+            ASSERT_NE(tdb, nullptr);
+            ASSERT_EQ(tdb->GetDisplayMode(), 1);
+            CPTable& table = tdb->GetTable();
+            if (!table.BufferIsValid()) table.UpdateBuffer();
+            const double figure = table.GetNumData(row, column, 1, nullptr, nullptr, nullptr);
+            EXPECT_EQ(table.OpenCell(row, column, 1, true), nullptr);
+            Idle();
+            auto* factures = Shown<VUVMainWindowGroupeFacturesDisplay>();
+            ASSERT_NE(factures, nullptr);
+            double sum = 0;
+            for (int32_t key : factures->GetFactures().GetKeys()) {
+                FactureHeader header;
+                Group().GetFacture(key, &header);
+                sum += row == kUnsettled || row == kOverdue ? header.solde : header.total_ht;
+            }
+            EXPECT_NEAR(sum, figure, 1e-6);
+            if (figure != 0) ++opened;
+        }
+    }
+    EXPECT_GT(opened, 24) << "the generated year fills most cells";
 }
 
 // The VAT calculation from the group's command, under the VAT bar: its two buttons of text
-// on the left, the justification disabled; the returns' list is the bar's third segment.
+// on the left; the returns' list is the bar's third segment.
 TEST_F(GroupTiersDisplays, TheVATCalculationShowsInTheMainWindow) {
     VUVMainWindow& w = Open();
     w.SelectDisplay(3001, false);
@@ -360,13 +438,94 @@ TEST_F(GroupTiersDisplays, TheVATCalculationShowsInTheMainWindow) {
     ASSERT_GE(buttons.size(), 2u);
     EXPECT_EQ(buttons[0], "Justification");
     EXPECT_EQ(buttons[1], "Nouvelle déclaration");
-    bool enabled = true, checked = false;
-    EXPECT_TRUE(tva->GetCommandState(kVUVTVAJustificationCommand, &enabled, &checked));
-    EXPECT_FALSE(enabled);
-    EXPECT_FALSE(tva->DoCommand(kVUVTVAJustificationCommand));
     tva->DoCmdEditDeclarations();
     PlatformEventPump::Shared().AdvanceTo(backend->Ticks() + 12, PlatformRunLoopMode::Default);
     EXPECT_EQ(w.GetSelectedDisplayItem(), 3124);
+}
+
+// The justification of the one period chosen in the VAT calculation shows in place, under
+// the same bar, on that period: handed over once through the main window, before any
+// state the justification kept; without exactly one period it is off and does nothing.
+TEST_F(GroupTiersDisplays, TheVATCalculationJustifiesThePeriodChosen) {
+    // Sales at the normal rate in April and June, the account counted for VAT.
+    TauxTVA rate;
+    rate.taux = 20;
+    rate.affectation = 1;
+    rate.typeOfTaux = 1;
+    rate.typeOfTVA = 2;
+    Group().GetTVAs()->AddResource(1, Pascal("TVA NORMALE").p, &rate, sizeof rate, nullptr);
+    compte->GetTVAs()->AddResource(1, Pascal("tva normale").p, &rate, sizeof rate, nullptr);
+    for (short n = 1; n <= Group().GetNbOfComptes(); ++n) Group().CheckModule(n, kModuleTVA, true);
+    for (int month : {4, 6}) {
+        Operation op;
+        op.date = Day(10, month, 2026);
+        op.mois = CPGetMonth(op.date);
+        CPStrCopy(Pascal("Vente").p, op.libelle);
+        op.montant = 1200;
+        op.montantTva = 200;
+        op.tva = 1;
+        op.status = kOpPointe;
+        int32_t id = 0;
+        compte->AddOperation(op, &id, false);
+    }
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(kVUVGroupeCalculTVADisplay, false);
+    auto* tva = Shown<VUVMainWindowGroupeCalculTVADisplay>();
+    ASSERT_NE(tva, nullptr);
+    const auto period = [&](uint16_t month) { return short(tva->GetCalcul().FindItem(2026, month) + 1); };
+    ASSERT_GT(period(4), 0);
+    ASSERT_GT(period(6), 0);
+    const auto choose = [&](std::vector<short> columns) {
+        CPTableSelectionItems items;
+        for (short c : columns) items.AddItem(CPTableSelectionItem{c, 0});
+        tva->GetTableView()->GetSelection()->LoadSelection(items, CPTableSelectionItem{columns.front(), 0});
+    };
+    const auto enabled = [&] {
+        bool on = false, checked = false;
+        EXPECT_TRUE(tva->GetCommandState(kVUVTVAJustificationCommand, &on, &checked));
+        return on;
+    };
+    EXPECT_FALSE(enabled());
+    EXPECT_FALSE(tva->DoCommand(kVUVTVAJustificationCommand));
+    choose({period(4), period(6)});
+    EXPECT_FALSE(enabled());
+    EXPECT_FALSE(tva->DoCommand(kVUVTVAJustificationCommand));
+    Idle();
+    ASSERT_EQ(Shown<VUVMainWindowGroupeCalculTVADisplay>(), tva);
+
+    // The first time from its default state, the second over the state it kept.
+    for (uint16_t month : {uint16_t(4), uint16_t(6)}) {
+        SCOPED_TRACE(month);
+        choose({period(month)});
+        EXPECT_TRUE(enabled());
+        ASSERT_TRUE(tva->DoCommand(kVUVTVAJustificationCommand));
+        Idle();
+        auto* justification = Shown<VUVMainWindowGroupeJustificationTVADisplay>();
+        ASSERT_NE(justification, nullptr);
+        EXPECT_EQ(w.GetSelectedDisplayItem(), kVUVGroupeJustificationTVADisplay);
+        ASSERT_NE(w.GetSegmentBar(), nullptr);
+        EXPECT_EQ(w.GetSegmentBar()->GetMainDisplayID(), 3121);
+        EXPECT_EQ(w.GetSegmentBar()->GetSegmentedControl()->GetSelectedSegment(), 2);
+        EXPECT_EQ(justification->GetAssistant(), nullptr) << "the period was handed over";
+        const KMBTVAReportInfos& shown = justification->GetReport().GetSettings();
+        EXPECT_EQ(CPGetDayOfMonth(shown.debut), 1);
+        EXPECT_EQ(CPGetMonth(shown.debut), month);
+        EXPECT_EQ(CPGetDayOfMonth(shown.fin), 30);
+        EXPECT_EQ(CPGetMonth(shown.fin), month);
+        EXPECT_EQ(shown.whichComptes, 1);
+        EXPECT_EQ(shown.sortByDateTva, 1);
+        KMBTVAReportInfos left;
+        EXPECT_FALSE(w.GetJustificationTVAInfos(&left)) << "taken once";
+        w.SelectDisplay(kVUVGroupeCalculTVADisplay, false);
+        tva = Shown<VUVMainWindowGroupeCalculTVADisplay>();
+        ASSERT_NE(tva, nullptr);
+    }
+    // Shown again without a hand-over: the period it showed last, no assistant.
+    w.SelectDisplay(kVUVGroupeJustificationTVADisplay, false);
+    auto* again = Shown<VUVMainWindowGroupeJustificationTVADisplay>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetAssistant(), nullptr);
+    EXPECT_EQ(CPGetMonth(again->GetReport().GetSettings().debut), 6);
 }
 
 // One client chosen, its operations below.
