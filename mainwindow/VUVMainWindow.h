@@ -14,6 +14,7 @@
 #include "ui/CPWindowOwner.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CPContainerView;
@@ -203,6 +204,10 @@ public:
         mHasFacturesDetail = false;
         return true;
     }
+    // A record handed to the next display (a third party whose statement is asked for),
+    // kept until that display takes it: GetCurrentID answers it once, then 0.
+    void SetCurrentID(short id) { mCurrentID = id; }
+    short GetCurrentID() { return std::exchange(mCurrentID, short(0)); }
 
     // ---- history and saved display states
     void AddHistoric();
@@ -334,4 +339,5 @@ private:
     bool mCompteParametersExpanded = false;
     VUVFacturesRequest mFacturesDetail;
     bool mHasFacturesDetail = false;
+    short mCurrentID = 0;
 };
