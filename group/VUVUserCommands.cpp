@@ -51,7 +51,7 @@ constexpr uint32_t kNothingCommands[] = {1034, 2010, 2110};
 
 // Commands whose windows need what is not built yet (third-party and deal filters,
 // the report and export assistants): handled, disabled.
-constexpr uint32_t kNotYetCommands[] = {2004, 2119, 2122, 2128, 2154};
+constexpr uint32_t kNotYetCommands[] = {2004, 2122, 2128, 2154};
 
 // The update of the exchange rates, from the web.
 constexpr uint32_t kUpdateDevisesCommand = 2021, kUpdateDevisesToolCommand = 3024;

@@ -15,6 +15,7 @@
 #include "ui/CPWindowOwner.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CPContainerView;
@@ -221,6 +222,10 @@ public:
     // display takes them (GetJustificationTVAInfos empties it).
     void SetJustificationTVAInfos(const KMBTVAReportInfos& settings) { mJustificationTVA.Keep(settings); }
     bool GetJustificationTVAInfos(KMBTVAReportInfos* settings) { return mJustificationTVA.Take(settings); }
+    // A record handed to the next display (a third party whose statement is asked for),
+    // kept until that display takes it: GetCurrentID answers it once, then 0.
+    void SetCurrentID(short id) { mCurrentID = id; }
+    short GetCurrentID() { return std::exchange(mCurrentID, short(0)); }
 
     // ---- history and saved display states
     void AddHistoric();
@@ -352,4 +357,5 @@ private:
     bool mCompteParametersExpanded = false;
     VUVHandedOver<VUVFacturesRequest> mFacturesDetail;
     VUVHandedOver<KMBTVAReportInfos> mJustificationTVA;
+    short mCurrentID = 0;
 };

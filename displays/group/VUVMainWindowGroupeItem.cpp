@@ -243,6 +243,9 @@ constexpr Maker kMakers[] = {
     {kVUVGroupeBalanceDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeBalanceDisplay>},
     {kVUVGroupeJournauxDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeJournauxDisplay>},
     {kVUVGroupeHonorairesDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeHonorairesDisplay>},
+    // The statements of one client and of one supplier, under the clients' and suppliers' bars.
+    {kVUVGroupeCompteClientDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeCompteClientDisplay>},
+    {kVUVGroupeCompteFournisseurDisplay, &VUVMakeGroupeReportDisplay<VUVMainWindowGroupeCompteFournisseurDisplay>},
 };
 // The filters' rows, one per filter set after the first.
 constexpr Maker kFiltresMaker{kVUVGroupeFiltresDisplay, &VUVMakeGroupeFiltresDisplay};

@@ -1,7 +1,15 @@
 #include "displays/group/VUVMainWindowGroupeReportDisplays.h"
 
+#include "business/VUVUserTiersSets.h"
+#include "core/CPQuestions.h"
+#include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
+
+namespace {
+// The choosers' titles.
+constexpr short kStatementChooserStrings = 628;
+} // namespace
 
 void VUVOpenReportComptes(VUVUserPreferences& group, ReportWhichComptes which) {
     // 1: the accounts ticked for the business module; 2: all of them; else none.
@@ -41,4 +49,26 @@ VUVDisplayState* VUVMainWindowGroupeJustificationTVADisplay::GetState() {
     state->hasSettings = true;
     state->settings = GetReport().GetSettings();
     return state;
+}
+
+bool VUVIsStatementTiers(VUVUserPreferences& group, TypeOfTiers kind, short tiers) {
+    CPResourceSet* all = group.GetTiers();
+    if (!all || tiers == 0 || !all->ResourceExists(tiers)) return false;
+    VUVUserTiersKindSet ofKind(*all, kind);
+    return ofKind.IsConcerned(tiers);
+}
+
+short VUVChooseStatementTiers(VUVUserPreferences& group, TypeOfTiers kind, short chooserIndex, short current) {
+    CPResourceSet* all = group.GetTiers();
+    if (!all) return 0;
+    VUVUserTiersKindSet ofKind(*all, kind);
+    PlatformPoint where{};
+    PlatformPoint* kept = group.GetEnumerationPos();
+    if (kept) where = *kept;
+    short chosen = current;
+    const bool ok = CPAsk().ChooseRecord(CPString(kStatementChooserStrings, chooserIndex), ofKind, chosen, false,
+                                         false, where);
+    if (kept) *kept = where;
+    // A record of another kind or gone since is no choice.
+    return ok && VUVIsStatementTiers(group, kind, chosen) ? chosen : short(0);
 }

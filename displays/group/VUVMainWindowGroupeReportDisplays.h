@@ -3,18 +3,24 @@
 // its settings through its assistant (at once when it is made, except the VAT
 // justification, and again on command 941); a confirmed assistant's settings go to the
 // report and to the group, the accounts they name are opened and the pages made anew;
-// a cancelled one leaves everything as it was.
+// a cancelled one leaves everything as it was. The client's and the supplier's statements
+// show one third party: the one the lists hand over, else the one shown when the display
+// was left, else the one chosen in a list of that kind.
 #pragma once
 
+#include "accounting/VUVCompteTiersReports.h"
 #include "accounting/VUVUserAccountingReports.h"
 #include "accounting/VUVUserLedgerAssistants.h"
 #include "accounting/VUVUserLedgers.h"
 #include "accounting/VUVUserReportAssistants.h"
 #include "displays/group/VUVMainWindowGroupePrintPreviewDisplay.h"
 #include "group/VUVUserPreferences.h"
+#include "records/RecordConventions.h"
 #include "ui/CPDialogOwned.h"
 
 enum : short {
+    kVUVGroupeCompteClientDisplay = 3034,
+    kVUVGroupeCompteFournisseurDisplay = 3044,
     kVUVGroupeJustificationTVADisplay = 3123,
     kVUVGroupeTotauxCategoriesDisplay = 3132,
     kVUVGroupeTotauxTiersDisplay = 3133,
@@ -130,6 +136,91 @@ struct VUVJustificationTVAState : VUVDisplayState {
     bool hasSettings = false;
     KMBTVAReportInfos settings;
 };
+
+// The statements' third party: whether the group still has it, of that kind; the one
+// chosen in the list of that kind (titled by chooserIndex), current first; 0 when the
+// choice is cancelled.
+bool VUVIsStatementTiers(VUVUserPreferences& group, TypeOfTiers kind, short tiers);
+short VUVChooseStatementTiers(VUVUserPreferences& group, TypeOfTiers kind, short chooserIndex, short current);
+
+// The state of a statement: the preview's, with the third party shown.
+struct VUVCompteTiersState : VUVDisplayState {
+    bool hasTiers = false;
+    short tiers = 0;
+};
+
+// The statement R of one third party of kind kKind, titled kTitle.
+template <class R, TypeOfTiers kKind, short kChooserIndex, const char* kTitle>
+class VUVMainWindowGroupeCompteTiersDisplay_T : public VUVMainWindowGroupePrintPreviewDisplay_T<R> {
+    using Base = VUVMainWindowGroupePrintPreviewDisplay_T<R>;
+
+public:
+    // Nothing is shown nor asked until the state is applied.
+    VUVMainWindowGroupeCompteTiersDisplay_T(VUVMainWindow* window, short documentItem, short display,
+                                            CPContainerView* area, VUVUserPreferences* group)
+        : Base(window, documentItem, display, area, group, CPStringFromUTF8(kTitle)) {
+        this->BuildPanes(area);
+    }
+
+    void AddToolbarItems(CPViewToolbarView* toolbar) override { Base::AddToolbarItems(toolbar); }
+
+    // Another third party from the list of its kind; a cancelled choice changes nothing.
+    void DisplaySetupAssistant() override {
+        const short chosen =
+            VUVChooseStatementTiers(*this->GetUserPreferences(), kKind, kChooserIndex, this->GetReport().GetTiersID());
+        if (chosen != 0) Show(chosen);
+    }
+
+    // The third party handed over, else the choice.
+    void DefaultState() override {
+        VUVMainWindowPrintPreviewDisplay::DefaultState();
+        if (!ShowIfKnown(HandedOver())) DisplaySetupAssistant();
+    }
+    // The third party handed over, else the one kept, else the choice. One handed over
+    // or kept that the group no longer has is not shown empty: the choice opens.
+    void SetState(VUVDisplayState* state) override {
+        VUVMainWindowPrintPreviewDisplay::SetState(state);
+        short tiers = HandedOver();
+        if (tiers == 0)
+            if (auto* kept = dynamic_cast<VUVCompteTiersState*>(state); kept && kept->hasTiers) tiers = kept->tiers;
+        if (!ShowIfKnown(tiers)) return DisplaySetupAssistant();
+        // The pages are made anew: the page and zoom left go back on them.
+        VUVMainWindowPrintPreviewDisplay::SetState(state);
+    }
+    VUVDisplayState* GetState() override {
+        auto* state = new VUVCompteTiersState;
+        state->previewPage = this->GetCurrentPage();
+        state->previewZoom = this->GetZoom();
+        state->tiers = this->GetReport().GetTiersID();
+        state->hasTiers = state->tiers != 0;
+        return state;
+    }
+
+private:
+    short HandedOver() {
+        VUVMainWindow* window = this->GetMainWindow();
+        return window ? window->GetCurrentID() : short(0);
+    }
+    bool ShowIfKnown(short tiers) {
+        if (tiers == 0 || !VUVIsStatementTiers(*this->GetUserPreferences(), kKind, tiers)) return false;
+        Show(tiers);
+        return true;
+    }
+    // Every account of the group is opened, so that the statement misses none.
+    void Show(short tiers) {
+        this->GetReport().SetTiersID(tiers);
+        VUVOpenReportComptes(*this->GetUserPreferences(), 2);
+        this->MakePreview();
+    }
+};
+
+inline constexpr char kVUVCompteClientTitle[] = "Situation Client";
+inline constexpr char kVUVCompteFournisseurTitle[] = "Situation Fournisseur";
+
+using VUVMainWindowGroupeCompteClientDisplay =
+    VUVMainWindowGroupeCompteTiersDisplay_T<VUVCompteClientReport, 1, 3, kVUVCompteClientTitle>;
+using VUVMainWindowGroupeCompteFournisseurDisplay =
+    VUVMainWindowGroupeCompteTiersDisplay_T<VUVCompteFournisseurReport, 2, 6, kVUVCompteFournisseurTitle>;
 
 // Makes the report display D.
 template <class D>

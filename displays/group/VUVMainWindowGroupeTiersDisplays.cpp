@@ -1,6 +1,8 @@
 #include "displays/group/VUVMainWindowGroupeTiersDisplays.h"
 
 #include "business/VUVUserTiersDetailFilters.h"
+#include "displays/group/VUVMainWindowGroupeReportDisplays.h"
+#include "mainwindow/VUVMainWindow.h"
 
 namespace {
 
@@ -48,6 +50,19 @@ VUVDetailFilter* VUVGroupeTiersFilter(VUVUserPreferences& group, TypeOfTiers kin
     if (kind == kTiersAssocie) return new VUVUserCompteCourantDetailFilter(group, kVUVModuleTiers, tiers);
     return new VUVUserTiersTiersDetailFilter(group, kVUVModuleTiers, false, true, kAllStatus, kAllAmounts, kNetAndTva,
                                              tiers);
+}
+
+short VUVGroupeTiersStatementDisplay(TypeOfTiers kind) {
+    if (kind == kTiersClient) return kVUVGroupeCompteClientDisplay;
+    if (kind == kTiersFournisseur) return kVUVGroupeCompteFournisseurDisplay;
+    return 0;
+}
+
+void VUVHandOverStatement(VUVMainWindowDisplay& from, short display, short tiers) {
+    VUVMainWindow* window = from.GetMainWindow();
+    if (!window) return;
+    window->SetCurrentID(tiers);
+    window->SetNextDocumentAndDisplay(from.GetDocumentID(), display, false);
 }
 
 VUVMainWindowDisplay* VUVMakeGroupeTiersDisplay(VUVMainWindow& window, short documentItem, short id,

@@ -26,6 +26,10 @@ VUVRecordListPanes::Tips VUVGroupeTiersTips(TypeOfTiers kind);
 // The operations of one third party, in the accounts ticked for the third parties; a
 // partner's current account.
 VUVDetailFilter* VUVGroupeTiersFilter(VUVUserPreferences& group, TypeOfTiers kind, short tiers);
+// The statement display of a kind (the clients', the suppliers'); 0 for the other kinds.
+short VUVGroupeTiersStatementDisplay(TypeOfTiers kind);
+// The main window shows that statement display next, on that third party.
+void VUVHandOverStatement(VUVMainWindowDisplay& from, short display, short tiers);
 
 template <class Liste>
 class VUVMainWindowGroupeTiersDisplay_T : public VUVMainWindowGroupeListeWithSubViewDisplay_T<Liste> {
@@ -38,6 +42,32 @@ public:
     VUVDetailFilter* GetFilter(short record) override {
         return VUVGroupeTiersFilter(*this->GetUserPreferences(), Liste::kKind, record);
     }
+
+    // The statement of the one third party selected, for the kinds that have one; the
+    // e-mail, and the statement of the other kinds, as the list answers them.
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
+        if (command == kVUVTiersExtraitCommand && VUVGroupeTiersStatementDisplay(Liste::kKind) != 0) {
+            if (enabled) *enabled = this->GetSelectedRecord() != 0;
+            return true;
+        }
+        if (command == kVUVTiersEmailCommand || command == kVUVTiersExtraitCommand)
+            return Liste::GetCommandState(command, enabled, checked);
+        return Base::GetCommandState(command, enabled, checked);
+    }
+    bool DoCommand(uint32_t command) override {
+        if (const short statement = VUVGroupeTiersStatementDisplay(Liste::kKind);
+            command == kVUVTiersExtraitCommand && statement != 0) {
+            const short tiers = this->GetSelectedRecord();
+            if (tiers == 0) return false;
+            VUVHandOverStatement(*this, statement, tiers);
+            return true;
+        }
+        if (command == kVUVTiersEmailCommand || command == kVUVTiersExtraitCommand) return Liste::DoCommand(command);
+        return Base::DoCommand(command);
+    }
+
+private:
+    using Base = VUVMainWindowGroupeDisplay_T<VUVUserDataViewer>;
 };
 
 using VUVMainWindowGroupeClientsDisplay = VUVMainWindowGroupeTiersDisplay_T<VUVUserListeClients>;

@@ -11,6 +11,7 @@
 #include "business/VUVUserTiersDetailFilters.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
+#include "core/CPQuestions.h"
 #include "core/CocoaStrings.h"
 #include "displays/group/VUVMainWindowGroupeCalculTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeFacturesDisplays.h"
@@ -195,16 +196,19 @@ TEST_F(GroupTiersDisplays, EachListShowsItsKindOverTheHint) {
         expected.insert(expected.end(), {"Présentation d'origine", "Affichage de la liste"});
         EXPECT_EQ(buttons, expected);
         EXPECT_EQ(list.rfind(c.name, 0), 0u) << list;
-        // Neither the mail nor the statement is offered, whatever is selected.
+        // The mail is not offered, whatever is selected; the statement only by the
+        // clients and the suppliers, to one third party selected (the statements' own
+        // test follows it).
         ASSERT_NE(liste->GetListView(), nullptr);
         if (!c.records.empty()) liste->GetListView()->SetSelection({0});
         bool enabled = true, checked = false;
         EXPECT_TRUE(liste->GetCommandState(kVUVTiersEmailCommand, &enabled, &checked));
         EXPECT_FALSE(enabled);
-        enabled = true;
+        const bool statement = c.extra.size() == 2;
+        enabled = !statement;
         EXPECT_TRUE(liste->GetCommandState(kVUVTiersExtraitCommand, &enabled, &checked));
-        EXPECT_FALSE(enabled);
-        EXPECT_FALSE(liste->DoCommand(kVUVTiersExtraitCommand));
+        EXPECT_EQ(enabled, statement);
+        if (!statement) EXPECT_FALSE(liste->DoCommand(kVUVTiersExtraitCommand));
     }
 }
 
@@ -278,6 +282,104 @@ TEST_F(GroupTiersDisplays, AKeptSelectionRestoresWhatExists) {
     display->UserSelectionChanged();
     EXPECT_EQ(display->GetSelectedRecord(), 0);
     EXPECT_EQ(display->GetSubViewID(), 0);
+}
+
+// The statement from the clients' and suppliers' lists shows the one third party
+// selected, without asking; the third party is handed over once, and the statement shown
+// again keeps it. The other lists offer none, nor does a list with no one line selected.
+TEST_F(GroupTiersDisplays, TheListsStatementShowsTheSelectedThirdParty) {
+    struct Answers : CPQuestions {
+        int asked = 0;
+        bool ChooseRecord(const unsigned char*, CPResourceSet&, short&, bool, bool, PlatformPoint&) override {
+            ++asked;
+            return false;
+        }
+    } answers;
+    CPScopedQuestions scoped(&answers);
+    const struct {
+        short list, tiers, statement;
+        size_t lines;
+    } cases[] = {{3031, kDurand, 3034, 2}, {3031, kMartin, 3034, 1}, {3041, kBois, 3044, 1}};
+    VUVMainWindow& w = Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tiers);
+        w.SelectDisplay(c.list, false);
+        VUVUserListeTiers* liste = Liste();
+        ASSERT_NE(liste, nullptr);
+        liste->GetListView()->SetSelection({});
+        bool enabled = true, checked = false;
+        ASSERT_TRUE(w.GetCommandState(kVUVTiersExtraitCommand, &enabled, &checked));
+        EXPECT_FALSE(enabled) << "no one selected";
+        EXPECT_FALSE(w.DoCommand(kVUVTiersExtraitCommand));
+        liste->GetListView()->SetSelection({LineOf(*liste, c.tiers)});
+        ASSERT_TRUE(w.GetCommandState(kVUVTiersExtraitCommand, &enabled, &checked));
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(w.DoCommand(kVUVTiersExtraitCommand));
+        PlatformEventPump::Shared().AdvanceTo(backend->Ticks() + 12, PlatformRunLoopMode::Default);
+        EXPECT_EQ(w.GetSelectedDisplayItem(), c.statement);
+        auto* shown = dynamic_cast<VUVCompteTiersReport*>(w.GetDisplay());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetTiersID(), c.tiers);
+        EXPECT_EQ(w.GetCurrentID(), 0) << "taken once";
+        ASSERT_EQ(shown->GetItems().size(), c.lines);
+        for (const auto& line : shown->GetItems()) EXPECT_EQ(line.groupID, c.tiers);
+        EXPECT_GE(shown->GetNbOfPages(), 1);
+        // Left and shown again: the same third party, nothing asked.
+        w.SelectDisplay(3001, false);
+        PlatformEventPump::Shared().RunMain();
+        w.SelectDisplay(c.statement, false);
+        shown = dynamic_cast<VUVCompteTiersReport*>(w.GetDisplay());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetTiersID(), c.tiers);
+    }
+    EXPECT_EQ(answers.asked, 0);
+    // The employees' list has no statement.
+    w.SelectDisplay(3054, false);
+    Liste()->GetListView()->SetSelection({0});
+    bool enabled = true, checked = false;
+    if (w.GetCommandState(kVUVTiersExtraitCommand, &enabled, &checked)) EXPECT_FALSE(enabled);
+    EXPECT_FALSE(w.DoCommand(kVUVTiersExtraitCommand));
+}
+
+// A statement with no third party to show asks for one in the list of its kind rather
+// than showing an empty statement: one handed over that the group no longer has, or none
+// at all. The chosen one is shown; a cancelled choice leaves the statement without pages.
+TEST_F(GroupTiersDisplays, AStatementWithoutItsThirdPartyAsksForOne) {
+    struct Answers : CPQuestions {
+        std::vector<std::string> titles;
+        short chosen = 0;
+        bool ChooseRecord(const unsigned char* title, CPResourceSet& set, short& id, bool, bool,
+                          PlatformPoint&) override {
+            titles.push_back(PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(title + 1), title[0])));
+            offered = set.GetResourcesCount();
+            id = chosen;
+            return chosen != 0;
+        }
+        long offered = 0;
+    } answers;
+    CPScopedQuestions scoped(&answers);
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3001, false);
+    Group().GetTiers()->RemoveResource(kMartin);
+    w.SetCurrentID(kMartin);
+    answers.chosen = kDurand;
+    w.SelectDisplay(kVUVGroupeCompteClientDisplay, false);
+    auto* shown = dynamic_cast<VUVCompteTiersReport*>(w.GetDisplay());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(answers.titles.size(), 1u);
+    EXPECT_EQ(answers.titles[0], "Choisissez le client de l'extrait de compte :");
+    EXPECT_EQ(answers.offered, 1) << "the clients left";
+    EXPECT_EQ(shown->GetTiersID(), kDurand);
+    EXPECT_EQ(shown->GetItems().size(), 2u);
+    // The supplier's statement, nothing handed over, the choice cancelled.
+    answers.chosen = 0;
+    w.SelectDisplay(kVUVGroupeCompteFournisseurDisplay, false);
+    shown = dynamic_cast<VUVCompteTiersReport*>(w.GetDisplay());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(answers.titles.size(), 2u);
+    EXPECT_EQ(answers.titles[1], "Choisissez le fournisseur de l'extrait de compte :");
+    EXPECT_EQ(shown->GetTiersID(), 0);
+    EXPECT_EQ(shown->GetNbOfPages(), 0);
 }
 
 // The go-to commands choose the lists, the partners' too.

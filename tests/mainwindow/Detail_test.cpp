@@ -331,13 +331,14 @@ TEST_F(Detail, GroupModulesAskForTheirClosedAccounts) {
               "Certains comptes utilisés par la trésorerie ne sont pas ouverts. Les ouvrir ?");
 
     // 1033 converts to the euro: this group counts in euros already. 2160, the journals,
-    // is the group's until their display is built: it opens their assistant.
+    // is the group's until their display is built: it opens their assistant. 2119, the
+    // client's statement, is the main window's: the group leaves it.
     struct Case {
         uint32_t command;
         bool handled, enabled;
     };
     for (const Case& c : std::vector<Case>{{5, true, false}, {2110, true, true}, {2160, true, true},
-                                           {1033, true, false}, {2119, true, false}, {9999, false, false}}) {
+                                           {1033, true, false}, {2119, false, false}, {9999, false, false}}) {
         SCOPED_TRACE(c.command);
         enabled = !c.enabled;
         EXPECT_EQ(group->GetCommandState(c.command, &enabled, &checked), c.handled);
