@@ -1,5 +1,6 @@
 #include "displays/VUVTablePanes.h"
 
+#include "cocoa/CocoaHierarchicViewController.h"
 #include "cocoa/CocoaTableViewController.h"
 #include "core/CPException.h"
 #include "core/CPResourceSet.h"
@@ -9,9 +10,11 @@
 #include "core/CocoaStrings.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
+#include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "ui/CPControl.h"
+#include "ui/CPHierarchicView.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
 
@@ -171,6 +174,17 @@ void VUVTablePanes::SelectionChanged(VUVMainWindowDisplay& display) {
 }
 
 void VUVTablePanes::Focus(VUVMainWindow* window) { VUVTableSubView::Focus(window, mTable.get()); }
+
+bool VUVTablePanes::BackToRows(VUVMainWindow* window, char character, short modifiers) {
+    constexpr char kEscapeKey = 0x1B;
+    if (character != kEscapeKey || (modifiers & (kPlatformCmdKey | kPlatformShiftKey | kPlatformOptionKey |
+                                                 kPlatformControlKey)))
+        return false;
+    CPWindow* host = WindowOf(window);
+    CPHierarchicView* rows = window ? window->GetDisplaysView() : nullptr;
+    if (!host || !host->GetCocoaWindow() || !rows || !rows->IsVisible() || !rows->Controller()) return false;
+    return host->GetCocoaWindow()->MakeFirstResponder(rows->Controller()->outlineView());
+}
 
 VUVTablePanes::KeepFocus::KeepFocus(VUVMainWindow* window) {
     CPWindow* host = WindowOf(window);

@@ -95,6 +95,9 @@ public:
     void SelectionChanged(VUVMainWindowDisplay& display);
     // The table takes the keyboard.
     void Focus(VUVMainWindow* window);
+    // Escape, without modifiers, gives the keyboard back to the window's rows (whence
+    // Return handed it to the display); false for any other key, or with the rows hidden.
+    static bool BackToRows(VUVMainWindow* window, char character, short modifiers);
     // The table lays itself out as it is built or reloaded, and takes the keyboard then:
     // whoever had it (the rows the display was chosen from) gets it back.
     class KeepFocus {

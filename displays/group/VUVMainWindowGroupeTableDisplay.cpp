@@ -42,7 +42,7 @@ void VUVGroupeTablePanes::AddDeviseItems(VUVMainWindow* window, CPViewToolbarVie
 }
 
 void VUVGroupeTablePanes::PlaceDivider(VUVMainWindowDisplay& display, short height, short thirds) {
-    if (thirds == 2 || thirds < 1 || thirds > 2) return;
+    if (thirds < 1 || thirds > 2) return;
     if (VUVMainWindowSplitView* split = display.GetSplitView()) split->SetPosition(1, short(height * thirds / 3));
 }
 

@@ -130,6 +130,9 @@ public:
     void SubViewCollapsed() override { SelectionChanged(); }
     void SubViewBeingUncollapsed() override { SelectionChanged(); }
     void BecomeTheTarget() override { mPanes.Focus(this->GetMainWindow()); }
+    bool HandleKeyDown(char character, short modifiers) override {
+        return VUVTablePanes::BackToRows(this->GetMainWindow(), character, modifiers);
+    }
     // The group's menus, then the module's own after them while the display shows.
     void InstallMenus() override {
         VUVMainWindowGroupeDisplay::InstallMenus();

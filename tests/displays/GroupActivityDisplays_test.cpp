@@ -7,6 +7,8 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
+#include "cocoa/CocoaHierarchicViewController.h"
+#include "cocoa/CocoaTableViewController.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
@@ -201,6 +203,14 @@ TEST_F(GroupActivityDisplays, EachDisplayIdBuildsItsDisplay) {
         {3000, 0, is((VUVMainWindowGroupeAffairesDisplay*)nullptr), is((VUVUserAffairesListe*)nullptr), 1, 9200},
     };
     VUVMainWindow& w = Open();
+    // The window sized so that a split under a bar is 601 high, measured on a list of the
+    // income bar that none of the tables below shares its layout with.
+    w.SelectDisplay(3081, false);
+    ASSERT_NE(w.GetDisplay()->GetSplitView(), nullptr);
+    PlatformWindow* host = w.GetWindow()->GetCocoaWindow();
+    PlatformFRect frame = host->Frame();
+    frame.size.height += 601 - w.GetDisplay()->GetSplitView()->GetHeight();
+    host->SetFrame(frame);
     CPMenuBar bar;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -219,7 +229,14 @@ TEST_F(GroupActivityDisplays, EachDisplayIdBuildsItsDisplay) {
         EXPECT_EQ(shown->GetSubViewID(), 0);
         VUVMainWindowSplitView* split = shown->GetSplitView();
         ASSERT_NE(split, nullptr);
-        EXPECT_NEAR(split->GetDividerPosition(), split->GetHeight() * c.thirds / 3, 12);
+        // Under a bar the split is 601 high: the divider stands at a third or two thirds
+        // of it, rounded down.
+        if (c.bar) {
+            ASSERT_EQ(split->GetHeight(), 601);
+            EXPECT_EQ(split->GetDividerPosition(), c.thirds == 2 ? 400 : 200);
+        } else {
+            EXPECT_NEAR(split->GetDividerPosition(), split->GetHeight() * c.thirds / 3, 12);
+        }
         if (auto* table = dynamic_cast<VUVMainWindowGroupeTableDisplay_T<VUVUserAffectations>*>(shown)) {
             // The lines, the period and its dates on the left; the fit button and the
             // currency on the right.
@@ -393,6 +410,58 @@ TEST_F(GroupActivityDisplays, TheSubViewsMenusTakeTurns) {
     shown->GetSplitView()->UncollapseSubView(2, false);
     EXPECT_EQ(shown->GetSubViewID(), 1);
     EXPECT_EQ(count(9000), 1);
+}
+
+// The income by month from the keyboard: Return on the rows gives the table the keys, the
+// arrows move the cell (its lines below follow), Escape gives the keys back to the rows,
+// and Return on the cell opens its lines in a window.
+TEST_F(GroupActivityDisplays, AMonthTableIsWorkedFromTheKeyboard) {
+    constexpr char32_t kReturn = 13, kEscape = 0x1B, kRight = 0xF703, kDown = 0xF701;
+    Generate(9, 60);
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3082, false);
+    auto* shown = Shown<VUVMainWindowGroupeRecettesParMoisDisplay>();
+    ASSERT_NE(shown, nullptr);
+    PlatformWindow* host = w.GetWindow()->GetCocoaWindow();
+    PlatformView* rows = w.GetDisplaysView()->Controller()->outlineView();
+    PlatformView* cells = shown->GetTableView()->GetTableController()->tableView();
+    CPTableSelection* selection = shown->GetFrontTableView()->GetSelection();
+    auto selected = [&] {
+        CPTableSelectionItems items;
+        CPTableSelectionItem anchor;
+        selection->SaveSelection(items, anchor);
+        std::string out;
+        for (uint32_t n = 1; n <= items.GetNumItems(); ++n) {
+            CPTableSelectionItem item;
+            items.GetArrayItem(n, item);
+            out += (out.empty() ? "" : " ") + std::to_string(item.column) + "," + std::to_string(item.row);
+        }
+        return out;
+    };
+    ASSERT_TRUE(host->MakeFirstResponder(rows));
+    Key(host, kReturn);
+    ASSERT_EQ(host->FirstResponder(), cells);
+
+    selection->SelectCell(1, 1, 0);
+    Key(host, kRight);
+    EXPECT_EQ(selected(), "2,1");
+    Key(host, kDown);
+    EXPECT_EQ(selected(), "2,2");
+    EXPECT_EQ(shown->GetSubViewID(), 1);
+    EXPECT_NE(dynamic_cast<VUVMainWindowDetailSubDisplay*>(shown->GetSubDisplay()), nullptr);
+
+    Key(host, kEscape);
+    EXPECT_EQ(host->FirstResponder(), rows);
+    EXPECT_EQ(w.GetDisplay(), shown);
+    // Back in the table, the cell is still there; Return opens its lines.
+    Key(host, kReturn);
+    ASSERT_EQ(host->FirstResponder(), cells);
+    EXPECT_EQ(selected(), "2,2");
+    const size_t before = PlatformWindowServer::Shared().Windows().size();
+    Key(host, kReturn);
+    EXPECT_EQ(PlatformWindowServer::Shared().Windows().size(), before + 1);
+    for (PlatformWindow* other : std::vector<PlatformWindow*>(PlatformWindowServer::Shared().Windows()))
+        if (other != host) other->PerformClose();
 }
 
 // The go-to commands: the records of a month table open their list in the main window;

@@ -1,13 +1,16 @@
 // The main window over a copy of the sample group whose January 2024 operations carry
 // categories (rent, groceries, salary) and two analytic allocations (Maison, Travail),
 // every account ticked for the balances: the group's menu opens the allocations and the
-// result by month in windows of their own.
+// result by month in windows of their own. The deals scene adds two deals (over the rent
+// and the salary) and a second currency.
 #include "Scenes.h"
 #include "SampleGroupCopy.h"
 
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
+#include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"
 #include "platform/kit/PlatformMenu.h"
@@ -15,6 +18,8 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
 #include "records/Operation.h"
+#include "records/UserCompte.h"
+#include "records/VUVUserBudgetPrefs.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
@@ -34,7 +39,8 @@ std::string MacRoman(const std::string& utf8) {
 unsigned char* P(std::string& pascal) { return reinterpret_cast<unsigned char*>(pascal.data()); }
 
 struct MonthsScene : ScriptScene {
-    MonthsScene() {
+    // deals: two deals over the rent and the salary, and a second currency.
+    explicit MonthsScene(bool deals) : sample(deals ? "affaires" : "months") {
         VUVUserPreferences* group = VUVGetUserPreferences();
         struct Kind {
             const char* categorie;
@@ -43,6 +49,7 @@ struct MonthsScene : ScriptScene {
         };
         const Kind kinds[] = {{"Loyer", 1, -700}, {"Courses", 1, -250}, {"Salaire", 2, 2000}};
         const char* allocations[] = {"Maison", "Travail"};
+        const char* dealNames[] = {"Chantier Nord", "Salon 2024"};
         for (const Kind& k : kinds) {
             Categorie c;
             c.type = k.type;
@@ -58,6 +65,23 @@ struct MonthsScene : ScriptScene {
             group->GetAffectations()->AddResource(group->GetAffectations()->GetUniqueID(), P(name), &record,
                                                   sizeof record, nullptr);
         }
+        for (const char* a : dealNames) {
+            if (!deals) break;
+            UserAffaire record;
+            record.objectif = a[0] == 'C' ? -1000 : 2500;
+            std::string name = MacRoman(a);
+            group->GetAffaires()->AddResource(group->GetAffaires()->GetUniqueID(), P(name), &record, sizeof record,
+                                              nullptr);
+        }
+        // A second currency to show the tables in.
+        if (deals) {
+            Devise dollar;
+            dollar.taux = 1.1;
+            std::string usd = MacRoman("USD"), dollarName = MacRoman("Dollar");
+            CPSetFieldText(dollar.monnaie, sizeof dollar.monnaie, P(usd));
+            group->GetDevises()->AddResource(group->GetDevises()->GetUniqueID(), P(dollarName), &dollar, sizeof dollar,
+                                             nullptr);
+        }
         for (short n = 1; n <= group->GetNbOfComptes(); ++n) group->CheckModule(n, kModuleBilan, true);
         for (short n = 1; n <= group->GetNbOfComptes(); ++n) {
             FSSpec file;
@@ -69,7 +93,7 @@ struct MonthsScene : ScriptScene {
             }
             auto* compte = dynamic_cast<VUVCompte*>(services);
             if (!compte) continue;
-            short categories[3] = {}, affectations[2] = {};
+            short categories[3] = {}, affectations[2] = {}, affaires[2] = {};
             for (int i = 0; i < 3; ++i) {
                 Categorie c;
                 c.type = kinds[i].type;
@@ -81,6 +105,10 @@ struct MonthsScene : ScriptScene {
                 std::string name = MacRoman(allocations[i]);
                 affectations[i] = compte->GetAffectations()->GetUniqueID();
                 compte->GetAffectations()->AddResource(affectations[i], P(name), Affectation{}, nullptr);
+                if (!deals) continue;
+                std::string deal = MacRoman(dealNames[i]);
+                affaires[i] = compte->GetAffaires()->GetUniqueID();
+                compte->GetAffaires()->AddResource(affaires[i], P(deal), UserAffaire{}, nullptr);
             }
             Operation op;
             int32_t id = 0;
@@ -94,6 +122,8 @@ struct MonthsScene : ScriptScene {
                 if (kind < 0) continue;
                 op.categorie = categories[kind];
                 op.affectation = affectations[kind == 2 ? 1 : 0];
+                // The rent goes to the first deal, the salary to the second.
+                if (deals && kind != 1) op.affaire = affaires[kind == 2 ? 1 : 0];
                 changed.push_back({id, op});
             }
             for (auto& [opId, changedOp] : changed) compte->ModifyOperation(opId, changedOp);
@@ -106,17 +136,24 @@ struct MonthsScene : ScriptScene {
         VUVCompteBilanPrefs bilan;
         bilan.period = affectations.period;
         group->SetPrefs(0, bilan);
+        if (deals) {
+            VUVUserAffairesPrefs affairesPrefs;
+            group->GetPrefs(&affairesPrefs);
+            affairesPrefs.period = affectations.period;
+            group->SetPrefs(affairesPrefs);
+        }
         shown = std::make_unique<SampleGroupMainWindow>(*sample.container);
     }
     ~MonthsScene() override {
         shown.reset();
         sample.Close();
     }
-    SampleGroupCopy sample{"months"};
+    SampleGroupCopy sample;
     std::unique_ptr<SampleGroupMainWindow> shown;
 };
 
-SceneRegistration sMonths("months-exemple", [] { return std::make_unique<MonthsScene>(); });
+SceneRegistration sMonths("months-exemple", [] { return std::make_unique<MonthsScene>(false); });
+SceneRegistration sDeals("affaires-exemple", [] { return std::make_unique<MonthsScene>(true); });
 
 }  // namespace
 #endif
