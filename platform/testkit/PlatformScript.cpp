@@ -397,8 +397,18 @@ bool PlatformScriptRunner::Web(const PlatformScriptCommand& c, uint16_t) {
         Fail(c, "no web page in the window");
         return false;
     }
+    // The text a person selected on the page; the text typed into it so far, checked.
+    if (Word(c, 0) == "select") {
+        page->SelectText(Word(c, 1));
+        return true;
+    }
+    if (Word(c, 0) == "typed") {
+        if (page->TypedText() == Word(c, 1)) return true;
+        Fail(c, "typed into the page: '" + page->TypedText() + "'");
+        return false;
+    }
     if (Word(c, 0) != "click" && Word(c, 0) != "hover") {
-        Fail(c, "expected web click|hover \"link\"");
+        Fail(c, "expected web click|hover \"link\", web select \"text\" or web typed \"text\"");
         return false;
     }
     if (!(Word(c, 0) == "click" ? page->ClickLink(Word(c, 1)) : page->HoverLink(Word(c, 1)))) {

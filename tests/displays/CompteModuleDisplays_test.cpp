@@ -44,6 +44,7 @@
 #include "ui/CPViewToolbarView.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -235,6 +236,93 @@ TEST_F(CompteModuleDisplays, TheSecuritiesChangedInTheListShowInThePortfolio) {
     // A security added while the portfolio shows is a row at once.
     AddTitre("Omega");
     EXPECT_EQ(portfolio->GetTable().GetRows().GetNbOfDataHeaders(), 3);
+}
+
+// The securities editor run from the list's add and edit commands, fed keys as a person
+// types them: the list and the portfolio's rows (what a screen reader hears of them)
+// follow each change, the portfolio in the list's order once it is sorted, and an edit
+// made from the portfolio shows in its row at once.
+TEST_F(CompteModuleDisplays, TheSecuritiesEditorChangesTheListAndThePortfolio) {
+    std::deque<PlatformEvent> input;
+    backend->SetInputSource([&input](uint32_t) {
+        if (input.empty()) return false;
+        PlatformEventPump::Shared().Post(input.front());
+        input.pop_front();
+        return true;
+    });
+    // Keys for the front dialog: '\t' moves to the next field, '\r' is OK.
+    const auto type = [&](const std::string& keys) {
+        for (char c : keys) {
+            PlatformEvent e;
+            e.kind = PlatformEventKind::KeyDown;
+            e.ch = char32_t(uint8_t(c));
+            e.classicKey = c == '\t' ? 0x30 : 0;
+            input.push_back(e);
+        }
+    };
+    const auto text = [](const unsigned char* p) {
+        return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
+    };
+    VUVCompteTitresSet& set = *compte->GetTitres();
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(2401, false);
+    auto* list = Shown<VUVMainWindowCompteListeDisplay>();
+    ASSERT_NE(list, nullptr);
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        for (unsigned long p = 1; p <= list->GetNbOfShownLines(); ++p) {
+            Str255 name = {};
+            set.GetResourceName(short(list->DataIndexToDataRef(list->ListToDataIndex(p))), name);
+            names.push_back(text(name));
+        }
+        return names;
+    };
+
+    // Added: the editor opens on the proposed name, typed over.
+    type("Delta\r");
+    EXPECT_TRUE(w.DoCommand(950));
+    EXPECT_TRUE(input.empty());
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Alpha", "Zeta", "Delta"}));
+    // Zeta renamed and its selling quote, the seventh field after the name, typed.
+    list->GetList()->SetSelection({LineOf(*list, zeta)});
+    type("Omega\t\t\t\t\t\t\t12\r");
+    EXPECT_TRUE(w.DoCommand(951));
+    EXPECT_TRUE(input.empty());
+    Titre titre;
+    set.GetResource(zeta, &titre);
+    EXPECT_DOUBLE_EQ(titre.coursVente, 12);
+    // Cancelled: nothing changes.
+    type("Autre\x1b");
+    EXPECT_TRUE(w.DoCommand(951));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Alpha", "Omega", "Delta"}));
+    ui.yesNoAnswers = {true};
+    EXPECT_TRUE(w.DoCommand(955));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Alpha", "Delta", "Omega"}));
+
+    w.SelectDisplay(2400, false);
+    auto* portfolio = Shown<VUVMainWindowComptePortefeuilleDisplay>();
+    ASSERT_NE(portfolio, nullptr);
+    VUVMainWindowTableView& table = *portfolio->GetTableView();
+    const auto rows = [&] {
+        std::vector<std::string> read;
+        for (short r = 1, n = portfolio->GetTable().GetRows().GetNbOfDataHeaders(); r <= n; ++r)
+            read.push_back(table.AccessibleRow(r));
+        return read;
+    };
+    const auto startsWith = [](const std::string& s, const char* head) { return s.rfind(head, 0) == 0; };
+    std::vector<std::string> read = rows();
+    ASSERT_EQ(read.size(), 3u) << testing::PrintToString(read);
+    EXPECT_TRUE(startsWith(read[0], "Alpha") && startsWith(read[1], "Delta") && startsWith(read[2], "Omega"))
+        << testing::PrintToString(read);
+    EXPECT_NE(read[2].find("12,00"), std::string::npos) << read[2];
+    // From the portfolio: the editor on Omega, renamed again and requoted.
+    type("Sigma\t\t\t\t\t\t\t15\r");
+    EXPECT_TRUE(portfolio->EditTitre(zeta));
+    EXPECT_TRUE(input.empty());
+    read = rows();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_TRUE(startsWith(read[2], "Sigma")) << read[2];
+    EXPECT_NE(read[2].find("15,00"), std::string::npos) << read[2];
 }
 
 // The portfolio's lower pane by what the table selects: one cell of an amount column

@@ -14,10 +14,12 @@
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/kit/PlatformMenu.h"
+#include "platform/web/PlatformFakeWebEngine.h"
 #include "platform/wm/PlatformResponder.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
 #include "records/Titre.h"
+#include "records/VUVCompteListPrefs.h"
 #include "records/VUVFilterSets.h"
 #include "records/VUVSelectionCriteria.h"
 #include "records/VUVSelectionMask.h"
@@ -157,6 +159,28 @@ struct PortefeuilleFenetreScene : PortefeuilleScene {
 
 SceneRegistration sPortefeuilleFenetre("portefeuille-fenetre",
                                        [] { return std::make_unique<PortefeuilleFenetreScene>(); });
+
+// The same with the bank's site served over https: its login page with the form and the
+// page of the accounts with a balance. The account knows its login, not yet its home.
+struct BanqueFenetreScene : PortefeuilleFenetreScene {
+    BanqueFenetreScene() {
+        site.Serve("https://banque.example/",
+                   "<title>Banque Exemple</title><body><p>Identifiant :</p><form><input name=\"id\"></form>"
+                   "<a href=\"comptes.html\">Mes comptes</a></body>");
+        site.Serve("https://banque.example/comptes.html",
+                   "<title>Mes comptes</title><body><p>Compte courant</p><p>Solde : 1234,56</p></body>");
+        PlatformFakeWebSite::Install(&site);
+        VUVComptePointagePrefs prefs;
+        compte->GetPrefs(prefs);
+        prefs.url[0] = 0;
+        CPStrCopy(CPString("jdupont"), prefs.login);
+        compte->SetPrefs(prefs);
+    }
+    ~BanqueFenetreScene() override { PlatformFakeWebSite::Install(nullptr); }
+    PlatformFakeWebSite site;
+};
+
+SceneRegistration sBanqueFenetre("banque-fenetre", [] { return std::make_unique<BanqueFenetreScene>(); });
 
 // The same with the program's criteria and their editor, and one saved selection of the
 // account, "Recettes" (the income), for the detail display.
