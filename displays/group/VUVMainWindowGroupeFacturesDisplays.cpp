@@ -3,11 +3,18 @@
 #include "displays/group/VUVMainWindowGroupeTableDisplay.h"
 #include "business/VUVUserFactures.h"
 #include "business/VUVUserTiersSets.h"
+#include "core/CPFiles.h"
+#include "core/CPQuestions.h"
+#include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CocoaStrings.h"
+#include "graphics/CPPrintable.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVSmallNote.h"
+#include "records/Facture.h"
+#include "records/FactureTotals.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVUserSynchroPrefs.h"
 #include "ui/CPControl.h"
@@ -29,10 +36,15 @@ enum : short { kFacturesMenuID = 6100, kFacturesHelpItems = 6101 };
 enum : short { kShowAllItem = 1, kDevisItem = 4, kLivraisonsItem = 9, kFacturesItem = 11 };
 constexpr EtatFacture kEtatDevis = 1, kEtatLivraison = 2, kEtatFacture = 3;
 
-// What the strip shows but the list does not do yet: offered disabled.
-constexpr uint32_t kNotYetCommands[] = {kVUVFacturesAddCommand,     kVUVFacturesOpenDocCommand,
-                                        kVUVFacturesPrintDocCommand, kVUVFacturesMailCommand,
-                                        kVUVFacturesEnclosureCommand, kVUVFacturesNoteCommand,
+// The notes pull-down's items (menu 141) and the enclosures pull-down's (menu 142).
+enum : short { kNoteShowItem = 1, kNoteRemoveItem = 2 };
+enum : short { kEnclosureSetItem = 1, kEnclosureShowItem = 2, kEnclosureOpenItem = 3, kEnclosureRemoveItem = 4 };
+// The prompt of the enclosure's file chooser.
+enum : short { kPromptStrings = 353, kChooseEnclosureIndex = 98 };
+
+// What the strip shows but the list does not do yet: offered disabled. There is no
+// editor of documents to add one in, and no printing of one document.
+constexpr uint32_t kNotYetCommands[] = {kVUVFacturesAddCommand, kVUVFacturesPrintDocCommand, kVUVFacturesMailCommand,
                                         kVUVFacturesColorsCommand};
 
 bool NotYet(uint32_t command) {
@@ -221,6 +233,73 @@ void VUVMainWindowGroupeFacturesDisplay::DoClientsPopUp() {
     Factures().ShowDetail(request);
 }
 
+bool VUVMainWindowGroupeFacturesDisplay::SelectedFacture(int32_t* key) {
+    CPArray_T<unsigned long> selected;
+    GetUserSelection(selected);
+    if (selected.GetNumItems() != 1) return false;
+    unsigned long index = 0;
+    selected.GetArrayItem(1, index);
+    const std::vector<int32_t>& keys = Factures().GetKeys();
+    if (index < 1 || index > keys.size()) return false;
+    *key = keys[index - 1];
+    return true;
+}
+
+bool VUVMainWindowGroupeFacturesDisplay::OpenSelectedDocument() {
+    int32_t key = 0;
+    if (!SelectedFacture(&key)) return false;
+    VUVUserPreferences& group = *GetUserPreferences();
+    Facture facture;
+    group.GetFacture(key, &facture);
+    Str255 name = {};
+    ::GetNumero(facture, name);
+    // A layout-script model asks for its page format.
+    CPPrintFormat format;
+    switch (facture.header.etat) {
+    case kEtatDevis: return group.OpenDevis(name, true, true, &format, &facture);
+    case kEtatLivraison: return group.OpenBonDeLivraison(name, true, true, &format, &facture);
+    default: return group.OpenFacture(name, true, true, &format, &facture);
+    }
+}
+
+void VUVMainWindowGroupeFacturesDisplay::DoNoteAction() {
+    const long item = mNotes ? mNotes->GetValue() : 0;
+    if (mNotes) mNotes->SetValue(-1);
+    int32_t key = 0;
+    if (!SelectedFacture(&key)) return;
+    switch (item) {
+    case kNoteShowItem: GetUserPreferences()->EditFactureNote(key); break;
+    case kNoteRemoveItem: GetUserPreferences()->ClearNote(kVUVFactureNote, uint32_t(key), 0); break;
+    default: break;
+    }
+}
+
+void VUVMainWindowGroupeFacturesDisplay::DoEnclosureAction() {
+    const long item = mEnclosures ? mEnclosures->GetValue() : 0;
+    if (mEnclosures) mEnclosures->SetValue(-1);
+    int32_t key = 0;
+    if (!SelectedFacture(&key)) return;
+    VUVUserPreferences& group = *GetUserPreferences();
+    FSSpec file;
+    switch (item) {
+    case kEnclosureSetItem:
+        if (CPStandardChooseFile(CPString(kPromptStrings, kChooseEnclosureIndex), nullptr, nullptr, -1, false,
+                                 nullptr, &file))
+            group.SetFactureEnclosure(key, file);
+        break;
+    case kEnclosureShowItem:
+        if (group.GetFactureEnclosure(key, &file)) CPShowFile(file);
+        else CPBeep();
+        break;
+    case kEnclosureOpenItem:
+        if (group.GetFactureEnclosure(key, &file)) CPOpenFile(file, false);
+        else CPBeep();
+        break;
+    case kEnclosureRemoveItem: group.ClearFactureEnclosure(key); break;
+    default: break;
+    }
+}
+
 bool VUVMainWindowGroupeFacturesDisplay::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
     const auto state = [&](bool on, bool check) {
         if (enabled) *enabled = on;
@@ -238,6 +317,13 @@ bool VUVMainWindowGroupeFacturesDisplay::GetCommandState(uint32_t command, bool*
     case kVUVFacturesPimbrelCommand: return Factures().GetCommandState(command, enabled, checked);
     default: break;
     }
+    int32_t key = 0;
+    switch (command) {
+    case kVUVFacturesOpenDocCommand:
+    case kVUVFacturesEnclosureCommand: return state(SelectedFacture(&key), false);
+    case kVUVFacturesNoteCommand: return state(SelectedFacture(&key) && VUVSmallNotesAvailable(), false);
+    default: break;
+    }
     if (NotYet(command)) return state(false, false);
     return VUVMainWindowGroupeDisplay_T<VUVUserDataViewer>::GetCommandState(command, enabled, checked);
 }
@@ -251,6 +337,9 @@ bool VUVMainWindowGroupeFacturesDisplay::DoCommand(uint32_t command) {
     case kVUVFacturesShowLivraisonsCommand: ShowKind(kEtatLivraison); return true;
     case kVUVFacturesShowFacturesCommand: ShowKind(kEtatFacture); return true;
     case kVUVFacturesPimbrelCommand: return Factures().DoCommand(command);
+    case kVUVFacturesOpenDocCommand: return OpenSelectedDocument();
+    case kVUVFacturesNoteCommand: DoNoteAction(); return true;
+    case kVUVFacturesEnclosureCommand: DoEnclosureAction(); return true;
     default: break;
     }
     // Not done: left to whoever else answers it, so nothing is reported done.

@@ -98,6 +98,13 @@ public:
 private:
     bool TakeHandOver();
     void ShowKind(EtatFacture etat);
+    // The group's key of the one document selected; false when none or several are.
+    bool SelectedFacture(int32_t* key);
+    // The selected document's file (found in the folder of its kind, else made from the
+    // model chosen) opened outside; false when there is none to open.
+    bool OpenSelectedDocument();
+    void DoNoteAction();
+    void DoEnclosureAction();
     void DoSelectionsPopUp();
     void DoClientsPopUp();
 

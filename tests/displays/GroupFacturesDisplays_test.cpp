@@ -6,6 +6,7 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
+#include "app/VUV3Container.h"
 #include "business/VUVUserFactures.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
@@ -16,10 +17,13 @@
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVSmallNote.h"
+#include "platform/Desktop.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
 #include "records/Facture.h"
+#include "records/FactureTotals.h"
 #include "records/UserCompte.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPTableSelection.h"
@@ -27,6 +31,7 @@
 #include "ui/CPWindow.h"
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -442,4 +447,89 @@ TEST_F(GroupFacturesDisplays, OutstandingDisplaysListPlannedLinesOfTheirKind) {
     op.status = kOpEngage;
     compte->ModifyOperation(clientPlanned, op);
     EXPECT_TRUE(Operations(*detail).empty());
+}
+
+// The strip's document, note and enclosure commands act on the one document selected:
+// none or several selected leaves them off; the document's file is opened from the
+// folder of its kind; an enclosure is chosen, opened and removed; the note is opened
+// for editing, then removed.
+TEST_F(GroupFacturesDisplays, DocumentNoteAndEnclosureActOnTheOneDocumentSelected) {
+    PlatformRecordingDesktop desktop;
+    PlatformScopedDesktop scopedDesktop(desktop);
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.DoCommand(2023));
+    auto* shown = Shown<VUVMainWindowGroupeFacturesDisplay>();
+    ASSERT_NE(shown, nullptr);
+    const std::vector<int32_t> keys = shown->GetFactures().GetKeys();
+    ASSERT_EQ(keys.size(), 6u);
+    const auto select = [&](std::vector<unsigned long> indexes) {
+        CPArray_T<unsigned long> selection;
+        for (unsigned long index : indexes) selection.AddItem(index);
+        shown->SetUserSelection(selection);
+    };
+    const auto enabled = [&](uint32_t command) {
+        bool on = false, checked = false;
+        return shown->GetCommandState(command, &on, &checked) && on;
+    };
+    const uint32_t commands[] = {kVUVFacturesOpenDocCommand, kVUVFacturesNoteCommand, kVUVFacturesEnclosureCommand};
+    for (const std::vector<unsigned long>& lines : {std::vector<unsigned long>{}, std::vector<unsigned long>{1, 2}}) {
+        select(lines);
+        for (uint32_t command : commands) EXPECT_FALSE(enabled(command)) << command << " with " << lines.size();
+        EXPECT_FALSE(shown->DoCommand(kVUVFacturesOpenDocCommand));
+    }
+    EXPECT_TRUE(desktop.sent.empty());
+
+    // An invoice whose document is already in the invoices' folder.
+    size_t at = 0;
+    Facture facture;
+    for (; at < keys.size(); ++at) {
+        Group().GetFacture(keys[at], &facture);
+        if (facture.header.etat == 3) break;
+    }
+    ASSERT_LT(at, keys.size());
+    const int32_t key = keys[at];
+    FSSpec folder;
+    ASSERT_TRUE(Group().GetFacturesFolder(&folder));
+    Str255 numero = {};
+    GetNumero(facture, numero);
+    const std::string name(reinterpret_cast<const char*>(numero + 1), numero[0]);
+    std::ofstream(PlatformSpecPath(folder) + "/" + name + ".pdf", std::ios::binary) << "%PDF";
+    select({at + 1});
+    for (uint32_t command : commands) EXPECT_TRUE(enabled(command)) << command;
+    ASSERT_TRUE(shown->DoCommand(kVUVFacturesOpenDocCommand));
+    ASSERT_EQ(desktop.sent.size(), 1u);
+    EXPECT_EQ(desktop.sent[0].event.eventID, CPFourCC("odoc"));
+
+    // The list reloads when a document changes: the line is selected again each time.
+    const auto choose = [&](CPControl* control, long item, uint32_t command) {
+        select({at + 1});
+        control->SetValue(item);
+        EXPECT_TRUE(shown->DoCommand(command));
+        EXPECT_EQ(control->GetValue(), 0) << "back to no choice";
+    };
+    dir.Write("bon.pdf", "%PDF");
+    ui.chooseFileAnswers.push_back(dir.Spec("bon.pdf"));
+    choose(shown->GetEnclosuresPopUpMenuControl(), 1, kVUVFacturesEnclosureCommand);
+    FSSpec enclosure;
+    ASSERT_TRUE(Group().GetFactureEnclosure(key, &enclosure));
+    choose(shown->GetEnclosuresPopUpMenuControl(), 3, kVUVFacturesEnclosureCommand);
+    ASSERT_EQ(desktop.sent.size(), 2u);
+    EXPECT_EQ(desktop.sent[1].event.eventID, CPFourCC("odoc"));
+    choose(shown->GetEnclosuresPopUpMenuControl(), 4, kVUVFacturesEnclosureCommand);
+    EXPECT_FALSE(Group().HasFactureEnclosure(key));
+
+    choose(shown->GetNotesPopUpMenuControl(), 1, kVUVFacturesNoteCommand);
+    SmallNoteItem note;
+    note.handler = Group().GetSmallNoteHandler();
+    note.kind = kVUVFactureNote;
+    note.id = key;
+    int32_t reference = 0;
+    EXPECT_TRUE(app->FindSmallNote(note, &reference));
+    CPText text;
+    text.text = CPNewHandle("Relancer", 8);
+    VUVSmallNoteInfos infos;
+    Group().SetNote(kVUVFactureNote, uint32_t(key), 0, text, infos);
+    ASSERT_TRUE(Group().HasFactureNote(key));
+    choose(shown->GetNotesPopUpMenuControl(), 2, kVUVFacturesNoteCommand);
+    EXPECT_FALSE(Group().HasFactureNote(key));
 }
