@@ -552,8 +552,9 @@ void ReadFactureItem(uint8_t kind, const unsigned char* payload, const CPDataEnc
 
 // The blocks of the area that hold an invoice's items, in order, each with the invoice's id.
 template <class Visit> void ForEachFactureItem(const std::vector<unsigned char>& area, Visit visit) {
+    // A block cut short by the end of a damaged file is left out, not read past the end.
     const int32_t size = int32_t(area.size());
-    for (int32_t offset = 0; offset < size; offset += kVUV3UserBlocSize) {
+    for (int32_t offset = 0; offset + kVUV3UserBlocSize <= size; offset += kVUV3UserBlocSize) {
         const unsigned char* bloc = area.data() + offset;
         const UserDataHeader header = HeaderIn(area, offset);
         if (header.deleted) continue;

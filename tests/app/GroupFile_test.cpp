@@ -777,4 +777,21 @@ TEST_F(GroupFile, BudgetPostsTheirExtrasAndTheEventsCache) {
     EXPECT_FALSE(events.ResourceExists(3));
 }
 
+// A damaged group file whose block area ends partway through a block: the invoice read
+// from it leaves the cut block out instead of reading past the area's end.
+struct AreaReader : VUV3UserPreferences {
+    using VUV3UserPreferences::ReadAllFacturesIn;
+    using VUV3UserPreferences::ReadFactureIn;
+};
+
+TEST(GroupFileArea, AnAreaCutPartwayThroughABlockIsReadUpToItsLastWholeBlock) {
+    std::vector<unsigned char> area(kVUV3UserBlocSize + 4, 0);
+    Facture read;
+    AreaReader::ReadFactureIn(area, 0, 0, &read);
+    EXPECT_EQ(read.lignes.GetNumItems(), 0u);
+    int calls = 0;
+    AreaReader::ReadAllFacturesIn(area, 0, [&](int32_t, const Facture&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
 } // namespace
