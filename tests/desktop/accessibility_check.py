@@ -163,8 +163,19 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
 
     # The focus follows Tab: the reader hears each new focus.
     keys = desktop.wait_for(lambda: desktop.windows(scenes.pid, "^Clavier$"), what="the Clavier window")[0]
+
+    def entry_focused(new):
+        """The first step's wait: the window's first field heard taking the focus, or found
+        holding it (on a loaded desktop the window may be active before the reader's
+        listener is known to the program, and that one event is then never sent)."""
+        if ds.heard("entry")(new):
+            return True
+        frame = find(app, "frame", "Clavier", timeout=0)
+        return frame is not None and any(matches(n, "entry", None) and n.getState().contains(pyatspi.STATE_FOCUSED)
+                                         for n in descendants(frame))
+
     # The window's first field takes the focus; the last Tab reaches the pop-up.
-    heard = ds.run_heard(app, [(lambda: desktop.focus(keys), ds.heard("entry")),
+    heard = ds.run_heard(app, [(lambda: desktop.focus(keys), entry_focused),
                                lambda: desktop.xdotool("key", "Tab"), lambda: desktop.xdotool("key", "Tab"),
                                (lambda: desktop.xdotool("key", "Tab"), ds.heard("combo box"))])
     print("focus heard:", heard)

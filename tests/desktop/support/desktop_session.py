@@ -480,8 +480,12 @@ def run_heard(app, steps, timeout=60):
     # A round trip to the program after the registration: the registry announces a new
     # listener to the programs as it registers it, and the program reads its bus in order,
     # so its answer comes after it has heard of the listener (it sends no focus event
-    # nobody listens to).
-    app.childCount
+    # nobody listens to). Asked for its attributes, which no client caches, so that the
+    # question really travels to the program.
+    try:
+        app.getAttributes()
+    except Exception:
+        pass
     sources = [GLib.timeout_add(50, tick), GLib.timeout_add(timeout * 1000, lambda: pyatspi.Registry.stop() or False)]
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(focused, "object:state-changed:focused")
