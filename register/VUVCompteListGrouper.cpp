@@ -174,197 +174,224 @@ bool VUVCompteEchelonnementDialog::Run(VUVEchelonnementChoices& choices) {
 VUVCompteListGrouperAction::VUVCompteListGrouperAction(VUVCompteList& list)
     : VUVCompteListAction(kSelectionActions, kGrouperUndoIndex, kSelectionActions, kGrouperRedoIndex, list) {}
 
-bool VUVCompteListGrouperAction::DoAction() {
-    // The operation lines only, in selection order; what undo selects again.
-    const VUVSelectedOperations records(mCompte, mSelection);
+struct VUVCompteListGrouperAction::Grouping {
     struct Selected {
         int32_t id;
         Operation op;
     };
     std::vector<Selected> ops;
+    // The group takes the label, mode and date of an operation that already has splits
+    // (container); with none or several, a new operation is made.
+    Str255 label;
+    CPDate date = CPGetDate();
+    short mode = 0;
+    size_t withSplits = 0, container = 0;
+    double total = 0, totalTva = 0;
+    int64_t monthSum = 0;
+    bool reconciled = false;
+
+    bool GroupIsNew() const { return withSplits != 1; }
+    // Whether the operation at index i is the group itself.
+    bool IsGroup(size_t i) const { return !GroupIsNew() && i == container; }
+
+    // The mode they share, 0 when they differ; then the label, mode and date of the
+    // operation that already has splits, if any.
+    void ChooseHeader() {
+        mode = ops.front().op.mode;
+        for (const Selected& s : ops)
+            if (s.op.mode != mode) {
+                mode = 0;
+                break;
+            }
+        CPStrCopy(CPString(kInvitesList, kGroupLabelIndex), label);
+        for (size_t i = 0; i < ops.size(); ++i) {
+            const Operation& op = ops[i].op;
+            if (op.sousOpsNbr <= 0) continue;
+            CPStrCopy(op.libelle, label);
+            mode = op.mode;
+            date = op.date;
+            ++withSplits;
+            container = i;
+        }
+    }
+};
+
+void VUVCompteListGrouperAction::ReadSelection(Grouping& grouping) {
+    // The operation lines only, in selection order.
+    const VUVSelectedOperations records(mCompte, mSelection);
     CPArray_T<ListDataItem> lines;
     for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
         ListDataItem item;
         mSelection.GetArrayItem(n, &item);
         if (item.type != kVUVListOperationItem) continue;
         lines.AddItem(item);
-        Selected selected{0, Operation()};
-        if (records.Read(item, &selected.op, &selected.id) && !selected.op.header.deleted) ops.push_back(selected);
+        Grouping::Selected selected{0, Operation()};
+        if (records.Read(item, &selected.op, &selected.id) && !selected.op.header.deleted)
+            grouping.ops.push_back(selected);
     }
     mSelection = lines;
-    // One operation is already whole: there is nothing to group.
-    if (ops.size() < 2) return false;
+}
 
-    // The mode they share, 0 when they differ.
-    short commonMode = ops.front().op.mode;
-    for (const Selected& s : ops)
-        if (s.op.mode != commonMode) {
-            commonMode = 0;
-            break;
-        }
-
-    // The group takes the label, mode and date of an operation that already has splits.
-    Str255 label;
-    CPStrCopy(CPString(kInvitesList, kGroupLabelIndex), label);
-    CPDate date = CPGetDate();
-    short mode = commonMode;
-    size_t withSplits = 0, container = 0;
-    for (size_t i = 0; i < ops.size(); ++i) {
-        const Operation& op = ops[i].op;
-        if (op.sousOpsNbr <= 0) continue;
-        CPStrCopy(op.libelle, label);
-        mode = commonMode = op.mode;
-        date = op.date;
-        ++withSplits;
-        container = i;
+bool VUVCompteListGrouperAction::AddUp(Grouping& grouping) {
+    bool notReconciled = false;
+    for (const Grouping::Selected& s : grouping.ops) {
+        grouping.total += s.op.montant;
+        grouping.totalTva += s.op.montantTva;
+        grouping.monthSum += 12 * int64_t(MonthDateToYear(s.op.mois, s.op.date)) + s.op.mois;
+        (s.op.status == kOpPointe ? grouping.reconciled : notReconciled) = true;
     }
-
-    double total = 0, totalTva = 0;
-    int64_t monthSum = 0;
-    bool reconciled = false, notReconciled = false;
-    for (const Selected& s : ops) {
-        total += s.op.montant;
-        totalTva += s.op.montantTva;
-        monthSum += 12 * int64_t(MonthDateToYear(s.op.mois, s.op.date)) + s.op.mois;
-        (s.op.status == kOpPointe ? reconciled : notReconciled) = true;
-    }
-    if (reconciled && notReconciled) {
+    if (grouping.reconciled && notReconciled) {
         CPAlertDialog(kInvitesList, kMixedReconciledIndex);
         return false;
     }
     const uint16_t decimals = Decimals();
-    total = CPArrondi(total, decimals);
-    totalTva = CPArrondi(totalTva, decimals);
+    grouping.total = CPArrondi(grouping.total, decimals);
+    grouping.totalTva = CPArrondi(grouping.totalTva, decimals);
+    return true;
+}
 
-    if (!VUVCompteListGrouperDialogRun(mCompte, uint32_t(ops.size()), total, label, &date, &mode))
-        return false;
-
+int32_t VUVCompteListGrouperAction::StoreGroup(const Grouping& grouping) {
     int32_t groupId = 0;
-    const bool groupIsNew = withSplits != 1;
-    {
-        VUVStackCompteLoad bracket(mCompte);
-        if (groupIsNew) {
-            Operation op;
-            StoreLabel(label, op.libelle);
-            op.date = date;
-            op.mode = mode;
-            op.montant = total;
-            op.montantTva = totalTva;
-            op.status = reconciled ? kOpPointe : kOpEngage;
-            const int64_t mean = monthSum / int64_t(ops.size());
-            op.mois = CPMonth(((mean - 1) % 12 + 12) % 12 + 1);
-            op.datePointe = ValueDate(mCompte, date, mode, total);
-            AddOperation(op, &groupId);
-        } else {
-            groupId = ops[container].id;
-            Operation op;
-            mCompte.GetOperation(groupId, &op);
-            StoreLabel(label, op.libelle);
-            op.date = date;
-            op.mode = mode;
-            op.montant = total;
-            op.montantTva = totalTva;
-            if (op.status != kOpPointe) op.datePointe = ValueDate(mCompte, date, mode, total);
-            ModifyOperation(groupId, op, true);
-        }
+    Operation op;
+    if (!grouping.GroupIsNew()) {
+        groupId = grouping.ops[grouping.container].id;
+        mCompte.GetOperation(groupId, &op);
+    }
+    StoreLabel(grouping.label, op.libelle);
+    op.date = grouping.date;
+    op.mode = grouping.mode;
+    op.montant = grouping.total;
+    op.montantTva = grouping.totalTva;
+    if (grouping.GroupIsNew()) {
+        op.status = grouping.reconciled ? kOpPointe : kOpEngage;
+        const int64_t mean = grouping.monthSum / int64_t(grouping.ops.size());
+        op.mois = CPMonth(((mean - 1) % 12 + 12) % 12 + 1);
+        op.datePointe = ValueDate(mCompte, grouping.date, grouping.mode, grouping.total);
+        AddOperation(op, &groupId);
+    } else {
+        if (op.status != kOpPointe) op.datePointe = ValueDate(mCompte, grouping.date, grouping.mode, grouping.total);
+        ModifyOperation(groupId, op, true);
+    }
+    return groupId;
+}
 
-        const CPString separator(kRegistreList, kSplitLabelSeparatorIndex);
-        // Each split takes a copy of the note and enclosure of what it comes from
-        // (opId's split sousOpId, or the operation itself with 0): the originals go with
-        // the grouped operations.
-        auto addSplit = [&](const SousOperation& from, const unsigned char* text, int32_t opId,
-                            int32_t sousOpId) {
-            Operation group;
-            mCompte.GetOperation(groupId, &group);
-            SousOperation sousOp(group);
-            StoreLabel(text, sousOp.libelle);
-            sousOp.categorie = from.categorie;
-            sousOp.affectation = from.affectation;
-            sousOp.tiers = from.tiers;
-            sousOp.affaire = from.affaire;
-            sousOp.mois = from.mois;
-            sousOp.tva = from.tva;
-            sousOp.montant = from.montant;
-            sousOp.montantTva = from.montantTva;
-            sousOp.note = 0;
-            sousOp.pj = 0;
-            {
-                VUVCompteAttachments kept;
-                mCompte.KeepAttachments(opId, sousOpId, kept);
-                mCompte.PutBackAttachments(kept, sousOp.libelle, sousOp.note, sousOp.pj);
-            }
-            int32_t newId = 0;
-            AddSousOperation(groupId, sousOp, &newId, groupIsNew);
-        };
-        std::vector<std::vector<int32_t>> splitIds(ops.size());
-        for (size_t i = 0; i < ops.size(); ++i) {
-            if (!groupIsNew && i == container) continue;
-            const Operation& op = ops[i].op;
-            // The operation's own note and enclosure go to what its splits leave, or
-            // else to the first of its splits that has none.
-            bool attachOp = op.note != 0 || op.pj != 0;
-            // What its splits leave of it becomes a split of its own.
-            if (std::fabs(op.montant - op.montantSousOp) > kTolerance ||
-                std::fabs(op.montantTva - op.montantTvaSousOp) > kTolerance) {
-                SousOperation rest;
-                rest.categorie = op.categorie;
-                rest.affectation = op.affectation;
-                rest.tiers = op.tiers;
-                rest.affaire = op.affaire;
-                rest.mois = op.mois;
-                rest.tva = op.tva;
-                rest.montant = op.montant - op.montantSousOp;
-                rest.montantTva = op.montantTva - op.montantTvaSousOp;
-                addSplit(rest, op.libelle, ops[i].id, 0);
-                attachOp = false;
-            }
-            SousOperation split;
-            int32_t splitId = 0;
-            for (bool more = mCompte.GetFirstSousOperation(op, &split, &splitId); more;
-                 more = mCompte.GetNextSousOperation(op, &split, &splitId)) {
-                Str255 text;
-                CPStrCopy(op.libelle, text);
-                CPStrConcat(text, separator);
-                CPStrConcat(text, split.libelle);
-                const bool bare = split.note == 0 && split.pj == 0;
-                addSplit(split, text, ops[i].id, attachOp && bare ? 0 : splitId);
-                if (bare) attachOp = false;
-                splitIds[i].push_back(splitId);
-            }
+// Each split takes a copy of the note and enclosure of what it comes from (opId's split
+// sousOpId, or the operation itself with 0): the originals go with the grouped operations.
+void VUVCompteListGrouperAction::AddSplit(const Grouping& grouping, int32_t groupId, const SousOperation& from,
+                                          const unsigned char* text, int32_t opId, int32_t sousOpId) {
+    Operation group;
+    mCompte.GetOperation(groupId, &group);
+    SousOperation sousOp(group);
+    StoreLabel(text, sousOp.libelle);
+    sousOp.categorie = from.categorie;
+    sousOp.affectation = from.affectation;
+    sousOp.tiers = from.tiers;
+    sousOp.affaire = from.affaire;
+    sousOp.mois = from.mois;
+    sousOp.tva = from.tva;
+    sousOp.montant = from.montant;
+    sousOp.montantTva = from.montantTva;
+    sousOp.note = 0;
+    sousOp.pj = 0;
+    {
+        VUVCompteAttachments kept;
+        mCompte.KeepAttachments(opId, sousOpId, kept);
+        mCompte.PutBackAttachments(kept, sousOp.libelle, sousOp.note, sousOp.pj);
+    }
+    int32_t newId = 0;
+    AddSousOperation(groupId, sousOp, &newId, grouping.GroupIsNew());
+}
+
+void VUVCompteListGrouperAction::MoveIntoGroup(const Grouping& grouping, int32_t groupId) {
+    const CPString separator(kRegistreList, kSplitLabelSeparatorIndex);
+    const auto& ops = grouping.ops;
+    std::vector<std::vector<int32_t>> splitIds(ops.size());
+    for (size_t i = 0; i < ops.size(); ++i) {
+        if (grouping.IsGroup(i)) continue;
+        const Operation& op = ops[i].op;
+        // The operation's own note and enclosure go to what its splits leave, or else to
+        // the first of its splits that has none.
+        bool attachOp = op.note != 0 || op.pj != 0;
+        // What its splits leave of it becomes a split of its own.
+        if (std::fabs(op.montant - op.montantSousOp) > kTolerance ||
+            std::fabs(op.montantTva - op.montantTvaSousOp) > kTolerance) {
+            SousOperation rest;
+            rest.categorie = op.categorie;
+            rest.affectation = op.affectation;
+            rest.tiers = op.tiers;
+            rest.affaire = op.affaire;
+            rest.mois = op.mois;
+            rest.tva = op.tva;
+            rest.montant = op.montant - op.montantSousOp;
+            rest.montantTva = op.montantTva - op.montantTvaSousOp;
+            AddSplit(grouping, groupId, rest, op.libelle, ops[i].id, 0);
+            attachOp = false;
         }
-        // The grouped operations go, each split by split first so that an undo puts
-        // their splits back in their order.
-        for (size_t i = 0; i < ops.size(); ++i) {
-            if (!groupIsNew && i == container) continue;
-            for (int32_t splitId : splitIds[i])
-                DeleteSousOperation(ops[i].id, splitId, true);
-            DeleteOperation(ops[i].id);
+        SousOperation split;
+        int32_t splitId = 0;
+        for (bool more = mCompte.GetFirstSousOperation(op, &split, &splitId); more;
+             more = mCompte.GetNextSousOperation(op, &split, &splitId)) {
+            Str255 text;
+            CPStrCopy(op.libelle, text);
+            CPStrConcat(text, separator);
+            CPStrConcat(text, split.libelle);
+            const bool bare = split.note == 0 && split.pj == 0;
+            AddSplit(grouping, groupId, split, text, ops[i].id, attachOp && bare ? 0 : splitId);
+            if (bare) attachOp = false;
+            splitIds[i].push_back(splitId);
         }
     }
+    // The grouped operations go, each split by split first so that an undo puts their
+    // splits back in their order.
+    for (size_t i = 0; i < ops.size(); ++i) {
+        if (grouping.IsGroup(i)) continue;
+        for (int32_t splitId : splitIds[i])
+            DeleteSousOperation(ops[i].id, splitId, true);
+        DeleteOperation(ops[i].id);
+    }
+}
 
-    // The group's line, selected alone where the register shows it.
+void VUVCompteListGrouperAction::SelectGroupLine(int32_t groupId) {
     Operation group;
     mCompte.GetOperation(groupId, &group);
     const OpRefnum number = OpRefnum(group.header.dataID);
     uint32_t line = 0;
-    if (VUVCompteListView* view = mList.GetListView(); view && mList.FindOperation(number, &line)) {
-        ListDataItem item;
-        mList.GetListItem(line, &item);
-        // A group header stands for its first operation: its line is below when open.
-        if (item.type == kVUVListGroupItem && item.data.group.extended)
-            for (uint32_t n = line + 1;
-                 n <= mList.GetNumLines() && mList.GetListItemType(n) != kVUVListGroupItem; ++n) {
-                mList.GetListItem(n, &item);
-                if (item.type == kVUVListOperationItem && item.data.op.op == number) {
-                    line = n;
-                    break;
-                }
+    VUVCompteListView* view = mList.GetListView();
+    if (!view || !mList.FindOperation(number, &line)) return;
+    ListDataItem item;
+    mList.GetListItem(line, &item);
+    // A group header stands for its first operation: its line is below when open.
+    if (item.type == kVUVListGroupItem && item.data.group.extended)
+        for (uint32_t n = line + 1; n <= mList.GetNumLines() && mList.GetListItemType(n) != kVUVListGroupItem; ++n) {
+            mList.GetListItem(n, &item);
+            if (item.type == kVUVListOperationItem && item.data.op.op == number) {
+                line = n;
+                break;
             }
-        if (item.type == kVUVListOperationItem && item.data.op.op == number) {
-            view->SelectOneLine32(line);
-            view->ScrollToLine(line);
         }
+    if (item.type == kVUVListOperationItem && item.data.op.op == number) {
+        view->SelectOneLine32(line);
+        view->ScrollToLine(line);
     }
+}
+
+bool VUVCompteListGrouperAction::DoAction() {
+    Grouping grouping;
+    ReadSelection(grouping);
+    // One operation is already whole: there is nothing to group.
+    if (grouping.ops.size() < 2) return false;
+    grouping.ChooseHeader();
+    if (!AddUp(grouping)) return false;
+    if (!VUVCompteListGrouperDialogRun(mCompte, uint32_t(grouping.ops.size()), grouping.total, grouping.label,
+                                       &grouping.date, &grouping.mode))
+        return false;
+    int32_t groupId = 0;
+    {
+        VUVStackCompteLoad bracket(mCompte);
+        groupId = StoreGroup(grouping);
+        MoveIntoGroup(grouping, groupId);
+    }
+    SelectGroupLine(groupId);
     return true;
 }
 

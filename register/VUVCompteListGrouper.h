@@ -96,6 +96,24 @@ public:
     explicit VUVCompteListGrouperAction(VUVCompteList& list);
     // true when the operations were grouped.
     bool DoAction() override;
+
+private:
+    // The operations being grouped and what the group takes of them.
+    struct Grouping;
+
+    // The selection's operations, kept as the selection undo gives back.
+    void ReadSelection(Grouping& grouping);
+    // Their totals; false, having said so, when reconciled and unreconciled are mixed.
+    bool AddUp(Grouping& grouping);
+    // The group's operation, new or the one that already had splits: its id.
+    int32_t StoreGroup(const Grouping& grouping);
+    // Every grouped operation (what its splits leave, then each split) becomes splits of
+    // the group, and goes.
+    void MoveIntoGroup(const Grouping& grouping, int32_t groupId);
+    void AddSplit(const Grouping& grouping, int32_t groupId, const SousOperation& from, const unsigned char* text,
+                  int32_t opId, int32_t sousOpId);
+    // The group's line, selected alone where the register shows it.
+    void SelectGroupLine(int32_t groupId);
 };
 
 class VUVCompteListAcompteAction : public VUVCompteListAction {
