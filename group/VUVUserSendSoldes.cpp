@@ -165,21 +165,14 @@ std::string UTF8(const std::string& macRoman) {
     return PlatformMacRomanToUTF8(macRoman);
 }
 
-} // namespace
-
-uint16_t VUVUserPreferences::sSendSoldesMailPort = 25;
-
-bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
-    const VUVSendSoldesMethod method = prefs.sendMethod;
-    if (method < kSendByMail || method > kSendToPhone) return false;
-
-    // Every account of the list, from the account itself when it is open, else from
-    // the figures the group keeps of it.
+// Every account of the list, from the account itself when it is open, else from the
+// figures the group keeps of it.
+std::vector<CompteSoldes> ReadSoldes(VUVUserPreferences& group) {
     std::vector<CompteSoldes> comptes;
-    for (short position = 1, count = GetNbOfComptes(); position <= count; ++position) {
+    for (short position = 1, count = group.GetNbOfComptes(); position <= count; ++position) {
         CompteSoldes soldes;
         VUVUserCompteServices* open = nullptr;
-        if (GetNthCompte(position, &open, false) && open) {
+        if (group.GetNthCompte(position, &open, false) && open) {
             MontantSet reports, sums, plus;
             open->GetReportValues(reports);
             open->GetSumsValues(&sums);
@@ -191,80 +184,78 @@ bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
         } else {
             short id = 0;
             UserCompte record;
-            if (!GetNthCompte(position, &id) || !GetComptes()->ReadResource(id, &record)) continue;
+            if (!group.GetNthCompte(position, &id) || !group.GetComptes()->ReadResource(id, &record)) continue;
             Cumulate(record.reports + record.sums, soldes);
             soldes.encours = record.encours;
-            GetComptes()->GetResourceName(id, soldes.name);
-            soldes.devise = DeviseIdToCode(record.devise);
+            group.GetComptes()->GetResourceName(id, soldes.name);
+            soldes.devise = group.DeviseIdToCode(record.devise);
         }
         comptes.push_back(soldes);
     }
+    return comptes;
+}
 
-    Str255 groupName;
-    GetName(groupName);
-    Str255 today;
-    CPDateToStr(PlatformNow(), today);
-
-    if (method == kSendToPhone) {
-        PlistDict dict;
-        dict["version"].value = std::string("1.0");
-        dict["date"].value = Str(today);
-        const std::pair<const char*, short> colours[] = {
-            {"prevu", kPrevuColor}, {"engage", kEngageColor}, {"pointe", kPointeColor}};
-        for (const auto& [key, index] : colours) {
-            PlatformRGBColor colour;
-            GetColor(index, colour, nullptr);
-            dict[std::string(key) + ".red"].value = long(colour.red);
-            dict[std::string(key) + ".green"].value = long(colour.green);
-            dict[std::string(key) + ".blue"].value = long(colour.blue);
-        }
-        const int32_t decimals = GetDecimals();
-        const bool thousands = GetThousands();
-        PlistArray list;
-        for (const CompteSoldes& c : comptes) {
-            PlistDict entry;
-            Str255 symbol;
-            GetDeviseSymbol(c.devise, symbol);
-            entry["label"].value = Str(c.name);
-            entry["devise"].value = Str(CPDataTypeString(c.devise));
-            entry["symbol"].value = Str(symbol);
-            entry["solde_banque"].value = Amount(c.banque, decimals, thousands);
-            entry["solde_reel"].value = Amount(c.reel, decimals, thousands);
-            entry["solde_final"].value = Amount(c.final, decimals, thousands);
-            entry["encours"].value = Amount(c.encours, decimals, thousands);
-            list.push_back(std::move(entry));
-        }
-        dict["comptes"].value = std::move(list);
-
-        // The container takes only an https address on the site's own host.
-        Str255 address = {}, format = {};
-        if (!gContainer || !gContainer->GetiPhoneSoldesHTTP(address, format, prefs.phoneID) ||
-            address[0] == 0)
-            return false;
-        const std::string url = UTF8(Str(address));
-        std::string description;
-        Describe(dict, 0, description);
-        description = ToAscii(description);
-        const std::string body = ToAscii(FillBody(
-            Str(format), Str(prefs.phoneID), encodeBase64ToString(description.data(), description.size())));
-        CPHttpResult result;
-        if (!CPHttpPost(url, body, {"Content-Length: " + std::to_string(body.size())}, result)) {
-            PlatformLog("balances not sent: libcurl " + std::to_string(result.curlCode) + " " + result.error +
-                        " POST " + CPURLForLog(url));
-            return false;
-        }
-        // Only an answer of success counts: a refusal or a redirection means the site
-        // did not take the balances.
-        if (result.status < 200 || result.status >= 300) {
-            PlatformLog("balances not sent: HTTP " + std::to_string(result.status) + " POST " + CPURLForLog(url));
-            return false;
-        }
-        Str255 ack = {};
-        return gContainer->GetiPhoneSoldesSENT(ack);
+// The balances as the phone's page reads them, posted to the address the container gives.
+bool SendToPhone(VUVUserPreferences& group, const std::vector<CompteSoldes>& comptes, const Str255 today,
+                 const VUVUserSendSoldesPrefs& prefs) {
+    PlistDict dict;
+    dict["version"].value = std::string("1.0");
+    dict["date"].value = Str(today);
+    const std::pair<const char*, short> colours[] = {
+        {"prevu", kPrevuColor}, {"engage", kEngageColor}, {"pointe", kPointeColor}};
+    for (const auto& [key, index] : colours) {
+        PlatformRGBColor colour;
+        group.GetColor(index, colour, nullptr);
+        dict[std::string(key) + ".red"].value = long(colour.red);
+        dict[std::string(key) + ".green"].value = long(colour.green);
+        dict[std::string(key) + ".blue"].value = long(colour.blue);
     }
+    const int32_t decimals = group.GetDecimals();
+    const bool thousands = group.GetThousands();
+    PlistArray list;
+    for (const CompteSoldes& c : comptes) {
+        PlistDict entry;
+        Str255 symbol;
+        group.GetDeviseSymbol(c.devise, symbol);
+        entry["label"].value = Str(c.name);
+        entry["devise"].value = Str(CPDataTypeString(c.devise));
+        entry["symbol"].value = Str(symbol);
+        entry["solde_banque"].value = Amount(c.banque, decimals, thousands);
+        entry["solde_reel"].value = Amount(c.reel, decimals, thousands);
+        entry["solde_final"].value = Amount(c.final, decimals, thousands);
+        entry["encours"].value = Amount(c.encours, decimals, thousands);
+        list.push_back(std::move(entry));
+    }
+    dict["comptes"].value = std::move(list);
 
-    // The text of the other targets, whole for the e-mail and cut at 255 characters
-    // for the card and the to-do.
+    // The container takes only an https address on the site's own host.
+    Str255 address = {}, format = {};
+    if (!gContainer || !gContainer->GetiPhoneSoldesHTTP(address, format, prefs.phoneID) || address[0] == 0)
+        return false;
+    const std::string url = UTF8(Str(address));
+    std::string description;
+    Describe(dict, 0, description);
+    description = ToAscii(description);
+    const std::string body = ToAscii(FillBody(Str(format), Str(prefs.phoneID),
+                                              encodeBase64ToString(description.data(), description.size())));
+    CPHttpResult result;
+    if (!CPHttpPost(url, body, {"Content-Length: " + std::to_string(body.size())}, result)) {
+        PlatformLog("balances not sent: libcurl " + std::to_string(result.curlCode) + " " + result.error + " POST " +
+                    CPURLForLog(url));
+        return false;
+    }
+    // Only an answer of success counts: a refusal or a redirection means the site did not
+    // take the balances.
+    if (result.status < 200 || result.status >= 300) {
+        PlatformLog("balances not sent: HTTP " + std::to_string(result.status) + " POST " + CPURLForLog(url));
+        return false;
+    }
+    Str255 ack = {};
+    return gContainer->GetiPhoneSoldesSENT(ack);
+}
+
+// The text of the other targets: a title, then a paragraph per account.
+std::string SoldesText(const std::vector<CompteSoldes>& comptes, const Str255 today) {
     std::string text;
     {
         Str255 title;
@@ -277,64 +268,93 @@ bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
     for (const CompteSoldes& c : comptes) {
         KAMBRIO_FALSE_RESTRICT_BEGIN
         text += "\r" + Str(c.name) + ":\r" + label(kSoldeBanqueIndex) + whole(c.banque) + ", " +
-                label(kSoldeReelIndex) + whole(c.reel) + ", " + label(kSoldeFinalIndex) + whole(c.final) +
-                ", " + label(kEncoursIndex) + whole(c.encours);
+                label(kSoldeReelIndex) + whole(c.reel) + ", " + label(kSoldeFinalIndex) + whole(c.final) + ", " +
+                label(kEncoursIndex) + whole(c.encours);
         KAMBRIO_FALSE_RESTRICT_END
     }
-    const std::string shortText = text.substr(0, std::min<size_t>(text.size(), 255));
+    return text;
+}
 
+bool SendByMail(const std::string& text, const Str255 groupName, const VUVUserSendSoldesPrefs& prefs,
+                uint16_t port) {
+    Handle body = PlatformNewHandle(text.size());
+    if (!body) return false;
+    if (!text.empty()) std::copy(text.begin(), text.end(), *body);
+    const bool sent = CPSendMail(prefs.email, prefs.email, groupName, body, prefs.emailSMTP, false, nullptr, nullptr, port,
+                                 nullptr, 0);
+    PlatformDisposeHandle(body);
+    return sent;
+}
+
+// The group's card (made again when the user removed it) takes the text as its comment.
+bool SendToAddressBook(const std::string& shortText, const Str255 groupName, VUVUserSendSoldesPrefs& prefs) {
+    PlatformAddressBook& book = PlatformGetAddressBook();
+    if (!book.IsAvailable() || !book.Open()) return false;
+    std::unique_ptr<PlatformAddressCard> card;
+    if (prefs.addressID[0]) card = book.FindCard(UTF8(Str(prefs.addressID)));
+    const bool made = !card;
+    if (made) card = book.AddCard(kPersonCard);
+    bool done = card && card->SetProperty(kLastNameProperty, UTF8(Str(groupName))) &&
+                card->SetComment(UTF8(shortText)) && card->Flush();
+    if (card && made) done = StoreID(card->GetID(), prefs.addressID) && done;
+    card.reset();
+    book.Close();
+    return done;
+}
+
+// The back end the program installed (the plug-in's store, or the iCalendar file on an
+// older system); texts in Mac Roman, returns ending the lines.
+bool SendToCalendar(const std::string& shortText, const Str255 groupName, VUVUserSendSoldesPrefs& prefs) {
+    std::unique_ptr<CPCalendar> calendar(CPNewCalendar(groupName, Pascal(kCalendarIDProperty).data()));
+    if (!calendar->Open(nullptr, nullptr)) return false;
+    // A to-do the user removed since is made again, as a removed card is.
+    CPCalendarToDo* raw = nullptr;
+    if (prefs.taskID[0] && !calendar->FindToDo(prefs.taskID, &raw)) raw = nullptr;
+    if (!raw && !calendar->AddToDo(&raw)) raw = nullptr;
+    std::unique_ptr<CPCalendarToDo> todo(raw);
+    bool done = false;
+    if (todo) {
+        std::string comment = shortText;
+        std::replace(comment.begin(), comment.end(), '\n', '\r');
+        todo->SetDate(PlatformNow());
+        todo->SetSummary(Pascal(kToDoSummary).data());
+        todo->SetComment(Pascal(comment).data());
+        unsigned char id[256] = {};
+        todo->GetID(id);
+        done = id[0] != 0;
+        if (done) std::memcpy(prefs.taskID, id, size_t(id[0]) + 1);
+        done = todo->Flush() && done;
+    }
+    todo.reset();
+    calendar->Close();
+    // Only a to-do actually written counts as sent.
+    return done;
+}
+
+} // namespace
+
+uint16_t VUVUserPreferences::sSendSoldesMailPort = 25;
+
+bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
+    const VUVSendSoldesMethod method = prefs.sendMethod;
+    if (method < kSendByMail || method > kSendToPhone) return false;
+    const std::vector<CompteSoldes> comptes = ReadSoldes(*this);
+    Str255 groupName;
+    GetName(groupName);
+    Str255 today;
+    CPDateToStr(PlatformNow(), today);
+    if (method == kSendToPhone) return SendToPhone(*this, comptes, today, prefs);
+
+    // Whole for the e-mail, cut at 255 characters for the card and the to-do.
+    const std::string text = SoldesText(comptes, today);
+    const std::string shortText = text.substr(0, std::min<size_t>(text.size(), 255));
     switch (method) {
-    case kSendByMail: {
-        Handle body = PlatformNewHandle(text.size());
-        if (!body) return false;
-        if (!text.empty()) std::copy(text.begin(), text.end(), *body);
-        const bool sent = CPSendMail(prefs.email, prefs.email, groupName, body, prefs.emailSMTP, false,
-                                     nullptr, nullptr, sSendSoldesMailPort, nullptr, 0);
-        PlatformDisposeHandle(body);
-        return sent;
-    }
-    case kSendToAddressBook: {
-        PlatformAddressBook& book = PlatformGetAddressBook();
-        if (!book.IsAvailable() || !book.Open()) return false;
-        std::unique_ptr<PlatformAddressCard> card;
-        if (prefs.addressID[0]) card = book.FindCard(UTF8(Str(prefs.addressID)));
-        const bool made = !card;
-        if (made) card = book.AddCard(kPersonCard);
-        bool done = card && card->SetProperty(kLastNameProperty, UTF8(Str(groupName))) &&
-                    card->SetComment(UTF8(shortText)) && card->Flush();
-        if (card && made) done = StoreID(card->GetID(), prefs.addressID) && done;
-        card.reset();
-        book.Close();
-        return done;
-    }
-    case kSendToCalendar: {
-        // The back end the program installed (the plug-in's store, or the iCalendar
-        // file on an older system); texts in Mac Roman, returns ending the lines.
-        std::unique_ptr<CPCalendar> calendar(CPNewCalendar(groupName, Pascal(kCalendarIDProperty).data()));
-        if (!calendar->Open(nullptr, nullptr)) return false;
-        // A to-do the user removed since is made again, as a removed card is.
-        CPCalendarToDo* raw = nullptr;
-        if (prefs.taskID[0] && !calendar->FindToDo(prefs.taskID, &raw)) raw = nullptr;
-        if (!raw && !calendar->AddToDo(&raw)) raw = nullptr;
-        std::unique_ptr<CPCalendarToDo> todo(raw);
-        bool done = false;
-        if (todo) {
-            std::string comment = shortText;
-            std::replace(comment.begin(), comment.end(), '\n', '\r');
-            todo->SetDate(PlatformNow());
-            todo->SetSummary(Pascal(kToDoSummary).data());
-            todo->SetComment(Pascal(comment).data());
-            unsigned char id[256] = {};
-            todo->GetID(id);
-            done = id[0] != 0;
-            if (done) std::memcpy(prefs.taskID, id, size_t(id[0]) + 1);
-            done = todo->Flush() && done;
-        }
-        todo.reset();
-        calendar->Close();
-        // Only a to-do actually written counts as sent.
-        return done;
-    }
+    case kSendByMail:
+        return SendByMail(text, groupName, prefs, sSendSoldesMailPort);
+    case kSendToAddressBook:
+        return SendToAddressBook(shortText, groupName, prefs);
+    case kSendToCalendar:
+        return SendToCalendar(shortText, groupName, prefs);
     default:
         return false;
     }
