@@ -21,6 +21,130 @@ std::string Text(const unsigned char* p) {
     return stringWithPString(p);
 }
 
+// A series' share of its whole, in percent.
+float Share(const double* sums, short k, double v) {
+    return sums[k] == 0 ? 0.0f : float(std::fabs(v) * 100 / sums[k]);
+}
+
+// The titles and colours of the graph's one to three series, the last first.
+template <class View>
+void SetSeries(CPGraph& graph, short n, View& view) {
+    auto name = [&](short k) {
+        unsigned char text[256];
+        text[0] = 0;
+        return Text(graph.GetSerieName(k, text));
+    };
+    auto color = [&](short k) {
+        RGBColor c{0, 0, 0};
+        return ChartColor(*graph.GetSerieColor(k, &c));
+    };
+    for (short k = n; k >= 1; --k) {
+        if (k == 3) view.setTitle3(name(3)), view.setColor3(color(3));
+        if (k == 2) view.setTitle2(name(2)), view.setColor2(color(2));
+        if (k == 1) view.setTitle(name(1)), view.setColor(color(1));
+    }
+}
+
+// The bars' renderer of a chart type from 0 to 4: lines or bars, flat or in relief.
+std::unique_ptr<graphicBaseView> MakeBarsView(CPGraphicType type, const PlatformFRect& frame) {
+    if (type == 4) return std::make_unique<graphicChartsView>(frame);
+    auto classical = std::make_unique<graphicClassicalView>(frame);
+    switch (type) {
+    case 0:
+        classical->setGraphic2D(true);
+        classical->setLine(true);
+        break;
+    case 1:
+        classical->setGraphic3D(true);
+        classical->setLine(false);
+        break;
+    case 2:
+        classical->setGraphic2D(true);
+        classical->setGraphic2D_Pointe(true);
+        classical->setLine(true);
+        break;
+    default:
+        classical->setGraphic2D(true);
+        classical->setGraphic2D_Pointe(true);
+        classical->setLine(false);
+        break;
+    }
+    classical->setShadow(true);
+    return classical;
+}
+
+// An element per entry, with a bar per series named after the entry (and the series'
+// symbol when there are several).
+void AddBars(CPGraph& graph, short n, short m, const double* sums, graphicBaseView& view) {
+    for (short e = 1; e <= m; ++e) {
+        unsigned char entry[256];
+        const std::string entryName = Text(graph.GetEntryName(e, entry));
+        std::string labels[4];
+        double values[4] = {0, 0, 0, 0};
+        PlatformRGBA colors[4];
+        for (short k = 1; k <= n; ++k) {
+            RGBColor c{0, 0, 0};
+            graph.GetValue(k, e, &values[k], &c);
+            colors[k] = ChartColor(c);
+            labels[k] = entryName;
+            unsigned char symbol[256] = {0};
+            graph.GetSerieSymbol(k, symbol);
+            if (n >= 2 && symbol[0] > 0) labels[k] += " (" + Text(symbol) + ")";
+        }
+        auto element = std::make_shared<graphicElementsCharts>();
+        if (n == 1)
+            element->createOneBarWithName(labels[1], float(values[1]), colors[1]);
+        else if (n == 2)
+            element->createTwoBarsWithName(labels[1], labels[2], float(values[1]), colors[1], float(values[2]),
+                                           colors[2]);
+        else
+            element->createThreeBarsWithName(labels[1], labels[2], labels[3], float(values[1]), colors[1],
+                                             float(values[2]), colors[2], float(values[3]), colors[3]);
+        for (short k = 1; k <= n; ++k)
+            element->setPourcentage(k, Share(sums, k, values[k]));
+        element->setPrecision(0);
+        view.addElement(element);
+    }
+}
+
+// An element per entry, a portion per series in the entry's automatic colour; only when
+// every series adds up to more than nothing.
+void AddPortions(CPGraph& graph, short n, short m, const double* sums, camembert& pie) {
+    for (short k = 1; k <= n; ++k)
+        if (sums[k] <= 0) return;
+    double C[4] = {0, 0, 0, 0};
+    for (short e = 1; e <= m; ++e) {
+        unsigned char entry[256];
+        const std::string entryName = Text(graph.GetEntryName(e, entry));
+        RGBColor automatic{0, 0, 0};
+        CPImpGetAutomaticColor(e, &automatic);
+        const PlatformRGBA color = ChartColor(automatic);
+        double v[4] = {0, 0, 0, 0};
+        float t0[4], t1[4];
+        for (short k = 1; k <= n; ++k) {
+            graph.GetValue(k, e, &v[k]);
+            v[k] = std::fabs(v[k]);
+            t0[k] = float(C[k] * kTwoPi / sums[k]);
+            t1[k] = float((C[k] + v[k]) * kTwoPi / sums[k]);
+            C[k] += v[k];
+        }
+        auto element = std::make_shared<graphicElementsCamemberts>();
+        if (n == 1)
+            element->createOnePortionOfCamembertWithName(entryName, float(v[1]), color, t0[1], t1[1], 0, 0, 0);
+        else if (n == 2)
+            element->createTwoPortionOfCamembertWithName(entryName, entryName, float(v[1]), float(v[2]), t0[1], t1[1],
+                                                         t0[2], t1[2], color);
+        else
+            element->createThreePortionOfCamembertWithName(entryName, entryName, entryName, float(v[1]), float(v[2]),
+                                                           float(v[3]), t0[1], t1[1], t0[2], t1[2], t0[3], t1[3],
+                                                           color);
+        for (short k = 1; k <= n; ++k)
+            element->setPourcentage(k, Share(sums, k, v[k]));
+        element->setPrecision(0);
+        pie.addElement(element);
+    }
+}
+
 }  // namespace
 
 CocoaGraphView::CocoaGraphView(CPGraph* graph, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
@@ -61,52 +185,15 @@ void CocoaGraphView::LoadGraph() {
     const short m = fGraph->GetNbOfEntries();
     gGraphicLayout.margin_left = gGraphicLayout.margin_right = gGraphicLayout.margin_bottom =
         gGraphicLayout.margin_top = 100;
-
-    unsigned char name[256];
-    auto serieName = [&](short k) {
-        name[0] = 0;
-        return Text(fGraph->GetSerieName(k, name));
-    };
-    auto serieColor = [&](short k) {
-        RGBColor c{0, 0, 0};
-        return ChartColor(*fGraph->GetSerieColor(k, &c));
-    };
     double sums[4] = {0, 0, 0, 0};
     for (short k = 1; k <= 3 && k <= n; ++k)
         sums[k] = fGraph->GetSerieSum(k, true);
-    auto share = [&](short k, double v) { return sums[k] == 0 ? 0.0f : float(std::fabs(v) * 100 / sums[k]); };
+    const bool drawn = n >= 1 && n <= 3;
     // The renderer's own click reaches this view only: charts open elsewhere keep theirs.
     auto onClick = [this](const std::string&) { HandleUserClick(); };
 
     if (itsGraphicType <= 4) {
-        std::unique_ptr<graphicBaseView> view;
-        if (itsGraphicType == 4) {
-            view = std::make_unique<graphicChartsView>(frame);
-        } else {
-            auto classical = std::make_unique<graphicClassicalView>(frame);
-            switch (itsGraphicType) {
-            case 0:
-                classical->setGraphic2D(true);
-                classical->setLine(true);
-                break;
-            case 1:
-                classical->setGraphic3D(true);
-                classical->setLine(false);
-                break;
-            case 2:
-                classical->setGraphic2D(true);
-                classical->setGraphic2D_Pointe(true);
-                classical->setLine(true);
-                break;
-            default:
-                classical->setGraphic2D(true);
-                classical->setGraphic2D_Pointe(true);
-                classical->setLine(false);
-                break;
-            }
-            classical->setShadow(true);
-            view = std::move(classical);
-        }
+        std::unique_ptr<graphicBaseView> view = MakeBarsView(itsGraphicType, frame);
         host->AddSubview(view.get());
         view->SetAutoresizingMask(18);
         view->resetGraph();
@@ -114,96 +201,23 @@ void CocoaGraphView::LoadGraph() {
         view->setProfondeur(50);
         view->setDecrochage(20);
         view->setMatchHandler(onClick);
-        if (n >= 1 && n <= 3) {
-            for (short k = n; k >= 1; --k) {
-                if (k == 3) view->setTitle3(serieName(3)), view->setColor3(serieColor(3));
-                if (k == 2) view->setTitle2(serieName(2)), view->setColor2(serieColor(2));
-                if (k == 1) view->setTitle(serieName(1)), view->setColor(serieColor(1));
-            }
-            for (short e = 1; e <= m; ++e) {
-                unsigned char entry[256];
-                const std::string entryName = Text(fGraph->GetEntryName(e, entry));
-                std::string labels[4];
-                double values[4] = {0, 0, 0, 0};
-                PlatformRGBA colors[4];
-                for (short k = 1; k <= n; ++k) {
-                    RGBColor c{0, 0, 0};
-                    fGraph->GetValue(k, e, &values[k], &c);
-                    colors[k] = ChartColor(c);
-                    labels[k] = entryName;
-                    unsigned char symbol[256] = {0};
-                    fGraph->GetSerieSymbol(k, symbol);
-                    if (n >= 2 && symbol[0] > 0)
-                        labels[k] += " (" + Text(symbol) + ")";
-                }
-                auto element = std::make_shared<graphicElementsCharts>();
-                if (n == 1)
-                    element->createOneBarWithName(labels[1], float(values[1]), colors[1]);
-                else if (n == 2)
-                    element->createTwoBarsWithName(labels[1], labels[2], float(values[1]), colors[1],
-                                                   float(values[2]), colors[2]);
-                else
-                    element->createThreeBarsWithName(labels[1], labels[2], labels[3], float(values[1]), colors[1],
-                                                     float(values[2]), colors[2], float(values[3]), colors[3]);
-                for (short k = 1; k <= n; ++k)
-                    element->setPourcentage(k, share(k, values[k]));
-                element->setPrecision(0);
-                view->addElement(element);
-            }
+        if (drawn) {
+            SetSeries(*fGraph, n, *view);
+            AddBars(*fGraph, n, m, sums, *view);
         }
         itsChartsView = std::move(view);
-        return;
-    }
-    if (itsGraphicType != 5)
-        return;
-
-    auto pie = std::make_unique<camembert>(frame);
-    host->AddSubview(pie.get());
-    pie->SetAutoresizingMask(18);
-    pie->resetGraph();
-    pie->setMatchHandler(onClick);
-    if (n >= 1 && n <= 3) {
-        for (short k = n; k >= 1; --k) {
-            if (k == 3) pie->setTitle3(serieName(3)), pie->setColor3(serieColor(3));
-            if (k == 2) pie->setTitle2(serieName(2)), pie->setColor2(serieColor(2));
-            if (k == 1) pie->setTitle(serieName(1)), pie->setColor(serieColor(1));
+    } else if (itsGraphicType == 5) {
+        auto pie = std::make_unique<camembert>(frame);
+        host->AddSubview(pie.get());
+        pie->SetAutoresizingMask(18);
+        pie->resetGraph();
+        pie->setMatchHandler(onClick);
+        if (drawn) {
+            SetSeries(*fGraph, n, *pie);
+            AddPortions(*fGraph, n, m, sums, *pie);
         }
-        bool allPositive = true;
-        for (short k = 1; k <= n; ++k)
-            allPositive = allPositive && sums[k] > 0;
-        double C[4] = {0, 0, 0, 0};
-        for (short e = 1; e <= m && allPositive; ++e) {
-            unsigned char entry[256];
-            const std::string entryName = Text(fGraph->GetEntryName(e, entry));
-            RGBColor automatic{0, 0, 0};
-            CPImpGetAutomaticColor(e, &automatic);
-            const PlatformRGBA color = ChartColor(automatic);
-            double v[4] = {0, 0, 0, 0};
-            float t0[4], t1[4];
-            for (short k = 1; k <= n; ++k) {
-                fGraph->GetValue(k, e, &v[k]);
-                v[k] = std::fabs(v[k]);
-                t0[k] = float(C[k] * kTwoPi / sums[k]);
-                t1[k] = float((C[k] + v[k]) * kTwoPi / sums[k]);
-                C[k] += v[k];
-            }
-            auto element = std::make_shared<graphicElementsCamemberts>();
-            if (n == 1)
-                element->createOnePortionOfCamembertWithName(entryName, float(v[1]), color, t0[1], t1[1], 0, 0, 0);
-            else if (n == 2)
-                element->createTwoPortionOfCamembertWithName(entryName, entryName, float(v[1]), float(v[2]), t0[1],
-                                                             t1[1], t0[2], t1[2], color);
-            else
-                element->createThreePortionOfCamembertWithName(entryName, entryName, entryName, float(v[1]),
-                                                               float(v[2]), float(v[3]), t0[1], t1[1], t0[2], t1[2],
-                                                               t0[3], t1[3], color);
-            for (short k = 1; k <= n; ++k)
-                element->setPourcentage(k, share(k, v[k]));
-            element->setPrecision(0);
-            pie->addElement(element);
-        }
+        itsPieView = std::move(pie);
     }
-    itsPieView = std::move(pie);
 }
 
 void CocoaGraphView::SetGraphicType(CPGraphicType type) {
