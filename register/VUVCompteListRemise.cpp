@@ -50,6 +50,45 @@ void SetValue(const std::string& text, unsigned char* value) {
     std::memcpy(value + 1, text.data(), n);
 }
 
+// The dialog's choices from the account's last deposit: its number moved on, today's
+// date and label.
+VUVRemiseChoices ChoicesFrom(const RemiseInfos& infos, CPDate today) {
+    VUVRemiseChoices choices;
+    CPGetFieldText(infos.no, sizeof infos.no, choices.number);
+    // A number that cannot grow within its field is left for the user to type.
+    if (!VUVNextRemiseNumber(choices.number, kNumberLength)) choices.number[0] = 0;
+    choices.group = infos.group != 0;
+    choices.copyNoRemise = infos.copyNoRemise != 0;
+    choices.copyNoPiece = infos.copyNoPiece != 0;
+    choices.edit = infos.edit != 0;
+    CPStrCopy(CPString(kInvites, kLabelIndex), choices.label);
+    Str255 day;
+    CPStrInsertVar(choices.label, 1, CPDateToShortString(today, day));
+    choices.date = today;
+    return choices;
+}
+
+// What the account keeps of this deposit for the next.
+RemiseInfos InfosFrom(const RemiseInfos& infos, const VUVRemiseChoices& choices) {
+    RemiseInfos kept = infos;
+    CPSetFieldText(kept.no, sizeof kept.no, choices.number);
+    kept.group = choices.group;
+    kept.copyNoRemise = choices.copyNoRemise;
+    kept.copyNoPiece = choices.copyNoPiece;
+    kept.edit = choices.edit;
+    return kept;
+}
+
+// The slip's model and the document to write from it, as the user chooses them.
+bool ChooseSlipFiles(const VUVRemiseChoices& choices, FSSpec* model, FSSpec* document) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!group || !group->ChooseModelFile(kModelsKind, model, true, false)) return false;
+    PlatformItemInfo info;
+    if (PlatformGetItemInfo(*model, &info) != kNoErr) return false;
+    bool replacing = false;
+    return CPStandardSaveFile(choices.label, choices.label, nullptr, 0, document, &replacing);
+}
+
 } // namespace
 
 bool VUVNextRemiseNumber(unsigned char* number, short maxLength) {
@@ -203,22 +242,20 @@ bool VUVCompteListRemiserAction::sListDocVariables(const unsigned char* name, un
     return true;
 }
 
-bool VUVCompteListRemiserAction::DoAction() {
-    // Only operation lines count, here and in the document's line numbers.
-    {
-        std::vector<ListDataItem> kept;
-        kept.reserve(mSelection.GetNumItems());
-        for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
-            ListDataItem item;
-            mSelection.GetArrayItem(n, &item);
-            if (item.type == kVUVListOperationItem) kept.push_back(item);
-        }
-        mSelection.Clear();
-        if (!kept.empty()) mSelection.LoadItems(uint32_t(kept.size()), kept.data());
+void VUVCompteListRemiserAction::KeepOperationLines() {
+    std::vector<ListDataItem> kept;
+    kept.reserve(mSelection.GetNumItems());
+    for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
+        ListDataItem item;
+        mSelection.GetArrayItem(n, &item);
+        if (item.type == kVUVListOperationItem) kept.push_back(item);
     }
-    const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(mCompte, mSelection);
-    double total = 0, totalTva = 0;
-    bool reconciled = false, expense = false;
+    mSelection.Clear();
+    if (!kept.empty()) mSelection.LoadItems(uint32_t(kept.size()), kept.data());
+}
+
+template <class Visit>
+void VUVCompteListRemiserAction::ForEachSelected(const SelectedIds& ids, Visit visit) {
     for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
         ListDataItem item;
         mSelection.GetArrayItem(n, &item);
@@ -226,104 +263,87 @@ bool VUVCompteListRemiserAction::DoAction() {
         if (found == ids.end()) continue;
         Operation op;
         mCompte.GetOperation(found->second, &op);
-        total += op.montant;
-        totalTva += op.montantTva;
+        visit(found->second, op);
+    }
+}
+
+bool VUVCompteListRemiserAction::AddUp(const SelectedIds& ids, double* total) {
+    bool reconciled = false, expense = false;
+    *total = 0;
+    ForEachSelected(ids, [&](int32_t, const Operation& op) {
+        *total += op.montant;
         reconciled = reconciled || op.status == kOpPointe;
         expense = expense || op.montant < 0;
-    }
-    (void)totalTva;
+    });
     if (reconciled) {
         CPAlertDialog(kInvites, kReconciledIndex);
         return false;
     }
-    if (expense && !CPYesOrNotDialog(kInvites, kExpensesIndex)) return false;
+    return !expense || CPYesOrNotDialog(kInvites, kExpensesIndex);
+}
+
+bool VUVCompteListRemiserAction::CommitPlanned(const SelectedIds& ids, CPDate today) {
+    bool changed = false;
+    ForEachSelected(ids, [&](int32_t id, Operation& op) {
+        if (op.status != kOpPrevu) return;
+        op.status = kOpEngage;
+        if (op.datePointe == 0) op.datePointe = today;
+        ModifyOperation(id, op, true);
+        changed = true;
+    });
+    return changed;
+}
+
+bool VUVCompteListRemiserAction::CopyNumbers(const SelectedIds& ids, const VUVRemiseChoices& choices) {
+    if (!choices.copyNoPiece && !choices.copyNoRemise) return false;
+    bool changed = false;
+    ForEachSelected(ids, [&](int32_t id, Operation& op) {
+        Str255 cheque;
+        CPGetFieldText(op.noCheque, sizeof op.noCheque, cheque);
+        if (choices.copyNoPiece && cheque[0] != 0) {
+            // The cheque number kept in front of the label.
+            Str255 label, former;
+            CPStrCopy(CPString(kRegistre, kChequePrefixIndex), label);
+            CPStrConcat(label, cheque);
+            CPStrConcat(label, CPString(kRegistre, kChequeSuffixIndex));
+            CPGetFieldText(op.libelle, sizeof op.libelle, former);
+            CPStrConcat(label, former);
+            if (label[0] > kLabelLength) label[0] = uint8_t(kLabelLength);
+            CPSetFieldText(op.libelle, sizeof op.libelle, label);
+        }
+        if (choices.copyNoRemise) CPSetFieldText(op.noCheque, sizeof op.noCheque, choices.number);
+        ModifyOperation(id, op, true);
+        changed = true;
+    });
+    return changed;
+}
+
+bool VUVCompteListRemiserAction::DoAction() {
+    KeepOperationLines();
+    const SelectedIds ids = VUVIndexSelectedOperations(mCompte, mSelection);
+    double total = 0;
+    if (!AddUp(ids, &total)) return false;
 
     RemiseInfos infos;
     mCompte.GetRemiseInfos(infos);
     const CPDate today = CPGetDate();
-    VUVRemiseChoices choices;
-    CPGetFieldText(infos.no, sizeof infos.no, choices.number);
-    // A number that cannot grow within its field is left for the user to type.
-    if (!VUVNextRemiseNumber(choices.number, kNumberLength)) choices.number[0] = 0;
-    choices.group = infos.group != 0;
-    choices.copyNoRemise = infos.copyNoRemise != 0;
-    choices.copyNoPiece = infos.copyNoPiece != 0;
-    choices.edit = infos.edit != 0;
-    CPStrCopy(CPString(kInvites, kLabelIndex), choices.label);
-    Str255 day;
-    CPStrInsertVar(choices.label, 1, CPDateToShortString(today, day));
-    choices.date = today;
+    VUVRemiseChoices choices = ChoicesFrom(infos, today);
     {
         VUVCompteListRemiseDialog dialog(mSelection.GetNumItems(), total, choices);
         if (!dialog.Run(choices)) return false;
     }
-    RemiseInfos newInfos = infos;
-    CPSetFieldText(newInfos.no, sizeof newInfos.no, choices.number);
-    newInfos.group = choices.group;
-    newInfos.copyNoRemise = choices.copyNoRemise;
-    newInfos.copyNoPiece = choices.copyNoPiece;
-    newInfos.edit = choices.edit;
+    RemiseInfos newInfos = InfosFrom(infos, choices);
 
-    bool changed = false;
     VUVStackCompteLoad load(mCompte);
     FSSpec model, document;
     bool produce = choices.edit;
-    if (produce) {
-        VUVUserPreferences* group = VUVGetUserPreferences();
-        if (!group || !group->ChooseModelFile(kModelsKind, &model, true, false)) return false;
-        PlatformItemInfo info;
-        if (PlatformGetItemInfo(model, &info) != kNoErr) return false;
-        bool replacing = false;
-        if (!CPStandardSaveFile(choices.label, choices.label, nullptr, 0, &document, &replacing))
-            return false;
-    }
-
-    // Planned operations become committed.
-    for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
-        ListDataItem item;
-        mSelection.GetArrayItem(n, &item);
-        const auto found = ids.find(OpRefnum(item.data.op.op));
-        if (found == ids.end()) continue;
-        Operation op;
-        mCompte.GetOperation(found->second, &op);
-        if (op.status != kOpPrevu) continue;
-        op.status = kOpEngage;
-        if (op.datePointe == 0) op.datePointe = today;
-        ModifyOperation(found->second, op, true);
-        changed = true;
-    }
-
+    if (produce && !ChooseSlipFiles(choices, &model, &document)) return false;
+    bool changed = CommitPlanned(ids, today);
     if (produce) {
         DocData data{&mCompte, &mList, &newInfos, choices.date, total, &mSelection, 0, &ids};
         produce = CPFindAndReplaceDocVariables(model, &document, sListDocVariables, &data);
     }
-
-    if (choices.copyNoPiece || choices.copyNoRemise) {
-        for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
-            ListDataItem item;
-            mSelection.GetArrayItem(n, &item);
-            const auto found = ids.find(OpRefnum(item.data.op.op));
-            if (found == ids.end()) continue;
-            Operation op;
-            mCompte.GetOperation(found->second, &op);
-            Str255 cheque;
-            CPGetFieldText(op.noCheque, sizeof op.noCheque, cheque);
-            if (choices.copyNoPiece && cheque[0] != 0) {
-                // The cheque number kept in front of the label.
-                Str255 label, former;
-                CPStrCopy(CPString(kRegistre, kChequePrefixIndex), label);
-                CPStrConcat(label, cheque);
-                CPStrConcat(label, CPString(kRegistre, kChequeSuffixIndex));
-                CPGetFieldText(op.libelle, sizeof op.libelle, former);
-                CPStrConcat(label, former);
-                if (label[0] > kLabelLength) label[0] = uint8_t(kLabelLength);
-                CPSetFieldText(op.libelle, sizeof op.libelle, label);
-            }
-            if (choices.copyNoRemise) CPSetFieldText(op.noCheque, sizeof op.noCheque, choices.number);
-            ModifyOperation(found->second, op, true);
-            changed = true;
-        }
-    }
+    changed = CopyNumbers(ids, choices) || changed;
 
     if (changed) SetRemiseInfos(newInfos);
     if (produce) CPOpenFile(document, false);

@@ -89,4 +89,21 @@ public:
     };
     // The deposit's variables (string list 401), else the account's document variables.
     static bool sListDocVariables(const unsigned char* name, unsigned char* value, void* data, uint32_t kind);
+
+private:
+    using SelectedIds = std::unordered_map<OpRefnum, int32_t>;
+
+    // The selection keeps its operation lines only, as the document's line numbers count.
+    void KeepOperationLines();
+    // Each selected operation still there, in selection order, with its id.
+    template <class Visit>
+    void ForEachSelected(const SelectedIds& ids, Visit visit);
+    // The total of the selection; false, having said so, when the deposit cannot or
+    // should not be made (a reconciled operation, or expenses the user keeps out).
+    bool AddUp(const SelectedIds& ids, double* total);
+    // Planned operations become committed, valued today when they have no value date.
+    bool CommitPlanned(const SelectedIds& ids, CPDate today);
+    // The deposit number into the cheque field and the cheque number before the label,
+    // as chosen.
+    bool CopyNumbers(const SelectedIds& ids, const VUVRemiseChoices& choices);
 };
