@@ -63,6 +63,14 @@ CPFormViewStaticText* Label(CPFormView* form, uint32_t id, const char* text, boo
                                     firstLine ? kCPFormFirstLine : kCPFormNextLine, width, kCPFormDefault, 0);
 }
 
+// The question (UTF-8, naming its subject with ^1) asked with the name put in.
+bool ConfirmNamed(const char* question, const unsigned char* name) {
+    Str255 asked = {};
+    CPStrCopy(CPStringFromUTF8(question), asked);
+    CPStrInsertVar(asked, 1, name);
+    return CPConfirmDialog(asked);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the record
@@ -531,118 +539,129 @@ void VUVSendMailDialog::AddEnclosure() {
 void VUVSendMailDialog::Event(CPFormViewItem* item, CPFormViewEvent event) {
     if (!item) return;
     const uint32_t id = item->GetID();
-    if (event == kCPFormBecameKeyResponder || event == kCPFormBeganEditing) {
+    switch (event) {
+    case kCPFormBecameKeyResponder:
+    case kCPFormBeganEditing:
         if (id == kMailSubject) fTarget = fSubject;
         if (id == kMailBody) fTarget = fBody;
-        return;
-    }
-    if (event == kCPFormTextChanged) {
+        break;
+    case kCPFormTextChanged:
         if ((id == kMailSubject || id == kMailBody) && fModels) fModels->SetValue(1);
-        return;
+        break;
+    case kCPFormValueChanged:
+        ValueChanged(id);
+        break;
+    case kCPFormButtonClicked:
+        ButtonClicked(id);
+        break;
+    default:
+        break;
     }
-    if (event == kCPFormValueChanged) {
-        if (id == kMailRecipients) {
-            LoadEnclosures(GetCurrentRecipient());
-        } else if (id == kMailVariables) {
-            ChooseVariable();
-        } else if (id == kMailEnclosures) {
-            const long chosen = fEnclosures->GetValue();
-            if (chosen == fEnclosures->GetNbOfItems()) AddEnclosure();
-        } else if (id == kMailModels) {
-            const long chosen = fModels->GetValue();
-            if (chosen >= 3) {
-                LoadModel(uint32_t(chosen - 2));
-                fModels->SetValue(chosen);
-            }
+}
+
+void VUVSendMailDialog::ValueChanged(uint32_t id) {
+    if (id == kMailRecipients) {
+        LoadEnclosures(GetCurrentRecipient());
+    } else if (id == kMailVariables) {
+        ChooseVariable();
+    } else if (id == kMailEnclosures) {
+        const long chosen = fEnclosures->GetValue();
+        if (chosen == fEnclosures->GetNbOfItems()) AddEnclosure();
+    } else if (id == kMailModels) {
+        const long chosen = fModels->GetValue();
+        if (chosen >= 3) {
+            LoadModel(uint32_t(chosen - 2));
+            fModels->SetValue(chosen);
         }
-        return;
     }
-    if (event != kCPFormButtonClicked) return;
+}
+
+void VUVSendMailDialog::ButtonClicked(uint32_t id) {
     switch (id) {
-    case kMailRecipientEdit: {
-        const uint32_t current = GetCurrentRecipient();
-        if (current > fData.recipients.GetNumItems()) break;
-        VUVSendMailDestinataire d;
-        fData.recipients.GetArrayItem(current, d);
-        Str255 answer = {};
-        Copy(d.address, answer);
-        if (!CPAskDialog(CPStringFromUTF8("Adresse email :"), answer)) break;
-        Copy(answer, d.address);
-        fData.recipients.SetArrayItem(current, d);
-        fRecipients->SetItem(short(current), d.address);
-        fRecipients->SetValue(current);
+    case kMailRecipientEdit:
+        EditRecipient();
         break;
-    }
-    case kMailEnclosureEdit: {
-        const long index = FindEnclosure(uint32_t(fEnclosures->GetValue()));
-        if (index < 0) break;
-        FSSpec file;
-        if (!CPStandardOpenFile(nullptr, nullptr, nullptr, -1, false, nullptr, &file)) break;
-        fData.enclosures[size_t(index)].file = file;
-        fEnclosures->SetItem(short(fEnclosures->GetValue()), FileName(file, true));
+    case kMailEnclosureEdit:
+        ReplaceEnclosure();
         break;
-    }
     case kMailEnclosureOpen: {
         const long index = FindEnclosure(uint32_t(fEnclosures->GetValue()));
         // A program among the attachments is shown, never run.
         if (index >= 0) CPOpenDocumentFile(fData.enclosures[size_t(index)].file);
         break;
     }
-    case kMailEnclosureDelete: {
-        const long index = FindEnclosure(uint32_t(fEnclosures->GetValue()));
-        if (index < 0) break;
-        Str255 question = {};
-        CPStrCopy(CPStringFromUTF8("Supprimer la pièce jointe ^1 ?"), question);
-        const CPString name = FileName(fData.enclosures[size_t(index)].file, true);
-        std::string text = Bytes(question);
-        text.replace(text.find("^1"), 2, Bytes(name));
-        Str255 asked = {};
-        asked[0] = uint8_t(std::min<size_t>(text.size(), 255));
-        std::memcpy(asked + 1, text.data(), asked[0]);
-        if (!CPConfirmDialog(asked)) break;
-        fData.enclosures.erase(fData.enclosures.begin() + index);
-        LoadEnclosures(GetCurrentRecipient());
+    case kMailEnclosureDelete:
+        DeleteEnclosure();
         break;
-    }
-    case kMailModelAdd: {
-        Str255 name = {};
-        Copy(fModelName, name);
-        if (!CPAskDialog(CPStringFromUTF8("Veuillez indiquer un nom pour ce modèle :"), name) || name[0] == 0) break;
-        SaveData();
-        Str255 fileName = {};
-        Copy(name, fileName);
-        if (!EndsWithXml(fileName)) CPStrConcat(fileName, CPString(".xml"));
-        FSSpec file;
-        if (PlatformMakeSpec(PlatformSpecPath(fData.modelsFolder), fileName, &file) != 0)
-            throw CPException(kBdNamErr);
-        SaveModel(file);
-        Copy(FileName(file, false), fModelName);
-        LoadModels(fData.modelsFolder);
-        for (size_t m = 0; m < fModelFiles.size(); ++m)
-            if (CPEqualString(fModelFiles[m].name, file.name, true)) fModels->SetValue(long(m + 3));
+    case kMailModelAdd:
+        AddModel();
         break;
-    }
-    case kMailModelDelete: {
-        const long chosen = fModels->GetValue();
-        if (chosen < 3 || size_t(chosen - 2) > fModelFiles.size()) break;
-        Str255 question = {};
-        CPStrCopy(CPStringFromUTF8("Supprimer le modèle ^1 ?"), question);
-        std::string text = Bytes(question);
-        text.replace(text.find("^1"), 2, Bytes(fModelName));
-        Str255 asked = {};
-        asked[0] = uint8_t(std::min<size_t>(text.size(), 255));
-        std::memcpy(asked + 1, text.data(), asked[0]);
-        if (!CPConfirmDialog(asked)) break;
-        DeleteModel(fModelFiles[size_t(chosen - 3)]);
-        LoadModels(fData.modelsFolder);
+    case kMailModelDelete:
+        DeleteChosenModel();
         break;
-    }
-    case kMailSettings: {
+    case kMailSettings:
         new VUVSendMailSetupDialog(fSupervisor, fData, this, &VUVSendMailDialog::sSetSMTPSetup);
         break;
+    default:
+        break;
     }
-    default: break;
-    }
+}
+
+void VUVSendMailDialog::EditRecipient() {
+    const uint32_t current = GetCurrentRecipient();
+    if (current > fData.recipients.GetNumItems()) return;
+    VUVSendMailDestinataire d;
+    fData.recipients.GetArrayItem(current, d);
+    Str255 answer = {};
+    Copy(d.address, answer);
+    if (!CPAskDialog(CPStringFromUTF8("Adresse email :"), answer)) return;
+    Copy(answer, d.address);
+    fData.recipients.SetArrayItem(current, d);
+    fRecipients->SetItem(short(current), d.address);
+    fRecipients->SetValue(current);
+}
+
+void VUVSendMailDialog::ReplaceEnclosure() {
+    const long index = FindEnclosure(uint32_t(fEnclosures->GetValue()));
+    if (index < 0) return;
+    FSSpec file;
+    if (!CPStandardOpenFile(nullptr, nullptr, nullptr, -1, false, nullptr, &file)) return;
+    fData.enclosures[size_t(index)].file = file;
+    fEnclosures->SetItem(short(fEnclosures->GetValue()), FileName(file, true));
+}
+
+void VUVSendMailDialog::DeleteEnclosure() {
+    const long index = FindEnclosure(uint32_t(fEnclosures->GetValue()));
+    if (index < 0) return;
+    if (!ConfirmNamed("Supprimer la pièce jointe ^1 ?", FileName(fData.enclosures[size_t(index)].file, true)))
+        return;
+    fData.enclosures.erase(fData.enclosures.begin() + index);
+    LoadEnclosures(GetCurrentRecipient());
+}
+
+void VUVSendMailDialog::AddModel() {
+    Str255 name = {};
+    Copy(fModelName, name);
+    if (!CPAskDialog(CPStringFromUTF8("Veuillez indiquer un nom pour ce modèle :"), name) || name[0] == 0) return;
+    SaveData();
+    Str255 fileName = {};
+    Copy(name, fileName);
+    if (!EndsWithXml(fileName)) CPStrConcat(fileName, CPString(".xml"));
+    FSSpec file;
+    if (PlatformMakeSpec(PlatformSpecPath(fData.modelsFolder), fileName, &file) != 0) throw CPException(kBdNamErr);
+    SaveModel(file);
+    Copy(FileName(file, false), fModelName);
+    LoadModels(fData.modelsFolder);
+    for (size_t m = 0; m < fModelFiles.size(); ++m)
+        if (CPEqualString(fModelFiles[m].name, file.name, true)) fModels->SetValue(long(m + 3));
+}
+
+void VUVSendMailDialog::DeleteChosenModel() {
+    const long chosen = fModels->GetValue();
+    if (chosen < 3 || size_t(chosen - 2) > fModelFiles.size()) return;
+    if (!ConfirmNamed("Supprimer le modèle ^1 ?", fModelName)) return;
+    DeleteModel(fModelFiles[size_t(chosen - 3)]);
+    LoadModels(fData.modelsFolder);
 }
 
 void VUVSendMailDialog::DoOK() {

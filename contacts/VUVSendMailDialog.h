@@ -178,6 +178,14 @@ public:
 private:
     void SetStates();
     void Event(CPFormViewItem* item, CPFormViewEvent event);
+    void ValueChanged(uint32_t id);
+    void ButtonClicked(uint32_t id);
+    // The buttons' work.
+    void EditRecipient();
+    void ReplaceEnclosure();
+    void DeleteEnclosure();
+    void AddModel();
+    void DeleteChosenModel();
     void AddEnclosure();
     void ChooseVariable();
 
