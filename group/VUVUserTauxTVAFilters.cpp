@@ -7,13 +7,13 @@
 #include "records/Operation.h"
 
 VUVUserTauxTVAFilterAddOn::VUVUserTauxTVAFilterAddOn(VUVUserPreferences& group, short taux)
-    : mGroup(&group), mTVAs(group.GetTVAs()), mAll(false), mWithoutTaux(false), mTaux(taux) {
+    : mTVAs(group.GetTVAs()), mAll(false), mWithoutTaux(false), mTaux(taux) {
     ReadName();
     if (mTVAs) mTVAs->AddListener(this, true);
 }
 
 VUVUserTauxTVAFilterAddOn::VUVUserTauxTVAFilterAddOn(VUVUserPreferences& group, bool withoutTaux)
-    : mGroup(&group), mTVAs(group.GetTVAs()), mAll(true), mWithoutTaux(withoutTaux) {}
+    : mTVAs(group.GetTVAs()), mAll(true), mWithoutTaux(withoutTaux) {}
 
 void VUVUserTauxTVAFilterAddOn::ReadName() {
     mName[0] = 0;

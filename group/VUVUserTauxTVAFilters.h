@@ -26,7 +26,6 @@ private:
     bool Concerned(VUVCompte& compte, short taux);
     void ReadName();
 
-    VUVUserPreferences* mGroup;
     CPResourceSet* mTVAs;
     bool mAll;
     bool mWithoutTaux;
