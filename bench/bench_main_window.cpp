@@ -19,6 +19,11 @@
 // Its 300 statements shown and drawn: 63 ms wall, 59 ms CPU (median of three, load 16).
 // The group's 40 accounts over their summary (below): Release, median of three, 69 ms
 // (82 ms of processor, 136 ms of wall time, with the machine loaded twice over).
+// Each bench now installs the displays before its window is made, so that each also runs
+// alone (a window made before them showed no display at all, and the switch between two
+// displays timed nothing). Release, CPU, median of three, load 20 on 8 cores: the switch
+// 18.8 ms, the account selected 63.9 ms, shown again 76.2 ms, with an operation added
+// 42.1 ms (goal 20 ms: not met under this load), the statements 41.8 ms.
 #include "bench/BenchMainWindow.h"
 #include "core/CPDates.h"
 #include "tests/support/MemoryCompte.cpp"
@@ -38,9 +43,11 @@
 
 namespace {
 
-// The source list's benches measure the window before the displays are installed.
+// The source list's benches measure the window before the displays are installed; the
+// others install them before the window is made, as the program does (a window made
+// before them shows no display, whatever is installed later).
 struct Scene : BenchMainWindow {
-    explicit Scene(int comptes = 200) : BenchMainWindow(comptes, {}, false) {}
+    explicit Scene(int comptes = 200, bool displays = false) : BenchMainWindow(comptes, {}, displays) {}
 };
 
 void BM_SourceListRebuild(benchmark::State& state) {
@@ -64,7 +71,7 @@ BENCHMARK(BM_SourceListRedraw)->Unit(benchmark::kMillisecond);
 // A 20,000-operation account opened outside the group, its row selected, switched
 // between two of its displays and drawn each time.
 void BM_DisplaySwitch(benchmark::State& state) {
-    Scene scene(2);
+    Scene scene(2, true);
     BenchCompte compte("Courant", "/bench");
     compte.Open();
     for (int n = 0; n < 20000; ++n) {
@@ -86,7 +93,7 @@ BENCHMARK(BM_DisplaySwitch)->Unit(benchmark::kMillisecond);
 
 // Two pages of the home item, each in a web view made anew.
 void BM_HomeDisplaySwitch(benchmark::State& state) {
-    Scene scene(2);
+    Scene scene(2, true);
     scene.window->GoHome();
     short display = 1;
     for (auto _ : state) {
@@ -99,7 +106,6 @@ BENCHMARK(BM_HomeDisplaySwitch)->Unit(benchmark::kMillisecond);
 
 // The group's pane grows to 300 rows with its filter sets, every section open.
 void FillGroupRows(Scene& scene) {
-    VUVInstallDisplays();
     CPResourceSet& sets = *VUVGetUserPreferences()->GetFiltersSets();
     const char data[4] = {};
     for (int n = 0; n < 252; ++n) {
@@ -113,7 +119,7 @@ void FillGroupRows(Scene& scene) {
 }
 
 void BM_GroupSelected(benchmark::State& state) {
-    Scene scene(40);
+    Scene scene(40, true);
     FillGroupRows(scene);
     long rows = 0;
     for (auto _ : state) {
@@ -131,7 +137,7 @@ void BM_GroupSelected(benchmark::State& state) {
 BENCHMARK(BM_GroupSelected)->Unit(benchmark::kMillisecond);
 
 void BM_GroupGoToCommand(benchmark::State& state) {
-    Scene scene(40);
+    Scene scene(40, true);
     FillGroupRows(scene);
     scene.window->SelectDocumentItem(kVUVGroupItem, false, true);
     for (auto _ : state) {
@@ -149,14 +155,12 @@ BENCHMARK(BM_GroupGoToCommand)->Unit(benchmark::kMillisecond);
 // An account of 100,000 operations opened outside the group, its displays reached through
 // its item.
 struct BigCompte : BenchBigCompte {
-    explicit BigCompte(Scene& scene, bool reconciled = false) : BenchBigCompte(scene, 100000, reconciled) {
-        VUVInstallDisplays();
-    }
+    explicit BigCompte(Scene& scene, bool reconciled = false) : BenchBigCompte(scene, 100000, reconciled) {}
 };
 
 // The statements shown from the account's preferences, and drawn.
 void BM_CompteRelevesShown(benchmark::State& state) {
-    Scene scene(2);
+    Scene scene(2, true);
     BigCompte big(scene, true);
     scene.window->SelectDocumentItem(big.item, false, true);
     for (auto _ : state) {
@@ -173,7 +177,7 @@ void BM_CompteRelevesShown(benchmark::State& state) {
 BENCHMARK(BM_CompteRelevesShown)->Unit(benchmark::kMillisecond);
 
 void BM_CompteSelected(benchmark::State& state) {
-    Scene scene(2);
+    Scene scene(2, true);
     BigCompte big(scene);
     for (auto _ : state) {
         state.PauseTiming();
@@ -191,7 +195,7 @@ void BM_CompteSelected(benchmark::State& state) {
 BENCHMARK(BM_CompteSelected)->Unit(benchmark::kMillisecond);
 
 void BM_CompteListBackAgain(benchmark::State& state) {
-    Scene scene(2);
+    Scene scene(2, true);
     BigCompte big(scene);
     scene.window->SelectDocumentItem(big.item, false, true);
     for (auto _ : state) {
@@ -206,7 +210,7 @@ BENCHMARK(BM_CompteListBackAgain)->Unit(benchmark::kMillisecond);
 
 // The same return with one operation added while the list was away.
 void BM_CompteListChangeReplayed(benchmark::State& state) {
-    Scene scene(2);
+    Scene scene(2, true);
     BigCompte big(scene);
     scene.window->SelectDocumentItem(big.item, false, true);
     int n = 0;
