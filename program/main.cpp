@@ -57,6 +57,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -1223,10 +1224,17 @@ constexpr const char* kUsage =
     "could not be opened (each is named on standard error with the reason) or the script\n"
     "failed, 2 for a wrong command line or a script that cannot be read\n";
 
-int main(int argc, char** argv) {
+namespace {
+
+// What the command line asks for.
+struct Arguments {
     std::string scriptPath, outDir = ".", filesDir, goldenDir;
     std::vector<std::string> files;
     bool headless = false;
+};
+
+// The command line read; an exit status when the run ends there (help, or a bad option).
+std::optional<int> ReadArguments(int argc, char** argv, Arguments& out) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool valued = arg == "--script" || arg == "--out" || arg == "--files" || arg == "--goldens";
@@ -1235,15 +1243,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (arg == "--script")
-            scriptPath = argv[++i];
+            out.scriptPath = argv[++i];
         else if (arg == "--out")
-            outDir = argv[++i];
+            out.outDir = argv[++i];
         else if (arg == "--files")
-            filesDir = argv[++i];
+            out.filesDir = argv[++i];
         else if (arg == "--goldens")
-            goldenDir = argv[++i];
+            out.goldenDir = argv[++i];
         else if (arg == "--headless")
-            headless = true;
+            out.headless = true;
         else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
@@ -1251,16 +1259,84 @@ int main(int argc, char** argv) {
             std::cerr << "kambrio: unknown option " << arg << "\n" << kUsage;
             return 2;
         } else
-            files.push_back(arg);
+            out.files.push_back(arg);
     }
+    return std::nullopt;
+}
+
+// An event script run over the headless screen: the exit status; the script's failures
+// and the alerts shown go to the error and the standard output.
+int RunScript(std::unique_ptr<VUVCocoaApplication>& app, PlatformHeadlessBackend& backend, const Arguments& args,
+              bool ok) {
+    const std::string& scriptPath = args.scriptPath;
+    std::ifstream in(scriptPath);
+    if (!in) {
+        std::cerr << "kambrio: " << scriptPath << " cannot be read\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    PlatformScriptOptions options;
+    options.baseDir = args.filesDir.empty() ? std::filesystem::absolute(scriptPath).parent_path().string()
+                                            : std::filesystem::absolute(args.filesDir).string();
+    options.outDir = args.outDir;
+    options.goldenDir = args.goldenDir.empty() ? args.outDir : args.goldenDir;
+    options.open = [&](const std::string& path) {
+        std::filesystem::path p(path);
+        if (p.is_relative() && !options.baseDir.empty()) p = std::filesystem::path(options.baseDir) / p;
+        FSSpec spec;
+        return app && PathToSpec(p.string(), &spec) && app->OpenDocument(spec);
+    };
+    Commands commands(app, std::cout);
+    options.command = [&](const PlatformScriptCommand& c, std::string& why) { return commands.Run(c, why); };
+    // As on the desktop, the menu bar takes the command keys (command-Z undoes in the
+    // window in front).
+    FillStartMenus();
+    PlatformMenuBar::Shared().Install();
+    options.busy = [&] { return commands.Waiting(); };
+    PlatformScriptRunner runner(backend, options);
+    ProgramInteraction echo(&runner.Interaction());
+    PlatformScopedUI echoed(echo);
+    std::string error;
+    if (!runner.Load(text.str(), error)) {
+        std::cerr << scriptPath << ": " << error << "\n";
+        return 2;
+    }
+    ok = runner.Run([] { PlatformEventPump::Shared().RunMain(); }) && ok;
+    commands.Finish();
+    for (const auto& c : commands.Unrun()) {
+        std::cerr << scriptPath << ": " << c.verb << ": never run: a dialog stayed open\n";
+        ok = false;
+    }
+    for (const auto& r : runner.Interaction().requests)
+        if (r.kind == PlatformRequestKind::Alert || r.kind == PlatformRequestKind::Warning)
+            std::cout << "Alerte : " << PlatformMacRomanToUTF8(r.message.text) << "\n";
+    for (const std::string& failure : runner.Failures())
+        std::cerr << scriptPath << ": " << failure << "\n";
+    for (const std::string& failure : commands.LateFailures()) {
+        std::cerr << scriptPath << ": " << failure << "\n";
+        ok = false;
+    }
+    app.reset();
+    PlatformWindowServer::Shared().Reset();
+    PlatformEventPump::Shared().Reset();
+    PlatformMenuBar::Shared().Reset();
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (const std::optional<int> status = ReadArguments(argc, argv, args)) return *status;
 
     // The engine's questions are the program's dialogs, on the desktop and headless alike.
     CPInstallDialogQuestions();
     // The desktop presenter is a module loaded only here; without it the run goes on
     // headless, as without a display.
-    if (DesktopWanted(headless, scriptPath))
+    if (DesktopWanted(args.headless, args.scriptPath))
         if (PlatformDesktopModule* desktop = PlatformLoadDesktopModule(); desktop && desktop->OpenDisplay(&argc, &argv))
-            return RunDesktop(*desktop, files);
+            return RunDesktop(*desktop, args.files);
 
     ProgramInteraction ui;
     PlatformScopedUI answers(ui);
@@ -1268,72 +1344,15 @@ int main(int argc, char** argv) {
     auto app = std::make_unique<VUVCocoaApplication>();
     // The listing only looks: its documents are opened read-only and nothing is written,
     // the preferences included.
-    app->SetReadOnly(scriptPath.empty());
-    CPPreferences::KeepChangesInMemory(scriptPath.empty());
+    app->SetReadOnly(args.scriptPath.empty());
+    CPPreferences::KeepChangesInMemory(args.scriptPath.empty());
     // Nobody is there to read what the site would say: no update check, and the network
     // library stays unloaded.
     app->SetCheckAtStart(false);
     app->Startup();
-    bool ok = OpenFiles(*app, ui, files);
-
-    if (!scriptPath.empty()) {
-        std::ifstream in(scriptPath);
-        if (!in) {
-            std::cerr << "kambrio: " << scriptPath << " cannot be read\n";
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        PlatformScriptOptions options;
-        options.baseDir = filesDir.empty() ? std::filesystem::absolute(scriptPath).parent_path().string()
-                                           : std::filesystem::absolute(filesDir).string();
-        options.outDir = outDir;
-        options.goldenDir = goldenDir.empty() ? outDir : goldenDir;
-        options.open = [&](const std::string& path) {
-            std::filesystem::path p(path);
-            if (p.is_relative() && !options.baseDir.empty()) p = std::filesystem::path(options.baseDir) / p;
-            FSSpec spec;
-            return app && PathToSpec(p.string(), &spec) && app->OpenDocument(spec);
-        };
-        Commands commands(app, std::cout);
-        options.command = [&](const PlatformScriptCommand& c, std::string& why) {
-            return commands.Run(c, why);
-        };
-        // As on the desktop, the menu bar takes the command keys (command-Z undoes in
-        // the window in front).
-        FillStartMenus();
-        PlatformMenuBar::Shared().Install();
-        options.busy = [&] { return commands.Waiting(); };
-        PlatformScriptRunner runner(backend, options);
-        ProgramInteraction echo(&runner.Interaction());
-        PlatformScopedUI echoed(echo);
-        std::string error;
-        if (!runner.Load(text.str(), error)) {
-            std::cerr << scriptPath << ": " << error << "\n";
-            return 2;
-        }
-        ok = runner.Run([] { PlatformEventPump::Shared().RunMain(); }) && ok;
-        commands.Finish();
-        for (const auto& c : commands.Unrun()) {
-            std::cerr << scriptPath << ": " << c.verb << ": never run: a dialog stayed open\n";
-            ok = false;
-        }
-        for (const auto& r : runner.Interaction().requests)
-            if (r.kind == PlatformRequestKind::Alert || r.kind == PlatformRequestKind::Warning)
-                std::cout << "Alerte : " << PlatformMacRomanToUTF8(r.message.text) << "\n";
-        for (const std::string& failure : runner.Failures())
-            std::cerr << scriptPath << ": " << failure << "\n";
-        for (const std::string& failure : commands.LateFailures()) {
-            std::cerr << scriptPath << ": " << failure << "\n";
-            ok = false;
-        }
-        app.reset();
-        PlatformWindowServer::Shared().Reset();
-        PlatformEventPump::Shared().Reset();
-        PlatformMenuBar::Shared().Reset();
-    } else if (app) {
-        ok = Describe(*app, &ui, std::cout) && ok;
-        app.reset();
-    }
-    return ok ? 0 : 1;
+    const bool ok = OpenFiles(*app, ui, args.files);
+    if (!args.scriptPath.empty()) return RunScript(app, backend, args, ok);
+    const bool described = Describe(*app, &ui, std::cout) && ok;
+    app.reset();
+    return described ? 0 : 1;
 }
