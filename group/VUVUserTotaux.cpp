@@ -187,65 +187,80 @@ CPResourceSet* VUVUserTotaux::GetTitres() {
 // ---- listening
 
 void VUVUserTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
-    if (broadcastClass == kVUVUserMessage && sender == static_cast<CPBroadcaster*>(&mGroup)) {
-        if (code >= kVUVUserCompteAdded && code <= kVUVUserCompteClosing) mPositions.clear();
-        switch (code) {
-        case kVUVUserCompteOpened:
-            if (data) CompteOpened(*static_cast<VUVUserCompteServices*>(data));
-            break;
-        case kVUVUserCompteClosing:
-            if (data) CompteClosed(*static_cast<VUVUserCompteServices*>(data));
-            break;
-        case kVUVUserModuleChecked:
-            if (data) {
-                const auto* check = static_cast<const VUVUserModuleCheck*>(data);
-                CompteChecked(check->position, check->module, check->value != 0);
-            }
-            break;
-        case kVUVUserFactureAdded:
-            if (data && static_cast<VUVFactureMessage*>(data)->facture)
-                AddFacture(*static_cast<VUVFactureMessage*>(data)->facture, false);
-            return;
-        case kVUVUserFactureModified: {
-            auto* m = static_cast<VUVFactureMessage*>(data);
-            if (m && m->old && m->facture) ModifyFacture(*m->old, *m->facture);
-            return;
+    bool done = false;
+    if (broadcastClass == kVUVUserMessage && sender == static_cast<CPBroadcaster*>(&mGroup))
+        done = HeardFromGroup(code, data);
+    else if (broadcastClass == kCPResourceSetMessage && sender)
+        done = HeardFromSet(sender, code);
+    else if (broadcastClass == kVUVCompteMessage)
+        done = HeardFromCompte(sender, code, data);
+    if (!done) VUVTotaux::ListenTo(sender, broadcastClass, code, data);
+}
+
+bool VUVUserTotaux::HeardFromGroup(uint32_t code, void* data) {
+    if (code >= kVUVUserCompteAdded && code <= kVUVUserCompteClosing) mPositions.clear();
+    switch (code) {
+    case kVUVUserCompteOpened:
+        if (data) CompteOpened(*static_cast<VUVUserCompteServices*>(data));
+        return false;
+    case kVUVUserCompteClosing:
+        if (data) CompteClosed(*static_cast<VUVUserCompteServices*>(data));
+        return false;
+    case kVUVUserModuleChecked:
+        if (data) {
+            const auto* check = static_cast<const VUVUserModuleCheck*>(data);
+            CompteChecked(check->position, check->module, check->value != 0);
         }
-        case kVUVUserFactureDeleted:
-            if (data && static_cast<VUVFactureMessage*>(data)->facture)
-                DeleteFacture(*static_cast<VUVFactureMessage*>(data)->facture);
-            return;
-        default:
-            break;
-        }
-    } else if (broadcastClass == kCPResourceSetMessage && sender) {
-        auto is = [sender](CPBroadcaster* set) { return set && set == sender; };
-        if (is(mComptesSet)) {
-            mPositions.clear();
-            return;
-        }
-        if (is(mCategoriesSet) || is(mPostesSet)) {
-            mPostes.clear();
-            mCategoriesTypes.clear();
-        }
-        if (is(mTiersSet)) mTiersTypes.clear();
-        // The group-wide list announces every security it numbers again, one by one:
-        // the totals are rebuilt once, by whoever renumbered (an account opened,
-        // closed, ticked, or a securities set of a followed account changed).
-        if (is(mTitresSet)) return;
-        if (mCompteTitresSets.count(sender) != 0) {
-            UpdateTitresItems();
-            RebuildTitres();
-            return;
-        }
-        if (is(mDevisesSet) &&
-            (code == kCPResourceChanged || code == kCPResourceRenamed || code == kCPResourceRemoved)) {
-            Reset();
-            Preload();
-        } else if ((is(mArticlesSet) || is(mTiersSet)) && code == kCPResourceRemoved && mVentesLoaded) {
-            CheckVentesItems();
-        }
-    } else if (broadcastClass == kVUVCompteMessage && (code == kVUVCompteLoadStart || code == kVUVCompteLoadEnd)) {
+        return false;
+    case kVUVUserFactureAdded:
+        if (data && static_cast<VUVFactureMessage*>(data)->facture)
+            AddFacture(*static_cast<VUVFactureMessage*>(data)->facture, false);
+        return true;
+    case kVUVUserFactureModified: {
+        auto* m = static_cast<VUVFactureMessage*>(data);
+        if (m && m->old && m->facture) ModifyFacture(*m->old, *m->facture);
+        return true;
+    }
+    case kVUVUserFactureDeleted:
+        if (data && static_cast<VUVFactureMessage*>(data)->facture)
+            DeleteFacture(*static_cast<VUVFactureMessage*>(data)->facture);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VUVUserTotaux::HeardFromSet(CPBroadcaster* sender, uint32_t code) {
+    auto is = [sender](CPBroadcaster* set) { return set && set == sender; };
+    if (is(mComptesSet)) {
+        mPositions.clear();
+        return true;
+    }
+    if (is(mCategoriesSet) || is(mPostesSet)) {
+        mPostes.clear();
+        mCategoriesTypes.clear();
+    }
+    if (is(mTiersSet)) mTiersTypes.clear();
+    // The group-wide list announces every security it numbers again, one by one: the
+    // totals are rebuilt once, by whoever renumbered (an account opened, closed, ticked,
+    // or a securities set of a followed account changed).
+    if (is(mTitresSet)) return true;
+    if (mCompteTitresSets.count(sender) != 0) {
+        UpdateTitresItems();
+        RebuildTitres();
+        return true;
+    }
+    if (is(mDevisesSet) && (code == kCPResourceChanged || code == kCPResourceRenamed || code == kCPResourceRemoved)) {
+        Reset();
+        Preload();
+    } else if ((is(mArticlesSet) || is(mTiersSet)) && code == kCPResourceRemoved && mVentesLoaded) {
+        CheckVentesItems();
+    }
+    return false;
+}
+
+bool VUVUserTotaux::HeardFromCompte(CPBroadcaster* sender, uint32_t code, void* data) {
+    if (code == kVUVCompteLoadStart || code == kVUVCompteLoadEnd) {
         // The cash balances follow an account's bulk change once, at its end.
         if (code == kVUVCompteLoadStart) {
             ++mCompteBulks[sender];
@@ -254,69 +269,67 @@ void VUVUserTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
             if (--it->second == 0) mCompteBulks.erase(it);
             EndTresorBulkChange();
         }
-        return;
-    } else if (broadcastClass == kVUVCompteMessage) {
-        auto* compte = dynamic_cast<VUVCompte*>(sender);
-        short position = 0;
-        UserCompte entry;
-        if (compte && CompteIndex(*compte, &position) && mGroup.GetCompteInfos(position, &entry)) {
-            switch (code) {
-            case kVUVCompteDeviseChanged:
-                Reset();
-                Preload();
-                break;
-            case kVUVCompteReportChanged:
-                UpdateReportValues();
-                break;
-            default:
-                break;
-            }
-            if (data && code >= kVUVCompteOperationAdded && code <= kVUVCompteSousOperationDeleted) {
-                SetCompteDevise(*compte);
-                const bool bilan = entry.bilan, filtres = entry.filters, tresor = entry.tresor,
-                           titres = entry.titres, budget = entry.budget, pro = entry.pro;
-                switch (code) {
-                case kVUVCompteOperationAdded: {
-                    auto* m = static_cast<VUVCompteOperationMessage*>(data);
-                    AddOperation(*compte, *m->operation, bilan, filtres, tresor, titres, budget, pro, pro, pro,
-                                 false, false);
-                    break;
-                }
-                case kVUVCompteOperationModified: {
-                    auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
-                    ModifyOperation(*compte, *m->oldOperation, *m->newOperation, bilan, filtres, tresor, titres,
-                                    budget, pro, pro, pro);
-                    break;
-                }
-                case kVUVCompteOperationDeleted: {
-                    auto* m = static_cast<VUVCompteOperationMessage*>(data);
-                    RemoveOperation(*compte, *m->operation, bilan, filtres, tresor, titres, budget, pro, pro, pro);
-                    break;
-                }
-                case kVUVCompteSousOperationAdded: {
-                    auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
-                    AddSousOperation(*compte, *m->operation, *m->sousOperation, bilan, filtres, budget, pro, pro,
-                                     pro, false, false);
-                    break;
-                }
-                case kVUVCompteSousOperationModified: {
-                    auto* m = static_cast<VUVCompteModifySousOperationMessage*>(data);
-                    ModifySousOperation(*compte, *m->operation, *m->oldSousOperation, *m->newSousOperation, bilan,
-                                        filtres, budget, pro, pro, pro);
-                    break;
-                }
-                default: {
-                    auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
-                    RemoveSousOperation(*compte, *m->operation, *m->sousOperation, bilan, filtres, budget, pro,
-                                        pro, pro);
-                    break;
-                }
-                }
-                return;
-            }
-        }
+        return true;
     }
-    VUVTotaux::ListenTo(sender, broadcastClass, code, data);
+    auto* compte = dynamic_cast<VUVCompte*>(sender);
+    short position = 0;
+    UserCompte entry;
+    if (!compte || !CompteIndex(*compte, &position) || !mGroup.GetCompteInfos(position, &entry)) return false;
+    switch (code) {
+    case kVUVCompteDeviseChanged:
+        Reset();
+        Preload();
+        break;
+    case kVUVCompteReportChanged:
+        UpdateReportValues();
+        break;
+    default:
+        break;
+    }
+    if (!data || code < kVUVCompteOperationAdded || code > kVUVCompteSousOperationDeleted) return false;
+    OperationChanged(*compte, entry, code, data);
+    return true;
+}
+
+void VUVUserTotaux::OperationChanged(VUVCompte& compte, const UserCompte& entry, uint32_t code, void* data) {
+    SetCompteDevise(compte);
+    const bool bilan = entry.bilan, filtres = entry.filters, tresor = entry.tresor, titres = entry.titres,
+               budget = entry.budget, pro = entry.pro;
+    switch (code) {
+    case kVUVCompteOperationAdded: {
+        auto* m = static_cast<VUVCompteOperationMessage*>(data);
+        AddOperation(compte, *m->operation, bilan, filtres, tresor, titres, budget, pro, pro, pro, false, false);
+        break;
+    }
+    case kVUVCompteOperationModified: {
+        auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
+        ModifyOperation(compte, *m->oldOperation, *m->newOperation, bilan, filtres, tresor, titres, budget, pro, pro,
+                        pro);
+        break;
+    }
+    case kVUVCompteOperationDeleted: {
+        auto* m = static_cast<VUVCompteOperationMessage*>(data);
+        RemoveOperation(compte, *m->operation, bilan, filtres, tresor, titres, budget, pro, pro, pro);
+        break;
+    }
+    case kVUVCompteSousOperationAdded: {
+        auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
+        AddSousOperation(compte, *m->operation, *m->sousOperation, bilan, filtres, budget, pro, pro, pro, false,
+                         false);
+        break;
+    }
+    case kVUVCompteSousOperationModified: {
+        auto* m = static_cast<VUVCompteModifySousOperationMessage*>(data);
+        ModifySousOperation(compte, *m->operation, *m->oldSousOperation, *m->newSousOperation, bilan, filtres, budget,
+                            pro, pro, pro);
+        break;
+    }
+    default: {
+        auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
+        RemoveSousOperation(compte, *m->operation, *m->sousOperation, bilan, filtres, budget, pro, pro, pro);
+        break;
+    }
+    }
 }
 
 bool VUVUserTotaux::CompteIndex(VUVCompte& compte, short* position) {

@@ -343,6 +343,13 @@ private:
     // every alias of the list.
     std::unordered_map<const VUVCompte*, short> mPositions;
     bool CompteIndex(VUVCompte& compte, short* position);
+    // What the totals do with each kind of message; true when nothing is left for the
+    // base totals to hear.
+    bool HeardFromGroup(uint32_t code, void* data);
+    bool HeardFromSet(CPBroadcaster* sender, uint32_t code);
+    bool HeardFromCompte(CPBroadcaster* sender, uint32_t code, void* data);
+    // An operation or split line added, changed or removed in a listed account.
+    void OperationChanged(VUVCompte& compte, const UserCompte& entry, uint32_t code, void* data);
     // Group records by id: the post of a category, the type of a category or third party.
     std::unordered_map<short, short> mPostes;
     std::unordered_map<short, uint8_t> mCategoriesTypes, mTiersTypes;
