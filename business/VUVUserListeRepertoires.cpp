@@ -11,7 +11,7 @@ namespace {
 
 enum : short { kPrefsID = 1087, kColumnsID = 10040 };
 // The fourth parameter may hold a password: it is never shown nor chosen as a column.
-constexpr short kHiddenProperty = 8;
+constexpr short kHiddenProperty = VUVExternLinkDataStructure::kSecretProperty;
 
 class RepertoiresProvider : public CPDataViewerResourceProvider {
 public:

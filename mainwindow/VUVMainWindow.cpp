@@ -345,6 +345,14 @@ private:
     bool Choose(int32_t ref, int32_t id) {
         SelectItemByRef(ref);
         mOwner.SelectRowDisplay(short(id));
+        // The arrows walk the rows: the display shown may take the keys as it lays its
+        // views out (a grid does), but the rows keep them; Return hands them on.
+        if (PlatformView* rows = Controller() ? Controller()->outlineView() : nullptr) {
+            if (PlatformWindow* window = rows->Window()) {
+                window->LayoutIfNeeded();
+                if (window->FirstResponder() != rows) window->MakeFirstResponder(rows);
+            }
+        }
         return true;
     }
 

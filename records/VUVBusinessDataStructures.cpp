@@ -142,6 +142,18 @@ VUVExternLinkDataStructure::VUVExternLinkDataStructure(CPResourceSet_T<VUVExtern
     : CPResourceStructure_T<VUVExternLink>(kExternLinkRows, Count(kExternLinkRows), kVUVExternLinkPropertyNames,
                                            links) {}
 
+void VUVExternLinkDataStructure::GetProperty(const VUVExternLink* record, int16_t index, void* value) const {
+    if (index == kSecretProperty) {
+        static_cast<unsigned char*>(value)[0] = 0;
+        return;
+    }
+    CPResourceStructure_T<VUVExternLink>::GetProperty(record, index, value);
+}
+
+void VUVExternLinkDataStructure::SetProperty(VUVExternLink* record, int16_t index, const void* value) const {
+    if (index != kSecretProperty) CPResourceStructure_T<VUVExternLink>::SetProperty(record, index, value);
+}
+
 // ---- Invoices
 
 namespace {

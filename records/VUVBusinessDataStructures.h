@@ -36,10 +36,20 @@ public:
 };
 
 // The links to outside directories: name, kind, the two option words and the five
-// parameters.
+// parameters. The fourth parameter may hold a directory's password: it stays a
+// property, so that every exchange keeps its columns, but it always reads empty and
+// what is written to it is dropped. A copy, an export, a tagged stream or an XMD thus
+// never carries it out, and nothing read back wipes the one the link keeps.
 class VUVExternLinkDataStructure : public CPResourceStructure_T<VUVExternLink> {
 public:
+    static constexpr int16_t kSecretProperty = 8;
+
     explicit VUVExternLinkDataStructure(CPResourceSet_T<VUVExternLink>* links);
+
+    using CPResourceStructure_T<VUVExternLink>::GetProperty;
+    using CPResourceStructure_T<VUVExternLink>::SetProperty;
+    void GetProperty(const VUVExternLink* record, int16_t index, void* value) const override;
+    void SetProperty(VUVExternLink* record, int16_t index, const void* value) const override;
 };
 
 class Facture;

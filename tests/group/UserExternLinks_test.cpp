@@ -1,17 +1,22 @@
 // The group's links to outside directories through their typed description: each
 // write re-reads and re-writes the whole link, the name is the set's, the password
 // never shows.
+#include "core/CPClipboard.h"
+#include "core/CPFileStream.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
+#include "platform/UserInteraction.h"
 #include "group/VUVUserRecordSets.h"
 #include "records/VUVBusinessDataStructures.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 #include "tests/support/ThrownCode.h"
+#include "ui/CPDataViewerProviders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -32,6 +37,8 @@ struct ExternLinks : ::testing::Test {
         link.linkOptions = -7;
         CPStrCopy(Pascal("ldap://annuaire"), link.param1);
         CPStrCopy(Pascal("ou=clients"), link.param2);
+        CPStrCopy(Pascal("compta"), link.param3);
+        CPStrCopy(Pascal("motdepasse4"), link.param4); // a directory's password, in the clear
         CPStrCopy(Pascal("secret"), link.password);
         links->AddResource(3, Pascal("Annuaire"), link, nullptr);
     }
@@ -115,4 +122,56 @@ TEST_F(ExternLinks, SwapsWorkOnALinkInMemory) {
     EXPECT_EQ(link.param3[1], 0xE9);
     EXPECT_EQ(int32_t(link.options), 0x05000000);
     EXPECT_EQ(link.password[1], 's'); // no property: left alone
+}
+
+// The fourth parameter may hold a directory's password: what shows, prints, copies or
+// exports the links never carries it, and nothing read back wipes the one kept.
+TEST_F(ExternLinks, TheFourthParameterNeverLeavesTheGroupNorIsOverwritten) {
+    VUVExternLinkDataStructure table(links);
+    ASSERT_EQ(Text(Read(3).param4), "motdepasse4");
+    EXPECT_EQ(Value(table, 3, VUVExternLinkDataStructure::kSecretProperty), "");
+    EXPECT_EQ(Value(table, 3, 7), "compta"); // its neighbours still read
+
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scopedUI{ui};
+    CPDataViewerResourceProvider provider(*links, table);
+    CPArray_T<unsigned long> lines;
+    lines.AddItem(1);
+    // What a list shows and prints.
+    Str255 cell = {};
+    provider.GetNthLine(1, VUVExternLinkDataStructure::kSecretProperty, cell);
+    EXPECT_EQ(cell[0], 0);
+    // The clipboard, and a file with its names line: the column stays, empty.
+    provider.CopyData(lines);
+    std::string copied;
+    ASSERT_TRUE(CPGetClipboard().Get(CPFourCC("TEXT"), copied));
+    EXPECT_NE(copied.find("compta"), std::string::npos);
+    EXPECT_EQ(copied.find("motdepasse4"), std::string::npos);
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\t'), 8);
+    FSSpec file = folder.Spec("liens.txt");
+    provider.ExportData(lines, file);
+    CPFileStream exported(file);
+    exported.Open(kCPReadAccess);
+    std::string written(size_t(exported.GetLength()), '\0');
+    int32_t n = int32_t(written.size());
+    exported.ReadData(written.data(), &n);
+    exported.Close();
+    EXPECT_NE(written.find("compta"), std::string::npos);
+    EXPECT_EQ(written.find("motdepasse4"), std::string::npos);
+    // The group's own XMD.
+    CPHandleStream xmd;
+    group->ExportXMD(xmd, 1, kCPMacPlatform, false, false);
+    const std::string xmdBytes(*static_cast<char**>(xmd), size_t(xmd.GetLength()));
+    EXPECT_NE(xmdBytes.find("ldap://annuaire"), std::string::npos);
+    EXPECT_EQ(xmdBytes.find("motdepasse4"), std::string::npos);
+
+    // Pasting the copy back over the link, or a text naming another password, keeps it.
+    ui.yesNoAnswers.push_back(true);
+    provider.PasteData();
+    const std::string other = "Annuaire\t2\t5\t-7\tldap://annuaire\tou=clients\tcompta2\tautre\t\r";
+    ui.yesNoAnswers.push_back(true);
+    CPPutToScrap(CPFourCC("TEXT"), other.data(), uint32_t(other.size()));
+    provider.PasteData();
+    EXPECT_EQ(Text(Read(3).param4), "motdepasse4");
+    EXPECT_EQ(Text(Read(3).param3), "compta2"); // the rest of the line was read
 }
