@@ -592,3 +592,15 @@ PlatformWebEngineFactory PlatformWebKitEngineFactory(PlatformWebKitEngine::Overl
         return std::make_unique<PlatformWebKitEngine>(host, overlayFor, sOpener);
     };
 }
+
+bool PlatformWebKitAllowCertificate(const std::string& pemFile, const std::string& host) {
+    GError* error = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_file(pemFile.c_str(), &error);
+    if (!certificate) {
+        if (error) g_error_free(error);
+        return false;
+    }
+    webkit_web_context_allow_tls_certificate_for_host(webkit_web_context_get_default(), certificate, host.c_str());
+    g_object_unref(certificate);
+    return true;
+}
