@@ -122,10 +122,14 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(size="1600x1000x24") as d
                 desktop.focus(shown[0])
                 desktop.xdotool("key", key)
                 desktop.wait_for(lambda: shown[0] not in desktop.windows(kambrio.pid), what="the answered window to go")
+                # The keyboard back to the main window before the next keys (handed back late
+                # on a loaded machine).
+                desktop.focus(main)
             return bool(shown)
 
         def typed_address(address):
             """The address field emptied, the address typed into it and Return pressed."""
+            desktop.focus(main)
             click(870, 101)
             desktop.xdotool("key", "End")
             desktop.xdotool("key", "--repeat", "60", "--delay", "10", "BackSpace")
@@ -155,6 +159,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(size="1600x1000x24") as d
         ds.poll(lambda: len(bank.asked) >= 2, timeout=20)
         time.sleep(2)
         click(420, 101)
+        time.sleep(1)
         click(400, 131)
         desktop.xdotool("key", "Return")
         ds.poll(lambda: len(bank.asked) >= 3, timeout=20)
