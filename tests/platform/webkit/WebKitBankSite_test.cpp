@@ -45,7 +45,11 @@ bool WaitUntil(Condition condition, std::chrono::seconds limit = std::chrono::se
     return condition();
 }
 
-LocalHttpServer::Answer BankPage(const std::string& target) {
+// The page's scripts answer slowly on a loaded machine (the sanitizers, other displays).
+constexpr unsigned kScriptMs = 30000;
+
+LocalHttpServer::Answer BankPage(std::string target) {
+    target = target.substr(0, target.find('?'));  // the form's fields are not read
     LocalHttpServer::Answer a;
     a.headers = "Content-Type: text/html; charset=utf-8\r\n";
     if (target == "/") {
@@ -155,7 +159,7 @@ TEST_F(WebKitBankSite, TheLoginGoesOnlyToTheBanksSecurePagesAndTheBalanceReaches
     ASSERT_TRUE(Loaded(*page, "Page inaccessible")) << page->Title();
     // The login field's text; "?" when the page has none.
     const auto typedLogin = [&] {
-        const PlatformJSValue v = page->Evaluate("document.getElementById(\"identifiant\").value");
+        const PlatformJSValue v = page->Evaluate("document.getElementById(\"identifiant\").value", kScriptMs);
         return v.kind == PlatformJSValue::Kind::String ? v.text : std::string("?");
     };
     EXPECT_EQ(typedLogin(), "?");
@@ -188,12 +192,21 @@ TEST_F(WebKitBankSite, TheLoginGoesOnlyToTheBanksSecurePagesAndTheBalanceReaches
     EXPECT_TRUE(Told().empty());
     EXPECT_TRUE(WaitUntil([&] { return typedLogin() == "jdupont"; }, std::chrono::seconds(10))) << typedLogin();
 
+    // The form sent: the accounts' page, whose address the field shows.
+    page->Evaluate("document.forms[0].submit(); true", kScriptMs);
+    ASSERT_TRUE(Loaded(*page, "Mes comptes")) << page->Title();
+    EXPECT_EQ(page->URL(), home + "comptes.html?identifiant=jdupont");
+    unsigned char shown[256] = {0};
+    display->GetURLEditField(shown);
+    EXPECT_EQ(PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<char*>(shown + 1), shown[0])), page->URL());
+
     // The accounts' page: the balance selected (a person drags over it) and read.
     TypeAddress(*display, home + "comptes.html");
     ASSERT_TRUE(Loaded(*page, "Mes comptes")) << page->Title();
     EXPECT_EQ(page->Evaluate("(function () { var r = document.createRange();"
                              " r.selectNodeContents(document.getElementById(\"solde\"));"
-                             " var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); return true; })()")
+                             " var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); return true; })()",
+                             kScriptMs)
                   .text,
               "true");
     ui.chooseAnswers = {std::vector<int16_t>{0}};
