@@ -277,6 +277,13 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* ev, Shown* s) {
     return TRUE;
 }
 
+// Whether a widget of its own over the canvas (a page of the desktop web engine) has the
+// window's focus.
+bool OverPage(const Shown& s) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(s.top));
+    return focus && focus != s.canvas;
+}
+
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* ev, Shown* s) {
     PlatformGtkBackend::Impl& impl = *sImpl;
     const uint16_t mods = PlatformGtkModifiers(ev->state, impl.command);
@@ -284,6 +291,9 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* ev, Shown* s) {
     // Shortcuts go straight to the program; everything else through the input method,
     // so that dead keys and compose sequences give one character.
     const bool shortcut = mods & (kPlatformCmdKey | kPlatformControlKey);
+    // A web page clicked into holds the keyboard (the window's focus left the canvas):
+    // its typing goes to the page's fields, the shortcuts still to the program.
+    if (!shortcut && OverPage(*s)) return FALSE;
     if (!shortcut && gtk_im_context_filter_keypress(s->im, ev)) return TRUE;
     PlatformEvent e;
     if (PlatformGtkKeyEvent(ev->keyval, ev->state, impl.command, e)) impl.Post(*s, e);
@@ -291,6 +301,8 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* ev, Shown* s) {
 }
 
 gboolean OnKeyRelease(GtkWidget*, GdkEventKey* ev, Shown* s) {
+    if (OverPage(*s) && !(PlatformGtkModifiers(ev->state, sImpl->command) & (kPlatformCmdKey | kPlatformControlKey)))
+        return FALSE;
     if (gtk_im_context_filter_keypress(s->im, ev)) return TRUE;  // part of a composed character
     PlatformEvent e;
     if (PlatformGtkKeyEvent(ev->keyval, ev->state, sImpl->command, e)) {

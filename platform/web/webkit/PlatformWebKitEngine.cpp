@@ -74,6 +74,7 @@ struct PlatformWebKitEngine::Impl {
     WebKitWebView* view = nullptr;  // one reference of ours
     gulong downloadHandler = 0;
     bool failed = false;
+    std::string startedURL;  // the address the client was told the main frame loads
     // Our own page shown for a load that failed: its loading is not the client's business.
     // Asked: the failed load's own end is still to come; Loading: the page's load began.
     enum class FailurePage { None, Asked, Loading } failurePage = FailurePage::None;
@@ -109,8 +110,19 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     PlatformWebEngineClient* client = impl->Client();
     if (event == WEBKIT_LOAD_STARTED) impl->failed = false;
     if (!client) return;
-    if (event == WEBKIT_LOAD_STARTED) client->MainFrameStarted(*impl->engine, Str(webkit_web_view_get_uri(view)));
-    else if (event == WEBKIT_LOAD_FINISHED && !impl->failed) client->MainFrameFinished(*impl->engine);
+    const std::string uri = Str(webkit_web_view_get_uri(view));
+    if (event == WEBKIT_LOAD_STARTED) {
+        impl->startedURL = uri;
+        client->MainFrameStarted(*impl->engine, uri);
+    } else if ((event == WEBKIT_LOAD_REDIRECTED || event == WEBKIT_LOAD_COMMITTED) && uri != impl->startedURL) {
+        // The page's own navigations (a form sent, a link followed) start under the
+        // address of the page they leave; a redirect moves it too: the client hears
+        // the address the page comes from once it is known.
+        impl->startedURL = uri;
+        client->MainFrameStarted(*impl->engine, uri);
+    } else if (event == WEBKIT_LOAD_FINISHED && !impl->failed) {
+        client->MainFrameFinished(*impl->engine);
+    }
 }
 
 gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
@@ -591,4 +603,16 @@ PlatformWebEngineFactory PlatformWebKitEngineFactory(PlatformWebKitEngine::Overl
     return [overlayFor](PlatformView& host) -> std::unique_ptr<PlatformWebEngine> {
         return std::make_unique<PlatformWebKitEngine>(host, overlayFor, sOpener);
     };
+}
+
+bool PlatformWebKitAllowCertificate(const std::string& pemFile, const std::string& host) {
+    GError* error = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_file(pemFile.c_str(), &error);
+    if (!certificate) {
+        if (error) g_error_free(error);
+        return false;
+    }
+    webkit_web_context_allow_tls_certificate_for_host(webkit_web_context_get_default(), certificate, host.c_str());
+    g_object_unref(certificate);
+    return true;
 }

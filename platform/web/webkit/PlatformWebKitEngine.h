@@ -65,3 +65,9 @@ private:
 // A factory for PlatformSetWebEngineFactory; engines made while a page opens a new
 // window are related to that page's engine, as WebKit requires.
 PlatformWebEngineFactory PlatformWebKitEngineFactory(PlatformWebKitEngine::OverlayFinder overlayFor);
+
+// Trusts one certificate (a PEM file) for one host, in every engine of the program, for
+// a local test server whose certificate no authority signed: any other certificate,
+// and this one for any other host, are refused as before. false when the file holds no
+// certificate. Only tests call it; the program trusts the system's authorities alone.
+bool PlatformWebKitAllowCertificate(const std::string& pemFile, const std::string& host);
