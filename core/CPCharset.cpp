@@ -2,6 +2,7 @@
 
 #include "core/CPHandle.h"
 #include "platform/MacRoman.h"
+#include "platform/UTF8.h"
 
 #include <bit>
 #include <cstdlib>
@@ -609,4 +610,31 @@ Handle CPCrToCrLfText(Handle text) {
         if (in[i] == kCR) *out++ = kLF;
     }
     return result;
+}
+
+std::string CPMacTextToSystemText(std::string_view macRoman) {
+    std::string lines;
+    lines.reserve(macRoman.size());
+    for (size_t i = 0; i < macRoman.size(); ++i) {
+        const char c = macRoman[i];
+        if (c == char(kCR)) {
+            lines += char(kLF);
+            if (i + 1 < macRoman.size() && macRoman[i + 1] == char(kLF)) ++i;
+        } else {
+            lines += c;
+        }
+    }
+    return PlatformMacRomanToUTF8(lines);
+}
+
+std::string CPSystemTextToMac(std::string_view bytes) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    if (marked) bytes.remove_prefix(kByteOrderMark.size());
+    // Mac Roman's accented letters are bytes UTF-8 never has alone: a file that reads
+    // as UTF-8 throughout is taken as UTF-8 (plain ASCII reads the same either way).
+    if (!marked && !PlatformIsUTF8(bytes)) return std::string(bytes);
+    std::string roman;
+    PlatformUTF8ToMacRoman(bytes, roman); // a character Mac Roman lacks reads as "?"
+    return roman;
 }

@@ -10,6 +10,9 @@
 
 #include "platform/MemoryHandle.h"
 
+#include <string>
+#include <string_view>
+
 // Mac Roman and Windows-1252, both ways. The string forms also convert line ends:
 // Mac to Windows writes every CR as CR LF; Windows to Mac drops the LF of CR LF,
 // turns any other LF into CR and "..." into the ellipsis.
@@ -74,3 +77,12 @@ unsigned char* CPCrToCrLfStr(unsigned char* s);
 // is left alone; null reads as empty). Throw when memory runs out.
 Handle CPCrLfToCrText(Handle text);
 Handle CPCrToCrLfText(Handle text);
+
+// Text files a person opens with the system's other programs. The program's text (Mac
+// Roman, records ended by CR or CR LF) is written as the system's text files are: UTF-8,
+// each line ended by LF. A text file read back may be such a file (with or without the
+// byte-order mark some editors put first) or one written in Mac Roman before: either
+// comes back in Mac Roman, its line ends as they were (the field readers take CR, LF
+// and CR LF alike).
+std::string CPMacTextToSystemText(std::string_view macRoman);
+std::string CPSystemTextToMac(std::string_view bytes);

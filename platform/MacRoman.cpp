@@ -1,4 +1,5 @@
 #include "platform/MacRoman.h"
+#include "platform/UTF8.h"
 
 #include <array>
 
@@ -59,6 +60,41 @@ std::string PlatformMacRomanToUTF8(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at in[i] and its length in bytes; 0 when the bytes
+// there are no valid UTF-8 (a stray byte, a cut sequence, an overlong form, a surrogate).
+size_t DecodeUTF8(std::string_view in, size_t i, uint32_t& cp) {
+    const unsigned char c = in[i];
+    size_t len;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    } else if ((c & 0xE0) == 0xC0) {
+        cp = c & 0x1F;
+        len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+        cp = c & 0x0F;
+        len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+        cp = c & 0x07;
+        len = 4;
+    } else {
+        return 0;
+    }
+    if (i + len > in.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        const unsigned char cc = in[i + k];
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+}  // namespace
+
 bool PlatformUTF8ToMacRoman(std::string_view in, std::string& out) {
     out.clear();
     out.reserve(in.size()); // never more characters than bytes
@@ -74,49 +110,26 @@ bool PlatformUTF8ToMacRoman(std::string_view in, std::string& out) {
             i = ascii;
             if (i == in.size()) break;
         }
-        unsigned char c = in[i];
-        uint32_t cp;
-        size_t len;
-        if (c < 0x80) {
-            cp = c;
-            len = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            len = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            len = 4;
-        } else {
-            out += '?';
-            ok = false;
-            ++i;
-            continue;
-        }
-        bool valid = i + len <= in.size();
-        for (size_t k = 1; valid && k < len; ++k) {
-            unsigned char cc = in[i + k];
-            if ((cc & 0xC0) != 0x80) valid = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms and surrogates are not valid UTF-8.
-        static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!valid || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out += '?';
-            ok = false;
-            ++i;
-            continue;
-        }
-        int mac = PlatformUnicodeToMacRoman(cp);
+        uint32_t cp = 0;
+        const size_t len = DecodeUTF8(in, i, cp);
+        const int mac = len ? PlatformUnicodeToMacRoman(cp) : -1;
         if (mac < 0) {
             out += '?';
             ok = false;
         } else {
             out += char(mac);
         }
-        i += len;
+        i += len ? len : 1;
     }
     return ok;
+}
+
+bool PlatformIsUTF8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = 0;
+        const size_t len = DecodeUTF8(text, i, cp);
+        if (!len) return false;
+        i += len;
+    }
+    return true;
 }

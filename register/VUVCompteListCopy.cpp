@@ -3,6 +3,7 @@
 // and the other exports of the account that the register's export command offers.
 #include "account/VUVCompte.h"
 #include "account/VUVCompteActions.h"
+#include "core/CPCharset.h"
 #include "core/CPClipboard.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
@@ -164,8 +165,9 @@ void VUVCompteList::DoEventExportText(const CPImExStructure& columns, const FSSp
     CPTabCrStream fields(text, true);
     fields.SetMarker(0, kCPFromStart);
     DoEventExportText(columns, fields);
-    // Written beside the file, then renamed over it ('TEXT', 'ttxt').
-    CPWriteTextFile(file, Contents(text));
+    // A text file the person opens elsewhere: UTF-8 with LF line ends, as the system's
+    // text files are. Written beside the file, then renamed over it ('TEXT', 'ttxt').
+    CPWriteTextFile(file, CPMacTextToSystemText(Contents(text)));
 }
 
 void VUVCompteList::DoEventExportText(const CPImExStructure& columns, CPFormattedStream& stream) {

@@ -5,6 +5,7 @@
 #include "account/VUVCompte.h"
 #include "account/VUVCompteRoom.h"
 #include "app/MacResourceStorage.h"
+#include "core/CPCharset.h"
 #include "core/CPClipboard.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
@@ -921,8 +922,17 @@ bool VUVCompteListImportFileAction::ImportVUV3CompteFile(const FSSpec& file) {
 }
 
 bool VUVCompteListImportFileAction::ImportTextFile(const FSSpec& file) {
+    // The register's exports and the system's text files are UTF-8; older ones, Mac Roman.
     CPHandleStream stream;
-    CPReadFileIntoStream(file, stream);
+    {
+        CPHandleStream read;
+        CPReadFileIntoStream(file, read);
+        const Handle h = read;
+        const std::string text =
+            CPSystemTextToMac(h ? std::string_view(*h, PlatformGetHandleSize(h)) : std::string_view());
+        int32_t count = int32_t(text.size());
+        if (count) stream.WriteData(text.data(), &count);
+    }
     CPTabCrStream fields(stream, true);
     VUVOpDataStructure table(&mCompte);
     CPImportDialog dialog;

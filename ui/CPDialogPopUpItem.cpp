@@ -444,10 +444,9 @@ bool CPDialogComboItem::ChooseItem(short* value, short* modifiers, unsigned char
     const auto at = std::find(entries.begin(), entries.end(), *value);
     short row = at == entries.end() ? short(-1) : short(at - entries.begin());
     PlatformPoint scratch{-1, -1};
-    // The chooser of this build takes no typed key: it starts from the current entry.
-    (void)modifiers;
-    (void)key;
-    if (!chooser.ChooseOneItem(&row, mChooserPosition ? mChooserPosition : &scratch)) return false;
+    // The key typed in the field is the list's first keystroke: its type-ahead goes to
+    // the entry it begins.
+    if (!chooser.ChooseOneItem(&row, key, modifiers, mChooserPosition ? mChooserPosition : &scratch)) return false;
     if (row < 0 || size_t(row) >= entries.size()) return false;
     *value = entries[size_t(row)];
     return true;

@@ -344,7 +344,7 @@ bool CPResourceSetComboItem::HandleMouseDown() {
     return false;
 }
 
-bool CPResourceSetComboItem::ChooseItem(short* value, short*, unsigned char*) {
+bool CPResourceSetComboItem::ChooseItem(short* value, short* modifiers, unsigned char* key) {
     if (!mSet) return false;
     MenuHandle menu = mPopUp.GetMenuHdl();
     unsigned char title[256];
@@ -352,7 +352,8 @@ bool CPResourceSetComboItem::ChooseItem(short* value, short*, unsigned char*) {
     CPChooseResourceSetDialog chooser(title, nullptr, mSet, true, nullptr, false);
     short id = EntryRecord(*value);
     PlatformPoint scratch{-1, -1};
-    if (!chooser.ChooseOneItem(&id, mChooserPosition ? mChooserPosition : &scratch)) return false;
+    // The key typed in the field is the list's first keystroke (its type-ahead).
+    if (!chooser.ChooseOneItem(&id, key, modifiers, mChooserPosition ? mChooserPosition : &scratch)) return false;
     if (const short entry = RecordEntry(id)) *value = entry;
     else if (id == 0 && mUndefinedEntry > 0) *value = mUndefinedEntry;
     else *value = mFirstRecordEntry;

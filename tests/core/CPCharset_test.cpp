@@ -469,3 +469,31 @@ TEST(CPCharset, LineEnds) {
     EXPECT_NE(fromNull.Get(), nullptr);
     EXPECT_EQ(CPGetHandleSize(fromNull), 0u);
 }
+
+// Text files for the system's other programs: UTF-8 with LF; read back from UTF-8 (with or
+// without the byte-order mark) or from the older Mac Roman, whichever the file is in.
+TEST(CPCharset, TextFilesAreWrittenInUTF8AndReadInEitherEncoding) {
+    EXPECT_EQ(CPMacTextToSystemText("Libell\x8E\tMontant\r\xC7 D\x8E" "cembre \xC8\t-2\r\nfin"),
+              "Libell\xC3\xA9\tMontant\n\xC2\xAB D\xC3\xA9" "cembre \xC2\xBB\t-2\nfin");
+    EXPECT_EQ(CPMacTextToSystemText(""), "");
+    struct Case {
+        const char* what;
+        Bytes file, mac;
+    } cases[] = {
+        {"UTF-8", "Caf\xC3\xA9\n\xE2\x82\xAC 5\n", "Caf\x8E\n\xDB 5\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" "Caf\xC3\xA9\r\n", "Caf\x8E\r\n"},
+        {"Mac Roman", "Caf\x8E\r\xDB 5\r", "Caf\x8E\r\xDB 5\r"},
+        {"ASCII", "a\tb\r\n", "a\tb\r\n"},
+        // Valid UTF-8 but for one byte: the file is Mac Roman.
+        {"Mac Roman after UTF-8-like bytes", "\xC3\xA9t\x8E", "\xC3\xA9t\x8E"},
+        {"a character Mac Roman lacks", "\xE2\x82\xB9", "?"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CPSystemTextToMac(c.file), c.mac) << c.what;
+    }
+    // What is written reads back as it was, every byte of Mac Roman but the line ends.
+    Bytes every;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n') every += char(b);
+    EXPECT_EQ(CPSystemTextToMac(CPMacTextToSystemText(every + "\r")), every + "\n");
+}

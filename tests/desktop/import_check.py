@@ -39,21 +39,9 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True, size=
         def import_file(name):
             """Opérations › Échanges › Importer… from the bus; the chooser answered with the
             file's path typed and Return, as a person does."""
-            known = set(desktop.windows(program.pid))
-            for role, title in (("menu", "Opérations"), ("menu item", "Échanges"), ("menu item", "Importer…")):
-                node = ds.find_named(app, role, title, timeout=20, shown=True)
-                if not checks.check(node is not None and ds.press(node), "%s is pressed" % title):
-                    return False
-            chooser = desktop.wait_for(lambda: desktop.titled(program.pid, "Importer des opérations"),
-                                       what="the file chooser")[0]
-            desktop.focus(chooser)
-            before = desktop.settled_pixels(chooser, "the file chooser")
-            desktop.xdotool("key", "ctrl+l")
-            ds.poll(lambda: desktop.pixels(chooser), until=lambda now: now and now != before, timeout=10)
-            desktop.xdotool("type", "--delay", "20", os.path.join(FILES, name))
-            desktop.xdotool("key", "Return")
-            return checks.check(ds.poll(lambda: chooser not in desktop.windows(program.pid), timeout=10),
-                                "the chooser takes " + name)
+            return (ds.press_menu_path(app, checks, "Opérations", "Échanges", "Importer…")
+                    and ds.answer_file_chooser(desktop, program.pid, checks, "Importer des opérations",
+                                               os.path.join(FILES, name)))
 
         def alert_says(text):
             """The alert that came, read on the bus and ended with Return; its text."""

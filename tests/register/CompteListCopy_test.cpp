@@ -8,6 +8,7 @@
 #include "core/CPImExStructure.h"
 #include "core/CPStream.h"
 #include "platform/Clock.h"
+#include "platform/UTF8.h"
 #include "platform/System.h"
 #include "records/SortComparators.h"
 #include "tests/register/EntryDialogTestSupport.h"
@@ -277,7 +278,11 @@ TEST_F(CompteListCopy, AnExportReplacesTheFileOnlyWithACompleteOne) {
     list->DoEventExportText(file);
     const std::string first = Slurp(folder.Path("export.txt"));
     EXPECT_EQ(first.substr(0, 5), "Date\t");
-    EXPECT_EQ(std::count(first.begin(), first.end(), '\r'), 7); // titles, 4 operations, 2 splits
+    // A text file as the system's are: UTF-8, each line ended by LF.
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 7); // titles, 4 operations, 2 splits
+    EXPECT_EQ(first.find('\r'), std::string::npos);
+    EXPECT_TRUE(PlatformIsUTF8(first));
+    EXPECT_NE(first.find("\tLibell\xC3\xA9\t"), std::string::npos) << first.substr(0, 200);
     PlatformFInfo info;
     ASSERT_EQ(PlatformGetFInfo(file, &info), 0);
     EXPECT_EQ(info.fdType, CPFourCC("TEXT"));
@@ -312,7 +317,7 @@ TEST_F(CompteListCopy, TheExportCommandAsksForTheColumnsThenTheFile) {
     EXPECT_TRUE(RunDialogScript(*backend, script.c_str(), "export", [&] { list->DoCommand(501); }));
     const std::string text = Slurp(folder.Path("operations.txt"));
     EXPECT_EQ(text.substr(0, 5), "Date\t");
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 7) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
     EXPECT_TRUE(RunDialogScript(*backend, "window \"Exportation des op\xC3\xA9rations\"\nkey Escape\n",
                                 "export-cancel", [&] { list->DoCommand(501); }));
     EXPECT_EQ(Slurp(folder.Path("operations.txt")), text);

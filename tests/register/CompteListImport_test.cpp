@@ -13,6 +13,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
+#include "platform/MacRoman.h"
 #include "platform/System.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
@@ -31,6 +32,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <sstream>
@@ -404,6 +406,37 @@ TEST_F(Import, ASevenColumnFileIsMappedInTheDialog) {
     Keys({27});
     EXPECT_FALSE(list->DoUserImport(FixtureSpec("releve-7-colonnes.txt"), false));
     EXPECT_TRUE(Operations(compte).empty());
+}
+
+// The register's exports are UTF-8 with LF line ends, as the system's text files are;
+// older ones are Mac Roman with CR: a file reads the same either way, and with the
+// byte-order mark and CR LF line ends an editor may give it.
+TEST_F(Import, ATextFileReadsTheSameInUTF8AndInMacRoman) {
+    std::ifstream in(std::string(KAMBRIO_FIXTURES_DIR) + "/import/releve-7-colonnes.txt", std::ios::binary);
+    const std::string roman((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(roman.find('\r'), std::string::npos);
+    const auto ends = [](std::string text, const char* end) {
+        std::string out;
+        for (char c : text)
+            out += c == '\r' ? std::string(end) : std::string(1, c);
+        return out;
+    };
+    TempFolder folder;
+    const std::pair<const char*, std::string> files[] = {
+        {"mac-roman.txt", roman},
+        {"utf8.txt", PlatformMacRomanToUTF8(ends(roman, "\n"))},
+        {"utf8-bom.txt", "\xEF\xBB\xBF" + PlatformMacRomanToUTF8(ends(roman, "\r\n"))},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        folder.Write(name, bytes);
+        Keys({'\r'});
+        ASSERT_TRUE(list->DoUserImport(folder.Spec(name), false));
+        EXPECT_EQ(Operations(compte), (std::vector<std::string>{"Essence -62.4 [Voiture] Station du port",
+                                                                "Remboursement 25 [Sant\x8E] Mutuelle",
+                                                                "Librairie -18.2 [Loisirs] Le Livre"}));
+        ASSERT_TRUE(Undo());
+    }
 }
 
 TEST_F(Import, AnotherAccountFileInAnotherCurrencyIsConvertedAndKeepsItsAmountsAsRead) {

@@ -616,6 +616,26 @@ TEST_F(RecordItemsTest, ACombosArrowsStepThroughItsRecordsWhateverTheirIds) {
     }
 }
 
+// A key typed in a record combo opens the set's chooser with that key as the list's
+// first keystroke: the row of the record it begins is the one Return takes.
+TEST_F(RecordItemsTest, AKeyTypedInARecordComboStartsItsChooserOnTheRecordItBegins) {
+    PlatformScriptedInteraction ui; // the chooser runs as a dialog
+    PlatformScopedUI scoped(ui);
+    CPDialog d(kDialog);
+    Point position{-1, -1};
+    CPResourceSetComboItem combo(&d, 4, 5, 9054, &set, 0, false, false, false, false, &position, false);
+    CPDialogTextItem next(&d, 6);
+    d.Show();
+    const uint32_t w = d.GetWindow()->Id();
+    ASSERT_TRUE(d.SetFocusItem(4));
+    Press(w, 'c');
+    Press(0, '\r');
+    EXPECT_EQ(d.WaitForAction(), 4);
+    EXPECT_EQ(combo.GetValue(), 7);
+    EXPECT_EQ(ItemText(d, 4), "Caisse");
+    EXPECT_TRUE(input.empty());
+}
+
 class LoopTest : public ItemsTest {};
 
 TEST_F(LoopTest, TheCloseBoxIsTheCancelButton) {

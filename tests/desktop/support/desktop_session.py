@@ -524,6 +524,36 @@ def stop(process, timeout=15):
         process.wait()
 
 
+def press_menu_path(app, checks, *titles):
+    """Presses a menu of the strip, then each item along titles, on the accessibility bus
+    as a reader's user does; whether every press was taken (each step checked)."""
+    for n, title in enumerate(titles):
+        node = find_named(app, "menu" if n == 0 else "menu item", title, timeout=20, shown=True)
+        if not checks.check(node is not None and press(node), "%s is pressed" % title):
+            return False
+    return True
+
+
+def answer_file_chooser(desktop, pid, checks, title, path, save=False):
+    """The desktop's file chooser of that title answered as a person does: the path typed
+    (after Ctrl+L in an open chooser, over the proposed name in a save chooser), shown
+    whole, then Return; whether the chooser took it and closed (checked)."""
+    found = poll(lambda: desktop.titled(pid, title))
+    if not checks.check(bool(found), "the chooser %s comes (windows: %s)" % (title, desktop.titles(pid))):
+        return False
+    chooser = found[0]
+    desktop.focus(chooser)
+    before = desktop.settled_pixels(chooser, "the file chooser")
+    desktop.xdotool("key", "ctrl+a" if save else "ctrl+l")
+    poll(lambda: desktop.pixels(chooser), until=lambda now: now and now != before, timeout=10)
+    desktop.xdotool("type", "--delay", "20", path)
+    # The path shown whole before Return: the chooser completes names as they come.
+    desktop.settled_pixels(chooser, "the typed path")
+    desktop.xdotool("key", "Return")
+    return checks.check(poll(lambda: chooser not in desktop.windows(pid), timeout=10),
+                        "the chooser takes " + os.path.basename(path))
+
+
 def open_menu(desktop, window, pid, *keys, timeout=20):
     """Gives the window the keyboard, presses keys (F10: the strip's first menu) and
     waits for the menu's own window; that window."""
