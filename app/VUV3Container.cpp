@@ -294,25 +294,19 @@ bool VUV3Container::DoCommand(uint32_t command) {
         return true;
     case 1:
         return DoAbout();
-    // Run, a command that asks for a file is answered, even when the person cancels it or
-    // the file is refused: handed on to the next handler, it would ask again.
     case 2:
-        DoNewCompte();
-        return true;
+        return DoNewCompte();
     case 3:
-        OpenDocument();
-        return true;
+        return OpenDocument();
     case 1024:
-        DoNewUserPreferences();
-        return true;
+        return DoNewUserPreferences();
     case 1030: {
         const auto assistant = VUVGetContainerAssistants().newComptes;
         CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor();
         return assistant && supervisor && assistant(*supervisor);
     }
     case 1025:
-        DoOpenUserPreferences();
-        return true;
+        return DoOpenUserPreferences();
     case 1035:
         CloseAllComptes();
         return true;

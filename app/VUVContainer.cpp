@@ -30,6 +30,21 @@ void VUVContainer::RemoveMainWindow(CPWindowOwner* window) {
     mMainWindows.erase(std::remove(mMainWindows.begin(), mMainWindows.end(), window), mMainWindows.end());
 }
 
+VUVContainer::CommandRouting::CommandRouting(VUVContainer& container, uint32_t command)
+    : mContainer(container), mOuter(container.mRouting), mCommand(command) {
+    container.mRouting = this;
+}
+
+VUVContainer::CommandRouting::~CommandRouting() { mContainer.mRouting = mOuter; }
+
+bool VUVContainer::HandOnCommand(uint32_t command) {
+    if (mRouting && mRouting->mCommand == command) {
+        if (mRouting->mReached) return false;
+        mRouting->mReached = true;
+    }
+    return DoCommand(command);
+}
+
 bool VUVContainer::HasVisibleWindows() {
     const auto visible = VUVGetContainerWindows().windowIsVisible;
     return visible && std::any_of(mWindows.begin(), mWindows.end(), visible);

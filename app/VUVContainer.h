@@ -143,6 +143,27 @@ public:
     void CheckApplicationVersionSoon();
     void SetCheckAtStart(bool check) { mCheckAtStart = check; }
 
+    // ---- commands handed on
+    // The way in for a command a window or a module does not take. While a main window
+    // routes a command (a CommandRouting in force for it), the container takes that command
+    // once: handed on again in the same routing (the display's module, then the window),
+    // it answers false without running it twice.
+    bool HandOnCommand(uint32_t command);
+    class CommandRouting {
+    public:
+        CommandRouting(VUVContainer& container, uint32_t command);
+        ~CommandRouting();
+        CommandRouting(const CommandRouting&) = delete;
+        CommandRouting& operator=(const CommandRouting&) = delete;
+
+    private:
+        friend class VUVContainer;
+        VUVContainer& mContainer;
+        CommandRouting* mOuter;
+        uint32_t mCommand;
+        bool mReached = false;
+    };
+
 protected:
     // What the update check does with the site's answer, on the main thread.
     void ApplicationVersionAnswered(bool answered, const CPHttpResult& answer);
@@ -160,6 +181,7 @@ protected:
 private:
     std::vector<CPWindow*> mWindows;           // not owned
     std::vector<CPWindowOwner*> mMainWindows; // not owned
+    CommandRouting* mRouting = nullptr;       // the innermost routing under way
     bool mVersionCheckAsked = false;
     bool mCheckAtStart = true;
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true); // for the check posted at start-up

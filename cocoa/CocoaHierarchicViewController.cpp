@@ -129,7 +129,12 @@ void CocoaHierarchicOutlineView::ContextClick(CocoaSourceObject* node, PlatformF
     const int32_t previousRef = previous ? previous->ref : 0;
     const bool marked = node->selectable != 0 && row >= 0 && row != before;
     if (marked) SelectQuietly(row);
-    _cp_hierarchicView->LongClickInItem(ref, CPPanePoint(p), modifiers);
+    // The pane places its menu in its own view, whose top is the list's header (and which
+    // does not scroll): the point is handed over there, so the menu opens at the pointer.
+    PlatformFPoint inPane = p;
+    if (const PlatformView* paneView = _cp_hierarchicView->GetCocoaView(); paneView && paneView != this)
+        inPane = paneView->ConvertFromWindow(ConvertToWindow(p));
+    _cp_hierarchicView->LongClickInItem(ref, CPPanePoint(inPane), modifiers);
     if (!marked) return;
     // The menu may have rebuilt the tree or chosen another row: only the mark goes.
     CocoaSourceObject* still = _controller->itemForRef(ref);

@@ -814,10 +814,14 @@ bool VUVMainWindow::DoCommand(uint32_t command) {
     case kVUVHideLeftViewCommand:
         SetLeftViewVisible(false, true);
         return true;
-    default:
+    default: {
+        // The display's module may hand the command on to the container itself: the
+        // routing lets the container take it once, whoever hands it on first.
+        const VUVContainer::CommandRouting routing(mContainer, command);
         if (mDisplay && mDisplay->DoCommand(command)) return true;
         if (gDisplayHooks.doGoToCommand && gDisplayHooks.doGoToCommand(this, command)) return true;
-        return mContainer.DoCommand(command);
+        return mContainer.HandOnCommand(command);
+    }
     }
 }
 

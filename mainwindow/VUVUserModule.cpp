@@ -130,5 +130,5 @@ bool VUVUserModule::GetCommandState(uint32_t command, bool* enabled, bool* check
 bool VUVUserModule::DoCommand(uint32_t command) {
     if (DoStatusCommand(command)) return true;
     return VUVModule::DoCommand(command) || mGroup.DoCommand(command) ||
-           (gContainer && gContainer->DoCommand(command));
+           (gContainer && gContainer->HandOnCommand(command));
 }

@@ -14,8 +14,9 @@ PlatformFPoint PlatformPlaceInside(const PlatformFRect& frame, const PlatformFRe
             std::clamp(frame.origin.y, area.MinY(), std::max(area.MinY(), area.MaxY() - frame.size.height))};
 }
 
-PlatformFPoint PlatformPlaceOnDesktop(const PlatformFRect& frame, const PlatformFRect& area,
-                                      const std::vector<PlatformFPoint>& others, bool cascade) {
+PlatformFRect PlatformPlaceOnDesktop(const PlatformFRect& asked, const PlatformFRect& area,
+                                     const std::vector<PlatformFPoint>& others, bool cascade) {
+    PlatformFRect frame = asked;
     auto inside = [&](PlatformFPoint p) { return PlatformPlaceInside(PlatformFRect{p, frame.size}, area); };
     // Where the desktop would show it: a corner less than a step from another's hides it
     // (a program has few windows at once).
@@ -25,6 +26,14 @@ PlatformFPoint PlatformPlaceOnDesktop(const PlatformFRect& frame, const Platform
         });
     };
     PlatformFPoint at = inside(frame.origin);
+    if (cascade && hidden(at) && frame.size.width + kStep / 2 > area.size.width) {
+        // No room to move aside: the window gives up a step of its size where it fills the area.
+        if (frame.size.width + kStep > area.size.width)
+            frame.size.width = std::max(kStep, std::min(frame.size.width, area.size.width - kStep));
+        if (frame.size.height + kStep > area.size.height)
+            frame.size.height = std::max(kStep, std::min(frame.size.height, area.size.height - kStep));
+        at = inside(frame.origin);
+    }
     PlatformFPoint start = at;
     // One place more than there are windows is always enough.
     for (size_t n = 0; cascade && n <= others.size() && hidden(at); ++n) {
@@ -35,5 +44,6 @@ PlatformFPoint PlatformPlaceOnDesktop(const PlatformFRect& frame, const Platform
         }
         at = next;
     }
-    return at;
+    frame.origin = at;
+    return frame;
 }

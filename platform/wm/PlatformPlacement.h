@@ -10,8 +10,10 @@
 // area's top left when the frame is larger).
 PlatformFPoint PlatformPlaceInside(const PlatformFRect& frame, const PlatformFRect& area);
 
-// The frame's corner inside the area; with cascade, a corner less than a step from one of
-// the others' moves down and to the right a step at a time (again from the area's top,
-// a little further right, when a step would pass its bottom or right edge).
-PlatformFPoint PlatformPlaceOnDesktop(const PlatformFRect& frame, const PlatformFRect& area,
-                                      const std::vector<PlatformFPoint>& others, bool cascade);
+// The frame inside the area; with cascade, a corner less than a step from one of the
+// others' moves down and to the right a step at a time (again from the area's top, a
+// little further right, when a step would pass its bottom or right edge). A window as
+// wide as the area, on another's corner, is made a step smaller first, so that it opens
+// clear of that corner rather than over the window there.
+PlatformFRect PlatformPlaceOnDesktop(const PlatformFRect& frame, const PlatformFRect& area,
+                                     const std::vector<PlatformFPoint>& others, bool cascade);

@@ -805,17 +805,24 @@ int PlatformWindow::RunModal() {
     server.PushModal(this);
     fModalLevel = PlatformEventPump::Shared().ModalDepth() + 1;
     OrderFront();
-    int code = 0;
-    try {
-        code = PlatformEventPump::Shared().RunModal(fTitle);
-    } catch (...) {
-        // Any failure: what was begun is undone, then the failure goes on.
+    // The window may be deleted while its loop runs (its owner closes it from a command
+    // inside): the server took it off the modal stack then, and nothing of it is touched.
+    const std::shared_ptr<bool> alive = fAlive;
+    const std::string title = fTitle; // the loop names itself by it, the window gone or not
+    auto end = [&] {
+        if (!*alive) return;
         server.PopModal();
         fModalLevel = 0;
+    };
+    int code = 0;
+    try {
+        code = PlatformEventPump::Shared().RunModal(title);
+    } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
+        end();
         throw;
     }
-    server.PopModal();
-    fModalLevel = 0;
+    end();
     return code;
 }
 

@@ -46,6 +46,15 @@ public:
     using VUV3Container::VUV3Container;
     CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
     std::set<std::string> failMake, failInit; // file names
+    // A command of the tests' own that runs, counted, and answers "not handled", as some
+    // of the container's commands do.
+    static constexpr uint32_t kCountedCommand = 47900;
+    int countedRuns = 0;
+    bool DoCommand(uint32_t command) override {
+        if (command != kCountedCommand) return VUV3Container::DoCommand(command);
+        ++countedRuns;
+        return false;
+    }
     VUVUserPreferences* OpenUserPreferences(const FSSpec& file, bool* created) override {
         const std::string name(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
         if (failMake.count(name)) throw CPException(short(-36));

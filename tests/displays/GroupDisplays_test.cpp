@@ -616,6 +616,35 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
     EXPECT_EQ(w.GetSelectedDisplayItem(), kModes);
 }
 
+// A command the container runs and answers "not handled" runs once through the main
+// window, whether the display's module hands it on to the container itself (the accounts
+// list, the cash curve) or not (the payment modes), and with no display.
+TEST_F(GroupDisplays, AContainerCommandRunsOnceThroughTheMainWindow) {
+    constexpr uint32_t kCounted = TestContainer::kCountedCommand;
+    ProbeWindow& w = Open();
+    for (const short display : {short(1001), short(1005), short(kModes)}) {
+        SCOPED_TRACE(display);
+        w.SelectDisplay(display, false);
+        ASSERT_EQ(w.GetSelectedDisplayItem(), display);
+        ASSERT_NE(w.GetDisplay(), nullptr);
+        app->countedRuns = 0;
+        EXPECT_FALSE(w.DoCommand(kCounted));
+        EXPECT_EQ(app->countedRuns, 1);
+        // Handed again later, it runs again: only one routing's second hand-on is dropped.
+        EXPECT_FALSE(w.DoCommand(kCounted));
+        EXPECT_EQ(app->countedRuns, 2);
+    }
+    // The accounts list's module hands the command on by itself, as its own window needs.
+    w.SelectDisplay(1001, false);
+    app->countedRuns = 0;
+    EXPECT_FALSE(w.GetDisplay()->DoCommand(kCounted));
+    EXPECT_EQ(app->countedRuns, 1);
+    w.GoHome();
+    app->countedRuns = 0;
+    EXPECT_FALSE(w.DoCommand(kCounted));
+    EXPECT_EQ(app->countedRuns, 1);
+}
+
 // The template's order: the group display first (go-to commands, then the sub-view),
 // then the real list, called directly.
 TEST_F(GroupDisplays, TheTemplateGivesTheGroupDisplayTheFirstTurnAndTheListTheRest) {

@@ -88,6 +88,40 @@ TEST_F(PumpTest, StackedModalWindowsEndInOrder) {
     EXPECT_EQ(pump.ModalDepth(), 0);
 }
 
+// A modal window deleted by a command inside its own loop (its owner closes it): the loop
+// ends without touching it, and the window under it stays the modal one.
+TEST_F(PumpTest, AModalWindowDeletedInsideItsLoopLeavesTheOneUnderItModal) {
+    PlatformEventPump& pump = PlatformEventPump::Shared();
+    PlatformWindow outer(PlatformWindowKind::ModalPanel, PlatformMakeRect(100, 100, 200, 100), "Outer");
+    auto* inner = new PlatformWindow(PlatformWindowKind::ModalPanel, PlatformMakeRect(150, 150, 100, 60), "Inner");
+    PlatformWindow* modalAfter = nullptr;
+    int innerCode = -1;
+    ClickView innerView([&] {
+        inner->SetContentView(nullptr);
+        delete inner;
+        inner = nullptr;
+        pump.StopModal(3);
+    });
+    ClickView outerView([&] {
+        if (innerCode >= 0) {
+            pump.StopModal(1);
+            return;
+        }
+        inner->SetContentView(&innerView);
+        innerCode = inner->RunModal();
+        modalAfter = PlatformWindowServer::Shared().ModalWindow();
+    });
+    outer.SetContentView(&outerView);
+    input = {Mouse(PlatformEventKind::MouseDown, outer.Id(), 10, 10), Mouse(PlatformEventKind::MouseDown, inner->Id(), 5, 5),
+             Mouse(PlatformEventKind::MouseDown, outer.Id(), 10, 10)};
+    EXPECT_EQ(outer.RunModal(), 1);
+    EXPECT_EQ(innerCode, 3);
+    EXPECT_EQ(inner, nullptr);
+    EXPECT_EQ(modalAfter, &outer);
+    EXPECT_EQ(outer.ModalLevel(), 0);
+    EXPECT_EQ(pump.ModalDepth(), 0);
+}
+
 TEST_F(PumpTest, EndOfInputNamesTheWaitingLoops) {
     PlatformEventPump& pump = PlatformEventPump::Shared();
     std::string message;

@@ -369,13 +369,23 @@ TEST(DesktopPlacement, WindowsOpenWithinTheWorkAreaAndClearOfTheOthersCorners) {
         {"not cascaded (a dialog): within the area only", PlatformMakeRect(0, 300, 300, 200), false, {2, 200}},
         {"a step would pass the bottom: again from the top, further right", PlatformMakeRect(0, 0, 300, 340), true,
          {26, 40}},
-        {"larger than the area: at its corner", PlatformMakeRect(50, 50, 900, 500), true, {2, 40}},
     };
     std::vector<PlatformFPoint> corners;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const PlatformFPoint at = PlatformPlaceOnDesktop(c.asked, area, corners, c.cascade);
-        EXPECT_EQ(at, c.placed);
-        if (c.cascade) corners.push_back(at);
+        const PlatformFRect placed = PlatformPlaceOnDesktop(c.asked, area, corners, c.cascade);
+        EXPECT_EQ(placed, PlatformMakeRect(c.placed.x, c.placed.y, c.asked.size.width, c.asked.size.height));
+        if (c.cascade) corners.push_back(placed.origin);
     }
+    // A window as large as the area or larger: at its corner when that is free; on another's
+    // corner, a step smaller and a step down and right, clear of the window it would hide.
+    EXPECT_EQ(PlatformPlaceOnDesktop(PlatformMakeRect(50, 50, 900, 500), area, {}, true),
+              PlatformMakeRect(2, 40, 900, 500));
+    EXPECT_EQ(PlatformPlaceOnDesktop(PlatformMakeRect(0, 0, 800, 360), area, {{2, 40}}, true),
+              PlatformMakeRect(26, 64, 776, 336));
+    EXPECT_EQ(PlatformPlaceOnDesktop(PlatformMakeRect(50, 50, 900, 500), area, {{2, 40}}, true),
+              PlatformMakeRect(26, 50, 776, 336));
+    // A dialog keeps its size.
+    EXPECT_EQ(PlatformPlaceOnDesktop(PlatformMakeRect(0, 0, 800, 360), area, {{2, 40}}, false),
+              PlatformMakeRect(2, 40, 800, 360));
 }

@@ -508,9 +508,8 @@ void PlatformGtkBackend::Impl::PlaceNew(PlatformWindow& w) {
     std::vector<PlatformFPoint> others;
     for (const auto& [window, s] : shown)
         if (window != &w && window->IsVisible() && cascades(window->Kind())) others.push_back(window->Frame().origin);
-    PlatformFRect frame = w.Frame();
-    frame.origin = PlatformPlaceOnDesktop(frame, PlatformWindowServer::Shared().VisibleScreenFrame(), others,
-                                          cascades(w.Kind()));
+    const PlatformFRect frame = PlatformPlaceOnDesktop(w.Frame(), PlatformWindowServer::Shared().VisibleScreenFrame(),
+                                                       others, cascades(w.Kind()));
     if (frame != w.Frame()) w.SetFrame(frame);
 }
 
