@@ -3,12 +3,12 @@
 // the year's ledger shown (settings confirmed, the pages made, the first drawn), goal
 // under 1 s; the next page shown and drawn, goal under 20 ms; a ledger of about 300
 // pages made into the preview's PDF, goal under 5 s.
-// Release, loaded at 12 to 20 on 8 processors, medians of three (processor time): the
-// year's 1,502 pages shown in 1,049 ms (the pages are made as they are shown: the
-// pagination of the 100,000 operations is most of it; 24.1 s when every page was made
-// before the first was drawn); the next page 31 to 37 ms over runs, no faster when it
-// was made at idle time beforehand (drawing the sheet from its PDF is most of it: the
-// goal is missed); 251 pages into the whole PDF 3.7 s.
+// Release, loaded at 12 to 20 on 8 processors, medians of three: the year's 1,502 pages
+// shown in 0.8 s (0.8 to 1.7 s over loaded runs; the pages are made as they are shown,
+// the pagination of the 100,000 operations is most of it; 24.1 s when every page was
+// made before the first was drawn); the next page 31 to 37 ms, 26 ms when it was made at
+// idle time beforehand (drawing the sheet from its PDF is most of it: the goal is
+// missed); 251 pages into the whole PDF 3.7 s.
 #include "BenchFiles.h"
 
 #include "account/VUV3Compte.h"
