@@ -466,8 +466,9 @@ TEST_F(PrintPreviewView, LongDocumentsAreMadeAsTheirPagesAreShown) {
     scroller.DetachFromParent();
 }
 
-// Asked for the whole PDF before any page is shown, the pagination made is used as it is.
-TEST(PrintPreview, LongDocumentsGiveTheirWholePdfWithoutPaginatingAgain) {
+// Asked for the whole PDF before any page is shown, the pagination made is used as it is;
+// printed, every page is printed.
+TEST(PrintPreview, LongDocumentsGiveTheirWholePdfAndPrintWhole) {
     Supervisor supervisor;
     SamplePrintable source(1, 30);
     CPPrintPreview preview(supervisor, source, CPPrintFormat(), kTitle);
@@ -480,4 +481,16 @@ TEST(PrintPreview, LongDocumentsGiveTheirWholePdfWithoutPaginatingAgain) {
     EXPECT_EQ(PdfPageCount(t.Path("long.pdf")), 30);
     EXPECT_FALSE(preview.MakingPages());
     EXPECT_EQ(preview.GetNbOfPages(), 30);
+
+    // Printed while its pages are made one by one: every page is printed.
+    preview.MakePreview();
+    ASSERT_TRUE(preview.MakingPages());
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    PlatformPrintChoice toPdf;
+    toPdf.pdfPath = t.Path("imprime.pdf");
+    ui.printAnswers = {toPdf};
+    ASSERT_TRUE(preview.DoCommand(kCPPrintCommand));
+    EXPECT_EQ(PdfPageCount(t.Path("imprime.pdf")), 30);
+    EXPECT_NE(PdfText(t.Path("imprime.pdf"), 30).find("Relevé page 30"), std::string::npos);
 }
