@@ -3,10 +3,12 @@
 // the year's ledger shown (settings confirmed, the pages made, the first drawn), goal
 // under 1 s; the next page shown and drawn, goal under 20 ms; a ledger of about 300
 // pages made into the preview's PDF, goal under 5 s.
-// Release, loaded at about 10 on 8 processors, medians of three: the year's 1,502 pages
-// shown in 24.1 s (every page is made into the PDF before the first is drawn: the goal
-// needs pages made as they are shown); the next page 51 ms (6 s before the preview drew
-// only the sheets in sight); 251 pages into the PDF 3.7 s.
+// Release, loaded at 12 to 20 on 8 processors, medians of three: the year's 1,502 pages
+// shown in 0.8 s (0.8 to 1.7 s over loaded runs; the pages are made as they are shown,
+// the pagination of the 100,000 operations is most of it; 24.1 s when every page was
+// made before the first was drawn); the next page 31 to 37 ms, 26 ms when it was made at
+// idle time beforehand (drawing the sheet from its PDF is most of it: the goal is
+// missed); 251 pages into the whole PDF 3.7 s.
 #include "BenchFiles.h"
 
 #include "account/VUV3Compte.h"
@@ -144,6 +146,9 @@ void BM_GrandLivreShown(benchmark::State& state) {
 }
 BENCHMARK(BM_GrandLivreShown)->Unit(benchmark::kMillisecond);
 
+// The next page shown and drawn. With an argument, the person reads each page that many
+// milliseconds: the preview makes the next pages at idle time meanwhile, as its view does,
+// so the next page is only drawn.
 void BM_GrandLivreNextPage(benchmark::State& state) {
     Scene scene;
     VUVMainWindowGroupeGrandLivreDisplay* livre = scene.Show(Settings(CPGetDate(1, 1, 2024), CPGetDate(31, 12, 2024)));
@@ -151,18 +156,20 @@ void BM_GrandLivreNextPage(benchmark::State& state) {
         state.SkipWithError("the ledger is not shown");
         return;
     }
+    const int reading = int(state.range(0));
     for (auto _ : state) {
+        state.PauseTiming();
         if (livre->GetCurrentPage() >= livre->TotalPages()) {
-            state.PauseTiming();
             scene.window->DoCommand(kCPPreviewFirstPage);
             scene.Platform()->Display();
-            state.ResumeTiming();
         }
+        if (reading > 0) livre->MakeMorePages(reading);
+        state.ResumeTiming();
         scene.window->DoCommand(kCPPreviewNextPage);
         scene.Platform()->Display();
     }
 }
-BENCHMARK(BM_GrandLivreNextPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrandLivreNextPage)->Arg(0)->Arg(40)->Unit(benchmark::kMillisecond);
 
 // About 300 pages: the first weeks of the year.
 void BM_GrandLivre300PagesToPdf(benchmark::State& state) {
@@ -172,9 +179,14 @@ void BM_GrandLivre300PagesToPdf(benchmark::State& state) {
         state.SkipWithError("the ledger is not shown");
         return;
     }
-    for (auto _ : state) livre->MakePreview();
+    // The pages are made as they are shown: the PDF is asked for whole, as saving does.
+    size_t bytes = 0;
+    for (auto _ : state) {
+        livre->MakePreview();
+        bytes = livre->PdfData().size();
+    }
     state.counters["pages"] = livre->TotalPages();
-    state.counters["bytes"] = double(livre->PdfData().size());
+    state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_GrandLivre300PagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -3,10 +3,12 @@
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "graphics/CPQuartzGraphicEnv.h"
+#include "platform/MacRoman.h"
 #include "ui/CPFileDialogs.h"
 #include "ui/CPPrintableWindowOwner.h"
 #include "ui/CPWindow.h"
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <iterator>
@@ -50,7 +52,7 @@ CPPrintPreview::CPPrintPreview(CPPlateformWindowOwnerSupervisor& supervisor, CPP
       fFormat(format),
       fTitle(title ? std::string(reinterpret_cast<const char*>(title + 1), title[0]) : std::string()) {}
 
-CPPrintPreview::~CPPrintPreview() = default;
+CPPrintPreview::~CPPrintPreview() { StopLazyMaking(); }
 
 namespace {
 
@@ -97,7 +99,6 @@ void CPPrintPreview::IPrintPreview(CPWindow* window, CPPane*, bool makePages) {
 }
 
 void CPPrintPreview::MakePreview() {
-    CPPrintSession session(*this, fFormat);
     CPSetCursor(kBusyCursor);
     const Rect drawing = fFormat.GetDrawingRect();
     short across = 1, down = 1;
@@ -109,48 +110,201 @@ void CPPrintPreview::MakePreview() {
     fTotal = short(across * down);
     fDrawingRect = drawing;
     fPaperRect = fFormat.GetPaperRect();
-    if (fTotal >= 1) {
-        try {
-            CPPrintDoc doc(session, fFormat, across, down, 1, fTotal);
-            CPPrintDocSession docSession(*this, session, doc, fFormat);
-            StartPreview(doc);
-            // A long single row or column is shown as a near-square grid.
-            if ((fDown == 1 && fAcross >= 11) || (fAcross == 1 && fDown >= 11)) {
-                if (fAcrossFirst) {
-                    fAcross = CeilSqrt(fTotal);
-                    fDown = short((fTotal + fAcross - 1) / fAcross);
-                } else {
-                    fDown = CeilSqrt(fTotal);
-                    fAcross = short((fTotal + fDown - 1) / fDown);
-                }
-            }
-            for (short p = 1; p <= fTotal && p > 0; ++p) {
-                const short n = short(p - 1);
-                const short column = fAcrossFirst ? short(n % fAcross + 1) : short(n / fDown + 1);
-                const short row = fAcrossFirst ? short(n / fAcross + 1) : short(n % fDown + 1);
-                CPPrintPage page(session, doc, fFormat, p, column, row);
-                CPPrintPageSession pageSession(*this, session, doc, page, fFormat);
-                PreviewPage(session, doc, page);
-                if (p == 32767) break;
-            }
-            EndPreview(doc);
-        } catch (const CPException&) {
-            // The preview keeps what its previous making gave.
-            fContext.reset();
-            fMaking.clear();
-        } catch (short) {
-            fContext.reset();
-            fMaking.clear();
-        } catch (const std::bad_alloc&) {
-            throw; // out of memory is never answered by a default
-        } catch (const std::exception&) {
-            fContext.reset();
-            fMaking.clear();
+    // A long single row or column is shown as a near-square grid.
+    if ((fDown == 1 && fAcross >= 11) || (fAcross == 1 && fDown >= 11)) {
+        if (fAcrossFirst) {
+            fAcross = CeilSqrt(fTotal);
+            fDown = short((fTotal + fAcross - 1) / fAcross);
+        } else {
+            fDown = CeilSqrt(fTotal);
+            fAcross = short((fTotal + fDown - 1) / fDown);
         }
+    }
+    if (fTotal > kMadeAtOnce) {
+        // Paginated, the count is known: the pages are made as they are shown.
+        StopLazyMaking();
+        fContext.reset();
+        fMaking.clear();
+        fPdfData.clear();
+        fDocument.reset();
+        fLazySession = std::make_unique<CPPrintSession>(*this, fFormat);
+        fLazyDoc = std::make_unique<CPPrintDoc>(*fLazySession, fFormat, across, down, short(1), fTotal);
+        fLazy = true;
+        fLazyCount = fTotal;
+        fSourceAcross = across;
+        fSourceDown = down;
+        fSourceAcrossFirst = acrossFirst;
+        fFirstShown = 1;
+        fWindowed = true;
+        LayOutShownPages();
+    } else if (fTotal >= 1) {
+        fWindowed = false;
+        MakeWhole(across, down);
+        // Failed, pages made one by one before stay shown as they were.
+        fWindowed = fLazy;
+        if (!fLazy) fFirstShown = 1;
     }
     if (fView) fView->UpdatePageSize();
     GoToPage(1);
+    if (fView) fView->FollowMaking();
     CPSetCursor(0);
+}
+
+void CPPrintPreview::LayOutShownPages() {
+    const short count = std::min<short>(kShownPages, short(GetNbOfPages() - fFirstShown + 1));
+    if (count < 1) return;
+    if (fAcrossFirst) {
+        fAcross = CeilSqrt(count);
+        fDown = short((count + fAcross - 1) / fAcross);
+    } else {
+        fDown = CeilSqrt(count);
+        fAcross = short((count + fDown - 1) / fDown);
+    }
+}
+
+void CPPrintPreview::ShowPagesAround(short page) {
+    if (!fWindowed || page < 1) return;
+    const short first = short((page - 1) / kShownPages * kShownPages + 1);
+    if (first == fFirstShown) return;
+    fFirstShown = first;
+    LayOutShownPages();
+    if (fView) fView->UpdatePageSize();
+}
+
+void CPPrintPreview::PagePlace(short page, short* column, short* row) const {
+    const short n = short(page - 1);
+    if (fWindowed) {
+        // Shown some at a time: the place in the source's own grid.
+        const short across = std::max<short>(fSourceAcross, 1), down = std::max<short>(fSourceDown, 1);
+        *column = fSourceAcrossFirst ? short(n % across + 1) : short(n / down + 1);
+        *row = fSourceAcrossFirst ? short(n / across + 1) : short(n % down + 1);
+        return;
+    }
+    const short across = std::max<short>(fAcross, 1), down = std::max<short>(fDown, 1);
+    *column = fAcrossFirst ? short(n % across + 1) : short(n / down + 1);
+    *row = fAcrossFirst ? short(n / across + 1) : short(n % down + 1);
+}
+
+void CPPrintPreview::MakeWhole(short sourceAcross, short sourceDown) {
+    CPPrintSession session(*this, fFormat);
+    try {
+        CPPrintDoc doc(session, fFormat, sourceAcross, sourceDown, 1, fTotal);
+        CPPrintDocSession docSession(*this, session, doc, fFormat);
+        StartPreview(doc);
+        for (short p = 1; p <= fTotal && p > 0; ++p) {
+            short column = 1, row = 1;
+            PagePlace(p, &column, &row);
+            CPPrintPage page(session, doc, fFormat, p, column, row);
+            CPPrintPageSession pageSession(*this, session, doc, page, fFormat);
+            PreviewPage(session, doc, page);
+            if (p == 32767) break;
+        }
+        EndPreview(doc);
+        // The whole document takes the place of the pages made one by one.
+        StopLazyMaking();
+        return;
+    } catch (const CPException&) {
+    } catch (short) {
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
+    } catch (const std::exception&) {
+    }
+    // The preview keeps what its previous making gave; pages being made one by one stop
+    // where they are, the source having been paginated again.
+    fContext.reset();
+    fMaking.clear();
+    if (fLazy) {
+        fLazyCount = short(fPages.size());
+        fLazyDoc.reset();
+        fLazySession.reset();
+    }
+}
+
+const std::vector<uint8_t>& CPPrintPreview::PdfData() {
+    if (!fLazy) return fPdfData;
+    CPSetCursor(kBusyCursor);
+    // Pages made one by one have moved the source on: it is paginated again.
+    short across = 1, down = 1;
+    bool acrossFirst = fAcrossFirst;
+    if (fPages.empty() && fLazyDoc) {
+        across = fLazyDoc->GetNbOfHPages();
+        down = fLazyDoc->GetNbOfVPages();
+    } else {
+        fSource.Paginate(fDrawingRect, &across, &down, &acrossFirst);
+        fSourceAcross = across;
+        fSourceDown = down;
+        fSourceAcrossFirst = acrossFirst;
+        // The same data paginates the same way; changed data keeps the grid shown and
+        // makes the pages it now has.
+        fTotal = short(across * down);
+    }
+    if (fTotal >= 1) MakeWhole(across, down);
+    CPSetCursor(0);
+    return fPdfData;
+}
+
+void CPPrintPreview::StopLazyMaking() {
+    fLazy = false;
+    fLazyCount = 0;
+    fPages.clear();
+    fLazyDoc.reset();
+    fLazySession.reset();
+}
+
+bool CPPrintPreview::MakePagesUpTo(short page) {
+    if (!fLazy) return page >= 1 && page <= GetMadeCount();
+    if (page < 1 || page > fLazyCount) return false;
+    if (short(fPages.size()) >= page) return true;
+    if (!fLazyDoc) return false;
+    try {
+        while (short(fPages.size()) < page) MakeNextPage();
+        return true;
+    } catch (const CPException&) {
+    } catch (short) {
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+    // The document ends at the last page made: its count says so from now.
+    fLazyCount = short(fPages.size());
+    fLazyDoc.reset();
+    fLazySession.reset();
+    BroadcastMessage(kCPPreviewBroadcast, kCPPreviewPageChanged, nullptr);
+    return false;
+}
+
+void CPPrintPreview::MakeNextPage() {
+    const short p = short(fPages.size() + 1);
+    short column = 1, row = 1;
+    PagePlace(p, &column, &row);
+    std::vector<uint8_t> bytes;
+    {
+        std::unique_ptr<PlatformCGContext> context = PlatformCGContext::ForPdfData(
+            bytes, PlatformMakeRect(0, 0, float(fPaperRect.right - fPaperRect.left),
+                                    float(fPaperRect.bottom - fPaperRect.top)));
+        if (!context) throw CPException(short(kPlatformPrintGeneralError));
+        CPPrintPage page(*fLazySession, *fLazyDoc, fFormat, p, column, row);
+        CPPrintPageSession pageSession(*this, *fLazySession, *fLazyDoc, page, fFormat);
+        DrawSourcePage(*context, *fLazyDoc, page);
+        context->Finish();
+    }
+    std::optional<PlatformPdfDocument> doc = PlatformPdfDocument::FromData(std::move(bytes));
+    if (!doc) throw CPException(short(kPlatformPrintGeneralError));
+    fPages.push_back(std::move(*doc));
+}
+
+bool CPPrintPreview::MakeMorePages(int milliseconds) {
+    if (!MakingPages()) return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const size_t before = fPages.size();
+    do {
+        if (!MakePagesUpTo(short(fPages.size() + 1))) break;
+    } while (MakingPages() && std::chrono::steady_clock::now() < until);
+    return fPages.size() > before;
+}
+
+bool CPPrintPreview::PageMade(short page) const {
+    return fLazy ? page >= 1 && page <= short(fPages.size()) : true;
 }
 
 void CPPrintPreview::StartPreview(CPPrintDoc&) {
@@ -179,12 +333,15 @@ void CPPrintPreview::FinishMaking() {
 }
 
 void CPPrintPreview::PreviewPage(CPPrintSession&, CPPrintDoc& doc, CPPrintPage& page) {
-    if (!fContext) return;
+    if (fContext) DrawSourcePage(*fContext, doc, page);
+}
+
+void CPPrintPreview::DrawSourcePage(PlatformCGContext& context, CPPrintDoc& doc, CPPrintPage& page) {
     const PlatformFRect box = PlatformMakeRect(0, 0, float(fPaperRect.right - fPaperRect.left),
                                                float(fPaperRect.bottom - fPaperRect.top));
-    CPQuartzGraphicEnv env(fContext.get(), fPaperRect, false);
+    CPQuartzGraphicEnv env(&context, fPaperRect, false);
     page.SetGraphicContext(&env);
-    fContext->BeginPage(box);
+    context.BeginPage(box);
     try {
         fSource.Print(doc, page, &env, fDrawingRect);
     } catch (...) {
@@ -192,18 +349,26 @@ void CPPrintPreview::PreviewPage(CPPrintSession&, CPPrintDoc& doc, CPPrintPage& 
         page.SetGraphicContext(nullptr);
         throw;
     }
-    fContext->EndPage();
+    context.EndPage();
     page.SetGraphicContext(nullptr);
 }
 
 void CPPrintPreview::DrawPage(CPGraphicEnv* env, short page, long left, long top, short width, short height) {
-    if (!env || !fDocument) return;
+    if (!env) return;
     Rect r{short(top), short(left), short(top + height), short(left + width)};
-    env->DrawDocument(&*fDocument, r, page);
+    if (fLazy) {
+        if (MakePagesUpTo(page)) env->DrawDocument(&fPages[size_t(page - 1)], r, 1);
+        return;
+    }
+    if (fDocument) env->DrawDocument(&*fDocument, r, page);
+}
+
+short CPPrintPreview::GetMadeCount() const {
+    return fDocument ? short(fDocument->PageCount()) : short(0);
 }
 
 short CPPrintPreview::GetNbOfPages() {
-    return fDocument ? short(fDocument->PageCount()) : short(0);
+    return fLazy ? fLazyCount : GetMadeCount();
 }
 
 void CPPrintPreview::GoToPage(short page) {
@@ -211,6 +376,7 @@ void CPPrintPreview::GoToPage(short page) {
     if (page >= count) page = count;
     if (page < 1) page = 1;
     fCurrentPage = page;
+    ShowPagesAround(page);
     if (fView) fView->GoToPage(page);
     BroadcastMessage(kCPPreviewBroadcast, kCPPreviewPageChanged, nullptr);
     FollowState();
@@ -257,13 +423,16 @@ bool CPPrintPreview::DoCmdSaveAs() {
     bool replacing = false;
     if (!CPStandardSaveFile(nullptr, nullptr, nullptr, CPFourCC("PDF "), &file, &replacing)) return false;
     // Nothing made, nothing written: the file chosen is left as it is.
-    if (fPdfData.empty()) return false;
+    const std::vector<uint8_t>& whole = PdfData();
+    if (whole.empty()) return false;
     // The new file takes the old one's place only once it is whole.
-    if (const int16_t err = PlatformWritePdfFile(PlatformSpecPath(file), fPdfData)) throw CPException(err);
+    if (const int16_t err = PlatformWritePdfFile(PlatformSpecPath(file), whole)) throw CPException(err);
     return true;
 }
 
 void CPPrintPreview::Paginate(Rect, short* across, short* down, bool* acrossFirst) {
+    // Printed from the whole document.
+    if (fLazy) PdfData();
     if (across) *across = 1;
     if (down) *down = GetNbOfPages();
     if (acrossFirst) *acrossFirst = fAcrossFirst;
@@ -405,6 +574,9 @@ bool CPPrintPreview::HandleKeyDown(unsigned char character, short modifiers) {
 
 namespace {
 constexpr short kPreviewCursor = 993;
+// Idle ticks, and how long each makes pages, in milliseconds.
+constexpr long kIdleInterval = 100;
+constexpr int kIdleMaking = 40;
 // Room round each sheet, in points before the zoom.
 constexpr long kSheetGap = 20;
 
@@ -466,7 +638,8 @@ void CPPrintPreviewView::GoToPage(short page) {
     if (fPreview.GetNbOfPages() <= 0 || page < 1) return;
     const short across = std::max<short>(fPreview.PagesAcross(), 1),
                 down = std::max<short>(fPreview.PagesDown(), 1);
-    const short n = short(page - 1);
+    const short n = short(page - fPreview.FirstShown());
+    if (n < 0) return;
     const short row = fPreview.AcrossFirst() ? short(n / across) : short(n % down);
     const short column = fPreview.AcrossFirst() ? short(n % across) : short(n / down);
     const float s = CPPrintPreview::ZoomScale(fPreview.GetZoom());
@@ -504,7 +677,9 @@ short CPPrintPreviewView::GetCurrentPage() {
                                            0, short(across - 1));
     const short row =
         std::clamp<short>(place(v, visibleH, imageH, vu, paper.bottom - paper.top, down), 0, short(down - 1));
-    return fPreview.AcrossFirst() ? short(across * row + column + 1) : short(down * column + row + 1);
+    const short page = short((fPreview.AcrossFirst() ? across * row + column : down * column + row) +
+                             fPreview.FirstShown());
+    return std::min<short>(page, std::max<short>(fPreview.GetNbOfPages(), 1));
 }
 
 void CPPrintPreviewView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
@@ -515,6 +690,34 @@ void CPPrintPreviewView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass
         UpdatePageSize();
         Refresh();
     }
+}
+
+void CPPrintPreviewView::FollowMaking() {
+    if (fPreview.MakingPages() && !fIdling) {
+        fIdling = true;
+        StartIdleTime(kIdleInterval);
+    } else if (!fPreview.MakingPages() && fIdling) {
+        fIdling = false;
+        StopIdleTime();
+    }
+}
+
+void CPPrintPreviewView::SpendIdleTime() {
+    // A little at each tick: the person can page, scroll and type in between.
+    if (fPreview.MakeMorePages(kIdleMaking) && fBlankShown) {
+        fBlankShown = false;
+        Refresh();
+    }
+    FollowMaking();
+}
+
+void CPPrintPreviewView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Image;
+    info.name = PlatformMacRomanToUTF8(fPreview.Title());
+    const short count = fPreview.GetNbOfPages();
+    info.value = count > 0 ? "page " + std::to_string(fPreview.GetCurrentPage()) + " sur " + std::to_string(count)
+                           : std::string("aucune page");
+    info.focusable = true;
 }
 
 bool CPPrintPreviewView::UpdateCursor(Point, Rect*) {
@@ -545,7 +748,10 @@ void CPPrintPreviewView::DrawContents(CPGraphicEnv* env, Rect area, Rect) {
     const short hStep = short(float(sheet.right - sheet.left) + float(kSheetGap) * s);
     const short vStep = short(float(sheet.bottom - sheet.top) + float(kSheetGap) * s);
     const short across = fPreview.PagesAcross(), down = fPreview.PagesDown();
-    const short total = fPreview.TotalPages();
+    const short total = fPreview.GetNbOfPages(), first = fPreview.FirstShown();
+    // Pages made one by one: those up to the page shown are made now, the others in
+    // sight at idle time.
+    const short shown = fPreview.MakingPages() ? fPreview.GetCurrentPage() : total;
     // Only the sheets in sight are drawn: a long report has thousands.
     long seenLeft = LONG_MIN, seenTop = LONG_MIN, seenRight = LONG_MAX, seenBottom = LONG_MAX;
     if (CPScrollerView* scroller = GetScrollerView()) {
@@ -556,15 +762,19 @@ void CPPrintPreviewView::DrawContents(CPGraphicEnv* env, Rect area, Rect) {
         GetVScrollInfos(&image, &visible, &vu);
         Rect inside{};
         scroller->GetInsideFrame(&inside);
-        // A sheet's step more on every side: what the edges of the pane show is drawn too.
-        seenLeft = h * hu - hStep;
-        seenTop = v * vu - vStep;
-        seenRight = h * hu + (inside.right - inside.left) + hStep;
-        seenBottom = v * vu + (inside.bottom - inside.top) + vStep;
+        // The scroller's whole frame and a gap more on every side: what the edges of the
+        // pane show, under the scroll bars too, is drawn.
+        const long margin = long(float(kSheetGap) * s) + 2;
+        const long wide = std::max<long>(inside.right - inside.left, scroller->GetWidth());
+        const long high = std::max<long>(inside.bottom - inside.top, scroller->GetHeight());
+        seenLeft = h * hu - margin;
+        seenTop = v * vu - margin;
+        seenRight = h * hu + wide + margin;
+        seenBottom = v * vu + high + margin;
     }
     for (short c = 0; c < across; ++c) {
         for (short r = 0; r < down; ++r) {
-            const short page = fPreview.AcrossFirst() ? short(across * r + c + 1) : short(down * c + r + 1);
+            const short page = short((fPreview.AcrossFirst() ? across * r + c : down * c + r) + first);
             if (page > total) continue; // the end of a rearranged grid has no sheet
             Rect s1 = sheet;
             CPOffsetRect(&s1, short(c * hStep), short(r * vStep));
@@ -575,6 +785,10 @@ void CPPrintPreviewView::DrawContents(CPGraphicEnv* env, Rect area, Rect) {
             env->FrameRect(s1);
             Rect r1 = inside;
             CPOffsetRect(&r1, short(c * hStep), short(r * vStep));
+            if (page > shown && !fPreview.PageMade(page)) {
+                fBlankShown = true;
+                continue;
+            }
             env->SetClipRect(r1);
             fPreview.DrawPage(env, page, r1.left, r1.top, short(r1.right - r1.left),
                               short(r1.bottom - r1.top));

@@ -1,6 +1,10 @@
 // The print preview: the source printable's pages drawn into a PDF held in memory,
 // shown side by side as sheets at one of four zoom levels, with page navigation,
 // printing of those pages, page setup and saving them as a PDF file.
+// A short document is made whole at once. A long one is paginated (the page count is
+// known from there), then its pages are made in order as they are shown, each into a
+// PDF of its own, the rest at idle time; printing, saving or asking for the whole PDF
+// makes it whole.
 #pragma once
 
 #include "core/CPBroadcaster.h"
@@ -67,7 +71,8 @@ public:
     bool DoCommand(uint32_t command) override;
     bool HandleKeyDown(unsigned char character, short modifiers) override;
 
-    // The grid shown and the rectangles of the last making.
+    // The grid shown (of the pages shown from FirstShown) and the rectangles of the last
+    // making.
     short PagesAcross() const { return fAcross; }
     short PagesDown() const { return fDown; }
     bool AcrossFirst() const { return fAcrossFirst; }
@@ -76,9 +81,28 @@ public:
     Rect PaperRect() const { return fPaperRect; }
     // The scale of a zoom level: a third, a half, full size, double.
     static float ZoomScale(short level) { return level < 1 ? 1.0f / float(2 - level) : float(level); }
-    // The preview's PDF; empty without one.
-    const std::vector<uint8_t>& PdfData() const { return fPdfData; }
+    // The preview's whole PDF, made now if its pages are being made one by one; empty
+    // without one.
+    const std::vector<uint8_t>& PdfData();
+    // Pages made so far while a long document is made page by page (its page count
+    // otherwise).
+    short MadePages() const { return fLazy ? short(fPages.size()) : GetMadeCount(); }
+    // False for a page not made yet while pages are made one by one.
+    bool PageMade(short page) const;
+    // True while pages remain to be made one by one.
+    bool MakingPages() const { return fLazy && short(fPages.size()) < fLazyCount; }
+    // Makes the next pages for about the given milliseconds; true when some were made.
+    bool MakeMorePages(int milliseconds);
+    // Documents of at most this many pages are made whole at once.
+    static constexpr short kMadeAtOnce = 24;
+    // A document made page by page shows its pages this many at a time (the sheets of
+    // thousands of pages would pass the largest image a view can scroll), from this
+    // page; going to a page shows the pages around it.
+    static constexpr short kShownPages = 64;
+    short FirstShown() const { return fFirstShown; }
     CPPrintFormat& Format() { return fFormat; }
+    // The title the preview was made with (Mac Roman).
+    const std::string& Title() const { return fTitle; }
     // The view showing the pages registers itself here, and goes with null.
     void SetView(CPPrintPreviewView* view) { fView = view; }
     CPPrintPreviewView* GetView() const { return fView; }
@@ -88,6 +112,19 @@ public:
 
 private:
     void FinishMaking();
+    short GetMadeCount() const;
+    // The whole document from the source as its last pagination left it.
+    void MakeWhole(short sourceAcross, short sourceDown);
+    // Pages made one by one up to page; false when it is not (the making failed).
+    bool MakePagesUpTo(short page);
+    void MakeNextPage();
+    // The page drawn by the source into a context making a PDF.
+    void DrawSourcePage(PlatformCGContext& context, CPPrintDoc& doc, CPPrintPage& page);
+    void StopLazyMaking();
+    void LayOutShownPages();
+    void ShowPagesAround(short page);
+    // The grid place of a page, from 1.
+    void PagePlace(short page, short* column, short* row) const;
     // Its own window's toolbar follows the pages, the page shown and the zoom.
     void FollowState();
     bool fOwnWindow = false;
@@ -107,6 +144,17 @@ private:
     std::unique_ptr<PlatformCGContext> fContext;
     std::vector<uint8_t> fPdfData;
     std::optional<PlatformPdfDocument> fDocument;
+    // Page by page: the job's session and document, the pages made (page n is the only
+    // page of fPages[n - 1]) and how many there will be.
+    bool fLazy = false;
+    short fSourceAcross = 1, fSourceDown = 1;
+    bool fSourceAcrossFirst = false;
+    short fFirstShown = 1;
+    bool fWindowed = false;
+    short fLazyCount = 0;
+    std::unique_ptr<CPPrintSession> fLazySession;
+    std::unique_ptr<CPPrintDoc> fLazyDoc;
+    std::vector<PlatformPdfDocument> fPages;
 };
 
 // The scrolling view of the preview: the sheets of the pages on a dark background, at
@@ -125,9 +173,18 @@ public:
     bool UpdateCursor(Point where, Rect* valid) override;
     void DrawContents(CPGraphicEnv* env, Rect area, Rect update) override;
     CPScrollerView* GetScrollerView() override;
+    // While the preview makes its pages one by one, the pages after the one shown are
+    // made at idle time; a sheet in sight whose page is not made yet is drawn blank
+    // until then.
+    void FollowMaking();
+    void SpendIdleTime() override;
+    // Read as the preview's title with the page shown and the count: "page 3 sur 12".
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
 private:
     CPPrintPreview& fPreview;
+    bool fIdling = false;
+    bool fBlankShown = false;
 };
 
 // The scroller around the preview's view: its scrolling view is the preview's, and the

@@ -388,3 +388,109 @@ TEST_F(PrintPreviewView, OwnWindowHasItsToolbarAndScroller) {
     PlatformPreferences::ResetShared();
     PlatformSetStandardFolder(PlatformFolderKind::Preferences, std::nullopt);
 }
+
+// A long document is paginated, then made page by page as its pages are shown: its count
+// is known at once, the pages up to the one shown are made in order, the whole PDF is
+// made when asked for, and a failure ends the document at the last page made.
+TEST_F(PrintPreviewView, LongDocumentsAreMadeAsTheirPagesAreShown) {
+    constexpr short kPages = 150;
+    Supervisor supervisor;
+    SamplePrintable source(1, kPages);
+    CPPrintPreview preview(supervisor, source, CPPrintFormat(), kTitle);
+    CPWindow window(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+    window.Show();
+    CPPrintPreviewScrollerView scroller(&window, nullptr, 1, 0, 0, 400, 300, 0, preview);
+    CPPrintPreviewView view(nullptr, &scroller, 2, 0, 0, 400, 300, 0, preview);
+    scroller.SetScrollingView(&view);
+    preview.MakePreview();
+    ASSERT_EQ(preview.GetNbOfPages(), kPages);
+    EXPECT_TRUE(preview.MakingPages());
+    EXPECT_EQ(preview.MadePages(), 0);
+    bool enabled = false, checked = false;
+    preview.GetCommandState(kCPPreviewLastPage, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+
+    // Drawn on page 1: only that page is made; the next one in sight waits for idle time.
+    PlatformWindow* w = window.GetCocoaWindow();
+    w->Display();
+    EXPECT_EQ(preview.MadePages(), 1);
+    PlatformAccessibleInfo info;
+    view.DescribeAccessibility(info);
+    EXPECT_EQ(info.name, "Aperçu ");
+    EXPECT_EQ(info.value, "page 1 sur 150");
+    EXPECT_TRUE(preview.MakeMorePages(1000 * 60));
+    EXPECT_FALSE(preview.MakingPages());
+    EXPECT_EQ(preview.MadePages(), kPages);
+    for (short p = 1; p <= kPages; ++p) ASSERT_EQ(source.pages[size_t(p - 1)], (SamplePrintable::Printed{p, 1, p}));
+
+    // The pages are shown some at a time: going to a page shows those around it, and
+    // the view's image stays within what a view can scroll.
+    preview.ZoomTo(2);
+    preview.GoToPage(100);
+    EXPECT_EQ(preview.FirstShown(), 65);
+    EXPECT_EQ(preview.GetCurrentPage(), 100);
+    EXPECT_GT(view.GetImageHeight(), 0);
+    EXPECT_GT(view.GetImageWidth(), 0);
+    view.DescribeAccessibility(info);
+    EXPECT_EQ(info.value, "page 100 sur 150");
+    preview.DoCommand(kCPPreviewNextPage);
+    EXPECT_EQ(preview.GetCurrentPage(), 101);
+    preview.DoCommand(kCPPreviewLastPage);
+    EXPECT_EQ(preview.FirstShown(), 129);
+    EXPECT_EQ(preview.GetCurrentPage(), kPages);
+    preview.DoCommand(kCPPreviewFirstPage);
+    EXPECT_EQ(preview.FirstShown(), 1);
+    EXPECT_EQ(preview.GetCurrentPage(), 1);
+
+    // The whole PDF, the source paginated again.
+    source.pages.clear();
+    TempFolder t;
+    t.Write("long.pdf", std::string(preview.PdfData().begin(), preview.PdfData().end()));
+    EXPECT_EQ(PdfPageCount(t.Path("long.pdf")), kPages);
+    EXPECT_NE(PdfText(t.Path("long.pdf"), kPages).find("Relevé page 150"), std::string::npos);
+    EXPECT_EQ(source.pages.size(), size_t(kPages));
+    EXPECT_EQ(preview.GetNbOfPages(), kPages);
+
+    // Made again, a failure on page 30 ends the document at page 29.
+    source.failOnPage = 30;
+    source.failCode = -108;
+    preview.MakePreview();
+    EXPECT_EQ(preview.GetNbOfPages(), kPages);
+    preview.GoToPage(40);
+    w->Display();
+    EXPECT_EQ(preview.MadePages(), 29);
+    EXPECT_EQ(preview.GetNbOfPages(), 29);
+    EXPECT_FALSE(preview.MakingPages());
+    EXPECT_EQ(preview.GetCurrentPage(), 29);
+    view.DetachFromParent();
+    scroller.DetachFromParent();
+}
+
+// Asked for the whole PDF before any page is shown, the pagination made is used as it is;
+// printed, every page is printed.
+TEST(PrintPreview, LongDocumentsGiveTheirWholePdfAndPrintWhole) {
+    Supervisor supervisor;
+    SamplePrintable source(1, 30);
+    CPPrintPreview preview(supervisor, source, CPPrintFormat(), kTitle);
+    preview.MakePreview();
+    EXPECT_TRUE(preview.MakingPages());
+    source.paginatedFor = Rect{};
+    TempFolder t;
+    t.Write("long.pdf", std::string(preview.PdfData().begin(), preview.PdfData().end()));
+    EXPECT_EQ(source.paginatedFor, Rect{});
+    EXPECT_EQ(PdfPageCount(t.Path("long.pdf")), 30);
+    EXPECT_FALSE(preview.MakingPages());
+    EXPECT_EQ(preview.GetNbOfPages(), 30);
+
+    // Printed while its pages are made one by one: every page is printed.
+    preview.MakePreview();
+    ASSERT_TRUE(preview.MakingPages());
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    PlatformPrintChoice toPdf;
+    toPdf.pdfPath = t.Path("imprime.pdf");
+    ui.printAnswers = {toPdf};
+    ASSERT_TRUE(preview.DoCommand(kCPPrintCommand));
+    EXPECT_EQ(PdfPageCount(t.Path("imprime.pdf")), 30);
+    EXPECT_NE(PdfText(t.Path("imprime.pdf"), 30).find("Relevé page 30"), std::string::npos);
+}

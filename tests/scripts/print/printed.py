@@ -75,3 +75,14 @@ def expect_in(text, wanted):
     for w in wanted:
         if w not in text:
             sys.exit("the page lacks %r:\n%s" % (w, text))
+
+
+def printed_pages_and_text(script_name, pdf_name, out_name):
+    """The page count poppler's pdfinfo reads in the PDF that print/<script_name> prints
+    as pdf_name, and its text as pdftotext lays it out."""
+    require("pdfinfo", "pdftotext")
+    with tempfile.TemporaryDirectory() as folder:
+        pdf = print_script(script_name, pdf_name, out_name, folder)
+        info = run(["pdfinfo", pdf]).stdout
+        pages = next((int(line.split()[1]) for line in info.splitlines() if line.startswith("Pages:")), 0)
+        return pages, run(["pdftotext", "-layout", pdf, "-"]).stdout
