@@ -69,9 +69,11 @@ const VUVUserSharedReportKind kFournisseurs = Kind<kTiersFournisseur>();
 const VUVUserSharedReportKind kEmployes = Kind<kTiersSalarie>();
 const VUVUserSharedReportKind kAutres = Kind<kTiersAutre>();
 
+// The partners have no table by month.
 const VUVUserSharedReportKind& KindOf(TypeOfTiers kind) {
     const VUVUserSharedReportKind* found = VUVUserTiersReportKind(kind);
-    return found ? *found : kClients;
+    if (!found) throw CPException(kParamErr);
+    return *found;
 }
 
 } // namespace

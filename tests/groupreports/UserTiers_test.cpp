@@ -3,6 +3,7 @@
 // of the lines it opens, the months and the total row to the cent against the
 // operations summed directly, and the rows that are the kind's third parties only.
 #include "business/VUVUserTiersSets.h"
+#include "core/CPException.h"
 #include "group/VUVUserPreferences.h"
 #include "groupreports/VUVUserTiers.h"
 #include "mainwindow/VUVTableView.h"
@@ -202,6 +203,9 @@ TEST_F(TiersTable, RowsFollowTheGroupsThirdPartiesAndTargetsKeepTheirRecord) {
     VUVUserTiers& s = Open(kTiersFournisseur);
     ASSERT_EQ(s.GetReportTable().GetNbOfRecords(), 2);
     EXPECT_EQ(s.GetReportTable().GetRows().GetHeaderID(2), 25);
+
+    // The partners have no table by month.
+    EXPECT_THROW(VUVUserSubTiers(*group, false, kTiersAssocie), CPException);
 
     const double before = VUVRecordTarget<UserTiers>(*group->GetTiers(), 25);
     EXPECT_EQ(before, 0);
