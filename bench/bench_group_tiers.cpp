@@ -1,12 +1,15 @@
 // The group's third parties over four open accounts of 25,000 operations each (one
 // account in dollars) and 2,000 third parties of every kind: the clients list made with
-// one client's operations listed below it, and the dashboard's table of 12 months made
-// from nothing. Goals: under 200 ms and 150 ms.
+// one client's operations listed below it, the clients by month over 12 months and the
+// dashboard's table of 12 months, each made from nothing. Goals: under 200 ms, 200 ms
+// and 150 ms.
 #include "bench/BenchGroup.h"
 #include "business/VUVUserListeTiers.h"
 #include "business/VUVUserTiersDetailFilters.h"
 #include "core/CPDates.h"
+#include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "groupreports/VUVUserTdB.h"
+#include "groupreports/VUVUserTiers.h"
 #include "mainwindow/VUVDetail.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/UserCompte.h"
@@ -61,8 +64,10 @@ struct Book : BenchGroup {
     }
 };
 
+// Kept to the end: closed at exit, its accounts would have the group's totals reload them
+// after the program's own statics are gone.
 Book& Shared() {
-    static std::unique_ptr<Book> book = std::make_unique<Book>();
+    static Book* book = new Book;
     return *book;
 }
 
@@ -74,7 +79,9 @@ void BM_ClientsListWithOperations(benchmark::State& state) {
     int64_t lines = 0, clients = 0, pick = 0;
     for (auto _ : state) {
         auto liste = std::make_unique<VUVUserListeClients>(*b.group);
-        std::unique_ptr<CPDataViewerListView> view = liste->MakeListView(&window, nullptr, 300, 0);
+        // Taken out of the window as a display does, before the list it shows.
+        std::unique_ptr<CPDataViewerListView, VUVDetachingPaneDelete> view(
+            liste->MakeListView(&window, nullptr, 300, 0).release());
         liste->IDataViewer(&window);
         clients = int64_t(liste->GetNbOfShownLines());
         const unsigned long line = 1 + (clients ? pick % clients : 0);
@@ -118,7 +125,34 @@ void BM_Dashboard12Months(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
+// The clients by month with its view over 12 months, computed from every operation.
+void BM_ClientsByMonth12Months(benchmark::State& state) {
+    Book& b = Shared();
+    CPWindow window(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+    window.GetCocoaWindow()->SetFrame(PlatformMakeRect(0, 0, 1200, 800));
+    short rows = 0;
+    for (auto _ : state) {
+        auto clients = std::make_unique<VUVUserClients>(*b.group, false);
+        auto view = std::make_unique<CPTableView>(&clients->GetTable(), &clients->GetTopLeft(),
+                                                  &clients->GetColumnsHeader(), &clients->GetRowsHeader(), &window,
+                                                  nullptr, 1, 0, 0, 1200, 800, 0);
+        view->ITableView();
+        clients->SetTableView(view.get());
+        clients->IUserTiers(&window);
+        clients->DoCmdDefinePeriodLength(12);
+        clients->GetTable().UpdateBuffer();
+        rows = view->GetNbOfRows();
+        state.PauseTiming();
+        clients->SetTableView(nullptr);
+        view.reset();
+        clients.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
 BENCHMARK(BM_ClientsListWithOperations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientsByMonth12Months)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dashboard12Months)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -40,9 +40,9 @@ TypeOfTiers VUVUserTypeOfTiersFilterAddOn::GroupKind(VUVUserPreferences& group, 
     if (tiers == 0 || !accountSet || !groupSet || !accountSet->ResourceExists(tiers)) return 0;
     Str255 name = {};
     accountSet->GetResourceName(tiers, name);
-    if (name[0] == 0 || !groupSet->ResourceExists(name)) return 0;
+    const short id = name[0] == 0 ? short(0) : VUVFindUserRecord(groupSet, name);
     UserTiers record;
-    if (!groupSet->ReadResource(groupSet->GetResourceID(name), &record, sizeof record)) return 0;
+    if (id == 0 || !groupSet->ReadResource(id, &record, sizeof record)) return 0;
     return record.type;
 }
 
@@ -110,6 +110,23 @@ VUVUserTiersTiersDetailFilter::VUVUserTiersTiersDetailFilter(VUVUserPreferences&
                                                              bool tvaSplit, bool sousOps, short statusMask,
                                                              MontantType montantType, TvaFilter tvaFilter, short tiers)
     : VUVUserAffectationFilter_T(group, tiers, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter) {
+    mKind = kDetailFilterUserTiers;
+}
+
+VUVUserTiersTiersMonthDetailFilter::VUVUserTiersTiersMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                       short statusMask, MontantType montantType,
+                                                                       TvaFilter tvaFilter, short tiers,
+                                                                       uint16_t month, uint16_t year)
+    : VUVUserAffectationFilter_T(group, tiers, kVUVModuleTiers, tvaSplit, true, statusMask, montantType, month, year,
+                                 tvaFilter) {
+    mKind = kDetailFilterUserTiers;
+}
+
+VUVUserTiersTiersMonthsDetailFilter::VUVUserTiersTiersMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, TvaFilter tvaFilter,
+    short tiers, uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear)
+    : VUVUserAffectationFilter_T(group, tiers, kVUVModuleTiers, tvaSplit, true, statusMask, montantType, firstMonth,
+                                 firstYear, lastMonth, lastYear, tvaFilter) {
     mKind = kDetailFilterUserTiers;
 }
 

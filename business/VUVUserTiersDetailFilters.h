@@ -21,8 +21,8 @@ public:
     bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
     bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
                                   SousOperation& sousOp) override;
-    // The kind of the group's third party named like the account's one; 0 when the
-    // group holds none of that name.
+    // The kind of the group's third party named like the account's one (spelt otherwise
+    // in case or accents, as the tables count it); 0 when the group holds none of that name.
     static TypeOfTiers GroupKind(VUVUserPreferences& group, VUVCompte& compte, short tiers);
 
 protected:
@@ -80,6 +80,25 @@ class VUVUserTiersTiersDetailFilter : public VUVUserAffectationFilter_T<VUVUserM
 public:
     VUVUserTiersTiersDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, bool sousOps,
                                   short statusMask, MontantType montantType, TvaFilter tvaFilter, short tiers);
+};
+
+// One third party in one month, or in a range of months, over the accounts ticked for the
+// third parties' tables: what a cell of a tiers-by-month table opens.
+class VUVUserTiersTiersMonthDetailFilter
+    : public VUVUserAffectationFilter_T<VUVUserMonthDetailFilter, kVUVUserTiersField> {
+public:
+    VUVUserTiersTiersMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                       MontantType montantType, TvaFilter tvaFilter, short tiers, uint16_t month,
+                                       uint16_t year);
+};
+
+class VUVUserTiersTiersMonthsDetailFilter
+    : public VUVUserAffectationFilter_T<VUVUserMonthsDetailFilter, kVUVUserTiersField> {
+public:
+    VUVUserTiersTiersMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                        MontantType montantType, TvaFilter tvaFilter, short tiers,
+                                        uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
+                                        uint16_t lastYear);
 };
 
 // A partner's current account: every line of the partner, planned, committed and

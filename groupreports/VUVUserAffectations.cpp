@@ -64,6 +64,8 @@ const VUVUserSharedReportKind kVUVUserAffectationsKind{
     &RecordMonths<VUVUserAffectationsAffectationMonthsDetailFilter>,
     &AllMonth<VUVUserAffectationsMonthDetailFilter>,
     &AllMonths<VUVUserAffectationsMonthsDetailFilter>,
+    &VUVRecordTarget<Affectation>,
+    &VUVSetRecordTarget<Affectation>,
 };
 
 // The deals keep their table's settings in the group's record of its deals module.
@@ -80,6 +82,8 @@ const VUVUserSharedReportKind kVUVUserAffairesKind{
     &RecordMonths<VUVUserAffairesAffaireMonthsDetailFilter>,
     &AllMonth<VUVUserAffairesMonthDetailFilter>,
     &AllMonths<VUVUserAffairesMonthsDetailFilter>,
+    &VUVRecordTarget<UserAffaire>,
+    &VUVSetRecordTarget<UserAffaire>,
 };
 
 namespace {
@@ -96,7 +100,7 @@ void MonthOfColumn(short column, uint16_t m0, uint16_t y0, uint16_t* month, uint
 // ---------------------------------------------------------------- table
 
 VUVUserAffectationsTable::VUVUserAffectationsTable(VUVUserPreferences& group, VUVUserAffectations& module)
-    : VUVUserMonthsReportTable(group, module, *module.GetKind().field.groupSet(group)), mAffectations(module),
+    : VUVUserMonthsReportTable(group, module, module.GetRecords()), mAffectations(module),
       mTotalizer(module.GetTotaux()) {
     mTotalizer.AddListener(this, true);
 }
@@ -116,22 +120,12 @@ void VUVUserAffectationsTable::LoadRow(short id, uint16_t fromMonth, uint16_t fr
     }
 }
 
-// Allocations and deals alike begin with their monthly target.
-static_assert(offsetof(Affectation, objectif) == 0 && offsetof(UserAffaire, objectif) == 0 &&
-              sizeof(Affectation) == sizeof(UserAffaire));
-
 double VUVUserAffectationsTable::GetTarget(short id) {
-    Affectation record;
-    if (!mRecords.ResourceExists(id)) return 0;
-    mRecords.GetResource(id, &record, sizeof record);
-    return record.objectif;
+    return mAffectations.GetKind().target(mRecords, id);
 }
 
 void VUVUserAffectationsTable::SetTarget(short id, double target) {
-    Affectation record;
-    mRecords.GetResource(id, &record, sizeof record);
-    record.objectif = target;
-    mRecords.SetResource(id, &record, sizeof record);
+    mAffectations.GetKind().setTarget(mRecords, id, target);
     CellsChanged();
 }
 
@@ -187,9 +181,9 @@ void VUVUserAffectationsTable::ListenTo(CPBroadcaster* sender, uint32_t broadcas
 // ---------------------------------------------------------------- module
 
 VUVUserAffectations::VUVUserAffectations(VUVUserPreferences& group, bool mainWindow,
-                                         const VUVUserSharedReportKind& kind)
-    : VUVUserMonthsReport(group, kind.field.module, kind.moduleID, kind.slot, mainWindow, *kind.field.groupSet(group),
-                          kind.upkeep),
+                                         const VUVUserSharedReportKind& kind, CPResourceSet* rows)
+    : VUVUserMonthsReport(group, kind.field.module, kind.moduleID, kind.slot, mainWindow,
+                          rows ? *rows : *kind.field.groupSet(group), kind.upkeep),
       mKind(kind), mTotaux(group, kind.read(group).display_ttc != 0, kind.field), mTable(group, *this) {
     TakeSettings(kind.read(group));
 }

@@ -53,7 +53,23 @@ struct VUVUserSharedReportKind {
                               uint16_t year);
     CPCellViewer* (*allMonths)(VUVUserPreferences&, bool net, short mask, MontantType, TvaFilter,
                                uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear);
+    // A record's monthly target, read and written in its own record's layout.
+    double (*target)(CPResourceSet&, short id);
+    void (*setTarget)(CPResourceSet&, short id, double target);
 };
+// The monthly target of a record of type R (its field objectif).
+template <class R> double VUVRecordTarget(CPResourceSet& set, short id) {
+    R record;
+    if (!set.ResourceExists(id)) return 0;
+    set.GetResource(id, &record, sizeof record);
+    return record.objectif;
+}
+template <class R> void VUVSetRecordTarget(CPResourceSet& set, short id, double target) {
+    R record;
+    set.GetResource(id, &record, sizeof record);
+    record.objectif = target;
+    set.SetResource(id, &record, sizeof record);
+}
 extern const VUVUserSharedReportKind kVUVUserAffectationsKind;
 extern const VUVUserSharedReportKind kVUVUserAffairesKind;
 
@@ -80,9 +96,11 @@ private:
 
 class VUVUserAffectations : public VUVUserMonthsReport {
 public:
-    // mainWindow: the group's own table (its settings written back at the end).
+    // mainWindow: the group's own table (its settings written back at the end). rows:
+    // the records shown, when not every record of the kind's set (a live sub-set of it,
+    // alive as long as the table).
     VUVUserAffectations(VUVUserPreferences& group, bool mainWindow,
-                        const VUVUserSharedReportKind& kind = kVUVUserAffectationsKind);
+                        const VUVUserSharedReportKind& kind = kVUVUserAffectationsKind, CPResourceSet* rows = nullptr);
     ~VUVUserAffectations() override;
 
     void IUserAffectations(CPWindow* window);

@@ -27,6 +27,32 @@ uint32_t CellKey(int16_t resource1, int16_t resource2) {
     return uint32_t(uint16_t(resource1)) << 16 | uint16_t(resource2);
 }
 
+// A walk over an account keeps the cells in arrival order, found by their key; the cells
+// already there (another account's) come first, in their order.
+template <class Item, class Key, class KeyOf>
+void BeginWalk(const CPArray_T<Item>& totals, std::vector<Item>& items, std::unordered_map<Key, size_t>& cells,
+               KeyOf keyOf) {
+    items.resize(totals.GetNumItems());
+    cells.clear();
+    cells.reserve(items.size());
+    for (uint32_t i = 1; i <= totals.GetNumItems(); ++i) {
+        totals.GetArrayItem(i, items[i - 1]);
+        cells.emplace(keyOf(items[i - 1]), i - 1);
+    }
+}
+
+// The walk's cells sorted once into the array.
+template <class Item, class Key, class Compare>
+void EndWalk(CPArray_T<Item>& totals, std::vector<Item>& items, std::unordered_map<Key, size_t>& cells,
+             Compare compare) {
+    std::sort(items.begin(), items.end(),
+              [compare](const Item& a, const Item& b) { return compare(&a, b, 0, nullptr) < 0; });
+    totals.Clear();
+    if (!items.empty()) totals.LoadItems(uint32_t(items.size()), items.data());
+    items = {};
+    cells = {};
+}
+
 bool MonthNotAfter(uint16_t month, uint16_t year, uint16_t toMonth, uint16_t toYear) {
     return year < toYear || (year == toYear && month <= toMonth);
 }
@@ -167,7 +193,27 @@ void VUVOperationResTimeTotalizer::ListenTo(CPBroadcaster* sender, uint32_t broa
 
 void VUVOperationResTimeTotalizer::Reset() {
     mTotals.Clear();
+    mWalkItems.clear();
+    mWalkCells.clear();
     VUVOperationTotalizer::Reset();
+}
+
+namespace {
+
+uint64_t TimeCellKey(const VUVResTimeTotalItem& item) {
+    return (uint64_t(uint16_t(item.resource)) << 32) | (uint64_t(item.year) << 16) | item.month;
+}
+
+} // namespace
+
+void VUVOperationResTimeTotalizer::BeginCompteWalk() {
+    mWalking = true;
+    BeginWalk(mTotals, mWalkItems, mWalkCells, &TimeCellKey);
+}
+
+void VUVOperationResTimeTotalizer::EndCompteWalk() {
+    mWalking = false;
+    EndWalk(mTotals, mWalkItems, mWalkCells, &sCompareTotalItem);
 }
 
 void VUVOperationResTimeTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status, short resource,
@@ -175,6 +221,13 @@ void VUVOperationResTimeTotalizer::AddToTotaux(VUVCompteServices&, OpStatus stat
                                                bool quiet) {
     const uint16_t year = MonthDateToYear(month, date);
     if (MontantIsNull(amount)) return;
+    if (mWalking) {
+        const VUVResTimeTotalItem key(month, year, resource);
+        const auto [cell, added] = mWalkCells.try_emplace(TimeCellKey(key), mWalkItems.size());
+        if (added) mWalkItems.push_back(key);
+        mWalkItems[cell->second].montant.Add(status, amount, income);
+        return;
+    }
     VUVResTimeTotalItem key(month, year, resource);
     uint32_t index = 0;
     bool exact = false;
@@ -362,26 +415,14 @@ bool VUVOperation2ResTotalizer::IsConcerned(VUVCompteServices&, Operation& op, S
 }
 
 void VUVOperation2ResTotalizer::BeginCompteWalk() {
-    // The cells already there (another account's) come first, in their order.
     mWalking = true;
-    mWalkItems.resize(mTotals.GetNumItems());
-    mWalkCells.clear();
-    mWalkCells.reserve(mWalkItems.size());
-    for (uint32_t i = 1; i <= mTotals.GetNumItems(); ++i) {
-        mTotals.GetArrayItem(i, mWalkItems[i - 1]);
-        mWalkCells.emplace(CellKey(mWalkItems[i - 1].resource1, mWalkItems[i - 1].resource2), i - 1);
-    }
+    BeginWalk(mTotals, mWalkItems, mWalkCells,
+              [](const VUV2ResTotalItem& item) { return CellKey(item.resource1, item.resource2); });
 }
 
 void VUVOperation2ResTotalizer::EndCompteWalk() {
     mWalking = false;
-    std::sort(mWalkItems.begin(), mWalkItems.end(), [](const VUV2ResTotalItem& a, const VUV2ResTotalItem& b) {
-        return sCompareTotalItem(&a, b, 0, nullptr) < 0;
-    });
-    mTotals.Clear();
-    if (!mWalkItems.empty()) mTotals.LoadItems(uint32_t(mWalkItems.size()), mWalkItems.data());
-    mWalkItems = {};
-    mWalkCells = {};
+    EndWalk(mTotals, mWalkItems, mWalkCells, &sCompareTotalItem);
 }
 
 void VUVOperation2ResTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status, short resource1,

@@ -139,9 +139,18 @@ public:
                        CPArray_T<VUVResTimeTotalItem>& out, ExtMontantSet* total) const;
     const CPArray_T<VUVResTimeTotalItem>& GetItems() const { return mTotals; }
 
+protected:
+    // As the crossed totals do: during a walk the cells are found through a hash table,
+    // the sorted array made once when the walk ends.
+    void BeginCompteWalk() override;
+    void EndCompteWalk() override;
+
 private:
     CPResourceSet* mResources = nullptr;
     CPArray_T<VUVResTimeTotalItem> mTotals;
+    bool mWalking = false;
+    std::vector<VUVResTimeTotalItem> mWalkItems;
+    std::unordered_map<uint64_t, size_t> mWalkCells;
 };
 
 class VUVOperation2ResTotalizer : public VUVOperationTotalizer {

@@ -227,6 +227,11 @@ constexpr Maker kMakers[] = {
     {kVUVGroupeAssociesDisplay, &VUVMakeGroupeTiersDisplay},
     {3057, &VUVMakeGroupeTiersDisplay},
     {kVUVGroupeAutresTiersDisplay, &VUVMakeGroupeTiersDisplay},
+    // Each kind of third party by month, under the bar of its list.
+    {3032, &VUVMakeGroupeMoisDisplay},
+    {3042, &VUVMakeGroupeMoisDisplay},
+    {3055, &VUVMakeGroupeMoisDisplay},
+    {3059, &VUVMakeGroupeMoisDisplay},
     {kVUVGroupeTableauDeBordDisplay, &VUVMakeGroupeTableauDeBordDisplay},
     // The VAT calculation, the VAT bar's first segment (its row shows it).
     {kVUVGroupeCalculTVADisplay, &VUVMakeGroupeCalculTVADisplay},
@@ -256,18 +261,6 @@ const Maker* FindMaker(short id) {
         if (m.id == id) return &m;
     return nullptr;
 }
-
-// A row whose display is not built yet: an empty area that still puts the group's menu
-// in the bar and answers the group's go-to commands, so that everything the group menu
-// offers stays within reach whichever of the group's rows is selected.
-class BlankGroupeDisplay : public VUVMainWindowGroupeDisplay {
-public:
-    BlankGroupeDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
-                       VUVUserPreferences* group)
-        : VUVMainWindowGroupeDisplay(window, documentItem, display, area, group, nullptr) {}
-    // No name: the window keeps the title it had, as over an empty area.
-    void GetName(unsigned char* name) override { name[0] = 0; }
-};
 
 // A leaf, chosen only when what it shows is built.
 CPHierarchicViewItem LeafRow(short id, const unsigned char* title, short icon) {
@@ -362,9 +355,9 @@ short VUVMainWindowGroupeItem::GetRowDisplay(short id) {
 
 VUVMainWindowDisplay* VUVMainWindowGroupeItem::MakeDisplay(short id, CPContainerView* area) {
     if (!mGroup) return nullptr;
-    if (const Maker* maker = FindMaker(id))
-        return maker->make(mWindow, mWindow.GetSelectedDocumentItem(), id, area, *mGroup);
-    return new BlankGroupeDisplay(&mWindow, mWindow.GetSelectedDocumentItem(), id, area, mGroup);
+    // Every row and segment of the group has its display; another id leaves the area empty.
+    const Maker* maker = FindMaker(id);
+    return maker ? maker->make(mWindow, mWindow.GetSelectedDocumentItem(), id, area, *mGroup) : nullptr;
 }
 
 short VUVMainWindowGroupeItem::GetSegmentFamily(short id) { return VUVGetSegmentFamily(id); }

@@ -82,6 +82,13 @@ VUVMainWindowGroupeAffairesParMoisDisplay::VUVMainWindowGroupeAffairesParMoisDis
     Start(&VUVUserAffaires::IUserAffaires, kVUVAffairesTitleIndex);
 }
 
+template <class Tiers, short List>
+VUVMainWindowGroupeTiersParMoisDisplay_T<Tiers, List>::VUVMainWindowGroupeTiersParMoisDisplay_T(
+    VUVMainWindow* window, short documentItem, short display, CPContainerView* area, VUVUserPreferences* group)
+    : VUVMainWindowGroupeMoisDisplay_T<Tiers>(window, documentItem, display, area, group, Layout(List), *group, true) {
+    this->Start(&VUVUserTiers::IUserTiers, this->GetKind().titleIndex);
+}
+
 VUVMainWindowDisplay* VUVMakeGroupeMoisDisplay(VUVMainWindow& window, short documentItem, short id,
                                                CPContainerView* area, VUVUserPreferences& group) {
     VUVMainWindow* w = &window;
@@ -97,6 +104,10 @@ VUVMainWindowDisplay* VUVMakeGroupeMoisDisplay(VUVMainWindow& window, short docu
     case 3092: return new VUVMainWindowGroupeDepensesParMoisDisplay(w, documentItem, id, area, g);
     case 3100:
     case 3102: return new VUVMainWindowGroupeResultatParMoisDisplay(w, documentItem, id, area, g);
+    case 3032: return new VUVMainWindowGroupeClientsParMoisDisplay(w, documentItem, id, area, g);
+    case 3042: return new VUVMainWindowGroupeFournisseursParMoisDisplay(w, documentItem, id, area, g);
+    case 3055: return new VUVMainWindowGroupeEmployesParMoisDisplay(w, documentItem, id, area, g);
+    case 3059: return new VUVMainWindowGroupeAutresTiersParMoisDisplay(w, documentItem, id, area, g);
     default: return nullptr;
     }
 }

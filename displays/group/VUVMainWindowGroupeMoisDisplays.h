@@ -1,6 +1,7 @@
 // The group's tables by month in the main window: the income, expenses and result by
 // category (under the income, expense and result bars), the allocations and the deals by
-// month (under their bars). Each is the group's own month report, built as the main
+// month (under their bars), the clients, suppliers, employees and other third parties by
+// month (under the bars of their lists). Each is the group's own month report, built as the main
 // window's (it writes the group's settings of its kind back when it goes), over the
 // prompt, the lines of the cell clicked or the chart of the row or column clicked. The
 // records of the rows open their list in the main window.
@@ -9,6 +10,7 @@
 #include "displays/group/VUVMainWindowGroupeTableDisplay.h"
 #include "groupreports/VUVUserAffectations.h"
 #include "groupreports/VUVUserBilan.h"
+#include "groupreports/VUVUserTiers.h"
 
 // The title of that index of the modules' titles, ^1 the group's name.
 void VUVGroupeMoisTitle(VUVUserPreferences& group, short title, unsigned char* name);
@@ -100,7 +102,39 @@ public:
                                               CPContainerView* area, VUVUserPreferences* group);
 };
 
+// A kind of third party by month, under the bar of its list; its rows open the list.
+template <class Tiers, short List>
+class VUVMainWindowGroupeTiersParMoisDisplay_T : public VUVMainWindowGroupeMoisDisplay_T<Tiers> {
+public:
+    VUVMainWindowGroupeTiersParMoisDisplay_T(VUVMainWindow* window, short documentItem, short display,
+                                             CPContainerView* area, VUVUserPreferences* group);
+    void DoCmdTiers() override {
+        if (!this->GoTo(this->mPanes.GetLayout().rowsDisplay)) VUVUserTiers::DoCmdTiers();
+    }
+};
+
+class VUVMainWindowGroupeClientsParMoisDisplay
+    : public VUVMainWindowGroupeTiersParMoisDisplay_T<VUVUserClients, 3031> {
+public:
+    using VUVMainWindowGroupeTiersParMoisDisplay_T::VUVMainWindowGroupeTiersParMoisDisplay_T;
+};
+class VUVMainWindowGroupeFournisseursParMoisDisplay
+    : public VUVMainWindowGroupeTiersParMoisDisplay_T<VUVUserFournisseurs, 3041> {
+public:
+    using VUVMainWindowGroupeTiersParMoisDisplay_T::VUVMainWindowGroupeTiersParMoisDisplay_T;
+};
+class VUVMainWindowGroupeEmployesParMoisDisplay
+    : public VUVMainWindowGroupeTiersParMoisDisplay_T<VUVUserEmployes, 3054> {
+public:
+    using VUVMainWindowGroupeTiersParMoisDisplay_T::VUVMainWindowGroupeTiersParMoisDisplay_T;
+};
+class VUVMainWindowGroupeAutresTiersParMoisDisplay
+    : public VUVMainWindowGroupeTiersParMoisDisplay_T<VUVUserAutresTiers, 3058> {
+public:
+    using VUVMainWindowGroupeTiersParMoisDisplay_T::VUVMainWindowGroupeTiersParMoisDisplay_T;
+};
+
 // The month display of that id (3060, 3062, 3070, 3072, 3080, 3082, 3090, 3092, 3100,
-// 3102); null for another id.
+// 3102, and of the third parties 3032, 3042, 3055, 3059); null for another id.
 VUVMainWindowDisplay* VUVMakeGroupeMoisDisplay(VUVMainWindow& window, short documentItem, short id,
                                                CPContainerView* area, VUVUserPreferences& group);

@@ -187,6 +187,12 @@ TEST_F(GroupActivityDisplays, EachDisplayIdBuildsItsDisplay) {
         {3072, 3070, is((VUVMainWindowGroupeAffectationsParMoisDisplay*)nullptr), is((VUVUserAffectations*)nullptr),
          2, 5100},
         {3062, 3060, is((VUVMainWindowGroupeAffairesParMoisDisplay*)nullptr), is((VUVUserAffaires*)nullptr), 2, 5100},
+        {3032, 3030, is((VUVMainWindowGroupeClientsParMoisDisplay*)nullptr), is((VUVUserClients*)nullptr), 2, 5100},
+        {3042, 3040, is((VUVMainWindowGroupeFournisseursParMoisDisplay*)nullptr), is((VUVUserFournisseurs*)nullptr),
+         2, 5100},
+        {3055, 3053, is((VUVMainWindowGroupeEmployesParMoisDisplay*)nullptr), is((VUVUserEmployes*)nullptr), 2, 5100},
+        {3059, 3057, is((VUVMainWindowGroupeAutresTiersParMoisDisplay*)nullptr), is((VUVUserAutresTiers*)nullptr), 2,
+         5100},
         {3063, 3060, is((VUVMainWindowGroupeAffairesParCategoriesDisplay*)nullptr),
          is((VUVUserAffairesCategoriesSuiviCroise*)nullptr), 2, 5100},
         {3064, 3060, is((VUVMainWindowGroupeAffairesParAffectationsDisplay*)nullptr),
@@ -478,6 +484,9 @@ TEST_F(GroupActivityDisplays, TheGoToCommandsReachTheirDisplays) {
         // The group's menu.
         {3001, 2018, 3082}, {3001, 2017, 3092}, {3001, 2012, 3102}, {3001, 2130, 3072}, {3001, 2105, 3062},
         {3001, 2125, 3063}, {3001, 2126, 3064}, {3001, 2127, 3065}, {3001, 2124, 3061},
+        // The third parties by month open their lists; the group's menu shows them.
+        {3032, 4110, 3031}, {3042, 4110, 3041}, {3055, 4110, 3054}, {3059, 4110, 3058},
+        {3001, 2101, 3032}, {3001, 2102, 3042}, {3001, 2103, 3055}, {3001, 2104, 3059},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " " << c.command);

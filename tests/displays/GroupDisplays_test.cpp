@@ -582,6 +582,7 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
         {3026, true, kModes, {true, true, true}},    // payment modes: there already
         {2011, true, 1005, {true, true, true}},      // the cash curve: shown
         {2106, true, 3122, {true, true, true}},      // the VAT calculation: shown
+        {2101, true, 3032, {true, true, true}},      // the clients by month: shown
         {2028, true, 1001, {true, true, true}},      // the accounts list: shown
         {2100, true, kModes, {true, false, false}},  // an id with no display: the group prepares the module
         {2010, true, kModes, {true, true, false}},   // the balances, no display: the group shows them

@@ -401,14 +401,14 @@ TEST_F(GroupListeDisplays, EachBarSelectsItsDisplaysSegmentAndGreysTheUnbuilt) {
         {3095, 3090, 6, 4, "Dépenses par mois|Par affectations|Par affaires|Par fournisseurs|Encours|Catégories de dépenses",
          "111111"},
         {3056, 3056, 1, 1, "Associés", "1"},
-        {3053, 3053, 2, 1, "Employes|Suivi par mois", "10"},
+        {3053, 3053, 2, 1, "Employes|Suivi par mois", "11"},
         {3065, 3060, 4, 0, "Affaires par mois|Par catégories|Par affectations|Affaires", "1111"},
         {3075, 3070, 4, 0, "Affectations par mois|Par catégories|Par affaires|Affectations", "1111"},
         {3011, 3011, 2, 1, "Devis / BL / Factures|Articles", "11"},
         {3022, 3020, 2, 2, "Ventes par articles|Par clients", "11"},
-        {3033, 3030, 4, 3, "Clients|Suivi par mois|Encours|Extrait de compte", "1011"},
-        {3040, 3040, 4, 1, "Fournisseurs|Suivi par mois|Encours|Extrait de compte", "1011"},
-        {3059, 3057, 2, 2, "Autres tiers|Suivi par mois", "10"},
+        {3033, 3030, 4, 3, "Clients|Suivi par mois|Encours|Extrait de compte", "1111"},
+        {3040, 3040, 4, 1, "Fournisseurs|Suivi par mois|Encours|Extrait de compte", "1111"},
+        {3059, 3057, 2, 2, "Autres tiers|Suivi par mois", "11"},
         {3101, 3100, 5, 5, "Résultat par mois|Par affectations|Par affaires|Tableau de bord|Catégories", "11111"},
         {3110, 3110, 3, 1, "Budget|Catégories|Postes budgétaires", "111"},
         {3124, 3121, 3, 3, "Calcul de TVA|Justification de TVA|Déclarations de TVA", "111"},
@@ -459,7 +459,9 @@ TEST_F(GroupListeDisplays, AGreyedSegmentIsSkipped) {
     VUVMainWindowSegmentTopView* bar = w.GetSegmentBar();
     ASSERT_NE(bar, nullptr);
     CPSegmentedControl& control = *bar->GetSegmentedControl();
-    control.HandleSegmentSelection(2); // the clients by month, not built
+    // Every segment of the group's bars is built: the clients by month greyed here.
+    bar->SetDisplayEnabled(3032, false);
+    control.HandleSegmentSelection(2);
     EXPECT_EQ(w.GetSelectedDisplayItem(), 3033);
     EXPECT_EQ(control.GetSelectedSegment(), 3);
     PlatformSegmentedControl& platform = *control.GetPlatformSegmentedControl();
