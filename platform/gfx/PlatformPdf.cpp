@@ -4,8 +4,11 @@
 
 #include "platform/System.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,11 +52,35 @@ const PlatformPopplerApi* PlatformPoppler() {
 class PlatformPdfDocument::Impl {
 public:
     ~Impl() {
+        for (const auto& kept : pages) g_object_unref(kept.second);
         if (doc) g_object_unref(doc);
         if (bytes) g_bytes_unref(bytes);
     }
+    // A new reference to the page (from 0). The pages drawn last are kept: the renderer
+    // lays out a page's text once per page object, at its first drawing, so a page drawn
+    // again (a preview scrolled or redrawn) does not pay for it again.
+    PopplerPage* Page(int index) {
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].first == index) {
+                std::rotate(pages.begin(), pages.begin() + long(i), pages.begin() + long(i) + 1);
+                return static_cast<PopplerPage*>(g_object_ref(pages.front().second));
+            }
+        PopplerPage* page = PlatformPoppler()->document_get_page(doc, index);
+        if (!page) return nullptr;
+        if (pages.size() == kKeptPages) {
+            g_object_unref(pages.back().second);
+            pages.pop_back();
+        }
+        pages.insert(pages.begin(), {index, page});
+        return static_cast<PopplerPage*>(g_object_ref(page));
+    }
+
     PopplerDocument* doc = nullptr;
     GBytes* bytes = nullptr;  // the data of a document read from memory
+
+private:
+    static constexpr size_t kKeptPages = 8;
+    std::vector<std::pair<int, PopplerPage*>> pages;  // the last drawn first
 };
 
 std::optional<PlatformPdfDocument> PlatformPdfDocument::Open(const std::string& path) {
@@ -99,7 +126,7 @@ int PlatformPdfDocument::PageCount() const { return fImpl ? PlatformPoppler()->d
 
 PopplerPage* PlatformPopplerPage(const PlatformPdfDocument& doc, int page) {
     if (!doc.GetImpl() || page < 1 || page > doc.PageCount()) return nullptr;
-    return PlatformPoppler()->document_get_page(doc.GetImpl()->doc, page - 1);
+    return doc.GetImpl()->Page(page - 1);
 }
 
 PlatformFSize PlatformPdfDocument::PageSize(int page) const {
