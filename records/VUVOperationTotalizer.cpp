@@ -22,11 +22,6 @@ std::vector<SousOperation> LinesOf(VUVCompteServices& compte, const Operation& o
     return lines;
 }
 
-// Both resources of a cell in one key.
-uint32_t CellKey(int16_t resource1, int16_t resource2) {
-    return uint32_t(uint16_t(resource1)) << 16 | uint16_t(resource2);
-}
-
 bool MonthNotAfter(uint16_t month, uint16_t year, uint16_t toMonth, uint16_t toYear) {
     return year < toYear || (year == toYear && month <= toMonth);
 }
@@ -167,6 +162,7 @@ void VUVOperationResTimeTotalizer::ListenTo(CPBroadcaster* sender, uint32_t broa
 
 void VUVOperationResTimeTotalizer::Reset() {
     mTotals.Clear();
+    mWalk.Clear();
     VUVOperationTotalizer::Reset();
 }
 
@@ -183,6 +179,8 @@ void VUVOperationResTimeTotalizer::AddToTotaux(VUVCompteServices&, OpStatus stat
         mTotals.GetArrayItem(index, item);
         item.montant.Add(status, amount, income);
         mTotals.SetArrayItem(index, item);
+    } else if (mWalk.IsWalking()) {
+        mWalk.NewCell(key).montant.Add(status, amount, income);
     } else {
         key.montant.Add(status, amount, income);
         mTotals.InsertSortedItem(key, nullptr, &sCompareTotalItem);
@@ -250,13 +248,19 @@ void VUVOperationResTimeTotalizer::ModifySousOperation(VUVCompteServices& compte
 }
 
 void VUVOperationResTimeTotalizer::CheckArrayItems() {
-    for (uint32_t i = mTotals.GetNumItems(); i >= 1; --i) {
+    // One pass: deleting in place would move the array's tail for each cell dropped.
+    std::vector<VUVResTimeTotalItem> kept;
+    kept.reserve(mTotals.GetNumItems());
+    for (uint32_t i = 1; i <= mTotals.GetNumItems(); ++i) {
         VUVResTimeTotalItem item;
         mTotals.GetArrayItem(i, item);
         const bool empty = MontantIsNull(double(item.montant));
         const bool gone = item.resource != 0 && (!mResources || !mResources->ResourceExists(item.resource));
-        if (empty || gone) mTotals.DeleteItem(i);
+        if (!empty && !gone) kept.push_back(item);
     }
+    if (kept.size() == mTotals.GetNumItems()) return;
+    mTotals.Clear();
+    if (!kept.empty()) mTotals.LoadItems(uint32_t(kept.size()), kept.data());
 }
 
 void VUVOperationResTimeTotalizer::GetTotaux(short resource, uint16_t month, uint16_t year,
@@ -341,8 +345,7 @@ void VUVOperation2ResTotalizer::SetPeriod(uint16_t fromMonth, uint16_t fromYear,
 
 void VUVOperation2ResTotalizer::Reset() {
     mTotals.Clear();
-    mWalkItems.clear();
-    mWalkCells.clear();
+    mWalk.Clear();
     VUVOperationTotalizer::Reset();
 }
 
@@ -361,38 +364,9 @@ bool VUVOperation2ResTotalizer::IsConcerned(VUVCompteServices&, Operation& op, S
     return InPeriod(uint16_t(s.mois), op.date);
 }
 
-void VUVOperation2ResTotalizer::BeginCompteWalk() {
-    // The cells already there (another account's) come first, in their order.
-    mWalking = true;
-    mWalkItems.resize(mTotals.GetNumItems());
-    mWalkCells.clear();
-    mWalkCells.reserve(mWalkItems.size());
-    for (uint32_t i = 1; i <= mTotals.GetNumItems(); ++i) {
-        mTotals.GetArrayItem(i, mWalkItems[i - 1]);
-        mWalkCells.emplace(CellKey(mWalkItems[i - 1].resource1, mWalkItems[i - 1].resource2), i - 1);
-    }
-}
-
-void VUVOperation2ResTotalizer::EndCompteWalk() {
-    mWalking = false;
-    std::sort(mWalkItems.begin(), mWalkItems.end(), [](const VUV2ResTotalItem& a, const VUV2ResTotalItem& b) {
-        return sCompareTotalItem(&a, b, 0, nullptr) < 0;
-    });
-    mTotals.Clear();
-    if (!mWalkItems.empty()) mTotals.LoadItems(uint32_t(mWalkItems.size()), mWalkItems.data());
-    mWalkItems = {};
-    mWalkCells = {};
-}
-
 void VUVOperation2ResTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status, short resource1,
                                             short resource2, bool income, double amount, bool quiet) {
     if (MontantIsNull(amount)) return;
-    if (mWalking) {
-        const auto [cell, added] = mWalkCells.try_emplace(CellKey(resource1, resource2), mWalkItems.size());
-        if (added) mWalkItems.emplace_back(resource1, resource2);
-        mWalkItems[cell->second].montant.Add(status, amount, income);
-        return;
-    }
     VUV2ResTotalItem key(resource1, resource2);
     uint32_t index = 0;
     bool exact = false;
@@ -401,6 +375,8 @@ void VUVOperation2ResTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status,
         mTotals.GetArrayItem(index, item);
         item.montant.Add(status, amount, income);
         mTotals.SetArrayItem(index, item);
+    } else if (mWalk.IsWalking()) {
+        mWalk.NewCell(key).montant.Add(status, amount, income);
     } else {
         key.montant.Add(status, amount, income);
         mTotals.InsertSortedItem(key, nullptr, &sCompareTotalItem);

@@ -10,6 +10,7 @@
 #include "core/CPBroadcaster.h"
 #include "records/MontantSet.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,54 @@ struct VUV2ResTotalItem {
     ExtMontantSet montant;
 };
 #pragma pack(pop)
+
+// A cell's place in one number, in the order of the cells' sorted array.
+inline uint64_t VUVCellKey(const VUVResTimeTotalItem& item) {
+    return uint64_t(uint16_t(item.resource) ^ 0x8000u) << 32 | uint64_t(item.year) << 16 | item.month;
+}
+inline uint64_t VUVCellKey(const VUV2ResTotalItem& item) {
+    return uint64_t(uint16_t(item.resource1) ^ 0x8000u) << 16 | (uint16_t(item.resource2) ^ 0x8000u);
+}
+
+// The cells a totalizer makes while a whole account is walked: the cells already in its
+// sorted array change in place, the new ones are found through a hash table and merged
+// into the array once, when the walk ends (a cell inserted in place moved the array's
+// tail each time: quadratic in the cells). Each cell adds the same amounts in the same
+// order as one kept sorted all along.
+template <class Item>
+class VUVTotalWalk_T {
+public:
+    bool IsWalking() const { return mWalking; }
+    void Begin() { mWalking = true; }
+    // The walk's cell at blank's place; blank itself, added, when there is none there yet.
+    Item& NewCell(const Item& blank) {
+        const auto [cell, added] = mCells.try_emplace(VUVCellKey(blank), mItems.size());
+        if (added) mItems.push_back(blank);
+        return mItems[cell->second];
+    }
+    void End(CPArray_T<Item>& totals) {
+        mWalking = false;
+        if (mItems.empty()) return;
+        const auto before = [](const Item& a, const Item& b) { return VUVCellKey(a) < VUVCellKey(b); };
+        std::sort(mItems.begin(), mItems.end(), before);
+        std::vector<Item> kept(totals.GetNumItems());
+        for (uint32_t i = 1; i <= totals.GetNumItems(); ++i) totals.GetArrayItem(i, kept[i - 1]);
+        std::vector<Item> merged(kept.size() + mItems.size());
+        std::merge(kept.begin(), kept.end(), mItems.begin(), mItems.end(), merged.begin(), before);
+        totals.Clear();
+        totals.LoadItems(uint32_t(merged.size()), merged.data());
+        Clear();
+    }
+    void Clear() {
+        mItems = {};
+        mCells = {};
+    }
+
+private:
+    bool mWalking = false;
+    std::vector<Item> mItems;
+    std::unordered_map<uint64_t, size_t> mCells;
+};
 
 // The data of 'TOTO' 21.
 struct VUVResTimeTotalChange {
@@ -139,9 +188,14 @@ public:
                        CPArray_T<VUVResTimeTotalItem>& out, ExtMontantSet* total) const;
     const CPArray_T<VUVResTimeTotalItem>& GetItems() const { return mTotals; }
 
+protected:
+    void BeginCompteWalk() override { mWalk.Begin(); }
+    void EndCompteWalk() override { mWalk.End(mTotals); }
+
 private:
     CPResourceSet* mResources = nullptr;
     CPArray_T<VUVResTimeTotalItem> mTotals;
+    VUVTotalWalk_T<VUVResTimeTotalItem> mWalk;
 };
 
 class VUVOperation2ResTotalizer : public VUVOperationTotalizer {
@@ -183,12 +237,8 @@ public:
     const CPArray_T<VUV2ResTotalItem>& GetItems() const { return mTotals; }
 
 protected:
-    // During a walk the cells are found through a hash table and kept in arrival order;
-    // the sorted array is made once when the walk ends (a cell inserted in place moved the
-    // array's tail each time: quadratic in the cells). Each cell adds the same amounts
-    // in the same order as one kept sorted all along.
-    void BeginCompteWalk() override;
-    void EndCompteWalk() override;
+    void BeginCompteWalk() override { mWalk.Begin(); }
+    void EndCompteWalk() override { mWalk.End(mTotals); }
 
 private:
     bool InPeriod(uint16_t month, uint32_t date) const;
@@ -196,8 +246,6 @@ private:
     CPResourceSet* mResources1 = nullptr;
     CPResourceSet* mResources2 = nullptr;
     CPArray_T<VUV2ResTotalItem> mTotals;
-    bool mWalking = false;
-    std::vector<VUV2ResTotalItem> mWalkItems;
-    std::unordered_map<uint32_t, size_t> mWalkCells;
+    VUVTotalWalk_T<VUV2ResTotalItem> mWalk;
     uint16_t mFromMonth = 0, mFromYear = 0, mToMonth = 0, mToYear = 0;
 };
