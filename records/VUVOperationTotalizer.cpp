@@ -174,13 +174,14 @@ void VUVOperationResTimeTotalizer::AddToTotaux(VUVCompteServices&, OpStatus stat
     VUVResTimeTotalItem key(month, year, resource);
     uint32_t index = 0;
     bool exact = false;
-    if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) && exact) {
+    if (mWalk.IsWalking()) {
+        mWalk.Apply(mTotals, key, [&](VUVResTimeTotalItem& item) { item.montant.Add(status, amount, income); });
+    } else if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) &&
+               exact) {
         VUVResTimeTotalItem item;
         mTotals.GetArrayItem(index, item);
         item.montant.Add(status, amount, income);
         mTotals.SetArrayItem(index, item);
-    } else if (mWalk.IsWalking()) {
-        mWalk.NewCell(key).montant.Add(status, amount, income);
     } else {
         key.montant.Add(status, amount, income);
         mTotals.InsertSortedItem(key, nullptr, &sCompareTotalItem);
@@ -370,13 +371,14 @@ void VUVOperation2ResTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status,
     VUV2ResTotalItem key(resource1, resource2);
     uint32_t index = 0;
     bool exact = false;
-    if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) && exact) {
+    if (mWalk.IsWalking()) {
+        mWalk.Apply(mTotals, key, [&](VUV2ResTotalItem& item) { item.montant.Add(status, amount, income); });
+    } else if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) &&
+               exact) {
         VUV2ResTotalItem item;
         mTotals.GetArrayItem(index, item);
         item.montant.Add(status, amount, income);
         mTotals.SetArrayItem(index, item);
-    } else if (mWalk.IsWalking()) {
-        mWalk.NewCell(key).montant.Add(status, amount, income);
     } else {
         key.montant.Add(status, amount, income);
         mTotals.InsertSortedItem(key, nullptr, &sCompareTotalItem);
