@@ -21,6 +21,26 @@ enum : short { kNumero = 1, kDate, kClient, kKind, kTotal };
 VUVUserFacturesProvider::VUVUserFacturesProvider(VUVUserPreferences& group) : mGroup(group) {
     mListened = List();
     if (mListened) mListened->AddListener(this, true);
+    TakeKeys();
+}
+
+void VUVUserFacturesProvider::TakeKeys() {
+    VUVUserFactures* list = List();
+    mKeys = list ? list->GetKeys() : std::vector<int32_t>();
+    mLines.clear();
+}
+
+long VUVUserFacturesProvider::DataIndexToDataRef(unsigned long index) {
+    return index >= 1 && index <= mKeys.size() ? long(mKeys[index - 1]) : 0;
+}
+
+unsigned long VUVUserFacturesProvider::DataRefToDataIndex(long ref) {
+    if (mLines.empty() && !mKeys.empty()) {
+        mLines.reserve(mKeys.size());
+        for (size_t i = 0; i < mKeys.size(); ++i) mLines.emplace(mKeys[i], i + 1);
+    }
+    const auto found = ref >= INT32_MIN && ref <= INT32_MAX ? mLines.find(int32_t(ref)) : mLines.end();
+    return found == mLines.end() ? 0 : found->second;
 }
 
 VUVUserFacturesProvider::~VUVUserFacturesProvider() {
@@ -58,18 +78,14 @@ bool VUVUserFacturesProvider::GetHeader(short id, bool* alwaysVisible, bool* ini
     return true;
 }
 
-unsigned long VUVUserFacturesProvider::GetNbOfLines() {
-    VUVUserFactures* list = List();
-    return list ? list->GetKeys().size() : 0;
-}
+unsigned long VUVUserFacturesProvider::GetNbOfLines() { return mKeys.size(); }
 
 void VUVUserFacturesProvider::GetNthLine(unsigned long index, short headerID, unsigned char* text) {
     text[0] = 0;
-    VUVUserFactures* list = List();
-    if (!list || index < 1 || index > list->GetKeys().size()) return;
+    if (index < 1 || index > mKeys.size()) return;
     // Every column reads from the header alone: the lines are not read for a cell.
     FactureHeader h;
-    mGroup.GetFacture(list->GetKeys()[index - 1], &h);
+    mGroup.GetFacture(mKeys[index - 1], &h);
     switch (headerID) {
     case kNumero: GetNumero(h, text); break;
     case kDate: CPDateToShortString(GetDate(h), text); break;
@@ -90,6 +106,7 @@ void VUVUserFacturesProvider::ListenTo(CPBroadcaster* sender, uint32_t broadcast
     if (sender != static_cast<CPBroadcaster*>(mListened)) return;
     if (broadcastClass == kVUVFacturesListMessage && code == kVUVFacturesListChanged) {
         BroadcastMessage(kCPDataProviderMessage, kCPDataLoadingStarts, nullptr);
+        TakeKeys();
         BroadcastMessage(kCPDataProviderMessage, kCPDataLoadingEnds, nullptr);
     }
 }

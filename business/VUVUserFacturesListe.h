@@ -7,6 +7,10 @@
 #include "ui/CPDataViewerDataProvider.h"
 #include "ui/CPPane.h"
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 class VUVUserFactures;
 
 enum : short {
@@ -31,13 +35,22 @@ public:
                    short* maxWidth, unsigned char* title, uint16_t* style, short* insertAfter) override;
     unsigned long GetNbOfLines() override;
     void GetNthLine(unsigned long index, short headerID, unsigned char* text) override;
+    // A line's reference is its document's key in the group, so that what is selected
+    // follows the documents when the list is read again; 0 for none.
+    long DataIndexToDataRef(unsigned long index) override;
+    unsigned long DataRefToDataIndex(long ref) override;
     // The list's news: its lines are read again.
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
 
 private:
     VUVUserFactures* List() const;
+    // The keys the viewer's lines stand for: the list's until it changes, then the new
+    // ones once the viewer has noted what was selected.
+    void TakeKeys();
     VUVUserPreferences& mGroup;
     VUVUserFactures* mListened = nullptr;
+    std::vector<int32_t> mKeys;
+    std::unordered_map<int32_t, unsigned long> mLines; // key to line, made when first asked
 };
 
 class VUVUserFacturesListe : public VUVUserDataViewer {

@@ -111,7 +111,7 @@ void VUVUserFiltresColumns::GetHeaderName(short position, unsigned char* text, u
 // ---------------------------------------------------------------- table
 
 VUVUserFiltresTable::VUVUserFiltresTable(VUVUserPreferences& group, VUVUserFiltres& module)
-    : VUVUserModuleTable(group, module), mFiltres(module) {}
+    : VUVResultsShown_T(group, module), mFiltres(module) {}
 
 short VUVUserFiltresTable::GetNbOfMonths() const {
     return short(std::max<int32_t>(mFiltres.GetPeriod().GetNbOfMonths(), 0));
@@ -183,14 +183,13 @@ double VUVUserFiltresTable::EvaluateNumData(short, short column, short line, RGB
     } else {
         return 0;
     }
-    const double value = CPArrondi(Fold(amounts), uint16_t(mGroup.GetResultsDecimals()));
-    return mModule.LocalDeviseToDevise(uint32_t(0), value, 0, 0);
+    return mModule.LocalDeviseToDevise(uint32_t(0), Fold(amounts), 0, 0);
 }
 
 double VUVUserFiltresTable::Styled(short line, double value, RGBColor* colour) {
     const short tint = VUVBilanCellColour(mFiltres.GetDisplayMode(), line, value);
     if (colour && tint >= 0) *colour = Colour(tint);
-    return value;
+    return Shown(value);
 }
 
 double VUVUserFiltresTable::GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,

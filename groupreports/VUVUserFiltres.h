@@ -4,6 +4,7 @@
 // The totals come from the group's engine, which follows the counted accounts.
 #pragma once
 
+#include "groupreports/VUVResultsShown.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/FiltreItem.h"
 #include "records/VUVCompteBilanPrefs.h"
@@ -80,7 +81,9 @@ public:
     using CPTableTopLeft::CPTableTopLeft;
 };
 
-class VUVUserFiltresTable : public VUVUserModuleTable {
+// Cells hold exact amounts: the total and running-total rows add them; texts show them
+// at the result decimals.
+class VUVUserFiltresTable : public VUVResultsShown_T<VUVUserModuleTable> {
 public:
     VUVUserFiltresTable(VUVUserPreferences& group, VUVUserFiltres& module);
 

@@ -83,7 +83,7 @@ void VUVUserMonthsReportColumns::GetHeaderName(short position, unsigned char* te
 
 VUVUserMonthsReportTable::VUVUserMonthsReportTable(VUVUserPreferences& group, VUVUserMonthsReport& report,
                                                    CPResourceSet& records)
-    : VUVUserModuleTable(group, report), mReport(report), mRecords(records), mColumns(*this, report),
+    : VUVResultsShown_T(group, report), mReport(report), mRecords(records), mColumns(*this, report),
       mRows(*this, records) {
     // The records are the first header: a row's months are evaluated together.
     SetFirstHeader(&mRows);
@@ -156,13 +156,6 @@ double VUVUserMonthsReportTable::SetupCellStyle(short line, double value, RGBCol
     return value;
 }
 
-double VUVUserMonthsReportTable::Shown(double value) {
-    if (!mShowing) return value;
-    // The cents first: a sum of cents carries the binary sums' dust (-12.50 added up as
-    // -12.4999...), which must not decide the way a half goes.
-    return CPArrondi(CPArrondi(value, uint16_t(mGroup.GetDecimals())), uint16_t(mGroup.GetResultsDecimals()));
-}
-
 double VUVUserMonthsReportTable::GetNumData(short row, short column, short line, RGBColor* colour,
                                             unsigned char* style, CPHJustif* justif) {
     const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
@@ -184,28 +177,6 @@ double VUVUserMonthsReportTable::GetNumCumul(short column, short line, RGBColor*
     const double value = column <= GetNbOfMonths() ? CPTable::GetNumCumul(column, line, colour, style, justif) : 0;
     if (style) *style = 1;
     return Shown(SetupCellStyle(line, value, colour));
-}
-
-// The texts read the values through GetNum*, which round them while mShowing is set.
-void VUVUserMonthsReportTable::GetStringData(short row, short column, short line, unsigned char* text,
-                                             RGBColor* colour, unsigned char* style, CPHJustif* justif) {
-    mShowing = true;
-    CPTable::GetStringData(row, column, line, text, colour, style, justif);
-    mShowing = false;
-}
-
-void VUVUserMonthsReportTable::GetStringTotal(short column, short line, unsigned char* text, RGBColor* colour,
-                                              unsigned char* style, CPHJustif* justif) {
-    mShowing = true;
-    CPTable::GetStringTotal(column, line, text, colour, style, justif);
-    mShowing = false;
-}
-
-void VUVUserMonthsReportTable::GetStringCumul(short column, short line, unsigned char* text, RGBColor* colour,
-                                              unsigned char* style, CPHJustif* justif) {
-    mShowing = true;
-    CPTable::GetStringCumul(column, line, text, colour, style, justif);
-    mShowing = false;
 }
 
 unsigned char* VUVUserMonthsReportTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {

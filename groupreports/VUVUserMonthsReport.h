@@ -7,6 +7,7 @@
 #pragma once
 
 #include "accountmodules/VUVCompteBilan.h"
+#include "groupreports/VUVResultsShown.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/VUVCompteBilanPrefs.h"
 
@@ -58,7 +59,7 @@ private:
     VUVUserMonthsReport& mReport;
 };
 
-class VUVUserMonthsReportTable : public VUVUserModuleTable {
+class VUVUserMonthsReportTable : public VUVResultsShown_T<VUVUserModuleTable> {
 public:
     VUVUserMonthsReportTable(VUVUserPreferences& group, VUVUserMonthsReport& report, CPResourceSet& records);
 
@@ -75,13 +76,6 @@ public:
                       CPHJustif* justif) override;
     double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
     double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    // The texts: the exact amounts rounded half away from zero to the result decimals.
-    void GetStringData(short row, short column, short line, unsigned char* text, RGBColor* colour,
-                       unsigned char* style, CPHJustif* justif) override;
-    void GetStringTotal(short column, short line, unsigned char* text, RGBColor* colour, unsigned char* style,
-                        CPHJustif* justif) override;
-    void GetStringCumul(short column, short line, unsigned char* text, RGBColor* colour, unsigned char* style,
-                        CPHJustif* justif) override;
     unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
     unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     // The group's result decimals and thousands separator.
@@ -133,10 +127,6 @@ private:
     double mTarget = 0;
     std::vector<ExtMontantSet> mMonths[3];
     ExtMontantSet mTotals[3];
-    bool mShowing = false;
-
-    // What a cell's text shows of an exact amount, asked while a text is made.
-    double Shown(double value);
 };
 
 // The module: the frame's period, currency and statuses, plus the display mode, the

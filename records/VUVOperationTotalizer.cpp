@@ -22,37 +22,6 @@ std::vector<SousOperation> LinesOf(VUVCompteServices& compte, const Operation& o
     return lines;
 }
 
-// Both resources of a cell in one key.
-uint32_t CellKey(int16_t resource1, int16_t resource2) {
-    return uint32_t(uint16_t(resource1)) << 16 | uint16_t(resource2);
-}
-
-// A walk over an account keeps the cells in arrival order, found by their key; the cells
-// already there (another account's) come first, in their order.
-template <class Item, class Key, class KeyOf>
-void BeginWalk(const CPArray_T<Item>& totals, std::vector<Item>& items, std::unordered_map<Key, size_t>& cells,
-               KeyOf keyOf) {
-    items.resize(totals.GetNumItems());
-    cells.clear();
-    cells.reserve(items.size());
-    for (uint32_t i = 1; i <= totals.GetNumItems(); ++i) {
-        totals.GetArrayItem(i, items[i - 1]);
-        cells.emplace(keyOf(items[i - 1]), i - 1);
-    }
-}
-
-// The walk's cells sorted once into the array.
-template <class Item, class Key, class Compare>
-void EndWalk(CPArray_T<Item>& totals, std::vector<Item>& items, std::unordered_map<Key, size_t>& cells,
-             Compare compare) {
-    std::sort(items.begin(), items.end(),
-              [compare](const Item& a, const Item& b) { return compare(&a, b, 0, nullptr) < 0; });
-    totals.Clear();
-    if (!items.empty()) totals.LoadItems(uint32_t(items.size()), items.data());
-    items = {};
-    cells = {};
-}
-
 bool MonthNotAfter(uint16_t month, uint16_t year, uint16_t toMonth, uint16_t toYear) {
     return year < toYear || (year == toYear && month <= toMonth);
 }
@@ -193,27 +162,8 @@ void VUVOperationResTimeTotalizer::ListenTo(CPBroadcaster* sender, uint32_t broa
 
 void VUVOperationResTimeTotalizer::Reset() {
     mTotals.Clear();
-    mWalkItems.clear();
-    mWalkCells.clear();
+    mWalk.Clear();
     VUVOperationTotalizer::Reset();
-}
-
-namespace {
-
-uint64_t TimeCellKey(const VUVResTimeTotalItem& item) {
-    return (uint64_t(uint16_t(item.resource)) << 32) | (uint64_t(item.year) << 16) | item.month;
-}
-
-} // namespace
-
-void VUVOperationResTimeTotalizer::BeginCompteWalk() {
-    mWalking = true;
-    BeginWalk(mTotals, mWalkItems, mWalkCells, &TimeCellKey);
-}
-
-void VUVOperationResTimeTotalizer::EndCompteWalk() {
-    mWalking = false;
-    EndWalk(mTotals, mWalkItems, mWalkCells, &sCompareTotalItem);
 }
 
 void VUVOperationResTimeTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status, short resource,
@@ -221,17 +171,13 @@ void VUVOperationResTimeTotalizer::AddToTotaux(VUVCompteServices&, OpStatus stat
                                                bool quiet) {
     const uint16_t year = MonthDateToYear(month, date);
     if (MontantIsNull(amount)) return;
-    if (mWalking) {
-        const VUVResTimeTotalItem key(month, year, resource);
-        const auto [cell, added] = mWalkCells.try_emplace(TimeCellKey(key), mWalkItems.size());
-        if (added) mWalkItems.push_back(key);
-        mWalkItems[cell->second].montant.Add(status, amount, income);
-        return;
-    }
     VUVResTimeTotalItem key(month, year, resource);
     uint32_t index = 0;
     bool exact = false;
-    if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) && exact) {
+    if (mWalk.IsWalking()) {
+        mWalk.Apply(mTotals, key, [&](VUVResTimeTotalItem& item) { item.montant.Add(status, amount, income); });
+    } else if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) &&
+               exact) {
         VUVResTimeTotalItem item;
         mTotals.GetArrayItem(index, item);
         item.montant.Add(status, amount, income);
@@ -303,13 +249,19 @@ void VUVOperationResTimeTotalizer::ModifySousOperation(VUVCompteServices& compte
 }
 
 void VUVOperationResTimeTotalizer::CheckArrayItems() {
-    for (uint32_t i = mTotals.GetNumItems(); i >= 1; --i) {
+    // One pass: deleting in place would move the array's tail for each cell dropped.
+    std::vector<VUVResTimeTotalItem> kept;
+    kept.reserve(mTotals.GetNumItems());
+    for (uint32_t i = 1; i <= mTotals.GetNumItems(); ++i) {
         VUVResTimeTotalItem item;
         mTotals.GetArrayItem(i, item);
         const bool empty = MontantIsNull(double(item.montant));
         const bool gone = item.resource != 0 && (!mResources || !mResources->ResourceExists(item.resource));
-        if (empty || gone) mTotals.DeleteItem(i);
+        if (!empty && !gone) kept.push_back(item);
     }
+    if (kept.size() == mTotals.GetNumItems()) return;
+    mTotals.Clear();
+    if (!kept.empty()) mTotals.LoadItems(uint32_t(kept.size()), kept.data());
 }
 
 void VUVOperationResTimeTotalizer::GetTotaux(short resource, uint16_t month, uint16_t year,
@@ -394,8 +346,7 @@ void VUVOperation2ResTotalizer::SetPeriod(uint16_t fromMonth, uint16_t fromYear,
 
 void VUVOperation2ResTotalizer::Reset() {
     mTotals.Clear();
-    mWalkItems.clear();
-    mWalkCells.clear();
+    mWalk.Clear();
     VUVOperationTotalizer::Reset();
 }
 
@@ -414,30 +365,16 @@ bool VUVOperation2ResTotalizer::IsConcerned(VUVCompteServices&, Operation& op, S
     return InPeriod(uint16_t(s.mois), op.date);
 }
 
-void VUVOperation2ResTotalizer::BeginCompteWalk() {
-    mWalking = true;
-    BeginWalk(mTotals, mWalkItems, mWalkCells,
-              [](const VUV2ResTotalItem& item) { return CellKey(item.resource1, item.resource2); });
-}
-
-void VUVOperation2ResTotalizer::EndCompteWalk() {
-    mWalking = false;
-    EndWalk(mTotals, mWalkItems, mWalkCells, &sCompareTotalItem);
-}
-
 void VUVOperation2ResTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status, short resource1,
                                             short resource2, bool income, double amount, bool quiet) {
     if (MontantIsNull(amount)) return;
-    if (mWalking) {
-        const auto [cell, added] = mWalkCells.try_emplace(CellKey(resource1, resource2), mWalkItems.size());
-        if (added) mWalkItems.emplace_back(resource1, resource2);
-        mWalkItems[cell->second].montant.Add(status, amount, income);
-        return;
-    }
     VUV2ResTotalItem key(resource1, resource2);
     uint32_t index = 0;
     bool exact = false;
-    if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) && exact) {
+    if (mWalk.IsWalking()) {
+        mWalk.Apply(mTotals, key, [&](VUV2ResTotalItem& item) { item.montant.Add(status, amount, income); });
+    } else if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) &&
+               exact) {
         VUV2ResTotalItem item;
         mTotals.GetArrayItem(index, item);
         item.montant.Add(status, amount, income);

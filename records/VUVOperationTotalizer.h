@@ -10,6 +10,7 @@
 #include "core/CPBroadcaster.h"
 #include "records/MontantSet.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,77 @@ struct VUV2ResTotalItem {
     ExtMontantSet montant;
 };
 #pragma pack(pop)
+
+// A cell's place in one number, in the order of the cells' sorted array.
+inline uint64_t VUVCellKey(const VUVResTimeTotalItem& item) {
+    return uint64_t(uint16_t(item.resource) ^ 0x8000u) << 32 | uint64_t(item.year) << 16 | item.month;
+}
+inline uint64_t VUVCellKey(const VUV2ResTotalItem& item) {
+    return uint64_t(uint16_t(item.resource1) ^ 0x8000u) << 16 | (uint16_t(item.resource2) ^ 0x8000u);
+}
+
+// The cells of a totalizer while a whole account is walked, found through a hash table:
+// those already in its sorted array change in place, the new ones are kept aside and
+// merged into the array once, when the walk ends (a cell inserted in place moved the
+// array's tail each time: quadratic in the cells). Each cell adds the same amounts in
+// the same order as one kept sorted all along.
+template <class Item>
+class VUVTotalWalk_T {
+public:
+    bool IsWalking() const { return mWalking; }
+    void Begin(const CPArray_T<Item>& totals) {
+        mWalking = true;
+        mKept = totals.GetNumItems();
+        mCells.clear();
+        mCells.reserve(mKept);
+        Item item;
+        for (uint32_t i = 1; i <= mKept; ++i) {
+            totals.GetArrayItem(i, item);
+            mCells.emplace(VUVCellKey(item), i - 1);
+        }
+    }
+    // change applied to the cell at blank's place; blank itself, added, when there is
+    // none there yet.
+    template <class Change>
+    void Apply(CPArray_T<Item>& totals, const Item& blank, Change change) {
+        const auto [cell, added] = mCells.try_emplace(VUVCellKey(blank), mKept + mItems.size());
+        if (added) mItems.push_back(blank);
+        if (cell->second >= mKept) {
+            change(mItems[cell->second - mKept]);
+            return;
+        }
+        const uint32_t index = uint32_t(cell->second + 1);
+        Item item;
+        totals.GetArrayItem(index, item);
+        change(item);
+        totals.SetArrayItem(index, item);
+    }
+    void End(CPArray_T<Item>& totals) {
+        mWalking = false;
+        if (!mItems.empty()) {
+            const auto before = [](const Item& a, const Item& b) { return VUVCellKey(a) < VUVCellKey(b); };
+            std::sort(mItems.begin(), mItems.end(), before);
+            std::vector<Item> kept(totals.GetNumItems());
+            for (uint32_t i = 1; i <= totals.GetNumItems(); ++i) totals.GetArrayItem(i, kept[i - 1]);
+            std::vector<Item> merged(kept.size() + mItems.size());
+            std::merge(kept.begin(), kept.end(), mItems.begin(), mItems.end(), merged.begin(), before);
+            totals.Clear();
+            totals.LoadItems(uint32_t(merged.size()), merged.data());
+        }
+        Clear();
+    }
+    void Clear() {
+        mKept = 0;
+        mItems = {};
+        mCells = {};
+    }
+
+private:
+    bool mWalking = false;
+    uint32_t mKept = 0;          // the array's cells when the walk began
+    std::vector<Item> mItems;    // the cells the walk made
+    std::unordered_map<uint64_t, size_t> mCells; // below mKept the array's, then the walk's
+};
 
 // The data of 'TOTO' 21.
 struct VUVResTimeTotalChange {
@@ -140,17 +212,13 @@ public:
     const CPArray_T<VUVResTimeTotalItem>& GetItems() const { return mTotals; }
 
 protected:
-    // As the crossed totals do: during a walk the cells are found through a hash table,
-    // the sorted array made once when the walk ends.
-    void BeginCompteWalk() override;
-    void EndCompteWalk() override;
+    void BeginCompteWalk() override { mWalk.Begin(mTotals); }
+    void EndCompteWalk() override { mWalk.End(mTotals); }
 
 private:
     CPResourceSet* mResources = nullptr;
     CPArray_T<VUVResTimeTotalItem> mTotals;
-    bool mWalking = false;
-    std::vector<VUVResTimeTotalItem> mWalkItems;
-    std::unordered_map<uint64_t, size_t> mWalkCells;
+    VUVTotalWalk_T<VUVResTimeTotalItem> mWalk;
 };
 
 class VUVOperation2ResTotalizer : public VUVOperationTotalizer {
@@ -192,12 +260,8 @@ public:
     const CPArray_T<VUV2ResTotalItem>& GetItems() const { return mTotals; }
 
 protected:
-    // During a walk the cells are found through a hash table and kept in arrival order;
-    // the sorted array is made once when the walk ends (a cell inserted in place moved the
-    // array's tail each time: quadratic in the cells). Each cell adds the same amounts
-    // in the same order as one kept sorted all along.
-    void BeginCompteWalk() override;
-    void EndCompteWalk() override;
+    void BeginCompteWalk() override { mWalk.Begin(mTotals); }
+    void EndCompteWalk() override { mWalk.End(mTotals); }
 
 private:
     bool InPeriod(uint16_t month, uint32_t date) const;
@@ -205,8 +269,6 @@ private:
     CPResourceSet* mResources1 = nullptr;
     CPResourceSet* mResources2 = nullptr;
     CPArray_T<VUV2ResTotalItem> mTotals;
-    bool mWalking = false;
-    std::vector<VUV2ResTotalItem> mWalkItems;
-    std::unordered_map<uint32_t, size_t> mWalkCells;
+    VUVTotalWalk_T<VUV2ResTotalItem> mWalk;
     uint16_t mFromMonth = 0, mFromYear = 0, mToMonth = 0, mToYear = 0;
 };

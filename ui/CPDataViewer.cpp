@@ -252,12 +252,34 @@ void CPDataViewer::UserSelectionChanged() {
     BroadcastMessage(kCPCommandNotification, 1, nullptr);
 }
 
-void CPDataViewer::StartLoading() { shownIndexes.StartLoading(); }
+void CPDataViewer::StartLoading() {
+    if (!reloadSelection) {
+        CPArray_T<unsigned long> selected;
+        GetUserSelection(selected);
+        std::vector<long> refs;
+        refs.reserve(selected.GetNumItems());
+        for (uint32_t n = 1, count = selected.GetNumItems(); n <= count; ++n) {
+            unsigned long index = 0;
+            selected.GetArrayItem(n, index);
+            refs.push_back(DataIndexToDataRef(index));
+        }
+        reloadSelection = std::move(refs);
+    }
+    shownIndexes.StartLoading();
+}
 
 void CPDataViewer::EndLoading() {
     BuildSelection();
     shownIndexes.EndLoading();
     SyncListLines();
+    if (!reloadSelection) return;
+    const std::vector<long> refs = std::move(*reloadSelection);
+    reloadSelection.reset();
+    if (refs.empty()) return;
+    CPArray_T<unsigned long> kept;
+    for (long ref : refs)
+        if (const unsigned long index = DataRefToDataIndex(ref)) kept.AddItem(index);
+    SetUserSelection(kept);
 }
 
 void CPDataViewer::SetSortColumn(unsigned short column, bool ascending, unsigned short secondColumn,

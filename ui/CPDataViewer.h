@@ -16,6 +16,7 @@
 #include "ui/CPPrintableWindowOwner.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,8 @@ public:
     virtual void GetUserSelection(CPArray_T<unsigned long>& indexes);
     virtual void SetUserSelection(const CPArray_T<unsigned long>& indexes);
     virtual void UserSelectionChanged();
+    // The provider reads its lines again: the records selected before (by their
+    // references, not their lines) are selected again after, those gone left out.
     virtual void StartLoading();
     virtual void EndLoading();
 
@@ -253,6 +256,8 @@ protected:
     short textSize = 12;
     CPBroadcastArray_T<unsigned long> shownIndexes;
     uint32_t currentCommand = 0;
+    // The references of the records selected when a reload started; none outside one.
+    std::optional<std::vector<long>> reloadSelection;
     unsigned short sortColumn = 0;
     bool sortAscending = true;
     unsigned short secondSortColumn = 0;

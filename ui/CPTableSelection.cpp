@@ -8,6 +8,7 @@
 namespace {
 
 constexpr short kCommandKey = 0x100;
+constexpr short kShiftKey = 0x200;
 // Sizes a grid can take: anything else in stored settings is damage.
 constexpr int16_t kLargestSize = 1000;
 
@@ -119,12 +120,12 @@ void CPTableSelection::SelectLine(bool row, short position, short modifiers) {
     if (modifiers & kCommandKey) {
         if (Contains(item)) {
             Remove(item);
-            fAnchor = {};
+            fAnchor = fExtent = {};
             MarkLine(row, position, false);
         } else {
             fItems.AddItem(item);
             fIndex.insert(Key(item));
-            fAnchor = item;
+            fAnchor = fExtent = item;
             MarkLine(row, position, true);
         }
     } else if (!Contains(item)) {
@@ -132,7 +133,7 @@ void CPTableSelection::SelectLine(bool row, short position, short modifiers) {
         fKind = kind;
         fItems.AddItem(item);
         fIndex.insert(Key(item));
-        fAnchor = item;
+        fAnchor = fExtent = item;
         MarkLine(row, position, true);
     }
     Notify(kind);
@@ -149,19 +150,20 @@ void CPTableSelection::SelectCell(short column, short row, short) {
             fKind = kCPCellsSelection;
         }
         const CPTableSelectionItem item{column, row};
-        if (!Contains(item)) {
+        // A cell already alone in the selection stays; one inside a range is chosen alone.
+        if (!Contains(item) || fItems.GetNumItems() > 1) {
             ClearSelection();
             fKind = kCPCellsSelection;
             fItems.AddItem(item);
             fIndex.insert(Key(item));
-            fAnchor = item;
+            fAnchor = fExtent = item;
             fView.SelectCell(column, row, true);
         }
     }
     Notify(kCPCellsSelection);
 }
 
-void CPTableSelection::ClearSelection() {
+void CPTableSelection::Unmark() {
     for (uint32_t i = 1; i <= fItems.GetNumItems(); ++i) {
         CPTableSelectionItem item;
         fItems.GetArrayItem(i, item);
@@ -174,7 +176,11 @@ void CPTableSelection::ClearSelection() {
     }
     fItems.Clear();
     fIndex.clear();
-    fAnchor = {};
+}
+
+void CPTableSelection::ClearSelection() {
+    Unmark();
+    fAnchor = fExtent = {};
     fKind = kCPNoSelection;
     fView.SelectionChanged();
     for (short kind : {kCPRowHeader, kCPColumnHeader})
@@ -185,23 +191,55 @@ void CPTableSelection::ClearSelection() {
     if (CPTableCellsView* cells = fView.GetCellsView()) cells->ClearLastClick();
 }
 
+void CPTableSelection::SelectRange(CPTableSelectionItem anchor, CPTableSelectionItem extent) {
+    Unmark();
+    fKind = anchor.column && anchor.row ? kCPCellsSelection : anchor.row ? kCPRowsSelection : kCPColumnsSelection;
+    auto step = [](short from, short to) { return short(to < from ? -1 : 1); };
+    const short dc = step(anchor.column, extent.column), dr = step(anchor.row, extent.row);
+    for (short r = anchor.row;; r = short(r + dr)) {
+        for (short c = anchor.column;; c = short(c + dc)) {
+            const CPTableSelectionItem item{c, r};
+            fItems.AddItem(item);
+            fIndex.insert(Key(item));
+            if (c && r)
+                fView.SelectCell(c, r, true);
+            else
+                MarkLine(r != 0, r ? r : c, true);
+            if (c == extent.column) break;
+        }
+        if (r == extent.row) break;
+    }
+    fAnchor = anchor;
+    fExtent = extent;
+    Notify(fKind);
+}
+
 void CPTableSelection::MoveSelection(short dx, short dy, short modifiers) {
-    const CPTableSelectionItem a = fAnchor;
+    const CPTableSelectionItem a = fAnchor, e = fExtent;
     auto limit = [](int value, short count) { return short(std::max(1, std::min(value, int(count)))); };
-    if (a.column && a.row) {
-        ClearSelection();
-        SelectCell(limit(a.column + dx, fView.GetNbOfColumns()), limit(a.row + dy, fView.GetNbOfRows()), modifiers);
-    } else if (a.row) {
-        ClearSelection();
-        SelectRow(limit(a.row + dy, fView.GetNbOfRows()), modifiers);
-    } else if (a.column) {
-        ClearSelection();
-        SelectColumn(limit(a.column + dx, fView.GetNbOfColumns()), modifiers);
-    } else if (fItems.GetNumItems() == 0 && fView.GetNbOfColumns() > 0 && fView.GetNbOfRows() > 0) {
+    if (!a.column && !a.row) {
         // Nothing chosen yet: the keyboard starts on the first cell (a selection left
         // without its anchor stays as it is).
-        SelectCell(1, 1, modifiers);
+        if (fItems.GetNumItems() == 0 && fView.GetNbOfColumns() > 0 && fView.GetNbOfRows() > 0) SelectCell(1, 1, modifiers);
+        return;
     }
+    // Rows move only up and down, columns only sideways.
+    const CPTableSelectionItem to{a.column ? limit(e.column + dx, fView.GetNbOfColumns()) : short(0),
+                                  a.row ? limit(e.row + dy, fView.GetNbOfRows()) : short(0)};
+    if (modifiers & kShiftKey) {
+        // An anchor left past a table that has since shrunk starts from its last line.
+        const CPTableSelectionItem from{a.column ? limit(a.column, fView.GetNbOfColumns()) : short(0),
+                                        a.row ? limit(a.row, fView.GetNbOfRows()) : short(0)};
+        SelectRange(from, to);
+        return;
+    }
+    ClearSelection();
+    if (to.column && to.row)
+        SelectCell(to.column, to.row, modifiers);
+    else if (to.row)
+        SelectRow(to.row, modifiers);
+    else
+        SelectColumn(to.column, modifiers);
 }
 
 bool CPTableSelection::RowIsSelected(short row) { return Contains({0, row}); }
@@ -238,6 +276,6 @@ void CPTableSelection::LoadSelection(const CPTableSelectionItems& items, CPTable
                                                                 : kCPNoSelection;
     }
     if (anyCell) fKind = kCPCellsSelection;
-    fAnchor = anchor;
+    fAnchor = fExtent = anchor;
     fView.SelectionChanged();
 }

@@ -1,7 +1,7 @@
 // The two companions of the grid view: its display settings, with their 34-byte
 // stored form, and its selection (rows, columns or cells, with an anchor from which
-// the navigation keys move), which marks what it holds on the grid view and tells the
-// grid and its header views when it changed.
+// the navigation keys move, and with Shift stretch a range), which marks what it holds
+// on the grid view and tells the grid and its header views when it changed.
 #pragma once
 
 #include "core/CPArray.h"
@@ -90,6 +90,10 @@ public:
     virtual void SelectCell(short column, short row, short modifiers);
     virtual void SelectAll() { ClearSelection(); }
     virtual void ClearSelection();
+    // From the navigation keys: the selection moves by so many columns and rows from
+    // the moving end of its range (the anchor when there is no range). With the shift
+    // key (0x200) the anchor stays and the selection becomes every row, column or cell
+    // between the anchor and the moved end.
     virtual void MoveSelection(short columns, short rows, short modifiers);
     virtual void ShowSelection() {}
     virtual bool RowIsSelected(short row);
@@ -99,6 +103,8 @@ public:
     virtual void LoadSelection(const CPTableSelectionItems& items, CPTableSelectionItem anchor);
     CPTableSelectionKind GetSelectionKind() const { return fKind; }
     CPTableSelectionItem GetAnchor() const { return fAnchor; }
+    // The moving end of a range made with the shift key; the anchor otherwise.
+    CPTableSelectionItem GetExtent() const { return fExtent; }
 
 protected:
     bool Contains(CPTableSelectionItem item) const;
@@ -108,10 +114,15 @@ protected:
     void Notify(CPTableSelectionKind kind);
     // Clears, then selects the one row or column (shared by rows and columns).
     void SelectLine(bool row, short position, short modifiers);
+    // Unmarks every item on the grid view and empties the selection, telling no one.
+    void Unmark();
+    // The rows, columns or cells from the anchor to the extent, anchor first.
+    void SelectRange(CPTableSelectionItem anchor, CPTableSelectionItem extent);
 
     CPTableView& fView;
     CPTableSelectionKind fKind = kCPNoSelection;
     CPTableSelectionItems fItems;  // in the order added
     std::unordered_set<uint32_t> fIndex;  // the same items, for the questions of drawing
     CPTableSelectionItem fAnchor;
+    CPTableSelectionItem fExtent;  // follows the anchor but for a shift range
 };

@@ -1178,12 +1178,17 @@ std::string CPTableView::SelectionToText(short line, bool titles) {
         return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
     }
     if (k == kCPCellsSelection) {
-        for (short r = 1; r <= R; ++r)
-            for (short c = 1; c <= C; ++c)
+        // One record per row holding selected cells, ended after its last one.
+        for (short r = 1; r <= R; ++r) {
+            short last = 0;
+            for (short c = C; c >= 1 && !last; --c)
+                if (fSelection->CellIsSelected(c, r)) last = c;
+            for (short c = 1; c <= last; ++c)
                 if (fSelection->CellIsSelected(c, r)) {
                     CellText(c, r, line, text);
-                    w.Field(text, c == C);
+                    w.Field(text, c == last);
                 }
+        }
         return w.out;
     }
     auto columnWanted = [&](short c) { return k == kCPNoSelection || (k == kCPColumnsSelection && fSelection->ColumnIsSelected(c)); };

@@ -130,9 +130,11 @@ public:
     void SubViewCollapsed() override { SelectionChanged(); }
     void SubViewBeingUncollapsed() override { SelectionChanged(); }
     void BecomeTheTarget() override { mPanes.Focus(this->GetMainWindow()); }
+    // The display's keys (char); the module's own entry (unsigned char) stays callable.
     bool HandleKeyDown(char character, short modifiers) override {
         return VUVTablePanes::BackToRows(this->GetMainWindow(), character, modifiers);
     }
+    using V::HandleKeyDown;
     // The group's menus, then the module's own after them while the display shows.
     void InstallMenus() override {
         VUVMainWindowGroupeDisplay::InstallMenus();

@@ -287,6 +287,35 @@ TEST_F(GroupActivityDisplays, TheTablesToolbarsReadInOrder) {
     }
 }
 
+// A month table switched to another currency of the group's list shows its amounts at
+// that currency's rate, and in the group's own again when switched back.
+TEST_F(GroupActivityDisplays, AMonthTableInAnotherCurrencyShowsItsAmountsAtItsRate) {
+    Devise dollar;
+    dollar.taux = 1.1; // one dollar is worth 1.10 of the group's currency
+    CPSetFieldText(dollar.monnaie, sizeof dollar.monnaie, Pascal("Dollar").p);
+    CPResourceSet* devises = Group().GetDevises();
+    devises->AddResource(devises->GetUniqueID(), Pascal("USD").p, &dollar, sizeof dollar, nullptr);
+    Add(Day(10, 3, 2026), 2150, 1, 0, 0, kOpPointe);
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDisplay(3082, false));
+    auto* shown = dynamic_cast<VUVMainWindowGroupeTableDisplay_T<VUVUserSubBilan>*>(w.GetDisplay());
+    ASSERT_NE(shown, nullptr);
+    VUVUserSubBilan& module = *shown;
+    CPTable& table = module.GetTable();
+    const auto march = [&] {
+        if (!table.BufferIsValid()) table.UpdateBuffer();
+        return table.GetNumTotal(3, 1, nullptr, nullptr, nullptr);
+    };
+    EXPECT_NEAR(march(), 2150, 1e-9);
+    CPControl* popup = shown->GetPanes().GetDevisePopUp();
+    ASSERT_NE(popup, nullptr);
+    for (const auto& [item, expected] : {std::pair{2L, 1954.55}, std::pair{1L, 2150.0}}) {
+        popup->SetValue(item);
+        ASSERT_TRUE(module.DoCommand(kVUVDeviseMenuCommand));
+        EXPECT_NEAR(march(), expected, 1e-6) << "item " << item;
+    }
+}
+
 namespace {
 
 // A month table's cells and headers, whichever report it is built on.

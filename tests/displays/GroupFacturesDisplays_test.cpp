@@ -30,6 +30,7 @@
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -143,6 +144,10 @@ protected:
         pump.AdvanceTo(pump.Now() + 30, PlatformRunLoopMode::Default);
     }
     VUVUserPreferences& Group() { return *VUVGetUserPreferences(); }
+    // The main window showing the invoice list; null when it does not show.
+    VUVMainWindowGroupeFacturesDisplay* OpenInvoices() {
+        return Open().DoCommand(2023) ? Shown<VUVMainWindowGroupeFacturesDisplay>() : nullptr;
+    }
     template <class D> D* Shown() { return window ? dynamic_cast<D*>(window->GetDisplay()) : nullptr; }
 
     // The documents a request admits, read from the group directly.
@@ -334,6 +339,69 @@ TEST_F(GroupFacturesDisplays, TheStripNarrowsTheListAndTheTotalsFollow) {
     EXPECT_EQ(fresh.GetKeys(), Query(VUVFacturesRequest{}));
 }
 
+// Each change reads the invoice list again: what was selected stays selected, document by
+// document wherever its line went; a document deleted or no longer listed leaves it.
+TEST_F(GroupFacturesDisplays, AReloadedListKeepsItsSelectedDocuments) {
+    auto* shown = OpenInvoices();
+    ASSERT_NE(shown, nullptr);
+    const std::vector<int32_t> keys = shown->GetFactures().GetKeys();
+    ASSERT_EQ(keys.size(), 6u);
+    CPArray_T<unsigned long> chosen;
+    for (unsigned long index : {2ul, 4ul, 5ul}) chosen.AddItem(index);
+    shown->SetUserSelection(chosen);
+    const auto selected = [&] {
+        CPArray_T<unsigned long> indexes;
+        shown->GetUserSelection(indexes);
+        const std::vector<int32_t>& now = shown->GetFactures().GetKeys();
+        std::vector<int32_t> out;
+        for (uint32_t n = 1; n <= indexes.GetNumItems(); ++n) {
+            unsigned long index = 0;
+            indexes.GetArrayItem(n, index);
+            if (index >= 1 && index <= now.size()) out.push_back(now[index - 1]);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_EQ(selected(), (std::vector<int32_t>{keys[1], keys[3], keys[4]}));
+    // A document before them goes: their lines move up, the same documents stay chosen.
+    Group().DeleteFacture(keys[0]);
+    ASSERT_EQ(shown->GetFactures().GetKeys().size(), 5u);
+    EXPECT_EQ(selected(), (std::vector<int32_t>{keys[1], keys[3], keys[4]}));
+    // One of them changed: still chosen.
+    Facture changed;
+    Group().GetFacture(keys[4], &changed);
+    changed.header.total_ht += 10;
+    Group().ModifyFacture(keys[4], changed);
+    EXPECT_EQ(selected(), (std::vector<int32_t>{keys[1], keys[3], keys[4]}));
+    // One of them deleted: left out.
+    Group().DeleteFacture(keys[3]);
+    EXPECT_EQ(selected(), (std::vector<int32_t>{keys[1], keys[4]}));
+    // Dupont's documents only: Martin's invoice is no longer listed.
+    ASSERT_EQ(shown->GetClientItems(), (std::vector<short>{dupont, martin}));
+    shown->GetClientsMenuControl()->SetValue(2);
+    ASSERT_TRUE(shown->DoCommand(kVUVFacturesClientsCommand));
+    EXPECT_EQ(selected(), (std::vector<int32_t>{keys[4]}));
+
+    // The articles read anew, one of the two chosen gone and one come before them.
+    ASSERT_TRUE(window->SelectDisplay(kVUVGroupeArticlesDisplay, false));
+    auto* articles = Shown<VUVMainWindowGroupeArticlesDisplay>();
+    ASSERT_NE(articles, nullptr);
+    CPArray_T<unsigned long> both;
+    for (short id : {conseil, licence}) both.AddItem(articles->DataRefToDataIndex(id));
+    articles->SetUserSelection(both);
+    CPResourceSet* set = Group().GetArticles();
+    set->StartLoading();
+    set->RemoveResource(licence);
+    Record(set, nullptr, 43, "Audit", Article());
+    set->EndLoading();
+    CPArray_T<unsigned long> left;
+    articles->GetUserSelection(left);
+    ASSERT_EQ(left.GetNumItems(), 1u);
+    unsigned long index = 0;
+    left.GetArrayItem(1, index);
+    EXPECT_EQ(articles->DataIndexToDataRef(index), conseil);
+}
+
 // The menus while each display shows: the invoice list's and the sales menu before the
 // display menu, the articles' list menu titled with its records' name and without the
 // copy into the accounts; all taken out again on leaving.
@@ -456,9 +524,7 @@ TEST_F(GroupFacturesDisplays, OutstandingDisplaysListPlannedLinesOfTheirKind) {
 TEST_F(GroupFacturesDisplays, DocumentNoteAndEnclosureActOnTheOneDocumentSelected) {
     PlatformRecordingDesktop desktop;
     PlatformScopedDesktop scopedDesktop(desktop);
-    VUVMainWindow& w = Open();
-    ASSERT_TRUE(w.DoCommand(2023));
-    auto* shown = Shown<VUVMainWindowGroupeFacturesDisplay>();
+    auto* shown = OpenInvoices();
     ASSERT_NE(shown, nullptr);
     const std::vector<int32_t> keys = shown->GetFactures().GetKeys();
     ASSERT_EQ(keys.size(), 6u);

@@ -176,9 +176,7 @@ TEST_F(UserFiltres, TheShownSetsFiltersByMonthInEachMode) {
 TEST_F(UserFiltres, TheAverageIsOverEveryMonthOfThePeriod) {
     Open(set).SetShowAverage(true);
     EXPECT_EQ(filtres->GetColumnsHeader().GetNbOfDataHeaders(), 14);
-    EXPECT_NEAR(Cell(Row(loyer), 14), CPArrondi((-100 + Dollars(-50)) / 12, uint16_t(group->GetResultsDecimals())),
-                1e-9)
-        << "rounded to the group's decimals for results";
+    EXPECT_NEAR(Cell(Row(loyer), 14), (-100 + Dollars(-50)) / 12, 1e-9) << "exact; its text is rounded";
     // A period without a month: a total and an average of 0, no division by zero.
     filtres->GetPeriod().SetNbOfMonths(0);
     filtres->GetFiltresTable().NbOfHeadersChanged(&filtres->GetColumnsHeader());
@@ -188,6 +186,38 @@ TEST_F(UserFiltres, TheAverageIsOverEveryMonthOfThePeriod) {
     filtres->DoCmdDefinePeriodLength(short(12));
     EXPECT_TRUE(filtres->DoCommand(kVUVFiltresAverageCommand));
     EXPECT_EQ(filtres->GetColumnsHeader().GetNbOfDataHeaders(), 13);
+}
+
+// The cells keep exact amounts, so that the total row adds amounts and not amounts
+// already rounded; their texts show them at the result decimals, a half going away from
+// zero even when the cents add up a hair short of it (-0.1 - 12.2 - 0.2 is -12.4999...).
+TEST_F(UserFiltres, CellsKeepExactAmountsAndTheirTextsRoundHalfAwayFromZero) {
+    group->SetResultsDecimals(0);
+    for (double amount : {-0.1, -12.2, -0.2}) Add(*euros, MakeOp(amount, kOpPointe, Day(5, 6), 1));
+    Open(set);
+    VUVUserFiltresTable& t = filtres->GetFiltresTable();
+    const short rent = Row(loyer), total = short(Rows() + 1);
+    EXPECT_NEAR(Cell(rent, 6), -12.5, 1e-9);
+    // Each of the three filters admits the rent: -37.50, not three times -13 or -12.
+    EXPECT_NEAR(Cell(total, 6), -37.5, 1e-9);
+    const auto text = [&](short row) {
+        unsigned char s[256] = {0};
+        if (row == total)
+            t.GetStringTotal(6, 1, s, nullptr, nullptr, nullptr);
+        else
+            t.GetStringData(row, 6, 1, s, nullptr, nullptr, nullptr);
+        return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+    };
+    short decimals = 0;
+    bool thousands = false;
+    t.GetNumContext(&decimals, &thousands);
+    const auto shown = [&](double value) {
+        Str255 s = {0};
+        MacNumToStr(value, s, decimals, thousands);
+        return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+    };
+    EXPECT_EQ(text(rent), shown(-13));
+    EXPECT_EQ(text(total), shown(-38));
 }
 
 TEST_F(UserFiltres, ASetThatNoLongerExistsShowsNone) {

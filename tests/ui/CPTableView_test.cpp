@@ -201,6 +201,64 @@ TEST_F(TableView, CommandClicksAddAndRemoveRowsAndTheAnchorFollows) {
     EXPECT_EQ(grid->changes, changes + 1);
 }
 
+TEST_F(TableView, ShiftWithTheNavigationKeysStretchesARangeFromTheAnchor) {
+    constexpr short kShift = 0x200;
+    Open(6, 12);
+    CPInProcessClipboard clipboard;
+    CPSetClipboard(&clipboard);
+    std::string text;
+    // Cells: a rectangle from the anchor, the anchor first; going back shrinks it.
+    Sel().SelectCell(2, 3, 0);
+    grid->HandleKeyDown(29, kShift);
+    grid->HandleKeyDown(31, kShift);
+    grid->HandleKeyDown(31, kShift);
+    EXPECT_EQ(Items(), "2,3 3,3 2,4 3,4 2,5 3,5");
+    EXPECT_EQ(Sel().GetAnchor(), (CPTableSelectionItem{2, 3}));
+    EXPECT_EQ(Sel().GetExtent(), (CPTableSelectionItem{3, 5}));
+    EXPECT_EQ(Sel().GetSelectionKind(), kCPCellsSelection);
+    EXPECT_FALSE(Sel().CellIsSelected(4, 4));
+    // The copy keeps the rectangle's rows as records.
+    grid->DoCommand(kCPTableCopyCommand);
+    ASSERT_TRUE(clipboard.Get(CPFourCC("TEXT"), text));
+    EXPECT_EQ(text, "203,00\t303,00\r204,00\t304,00\r205,00\t305,00\r");
+    for (int i = 0; i < 3; ++i) grid->HandleKeyDown(30, kShift);  // past the anchor, upwards
+    EXPECT_EQ(Items(), "2,3 3,3 2,2 3,2");
+    EXPECT_FALSE(Sel().CellIsSelected(2, 5));
+    // A plain arrow leaves the range from its moving end.
+    grid->HandleKeyDown(31, 0);
+    EXPECT_EQ(Items(), "3,3");
+    // A click on a cell inside a range chooses it alone.
+    grid->HandleKeyDown(28, kShift);
+    Sel().SelectCell(2, 3, 0);
+    EXPECT_EQ(Items(), "2,3");
+
+    // Rows stretch up and down only, within the table; page keys too.
+    Sel().SelectRow(7, 0);
+    grid->HandleKeyDown(12, kShift);
+    EXPECT_EQ(Items(), "0,7 0,8 0,9 0,10 0,11 0,12");
+    grid->HandleKeyDown(30, kShift);
+    grid->HandleKeyDown(28, kShift);
+    EXPECT_EQ(Items(), "0,7 0,8 0,9 0,10 0,11");
+    EXPECT_EQ(Sel().GetSelectionKind(), kCPRowsSelection);
+    // Rows picked one by one give way to the range from the last one picked.
+    Sel().SelectRow(2, kCmd);
+    grid->HandleKeyDown(31, kShift);
+    EXPECT_EQ(Items(), "0,2 0,3");
+    // Columns sideways only.
+    Sel().SelectColumn(4, 0);
+    grid->HandleKeyDown(28, kShift);
+    grid->HandleKeyDown(28, kShift);
+    grid->HandleKeyDown(31, kShift);
+    EXPECT_EQ(Items(), "4,0 3,0 2,0");
+    EXPECT_TRUE(Sel().CellIsSelected(3, 12));
+    // Without an anchor Shift does nothing either.
+    Sel().SelectColumn(2, kCmd);
+    Sel().SelectColumn(3, kCmd);
+    grid->HandleKeyDown(29, kShift);
+    EXPECT_EQ(Items(), "4,0");
+    CPSetClipboard(nullptr);
+}
+
 TEST_F(TableView, CommandStatesFollowTheSelectionKind) {
     Open(3, 3);
     const struct {

@@ -73,13 +73,14 @@ struct MonthsScene : ScriptScene {
             group->GetAffaires()->AddResource(group->GetAffaires()->GetUniqueID(), P(name), &record, sizeof record,
                                               nullptr);
         }
-        // A second currency to show the tables in.
+        // A second currency to show the tables in: the record is named by its code, which
+        // is what the tables convert with; the pop-ups show its full name.
         if (deals) {
             Devise dollar;
-            dollar.taux = 1.1;
+            dollar.taux = 1.1; // one dollar is worth 1.10 of the group's currency
             std::string usd = MacRoman("USD"), dollarName = MacRoman("Dollar");
-            CPSetFieldText(dollar.monnaie, sizeof dollar.monnaie, P(usd));
-            group->GetDevises()->AddResource(group->GetDevises()->GetUniqueID(), P(dollarName), &dollar, sizeof dollar,
+            CPSetFieldText(dollar.monnaie, sizeof dollar.monnaie, P(dollarName));
+            group->GetDevises()->AddResource(group->GetDevises()->GetUniqueID(), P(usd), &dollar, sizeof dollar,
                                              nullptr);
         }
         for (short n = 1; n <= group->GetNbOfComptes(); ++n) group->CheckModule(n, kModuleBilan, true);
