@@ -10,11 +10,12 @@
 // drawn while the scene is made, outside what is measured (so are the totals the
 // accounts keep as the operations are written). The category's operations measured
 // alone: selecting the line builds them (about 30 ms, 100,000 operations read) and one
-// screen is drawn (about 20 ms, most of it laying out the visible lines' texts; the
-// window's whole height is drawn again, the bottom bar and the strip being marked as
-// well). The group's category filters now work out each category of an account once
-// per load instead of reading its name for every operation: 56 to 69 ms on a machine
-// loaded one to two times over its processors (59 ms before), still over the goal.
+// screen is drawn (the window's whole height, the bottom bar and the strip being marked
+// as well). Each cell's text was laid out again on every drawing, most of the screen's
+// cost: the drawing now keeps the texts it laid out, so the list and a category's lines
+// shown again are drawn from them (lines never shown yet are still laid out). 43 ms
+// (median of three, 30 to 44 ms) against 61 ms before, on a machine loaded about three
+// times over its processors.
 #include "BenchFiles.h"
 
 #include "account/VUV3Compte.h"

@@ -825,11 +825,9 @@ void PlatformCGContext::ShowText(const PlatformTextStyle& style, std::string_vie
         if (fImpl->textMode != PlatformTextDrawingMode::Invisible) cairo_new_path(cr);
         return;
     }
-    PangoLayout* layout = PlatformNewLayout(cr, style, utf8);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    const double width = double(logical.width) / PANGO_SCALE;
-    const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    // Measured as laid out in the context's own space, drawn as laid out in text space.
+    const PlatformLaidOutText measured = PlatformKeptLayout(cr, style, utf8);
+    const double width = measured.width, baseline = measured.baseline;
     const PlatformAffine& m = fImpl->textMatrix;
     if (fImpl->textMode != PlatformTextDrawingMode::Invisible) {
         cairo_save(cr);
@@ -840,7 +838,7 @@ void PlatformCGContext::ShowText(const PlatformTextStyle& style, std::string_vie
         if (m.a * m.d - m.b * m.c != 0) cairo_transform(cr, &tm);
         // Text space is y up; pango lays glyphs out y down.
         cairo_scale(cr, 1, -1);
-        pango_cairo_update_layout(cr, layout);
+        PangoLayout* layout = PlatformKeptLayout(cr, style, utf8).layout;
         cairo_move_to(cr, 0, -baseline);
         // Filled text stays text (PDF readers find it); stroked text becomes outlines.
         if (fImpl->textMode == PlatformTextDrawingMode::Stroke) {
@@ -855,5 +853,4 @@ void PlatformCGContext::ShowText(const PlatformTextStyle& style, std::string_vie
     }
     fImpl->textPosition.x += float(m.a * width);
     fImpl->textPosition.y += float(m.b * width);
-    g_object_unref(layout);
 }

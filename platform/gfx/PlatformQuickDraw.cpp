@@ -355,19 +355,13 @@ void PlatformDrawText(std::string_view macRoman) {
         cairo_clip(cr);
         cairo_rectangle(cr, c.left - b.left, c.top - b.top, c.right - c.left, c.bottom - c.top);
         cairo_clip(cr);
-        PangoLayout* layout = PlatformNewLayout(cr, PortStyle(port), utf8);
         // Text is smoothed like the rest of the program's text (small accented letters
         // lose their marks without it); inverted text stays sharp so a second drawing
         // restores what was there.
         const bool inverting = port->pen.mode == kPlatformPatXor || PlatformTextModeOf(port) == kPlatformPatXor;
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_antialias(options, inverting ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
-        cairo_font_options_destroy(options);
-        pango_layout_context_changed(layout);
-        const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+        const PlatformLaidOutText text =
+            PlatformKeptLayout(cr, PortStyle(port), utf8, inverting ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+        const double baseline = text.baseline;
         const PlatformRGBColor& fg = port->foreColor;
         if (inverting) {
             cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
@@ -376,8 +370,7 @@ void PlatformDrawText(std::string_view macRoman) {
             cairo_set_source_rgb(cr, fg.red / 65535.0, fg.green / 65535.0, fg.blue / 65535.0);
         }
         cairo_move_to(cr, port->pen.location.h - b.left, port->pen.location.v - b.top - baseline);
-        pango_cairo_show_layout(cr, layout);
-        g_object_unref(layout);
+        pango_cairo_show_layout(cr, text.layout);
         cairo_destroy(cr);
     }
     port->pen.location.h = int16_t(port->pen.location.h + width);

@@ -1,4 +1,5 @@
 #include "platform/gfx/PlatformCGContext.h"
+#include "platform/gfx/PlatformKeptLayouts.h"
 #include "platform/gfx/PlatformPdf.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "tests/support/TempFolder.h"
@@ -12,6 +13,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -399,4 +402,87 @@ TEST(PlatformText, KeptMeasuresTellStylesApart) {
     EXPECT_NEAR(PlatformMeasureText(larger, text).width, 2 * width, width * 0.05);
     EXPECT_GT(PlatformMeasureText(plain, text + "s").width, width);
     EXPECT_EQ(PlatformMeasureText(plain, text).width, width);
+}
+
+namespace {
+
+struct TextLine {
+    PlatformTextStyle style;
+    std::string text;
+    PlatformAffine matrix;
+};
+
+// Each line below the last; the image and where each line's advance left the pen.
+std::pair<PlatformImage, std::vector<float>> DrawLines(const std::vector<TextLine>& lines) {
+    PlatformImage image = White(260, 34 * int(lines.size()));
+    auto c = PlatformCGContext::ForImage(image, true);
+    std::vector<float> ends;
+    float y = 24;
+    for (const TextLine& line : lines) {
+        c->SetRGBFillColor({0, 0, 0, 1});
+        c->SetTextMatrix(line.matrix);
+        c->SetTextPosition(6.5f, y);
+        c->ShowText(line.style, line.text);
+        ends.push_back(c->TextPosition().x);
+        y += 34;
+    }
+    return {std::move(image), ends};
+}
+
+bool SamePixels(const PlatformImage& a, const PlatformImage& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+}
+
+}  // namespace
+
+// Lines of text are kept laid out for drawing again: what a kept layout draws is what a
+// layout made anew draws, pixel for pixel and advance for advance, whatever the style,
+// the font, the text space (flipped, enlarged, turned) or how few are kept.
+TEST(PlatformText, KeptLayoutsDrawAsLaidOutAnew) {
+    PlatformTextStyle plain, bold, serif, mono;
+    bold.bold = true;
+    serif.family = "Times";
+    mono.family = "Courier";
+    mono.size = 10;
+    mono.underline = true;
+    const PlatformAffine flipped{1, 0, 0, -1, 0, 0}, larger{2, 0, 0, -2, 0, 0}, turned{0.94f, 0.34f, 0.34f, -0.94f, 0, 0};
+    const std::string text = "Opérations de janvier";
+    const std::vector<TextLine> lines = {{plain, text, flipped},        {bold, text, flipped},
+                                         {serif, text, flipped},        {mono, "1 234,56 €", flipped},
+                                         {plain, "Total", larger},      {plain, text, turned},
+                                         {plain, text, {1, 0, 0, 1, 0, 0}}};
+    const size_t limit = PlatformSetKeptLayoutLimit(0);
+    const auto anew = DrawLines(lines);
+    EXPECT_EQ(PlatformKeptLayoutCount(), 1u);
+    PlatformSetKeptLayoutLimit(limit);
+    const auto first = DrawLines(lines);
+    const size_t kept = PlatformKeptLayoutCount();
+    EXPECT_GE(kept, lines.size());
+    const auto again = DrawLines(lines);
+    EXPECT_EQ(PlatformKeptLayoutCount(), kept) << "drawn again from what was kept";
+    for (const auto* drawn : {&first, &again}) {
+        EXPECT_TRUE(SamePixels(drawn->first, anew.first));
+        EXPECT_EQ(drawn->second, anew.second);
+    }
+
+    // Another font draws otherwise, though the text and size are the same.
+    const auto sans = DrawLines({lines[0]});
+    const auto times = DrawLines({lines[2]});
+    EXPECT_FALSE(SamePixels(sans.first, times.first));
+    EXPECT_NE(sans.second, times.second);
+
+    // Few kept: the least recently drawn go, and are laid out anew when drawn again.
+    PlatformSetKeptLayoutLimit(3);
+    EXPECT_LE(PlatformKeptLayoutCount(), 3u);
+    for (int round = 0; round < 2; ++round) {
+        const auto few = DrawLines(lines);
+        EXPECT_EQ(PlatformKeptLayoutCount(), 3u);
+        EXPECT_TRUE(SamePixels(few.first, anew.first));
+        EXPECT_EQ(few.second, anew.second);
+    }
+    PlatformSetKeptLayoutLimit(limit);
 }
