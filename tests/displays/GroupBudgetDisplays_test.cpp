@@ -52,7 +52,7 @@ struct Pascal {
     unsigned char p[256] = {};
 };
 
-constexpr char32_t kReturn = 13, kEscape = 0x1B, kTab = 9, kRight = 0xF703, kDown = 0xF701;
+constexpr char32_t kReturn = 13, kEscape = 0x1B, kTab = 9, kDown = 0xF701;
 
 class GroupBudgetDisplays : public HeadlessContainerFixture {
 protected:
