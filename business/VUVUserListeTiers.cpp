@@ -1,14 +1,25 @@
 #include "business/VUVUserListeTiers.h"
 
+#include "app/VUVGlobalPreferences.h"
 #include "business/VUVUserTiersHandler.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
+#include "core/CPString.h"
 #include "core/CocoaStrings.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVCompteListes.h"
 #include "mainwindow/VUVModule.h"
+#include "records/UserCompte.h"
 #include "records/VUVBusinessDataStructures.h"
+#include "records/VUVCompteSetHelpers.h"
+#include "records/VUVCompteSettingsSets.h"
+#include "script/mail/CPMailSender.h"
+#include "script/mail/VUVSendMailForm.h"
 
 #include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -31,11 +42,25 @@ std::unique_ptr<VUVUserTiersKindSet> KindSet(VUVUserPreferences& group, TypeOfTi
     return std::make_unique<VUVUserTiersKindSet>(Tiers(group), kind);
 }
 
-// The list menu takes the name of the kind listed (the group's table's own for all).
+// The list menu takes the name of the kind listed (the group's table's own for all). A
+// line added is a third party of the kind listed, under the name new third parties take.
 class Provider : public VUVUserDataViewerResourceHandlerProvider {
 public:
-    Provider(VUVUserResourceHandler& handler, CPDataStructure& description, const char* kindName)
-        : VUVUserDataViewerResourceHandlerProvider(handler, description), mKindName(kindName) {}
+    Provider(VUVUserResourceHandler& handler, CPDataStructure& description, const char* kindName,
+             CPResourceSet& tiers, TypeOfTiers kind)
+        : VUVUserDataViewerResourceHandlerProvider(handler, description), mKindName(kindName), mTiers(tiers),
+          mKind(kind) {}
+    unsigned long AddData() override {
+        Str255 name = {};
+        VUVCopySetText(kVUVCompteSetStrings, kVUVNewTiersNameIndex, name);
+        if (mTiers.HasUniqueNames()) mTiers.MakeUniqueName(name);
+        const short id = mTiers.GetUniqueID();
+        UserTiers record;
+        mTiers.GetDefaultResource(id, &record);
+        if (mKind != 0) record.type = mKind;
+        mTiers.AddResource(id, name, &record, sizeof record, nullptr);
+        return DataRefToDataIndex(id);
+    }
     void GetName(unsigned char* name) override {
         if (mKindName)
             stringToPString(mKindName, name);
@@ -53,7 +78,46 @@ public:
 
 private:
     const char* mKindName; // UTF-8; null: the table's name
+    CPResourceSet& mTiers; // the group's
+    TypeOfTiers mKind;     // 0: every third party, a new one takes the record's own
 };
+
+void Tell(const std::string& utf8) {
+    Str255 text = {};
+    CPMessageDialog(stringToPString(utf8, text));
+}
+
+// The form's answer: each address its own message, with the attachments for every
+// recipient and its own; the user is told how many went.
+void SendToEach(void*, const unsigned char* sender, const unsigned char* subject,
+                const CPArray_T<VUVSendMailDestinataire>& recipients, Handle body,
+                const std::vector<VUVSendMailEnclosure>& enclosures, const unsigned char* server, int32_t port,
+                bool authentication, const unsigned char* login, const unsigned char* password, bool) {
+    std::unordered_map<uint32_t, std::vector<FSSpec>> byRecipient;
+    for (const VUVSendMailEnclosure& e : enclosures) byRecipient[e.recipient].push_back(e.file);
+    int sent = 0;
+    for (uint32_t n = 1; n <= recipients.GetNumItems(); ++n) {
+        VUVSendMailDestinataire d;
+        recipients.GetArrayItem(n, d);
+        std::vector<FSSpec> files = byRecipient[0];
+        if (d.number != 0) {
+            const auto own = byRecipient.find(d.number);
+            if (own != byRecipient.end()) files.insert(files.end(), own->second.begin(), own->second.end());
+        }
+        if (CPSendMail(d.address, sender, subject, body, server, authentication, login, password, uint16_t(port),
+                       &files, 0))
+            ++sent;
+    }
+    const int count = int(recipients.GetNumItems());
+    if (sent == 0)
+        Tell("Aucun mail envoyé.");
+    else if (sent == 1 && count == 1)
+        Tell("Mail envoyé.");
+    else if (sent == count)
+        Tell(std::to_string(sent) + " mails envoyés.");
+    else
+        Tell(std::to_string(sent) + " mail(s) envoyé(s) sur " + std::to_string(count) + ".");
+}
 
 } // namespace
 
@@ -72,7 +136,9 @@ VUVUserListeTiers::VUVUserListeTiers(VUVUserPreferences& group, std::unique_ptr<
     // The table's plain provider put every column in the header, shown: they are made again
     // as this one says.
     GetListHeader()->ClearColumns();
-    SetDataProvider(new Provider(GetHandler(), GetDescription(), mKindSet ? name : nullptr), true);
+    SetDataProvider(new Provider(GetHandler(), GetDescription(), mKindSet ? name : nullptr, Tiers(group),
+                                 mKindSet ? mKindSet->GetKind() : TypeOfTiers(0)),
+                    true);
     LoadPreferences();
 }
 
@@ -82,7 +148,13 @@ VUVUserListeTiers::~VUVUserListeTiers() {
 }
 
 bool VUVUserListeTiers::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
-    if (command == kVUVTiersEmailCommand || command == kVUVTiersExtraitCommand) {
+    if (command == kVUVTiersEmailCommand) {
+        CPArray_T<unsigned long> selected;
+        GetUserSelection(selected);
+        *enabled = selected.GetNumItems() > 0;
+        return true;
+    }
+    if (command == kVUVTiersExtraitCommand) {
         *enabled = false;
         return true;
     }
@@ -90,9 +162,60 @@ bool VUVUserListeTiers::GetCommandState(uint32_t command, bool* enabled, bool* c
 }
 
 bool VUVUserListeTiers::DoCommand(uint32_t command) {
+    if (command == kVUVTiersEmailCommand) return DoSendEmail();
     // Disabled (see GetCommandState): nothing is done, and nothing claims it was.
-    if (command == kVUVTiersEmailCommand || command == kVUVTiersExtraitCommand) return false;
+    if (command == kVUVTiersExtraitCommand) return false;
     return VUVUserTableDataViewer::DoCommand(command);
+}
+
+bool VUVUserListeTiers::DoSendEmail() {
+    CPArray_T<unsigned long> selected;
+    GetUserSelection(selected);
+    if (selected.GetNumItems() == 0) return false;
+    CPResourceSet& tiers = Tiers(GetUserPrefs());
+    std::vector<std::string> recipients;
+    for (uint32_t n = 1; n <= selected.GetNumItems(); ++n) {
+        unsigned long index = 0;
+        selected.GetArrayItem(n, index);
+        UserTiers record;
+        if (!tiers.ReadResource(short(DataIndexToDataRef(index)), &record, sizeof record)) continue;
+        unsigned char email[256];
+        CPGetFieldText(record.email, sizeof record.email, email);
+        std::string address(reinterpret_cast<const char*>(email + 1), email[0]);
+        const size_t first = address.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        recipients.push_back(address.substr(first, address.find_last_not_of(" \t") - first + 1));
+    }
+    if (recipients.empty()) {
+        Tell(selected.GetNumItems() == 1 ? "Ce tiers n'a pas d'adresse email."
+                                         : "Aucun des tiers sélectionnés n'a d'adresse email.");
+        return false;
+    }
+    // Without the mail module's form there is nothing to write the mail in.
+    const VUVSendMailFormFunction form = VUVGetSendMailForm();
+    if (!form) return false;
+    VUVUserAddress address;
+    GetUserPrefs().GetUserAddress(&address);
+    VUVSendMailServer server;
+    if (gGlobalPrefs)
+        gGlobalPrefs->GetSMTPPreferences(server.server, &server.port, &server.authentication, server.login,
+                                         server.password);
+    // Each address is sent its own message: no copy is offered, no models.
+    VUVSendMailOptions options;
+    options.showCopyOption = options.receiveCopy = false;
+    Str255 title = {};
+    stringToPString("Envoi d'emails aux tiers", title);
+    return form(VUVModuleSupervisor(), title, address.email, CPString(""), recipients, nullptr, nullptr, {},
+                options, FSSpec(), server, this, &SendToEach, nullptr);
+}
+
+unsigned long VUVUserListeTiers::AddLine() {
+    const unsigned long index = VUVUserTableDataViewer::AddLine();
+    if (index == 0) return 0;
+    CPArray_T<unsigned long> line;
+    line.AddItem(index);
+    SetUserSelection(line);
+    return index;
 }
 
 std::unique_ptr<CPDataViewerListView> VUVUserListeTiers::MakeListView(CPWindow* window, short height) {

@@ -18,10 +18,17 @@ class VUVUserListeTiers : public VUVUserTableDataViewer {
 public:
     ~VUVUserListeTiers() override;
 
-    // The e-mail and the statement stay disabled: neither the writing of mails to third
-    // parties nor the statements are part of the lists yet.
+    // The e-mail with a line selected; the statement stays disabled here (the main
+    // window's displays of the clients and the suppliers answer it).
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
+    // The e-mail form addressed to the selected third parties that have an address (those
+    // without are left out; none with one: the user is told and no form shows). Each
+    // address is sent its own message when the user sends. True when the form shows.
+    bool DoSendEmail();
+    // A third party of the list's kind, named as new third parties are, selected: ready
+    // to be renamed. The new line's index, 0 when none was made.
+    unsigned long AddLine() override;
 
     // The list's pane in another container (a display of the main window).
     std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, short height,

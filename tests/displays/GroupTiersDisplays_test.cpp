@@ -13,6 +13,9 @@
 #include "core/CPString.h"
 #include "core/CPQuestions.h"
 #include "core/CocoaStrings.h"
+#include "contacts/VUVSendMailDialog.h"
+#include "script/mail/CPMailSender.h"
+#include "tests/support/TempFolder.h"
 #include "displays/group/VUVMainWindowGroupeCalculTVADisplay.h"
 #include "displays/group/VUVMainWindowGroupeFacturesDisplays.h"
 #include "displays/group/VUVMainWindowGroupeReportDisplays.h"
@@ -35,6 +38,8 @@
 #include "ui/CPMenuBar.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -67,11 +72,11 @@ protected:
         ASSERT_TRUE(app->CreateCompte(dir.Spec("Courant"), &made));
         compte = dynamic_cast<VUVCompte*>(made);
         ASSERT_NE(compte, nullptr);
-        Tiers(kDurand, "Durand", kTiersClient);
-        Tiers(kMartin, "Martin", kTiersClient);
+        Tiers(kDurand, "Durand", kTiersClient, "durand@exemple.org");
+        Tiers(kMartin, "Martin", kTiersClient, "martin@exemple.org");
         Tiers(kBois, "Bois SA", kTiersFournisseur);
         Tiers(kAlice, "Alice", kTiersAssocie);
-        Tiers(kPaul, "Paul", kTiersSalarie);
+        Tiers(kPaul, "Paul", kTiersSalarie, "  ");
         const short position = Group().AddCompte(dir.Spec("Courant"));
         ASSERT_GE(position, 1);
         Group().CheckModule(position, kVUVModuleTiers, true);
@@ -87,9 +92,10 @@ protected:
         window.reset();
         HeadlessContainerFixture::TearDown();
     }
-    void Tiers(short id, const char* name, TypeOfTiers type) {
+    void Tiers(short id, const char* name, TypeOfTiers type, const char* email = "") {
         UserTiers record;
         record.type = type;
+        CPSetFieldText(record.email, sizeof record.email, Pascal(email).p);
         Pascal n(name);
         Group().GetTiers()->AddResource(id, n.p, &record, sizeof record, nullptr);
         compte->GetTiers()->AddResource(short(id + 10), n.p, &record, sizeof record, nullptr);
@@ -196,14 +202,16 @@ TEST_F(GroupTiersDisplays, EachListShowsItsKindOverTheHint) {
         expected.insert(expected.end(), {"Présentation d'origine", "Affichage de la liste"});
         EXPECT_EQ(buttons, expected);
         EXPECT_EQ(list.rfind(c.name, 0), 0u) << list;
-        // The mail is not offered, whatever is selected; the statement only by the
-        // clients and the suppliers, to one third party selected (the statements' own
-        // test follows it).
+        // The mail is offered with a line selected; the statement only by the clients
+        // and the suppliers, to one third party selected (the statements' own test
+        // follows it).
         ASSERT_NE(liste->GetListView(), nullptr);
-        if (!c.records.empty()) liste->GetListView()->SetSelection({0});
         bool enabled = true, checked = false;
         EXPECT_TRUE(liste->GetCommandState(kVUVTiersEmailCommand, &enabled, &checked));
         EXPECT_FALSE(enabled);
+        if (!c.records.empty()) liste->GetListView()->SetSelection({0});
+        EXPECT_TRUE(liste->GetCommandState(kVUVTiersEmailCommand, &enabled, &checked));
+        EXPECT_EQ(enabled, !c.records.empty());
         const bool statement = c.extra.size() == 2;
         enabled = !statement;
         EXPECT_TRUE(liste->GetCommandState(kVUVTiersExtraitCommand, &enabled, &checked));
@@ -380,6 +388,146 @@ TEST_F(GroupTiersDisplays, AStatementWithoutItsThirdPartyAsksForOne) {
     EXPECT_EQ(answers.titles[1], "Choisissez le fournisseur de l'extrait de compte :");
     EXPECT_EQ(shown->GetTiersID(), 0);
     EXPECT_EQ(shown->GetNbOfPages(), 0);
+}
+
+// The e-mail form the lists open, kept to be read.
+VUVSendMailDialog* gMailForm = nullptr;
+bool KeepMailForm(CPPlateformWindowOwnerSupervisor& supervisor, const unsigned char* title, const unsigned char* sender,
+                  const unsigned char* subject, const std::vector<std::string>& recipients, Handle body,
+                  CPVariablesProvider* variables, const std::vector<FSSpec>& attachments,
+                  const VUVSendMailOptions& options, const FSSpec& models, const VUVSendMailServer& server,
+                  void* reference, VUVSendMailFunction function, CPWindowPos* position) {
+    gMailForm = VUVDisplaySendMailDialog(supervisor, title, sender, subject, recipients, body, variables,
+                                         attachments, options, models, server, reference, function, position);
+    return gMailForm != nullptr;
+}
+
+struct Told : CPQuestions {
+    std::vector<std::string> messages;
+    int asked = 0;
+    void Message(const PlatformMessage& message) override {
+        messages.push_back(PlatformMacRomanToUTF8(message.text));
+    }
+    bool YesNo(const PlatformMessage&) override {
+        ++asked;
+        return false;
+    }
+};
+
+// The e-mail to the selected third parties: the addresses of those that have one (blanks
+// only: none), the others left out; none with an address says so and shows no
+// form.
+TEST_F(GroupTiersDisplays, TheMailGoesToTheSelectedThirdPartiesWithAnAddress) {
+    const struct {
+        const char* what;
+        short list;
+        std::vector<short> selected;
+        std::vector<std::string> recipients; // empty: no form
+        const char* told;
+    } cases[] = {
+        {"two clients", 3031, {kDurand, kMartin}, {"durand@exemple.org", "martin@exemple.org"}, nullptr},
+        {"one with, one without", 3051, {kBois, kMartin}, {"martin@exemple.org"}, nullptr},
+        {"none with one", 3051, {kBois, kPaul}, {}, "Aucun des tiers sélectionnés n'a d'adresse email."},
+        {"one without", 3041, {kBois}, {}, "Ce tiers n'a pas d'adresse email."},
+    };
+    Told told;
+    CPScopedQuestions scoped(&told);
+    const VUVSendMailFormFunction installed = VUVGetSendMailForm();
+    VUVSetSendMailForm(&KeepMailForm);
+    VUVMainWindow& w = Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        told.messages.clear();
+        gMailForm = nullptr;
+        w.SelectDisplay(c.list, false);
+        VUVUserListeTiers* liste = Liste();
+        ASSERT_NE(liste, nullptr);
+        std::vector<short> lines;
+        for (short r : c.selected) lines.push_back(LineOf(*liste, r));
+        liste->GetListView()->SetSelection(lines);
+        bool enabled = false, checked = false;
+        ASSERT_TRUE(w.GetCommandState(kVUVTiersEmailCommand, &enabled, &checked));
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(w.DoCommand(kVUVTiersEmailCommand), !c.recipients.empty());
+        EXPECT_EQ(told.messages, c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+        if (c.recipients.empty()) {
+            EXPECT_EQ(gMailForm, nullptr);
+            continue;
+        }
+        ASSERT_NE(gMailForm, nullptr);
+        std::vector<std::string> shown;
+        if (gMailForm->fRecipients) {
+            for (short n = 1; n <= gMailForm->fRecipients->GetNbOfItems(); ++n) {
+                unsigned char text[256] = {};
+                gMailForm->fRecipients->GetItem(n, text);
+                shown.push_back(PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<char*>(text + 1), text[0])));
+            }
+        } else {
+            ASSERT_NE(gMailForm->fRecipient, nullptr);
+            unsigned char text[256] = {};
+            gMailForm->fRecipient->GetText(text, 255);
+            shown.push_back(PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<char*>(text + 1), text[0])));
+        }
+        EXPECT_EQ(shown, c.recipients);
+        gMailForm->DoCommand(kCPFormCancelCommand);
+        PlatformEventPump::Shared().RunMain();
+    }
+    // Sent: each address its own message, from the group's address (here through the
+    // local mail program, no server being set).
+    TempFolder dir;
+    dir.Write("sendmail", "#!/bin/sh\nfor a in \"$@\"; do last=\"$a\"; done\necho \"$last\" >> \"$0.to\"\n"
+                          "cat > /dev/null\nexit 0\n");
+    chmod(dir.Path("sendmail").c_str(), 0755);
+    CPSetSendmailProgram(dir.Path("sendmail"));
+    VUVUserAddress address;
+    CPStrCopy(Pascal("compta@exemple.org").p, address.email);
+    Group().SetUserAddress(address);
+    told.messages.clear();
+    gMailForm = nullptr;
+    w.SelectDisplay(3031, false);
+    Liste()->GetListView()->SetSelection({LineOf(*Liste(), kDurand), LineOf(*Liste(), kMartin)});
+    ASSERT_TRUE(w.DoCommand(kVUVTiersEmailCommand));
+    ASSERT_NE(gMailForm, nullptr);
+    gMailForm->fSubject->SetText(Pascal("Relance").p, 255, false);
+    gMailForm->DoCommand(kCPFormOKCommand);
+    PlatformEventPump::Shared().RunMain();
+    EXPECT_EQ(dir.Read("sendmail.to"), "durand@exemple.org\nmartin@exemple.org\n");
+    EXPECT_EQ(told.messages, std::vector<std::string>{"2 mails envoyés."});
+    CPSetSendmailProgram(std::nullopt);
+    VUVSetSendMailForm(installed);
+}
+
+// A line added to a kind's list is a third party of that kind, under the name new third
+// parties take, selected; asked whether it goes into the accounts too.
+TEST_F(GroupTiersDisplays, AddingALineMakesAThirdPartyOfTheListsKind) {
+    Told told;
+    CPScopedQuestions scoped(&told);
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(3031, false);
+    VUVUserListeTiers* liste = Liste();
+    ASSERT_NE(liste, nullptr);
+    CPResourceSet& tiers = *Group().GetTiers();
+    const short before = tiers.GetResourcesCount();
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(w.GetCommandState(kCPAddLineCommand, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(w.DoCommand(kCPAddLineCommand));
+    ASSERT_EQ(tiers.GetResourcesCount(), before + 1);
+    EXPECT_EQ(told.asked, 1);
+    const short made = tiers.GetResourceID(Pascal("Nouveau tiers").p);
+    ASSERT_GT(made, kPaul);
+    UserTiers record;
+    ASSERT_TRUE(tiers.ReadResource(made, &record, sizeof record));
+    EXPECT_EQ(record.type, kTiersClient);
+    std::vector<short> shown = Records(*liste);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<short>{kDurand, kMartin, made}));
+    CPArray_T<unsigned long> selected;
+    liste->GetUserSelection(selected);
+    ASSERT_EQ(selected.GetNumItems(), 1u);
+    unsigned long index = 0;
+    selected.GetArrayItem(1, index);
+    EXPECT_EQ(liste->DataIndexToDataRef(index), made);
 }
 
 // The go-to commands choose the lists, the partners' too.
