@@ -61,15 +61,21 @@ public:
         return address;
     }
 
+    // The quote script of a site at `base`: the page of the code under /cotes/, whose
+    // cell after the code is the price; "cours introuvable" when it has none.
+    static std::string Script(const std::string& base) {
+        return Lines("SET|NAME=u,VALUE=" + Hashed(base) + "#cotes#<CODE>/DOWNLOAD|URL=<u>,PAGE=p,ONERROR=missing/"
+                     "SETMARKER|PAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VALUE=<CODE>,ONERROR=missing/"
+                     "SETMARKER|PAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VAR=RATE,ONERROR=missing/"
+                     "GOTO|LABEL=end/LABEL|NAME=missing/SET|NAME=ERROR,VALUE=cours introuvable/"
+                     "LABEL|NAME=end/");
+    }
+
 private:
     LocalHttpServer::Answer Reply(const std::string& target) const {
         LocalHttpServer::Answer a;
         if (target == "/titres/cours.ksc") {
-            a.body = Lines("SET|NAME=u,VALUE=" + Hashed(Base()) + "#cotes#<CODE>/DOWNLOAD|URL=<u>,PAGE=p,ONERROR=missing/"
-                           "SETMARKER|PAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VALUE=<CODE>,ONERROR=missing/"
-                           "SETMARKER|PAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VAR=RATE,ONERROR=missing/"
-                           "GOTO|LABEL=end/LABEL|NAME=missing/SET|NAME=ERROR,VALUE=cours introuvable/"
-                           "LABEL|NAME=end/");
+            a.body = Script(Base());
             return a;
         }
         if (target != "/cotes/" + fCode) {
