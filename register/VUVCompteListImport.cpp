@@ -265,6 +265,110 @@ uint32_t QifOperations(CPTabCrStream& stream, QIF_FormatType format, QIF_Encodin
     return count;
 }
 
+// The account's kind as a QIF section names it (cash, other assets, investments).
+void SetQifAccountType(VUVCompte& compte, QIF_AccountType type) {
+    if (type == kQIFCash) {
+        compte.SetType(kCaisseCompte);
+    } else if (type == kQIFOthA) {
+        compte.SetType(kAvoirCompte);
+    } else if (type == kQIFInvst) {
+        compte.SetType(kTitresCompte);
+        compte.SetHasTitres(true);
+    }
+}
+
+// A header line: a section's type (the account's kind follows it, its name kept for
+// the messages) or the account's own record.
+void ReadQifHeader(KMBQIFStream& reader, VUVCompte& compte, QIF_AccountType& current, Str255 currentName,
+                   QIFAccount& account) {
+    Str255 value;
+    const short header = reader.GetHeader(value);
+    if (header == kQIFTypeHeader) {
+        current = KMBQIFStream::GetAccountType(value);
+        CPStrCopy(value, currentName);
+        SetQifAccountType(compte, current);
+    } else if (header == kQIFAccountHeader) {
+        reader.GetAccount(&account);
+    }
+}
+
+// A QIF transaction's security side: the operation's security, quantity, sign and label,
+// and the security's first buying or selling price (every price, with titresCours).
+void ApplyQifInvestment(VUVCompte& compte, const QIFTransaction& t, NamedRecords& titres, bool titresCours,
+                        Operation& op) {
+    const short titreId = titres.Get(t.security);
+    Titre titre;
+    const bool known = titreId && compte.GetTitres()->ReadResource(titreId, &titre);
+    bool changed = false;
+    op.titre = titreId;
+    op.isATitre = true;
+    op.quantity = t.quantity;
+    op.noCheque[0] = 0;
+    const bool empty = op.libelle[0] == 0;
+    switch (t.action) {
+    case kQIFBuy:
+        if (std::fabs(titre.coursAchat) < kTolerance) {
+            titre.coursAchat = t.price;
+            changed = true;
+        }
+        if (empty) TitreLabel(kBuyLabel, t.quantity, t.security, op.libelle);
+        break;
+    case kQIFSell:
+        op.montant = -op.montant;
+        if (std::fabs(titre.coursVente) < kTolerance) {
+            titre.coursVente = t.price;
+            changed = true;
+        }
+        if (empty) TitreLabel(kSellLabel, t.quantity, t.security, op.libelle);
+        break;
+    case kQIFDiv:
+        op.montant = -op.montant;
+        if (empty) TitreLabel(kNoQuantityLabel, t.quantity, t.security, op.libelle);
+        break;
+    case kQIFMiscInc:
+        op.montant = -op.montant;
+        break;
+    default:
+        break;
+    }
+    if (std::fabs(op.montant) < kTolerance) op.fictive = true;
+    if (op.libelle[0] == 0) {
+        short index = kSellLabel;
+        if (std::fabs(op.quantity) < kTolerance)
+            index = kNoQuantityLabel;
+        else if (std::fabs(op.montant) < kTolerance && op.quantity > 0)
+            index = kNoAmountLabel;
+        else if (op.montant > kTolerance)
+            index = kBuyLabel;
+        TitreLabel(index, op.quantity, t.security, op.libelle);
+    }
+    if (titresCours && std::fabs(t.quantity) >= kTolerance) {
+        titre.coursAchat = titre.coursVente = std::fabs(op.montant / t.quantity);
+        changed = true;
+    }
+    if (known && changed) {
+        Str255 name;
+        compte.GetTitres()->GetResourceName(titreId, name);
+        compte.GetTitres()->WriteResource(titreId, name, titre);
+    }
+}
+
+// The operation a QIF transaction gives: reconciled on its date, its payee, memo, cheque
+// number and category found or made in the account's lists.
+Operation QifOperation(VUVCompte& compte, const QIFTransaction& t, NamedRecords& tiers, NamedRecords& categories) {
+    Operation op(&compte, false);
+    op.date = t.date;
+    op.montant = t.amount;
+    op.mois = CPMonth(CPGetMonth(t.date));
+    op.status = kOpPointe;
+    op.datePointe = t.date;
+    op.tiers = tiers.Get(t.payee);
+    CutLabel(t.memo, op.libelle);
+    CPSetFieldText(op.noCheque, sizeof(op.noCheque), t.cheque);
+    if (const short categorie = categories.Get(t.category)) op.categorie = categorie;
+    return op;
+}
+
 } // namespace
 
 // ---- problems
@@ -491,10 +595,7 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
         BusyCursor busy;
         CheckQifRoom(*stream, format, encoding, monthFirst);
         KMBQIFStream reader(*stream, format, encoding, monthFirst);
-        if (reported == kQIFInvst || investment) {
-            mCompte.SetType(kTitresCompte);
-            mCompte.SetHasTitres(true);
-        }
+        if (reported == kQIFInvst || investment) SetQifAccountType(mCompte, kQIFInvst);
 
         const ImportBatches batches{mCompte.GetTiers(), mCompte.GetCategories(), mCompte.GetTitres()};
         NamedRecords tiers(mCompte.GetTiers()), categories(mCompte.GetCategories()),
@@ -518,22 +619,7 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
 
         while (reader.GetNextDataType(&type)) {
             if (type == kQIFHeaderLine) {
-                Str255 value;
-                const short header = reader.GetHeader(value);
-                if (header == kQIFTypeHeader) {
-                    current = KMBQIFStream::GetAccountType(value);
-                    CPStrCopy(value, currentName);
-                    if (current == kQIFCash)
-                        mCompte.SetType(kCaisseCompte);
-                    else if (current == kQIFOthA)
-                        mCompte.SetType(kAvoirCompte);
-                    else if (current == kQIFInvst) {
-                        mCompte.SetType(kTitresCompte);
-                        mCompte.SetHasTitres(true);
-                    }
-                } else if (header == kQIFAccountHeader) {
-                    reader.GetAccount(&account);
-                }
+                ReadQifHeader(reader, mCompte, current, currentName, account);
                 continue;
             }
             if (type == kQIFOptionLine) {
@@ -581,73 +667,8 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
                 continue;
             }
 
-            Operation op(&mCompte, false);
-            op.date = t.date;
-            op.montant = t.amount;
-            op.mois = CPMonth(CPGetMonth(t.date));
-            op.status = kOpPointe;
-            op.datePointe = t.date;
-            op.tiers = tiers.Get(t.payee);
-            CutLabel(t.memo, op.libelle);
-            CPSetFieldText(op.noCheque, sizeof(op.noCheque), t.cheque);
-            if (const short categorie = categories.Get(t.category)) op.categorie = categorie;
-            if (t.investment) {
-                const short titreId = titres.Get(t.security);
-                Titre titre;
-                const bool known = titreId && mCompte.GetTitres()->ReadResource(titreId, &titre);
-                bool changed = false;
-                op.titre = titreId;
-                op.isATitre = true;
-                op.quantity = t.quantity;
-                op.noCheque[0] = 0;
-                const bool empty = op.libelle[0] == 0;
-                switch (t.action) {
-                case kQIFBuy:
-                    if (std::fabs(titre.coursAchat) < kTolerance) {
-                        titre.coursAchat = t.price;
-                        changed = true;
-                    }
-                    if (empty) TitreLabel(kBuyLabel, t.quantity, t.security, op.libelle);
-                    break;
-                case kQIFSell:
-                    op.montant = -op.montant;
-                    if (std::fabs(titre.coursVente) < kTolerance) {
-                        titre.coursVente = t.price;
-                        changed = true;
-                    }
-                    if (empty) TitreLabel(kSellLabel, t.quantity, t.security, op.libelle);
-                    break;
-                case kQIFDiv:
-                    op.montant = -op.montant;
-                    if (empty) TitreLabel(kNoQuantityLabel, t.quantity, t.security, op.libelle);
-                    break;
-                case kQIFMiscInc:
-                    op.montant = -op.montant;
-                    break;
-                default:
-                    break;
-                }
-                if (std::fabs(op.montant) < kTolerance) op.fictive = true;
-                if (op.libelle[0] == 0) {
-                    short index = kSellLabel;
-                    if (std::fabs(op.quantity) < kTolerance)
-                        index = kNoQuantityLabel;
-                    else if (std::fabs(op.montant) < kTolerance && op.quantity > 0)
-                        index = kNoAmountLabel;
-                    else if (op.montant > kTolerance)
-                        index = kBuyLabel;
-                    TitreLabel(index, op.quantity, t.security, op.libelle);
-                }
-                if (titresCours && std::fabs(t.quantity) >= kTolerance) {
-                    titre.coursAchat = titre.coursVente = std::fabs(op.montant / t.quantity);
-                    changed = true;
-                }
-                if (known && changed) {
-                    Str255 name;
-                    mCompte.GetTitres()->GetResourceName(titreId, name);
-                    mCompte.GetTitres()->WriteResource(titreId, name, titre);
-                }
-            }
+            Operation op = QifOperation(mCompte, t, tiers, categories);
+            if (t.investment) ApplyQifInvestment(mCompte, t, titres, titresCours, op);
             if (!CanAddOperation(op, false)) {
                 Str255 label, why;
                 CPGetFieldText(op.libelle, sizeof(op.libelle), label);
@@ -683,18 +704,21 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
             }
         }
 
-        if (account.hasBalance) {
-            MontantSet report, totaux;
-            mCompte.GetReportValues(&report);
-            mCompte.GetTotauxValues(&totaux);
-            report.pointe = account.balance - totaux.pointe;
-            // Through the journal: undoing the import gives the former values back.
-            AddExtraAction(new VUVCompteReportChange(mCompte, report));
-        } else if (openingRead) {
-            AddExtraAction(new VUVCompteReportChange(mCompte, MontantSet(0, 0, opening)));
-        }
+        KeepQifBalance(account, openingRead, opening);
         return any;
     });
+}
+
+void VUVCompteListImportAction::KeepQifBalance(const QIFAccount& account, bool openingRead, double opening) {
+    if (account.hasBalance) {
+        MontantSet report, totaux;
+        mCompte.GetReportValues(&report);
+        mCompte.GetTotauxValues(&totaux);
+        report.pointe = account.balance - totaux.pointe;
+        AddExtraAction(new VUVCompteReportChange(mCompte, report));
+    } else if (openingRead) {
+        AddExtraAction(new VUVCompteReportChange(mCompte, MontantSet(0, 0, opening)));
+    }
 }
 
 bool VUVCompteListImportAction::ImportCompteStream(VUVCompteReader* reader) {

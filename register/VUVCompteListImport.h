@@ -55,6 +55,10 @@ public:
     // Throws, before anything is read into the account, when a QIF stream holds more
     // operations than the account can still number; the stream is left at its start.
     void CheckQifRoom(CPTabCrStream& stream, QIF_FormatType format, QIF_Encoding encoding, bool monthFirst);
+    // The balance a QIF file gives (its account's, else its opening balance) as the
+    // account's report, through the journal so that undoing the import gives the former
+    // values back.
+    void KeepQifBalance(const QIFAccount& account, bool openingRead, double opening);
     // The operations of another account, its references matched by name and its
     // amounts converted into this account's currency.
     virtual bool ImportCompteStream(VUVCompteReader* reader);
