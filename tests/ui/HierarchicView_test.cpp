@@ -228,7 +228,10 @@ TEST_F(HierarchicView, ClicksKeysAndToolTipsReachThePane) {
     input.push_back(Mouse(PlatformEventKind::RightMouseUp, w, q.x, q.y, 1, 0));
     PlatformEventPump::Shared().RunMain();
     EXPECT_EQ(s.c().selectedLine(), 2);
-    const PlatformFPoint local = s.outline().ConvertFromWindow(p), local2 = s.outline().ConvertFromWindow(q);
+    // The point reaches the pane in its own view (the list's header at its top), where the
+    // pane places its menu.
+    const PlatformView& pane = *s.tree->GetCocoaView();
+    const PlatformFPoint local = pane.ConvertFromWindow(p), local2 = pane.ConvertFromWindow(q);
     const std::string at = std::to_string(int(local.y)) + "," + std::to_string(int(local.x));
     const std::string at2 = std::to_string(int(local2.y)) + "," + std::to_string(int(local2.x));
     EXPECT_EQ(s.tree->log, (std::vector<std::string>{"click 2 single 0", "click 2 double 512",
