@@ -16,6 +16,7 @@ desktop-output[-LANG]/webbank/)."""
 
 import http.server
 import os
+import re
 import ssl
 import subprocess
 import sys
@@ -93,7 +94,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(size="1600x1000x24") as d
     print(done.stdout[-4000:])
     if done.returncode != 0:
         print(done.stderr[-4000:])
-    check(done.returncode == 0 and "[  PASSED  ] 1 test" in done.stdout,
+    passed = re.search(r"\[  PASSED  \] (\d+) test", done.stdout)
+    check(done.returncode == 0 and passed is not None and int(passed.group(1)) >= 1 and "FAILED" not in done.stdout,
           "the bank's site test with the desktop engine passes under the window manager")
 
     bank, stranger = BankSite(work, "banque"), BankSite(work, "inconnu")
