@@ -123,7 +123,9 @@ bool VUVUserPreferences::DoCommand(uint32_t command) {
         open(*this);
         return true;
     }
-    if (Contains(kNothingCommands, command) || Contains(kNotYetCommands, command)) return true;
+    // What is not built is not done: the command is not answered as carried out.
+    if (Contains(kNotYetCommands, command)) return false;
+    if (Contains(kNothingCommands, command)) return true;
     if (IsPrefsCommand(command)) {
         if (command != kEditParametresCommand) SetDefaultPrefsPane(short(command - kFirstPrefsPaneCommand + 4));
         if (VUVGetUserPrefsEditor()) EditParametres(nullptr);

@@ -374,6 +374,18 @@ TEST_F(AllocationTable, RecordCommandsRenameMergeAndDelete) {
 
 namespace {
 
+// The group's commands whose windows are not built are answered, disabled, and never
+// carried out as if done.
+TEST_F(AllocationTable, CommandsNotBuiltAreDisabledAndNotDone) {
+    for (const uint32_t command : {2004u, 2122u, 2128u}) {
+        SCOPED_TRACE(command);
+        bool enabled = true;
+        ASSERT_TRUE(group->GetCommandState(command, &enabled, nullptr));
+        EXPECT_FALSE(enabled);
+        EXPECT_FALSE(group->DoCommand(command));
+    }
+}
+
 // The group's command and its lists open a chosen allocation's operations; a family
 // of categories opens those of its categories, over every account.
 TEST_F(AllocationTable, TheGroupOpensTheOperationsOfAnAllocation) {
