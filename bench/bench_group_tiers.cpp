@@ -101,54 +101,48 @@ void BM_ClientsListWithOperations(benchmark::State& state) {
     state.counters["lines"] = double(lines);
 }
 
-// The dashboard with its view over 12 months, computed from every operation.
-void BM_Dashboard12Months(benchmark::State& state) {
+// A group table with its view, made from the shared group and computed from every
+// operation at each pass; start sets it up in the window (its period among it).
+template <class Make, class Start>
+void TimeTable(benchmark::State& state, Make make, Start start) {
     Book& b = Shared();
     CPWindow window(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
     window.GetCocoaWindow()->SetFrame(PlatformMakeRect(0, 0, 1200, 800));
     short rows = 0;
     for (auto _ : state) {
-        auto tdb = std::make_unique<VUVUserTdB>(*b.group, false);
-        auto view = std::make_unique<CPTableView>(&tdb->GetTable(), &tdb->GetTopLeft(), &tdb->GetColumnsHeader(),
-                                                  &tdb->GetRowsHeader(), &window, nullptr, 1, 0, 0, 1200, 800, 0);
+        auto table = make(*b.group);
+        auto view = std::make_unique<CPTableView>(&table->GetTable(), &table->GetTopLeft(),
+                                                  &table->GetColumnsHeader(), &table->GetRowsHeader(), &window,
+                                                  nullptr, 1, 0, 0, 1200, 800, 0);
         view->ITableView();
-        tdb->SetTableView(view.get());
-        tdb->IUserTdB(&window);
-        tdb->GetTable().UpdateBuffer();
+        table->SetTableView(view.get());
+        start(*table, &window);
+        table->GetTable().UpdateBuffer();
         rows = view->GetNbOfRows();
         state.PauseTiming();
-        tdb->SetTableView(nullptr);
+        table->SetTableView(nullptr);
         view.reset();
-        tdb.reset();
+        table.reset();
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
 }
 
+// The dashboard with its view over 12 months, computed from every operation.
+void BM_Dashboard12Months(benchmark::State& state) {
+    TimeTable(
+        state, [](VUVUserPreferences& group) { return std::make_unique<VUVUserTdB>(group, false); },
+        [](VUVUserTdB& tdb, CPWindow* window) { tdb.IUserTdB(window); });
+}
+
 // The clients by month with its view over 12 months, computed from every operation.
 void BM_ClientsByMonth12Months(benchmark::State& state) {
-    Book& b = Shared();
-    CPWindow window(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
-    window.GetCocoaWindow()->SetFrame(PlatformMakeRect(0, 0, 1200, 800));
-    short rows = 0;
-    for (auto _ : state) {
-        auto clients = std::make_unique<VUVUserClients>(*b.group, false);
-        auto view = std::make_unique<CPTableView>(&clients->GetTable(), &clients->GetTopLeft(),
-                                                  &clients->GetColumnsHeader(), &clients->GetRowsHeader(), &window,
-                                                  nullptr, 1, 0, 0, 1200, 800, 0);
-        view->ITableView();
-        clients->SetTableView(view.get());
-        clients->IUserTiers(&window);
-        clients->DoCmdDefinePeriodLength(12);
-        clients->GetTable().UpdateBuffer();
-        rows = view->GetNbOfRows();
-        state.PauseTiming();
-        clients->SetTableView(nullptr);
-        view.reset();
-        clients.reset();
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = rows;
+    TimeTable(
+        state, [](VUVUserPreferences& group) { return std::make_unique<VUVUserClients>(group, false); },
+        [](VUVUserClients& clients, CPWindow* window) {
+            clients.IUserTiers(window);
+            clients.DoCmdDefinePeriodLength(12);
+        });
 }
 
 BENCHMARK(BM_ClientsListWithOperations)->Unit(benchmark::kMillisecond);
