@@ -35,9 +35,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 # The leak checker stops the world at a test program's exit and its tracer now and then
 # faults on its own under load; a test that failed only so runs once more, nothing else does.
+# Any other failure still fails the run, after those have run again.
 if ! ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600; then
-  python3 scripts/tracer_crashes.py "$build"
-  ctest --test-dir "$build" --rerun-failed --output-on-failure --timeout 600
+  status=0
+  crashed=$(python3 scripts/tracer_crashes.py "$build") || status=1
+  if [ -n "$crashed" ]; then
+    ctest --test-dir "$build" -R "$crashed" --output-on-failure --timeout 600 || status=1
+  fi
+  [ "$status" = 0 ] || exit 1
 fi
 
 if [ "$fuzzing" = 1 ]; then

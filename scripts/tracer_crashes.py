@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Says whether every test of the last ctest run that failed failed only because the
-leak checker's own tracer crashed at exit (a fault of the sanitizer's runtime, not of the
-test: it stops the world at exit and now and then faults on its own).
+"""Names the tests of the last ctest run that failed only because the leak checker's own
+tracer crashed at exit (a fault of the sanitizer's runtime, not of the test: it stops the
+world at exit and now and then faults on its own).
 
 Usage: tracer_crashes.py BUILD_DIR
-Exits 0 when there were failures and each one is that crash, 1 otherwise."""
+Prints a ctest -R pattern matching exactly those tests (nothing when there are none).
+Exits 0 when every failure is that crash, 1 when some other failure is there too."""
 import pathlib
 import re
 import sys
@@ -22,18 +23,19 @@ def main() -> int:
     if not failed:
         return 1
     text = log.read_text(errors="replace")
+    crashed = []
     for name in failed:
         match = re.search(r'^\d+/\d+ Test: ' + re.escape(name) + r'\n(.*?)^"' + re.escape(name) + r'" end time',
                           text, re.S | re.M)
-        if not match:
-            return 1
-        output = match.group(1)
+        output = match.group(1) if match else ""
         # A test that failed or leaked before the crash is a real failure.
-        if not all(s in output for s in SIGNATURE) or "[  FAILED  ]" in output or "ERROR: " in output:
-            return 1
-    for name in failed:
-        print(f"{name}: the leak checker's tracer crashed at exit; it runs once more")
-    return 0
+        if all(s in output for s in SIGNATURE) and "[  FAILED  ]" not in output and "ERROR: " not in output:
+            crashed.append(name)
+    for name in crashed:
+        print(f"{name}: the leak checker's tracer crashed at exit; it runs once more", file=sys.stderr)
+    if crashed:
+        print("^(" + "|".join(re.escape(name) for name in crashed) + ")$")
+    return 0 if len(crashed) == len(failed) else 1
 
 
 if __name__ == "__main__":

@@ -78,10 +78,13 @@ application = ds.application
 
 
 def frame_named(app, name):
-    for i in range(app.childCount):
-        child = app.getChildAtIndex(i)
-        if child is not None and child.name == name:
-            return child
+    try:
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            if child is not None and child.name == name:
+                return child
+    except Exception:
+        pass
     return None
 
 
@@ -148,7 +151,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
         window = desktop.wait_for(lambda: desktop.windows(program.pid, "^Kambrio - Exemple$"), what="the main window")[0]
         app = application(program.pid)
         check(app is not None, "the program is on the accessibility bus")
-        frame = frame_named(app, "Kambrio - Exemple") if app else None
+        # The accessible window takes its title a little after the X window under load.
+        frame = ds.poll(lambda: frame_named(app, "Kambrio - Exemple"), timeout=20) if app else None
         check(frame is not None, "its main window is there by its title")
         first = placed(desktop, window, "the main window")
         print("opened at", first)
