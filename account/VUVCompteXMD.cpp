@@ -463,6 +463,80 @@ bool ReadOperations(VUVCompte& compte, CPStream& stream, CPPlatform platform) {
     return CPXMD_NextClosing(stream, platform, "OPERATIONS");
 }
 
+// The account's notes, as a list of resources.
+void WriteAccountNotes(VUVCompte& compte, CPStream& stream, int16_t* depth, CPPlatform platform) {
+    const CPString resource("RESOURCE"), note("NOTE");
+    CPResourceSet& notes = *compte.GetCompteNotesText();
+    const short noteCount = notes.GetResourcesCount();
+    CPXMD_ExportList(stream, depth, CPString("NOTES"), noteCount, platform);
+    for (short n = 1; n <= noteCount; ++n) {
+        const short id = notes.GetNthResource(n, true);
+        Str255 name = {};
+        notes.GetResourceName(id, name);
+        Handle h = nullptr;
+        notes.ReadResource(id, h);
+        const std::string text = VUVXMDHandleText(h);
+        PlatformDisposeHandle(h);
+        CPXMD_ExportSection(stream, depth, resource, platform);
+        CPXMD_ExportValue(stream, *depth, CPString("ID"), int32_t(id), platform);
+        CPXMD_ExportValue(stream, *depth, CPString("NAME"), name, platform);
+        CPXMD_ExportPieces(stream, depth, note, CPXMD_CutText(text.data(), text.size()), platform);
+        CPXMD_ExportUnSection(stream, depth, resource, platform);
+    }
+    CPXMD_ExportUnList(stream, depth, CPString("NOTES"), platform);
+}
+
+// The operations with their splits and notes.
+void WriteAccountOperations(VUVCompte& compte, CPStream& stream, int16_t* depth, CPPlatform platform) {
+    const CPString note("NOTE");
+    const CPString operations("OPERATIONS"), operation("OPERATION"), sousOps("SOUSOPS"), sousOp("SOUSOP");
+    const VUVOpDataStructure opTable(&compte);
+    const VUVSousOpDataStructure sousOpTable(&compte);
+    auto notePieces = [&compte](uint32_t kind, int32_t opId, int32_t sousOpId) {
+        CPText text;
+        VUVSmallNoteInfos infos;
+        if (!compte.GetNote(kind, opId, sousOpId, text, infos)) return std::vector<std::string>();
+        const std::string bytes = VUVXMDHandleText(text.text);
+        return CPXMD_CutText(bytes.data(), bytes.size());
+    };
+    CPXMD_ExportList(stream, depth, operations, compte.GetNbOfOperations(), platform);
+    Operation op;
+    int32_t id = 0;
+    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
+        CPXMD_ExportSection(stream, depth, operation, platform);
+        CPXMD_ExportData(stream, depth, &op, opTable, platform);
+        CPXMD_ExportPieces(stream, depth, note,
+                           op.note ? notePieces(kRepoNote, id, 0) : std::vector<std::string>(), platform);
+
+        std::vector<std::pair<int32_t, SousOperation>> lines;
+        SousOperation line;
+        int32_t lineId = 0;
+        for (bool l = compte.GetFirstSousOperation(op, &line, &lineId); l;
+             l = compte.GetNextSousOperation(op, &line, &lineId))
+            lines.emplace_back(lineId, line);
+        if (int32_t(lines.size()) != op.sousOpsNbr) {
+            Str255 text;
+            CPStrCopy(CPString(kAlertStrings, kSplitCountIndex), text);
+            Str255 label;
+            CPGetFieldText(op.libelle, sizeof op.libelle, label);
+            CPStrInsertVar(text, 1, label);
+            CPAlertDialog(text);
+        }
+        CPXMD_ExportList(stream, depth, sousOps, op.sousOpsNbr, platform);
+        for (const auto& [sid, s] : lines) {
+            CPXMD_ExportSection(stream, depth, sousOp, platform);
+            CPXMD_ExportData(stream, depth, &s, sousOpTable, platform);
+            CPXMD_ExportPieces(stream, depth, note,
+                               s.note ? notePieces(kPossNote, id, sid) : std::vector<std::string>(),
+                               platform);
+            CPXMD_ExportUnSection(stream, depth, sousOp, platform);
+        }
+        CPXMD_ExportUnList(stream, depth, sousOps, platform);
+        CPXMD_ExportUnSection(stream, depth, operation, platform);
+    }
+    CPXMD_ExportUnList(stream, depth, operations, platform);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -507,74 +581,8 @@ void VUVCompte::ExportXMD(CPStream& stream, int16_t indent, CPPlatform platform,
     for (uint32_t type : kListTypes)
         CPXMD_ExportResourceSet(stream, &depth, type, *MakeListStructure(*this, type), platform);
 
-    // Account notes.
-    const CPString resource("RESOURCE"), note("NOTE");
-    CPResourceSet& notes = *GetCompteNotesText();
-    const short noteCount = notes.GetResourcesCount();
-    CPXMD_ExportList(stream, &depth, CPString("NOTES"), noteCount, platform);
-    for (short n = 1; n <= noteCount; ++n) {
-        const short id = notes.GetNthResource(n, true);
-        Str255 name = {};
-        notes.GetResourceName(id, name);
-        Handle h = nullptr;
-        notes.ReadResource(id, h);
-        const std::string text = VUVXMDHandleText(h);
-        PlatformDisposeHandle(h);
-        CPXMD_ExportSection(stream, &depth, resource, platform);
-        CPXMD_ExportValue(stream, depth, CPString("ID"), int32_t(id), platform);
-        CPXMD_ExportValue(stream, depth, CPString("NAME"), name, platform);
-        CPXMD_ExportPieces(stream, &depth, note, CPXMD_CutText(text.data(), text.size()), platform);
-        CPXMD_ExportUnSection(stream, &depth, resource, platform);
-    }
-    CPXMD_ExportUnList(stream, &depth, CPString("NOTES"), platform);
-
-    // Operations with their splits and notes.
-    const CPString operations("OPERATIONS"), operation("OPERATION"), sousOps("SOUSOPS"), sousOp("SOUSOP");
-    const VUVOpDataStructure opTable(this);
-    const VUVSousOpDataStructure sousOpTable(this);
-    auto notePieces = [this](uint32_t kind, int32_t opId, int32_t sousOpId) {
-        CPText text;
-        VUVSmallNoteInfos infos;
-        if (!GetNote(kind, opId, sousOpId, text, infos)) return std::vector<std::string>();
-        const std::string bytes = VUVXMDHandleText(text.text);
-        return CPXMD_CutText(bytes.data(), bytes.size());
-    };
-    CPXMD_ExportList(stream, &depth, operations, GetNbOfOperations(), platform);
-    Operation op;
-    int32_t id = 0;
-    for (bool more = GetFirstOperation(op, id); more; more = GetNextOperation(op, id)) {
-        CPXMD_ExportSection(stream, &depth, operation, platform);
-        CPXMD_ExportData(stream, &depth, &op, opTable, platform);
-        CPXMD_ExportPieces(stream, &depth, note,
-                           op.note ? notePieces(kRepoNote, id, 0) : std::vector<std::string>(), platform);
-
-        std::vector<std::pair<int32_t, SousOperation>> lines;
-        SousOperation line;
-        int32_t lineId = 0;
-        for (bool l = GetFirstSousOperation(op, &line, &lineId); l;
-             l = GetNextSousOperation(op, &line, &lineId))
-            lines.emplace_back(lineId, line);
-        if (int32_t(lines.size()) != op.sousOpsNbr) {
-            Str255 text;
-            CPStrCopy(CPString(kAlertStrings, kSplitCountIndex), text);
-            Str255 label;
-            CPGetFieldText(op.libelle, sizeof op.libelle, label);
-            CPStrInsertVar(text, 1, label);
-            CPAlertDialog(text);
-        }
-        CPXMD_ExportList(stream, &depth, sousOps, op.sousOpsNbr, platform);
-        for (const auto& [sid, s] : lines) {
-            CPXMD_ExportSection(stream, &depth, sousOp, platform);
-            CPXMD_ExportData(stream, &depth, &s, sousOpTable, platform);
-            CPXMD_ExportPieces(stream, &depth, note,
-                               s.note ? notePieces(kPossNote, id, sid) : std::vector<std::string>(),
-                               platform);
-            CPXMD_ExportUnSection(stream, &depth, sousOp, platform);
-        }
-        CPXMD_ExportUnList(stream, &depth, sousOps, platform);
-        CPXMD_ExportUnSection(stream, &depth, operation, platform);
-    }
-    CPXMD_ExportUnList(stream, &depth, operations, platform);
+    WriteAccountNotes(*this, stream, &depth, platform);
+    WriteAccountOperations(*this, stream, &depth, platform);
     CPXMD_ExportUnSection(stream, &depth, compte, platform);
 }
 
@@ -625,6 +633,95 @@ bool VUVCompte::ImportXMD(const FSSpec& file) {
     return ok;
 }
 
+namespace {
+
+// One field line of the account's section into the collected records (or, for the
+// switches that act at once, into the account).
+void ReadAccountField(VUVCompte& compte, const Binding& b, const unsigned char* value, Fields& f) {
+    int32_t number = 0;
+    double amount = 0;
+    uint32_t date = 0;
+    switch (b.kind) {
+    case Kind::kUnsigned:
+        if (Decimal(value, number)) *static_cast<uint8_t*>(b.field) = uint8_t(number);
+        break;
+    case Kind::kSigned:
+        if (Decimal(value, number)) {
+            if (b.size == 1) {
+                *static_cast<uint8_t*>(b.field) = uint8_t(number);
+            } else {
+                const int16_t v = int16_t(uint16_t(number));
+                std::memcpy(b.field, &v, 2);
+            }
+        }
+        break;
+    case Kind::kSeuil:
+    case Kind::kAmount:
+        if (MacStrToNum(value, amount)) {
+            std::memcpy(b.field, &amount, 8);
+            if (b.flag) *b.flag = 1;
+        }
+        break;
+    case Kind::kDate:
+        if (CPIsValidDateStr(value) && CPStrToDate(value, date, false)) std::memcpy(b.field, &date, 4);
+        break;
+    case Kind::kDevise: {
+        unsigned char c[4] = {' ', ' ', ' ', ' '};
+        for (int i = 0; i < 4 && i < value[0]; ++i)
+            c[i] = value[1 + i];
+        f.devise = CPFourCC(char(c[0]), char(c[1]), char(c[2]), char(c[3]));
+        break;
+    }
+    case Kind::kAtOnce: {
+        const bool on = VUVXMDIs(value, "YES");
+        if (b.field == &f.tva)
+            compte.SetHasTVA(on);
+        else if (b.field == &f.titres)
+            compte.SetHasTitres(on);
+        else if (b.field == &f.genererAuto)
+            compte.SetGenerateOpAuto(on);
+        else
+            compte.SetHasNoPiece(on);
+        break;
+    }
+    case Kind::kPassword:
+        if (VUVXMDIs(value, "YES")) {
+            std::string answer = VUVXMDAskPassword(f.name);
+            if (!answer.empty()) {
+                const CPString password(answer.substr(0, 255).c_str());
+                compte.SetPassword(true, password);
+            }
+            std::fill(answer.begin(), answer.end(), '\0');
+        }
+        break;
+    default: break;
+    }
+}
+
+// A sub-section opened inside the account's section (a record list, the notes or the
+// operations), read up to its end; false when the text is not what it should be.
+bool ReadAccountSection(VUVCompte& compte, CPStream& stream, CPPlatform platform, const CPXMDLine& line) {
+    const std::string tag = VUVXMDView(line.tag);
+    const uint32_t type = tag.size() == 4 ? CPFourCC(tag[0], tag[1], tag[2], tag[3]) : 0;
+    if (tag.size() == 4 && IsListType(type)) {
+        if (!ReadSetList(stream, platform, *MakeListStructure(compte, type))) return false;
+        CPXMDLine after;
+        if (!CPXMD_NextLine(stream, platform, after)) return false;
+        if (type == CPFourCC("TIER")) {
+            if (!(after.section && after.closing) && VUVXMDIs(after.tag, "TIER")) return false;
+        } else if (!(after.section && after.closing && VUVXMDIs(after.tag, tag.c_str()))) {
+            return false;
+        }
+    } else if (tag == "NOTES") {
+        if (!ReadNotes(compte, stream, platform)) return false;
+    } else if (tag == "OPERATIONS") {
+        if (!ReadOperations(compte, stream, platform)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
     CPProgressDial dial(CPString(kInvitesStrings, kImportProgressIndex), 0, 0);
     const int32_t size = stream.GetLength();
@@ -647,86 +744,13 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
                 if (VUVXMDIs(line.tag, "COMPTE")) break;
                 continue;
             }
-            const std::string tag = VUVXMDView(line.tag);
-            const uint32_t type = tag.size() == 4 ? CPFourCC(tag[0], tag[1], tag[2], tag[3]) : 0;
-            if (tag.size() == 4 && IsListType(type)) {
-                if (!ReadSetList(stream, platform, *MakeListStructure(*this, type))) return false;
-                CPXMDLine after;
-                if (!CPXMD_NextLine(stream, platform, after)) return false;
-                if (type == CPFourCC("TIER")) {
-                    if (!(after.section && after.closing) && VUVXMDIs(after.tag, "TIER")) return false;
-                } else if (!(after.section && after.closing && VUVXMDIs(after.tag, tag.c_str()))) {
-                    return false;
-                }
-            } else if (tag == "NOTES") {
-                if (!ReadNotes(*this, stream, platform)) return false;
-            } else if (tag == "OPERATIONS") {
-                if (!ReadOperations(*this, stream, platform)) return false;
-            }
+            if (!ReadAccountSection(*this, stream, platform, line)) return false;
             continue;
         }
 
         const Binding* b = VUVXMDFindBinding(bindings, line.tag);
         if (!b || VUVXMDReadPlain(*b, line.value)) continue;
-        const unsigned char* value = line.value;
-        int32_t number = 0;
-        double amount = 0;
-        uint32_t date = 0;
-        switch (b->kind) {
-        case Kind::kUnsigned:
-            if (Decimal(value, number)) *static_cast<uint8_t*>(b->field) = uint8_t(number);
-            break;
-        case Kind::kSigned:
-            if (Decimal(value, number)) {
-                if (b->size == 1) {
-                    *static_cast<uint8_t*>(b->field) = uint8_t(number);
-                } else {
-                    const int16_t v = int16_t(uint16_t(number));
-                    std::memcpy(b->field, &v, 2);
-                }
-            }
-            break;
-        case Kind::kSeuil:
-        case Kind::kAmount:
-            if (MacStrToNum(value, amount)) {
-                std::memcpy(b->field, &amount, 8);
-                if (b->flag) *b->flag = 1;
-            }
-            break;
-        case Kind::kDate:
-            if (CPIsValidDateStr(value) && CPStrToDate(value, date, false)) std::memcpy(b->field, &date, 4);
-            break;
-        case Kind::kDevise: {
-            unsigned char c[4] = {' ', ' ', ' ', ' '};
-            for (int i = 0; i < 4 && i < value[0]; ++i)
-                c[i] = value[1 + i];
-            f.devise = CPFourCC(char(c[0]), char(c[1]), char(c[2]), char(c[3]));
-            break;
-        }
-        case Kind::kAtOnce: {
-            const bool on = VUVXMDIs(value, "YES");
-            if (b->field == &f.tva)
-                SetHasTVA(on);
-            else if (b->field == &f.titres)
-                SetHasTitres(on);
-            else if (b->field == &f.genererAuto)
-                SetGenerateOpAuto(on);
-            else
-                SetHasNoPiece(on);
-            break;
-        }
-        case Kind::kPassword:
-            if (VUVXMDIs(value, "YES")) {
-                std::string answer = VUVXMDAskPassword(f.name);
-                if (!answer.empty()) {
-                    const CPString password(answer.substr(0, 255).c_str());
-                    SetPassword(true, password);
-                }
-                std::fill(answer.begin(), answer.end(), '\0');
-            }
-            break;
-        default: break;
-        }
+        ReadAccountField(*this, *b, line.value, f);
     }
 
     // The collected records, applied whole.
