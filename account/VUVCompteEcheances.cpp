@@ -241,10 +241,12 @@ bool VUVCompte::AutoToOperation(OperationAuto& autoOp, short id, Operation* op, 
     return true;
 }
 
-void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent>& events) {
-    events.Clear();
+namespace {
 
-    VUVCompteOpAutosSet* autos = GetOpAutomatiques();
+// The operations the account's schedules give up to date (and those proposed ahead
+// within a schedule's lead time).
+void AddScheduleEvents(VUVCompte& compte, uint32_t date, CPArray_T<VUVOpenEvent>& events) {
+    VUVCompteOpAutosSet* autos = compte.GetOpAutomatiques();
     const short autoCount = autos->GetResourcesCount();
     for (short n = 1; n <= autoCount && n > 0; ++n) {
         const short id = autos->GetNthResource(n, true);
@@ -253,22 +255,22 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
         bool repeat = false;
         while (autoOp.CanBeGenerated()) {
             VUVOpenEvent event;
-            Operation op(this, false);
+            Operation op(&compte, false);
             if (CPCompareDates(autoOp.next, date) > 0) {
                 // Not due yet: proposed only within the schedule's lead time.
                 if (!autoOp.createBefore ||
                     CPCompareDates(date,
                                    DateOffset(autoOp.next, int16_t(-autoOp.before), autoOp.beforeUnit)) < 0)
                     break;
-                if (!AutoToOperation(autoOp, id, &op, kOpPrevu, false)) break;
+                if (!compte.AutoToOperation(autoOp, id, &op, kOpPrevu, false)) break;
                 event.action = kOpenEventCreatePrevu;
                 event.status = kOpPrevu;
             } else if (!autoOp.doNotConvert) {
-                if (!AutoToOperation(autoOp, id, &op, kOpEngage, false)) break;
+                if (!compte.AutoToOperation(autoOp, id, &op, kOpEngage, false)) break;
                 event.action = kOpenEventCreateEngage;
                 event.status = kOpEngage;
             } else {
-                if (!AutoToOperation(autoOp, id, &op, kOpPrevu, false)) break;
+                if (!compte.AutoToOperation(autoOp, id, &op, kOpPrevu, false)) break;
                 event.action = kOpenEventCreatePrevu;
                 event.status = kOpPrevu;
             }
@@ -278,15 +280,19 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
             event.sourceID = id;
             event.followUp = repeat;
             if (autoOp.IsValidMonth(uint16_t(CPGetMonth(autoOp.next)))) {
-                events.InsertSortedItem(event, nullptr, &sCompareOpenEventsArrayItems);
+                events.InsertSortedItem(event, nullptr, &VUVCompte::sCompareOpenEventsArrayItems);
                 autoOp.number = int16_t(autoOp.number + 1);
             }
             if (!Advance(autoOp)) break;
             repeat = true;
         }
     }
+}
 
-    VUVCompteOpGeneratesSet* generates = GetOpAutoGenerates();
+// The planned operations generated earlier that are due to be committed; the records of
+// those deleted or committed by hand since are marked for deletion.
+void AddGeneratedEvents(VUVCompte& compte, uint32_t date, CPArray_T<VUVOpenEvent>& events) {
+    VUVCompteOpGeneratesSet* generates = compte.GetOpAutoGenerates();
     const short generateCount = generates->GetResourcesCount();
     for (short n = 1; n <= generateCount && n > 0; ++n) {
         const short id = generates->GetNthResource(n, true);
@@ -295,7 +301,7 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
         Operation op;
         int32_t opId = 0;
         // Deleted or committed by hand since: nothing left to commit.
-        if (!FindOperation(DataID(generate.dataID), &op, &opId) || op.header.deleted ||
+        if (!compte.FindOperation(DataID(generate.dataID), &op, &opId) || op.header.deleted ||
             op.status != kOpPrevu) {
             generate.toBeDeleted = 1;
             generates->SetResource(id, generate);
@@ -313,12 +319,14 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
         event.status = kOpEngage;
         CPStrCopy(generate.libelle, event.libelle);
         event.sourceID = id;
-        events.InsertSortedItem(event, nullptr, &sCompareOpenEventsArrayItems);
+        events.InsertSortedItem(event, nullptr, &VUVCompte::sCompareOpenEventsArrayItems);
     }
+}
 
-    // Transfers another account left while this one was closed: the action from the
-    // first letter of the record's name, the key from the number after it.
-    VUVCompteEventsSet* virements = GetVirementEvts();
+// Transfers another account left while this one was closed: the action from the first
+// letter of the record's name, the key from the number after it.
+void AddTransferEvents(VUVCompte& compte, CPArray_T<VUVOpenEvent>& events) {
+    VUVCompteEventsSet* virements = compte.GetVirementEvts();
     const short virementCount = virements->GetResourcesCount();
     for (short n = 1; n <= virementCount && n > 0; ++n) {
         const short id = virements->GetNthResource(n, true);
@@ -348,14 +356,24 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
             event.key = int32_t(EventKey(name));
         }
         CPHandleStream data;
-        Operation op(this, false);
-        if (ReadEventData(*virements, id, data) && ConvertEventToVirement(data, op)) {
+        Operation op(&compte, false);
+        if (ReadEventData(*virements, id, data) && compte.ConvertEventToVirement(data, op)) {
             event.date = op.date;
             event.status = op.status;
             CPStrCopy(op.libelle, event.libelle);
         }
-        events.InsertSortedItem(event, nullptr, &sCompareOpenEventsArrayItems);
+        events.InsertSortedItem(event, nullptr, &VUVCompte::sCompareOpenEventsArrayItems);
     }
+}
+
+} // namespace
+
+void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent>& events) {
+    events.Clear();
+
+    AddScheduleEvents(*this, date, events);
+    AddGeneratedEvents(*this, date, events);
+    AddTransferEvents(*this, events);
 
     VUVCompteTitresPrefs titres;
     GetPrefs(titres);
