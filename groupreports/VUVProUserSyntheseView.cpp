@@ -79,37 +79,18 @@ std::string Utf8(const unsigned char* text) { return CPAccessibleText(text); }
 
 } // namespace
 
-VUVProUserSyntheseView::VUVProUserSyntheseView(VUVProUserSynthese& module, VUVUserPreferences& group, CPWindow* window,
-                                               CPPane* parent, uint32_t id, long left, long top, long width,
-                                               long height, long resizing)
-    : CPView(window, parent, id, left, top, width, height, resizing), mModule(module), mGroup(group) {
-    mModule.SetInvalidated([](void* self) { static_cast<VUVProUserSyntheseView*>(self)->Refresh(); }, this);
-}
+namespace {
 
-VUVProUserSyntheseView::~VUVProUserSyntheseView() { mModule.SetInvalidated(nullptr, nullptr); }
-
-void VUVProUserSyntheseView::SetShowsCurrentYear(bool on) {
-    mYearN = on;
-    Refresh();
-}
-
-void VUVProUserSyntheseView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
-    VUVProUserSyntheseInfos infos;
-    mModule.GetInfos(&infos);
-    const Rect frame{0, 0, kVUVSyntheseHeight, kVUVSyntheseWidth};
-    env->SetForeColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
-    env->PaintRect(Rect{0, 0, GetHeight(), GetWidth()});
-    CPDrawApplicationImage(env, mYearN ? "ent_synthese_N.png" : "ent_synthese_N_1.png", frame);
-    Page page(*env, mGroup, frame);
-    unsigned char text[256] = {0}, value[256] = {0};
-
-    // The year's title and the arrows.
+// The fiscal year's title with its arrows, and the months' receipts, expenses, result and
+// running total, the current month in bold.
+void DrawYear(Page& page, const VUVProUserSyntheseInfos& infos, bool yearN) {
+    unsigned char text[256] = {0};
     page.Style(kHeader, true);
-    const uint16_t firstYear = mYearN ? infos.startYear : uint16_t(infos.startYear - 1);
-    const uint16_t lastYear = mYearN ? infos.endYear : uint16_t(infos.endYear - 1);
+    const uint16_t firstYear = yearN ? infos.startYear : uint16_t(infos.startYear - 1);
+    const uint16_t lastYear = yearN ? infos.endYear : uint16_t(infos.endYear - 1);
     std::string years = std::to_string(firstYear);
     if (lastYear != firstYear) years += "-" + std::to_string(lastYear);
-    Text(mYearN ? kExercice : kExercicePrecedent, text);
+    Text(yearN ? kExercice : kExercicePrecedent, text);
     CPStrInsertVar(text, 1, CPString(years.c_str()));
     page.Right(text, 950, 45);
     page.Style(kHeader, false);
@@ -120,7 +101,7 @@ void VUVProUserSyntheseView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     const int16_t current = CPGetMonth(CPGetDate());
     for (short k = 0; k < 12; ++k) {
         const short month = short((infos.startMonth - 1 + k) % 12 + 1);
-        page.Style(kColumnHeader, mYearN && month == current);
+        page.Style(kColumnHeader, yearN && month == current);
         CPGetMonthName(month, text);
         page.Centred(text, short(150 + 62 * k), short(212 + 62 * k), 91);
     }
@@ -131,7 +112,7 @@ void VUVProUserSyntheseView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
         page.Style(kHeader, r >= 2);
         page.Left(Text(rows[r], text), 41, short(128 + 28 * r));
     }
-    const VUVProUserSyntheseMonthItem* months = mYearN ? infos.months : infos.monthsN1;
+    const VUVProUserSyntheseMonthItem* months = yearN ? infos.months : infos.monthsN1;
     auto line = [&](const VUVProUserSyntheseMonthItem& item, short x, bool boldFigures, bool boldResults) {
         page.Amount(item.recettes, kText, boldFigures, x, 128);
         page.Amount(item.depenses, kText, boldFigures, x, 156);
@@ -140,11 +121,14 @@ void VUVProUserSyntheseView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     };
     for (short k = 0; k < 12; ++k) {
         const short month = short((infos.startMonth - 1 + k) % 12 + 1);
-        line(months[month - 1], short(204 + 62 * k), mYearN && month == current, true);
+        line(months[month - 1], short(204 + 62 * k), yearN && month == current, true);
     }
-    line(mYearN ? infos.total : infos.totalN1, 954, true, true);
+    line(yearN ? infos.total : infos.totalN1, 954, true, true);
+}
 
-    // Balances by kind, as the bank, the account and the web site give them.
+// The balances by kind, as the bank, the account and the web site give them.
+void DrawBalances(Page& page, const VUVProUserSyntheseInfos& infos) {
+    unsigned char text[256] = {0}, value[256] = {0};
     CPDateToShortString(CPGetDate(), value);
     page.Style(kHeader, false);
     page.Left(CPStrInsertVar(Text(kAu, text), 1, value), 36, 306);
@@ -187,8 +171,11 @@ void VUVProUserSyntheseView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
         page.Amount(sum.pointe, kBlack, true, 381, 441);
         page.Amount(sum.engage, kBlack, true, 451, 441);
     }
+}
 
-    // What is still outstanding.
+// What is still outstanding.
+void DrawOutstanding(Page& page, const VUVProUserSyntheseInfos& infos) {
+    unsigned char text[256] = {0};
     const std::pair<short, double> encours[] = {{kEncoursClients, infos.prevuClients},
                                                 {kEncoursFournisseurs, infos.prevuFournisseurs},
                                                 {kEncaissements, infos.encaissements},
@@ -203,6 +190,35 @@ void VUVProUserSyntheseView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
         else
             page.Amount(encours[k].second, kBlack, false, 942, y);
     }
+}
+
+} // namespace
+
+VUVProUserSyntheseView::VUVProUserSyntheseView(VUVProUserSynthese& module, VUVUserPreferences& group, CPWindow* window,
+                                               CPPane* parent, uint32_t id, long left, long top, long width,
+                                               long height, long resizing)
+    : CPView(window, parent, id, left, top, width, height, resizing), mModule(module), mGroup(group) {
+    mModule.SetInvalidated([](void* self) { static_cast<VUVProUserSyntheseView*>(self)->Refresh(); }, this);
+}
+
+VUVProUserSyntheseView::~VUVProUserSyntheseView() { mModule.SetInvalidated(nullptr, nullptr); }
+
+void VUVProUserSyntheseView::SetShowsCurrentYear(bool on) {
+    mYearN = on;
+    Refresh();
+}
+
+void VUVProUserSyntheseView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+    VUVProUserSyntheseInfos infos;
+    mModule.GetInfos(&infos);
+    const Rect frame{0, 0, kVUVSyntheseHeight, kVUVSyntheseWidth};
+    env->SetForeColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+    env->PaintRect(Rect{0, 0, GetHeight(), GetWidth()});
+    CPDrawApplicationImage(env, mYearN ? "ent_synthese_N.png" : "ent_synthese_N_1.png", frame);
+    Page page(*env, mGroup, frame);
+    DrawYear(page, infos, mYearN);
+    DrawBalances(page, infos);
+    DrawOutstanding(page, infos);
 }
 
 bool VUVProUserSyntheseView::ClickInside(CPGraphicEnv*, Point where, short, short, short) {
