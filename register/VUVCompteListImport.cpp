@@ -292,6 +292,46 @@ void ReadQifHeader(KMBQIFStream& reader, VUVCompte& compte, QIF_AccountType& cur
     }
 }
 
+// A record that is no transaction of the account's sections: a header line (read), an
+// option line, or a record of a list section (categories, classes, memorised
+// transactions hold none), passed over. false for a transaction.
+bool ReadQifNonTransaction(KMBQIFStream& reader, QIF_DataType type, VUVCompte& compte, QIF_AccountType& current,
+                           Str255 currentName, QIFAccount& account) {
+    if (type == kQIFHeaderLine) {
+        ReadQifHeader(reader, compte, current, currentName, account);
+        return true;
+    }
+    if (type == kQIFOptionLine) {
+        Str255 value;
+        reader.GetOption(value);
+        return true;
+    }
+    if (current == kQIFCat || current == kQIFClass || current == kQIFMemorized) {
+        reader.SkipRecord();
+        return true;
+    }
+    return false;
+}
+
+// The splits that follow a transaction, read to the list's end; a split the reader
+// refuses is named as a problem and ends the list, its record passed over.
+template <class Problem> std::vector<QIFSplit> ReadQifSplits(KMBQIFStream& reader, Problem&& problem) {
+    std::vector<QIFSplit> splits;
+    bool more = true;
+    while (more) {
+        QIFSplit split;
+        try {
+            if (!reader.GetSplit(&split, &more)) break;
+        } catch (const CPException& e) {
+            problem(e.GetErrorStr());
+            reader.SkipRecord();
+            break;
+        }
+        splits.push_back(split);
+    }
+    return splits;
+}
+
 // A QIF transaction's security side: the operation's security, quantity, sign and label,
 // and the security's first buying or selling price (every price, with titresCours).
 void ApplyQifInvestment(VUVCompte& compte, const QIFTransaction& t, NamedRecords& titres, bool titresCours,
@@ -381,6 +421,12 @@ void VUVImportProblems::Add(int32_t record, const unsigned char* text) {
         mFirstRecord = record;
         mFirstText = Text(text);
     }
+}
+
+void VUVImportProblems::Add(int32_t record, const std::string& text) {
+    Str255 pascal;
+    ToPascal(text, pascal);
+    Add(record, pascal);
 }
 
 void VUVImportProblems::Show() const {
@@ -491,9 +537,7 @@ bool VUVCompteListImportAction::ImportTextStream(CPImExStructure* layout, CPTabC
                     mProblems.Add(number, why);
                 } catch (short code) {
                     if (code == 0) continue;
-                    Str255 why;
-                    ToPascal(Message(kErrorStrings, kBadFieldIndex, fields[i], columns[i].name), why);
-                    mProblems.Add(number, why);
+                    mProblems.Add(number, Message(kErrorStrings, kBadFieldIndex, fields[i], columns[i].name));
                 }
             }
         };
@@ -616,28 +660,13 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
                 split = QIFSplit();
         };
         auto problem = [&](const unsigned char* why) { mProblems.Add(number, why); };
+        auto problemText = [&](const std::string& text) { mProblems.Add(number, text); };
 
         while (reader.GetNextDataType(&type)) {
-            if (type == kQIFHeaderLine) {
-                ReadQifHeader(reader, mCompte, current, currentName, account);
-                continue;
-            }
-            if (type == kQIFOptionLine) {
-                Str255 value;
-                reader.GetOption(value);
-                continue;
-            }
-            // Transactions only in sections of accounts; lists (categories, classes,
-            // memorised transactions) hold none.
-            if (current == kQIFCat || current == kQIFClass || current == kQIFMemorized) {
-                reader.SkipRecord();
-                continue;
-            }
+            if (ReadQifNonTransaction(reader, type, mCompte, current, currentName, account)) continue;
             ++number;
             if (current == kQIFUnknownType) {
-                Str255 why;
-                ToPascal(Message(kErrorStrings, kUnknownTypeIndex, Text(currentName)), why);
-                problem(why);
+                problemText(Message(kErrorStrings, kUnknownTypeIndex, Text(currentName)));
                 reader.SkipRecord();
                 continue;
             }
@@ -660,9 +689,7 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
                 continue;
             }
             if (t.date == 0) {
-                Str255 why;
-                ToPascal(Message(kErrorStrings, kNoDateIndex), why);
-                problem(why);
+                problemText(Message(kErrorStrings, kNoDateIndex));
                 if (splits) skipSplits();
                 continue;
             }
@@ -670,26 +697,17 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
             Operation op = QifOperation(mCompte, t, tiers, categories);
             if (t.investment) ApplyQifInvestment(mCompte, t, titres, titresCours, op);
             if (!CanAddOperation(op, false)) {
-                Str255 label, why;
+                Str255 label;
                 CPGetFieldText(op.libelle, sizeof(op.libelle), label);
-                ToPascal(Message(kLockStrings, kLockedAddIndex, Text(label)), why);
-                problem(why);
+                problemText(Message(kLockStrings, kLockedAddIndex, Text(label)));
                 if (splits) skipSplits();
                 continue;
             }
             int32_t opId = 0;
             AddOperation(op, &opId);
             any = true;
-            bool more = splits;
-            while (more) {
-                QIFSplit split;
-                try {
-                    if (!reader.GetSplit(&split, &more)) break;
-                } catch (const CPException& e) {
-                    problem(e.GetErrorStr());
-                    reader.SkipRecord();
-                    break;
-                }
+            if (!splits) continue;
+            for (const QIFSplit& split : ReadQifSplits(reader, problem)) {
                 SousOperation sousOp;
                 Str255 why;
                 if (!NewSousOperation(opId, &sousOp, why)) {

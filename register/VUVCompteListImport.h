@@ -24,6 +24,7 @@ public:
     // record: the record's number in the input (from 1); text: why. Records come in
     // order; one named again is not counted again.
     void Add(int32_t record, const unsigned char* text);
+    void Add(int32_t record, const std::string& text);
     uint32_t Count() const { return mCount; }
     // One alert naming the count and the first problem; nothing when none.
     void Show() const;
