@@ -47,11 +47,6 @@ void SetPascal(unsigned char* out, const std::string& text) {
     std::memcpy(out + 1, text.data(), out[0]);
 }
 
-void SetColour(short index, RGBColor* colour) {
-    if (!colour) return;
-    if (VUVUserPreferences* group = VUVGetUserPreferences()) group->GetColor(index, *colour, nullptr);
-}
-
 // The detail filters behind the cells: windows own them through the table view.
 template <class F> using CellFilter = CPCellViewerOf<F>;
 
@@ -81,7 +76,7 @@ void VUVCompteAffectationsColumns::GetHeaderName(short position, unsigned char* 
 // ---------------------------------------------------------------- table
 
 VUVCompteAffectationsTable::VUVCompteAffectationsTable(VUVCompte& compte, VUVCompteAffectations& module)
-    : CPTable(nullptr), mCompte(compte), mModule(module), mTotaux(module.GetTotaux()), mColumns(module, *this),
+    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mTotaux(module.GetTotaux()), mColumns(module, *this),
       mRows(module.GetAffectations(), *this) {
     // The allocations are the first header: a row's months are read together.
     SetFirstHeader(&mRows);
@@ -93,52 +88,6 @@ VUVCompteAffectationsTable::VUVCompteAffectationsTable(VUVCompte& compte, VUVCom
 
 VUVCompteAffectationsTable::~VUVCompteAffectationsTable() = default;
 
-void VUVCompteAffectationsTable::GetNumContext(short* decimals, bool* thousands) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (decimals) *decimals = group ? group->GetResultsDecimals() : 2;
-    if (thousands) *thousands = group ? group->GetThousands() : false;
-}
-
-double VUVCompteAffectationsTable::GetNumData(short row, short column, short line, RGBColor* colour,
-                                              unsigned char* style, CPHJustif* justif) {
-    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
-    const short months = short(mModule.GetPeriod().GetNbOfMonths());
-    if (style)
-        *style = (column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisEcartColumn) ? 1 : 0;
-    return SetupCellStyle(line, value, colour);
-}
-
-double VUVCompteAffectationsTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
-                                               CPHJustif* justif) {
-    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
-    if (style) *style = 1;
-    return SetupCellStyle(line, value, colour);
-}
-
-double VUVCompteAffectationsTable::GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style,
-                                               CPHJustif* justif) {
-    // A running total means something only over the months.
-    const short months = short(mModule.GetPeriod().GetNbOfMonths());
-    const double value = column <= months ? CPTable::GetNumCumul(column, line, colour, style, justif) : 0;
-    if (style) *style = 1;
-    return SetupCellStyle(line, value, colour);
-}
-
-unsigned char* VUVCompteAffectationsTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
-    const short mode = mModule.GetDisplayMode();
-    SetPascal(text, Chars(CPString(kLineStrings, VUVBilanLineNameIndex(mode, line))));
-    SetColour(VUVBilanLineColour(mode, line), colour);
-    return text;
-}
-
-unsigned char VUVCompteAffectationsTable::GetLineSymbol(short line, RGBColor* colour) {
-    const short mode = mModule.GetDisplayMode();
-    const unsigned char symbol = VUVBilanLineSymbol(mode, line);
-    if (symbol == 0) return CPTable::GetLineSymbol(line, colour);
-    SetColour(VUVBilanLineColour(mode, line), colour);
-    return symbol;
-}
-
 void VUVCompteAffectationsTable::LoadYear(short yearsBack) {
     uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
     mModule.GetPeriod().GetBeginMonthYear(m0, y0);
@@ -149,6 +98,15 @@ void VUVCompteAffectationsTable::LoadYear(short yearsBack) {
     mTotaux.TotauxToArray(mAffectation, m0, uint16_t(y0 - yearsBack), m1, uint16_t(y1 - yearsBack), mItems, &total);
     VUVAnalysisSetMonths(mRow, yearsBack, mItems);
 }
+
+short VUVCompteAffectationsTable::LinesMode() { return mModule.GetDisplayMode(); }
+
+bool VUVCompteAffectationsTable::BoldColumn(short column) {
+    const short months = short(mModule.GetPeriod().GetNbOfMonths());
+    return column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisEcartColumn;
+}
+
+short VUVCompteAffectationsTable::MonthColumns() { return short(mModule.GetPeriod().GetNbOfMonths()); }
 
 void VUVCompteAffectationsTable::BeforeEvaluatingData(short row) {
     const short count = GetNbOfAffectations();
@@ -171,12 +129,6 @@ double VUVCompteAffectationsTable::EvaluateNumData(short, short column, short li
     const short months = short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
     const MontantSet amounts = VUVAnalysisCellAmounts(mModule.GetDisplayMode(), line, column, months, mRow);
     return VUVAnalysisShownValue(mModule, amounts, mCompteDevise);
-}
-
-double VUVCompteAffectationsTable::SetupCellStyle(short line, double value, RGBColor* colour) {
-    const short tint = VUVBilanCellColour(mModule.GetDisplayMode(), line, value);
-    if (tint >= 0) SetColour(tint, colour);
-    return value;
 }
 
 bool VUVCompteAffectationsTable::CellToData(short row, short column, short yearShift, uint16_t* month,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "account/VUVCompte.h"
+#include "accountmodules/VUVAnalysisLinesTable.h"
 #include "accountmodules/VUVCompteAnalysis.h"
 #include "accountmodules/VUVCompteAnalysisModule.h"
 #include "accountmodules/VUVCompteOperationTotalizer.h"
@@ -52,19 +53,11 @@ private:
     VUVCompteAffectations& mModule;
 };
 
-class VUVCompteAffectationsTable : public CPTable, public CPListener {
+class VUVCompteAffectationsTable : public VUVAnalysisLinesTable, public CPListener {
 public:
     VUVCompteAffectationsTable(VUVCompte& compte, VUVCompteAffectations& module);
     ~VUVCompteAffectationsTable() override;
 
-    void GetNumContext(short* decimals, bool* thousands) override;
-    using CPTable::GetNumContext;
-    double GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                      CPHJustif* justif) override;
-    double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
-    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     void BeforeEvaluatingData(short row) override;
     using CPTable::BeforeEvaluatingData;
     double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
@@ -77,7 +70,6 @@ public:
     static MontantSet SetupLineValue(short mode, short line, const ExtMontantSet& source) {
         return VUVAnalysisLineValue(mode, line, source);
     }
-    double SetupCellStyle(short line, double value, RGBColor* colour);
     // Month, year and allocation (0: none) of a cell, the period moved by yearShift
     // years; false past the undefined row or past the moved period's last month.
     bool CellToData(short row, short column, short yearShift, uint16_t* month, uint16_t* year, short* affectation);
@@ -89,6 +81,11 @@ public:
     CPTableTopLeft& GetTopLeft() { return mTopLeft; }
     // The allocations shown (the rows before the undefined one).
     short GetNbOfAffectations() { return mRows.CPResourceTableHeader::GetNbOfDataHeaders() - 1; }
+
+protected:
+    short LinesMode() override;
+    bool BoldColumn(short column) override;
+    short MonthColumns() override;
 
 private:
     void LoadYear(short yearsBack);

@@ -42,18 +42,6 @@ constexpr uint32_t kShowCommands[4] = {1104, 1116, 1117, 1118};
 // The balance's own menu, put in front of the bar's third menu as the register's is.
 enum : short { kBilanMenu = 135, kBilanMenusBefore = 3 };
 
-std::string Chars(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-
-void SetPascal(unsigned char* out, const std::string& text) {
-    out[0] = uint8_t(std::min<size_t>(text.size(), 255));
-    std::memcpy(out + 1, text.data(), out[0]);
-}
-
-void SetColour(short index, RGBColor* colour) {
-    if (!colour) return;
-    if (VUVUserPreferences* group = VUVGetUserPreferences()) group->GetColor(index, *colour, nullptr);
-}
-
 // The detail filters behind the cells: windows own them through the table view.
 template <class F> using CellFilter = CPCellViewerOf<F>;
 
@@ -78,7 +66,7 @@ void VUVCompteBilanColumns::GetHeaderName(short position, unsigned char* text, u
 // ---------------------------------------------------------------- table
 
 VUVCompteBilanTable::VUVCompteBilanTable(VUVCompte& compte, VUVCompteBilan& module)
-    : CPTable(nullptr), mCompte(compte), mModule(module), mColumns(module, *this),
+    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mColumns(module, *this),
       mRows(std::make_unique<VUVCompteBilanRows>(module, module.GetCategories(), *this)) {
     // The categories are the first header: a row's months are evaluated together.
     SetFirstHeader(mRows.get());
@@ -90,51 +78,6 @@ VUVCompteBilanTable::VUVCompteBilanTable(VUVCompte& compte, VUVCompteBilan& modu
 }
 
 VUVCompteBilanTable::~VUVCompteBilanTable() = default;
-
-void VUVCompteBilanTable::GetNumContext(short* decimals, bool* thousands) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (decimals) *decimals = group ? group->GetResultsDecimals() : 2;
-    if (thousands) *thousands = group ? group->GetThousands() : false;
-}
-
-double VUVCompteBilanTable::GetNumData(short category, short column, short line, RGBColor* colour,
-                                       unsigned char* style, CPHJustif* justif) {
-    const double value = CPTable::GetNumData(category, column, line, colour, style, justif);
-    const short months = short(mModule.GetPeriod().GetNbOfMonths());
-    if (style) *style = (column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisEcartColumn) ? 1 : 0;
-    return SetupCellStyle(line, value, colour);
-}
-
-double VUVCompteBilanTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
-                                        CPHJustif* justif) {
-    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
-    if (style) *style = 1;
-    return SetupCellStyle(line, value, colour);
-}
-
-double VUVCompteBilanTable::GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style,
-                                        CPHJustif* justif) {
-    // A running total means something only over the months.
-    const short months = short(mModule.GetPeriod().GetNbOfMonths());
-    const double value = column <= months ? CPTable::GetNumCumul(column, line, colour, style, justif) : 0;
-    if (style) *style = 1;
-    return SetupCellStyle(line, value, colour);
-}
-
-unsigned char* VUVCompteBilanTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
-    const short mode = mModule.GetDisplayMode();
-    SetPascal(text, Chars(CPString(kLineStrings, VUVBilanLineNameIndex(mode, line))));
-    SetColour(VUVBilanLineColour(mode, line), colour);
-    return text;
-}
-
-unsigned char VUVCompteBilanTable::GetLineSymbol(short line, RGBColor* colour) {
-    const short mode = mModule.GetDisplayMode();
-    const unsigned char symbol = VUVBilanLineSymbol(mode, line);
-    if (symbol == 0) return CPTable::GetLineSymbol(line, colour);
-    SetColour(VUVBilanLineColour(mode, line), colour);
-    return symbol;
-}
 
 void VUVCompteBilanTable::LoadYear(short categorie, short yearsBack) {
     uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
@@ -148,6 +91,15 @@ void VUVCompteBilanTable::LoadYear(short categorie, short yearsBack) {
                                         mItems, &total);
     VUVAnalysisSetMonths(mRow, yearsBack, mItems);
 }
+
+short VUVCompteBilanTable::LinesMode() { return mModule.GetDisplayMode(); }
+
+bool VUVCompteBilanTable::BoldColumn(short column) {
+    const short months = short(mModule.GetPeriod().GetNbOfMonths());
+    return column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisEcartColumn;
+}
+
+short VUVCompteBilanTable::MonthColumns() { return short(mModule.GetPeriod().GetNbOfMonths()); }
 
 void VUVCompteBilanTable::BeforeEvaluatingData(short category) {
     const short count = GetRows().CPResourceTableHeader::GetNbOfDataHeaders();
@@ -176,12 +128,6 @@ double VUVCompteBilanTable::EvaluateNumData(short, short column, short line, RGB
     const short months = short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
     const MontantSet amounts = VUVAnalysisCellAmounts(mModule.GetDisplayMode(), line, column, months, mRow);
     return VUVAnalysisShownValue(mModule, amounts, mCompteDevise);
-}
-
-double VUVCompteBilanTable::SetupCellStyle(short line, double value, RGBColor* colour) {
-    const short tint = VUVBilanCellColour(mModule.GetDisplayMode(), line, value);
-    if (tint >= 0) SetColour(tint, colour);
-    return value;
 }
 
 bool VUVCompteBilanTable::CellToData(short category, short column, short yearShift, uint16_t* month,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "account/VUVCompte.h"
+#include "accountmodules/VUVAnalysisLinesTable.h"
 #include "accountmodules/VUVCompteAnalysis.h"
 #include "accountmodules/VUVCompteAnalysisModule.h"
 #include "core/CPPeriod.h"
@@ -49,19 +50,11 @@ private:
     VUVCompteBilan& mModule;
 };
 
-class VUVCompteBilanTable : public CPTable, public CPListener {
+class VUVCompteBilanTable : public VUVAnalysisLinesTable, public CPListener {
 public:
     VUVCompteBilanTable(VUVCompte& compte, VUVCompteBilan& module);
     ~VUVCompteBilanTable() override;
 
-    void GetNumContext(short* decimals, bool* thousands) override;
-    using CPTable::GetNumContext;
-    double GetNumData(short category, short column, short line, RGBColor* colour, unsigned char* style,
-                      CPHJustif* justif) override;
-    double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
-    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     void BeforeEvaluatingData(short category) override;
     using CPTable::BeforeEvaluatingData;
     double EvaluateNumData(short category, short column, short line, RGBColor*, unsigned char*,
@@ -73,7 +66,6 @@ public:
 
     // The amounts one line of a cell shows, by status.
     static MontantSet SetupLineValue(short mode, short line, const ExtMontantSet& source);
-    double SetupCellStyle(short line, double value, RGBColor* colour);
     // Month, year and category of a cell, the period moved by yearShift years; false
     // when the month is after the period or the position names no category.
     bool CellToData(short category, short column, short yearShift, uint16_t* month, uint16_t* year,
@@ -84,6 +76,11 @@ public:
     VUVCompteBilanColumns& GetColumns() { return mColumns; }
     CPTableTopLeft& GetTopLeft() { return mTopLeft; }
     VUVTableBuffer& GetTableBuffer() { return mBuffer; }
+
+protected:
+    short LinesMode() override;
+    bool BoldColumn(short column) override;
+    short MonthColumns() override;
 
 private:
     void CategorieChanged(const CatMonthItemChange* change);

@@ -45,11 +45,6 @@ short YearsShown(short mode) {
 
 MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
 
-void SetColour(short index, RGBColor* colour) {
-    if (!colour) return;
-    if (VUVUserPreferences* group = VUVGetUserPreferences()) group->GetColor(index, *colour, nullptr);
-}
-
 // The account's settings of the table.
 VUVCompteBilanCroisePrefs ReadPrefs(VUVCompte& compte) {
     VUVCompteBilanCroisePrefs prefs;
@@ -81,7 +76,7 @@ void VUVCompteBilanCroiseHeader::GetHeaderName(short position, unsigned char* te
 // ---------------------------------------------------------------- table
 
 VUVCompteBilanCroiseTable::VUVCompteBilanCroiseTable(VUVCompte& compte, VUVCompteBilanCroise& module)
-    : CPTable(nullptr), mCompte(compte), mModule(module), mColumns(*this, module.GetAffectations(), false, kUndefinedAffectation),
+    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mColumns(*this, module.GetAffectations(), false, kUndefinedAffectation),
       mRows(*this, module.GetCategories(), true, kUndefinedCategorie) {
     // The categories are the first header: a row's cells are fetched together.
     SetFirstHeader(&mRows);
@@ -96,40 +91,13 @@ VUVCompteBilanCroiseTable::~VUVCompteBilanCroiseTable() {
     mModule.RemoveListener(this);
 }
 
-void VUVCompteBilanCroiseTable::GetNumContext(short* decimals, bool* thousands) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (decimals) *decimals = group ? group->GetResultsDecimals() : 2;
-    if (thousands) *thousands = group ? group->GetThousands() : false;
+short VUVCompteBilanCroiseTable::LinesMode() { return mModule.GetDisplayMode(); }
+
+bool VUVCompteBilanCroiseTable::BoldColumn(short column) {
+    return column > mColumns.GetNbOfDataHeaders();
 }
 
-double VUVCompteBilanCroiseTable::GetNumData(short row, short column, short line, RGBColor* colour,
-                                             unsigned char* style, CPHJustif* justif) {
-    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
-    if (style) *style = column > mColumns.GetNbOfDataHeaders() ? 1 : 0;
-    return SetupCellStyle(line, value, colour);
-}
-
-double VUVCompteBilanCroiseTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
-                                              CPHJustif* justif) {
-    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
-    if (style) *style = 1;
-    return SetupCellStyle(line, value, colour);
-}
-
-unsigned char* VUVCompteBilanCroiseTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
-    const short mode = mModule.GetDisplayMode();
-    CPString(kLineStrings, VUVBilanLineNameIndex(mode, line)).GetString(text);
-    SetColour(VUVBilanLineColour(mode, line), colour);
-    return text;
-}
-
-unsigned char VUVCompteBilanCroiseTable::GetLineSymbol(short line, RGBColor* colour) {
-    const short mode = mModule.GetDisplayMode();
-    const unsigned char symbol = VUVBilanLineSymbol(mode, line);
-    if (symbol == 0) return CPTable::GetLineSymbol(line, colour);
-    SetColour(VUVBilanLineColour(mode, line), colour);
-    return symbol;
-}
+short VUVCompteBilanCroiseTable::MonthColumns() { return short(mColumns.GetNbOfDataHeaders()); }
 
 void VUVCompteBilanCroiseTable::BeforeEvaluatingData(short row) {
     mCategorie = row >= 1 && row <= mRows.GetNbOfRecords() ? mRows.GetHeaderID(row) : short(0);
@@ -171,12 +139,6 @@ double VUVCompteBilanCroiseTable::EvaluateNumData(short, short column, short lin
     VUVUserPreferences* group = VUVGetUserPreferences();
     value = CPArrondi(value, uint16_t(group ? group->GetResultsDecimals() : 2));
     return mModule.LocalDeviseToDevise(mCompteDevise, value, 0, 0);
-}
-
-double VUVCompteBilanCroiseTable::SetupCellStyle(short line, double value, RGBColor* colour) {
-    const short tint = VUVBilanCellColour(mModule.GetDisplayMode(), line, value);
-    if (tint >= 0) SetColour(tint, colour);
-    return value;
 }
 
 bool VUVCompteBilanCroiseTable::CellToData(short row, short column, short* categorie, short* affectation) {

@@ -10,6 +10,7 @@
 #include "account/VUVCompte.h"
 #include "account/VUVCompteDetailFilters.h"
 #include "account/VUVDetailFilterAddOn.h"
+#include "accountmodules/VUVAnalysisLinesTable.h"
 #include "accountmodules/VUVCompteAffectationsFilters.h"
 #include "accountmodules/VUVCompteAnalysis.h"
 #include "accountmodules/VUVCompteAnalysisModule.h"
@@ -74,27 +75,23 @@ public:
     using CPTableTopLeft::CPTableTopLeft;
 };
 
-class VUVCompteBilanCroiseTable : public CPTable, public CPListener {
+class VUVCompteBilanCroiseTable : public VUVAnalysisLinesTable, public CPListener {
 public:
     VUVCompteBilanCroiseTable(VUVCompte& compte, VUVCompteBilanCroise& module);
     ~VUVCompteBilanCroiseTable() override;
 
-    void GetNumContext(short* decimals, bool* thousands) override;
-    using CPTable::GetNumContext;
-    double GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                      CPHJustif* justif) override;
-    double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
-    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     void BeforeEvaluatingData(short row) override;
     using CPTable::BeforeEvaluatingData;
     double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
     double EvaluateNumTotal(short, short, RGBColor*, unsigned char*, CPHJustif*) override { return 0; }
     // The detail filter of exactly the operations and split lines behind the number.
     CPCellViewer* OpenCell(short row, short column, short line, bool flag) override;
+    // Its columns are allocations, not months: the table's own running total.
+    double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override {
+        return CPTable::GetNumCumul(column, line, colour, style, justif);
+    }
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
 
-    double SetupCellStyle(short line, double value, RGBColor* colour);
     // The category and allocation of a cell (0 past the records); always true.
     bool CellToData(short row, short column, short* categorie, short* affectation);
     // The cell of a category and an allocation (0: the undefined line); false when the
@@ -105,6 +102,11 @@ public:
     VUVCompteBilanCroiseColumns& GetColumns() { return mColumns; }
     VUVCompteBilanCroiseTopLeft& GetTopLeft() { return mTopLeft; }
     VUVTableBuffer& GetTableBuffer() { return mBuffer; }
+
+protected:
+    short LinesMode() override;
+    bool BoldColumn(short column) override;
+    short MonthColumns() override;
 
 private:
     void PairChanged(short year, const VUV2ResTotalChange* change);

@@ -58,11 +58,6 @@ void SetPascal(unsigned char* out, const std::string& text) {
     std::memcpy(out + 1, text.data(), out[0]);
 }
 
-void SetColour(short index, RGBColor* colour) {
-    if (!colour) return;
-    if (VUVUserPreferences* group = VUVGetUserPreferences()) group->GetColor(index, *colour, nullptr);
-}
-
 MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
 bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
 
@@ -134,7 +129,7 @@ void VUVCompteFiltresColumns::GetHeaderName(short position, unsigned char* text,
 // ---------------------------------------------------------------- table
 
 VUVCompteFiltresTable::VUVCompteFiltresTable(VUVCompte& compte, VUVCompteFiltres& module)
-    : CPTable(nullptr), mCompte(compte), mModule(module), mColumns(*this, module),
+    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mColumns(*this, module),
       mRows(*this, *compte.GetFiltersSets(), *compte.GetFilters()) {
     // The filters are the first header: a row's months are evaluated together.
     SetFirstHeader(&mRows);
@@ -150,11 +145,13 @@ short VUVCompteFiltresTable::GetNbOfMonths() const {
     return short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
 }
 
-void VUVCompteFiltresTable::GetNumContext(short* decimals, bool* thousands) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (decimals) *decimals = group ? group->GetResultsDecimals() : 2;
-    if (thousands) *thousands = group ? group->GetThousands() : false;
+short VUVCompteFiltresTable::LinesMode() { return mModule.GetDisplayMode(); }
+
+bool VUVCompteFiltresTable::BoldColumn(short column) {
+    return column == GetNbOfMonths() + kTotalColumn;
 }
+
+short VUVCompteFiltresTable::MonthColumns() { return GetNbOfMonths(); }
 
 bool VUVCompteFiltresTable::CellToData(short row, short column, short yearShift, uint16_t* month, uint16_t* year,
                                        short* filter) {
@@ -226,49 +223,6 @@ double VUVCompteFiltresTable::EvaluateNumData(short, short column, short line, R
     VUVUserPreferences* group = VUVGetUserPreferences();
     value = CPArrondi(value, uint16_t(group ? group->GetResultsDecimals() : 2));
     return mModule.LocalDeviseToDevise(mCompteDevise, value, 0, 0);
-}
-
-double VUVCompteFiltresTable::Styled(short line, double value, RGBColor* colour) {
-    const short tint = VUVBilanCellColour(mModule.GetDisplayMode(), line, value);
-    if (tint >= 0) SetColour(tint, colour);
-    return value;
-}
-
-double VUVCompteFiltresTable::GetNumData(short row, short column, short line, RGBColor* colour,
-                                         unsigned char* style, CPHJustif* justif) {
-    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
-    if (style) *style = column == GetNbOfMonths() + kTotalColumn ? 1 : 0;
-    return Styled(line, value, colour);
-}
-
-double VUVCompteFiltresTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
-                                          CPHJustif* justif) {
-    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
-    if (style) *style = 1;
-    return Styled(line, value, colour);
-}
-
-double VUVCompteFiltresTable::GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style,
-                                          CPHJustif* justif) {
-    // A running total means something only over the months.
-    const double value = column <= GetNbOfMonths() ? CPTable::GetNumCumul(column, line, colour, style, justif) : 0;
-    if (style) *style = 1;
-    return Styled(line, value, colour);
-}
-
-unsigned char* VUVCompteFiltresTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
-    const short mode = mModule.GetDisplayMode();
-    CPString(kLineStrings, VUVBilanLineNameIndex(mode, line)).GetString(text);
-    SetColour(VUVBilanLineColour(mode, line), colour);
-    return text;
-}
-
-unsigned char VUVCompteFiltresTable::GetLineSymbol(short line, RGBColor* colour) {
-    const short mode = mModule.GetDisplayMode();
-    const unsigned char symbol = VUVBilanLineSymbol(mode, line);
-    if (symbol == 0) return CPTable::GetLineSymbol(line, colour);
-    SetColour(VUVBilanLineColour(mode, line), colour);
-    return symbol;
 }
 
 CPCellViewer* VUVCompteFiltresTable::OpenCell(short row, short column, short line, bool) {

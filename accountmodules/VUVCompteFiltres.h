@@ -7,6 +7,7 @@
 #pragma once
 
 #include "account/VUVCompte.h"
+#include "accountmodules/VUVAnalysisLinesTable.h"
 #include "accountmodules/VUVCompteAnalysisModule.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVTableView.h"
@@ -70,7 +71,7 @@ private:
     VUVCompteFiltres& mModule;
 };
 
-class VUVCompteFiltresTable : public CPTable, public CPListener {
+class VUVCompteFiltresTable : public VUVAnalysisLinesTable, public CPListener {
 public:
     VUVCompteFiltresTable(VUVCompte& compte, VUVCompteFiltres& module);
     ~VUVCompteFiltresTable() override;
@@ -81,17 +82,9 @@ public:
     // on the total row.
     bool CellToData(short row, short column, short yearShift, uint16_t* month, uint16_t* year, short* filter);
 
-    void GetNumContext(short* decimals, bool* thousands) override;
-    using CPTable::GetNumContext;
     void BeforeEvaluatingData(short row) override;
     using CPTable::BeforeEvaluatingData;
     double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
-    double GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                      CPHJustif* justif) override;
-    double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
-    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     // The detail filter of the operations behind a filter's number; null elsewhere (a
     // total row says so in the module's message area).
     CPCellViewer* OpenCell(short row, short column, short line, bool flag) override;
@@ -101,9 +94,12 @@ public:
     VUVCompteFiltresColumns& GetColumns() { return mColumns; }
     CPTableTopLeft& GetTopLeft() { return mTopLeft; }
 
-private:
-    double Styled(short line, double value, RGBColor* colour);
+protected:
+    short LinesMode() override;
+    bool BoldColumn(short column) override;
+    short MonthColumns() override;
 
+private:
     VUVCompte& mCompte;
     VUVCompteFiltres& mModule;
     VUVTableBuffer mBuffer;
