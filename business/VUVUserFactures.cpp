@@ -1,14 +1,24 @@
 #include "business/VUVUserFactures.h"
 
+#include "account/VUVCompte.h"
+#include "business/VUVFactureDialogAction.h"
+#include "business/VUVFacturePrintable.h"
+#include "business/VUVUserFacturesListe.h"
+#include "business/VUVUserListeTiers.h"
 #include "core/CPDates.h"
+#include "core/CPQuestions.h"
+#include "core/CPString.h"
+#include "core/CocoaStrings.h"
 #include "group/VUVFacturesReader.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserTotaux.h"
-#include "business/VUVUserFacturesListe.h"
-#include "account/VUVCompte.h"
-#include "business/VUVFactureDialogAction.h"
-#include "core/CPQuestions.h"
+#include "mainwindow/VUVModule.h"
+#include "mainwindow/VUVPrint.h"
+#include "platform/Files.h"
+#include "records/UserCompte.h"
+#include "records/VUVCompteDisplaySets.h"
 #include "records/VUVUserSynchroPrefs.h"
+#include "script/mail/VUVSendMailForm.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -255,6 +265,97 @@ void VUVUserFactures::DeleteFacture(void* data) {
     if (message->old) mTotalHT -= message->old->header.total_ht;
     else if (message->facture) mTotalHT -= message->facture->header.total_ht;
     SaveRows();
+}
+
+// ---------------------------------------------------------------- one document
+
+namespace {
+
+// The printed document's preview owns the document's pages it shows.
+struct FacturePages {
+    explicit FacturePages(VUVUserPreferences& group, const Facture& facture) : pages(group, facture) {}
+    VUVFacturePrintable pages;
+};
+
+class FacturePreview : private FacturePages, public VUVPrintPreview {
+public:
+    FacturePreview(VUVUserPreferences& group, const Facture& facture, VUVWindowPosSet& positions)
+        : FacturePages(group, facture),
+          VUVPrintPreview(VUVModuleSupervisor(), group, &pages, CPPrintFormat(),
+                          CPString(CPStringFromUTF8(pages.Title().c_str())), positions) {}
+};
+
+void Tell(const char* utf8) {
+    Str255 text = {};
+    CPMessageDialog(stringToPString(std::string(utf8), text));
+}
+
+// A file name of one component made from a document's title: no folder separator.
+std::string FileName(std::string title) {
+    for (char& c : title)
+        if (c == '/' || c == ':' || c == '\\') c = '-';
+    return title + ".pdf";
+}
+
+} // namespace
+
+bool VUVUserFactures::Lists(int32_t key) const {
+    return std::binary_search(mKeys.begin(), mKeys.end(), key);
+}
+
+bool VUVUserFactures::DoUserOpenPrintDoc(int32_t key, bool print) {
+    VUVUserPreferences& group = GetUserPrefs();
+    if (!Lists(key)) return false;
+    Facture facture;
+    group.GetFacture(key, &facture);
+    if (print) {
+        VUVFacturePrintable pages(group, facture);
+        CPPrintFormat format;
+        CPPrintHandler handler(pages, format);
+        handler.PrintDocument(true);
+        return true;
+    }
+    auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
+    if (!positions) return false;
+    // Goes with its window, or with the group when it closes first.
+    auto* preview = new FacturePreview(group, facture, *positions);
+    preview->IPrintPreview(nullptr, nullptr, true);
+    return true;
+}
+
+bool VUVUserFactures::DoUserSendByEmail(int32_t key) {
+    VUVUserPreferences& group = GetUserPrefs();
+    if (!Lists(key)) return false;
+    Facture facture;
+    group.GetFacture(key, &facture);
+    UserTiers client;
+    Str255 name = {};
+    if (facture.header.client == 0 || !group.GetTiers(facture.header.client, client, name)) {
+        Tell("Ce document n'a pas de client.");
+        return false;
+    }
+    const std::string address = VUVTiersEmailAddress(client);
+    if (address.empty()) {
+        Tell("Ce client n'a pas d'adresse email.");
+        return false;
+    }
+    // Without the mail module's form there is nothing to write the mail in.
+    const VUVSendMailFormFunction form = VUVGetSendMailForm();
+    if (!form) return false;
+    const VUVFacturePrintable pages(group, facture);
+    FSSpec folder, pdf;
+    Str255 file = {};
+    stringToPString(FileName(pages.Title()), file);
+    if (PlatformFindFolder(PlatformFolderKind::Temporary, true, &folder) != kNoErr ||
+        PlatformMakeSpec(PlatformSpecPath(folder), file, &pdf) != kNoErr)
+        return false;
+    if (!VUVWriteFacturePDF(group, facture, pdf)) {
+        Tell("Le document n'a pas pu être enregistré en PDF.");
+        return false;
+    }
+    Str255 subject = {};
+    stringToPString(pages.Title(), subject);
+    return VUVShowMailToEach(group, "Envoi du document par email", subject, {address}, {pdf});
 }
 
 void VUVShowUserFactures(VUVUserPreferences& group, const VUVFacturesRequest& request) {

@@ -70,11 +70,21 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 
+    // The printed document of that key, one the list holds: shown in a print-preview window, or with print
+    // the print dialog on it. false when the list holds no document of that key.
+    bool DoUserOpenPrintDoc(int32_t key, bool print);
+    // The e-mail form addressed to the document's client, the document attached as a
+    // PDF. A document without a client, or a client without an address, is told so and
+    // nothing is written. true when the form shows.
+    bool DoUserSendByEmail(int32_t key);
+
     // The window that shows the list, when one does.
     CPWindow* GetWindowShown() const { return mWindowShown; }
     void SetWindowShown(CPWindow* window) { mWindowShown = window; }
 
 private:
+    // The list holds that document.
+    bool Lists(int32_t key) const;
     void SaveRows();
     bool NamesMissingRecord();
     bool KeepOnlyLiveRows();

@@ -5,18 +5,76 @@
 #include "core/CPElision.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
+#include "graphics/CPGraphicEnv.h"
 #include "group/VUVUserPreferences.h"
 #include "records/FactureTotals.h"
+#include "records/UserCompte.h"
+#include "records/VUVUserFacturesPrefs.h"
+
+#include <type_traits>
 #include "ui/CPPaneAccessibility.h"
 #include "ui/CPWindow.h"
-#include "graphics/CPGraphicEnv.h"
 
 namespace {
 
 constexpr short kPrintID = 1046, kSettingsID = 1059, kColumnsID = 10019;
 enum : short { kNumero = 1, kDate, kClient, kKind, kTotal };
+// The group's colours: text, negative and positive amounts, then three in a row
+// (planned, committed, reconciled) that the three kinds of document take.
+enum : short { kTextColour = 0, kNegativeColour = 1, kPositiveColour = 2, kFirstKindColour = 3 };
+enum : ColorMode {
+    kColourOne = 0,
+    kColourSign = 1,
+    kColourMode = 4,
+    kColourKind = 5,
+    kColourClient = 6,
+    kColourAffaire = 7,
+    kColourAffectation = 8
+};
+
+PlatformRGBColor GroupColour(VUVUserPreferences& group, short index) {
+    PlatformRGBColor colour = kCPBlackColor;
+    group.GetColor(index, colour, nullptr);
+    return colour;
+}
+
+// The record's colour as its set gives it, else the group colour the record names (the
+// group's third parties and deals keep only its number).
+template <class Record> PlatformRGBColor RecordColour(VUVUserPreferences& group, CPResourceSet* set, CPResID id) {
+    PlatformRGBColor colour = kCPBlackColor;
+    if (id == 0 || !set || !set->ResourceExists(id)) return kCPBlackColor;
+    if (set->GetResourceColor(id, colour)) return colour;
+    if constexpr (!std::is_void_v<Record>) {
+        Record record;
+        if (set->ReadResource(id, &record, sizeof record) && record.colorID > 0)
+            return GroupColour(group, record.colorID);
+    }
+    return kCPBlackColor;
+}
 
 } // namespace
+
+PlatformRGBColor VUVFactureLineColour(VUVUserPreferences& group, const FactureHeader& h, ColorMode mode) {
+    switch (mode) {
+    case kColourOne:
+        return GroupColour(group, kTextColour);
+    case kColourSign:
+        return GroupColour(group, h.total_ttc < 0 ? kNegativeColour : kPositiveColour);
+    case kColourMode:
+        return RecordColour<void>(group, group.GetModes(), h.mode);
+    case kColourKind:
+        return h.etat >= 1 && h.etat <= 3 ? GroupColour(group, short(kFirstKindColour + h.etat - 1))
+                                          : kCPBlackColor;
+    case kColourClient:
+        return RecordColour<UserTiers>(group, group.GetTiers(), h.client);
+    case kColourAffaire:
+        return RecordColour<UserAffaire>(group, group.GetAffaires(), h.affaire);
+    case kColourAffectation:
+        return RecordColour<void>(group, group.GetAffectations(), h.affectation);
+    default:
+        return kCPBlackColor;
+    }
+}
 
 VUVUserFacturesProvider::VUVUserFacturesProvider(VUVUserPreferences& group) : mGroup(group) {
     mListened = List();
@@ -100,6 +158,15 @@ void VUVUserFacturesProvider::GetNthLine(unsigned long index, short headerID, un
     case kTotal: MacNumToStr(h.total_ht, text, mGroup.GetDecimals(), mGroup.GetThousands()); break;
     default: break;
     }
+}
+
+void VUVUserFacturesProvider::SetStyle(CPGraphicEnv& env, unsigned long index) {
+    if (index < 1 || index > mKeys.size()) return;
+    VUVUserFacturesPrefs prefs;
+    mGroup.GetPrefs(&prefs);
+    FactureHeader h;
+    mGroup.GetFacture(mKeys[index - 1], &h);
+    env.SetForeColor(VUVFactureLineColour(mGroup, h, prefs.colorMode));
 }
 
 void VUVUserFacturesProvider::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {

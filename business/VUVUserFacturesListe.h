@@ -4,6 +4,8 @@
 #pragma once
 
 #include "mainwindow/VUVUserDataViewer.h"
+#include "platform/GrafPort.h"
+#include "records/RecordConventions.h"
 #include "ui/CPDataViewerDataProvider.h"
 #include "ui/CPPane.h"
 
@@ -12,6 +14,12 @@
 #include <vector>
 
 class VUVUserFactures;
+struct FactureHeader;
+
+// The colour of a document's line under a colour mode of the invoice list: one colour
+// (0), by sign of the total (1), by payment mode (4), by kind of document (5), by client
+// (6), by deal (7) or by allocation (8); black for a record without a colour.
+PlatformRGBColor VUVFactureLineColour(VUVUserPreferences& group, const FactureHeader& header, ColorMode mode);
 
 enum : short {
     kVUVFacturesListeStrings = 610,
@@ -35,6 +43,8 @@ public:
                    short* maxWidth, unsigned char* title, uint16_t* style, short* insertAfter) override;
     unsigned long GetNbOfLines() override;
     void GetNthLine(unsigned long index, short headerID, unsigned char* text) override;
+    // The line's text takes the colour the group's invoice settings choose.
+    void SetStyle(CPGraphicEnv& env, unsigned long index) override;
     // A line's reference is its document's key in the group, so that what is selected
     // follows the documents when the list is read again; 0 for none.
     long DataIndexToDataRef(unsigned long index) override;

@@ -87,12 +87,13 @@ void Tell(const std::string& utf8) {
     CPMessageDialog(stringToPString(utf8, text));
 }
 
-// The form's answer: each address its own message, with the attachments for every
-// recipient and its own; the user is told how many went.
-void SendToEach(void*, const unsigned char* sender, const unsigned char* subject,
-                const CPArray_T<VUVSendMailDestinataire>& recipients, Handle body,
-                const std::vector<VUVSendMailEnclosure>& enclosures, const unsigned char* server, int32_t port,
-                bool authentication, const unsigned char* login, const unsigned char* password, bool) {
+} // namespace
+
+void VUVSendMailToEach(void*, const unsigned char* sender, const unsigned char* subject,
+                       const CPArray_T<VUVSendMailDestinataire>& recipients, Handle body,
+                       const std::vector<VUVSendMailEnclosure>& enclosures, const unsigned char* server,
+                       int32_t port, bool authentication, const unsigned char* login,
+                       const unsigned char* password, bool) {
     std::unordered_map<uint32_t, std::vector<FSSpec>> byRecipient;
     for (const VUVSendMailEnclosure& e : enclosures) byRecipient[e.recipient].push_back(e.file);
     int sent = 0;
@@ -119,7 +120,14 @@ void SendToEach(void*, const unsigned char* sender, const unsigned char* subject
         Tell(std::to_string(sent) + " mail(s) envoyé(s) sur " + std::to_string(count) + ".");
 }
 
-} // namespace
+std::string VUVTiersEmailAddress(const UserTiers& record) {
+    unsigned char email[256];
+    CPGetFieldText(record.email, sizeof record.email, email);
+    const std::string address(reinterpret_cast<const char*>(email + 1), email[0]);
+    const size_t first = address.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return address.substr(first, address.find_last_not_of(" \t") - first + 1);
+}
 
 VUVUserListeTiers::VUVUserListeTiers(VUVUserPreferences& group, TypeOfTiers kind, short viewerType,
                                      const char* name)
@@ -179,23 +187,24 @@ bool VUVUserListeTiers::DoSendEmail() {
         selected.GetArrayItem(n, index);
         UserTiers record;
         if (!tiers.ReadResource(short(DataIndexToDataRef(index)), &record, sizeof record)) continue;
-        unsigned char email[256];
-        CPGetFieldText(record.email, sizeof record.email, email);
-        std::string address(reinterpret_cast<const char*>(email + 1), email[0]);
-        const size_t first = address.find_first_not_of(" \t");
-        if (first == std::string::npos) continue;
-        recipients.push_back(address.substr(first, address.find_last_not_of(" \t") - first + 1));
+        std::string address = VUVTiersEmailAddress(record);
+        if (!address.empty()) recipients.push_back(std::move(address));
     }
     if (recipients.empty()) {
         Tell(selected.GetNumItems() == 1 ? "Ce tiers n'a pas d'adresse email."
                                          : "Aucun des tiers sélectionnés n'a d'adresse email.");
         return false;
     }
+    return VUVShowMailToEach(GetUserPrefs(), "Envoi d'emails aux tiers", CPString(""), recipients, {});
+}
+
+bool VUVShowMailToEach(VUVUserPreferences& group, const char* title, const unsigned char* subject,
+                       const std::vector<std::string>& recipients, const std::vector<FSSpec>& attachments) {
     // Without the mail module's form there is nothing to write the mail in.
     const VUVSendMailFormFunction form = VUVGetSendMailForm();
     if (!form) return false;
     VUVUserAddress address;
-    GetUserPrefs().GetUserAddress(&address);
+    group.GetUserAddress(&address);
     VUVSendMailServer server;
     if (gGlobalPrefs)
         gGlobalPrefs->GetSMTPPreferences(server.server, &server.port, &server.authentication, server.login,
@@ -203,10 +212,10 @@ bool VUVUserListeTiers::DoSendEmail() {
     // Each address is sent its own message: no copy is offered, no models.
     VUVSendMailOptions options;
     options.showCopyOption = options.receiveCopy = false;
-    Str255 title = {};
-    stringToPString("Envoi d'emails aux tiers", title);
-    return form(VUVModuleSupervisor(), title, address.email, CPString(""), recipients, nullptr, nullptr, {},
-                options, FSSpec(), server, this, &SendToEach, nullptr);
+    Str255 shown = {};
+    stringToPString(std::string(title), shown);
+    return form(VUVModuleSupervisor(), shown, address.email, subject, recipients, nullptr, nullptr,
+                attachments, options, FSSpec(), server, nullptr, &VUVSendMailToEach, nullptr);
 }
 
 unsigned long VUVUserListeTiers::AddLine() {

@@ -7,12 +7,36 @@
 #include "business/VUVUserTiersSets.h"
 #include "mainwindow/VUVUserDataViewer.h"
 #include "mainwindow/VUVUserListView.h"
+#include "script/mail/VUVSendMailForm.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 // The list's commands: an e-mail to the selected third parties, the account statement
 // of the selected one.
 enum : uint32_t { kVUVTiersEmailCommand = 603, kVUVTiersExtraitCommand = 2163 };
+
+struct UserTiers;
+
+// The third party's e-mail address without the blanks around it (Mac Roman); empty
+// when it has none.
+std::string VUVTiersEmailAddress(const UserTiers& record);
+// The mail form's answer for the lists that write to third parties: each address its
+// own message, with the attachments for every recipient and its own; the user is told
+// how many went.
+void VUVSendMailToEach(void*, const unsigned char* sender, const unsigned char* subject,
+                       const CPArray_T<VUVSendMailDestinataire>& recipients, Handle body,
+                       const std::vector<VUVSendMailEnclosure>& enclosures, const unsigned char* server,
+                       int32_t port, bool authentication, const unsigned char* login, const unsigned char* password,
+                       bool receiveCopy);
+
+// The mail form addressed to the recipients (with the attachments for each), from the
+// group's own address through the application's outgoing server, answered by
+// VUVSendMailToEach; title is UTF-8. true when it shows; false without the mail
+// module's form.
+bool VUVShowMailToEach(VUVUserPreferences& group, const char* title, const unsigned char* subject,
+                       const std::vector<std::string>& recipients, const std::vector<FSSpec>& attachments);
 
 class VUVUserListeTiers : public VUVUserTableDataViewer {
 public:

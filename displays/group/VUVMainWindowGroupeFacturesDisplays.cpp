@@ -1,6 +1,5 @@
 #include "displays/group/VUVMainWindowGroupeFacturesDisplays.h"
 
-#include "displays/group/VUVMainWindowGroupeTableDisplay.h"
 #include "business/VUVUserFactures.h"
 #include "business/VUVUserTiersSets.h"
 #include "core/CPFiles.h"
@@ -8,14 +7,17 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeTableDisplay.h"
 #include "graphics/CPPrintable.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVSmallNote.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/Facture.h"
 #include "records/FactureTotals.h"
-#include "platform/wm/PlatformWindow.h"
+#include "records/Identifiers.h"
+#include "records/VUVUserFacturesPrefs.h"
 #include "records/VUVUserSynchroPrefs.h"
 #include "ui/CPControl.h"
 #include "ui/CPPopUpButton.h"
@@ -42,10 +44,12 @@ enum : short { kEnclosureSetItem = 1, kEnclosureShowItem = 2, kEnclosureOpenItem
 // The prompt of the enclosure's file chooser.
 enum : short { kPromptStrings = 353, kChooseEnclosureIndex = 98 };
 
+// The colours pull-down's items (menu 53), each a colour mode of the list's lines.
+constexpr short kColourItems = 6;
+
 // What the strip shows but the list does not do yet: offered disabled. There is no
-// editor of documents to add one in, and no printing of one document.
-constexpr uint32_t kNotYetCommands[] = {kVUVFacturesAddCommand, kVUVFacturesPrintDocCommand, kVUVFacturesMailCommand,
-                                        kVUVFacturesColorsCommand};
+// editor of documents to add one in.
+constexpr uint32_t kNotYetCommands[] = {kVUVFacturesAddCommand};
 
 bool NotYet(uint32_t command) {
     for (uint32_t c : kNotYetCommands)
@@ -143,6 +147,7 @@ void VUVMainWindowGroupeFacturesDisplay::AddToolbarItems(CPViewToolbarView* stri
     }
     mColors = pullDown("couleurs", "vtb_colors_arrow.tiff", "Choisir la couleur d'affichage des factures",
                        kColorsMenu, kVUVFacturesColorsCommand, 4, nullptr);
+    ShowColourMode();
     button("document", "vtb_document.tiff", "Ouvrir le document", kVUVFacturesOpenDocCommand, 5, self, list,
            kVUVViewToolbarLeft);
     button("imprimer", "vtb_print.tiff", "Imprime le document", kVUVFacturesPrintDocCommand, 6, self, list,
@@ -220,6 +225,29 @@ void VUVMainWindowGroupeFacturesDisplay::DoSelectionsPopUp() {
     }
 }
 
+void VUVMainWindowGroupeFacturesDisplay::ShowColourMode() {
+    CPMenu* menu = mColors ? mColors->GetMenu() : nullptr;
+    if (!menu) return;
+    VUVUserFacturesPrefs prefs;
+    GetUserPreferences()->GetPrefs(&prefs);
+    menu->UnCheckAllItems();
+    menu->CheckItem(VUVFactureColor2MenuItem(prefs.colorMode));
+}
+
+void VUVMainWindowGroupeFacturesDisplay::DoColorsPopUp() {
+    const long item = mColors ? mColors->GetValue() : 0;
+    if (mColors) mColors->SetValue(-1);
+    if (item < 1 || item > kColourItems) return;
+    // Kept with the group's invoice settings: the list shows it again next time.
+    VUVUserPreferences& group = *GetUserPreferences();
+    VUVUserFacturesPrefs prefs;
+    group.GetPrefs(&prefs);
+    prefs.colorMode = VUVMenuItem2FactureColor(int16_t(item));
+    group.SetPrefs(prefs);
+    ShowColourMode();
+    if (CPListView* list = GetList()) list->Refresh();
+}
+
 void VUVMainWindowGroupeFacturesDisplay::DoClientsPopUp() {
     const long item = mClientsMenu ? mClientsMenu->GetValue() : 0;
     if (mClientsMenu) mClientsMenu->SetValue(-1);
@@ -249,17 +277,18 @@ bool VUVMainWindowGroupeFacturesDisplay::OpenSelectedDocument() {
     int32_t key = 0;
     if (!SelectedFacture(&key)) return false;
     VUVUserPreferences& group = *GetUserPreferences();
-    Facture facture;
-    group.GetFacture(key, &facture);
+    FactureHeader header;
+    group.GetFacture(key, &header);
     Str255 name = {};
-    ::GetNumero(facture, name);
-    // A layout-script model asks for its page format.
-    CPPrintFormat format;
-    switch (facture.header.etat) {
-    case kEtatDevis: return group.OpenDevis(name, true, true, &format, &facture);
-    case kEtatLivraison: return group.OpenBonDeLivraison(name, true, true, &format, &facture);
-    default: return group.OpenFacture(name, true, true, &format, &facture);
-    }
+    ::GetNumero(header, name);
+    // The document's file made earlier (from a model) when its folder holds one, else the
+    // program's own page in a preview.
+    FSSpec made;
+    const bool exists = header.etat == kEtatDevis       ? group.HasDevis(name, &made)
+                        : header.etat == kEtatLivraison ? group.HasBonDeLivraison(name, &made)
+                                                        : group.HasFacture(name, &made);
+    if (exists) return CPOpenFile(made, false);
+    return Factures().DoUserOpenPrintDoc(key, false);
 }
 
 void VUVMainWindowGroupeFacturesDisplay::DoNoteAction() {
@@ -309,7 +338,9 @@ bool VUVMainWindowGroupeFacturesDisplay::GetCommandState(uint32_t command, bool*
     const VUVFacturesRequest& request = Factures().GetRequest();
     switch (command) {
     case kVUVFacturesSelectionsCommand:
-    case kVUVFacturesClientsCommand: return state(true, false);
+    case kVUVFacturesClientsCommand:
+    case kVUVFacturesColorsCommand:
+        return state(true, false);
     case kVUVFacturesShowAllCommand: return state(true, request == VUVFacturesRequest{});
     case kVUVFacturesShowDevisCommand: return state(true, request.etat == kEtatDevis);
     case kVUVFacturesShowLivraisonsCommand: return state(true, request.etat == kEtatLivraison);
@@ -320,6 +351,8 @@ bool VUVMainWindowGroupeFacturesDisplay::GetCommandState(uint32_t command, bool*
     int32_t key = 0;
     switch (command) {
     case kVUVFacturesOpenDocCommand:
+    case kVUVFacturesPrintDocCommand:
+    case kVUVFacturesMailCommand:
     case kVUVFacturesEnclosureCommand: return state(SelectedFacture(&key), false);
     case kVUVFacturesNoteCommand: return state(SelectedFacture(&key) && VUVSmallNotesAvailable(), false);
     default: break;
@@ -332,12 +365,23 @@ bool VUVMainWindowGroupeFacturesDisplay::DoCommand(uint32_t command) {
     switch (command) {
     case kVUVFacturesSelectionsCommand: DoSelectionsPopUp(); return true;
     case kVUVFacturesClientsCommand: DoClientsPopUp(); return true;
+    case kVUVFacturesColorsCommand:
+        DoColorsPopUp();
+        return true;
     case kVUVFacturesShowAllCommand: Factures().ShowAll(); return true;
     case kVUVFacturesShowDevisCommand: ShowKind(kEtatDevis); return true;
     case kVUVFacturesShowLivraisonsCommand: ShowKind(kEtatLivraison); return true;
     case kVUVFacturesShowFacturesCommand: ShowKind(kEtatFacture); return true;
     case kVUVFacturesPimbrelCommand: return Factures().DoCommand(command);
     case kVUVFacturesOpenDocCommand: return OpenSelectedDocument();
+    case kVUVFacturesPrintDocCommand: {
+        int32_t key = 0;
+        return SelectedFacture(&key) && Factures().DoUserOpenPrintDoc(key, true);
+    }
+    case kVUVFacturesMailCommand: {
+        int32_t key = 0;
+        return SelectedFacture(&key) && Factures().DoUserSendByEmail(key);
+    }
     case kVUVFacturesNoteCommand: DoNoteAction(); return true;
     case kVUVFacturesEnclosureCommand: DoEnclosureAction(); return true;
     default: break;

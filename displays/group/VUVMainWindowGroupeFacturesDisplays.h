@@ -100,13 +100,17 @@ private:
     void ShowKind(EtatFacture etat);
     // The group's key of the one document selected; false when none or several are.
     bool SelectedFacture(int32_t* key);
-    // The selected document's file (found in the folder of its kind, else made from the
-    // model chosen) opened outside; false when there is none to open.
+    // The selected document's file opened outside when the folder of its kind holds
+    // one, else its printed page in a preview; false when none is selected.
     bool OpenSelectedDocument();
     void DoNoteAction();
     void DoEnclosureAction();
     void DoSelectionsPopUp();
     void DoClientsPopUp();
+    // The chosen colour mode kept in the group's invoice settings and the list drawn
+    // again; the pull-down checks the mode stored.
+    void DoColorsPopUp();
+    void ShowColourMode();
 
     VUVDisplayPane<VUVUserFacturesBottomView> mTotals;
     // Owned by the strip.

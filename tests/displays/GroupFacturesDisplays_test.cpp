@@ -9,6 +9,7 @@
 #include "app/VUV3Container.h"
 #include "business/VUVUserFactures.h"
 #include "core/CPDates.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
 #include "displays/group/VUVMainWindowGroupeEncoursDisplays.h"
@@ -19,13 +20,21 @@
 #include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVSmallNote.h"
 #include "platform/Desktop.h"
+#include "platform/MacRoman.h"
 #include "platform/kit/PlatformControl.h"
+#include "platform/kit/PlatformMenu.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
 #include "records/Facture.h"
 #include "records/FactureTotals.h"
+#include "records/Identifiers.h"
 #include "records/UserCompte.h"
+#include "records/VUVUserFacturesPrefs.h"
+#include "script/mail/VUVSendMailForm.h"
+#include "tests/support/PrintingFixtures.h"
+#include "tests/support/RunCommand.h"
 #include "ui/CPMenuBar.h"
+#include "ui/CPPopUpButton.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
@@ -598,4 +607,225 @@ TEST_F(GroupFacturesDisplays, DocumentNoteAndEnclosureActOnTheOneDocumentSelecte
     ASSERT_TRUE(Group().HasFactureNote(key));
     choose(shown->GetNotesPopUpMenuControl(), 2, kVUVFacturesNoteCommand);
     EXPECT_FALSE(Group().HasFactureNote(key));
+}
+
+namespace {
+
+// What the mail form was shown with.
+struct ShownMail {
+    int shown = 0;
+    std::string subject;
+    std::vector<std::string> recipients;
+    std::vector<FSSpec> attachments;
+};
+ShownMail gShownMail;
+
+bool RecordMailForm(CPPlateformWindowOwnerSupervisor&, const unsigned char*, const unsigned char*,
+                    const unsigned char* subject, const std::vector<std::string>& recipients, Handle,
+                    CPVariablesProvider*, const std::vector<FSSpec>& attachments, const VUVSendMailOptions&,
+                    const FSSpec&, const VUVSendMailServer&, void*, VUVSendMailFunction, CPWindowPos*) {
+    ++gShownMail.shown;
+    gShownMail.subject = CPPascalToUTF8(subject);
+    gShownMail.recipients = recipients;
+    gShownMail.attachments = attachments;
+    return true;
+}
+
+struct ToldMessages : CPQuestions {
+    std::vector<std::string> messages;
+    void Message(const PlatformMessage& message) override {
+        messages.push_back(PlatformMacRomanToUTF8(message.text));
+    }
+};
+
+std::string MenuItems(CPMenuControl& pullDown) {
+    PlatformPopUpButton* button = pullDown.GetPlatformMenuControl();
+    std::string text;
+    for (int i = button->PullsDown() ? 1 : 0; i < button->NumberOfItems(); ++i) {
+        const PlatformMenuItem* item = button->ItemAt(i);
+        text += text.empty() ? "" : "|";
+        text += item->Title() + (item->State() != 0 ? "*" : "");
+    }
+    return text;
+}
+
+} // namespace
+
+// The colours pull-down: each item becomes the list's colour mode, kept in the group's
+// invoice settings and checked alone in the pull-down, and found again when the list
+// comes back; the lines take the colour of their kind, their client or none.
+TEST_F(GroupFacturesDisplays, TheColoursPullDownSetsTheListsColourMode) {
+    auto* shown = OpenInvoices();
+    ASSERT_NE(shown, nullptr);
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(shown->GetCommandState(kVUVFacturesColorsCommand, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    auto* colours = dynamic_cast<CPImagePullDownButton*>(shown->GetColorsMenuControl());
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(MenuItems(*colours), "Unie*|Selon dépense/recette|Selon devis/BL/facture|Selon le client|"
+                                   "Selon l'affaire|Selon l'affectation");
+    for (short item = 1; item <= 6; ++item) {
+        SCOPED_TRACE(item);
+        colours->SetValue(item);
+        ASSERT_TRUE(shown->DoCommand(kVUVFacturesColorsCommand));
+        VUVUserFacturesPrefs prefs;
+        Group().GetPrefs(&prefs);
+        EXPECT_EQ(prefs.colorMode, VUVMenuItem2FactureColor(item));
+        const std::string items = MenuItems(*colours);
+        EXPECT_EQ(std::count(items.begin(), items.end(), '*'), 1) << items;
+        EXPECT_NE(items.find("*"), std::string::npos);
+    }
+    // By kind, then back on the list after another display: the stored mode is checked.
+    colours->SetValue(3);
+    ASSERT_TRUE(shown->DoCommand(kVUVFacturesColorsCommand));
+    window->SelectDisplay(3001, false);
+    ASSERT_TRUE(window->DoCommand(2023));
+    shown = Shown<VUVMainWindowGroupeFacturesDisplay>();
+    ASSERT_NE(shown, nullptr);
+    colours = dynamic_cast<CPImagePullDownButton*>(shown->GetColorsMenuControl());
+    EXPECT_NE(MenuItems(*colours).find("Selon devis/BL/facture*"), std::string::npos) << MenuItems(*colours);
+
+    // The lines' colours: the three kinds apart, a client's own colour, black for none.
+    FactureHeader h;
+    const auto colour = [&](EtatFacture etat, short client, ColorMode mode) {
+        h.etat = etat;
+        h.client = client;
+        const PlatformRGBColor c = VUVFactureLineColour(Group(), h, mode);
+        return std::vector<int>{c.red, c.green, c.blue};
+    };
+    EXPECT_NE(colour(1, 0, 5), colour(2, 0, 5));
+    EXPECT_NE(colour(2, 0, 5), colour(3, 0, 5));
+    UserTiers record;
+    Group().GetTiers()->ReadResource(dupont, &record, sizeof record);
+    record.colorID = 4;
+    Group().GetTiers()->SetResource(dupont, &record, sizeof record);
+    PlatformRGBColor own{};
+    Group().GetColor(4, own, nullptr);
+    EXPECT_EQ(colour(3, dupont, 6), (std::vector<int>{own.red, own.green, own.blue}));
+    EXPECT_NE(colour(3, dupont, 6), colour(3, 0, 6));
+    EXPECT_EQ(colour(3, 0, 6), (std::vector<int>{0, 0, 0}));
+}
+
+// The selected document printed: through the print dialog to a PDF that reads the
+// issuer, the client, the number, each line (article, quantity, unit price, VAT) and the
+// totals of the record; opened, its page in a preview window; nothing selected, both off.
+TEST_F(GroupFacturesDisplays, TheSelectedDocumentPrintsWithItsLinesAndTotals) {
+    TauxTVA vingt;
+    vingt.taux = 20;
+    Record(Group().GetTVAs(), nullptr, 61, "Normal", vingt);
+    VUVUserAddress issuer;
+    stringToPString(std::string("Atelier Lefèvre"), issuer.company);
+    stringToPString(std::string("12 rue des Lilas"), issuer.address1);
+    stringToPString(std::string("Lyon"), issuer.town);
+    Group().SetUserAddress(issuer);
+    // Martin's invoice of two lines, the second at 20 % VAT.
+    auto* shown = OpenInvoices();
+    ASSERT_NE(shown, nullptr);
+    const std::vector<int32_t> keys = shown->GetFactures().GetKeys();
+    int32_t key = 0;
+    unsigned long line = 0;
+    Facture facture;
+    for (size_t i = 0; i < keys.size() && key == 0; ++i) {
+        Group().GetFacture(keys[i], &facture);
+        if (facture.lignes.GetNumItems() == 2) key = keys[i], line = i + 1;
+    }
+    ASSERT_NE(key, 0);
+    LigneFacture second;
+    facture.lignes.GetArrayItem(2, second);
+    second.tauxTVA = 61;
+    second.quantity = 1.5;
+    facture.lignes.SetArrayItem(2, second);
+    Group().ModifyFacture(key, facture);
+
+    const auto enabled = [&](uint32_t command) {
+        bool on = false, checked = false;
+        return shown->GetCommandState(command, &on, &checked) && on;
+    };
+    shown->SetUserSelection(CPArray_T<unsigned long>());
+    EXPECT_FALSE(enabled(kVUVFacturesPrintDocCommand));
+    EXPECT_FALSE(shown->DoCommand(kVUVFacturesPrintDocCommand));
+    CPArray_T<unsigned long> selection;
+    selection.AddItem(line);
+    shown->SetUserSelection(selection);
+    ASSERT_TRUE(enabled(kVUVFacturesPrintDocCommand));
+    ASSERT_TRUE(enabled(kVUVFacturesOpenDocCommand));
+
+    PlatformPrintChoice toPdf;
+    toPdf.pdfPath = dir.Path("facture.pdf");
+    ui.printAnswers = {toPdf};
+    ASSERT_TRUE(shown->DoCommand(kVUVFacturesPrintDocCommand));
+    ASSERT_EQ(PdfPageCount(toPdf.pdfPath), 1);
+    const std::string text = RunCommand("pdftotext -layout '" + toPdf.pdfPath + "' -");
+    Group().GetFacture(key, &facture);
+    Str255 numero = {};
+    GetNumero(facture, numero);
+    for (const std::string& expected :
+         {std::string("Atelier Lefèvre"), std::string("12 rue des Lilas"), std::string("Martin"),
+          "Facture " + CPPascalToUTF8(numero), std::string("Licence"), std::string("Conseil"),
+          std::string("100,00"), std::string("1,5"), std::string("20,0%")})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // 100 + 150 without VAT, 30 of VAT on the second line; the last "Total HT" is the
+    // totals' (the first heads the lines' column).
+    const auto total = [&](const char* label, const char* amount) {
+        const size_t at = text.rfind(label);
+        return at != std::string::npos &&
+               text.find(amount, at) == text.find_first_not_of(" ", at + strlen(label));
+    };
+    EXPECT_TRUE(total("Total HT", "250,00")) << text;
+    EXPECT_TRUE(total("Total TVA", "30,00")) << text;
+    EXPECT_TRUE(total("Total TTC", "280,00")) << text;
+
+    // Opened with no file of its own in the invoices' folder: its page in a preview.
+    ASSERT_TRUE(shown->DoCommand(kVUVFacturesOpenDocCommand));
+    EXPECT_NE(PlatformWindowServer::Shared().FindByTitle("Aperçu de Facture " + CPPascalToUTF8(numero)),
+              nullptr);
+}
+
+// The e-mail of the selected document goes to its client with the document attached as
+// a PDF; a client without an address is told so in French and no form shows.
+TEST_F(GroupFacturesDisplays, TheSelectedDocumentIsMailedToItsClientWithItsPdf) {
+    ToldMessages told;
+    CPScopedQuestions scoped(&told);
+    const VUVSendMailFormFunction installed = VUVGetSendMailForm();
+    VUVSetSendMailForm(&RecordMailForm);
+    gShownMail = ShownMail();
+    auto* shown = OpenInvoices();
+    ASSERT_NE(shown, nullptr);
+    const std::vector<int32_t> keys = shown->GetFactures().GetKeys();
+    CPArray_T<unsigned long> selection;
+    selection.AddItem(1);
+    shown->SetUserSelection(selection);
+    Facture facture;
+    Group().GetFacture(keys[0], &facture);
+    ASSERT_EQ(facture.header.client, dupont);
+    bool on = false, checked = false;
+    ASSERT_TRUE(shown->GetCommandState(kVUVFacturesMailCommand, &on, &checked));
+    EXPECT_TRUE(on);
+
+    EXPECT_FALSE(shown->DoCommand(kVUVFacturesMailCommand));
+    EXPECT_EQ(told.messages, std::vector<std::string>{"Ce client n'a pas d'adresse email."});
+    EXPECT_EQ(gShownMail.shown, 0);
+
+    UserTiers record;
+    Group().GetTiers()->ReadResource(dupont, &record, sizeof record);
+    Str255 address = {};
+    stringToPString(std::string("  dupont@example.fr "), address);
+    CPSetFieldText(record.email, sizeof record.email, address);
+    Group().GetTiers()->SetResource(dupont, &record, sizeof record);
+    told.messages.clear();
+    ASSERT_TRUE(shown->DoCommand(kVUVFacturesMailCommand));
+    EXPECT_TRUE(told.messages.empty());
+    ASSERT_EQ(gShownMail.shown, 1);
+    Str255 numero = {};
+    GetNumero(facture, numero);
+    EXPECT_EQ(gShownMail.subject, "Facture " + CPPascalToUTF8(numero));
+    EXPECT_EQ(gShownMail.recipients, std::vector<std::string>{"dupont@example.fr"});
+    ASSERT_EQ(gShownMail.attachments.size(), 1u);
+    const std::string pdf = PlatformSpecPath(gShownMail.attachments[0]);
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    const std::string text = RunCommand("pdftotext '" + pdf + "' -");
+    EXPECT_NE(text.find("Dupont"), std::string::npos) << text;
+    EXPECT_NE(text.find("Conseil"), std::string::npos) << text;
+    std::remove(pdf.c_str());
+    VUVSetSendMailForm(installed);
 }
