@@ -1034,9 +1034,10 @@ bool VUV3Container::GetModelsFolder(short kind, FSSpec* folder) {
     return true;
 }
 
-bool VUV3Container::ChooseModelFile(short kind, FSSpec* file) {
-    FSSpec folder;
-    if (!GetModelsFolder(kind, &folder)) return false;
+namespace {
+
+// The models of a folder (its visible files), by name.
+std::vector<FSSpec> ModelFiles(const FSSpec& folder) {
     std::vector<FSSpec> files;
     FSSpec item;
     bool isFolder = false;
@@ -1044,6 +1045,20 @@ bool VUV3Container::ChooseModelFile(short kind, FSSpec* file) {
         if (!isFolder && item.name[0] && item.name[1] != '.') files.push_back(item);
     std::sort(files.begin(), files.end(),
               [](const FSSpec& a, const FSSpec& b) { return PlatformCompareText(a.name, b.name) < 0; });
+    return files;
+}
+
+} // namespace
+
+bool VUV3Container::HasModelFiles(short kind) {
+    FSSpec folder;
+    return GetModelsFolder(kind, &folder) && !ModelFiles(folder).empty();
+}
+
+bool VUV3Container::ChooseModelFile(short kind, FSSpec* file) {
+    FSSpec folder;
+    if (!GetModelsFolder(kind, &folder)) return false;
+    const std::vector<FSSpec> files = ModelFiles(folder);
     if (files.empty()) return false;
     CPRowChooser dialog(CPString(kPromptList, kChooseModelIndex));
     for (const FSSpec& f : files)

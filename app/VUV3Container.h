@@ -189,6 +189,7 @@ public:
     bool GetModelsFolder(FSSpec* folder);
     bool GetModelsFolder(short kind, FSSpec* folder) override;
     bool ChooseModelFile(short kind, FSSpec* file) override;
+    bool HasModelFiles(short kind) override;
     bool GetExamplesFolder(FSSpec* folder) override;
     bool GetDocumentationFolder(FSSpec* folder);
     // Help records ('KMBH', by help number) and balloon tips ('BHLP', by item) of the

@@ -105,6 +105,8 @@ public:
     virtual bool GetModelsFolder(short kind, FSSpec* folder) = 0;
     // Lets the user choose a model of that kind; false when cancelled.
     virtual bool ChooseModelFile(short kind, FSSpec* file) = 0;
+    // Whether the folder of models of that kind holds one to choose.
+    virtual bool HasModelFiles(short) { return false; }
     // The folder of example files beside the application; false when unknown.
     virtual bool GetExamplesFolder(FSSpec*) { return false; }
 

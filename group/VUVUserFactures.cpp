@@ -353,6 +353,12 @@ bool VUVUserPreferences::OpenDevis(const unsigned char* name, bool toFront, bool
                                create, format, facture);
 }
 
+bool VUVUserPreferences::HasFactureModels(EtatFacture kind) {
+    // 1 a quote, 2 a delivery note, any other an invoice.
+    const short model = kind == 1 ? kModelDevis : kind == 2 ? kModelBL : kModelFacture;
+    return gContainer && gContainer->HasModelFiles(model);
+}
+
 // ---- undoable edits
 
 VUVUserAction::VUVUserAction(VUVUserPreferences& group, short undoListId, short undoIndex, short redoListId,

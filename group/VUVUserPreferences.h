@@ -816,6 +816,8 @@ public:
                                     const Facture* facture);
     virtual bool OpenDevis(const unsigned char* name, bool toFront, bool create, CPPrintFormat* format,
                            const Facture* facture);
+    // Whether a model to make a document of that kind from is there to choose.
+    bool HasFactureModels(EtatFacture kind);
 
     // ---- invoices become operations and address-book events (VUVUserFactureOps.cpp)
     // Adds the operation an invoice or a payment of it gives to the account; its id in

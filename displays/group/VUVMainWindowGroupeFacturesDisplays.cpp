@@ -277,18 +277,26 @@ bool VUVMainWindowGroupeFacturesDisplay::OpenSelectedDocument() {
     int32_t key = 0;
     if (!SelectedFacture(&key)) return false;
     VUVUserPreferences& group = *GetUserPreferences();
-    FactureHeader header;
-    group.GetFacture(key, &header);
+    Facture facture;
+    group.GetFacture(key, &facture);
     Str255 name = {};
-    ::GetNumero(header, name);
-    // The document's file made earlier (from a model) when its folder holds one, else the
-    // program's own page in a preview.
+    ::GetNumero(facture, name);
+    // The document's file made earlier when its folder holds one; else made from a model
+    // the person chooses when there are models of its kind; else the program's own page
+    // in a preview.
     FSSpec made;
-    const bool exists = header.etat == kEtatDevis       ? group.HasDevis(name, &made)
-                        : header.etat == kEtatLivraison ? group.HasBonDeLivraison(name, &made)
-                                                        : group.HasFacture(name, &made);
-    if (exists) return CPOpenFile(made, false);
-    return Factures().DoUserOpenPrintDoc(key, false);
+    const EtatFacture etat = facture.header.etat;
+    const bool exists = etat == kEtatDevis       ? group.HasDevis(name, &made)
+                        : etat == kEtatLivraison ? group.HasBonDeLivraison(name, &made)
+                                                 : group.HasFacture(name, &made);
+    if (!exists && !group.HasFactureModels(etat)) return Factures().DoUserOpenPrintDoc(key, false);
+    // A layout-script model asks for its page format.
+    CPPrintFormat format;
+    switch (etat) {
+    case kEtatDevis: return group.OpenDevis(name, true, true, &format, &facture);
+    case kEtatLivraison: return group.OpenBonDeLivraison(name, true, true, &format, &facture);
+    default: return group.OpenFacture(name, true, true, &format, &facture);
+    }
 }
 
 void VUVMainWindowGroupeFacturesDisplay::DoNoteAction() {
