@@ -96,11 +96,15 @@ public:
     }
 
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
-        // A date is checked when the focus leaves it.
-        if (item != mFrom && mPrevious == mFrom) Check(mFrom);
-        if (item != mUpto && mPrevious == mUpto) Check(mUpto);
+        // A date is checked when the focus leaves it for another item. The event that opens
+        // the panel moves no focus: checking then would put the caret after the date the
+        // panel has just selected, and what is typed would go after it.
+        if (event != kCPFormInitEvent) {
+            if (item != mFrom && mPrevious == mFrom) Check(mFrom);
+            if (item != mUpto && mPrevious == mUpto) Check(mUpto);
+            mPrevious = item;
+        }
         SetButtonState(kCPAssistantNextButton, mFrom->GetDate() != 0 && mUpto->GetDate() != 0);
-        mPrevious = item;
         if (item && item->GetID() == kCPAssistantNextButton && !Collect()) return;
         CPAssistantFormPanel::HandleItemEvent(form, item, event);
     }

@@ -77,12 +77,31 @@ def expect_in(text, wanted):
             sys.exit("the page lacks %r:\n%s" % (w, text))
 
 
+def pages_and_text(pdf):
+    """The page count poppler's pdfinfo reads in a PDF file, and its text as pdftotext
+    lays it out."""
+    info = run(["pdfinfo", pdf]).stdout
+    pages = next((int(line.split()[1]) for line in info.splitlines() if line.startswith("Pages:")), 0)
+    return pages, run(["pdftotext", "-layout", pdf, "-"]).stdout
+
+
 def printed_pages_and_text(script_name, pdf_name, out_name):
-    """The page count poppler's pdfinfo reads in the PDF that print/<script_name> prints
-    as pdf_name, and its text as pdftotext lays it out."""
+    """The page count and the text of the PDF that print/<script_name> prints as pdf_name."""
     require("pdfinfo", "pdftotext")
     with tempfile.TemporaryDirectory() as folder:
-        pdf = print_script(script_name, pdf_name, out_name, folder)
-        info = run(["pdfinfo", pdf]).stdout
-        pages = next((int(line.split()[1]) for line in info.splitlines() if line.startswith("Pages:")), 0)
-        return pages, run(["pdftotext", "-layout", pdf, "-"]).stdout
+        return pages_and_text(print_script(script_name, pdf_name, out_name, folder))
+
+
+def printed_files(script_name, pdf_names, out_name):
+    """The page count and the text of each PDF that print/<script_name> prints, by name:
+    one run of the script prints them all."""
+    require("pdfinfo", "pdftotext")
+    with tempfile.TemporaryDirectory() as folder:
+        run_script(os.path.join("print", script_name), out_name, folder)
+        printed = {}
+        for name in pdf_names:
+            pdf = os.path.join(folder, name)
+            if not os.path.exists(pdf):
+                sys.exit("%s was not printed" % name)
+            printed[name] = pages_and_text(pdf)
+        return printed
