@@ -24,7 +24,7 @@ def require(*tools):
             sys.exit("%s is missing (poppler-utils, imagemagick)" % tool)
 
 
-# What the leak checker's tracer writes when it faults on its own (scripts/tracer_crashes.py).
+# What the leak checker's tracer writes when it faults on its own (scripts/run_again.py).
 TRACER_CRASH = ("Tracer caught signal", "LeakSanitizer has encountered a fatal error")
 
 

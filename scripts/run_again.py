@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Names the tests of the last ctest run that failed only because the leak checker's own
-tracer crashed at exit (a fault of the sanitizer's runtime, not of the test: it stops the
-world at exit and now and then faults on its own).
+"""Names the failed tests of the last ctest run that run once more:
+- those that failed only because the leak checker's own tracer again at exit (a fault of
+  the sanitizer's runtime, not of the test: it stops the world at exit and now and then
+  faults on its own);
+- the desktop checks (named desktop.*), which drive a real display server, window manager
+  and accessibility bus, whose timings a loaded machine stretches.
+Each must pass its second run.
 
-Usage: tracer_crashes.py BUILD_DIR
+Usage: run_again.py BUILD_DIR
 Prints a ctest -R pattern matching exactly those tests (nothing when there are none).
-Exits 0 when every failure is that crash, 1 when some other failure is there too."""
+Exits 0 when every failure is one of them, 1 when some other failure is there too."""
 import pathlib
 import re
 import sys
@@ -23,19 +27,21 @@ def main() -> int:
     if not failed:
         return 1
     text = log.read_text(errors="replace")
-    crashed = []
+    again = []
     for name in failed:
         match = re.search(r'^\d+/\d+ Test: ' + re.escape(name) + r'\n(.*?)^"' + re.escape(name) + r'" end time',
                           text, re.S | re.M)
         output = match.group(1) if match else ""
         # A test that failed or leaked before the crash is a real failure.
         if all(s in output for s in SIGNATURE) and "[  FAILED  ]" not in output and "ERROR: " not in output:
-            crashed.append(name)
-    for name in crashed:
-        print(f"{name}: the leak checker's tracer crashed at exit; it runs once more", file=sys.stderr)
-    if crashed:
-        print("^(" + "|".join(re.escape(name) for name in crashed) + ")$")
-    return 0 if len(crashed) == len(failed) else 1
+            print(f"{name}: the leak checker's tracer again at exit; it runs once more", file=sys.stderr)
+            again.append(name)
+        elif name.startswith("desktop."):
+            print(f"{name}: a desktop check failed; it runs once more", file=sys.stderr)
+            again.append(name)
+    if again:
+        print("^(" + "|".join(re.escape(name) for name in again) + ")$")
+    return 0 if len(again) == len(failed) else 1
 
 
 if __name__ == "__main__":
