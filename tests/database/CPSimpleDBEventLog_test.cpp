@@ -666,6 +666,27 @@ TEST(CPSimpleDBEventLog, ALostLogIsMadeAgainOnYes) {
     EXPECT_EQ(Contents(*again.session), t.records);
 }
 
+// With nobody to ask (the headless answers), a cut log leaves the base read-only, and the
+// reason is written out.
+TEST(CPSimpleDBEventLog, WithNobodyToAskACutLogOpensReadOnlyAndSaysWhy) {
+    CutLogDB t;
+    const std::string cut = t.log.substr(0, t.lastEntry);
+    t.Cut(cut.size());
+    PlatformHeadlessInteraction headless;
+    PlatformScopedUI nobody(headless);
+    testing::internal::CaptureStderr();
+    {
+        CPSimpleDBFile file(t.db.Spec());
+        EXPECT_FALSE(CPSimpleDBOpenOfferingNewLog(file, 1, true, true));
+        EXPECT_TRUE(file.IsReadOnly());
+        CPSimpleDBSession session(file);
+        EXPECT_EQ(Contents(session), t.records);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("« Compte.cpt » est ouverte en lecture seule"), std::string::npos) << said;
+    t.ExpectUntouched(cut);
+}
+
 // The new log failing to be written or to take the log's place leaves the data file and
 // the cut log as they were, and the same offer stands at the next opening.
 struct FailingSwap : CPSimpleDBFile {
