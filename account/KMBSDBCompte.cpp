@@ -135,7 +135,8 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
     if (create)
         mDatabase->Create(kKMBSDBCreator, kKMBSDBCompteType, "vuv_cpt1", kKMBSDBContentVersion, mShared);
     else if (mShared) {
-        CPSimpleDBOpenOfferingNewLog(*mDatabase, kKMBSDBContentVersion, mShared);
+        // The opening writes the account's settings: declined, it fails.
+        CPSimpleDBOpenOfferingNewLog(*mDatabase, kKMBSDBContentVersion, mShared, false);
         readAgain = true;
     } else {
         readAgain = !mDatabase->OpenAfterCheck(*checked, kKMBSDBContentVersion);

@@ -7,8 +7,12 @@
 
 enum : short {
     kCPSimpleDBErrorStrings = 268,
-    // Past the codes: the question that offers to make a cut event log again.
-    kCPSimpleDBNewLogQuestionIndex = 1550,
+    // Past the codes: the questions that offer to make a lost, cut or torn event log
+    // again, and what a declined offer says.
+    kCPSimpleDBLogLostQuestionIndex = 1550,
+    kCPSimpleDBLogShortQuestionIndex = 1551,
+    kCPSimpleDBLogTornQuestionIndex = 1552,
+    kCPSimpleDBReadOnlyNoticeIndex = 1553,
 };
 
 // Throws CPException with the code and its text; a code the list has no text for keeps

@@ -227,6 +227,14 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
         }
         if ((uint32_t(mStream->GetLength()) - kCPSimpleDBHeaderAreaSize) % kCPSimpleDBBlockSize)
             CPSimpleDBFail(kCPSimpleDBBlockAreaErr);
+        mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
+        // The new log is in place before the data file's header is written: a failure
+        // leaves both as they were. The header then names the log, which StartEventLog
+        // attaches as any other.
+        if (!mReadOnly && mNewEventLog) {
+            MakeEventLogAgain();
+            h.flags |= kCPSimpleDBEventLogFlag;
+        }
         if (!mReadOnly) {
             // Beside an event log the file-open flag is read back (the log entries ahead of
             // a file left open go): it is on disk before any entry. Otherwise nothing reads
@@ -237,10 +245,8 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
             else
                 mOpenFlagDue = true;
         }
-        mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
         // Read only, nothing is logged: the log is not needed.
-        if (!mReadOnly && mNewEventLog && (h.flags & kCPSimpleDBEventLogFlag)) SetAsideEventLog();
-        if (!mReadOnly && (mShared || mNewEventLog || (h.flags & kCPSimpleDBEventLogFlag))) StartEventLog();
+        if (!mReadOnly && (mShared || (h.flags & kCPSimpleDBEventLogFlag))) StartEventLog();
         SetupIndex();
     } catch (...) {
         Close();
@@ -1041,33 +1047,93 @@ void CPSimpleDBFile::CheckLogHeader(CPSimpleDBEventFile& log) {
     if (header.baseID != h.baseID || header.noBase != h.noBase) CPSimpleDBFail(kCPSimpleDBLogOtherBaseErr);
 }
 
-void CPSimpleDBFile::CheckEventLog() {
-    FSSpec spec;
-    GetEventLogFileSpec(mFileStream.GetFileSpec(), &spec);
-    if (!CPFileStream(spec).Exists()) CPSimpleDBFail(kCPSimpleDBLogMissingErr);
-    CPSimpleDBEventFile log(*this, spec);
-    log.Open(kCPReadAccess);
-    CheckLogHeader(log);
-    // Left open, the file's log may end with changes that never reached the file and a
-    // torn entry: attaching the log cuts them, as StartEventLog says.
-    if (mFoundHeader.flags & kCPSimpleDBFileOpenFlag) return;
-    const CPSimpleDBEventID last = log.GetLastEventID();
-    if (last > mHeader->header.eventID + 1) CPSimpleDBFail(kCPSimpleDBLogAheadErr);
-    if (last < mHeader->header.eventID) CPSimpleDBFail(kCPSimpleDBLogBehindErr);
+void CPSimpleDBFile::GetNewLogFileSpec(const FSSpec& data, FSSpec* spec) {
+    *spec = data;
+    CPSimpleDBSideFileName(data.name, "-neuf.evt", spec->name);
 }
 
-void CPSimpleDBFile::SetAsideEventLog() {
-    FSSpec spec, aside;
-    GetEventLogFileSpec(mFileStream.GetFileSpec(), &spec);
-    GetCutLogFileSpec(mFileStream.GetFileSpec(), &aside);
-    CPFileStream log(spec);
-    if (log.Exists()) {
-        // Only the last log set aside is kept.
-        CPFileStream older(aside);
-        if (older.Exists()) older.Delete();
-        log.Rename(aside.name);
+void CPSimpleDBFile::CheckEventLog() {
+    mCutLog = CutLog{};
+    try {
+        FSSpec spec;
+        GetEventLogFileSpec(mFileStream.GetFileSpec(), &spec);
+        if (!CPFileStream(spec).Exists()) CPSimpleDBFail(kCPSimpleDBLogMissingErr);
+        CPSimpleDBEventFile log(*this, spec);
+        log.Open(kCPReadAccess);
+        CheckLogHeader(log);
+        // Left open, the file's log may end with changes that never reached the file and a
+        // torn entry: attaching the log cuts them, as StartEventLog says.
+        if (mFoundHeader.flags & kCPSimpleDBFileOpenFlag) return;
+        const CPSimpleDBEventID last = log.GetLastEventID();
+        if (last > mHeader->header.eventID + 1) CPSimpleDBFail(kCPSimpleDBLogAheadErr);
+        if (last < mHeader->header.eventID) {
+            mCutLog.logEventID = last;
+            mCutLog.fileEventID = mHeader->header.eventID;
+            CPSimpleDBFail(kCPSimpleDBLogBehindErr);
+        }
+    } catch (const CPException& e) {
+        if (IsCutLogError(e.GetError())) mCutLog.code = e.GetError();
+        throw;
     }
-    mHeader->header.flags &= ~kCPSimpleDBEventLogFlag;
+}
+
+void CPSimpleDBFile::WriteLogSnapshot(CPSimpleDBEventFile& log) {
+    log.MakeHeader(mHeader->header);
+    CPSimpleDBSession session(*this);
+    CPSimpleDBDataIterator it(session, 0);
+    std::vector<uint8_t> buffer(it.GetMaxSize());
+    CPSimpleDBDataInfo info;
+    uint32_t refnum = 0;
+    while (it.Next(&info, &refnum)) {
+        const uint32_t size = GetDataSize(session, refnum);
+        if (size > buffer.size()) buffer.resize(size);
+        CPDataEncoding encoding;
+        GetData(session, refnum, &info, &encoding, buffer.data(), size);
+        info.SetEncoding(encoding);
+        log.AddData(session.GetNoBase(), 0, info, refnum, buffer.data(), size, nullptr);
+    }
+    if (const int16_t err = PlatformFlushFile(log.GetFileRef())) CPSimpleDBFail(err);
+}
+
+void CPSimpleDBFile::MakeEventLogAgain() {
+    const FSSpec& data = mFileStream.GetFileSpec();
+    FSSpec spec, fresh, aside;
+    GetEventLogFileSpec(data, &spec);
+    GetNewLogFileSpec(data, &fresh);
+    GetCutLogFileSpec(data, &aside);
+    // A new log a failed attempt left is no one's.
+    CPFileStream left(fresh);
+    if (left.Exists()) left.Delete();
+    bool made = false;
+    try {
+        {
+            CPSimpleDBEventFile log(*this, fresh);
+            log.Create(mFileStream.GetFileCreator(), CPFourCC(".evt"), true);
+            made = true;
+            log.Open(kCPReadWriteAccess);
+            WriteLogSnapshot(log);
+        }
+        if (const int16_t err = PlatformSyncFolderOf(fresh)) CPSimpleDBFail(err);
+        if (const int16_t err = PutNewEventLogInPlace(fresh, spec, aside)) CPSimpleDBFail(err);
+    } catch (...) {
+        if (made) PlatformDelete(fresh);
+        throw;
+    }
+}
+
+int16_t CPSimpleDBFile::PutNewEventLogInPlace(const FSSpec& fresh, const FSSpec& log, const FSSpec& aside) {
+    if (!CPFileStream(log).Exists()) {
+        if (const int16_t err = PlatformRename(fresh, log.name)) return err;
+    } else {
+        // One step: the log's name holds the new log, fresh's the cut one.
+        if (const int16_t err = PlatformExchangeFiles(log, fresh)) return err;
+        // Only the last cut log is kept. Should it fail to take its name, the cut log
+        // stays under fresh's, which the next rebuild clears.
+        if (CPFileStream(aside).Exists()) PlatformDelete(aside);
+        PlatformRename(fresh, aside.name);
+    }
+    PlatformSyncFolderOf(log);
+    return kNoErr;
 }
 
 void CPSimpleDBFile::OpenEventFile(const FSSpec& spec) {
@@ -1104,22 +1170,7 @@ void CPSimpleDBFile::StartEventLog() {
             mEventFile = std::make_unique<CPSimpleDBEventFile>(*this, spec);
             mEventFile->Create(mFileStream.GetFileCreator(), CPFourCC(".evt"), true);
             mEventFile->Open(mShared ? kCPSharedReadWriteAccess : kCPReadWriteAccess);
-            mEventFile->MakeHeader(h);
-            // The snapshot: every record as an add with event id 0.
-            CPSimpleDBSession session(*this);
-            CPSimpleDBDataIterator it(session, 0);
-            std::vector<uint8_t> buffer(it.GetMaxSize());
-            CPSimpleDBDataInfo info;
-            uint32_t refnum = 0;
-            while (it.Next(&info, &refnum)) {
-                const uint32_t size = GetDataSize(session, refnum);
-                if (size > buffer.size()) buffer.resize(size);
-                CPDataEncoding encoding;
-                GetData(session, refnum, &info, &encoding, buffer.data(), size);
-                info.SetEncoding(encoding);
-                mEventFile->AddData(session.GetNoBase(), 0, info, refnum, buffer.data(), size, nullptr);
-            }
-            if (const int16_t err = PlatformFlushFile(mEventFile->GetFileRef())) CPSimpleDBFail(err);
+            WriteLogSnapshot(*mEventFile);
             mEventLogRunning = true;
             h.flags |= kCPSimpleDBEventLogFlag;
             WriteHeader(true);
@@ -1314,15 +1365,48 @@ void CPSimpleDBFile::SetLastListeningInfos(uint32_t index, CPSimpleDBEventID eve
     WriteHeader(true);
 }
 
-void CPSimpleDBOpenOfferingNewLog(CPSimpleDBFile& file, uint32_t contentVersion, bool shared) {
+namespace {
+
+// An item of the database's list with ^1 the file's name, ^2 and ^3 the log's and the
+// file's last events, ^4 the name the cut log is kept under.
+PlatformMessage CutLogMessage(const CPSimpleDBFile& file, short index) {
+    const FSSpec& data = file.GetDataFileSpec();
+    PlatformMessage message = CPListMessage(kCPSimpleDBErrorStrings, index, data.name);
+    FSSpec aside;
+    CPSimpleDBFile::GetCutLogFileSpec(data, &aside);
+    const std::pair<const char*, std::string> values[] = {
+        {"^2", std::to_string(file.GetCutLog().logEventID)},
+        {"^3", std::to_string(file.GetCutLog().fileEventID)},
+        {"^4", std::string(reinterpret_cast<const char*>(aside.name + 1), aside.name[0])},
+    };
+    for (const auto& [key, value] : values)
+        for (size_t at = message.text.find(key); at != std::string::npos; at = message.text.find(key, at + value.size()))
+            message.text.replace(at, 2, value);
+    return message;
+}
+
+} // namespace
+
+bool CPSimpleDBOpenOfferingNewLog(CPSimpleDBFile& file, uint32_t contentVersion, bool shared,
+                                  bool readOnlyIfDeclined) {
+    bool rebuild = false;
     try {
         file.Open(contentVersion, shared, false);
-        return;
+        return true;
     } catch (const CPException& e) {
-        if (!CPSimpleDBFile::IsCutLogError(e.GetError()) ||
-            !PlatformUI().YesNo(CPListMessage(kCPSimpleDBErrorStrings, kCPSimpleDBNewLogQuestionIndex,
-                                              file.GetDataFileSpec().name)))
-            throw;
+        if (!CPSimpleDBFile::IsCutLogError(e.GetError())) throw;
+        const int16_t code = file.GetCutLog().code;
+        const short question = code == kCPSimpleDBLogMissingErr  ? kCPSimpleDBLogLostQuestionIndex
+                               : code == kCPSimpleDBLogBehindErr ? kCPSimpleDBLogShortQuestionIndex
+                                                                 : kCPSimpleDBLogTornQuestionIndex;
+        rebuild = PlatformUI().YesNo(CutLogMessage(file, question));
+        if (!rebuild && !readOnlyIfDeclined) throw;
     }
-    file.OpenWithNewEventLog(contentVersion, shared);
+    if (rebuild) {
+        file.OpenWithNewEventLog(contentVersion, shared);
+        return true;
+    }
+    file.Open(contentVersion, shared, true);
+    PlatformUI().Message(CutLogMessage(file, kCPSimpleDBReadOnlyNoticeIndex));
+    return false;
 }

@@ -32,12 +32,23 @@ public:
     virtual void Open(uint32_t contentVersion, bool shared, bool readOnly);
     // Opens for writing as Open does, the event log made again from the records of the
     // data file (as a log started on a database without one): what a cut or lost log held
-    // of the history of changes is gone, the records are not touched. A log left is set
-    // aside beside the data file under the name GetCutLogFileSpec gives.
+    // of the history of changes is gone, the records are not touched. The new log is
+    // written and synced under a name of its own (GetNewLogFileSpec), then takes the log's
+    // place in one step; the log it replaces is kept beside the data file under the name
+    // GetCutLogFileSpec gives. Until that step nothing on disk has changed: a failure
+    // before it leaves the data file and the log as they were.
     void OpenWithNewEventLog(uint32_t contentVersion, bool shared);
     // The failures of an opening for writing that a new log mends: the log is missing, cut
     // short or torn. Opening read-only does not need the log.
     static bool IsCutLogError(int16_t code);
+    // What the last opening for writing found wrong with the log (IsCutLogError's codes,
+    // else 0), and for a log cut short the last event it holds and the file's own.
+    struct CutLog {
+        int16_t code = 0;
+        CPSimpleDBEventID logEventID = 0;
+        CPSimpleDBEventID fileEventID = 0;
+    };
+    const CutLog& GetCutLog() const { return mCutLog; }
     // Rebuilds this database from the log at logSpec: a missing data file is made again
     // from the whole log, an existing one gets the events it lacks. The log stays attached.
     virtual void Rebuild(const FSSpec& logSpec, uint32_t, uint32_t, uint32_t contentVersion, bool);
@@ -47,6 +58,7 @@ public:
     static void GetEventLogFileSpec(const FSSpec& data, FSSpec* spec);
     static void GetShareFileFileSpec(const FSSpec& data, FSSpec* spec);
     static void GetCutLogFileSpec(const FSSpec& data, FSSpec* spec);
+    static void GetNewLogFileSpec(const FSSpec& data, FSSpec* spec);
     virtual void StartEventLog();
     virtual void StopEventLog(bool deleteLog);
     CPSimpleDBEventFile* GetEventFile() { return mEventFile.get(); }
@@ -161,6 +173,10 @@ public:
     }
 
 protected:
+    // Puts the new log written and synced at fresh in the place of the log (a missing log
+    // is simply named), the log it replaces going to aside: kNoErr once the new log is in
+    // place, else an error with nothing moved.
+    virtual int16_t PutNewEventLogInPlace(const FSSpec& fresh, const FSSpec& log, const FSSpec& aside);
     // The block handler of the file's block area and the file's whole length, for a
     // class that keeps a copy of the area.
     CPSimpleDBBlocsHandler& GetFileBlocks() { return mBlocks; }
@@ -191,8 +207,11 @@ private:
     // Before an opening for writing writes anything: the log the header names is there and
     // goes as far as the file (what StartEventLog would refuse), read without a change.
     void CheckEventLog();
-    // The log of the file goes aside, and the header says the file keeps none.
-    void SetAsideEventLog();
+    // Writes the log of every record (each an add with event id 0) into log.
+    void WriteLogSnapshot(CPSimpleDBEventFile& log);
+    // The log made again from the data file beside it and put in its place (see
+    // OpenWithNewEventLog); nothing of the data file is written.
+    void MakeEventLogAgain();
     // The share lock just taken: what other processes wrote is read again.
     void CatchUp();
     void Close();
@@ -249,11 +268,16 @@ private:
     bool mEventLogRunning = false;
     // OpenWithNewEventLog is opening the file.
     bool mNewEventLog = false;
+    CutLog mCutLog;
     bool mUpdatingSharedData = false;
     uint32_t mKnownLogLength = 0;
 };
 
 // Opens file for writing. When its event log is cut (CPSimpleDBFile::IsCutLogError), the
-// person is asked whether to make the log again from the data file: yes opens it with a
-// new log (OpenWithNewEventLog); no lets the failure go on, the files as they were.
-void CPSimpleDBOpenOfferingNewLog(CPSimpleDBFile& file, uint32_t contentVersion, bool shared);
+// person is asked, the damage named, whether to make the log again from the data file:
+// yes opens it with a new log (OpenWithNewEventLog). No (as a run with nobody to ask
+// answers) leaves the files as they were and, for a caller that can work read-only,
+// opens it read-only and says why; else the opening's failure goes on. Whether it opened
+// for writing.
+bool CPSimpleDBOpenOfferingNewLog(CPSimpleDBFile& file, uint32_t contentVersion, bool shared,
+                                  bool readOnlyIfDeclined);

@@ -44,7 +44,8 @@ KMBSDBUserPreferences::~KMBSDBUserPreferences() {
         // A destructor passes nothing on: a failure to close here is dropped.
     }
     if (mSets) mSets->DeleteSmallNotes();
-    if (mOpened) {
+    // Opened read-only (its event log cut and not made again), it has nothing to save.
+    if (mOpened && !mDatabase->IsReadOnly()) {
         try {
             SavePreferences();
         } catch (...) {
@@ -62,7 +63,7 @@ void KMBSDBUserPreferences::IUserPreferences(bool newFile, bool initialise, bool
     if (newFile)
         mDatabase->Create(CPFourCC("VuvP"), kKMBSDBUserType, "vuv_grp1", 1, true);
     else
-        CPSimpleDBOpenOfferingNewLog(*mDatabase, 1, true);
+        CPSimpleDBOpenOfferingNewLog(*mDatabase, 1, true, true); // declined, the group is only read
     mStore = std::make_unique<CPSimpleDBResourceStorage>(*mDatabase);
     mInfosHandler = std::make_unique<KMBSDBUserInfosHandler>(this, *mDatabase);
     mSets = std::make_unique<VUVUserRecordSets>(*this, *mStore, mProUserPrefs);

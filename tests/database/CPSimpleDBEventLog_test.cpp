@@ -1,13 +1,18 @@
 // The event log, the share lock between processes and the rebuild from a log.
 #include "core/CPException.h"
+#include "database/CPSimpleDBErrors.h"
 #include "database/CPSimpleDBEventFile.h"
+#include "platform/MacRoman.h"
 #include "platform/StoreCounters.h"
+#include "platform/UserInteraction.h"
 #include "tests/database/SimpleDBFixture.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/ThrownCode.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <csignal>
 #include <map>
@@ -496,6 +501,231 @@ TEST(CPSimpleDBEventLog, SynchronisationAndStreamBookkeeping) {
     EXPECT_EQ(db.file->GetListeningKey(), 77u);
     db.file->GetLastListeningInfos(&index, &last);
     EXPECT_EQ(last, 6u);
+}
+
+// A shared database whose log was cut at each of these lengths (every other log being
+// whole) opens read-only with all its records; for writing it is refused until the log is
+// made again from the data file. The person is asked with the damage named: no opens it
+// read-only and says why, both files as they were; yes writes the new log, keeps the cut
+// one beside, and opens it for writing with the data file's records, a change made then
+// kept across closing and opening again.
+struct CutPoint {
+    const char* name;
+    // The log's length once cut, from its whole length and the start of its last entry.
+    std::function<size_t(size_t whole, size_t lastEntry)> length;
+    int16_t code;
+    short question;
+};
+
+struct CutLogDB {
+    SimpleDB db;
+    std::map<uint32_t, std::vector<uint8_t>> records;
+    std::string data, log;
+    std::string logName = "Compte.evt", aside = "Compte-coupe.evt", fresh = "Compte-neuf.evt";
+    size_t lastEntry = 0;
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped{ui};
+
+    CutLogDB() {
+        db.file = std::make_unique<CPSimpleDBFile>(db.Spec());
+        db.file->Create(kTestCreator, kTestFileType, "vuv_cpt1", 1, true);
+        db.session = std::make_unique<CPSimpleDBSession>(*db.file);
+        std::vector<uint32_t> ids;
+        Changes(*db.session, 8, ids);
+        Delete(*db.session, ids[1]);
+        lastEntry = db.file->GetEventFile()->LastEntryPosition();
+        records = Contents(*db.session);
+        db.Close();
+        data = db.folder.Read(db.name);
+        log = db.folder.Read(logName);
+    }
+    void Cut(size_t length) { db.folder.Write(logName, log.substr(0, length)); }
+    // The files an opening must leave as they were: the data file, the log, nothing beside.
+    void ExpectUntouched(const std::string& cut) {
+        EXPECT_EQ(db.folder.Read(db.name), data);
+        EXPECT_EQ(db.folder.Read(logName), cut);
+        EXPECT_FALSE(db.folder.Has(aside));
+        EXPECT_FALSE(db.folder.Has(fresh));
+    }
+};
+
+TEST(CPSimpleDBEventLog, ACutLogOpensReadOnlyAndIsMadeAgainFromTheDataFileOnYes) {
+    const CutPoint cuts[] = {
+        {"empty", [](size_t, size_t) { return size_t(0); }, kCPSimpleDBLogMarkerErr, kCPSimpleDBLogTornQuestionIndex},
+        {"inside the header", [](size_t, size_t) { return size_t(40); }, kCPSimpleDBLogMarkerErr,
+         kCPSimpleDBLogTornQuestionIndex},
+        {"after the first entry", [](size_t, size_t) { return size_t(64 + 88 + 8); }, kCPSimpleDBLogBehindErr,
+         kCPSimpleDBLogShortQuestionIndex},
+        {"before the last entry", [](size_t, size_t last) { return last; }, kCPSimpleDBLogBehindErr,
+         kCPSimpleDBLogShortQuestionIndex},
+        {"inside the last entry", [](size_t, size_t last) { return last + 20; }, kCPSimpleDBLogMarkerErr,
+         kCPSimpleDBLogTornQuestionIndex},
+        {"one byte short", [](size_t whole, size_t) { return whole - 1; }, kCPSimpleDBLogMarkerErr,
+         kCPSimpleDBLogTornQuestionIndex},
+    };
+    for (const CutPoint& c : cuts) {
+        SCOPED_TRACE(c.name);
+        CutLogDB t;
+        const std::string cut = t.log.substr(0, c.length(t.log.size(), t.lastEntry));
+        t.Cut(cut.size());
+        {
+            CPSimpleDBFile file(t.db.Spec());
+            file.Open(1, true, true);
+            CPSimpleDBSession session(file);
+            EXPECT_EQ(Contents(session), t.records);
+        }
+        {
+            CPSimpleDBFile file(t.db.Spec());
+            try {
+                file.Open(1, true, false);
+                ADD_FAILURE() << "a cut log was taken for writing";
+            } catch (const CPException& e) {
+                EXPECT_EQ(e.GetError(), c.code);
+            }
+        }
+        t.ExpectUntouched(cut);
+
+        // No: read-only, and why.
+        t.ui.yesNoAnswers = {false};
+        {
+            CPSimpleDBFile file(t.db.Spec());
+            EXPECT_FALSE(CPSimpleDBOpenOfferingNewLog(file, 1, true, true));
+            EXPECT_TRUE(file.IsReadOnly());
+            CPSimpleDBSession session(file);
+            EXPECT_EQ(Contents(session), t.records);
+        }
+        const auto asked = t.ui.Of(PlatformRequestKind::YesNo);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].message.index, c.question);
+        const std::string question = PlatformMacRomanToUTF8(asked[0].message.text);
+        EXPECT_NE(question.find("« Compte.cpt »"), std::string::npos) << question;
+        if (c.code == kCPSimpleDBLogBehindErr) {
+            EXPECT_NE(question.find("coupé à l’événement "), std::string::npos) << question;
+            EXPECT_NE(question.find("(la base en est au 9)"), std::string::npos) << question;
+        }
+        if (c.code != kCPSimpleDBLogMissingErr) EXPECT_NE(question.find("« Compte-coupe.evt »"), std::string::npos);
+        const auto told = t.ui.Of(PlatformRequestKind::Alert);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].message.index, kCPSimpleDBReadOnlyNoticeIndex);
+        EXPECT_NE(PlatformMacRomanToUTF8(told[0].message.text).find("lecture seule"), std::string::npos);
+        t.ExpectUntouched(cut);
+        // A caller that cannot work read-only gets the failure.
+        t.ui.yesNoAnswers = {false};
+        {
+            CPSimpleDBFile file(t.db.Spec());
+            EXPECT_EQ(ThrownCode([&] { CPSimpleDBOpenOfferingNewLog(file, 1, true, false); }), c.code);
+        }
+        t.ExpectUntouched(cut);
+
+        // Yes: the new log holds the data file's records, the cut one is kept beside.
+        t.ui.yesNoAnswers = {true};
+        t.ui.requests.clear();
+        uint32_t added = 0;
+        {
+            CPSimpleDBFile file(t.db.Spec());
+            EXPECT_TRUE(CPSimpleDBOpenOfferingNewLog(file, 1, true, true));
+            EXPECT_FALSE(file.IsReadOnly());
+            ASSERT_TRUE(file.EventLogRunning());
+            CPSimpleDBSession session(file);
+            EXPECT_EQ(Contents(session), t.records);
+            std::vector<CPSimpleDBSynchroEvent> events;
+            file.GetEventFile()->GetLastEvents(CPSimpleDBEventID(-1), events, nullptr);
+            EXPECT_EQ(events.size(), t.records.size());
+            added = AddText(session, "after");
+        }
+        EXPECT_TRUE(t.ui.Of(PlatformRequestKind::Alert).empty());
+        EXPECT_EQ(t.db.folder.Read(t.aside), cut);
+        EXPECT_FALSE(t.db.folder.Has(t.fresh));
+        t.ui.requests.clear();
+        Shared again(t.db.Spec());
+        EXPECT_TRUE(t.ui.requests.empty());
+        auto expected = t.records;
+        expected[added] = Text("after");
+        EXPECT_EQ(Contents(*again.session), expected);
+    }
+}
+
+// A lost log is made again the same way, and nothing is kept beside it.
+TEST(CPSimpleDBEventLog, ALostLogIsMadeAgainOnYes) {
+    CutLogDB t;
+    std::remove(t.db.folder.Path(t.logName).c_str());
+    t.ui.yesNoAnswers = {true};
+    {
+        CPSimpleDBFile file(t.db.Spec());
+        EXPECT_TRUE(CPSimpleDBOpenOfferingNewLog(file, 1, true, true));
+        CPSimpleDBSession session(file);
+        EXPECT_EQ(Contents(session), t.records);
+    }
+    const auto asked = t.ui.Of(PlatformRequestKind::YesNo);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message.index, kCPSimpleDBLogLostQuestionIndex);
+    EXPECT_TRUE(t.db.folder.Has(t.logName));
+    EXPECT_FALSE(t.db.folder.Has(t.aside));
+    EXPECT_FALSE(t.db.folder.Has(t.fresh));
+    Shared again(t.db.Spec());
+    EXPECT_EQ(Contents(*again.session), t.records);
+}
+
+// With nobody to ask (the headless answers), a cut log leaves the base read-only, and the
+// reason is written out.
+TEST(CPSimpleDBEventLog, WithNobodyToAskACutLogOpensReadOnlyAndSaysWhy) {
+    CutLogDB t;
+    const std::string cut = t.log.substr(0, t.lastEntry);
+    t.Cut(cut.size());
+    PlatformHeadlessInteraction headless;
+    PlatformScopedUI nobody(headless);
+    testing::internal::CaptureStderr();
+    {
+        CPSimpleDBFile file(t.db.Spec());
+        EXPECT_FALSE(CPSimpleDBOpenOfferingNewLog(file, 1, true, true));
+        EXPECT_TRUE(file.IsReadOnly());
+        CPSimpleDBSession session(file);
+        EXPECT_EQ(Contents(session), t.records);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("« Compte.cpt » est ouverte en lecture seule"), std::string::npos) << said;
+    t.ExpectUntouched(cut);
+}
+
+// The new log failing to be written or to take the log's place leaves the data file and
+// the cut log as they were, and the same offer stands at the next opening.
+struct FailingSwap : CPSimpleDBFile {
+    using CPSimpleDBFile::CPSimpleDBFile;
+    int16_t PutNewEventLogInPlace(const FSSpec&, const FSSpec&, const FSSpec&) override { return kDskFulErr; }
+};
+
+TEST(CPSimpleDBEventLog, ARebuildThatFailsLeavesTheFilesAsTheyWere) {
+    CutLogDB t;
+    const std::string cut = t.log.substr(0, t.lastEntry);
+    t.Cut(cut.size());
+    {
+        FailingSwap file(t.db.Spec());
+        try {
+            file.OpenWithNewEventLog(1, true);
+            ADD_FAILURE() << "a log that did not take its place was reported made";
+        } catch (const CPException& e) {
+            EXPECT_EQ(e.GetError(), kDskFulErr);
+        }
+    }
+    t.ExpectUntouched(cut);
+
+    // The new log's name is taken by a folder that cannot go: nothing is written.
+    std::filesystem::create_directories(t.db.folder.Path(t.fresh + "/dedans"));
+    {
+        CPSimpleDBFile file(t.db.Spec());
+        EXPECT_THROW(file.OpenWithNewEventLog(1, true), CPException);
+    }
+    EXPECT_EQ(t.db.folder.Read(t.db.name), t.data);
+    EXPECT_EQ(t.db.folder.Read(t.logName), cut);
+    EXPECT_FALSE(t.db.folder.Has(t.aside));
+    std::filesystem::remove_all(t.db.folder.Path(t.fresh));
+
+    t.ui.yesNoAnswers = {true};
+    CPSimpleDBFile file(t.db.Spec());
+    EXPECT_TRUE(CPSimpleDBOpenOfferingNewLog(file, 1, true, true));
+    CPSimpleDBSession session(file);
+    EXPECT_EQ(Contents(session), t.records);
+    EXPECT_EQ(t.db.folder.Read(t.aside), cut);
 }
 
 } // namespace

@@ -88,26 +88,26 @@ TEST_F(KMBSDBGroupTest, TheSettingsRecordIsWrittenOnceAndReadBack) {
 
 // A group whose event log was cut (short of the file's changes, torn, or lost) opens for
 // writing only once the log is made again from the data file, which the person is asked
-// first: no leaves both files byte for byte as they were and the opening fails; yes opens
-// the group with its data and the cut log set aside, it takes changes, and the next
-// opening asks nothing.
+// first: no opens the group read-only, says so, and leaves both files byte for byte as
+// they were; yes opens the group with its data and the cut log set aside, it takes
+// changes, and the next opening asks nothing.
 TEST_F(KMBSDBGroupTest, ACutLogIsMadeAgainFromTheDataFileWhenThePersonSaysYes) {
     using Cut = std::function<void(const std::string& log, const std::string& early)>;
     struct Case {
         const char* name;
         Cut cut;
-        short code;
+        short question;
     };
     const std::vector<Case> cases = {
         {"Court", [&](const std::string& log, const std::string& early) { folder.Write(log, early); },
-         kCPSimpleDBLogBehindErr},
+         kCPSimpleDBLogShortQuestionIndex},
         {"Dechire",
          [&](const std::string& log, const std::string&) {
              std::filesystem::resize_file(folder.Path(log), std::filesystem::file_size(folder.Path(log)) - 7);
          },
-         kCPSimpleDBLogMarkerErr},
+         kCPSimpleDBLogTornQuestionIndex},
         {"Perdu", [&](const std::string& log, const std::string&) { std::filesystem::remove(folder.Path(log)); },
-         kCPSimpleDBLogMissingErr},
+         kCPSimpleDBLogLostQuestionIndex},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,12 +121,24 @@ TEST_F(KMBSDBGroupTest, ACutLogIsMadeAgainFromTheDataFileWhenThePersonSaysYes) {
 
         ui.requests.clear();
         ui.yesNoAnswers = {false};
-        EXPECT_EQ(ThrownCode([&] { Open(); }), c.code);
+        {
+            auto group = Open();
+            char bytes[3];
+            ASSERT_TRUE(group->GetCategories()->ReadResource(7, bytes, 3));
+            EXPECT_EQ(std::string(bytes, 3), "cat");
+            bool stored = true;
+            const short code =
+                ThrownCode([&] { stored = group->GetCategories()->WriteResource(9, CPString("Refus"), "non", 3); });
+            EXPECT_TRUE(code != kNothingThrown || !stored) << "a read-only group took a change";
+        }
         const auto asked = ui.Of(PlatformRequestKind::YesNo);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].message.listId, kCPSimpleDBErrorStrings);
-        EXPECT_EQ(asked[0].message.index, kCPSimpleDBNewLogQuestionIndex);
+        EXPECT_EQ(asked[0].message.index, c.question);
         EXPECT_NE(asked[0].message.text.find(c.name), std::string::npos);
+        const auto told = ui.Of(PlatformRequestKind::Alert);
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told[0].message.index, kCPSimpleDBReadOnlyNoticeIndex);
         // Compared whole, without printing files of kilobytes.
         EXPECT_TRUE(folder.Read(c.name) == data) << "the data file changed";
         EXPECT_EQ(folder.Has(log), !cut.empty());

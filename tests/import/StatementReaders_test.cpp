@@ -595,22 +595,75 @@ TEST_F(LoadedStatements, OnlyTheAccountsStatementsAndItsBalance) {
 }
 
 // The bank's balance and the last import date a load writes back are the account's
-// settings: they outlive its closing, so the next load starts after that date.
-TEST_F(LoadedStatements, TheLastImportDateOutlivesTheAccountsClosing) {
-    ASSERT_TRUE(module->LoadBanqueFile(Copy("ofx/releve-sgml.ofx"), false, false));
-    const VUVCompteInternetPrefs loaded = Settings(compte);
-    ASSERT_NE(uint32_t(loaded.importDate), 0u);
-    delete module;
-    module = nullptr;
-    compte.SaveSettings();
-
-    MemoryCompte reopened("Compte courant", "/autres");
-    reopened.Store() = compte.Store();
-    reopened.Open();
-    VUVCompteInternetPrefs prefs;
-    reopened.GetPrefs(prefs);
-    EXPECT_EQ(uint32_t(prefs.importDate), uint32_t(loaded.importDate));
-    EXPECT_NEAR(double(prefs.solde), double(loaded.solde), 1e-9);
+// settings: the account closed (on file, its file closed; in memory, its settings written
+// as the closing writes them) and opened again has them, and a second load of the same
+// statement, starting after that date, takes no line again. For each kind of statement.
+TEST(StatementLoads, TheLastImportDateOutlivesClosingAndOpeningTheAccount) {
+    struct Case {
+        const char* fixture;
+        const char* newest;  // the date of its newest line: the last import date
+    };
+    const Case cases[] = {
+        {"ofx/releve-sgml.ofx", nullptr},
+        {"qif/compte-utf8.qif", nullptr},
+        {"csv1/statement.csv", "2009-05-06"},
+        {"cbc/export.csv", nullptr},
+    };
+    PlatformSetTestClock(PlatformDateToSeconds(PlatformDateTime{2026, 3, 20, 10, 0, 0, 0}));
+    Silent silent;
+    CPSetQuestions(&silent);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TempFolder folder;
+        const std::string name = std::string(c.fixture).substr(std::string(c.fixture).rfind('/') + 1);
+        folder.Write(name, Slurp(Fixture(c.fixture)));
+        auto openModule = [&](MemoryCompte& compte) {
+            auto module = std::make_unique<VUVCompteTel>(compte);
+            module->ICompteModule();
+            module->SetDataFile(folder.Spec("data"));
+            module->Preload();
+            module->ReadData();
+            module->LoadData();
+            return module;
+        };
+        MemoryCompte::KeptStore kept;
+        VUVCompteInternetPrefs loaded;
+        size_t lines = 0;
+        {
+            MemoryCompte compte;
+            compte.Open();
+            VUVCompteBanqueInfos infos;
+            compte.GetBanqueInfos(&infos);
+            CPSetFieldText(infos.numeroCompte, sizeof(infos.numeroCompte), Pascal("0012345678"));
+            compte.SetBanqueInfos(infos);
+            auto module = openModule(compte);
+            ASSERT_TRUE(module->LoadBanqueFile(folder.Spec(name), false, false));
+            lines = module->GetShownCount();
+            ASSERT_GT(lines, 0u);
+            loaded = Settings(compte);
+            ASSERT_NE(uint32_t(loaded.importDate), 0u);
+            if (c.newest) EXPECT_EQ(Day(loaded.importDate), c.newest);
+            module.reset();
+#ifndef KAMBRIO_ACCOUNT_ON_FILE
+            compte.SaveSettings();
+#endif
+            kept = compte.Store();
+        }
+        MemoryCompte reopened;
+        reopened.Store() = kept;
+        reopened.Open();
+        const VUVCompteInternetPrefs prefs = Settings(reopened);
+        EXPECT_EQ(uint32_t(prefs.importDate), uint32_t(loaded.importDate));
+        EXPECT_NEAR(double(prefs.solde), double(loaded.solde), 1e-9);
+        auto module = openModule(reopened);
+        EXPECT_EQ(module->GetShownCount(), lines);
+        // Taken for its balance alone, or refused as older than the last load.
+        VUVStatementLoadError error;
+        if (!module->LoadBanqueFile(folder.Spec(name), false, false, &error)) EXPECT_EQ(error.code, 1);
+        EXPECT_EQ(module->GetShownCount(), lines) << "lines up to the last import date were taken again";
+    }
+    CPSetQuestions(nullptr);
+    PlatformSetTestClock(std::nullopt);
 }
 
 // A file read to its end that gives no line and no balance loads nothing and says so,
