@@ -34,7 +34,12 @@ void VUV3UserPrefsCopyMaker::Copy(VUV3UserPreferences& target, uint32_t devise, 
     mCutDate = cutDate;
     mRecentCount = mCount = 0;
     mFirstRecent = mEnd = 0;
-    VUVMacUserPrefsCopyMaker::Copy(target, devise, cutDate);
+    {
+        // The copy is a new file, of no use before it is whole: its records reach the
+        // disk together, with one sync, rather than with one sync each.
+        MacResourceBatch batch(target.mStorage);
+        VUVMacUserPrefsCopyMaker::Copy(target, devise, cutDate);
+    }
     VUVProUserPrefs& prefs = target.mProUserPrefs;
     if (cutDate != 0) {
         if (mCount == 0) {

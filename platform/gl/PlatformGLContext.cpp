@@ -76,10 +76,13 @@ bool Project(const GLdouble model[16], const GLdouble projection[16], const GLin
 
 // The renderer picks its rasterizer once, when its first context is made: the fast one
 // varies with the processor and its thread count, the simple one gives the same pixels
-// everywhere, which goldens and picking by colour rely on.
+// everywhere, which goldens and picking by colour rely on. The simple one would also
+// interpret each lit vertex, most of a scene's time; it compiles them instead (the same
+// lighting, as near as a rounding), while its pixels stay its own.
 void ChooseStableRasterizer() {
     const char* now = std::getenv("GALLIUM_DRIVER");
     if (!now || std::strcmp(now, "softpipe") != 0) setenv("GALLIUM_DRIVER", "softpipe", 1);
+    setenv("SOFTPIPE_DEBUG", "use_llvm", 1);
 }
 
 OSMesaContext Native(void* context) {

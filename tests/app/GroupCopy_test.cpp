@@ -1,6 +1,7 @@
 // Copies of a group file: save-as of a group with its accounts into a new folder,
 // compared record by record once reopened; a copy into another reference currency;
-// a copy that leaves older invoices archived; save-as over an existing folder.
+// a copy that leaves older invoices archived; save-as over an existing folder; a copy's
+// records written together.
 #include "account/VUV3Compte.h"
 #include "app/VUV3UserPreferences.h"
 #include "core/CPException.h"
@@ -9,6 +10,7 @@
 #include "group/VUVUserSets.h"
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
+#include "platform/StoreCounters.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/FactureTotals.h"
@@ -386,4 +388,32 @@ TEST_F(GroupCopy, ConvertedCopiesBesideTheGroupOrWhereTheUserSays) {
     group->GetFileSpec(&mine);
     ui.saveFileAnswers.push_back(mine);
     EXPECT_THROW(group->DoUserConvertToEuro(), CPException);
+}
+
+// The copy is a new file: its records go to the disk together, so that the syncs it
+// costs do not grow with the group's tables.
+TEST_F(GroupCopy, CopyWritesItsRecordsWithAFewSyncsWhateverTheirNumber) {
+    auto group = MakeGroup();
+    auto syncsOfACopy = [&](const char* name) {
+        PlatformResetStoreCounters();
+        group->CopyToFile(dir.Spec(name), nullptr, CPFourCC("USD "), 0);
+        const PlatformStoreCounters written = PlatformGetStoreCounters();
+        return written.syncs + written.skippedSyncs;
+    };
+    const uint64_t small = syncsOfACopy("Petit");
+    for (short id = 100; id < 300; ++id) {
+        Categorie categorie;
+        categorie.objectif = double(id);
+        group->GetCategories()->AddResource(id, Pascal("Poste " + std::to_string(id)), &categorie,
+                                            sizeof categorie, nullptr);
+    }
+    // The first copy also writes the settings the group had not written yet.
+    EXPECT_LE(syncsOfACopy("Dollars"), small);
+    ui.passwordAnswers.push_back("sésame");
+    auto copy = OpenGroup("Dollars");
+    EXPECT_EQ(copy->GetCategories()->GetResourcesCount(), 201);
+    Categorie last;
+    ASSERT_TRUE(copy->GetCategories()->ReadResource(299, &last, sizeof last));
+    EXPECT_DOUBLE_EQ(last.objectif, 299 * 1.25);
+    EXPECT_EQ(Invoices(*copy).size(), 3u);
 }
