@@ -486,7 +486,11 @@ void VUVTresorCurveView::PrintPart(CPGraphicEnv* env, Rect rect, short column, s
     }
     env->ClearGraphicMode();
     env->SetForeColor(kBlack);
-    env->FrameRect(rect);
+    // The frame goes round the part of the image the page holds, not round empty paper.
+    const TresorDrawingData& d = mModule.GetDrawingData();
+    const int tall = std::clamp<int>(d.height - (row - 1) * ph, 1, ph);
+    const int wide = std::clamp<int>(d.width - (column - 1) * pw, 1, pw);
+    env->FrameRect(Rect{rect.top, rect.left, short(rect.top + tall), short(rect.left + wide)});
 }
 
 namespace {

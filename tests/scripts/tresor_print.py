@@ -4,8 +4,9 @@ group's (tests/scripts/print/tresorgroupe.kscript) and the current account's
 (tests/scripts/print/tresorcompte.kscript). A year of curves is wider than a page, so it
 prints on pages across (pdfinfo); on each page poppler's pdftotext finds the graph's
 title in the header, the amount scale beside the curves and the months along the zero
-line, January with its year on the first page, December on the last; pdftoppm draws
-each page, whose curves' frame runs from the scale to the page's right part."""
+line, January with its year on the first page, December on the last. pdftoppm draws
+each page into script-output/<script>-print/, to be looked at: the frame goes round the
+curves the page holds, not round empty paper."""
 
 import os
 import re
