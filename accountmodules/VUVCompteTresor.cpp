@@ -140,16 +140,19 @@ VUVCompteTresor::~VUVCompteTresor() {
     if (compte.GetCompteTresor() == this) compte.SetModuleWindow(kVUVTresorModule, nullptr);
 }
 
+unsigned char* VUVCompteTresor::GraphTitle(unsigned char* title) {
+    CPString(kTitleStrings, kTitleIndex).GetString(title);
+    unsigned char name[256] = {0};
+    GetCompte().GetName(name);
+    return CPStrInsertName(title, 1, name);
+}
+
 void VUVCompteTresor::ICompteTresor(CPWindow* window) {
     ICompteModule(window);
     const bool own = OwnsWindow() && GetWindow();
     if (own) {
         unsigned char title[256] = {0};
-        CPString(kTitleStrings, kTitleIndex).GetString(title);
-        unsigned char name[256] = {0};
-        GetCompte().GetName(name);
-        CPStrInsertName(title, 1, name);
-        GetWindow()->SetName(title);
+        GetWindow()->SetName(GraphTitle(title));
         MakeOwnViews();
     }
     // Opened showing the simulation, its lines are there at once.
@@ -1277,20 +1280,11 @@ void VUVShowCompteTresor(VUVCompte& compte) {
 // ---------------------------------------------------------------- printing
 
 void VUVCompteTresor::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
-    auto* curve = dynamic_cast<VUVCompteTresorView*>(mCurveView);
-    if (!curve) return VUVCompteModule::Paginate(page, across, down, acrossFirst);
-    curve->Paginate(VUVGetDefaultContentRect(page), across, down, acrossFirst);
+    if (!VUVPaginateTresor(*this, VUVGetDefaultContentRect(page), across, down, acrossFirst))
+        VUVCompteModule::Paginate(page, across, down, acrossFirst);
 }
 
 void VUVCompteTresor::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
-    auto* curve = dynamic_cast<VUVCompteTresorView*>(mCurveView);
-    if (!curve) return;
-    Rect header{}, footer{};
-    VUVGetDefaultHeaderRect(r, &header);
-    VUVGetDefaultFooterRect(r, &footer);
-    unsigned char name[256] = {0};
-    GetCompte().GetName(name);
-    VUVPrintDefaultHeader(doc, page, env, header, name, nullptr);
-    VUVPrintDefaultFooter(doc, page, env, footer);
-    curve->PrintPart(env, VUVGetDefaultContentRect(r), page.GetHPageNbr(), page.GetVPageNbr());
+    unsigned char title[256] = {0};
+    VUVPrintTresorPage(*this, doc, page, env, r, GraphTitle(title));
 }

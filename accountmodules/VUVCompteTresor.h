@@ -206,6 +206,8 @@ public:
     // as its image needs.
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
+    // "Trésorerie de" the graph's name, into title (its window's title and its pages').
+    unsigned char* GraphTitle(unsigned char* title);
 
     // The module's own window: the curve, for tests and the desktop. Each pane writes
     // itself here as it is made and takes itself out as it goes.

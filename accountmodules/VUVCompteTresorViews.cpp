@@ -11,6 +11,7 @@
 #include "platform/gfx/PlatformCGContext.h"
 #include "platform/wm/PlatformWindow.h"
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVPrint.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "records/VUVCompteTotaux.h"
@@ -485,7 +486,48 @@ void VUVTresorCurveView::PrintPart(CPGraphicEnv* env, Rect rect, short column, s
     }
     env->ClearGraphicMode();
     env->SetForeColor(kBlack);
-    env->FrameRect(rect);
+    // The frame goes round the part of the image the page holds, not round empty paper.
+    const TresorDrawingData& d = mModule.GetDrawingData();
+    const int tall = std::clamp<int>(d.height - (row - 1) * ph, 1, ph);
+    const int wide = std::clamp<int>(d.width - (column - 1) * pw, 1, pw);
+    env->FrameRect(Rect{rect.top, rect.left, short(rect.top + tall), short(rect.left + wide)});
+}
+
+namespace {
+
+// The curves' part of a printed page's body: right of the scale's strip.
+Rect PrintedCurves(Rect body) {
+    body.left = short(std::min<int>(body.right, body.left + kVUVCompteTresorRuleWidth));
+    return body;
+}
+
+} // namespace
+
+bool VUVPaginateTresor(VUVTresorGraph& graph, Rect body, short* across, short* down, bool* acrossFirst) {
+    auto* curve = dynamic_cast<VUVTresorCurveView*>(graph.GetTresorMainView());
+    if (!curve) return false;
+    curve->Paginate(PrintedCurves(body), across, down, acrossFirst);
+    return true;
+}
+
+void VUVPrintTresorPage(VUVTresorGraph& graph, CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r,
+                        const unsigned char* title) {
+    auto* curve = dynamic_cast<VUVTresorCurveView*>(graph.GetTresorMainView());
+    if (!curve) return;
+    Rect header{}, footer{};
+    VUVGetDefaultHeaderRect(r, &header);
+    VUVGetDefaultFooterRect(r, &footer);
+    VUVPrintDefaultHeader(doc, page, env, header, title, nullptr);
+    VUVPrintDefaultFooter(doc, page, env, footer);
+    const Rect body = VUVGetDefaultContentRect(r);
+    const short column = page.GetHPageNbr(), row = page.GetVPageNbr();
+    if (auto* rule = dynamic_cast<VUVTresorRuleView*>(graph.GetTresorRuleView()))
+        rule->PrintPart(env, Rect{body.top, body.left, body.bottom, short(body.left + kVUVCompteTresorRuleWidth)}, row);
+    // One pixel to the left, so that the curves touch their scale.
+    Rect curves = PrintedCurves(body);
+    curves.left = short(curves.left - 1);
+    curves.right = short(curves.right - 1);
+    curve->PrintPart(env, curves, column, row);
 }
 
 bool VUVTresorCurveView::ClickInside(CPGraphicEnv*, Point where, short, short, short modifiers) {

@@ -16,6 +16,9 @@
 #include "ui/CPSimplePanes.h"
 #include "ui/CPSplitView.h"
 
+class CPPrintDoc;
+class CPPrintPage;
+
 enum : short {
     kVUVCompteTresorHeaderHeight = 40,
     kVUVCompteTresorRuleWidth = 80,
@@ -202,6 +205,16 @@ private:
 
     VUVTresorGraph& mModule;
 };
+
+// Printing a cash graph (the account's and the group's alike): each page's body holds
+// the amount scale in a strip on its left and, beside it, the page's part of the curves'
+// image. The pages across and down the image takes at that page size; false when the
+// graph has no curves shown (nothing to print).
+bool VUVPaginateTresor(VUVTresorGraph& graph, Rect body, short* across, short* down, bool* acrossFirst);
+// One printed page of the graph into r: the standard header with the graph's title, the
+// page's part of the scale and of the curves (touching it) in the body, the page number.
+void VUVPrintTresorPage(VUVTresorGraph& graph, CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r,
+                        const unsigned char* title);
 
 class VUVTresorHeaderView : public CPView, public CPListener {
 public:

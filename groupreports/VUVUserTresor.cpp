@@ -72,17 +72,20 @@ VUVUserTresor::~VUVUserTresor() {
     if (group.UserModuleSlot(kVUVUserTresorModule) == this) group.UserModuleSlot(kVUVUserTresorModule) = nullptr;
 }
 
+unsigned char* VUVUserTresor::GraphTitle(unsigned char* title) {
+    CPString(kModuleTitleStrings, kVUVTresorTitleIndex).GetString(title);
+    unsigned char name[256] = {0};
+    GetUserPrefs().GetName(name);
+    return CPStrInsertName(title, 1, name);
+}
+
 void VUVUserTresor::IUserTresor(CPWindow* window) {
     IModule(window);
     IUserModule();
     const bool own = OwnsWindow() && GetWindow();
     if (own) {
         unsigned char title[256] = {0};
-        CPString(kModuleTitleStrings, kVUVTresorTitleIndex).GetString(title);
-        unsigned char name[256] = {0};
-        GetUserPrefs().GetName(name);
-        CPStrInsertName(title, 1, name);
-        GetWindow()->SetName(title);
+        GetWindow()->SetName(GraphTitle(title));
         MakeTresorViews(GetWindow());
     }
     Calibrate();
@@ -514,39 +517,12 @@ bool VUVUserTresor::DoTresorCommand(uint32_t command) {
 
 // ---------------------------------------------------------------- printing
 
-namespace {
-
-// The page's body: under the standard header, above the footer, right of the scale.
-Rect GraphPart(Rect body) {
-    body.left = short(body.left + kVUVTresorRuleWidth);
-    return body;
-}
-
-} // namespace
-
 void VUVUserTresor::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
-    auto* curve = dynamic_cast<VUVTresorCurveView*>(mCurveView);
-    if (!curve) return VUVUserModule::Paginate(page, across, down, acrossFirst);
-    curve->Paginate(GraphPart(VUVGetDefaultContentRect(page)), across, down, acrossFirst);
+    if (!VUVPaginateTresor(*this, VUVGetDefaultContentRect(page), across, down, acrossFirst))
+        VUVUserModule::Paginate(page, across, down, acrossFirst);
 }
 
 void VUVUserTresor::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
-    auto* curve = dynamic_cast<VUVTresorCurveView*>(mCurveView);
-    if (!curve) return;
-    Rect header{}, footer{};
-    VUVGetDefaultHeaderRect(r, &header);
-    VUVGetDefaultFooterRect(r, &footer);
-    unsigned char name[256] = {0};
-    GetUserPrefs().GetName(name);
-    VUVPrintDefaultHeader(doc, page, env, header, name, nullptr);
-    VUVPrintDefaultFooter(doc, page, env, footer);
-    const Rect body = VUVGetDefaultContentRect(r);
-    if (auto* rule = dynamic_cast<VUVTresorRuleView*>(mRuleView))
-        rule->PrintPart(env, Rect{body.top, body.left, body.bottom, short(body.left + kVUVTresorRuleWidth)},
-                        page.GetVPageNbr());
-    // One pixel to the left, so that the graph touches its scale.
-    Rect graph = GraphPart(body);
-    graph.left = short(graph.left - 1);
-    graph.right = short(graph.right - 1);
-    curve->PrintPart(env, graph, page.GetHPageNbr(), page.GetVPageNbr());
+    unsigned char title[256] = {0};
+    VUVPrintTresorPage(*this, doc, page, env, r, GraphTitle(title));
 }

@@ -126,6 +126,8 @@ public:
     // graph's image over as many pages across and down as it needs.
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
+    // "Trésorerie de" the graph's name, into title (its window's title and its pages').
+    unsigned char* GraphTitle(unsigned char* title);
 
     // ---- what the graph's panes read; each pane writes itself here as it is made and
     // takes itself out as it goes.

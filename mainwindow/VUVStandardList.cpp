@@ -58,7 +58,7 @@ constexpr VUVColumnRow kColumns[] = {
     {kVUVStdColAffaire, 12, false, kShownIfWide, 100, 10, 200, 0, 9, kClassementAffaire},
     {kVUVStdColMode, 13, false, kShown, 90, 20, 200, 0, 0, kClassementMode},
     {kVUVStdColNoCheque, 14, false, kHidden, 50, 20, 200, 5, 9, kClassementNoCheque},
-    {kVUVStdColMois, 10, false, kShown, 60, 20, 200, 0, 0, kClassementMois},
+    {kVUVStdColMois, 10, false, kShown, kVUVStdMonthColumnWidth, 20, 200, 0, 0, kClassementMois},
     {kVUVStdColTauxTva, 17, false, kShownIfWide, 50, 20, 200, 0, 0, kClassementTauxTVA},
     {kVUVStdColMontantTva, 21, false, kShownIfWide, 90, 20, 400, 1, 0, kClassementMontantTva},
     {kVUVStdColMontantHT, 22, false, kShownIfWide, 90, 20, 400, 1, 0, kClassementMontantHT},

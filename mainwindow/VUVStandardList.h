@@ -41,6 +41,10 @@ enum : short {
 };
 enum : short { kVUVStdListDisplayHelp = 41, kVUVStdListRemainderLabel = 1, kVUVStdListFontsItem = 4, kVUVStdListSizesItem = 5 };
 
+// The month column's width in a fresh layout: the longest month's name ("Septembre")
+// whole in the lists' usual face, with a cell's margins.
+constexpr short kVUVStdMonthColumnWidth = 84;
+
 // Column ids.
 enum : short {
     kVUVStdColDisclosure = 1,

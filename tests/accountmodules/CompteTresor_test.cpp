@@ -595,8 +595,10 @@ TEST_F(TresorPictures, AWideCurveTakesSeveralPages) {
     bool first = false;
     const Rect page{0, 0, 700, 500};
     t.Paginate(page, &across, &down, &first);
+    // Each page holds the amount scale on the left of its body, the curves beside it.
     const Rect body = VUVGetDefaultContentRect(page);
-    EXPECT_EQ(across, short((t.GetDrawingData().width + (body.right - body.left) - 1) / (body.right - body.left)));
+    const int curves = body.right - body.left - kVUVCompteTresorRuleWidth;
+    EXPECT_EQ(across, short((t.GetDrawingData().width + curves - 1) / curves));
     EXPECT_GE(across, 4);
     EXPECT_EQ(down, 1);
 }

@@ -4,9 +4,11 @@ goes through the accessibility bus. On the sample group: the first account opene
 the side list; Opérations › Nouvelle opération…, the label and the amount written into
 the entry's fields and OK pressed, the next blank form cancelled; the new line selected
 and Édition › Supprimer asked, the question read (its window titled, its text and its
-Oui and Non on the bus) and answered Non, then asked again and answered Oui. Each entry
-found reads its own text: an empty one reads "". After quitting from the strip, a look at
-the group finds the operation gone."""
+Oui and Non on the bus) and answered Non, then asked again and answered Oui; then Fichier › Imprimer…, the
+print dialog sent to a PDF file whose name is written in the file chooser that its
+Choisir… opens, and Imprimer pressed. Each entry found reads its own text: an empty one
+reads "". After quitting from the strip, a look at the group finds the operation gone,
+and poppler's pdfinfo reads the printed file."""
 
 import os
 import subprocess
@@ -118,8 +120,69 @@ def line_of(app, label):
     return next((r for r in rows if r is not None and label in (r.name or "")), None)
 
 
+def top_level(app, role, timeout=30):
+    """The shown top-level object of that role (the desktop's file chooser)."""
+    def look():
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            try:
+                if child is not None and child.getRoleName() == role and showing(child):
+                    return child
+            except Exception:
+                pass
+        return None
+    return ds.poll(look, timeout=timeout, interval=0.3)
+
+
+def print_to_pdf(desktop, program, app, pdf):
+    """Fichier › Imprimer… from the strip; in the print dialog the PDF file chosen as the
+    destination, its name written in the file chooser that Choisir… opens, then Imprimer."""
+    if not choose(app, "Fichier", "Imprimer…"):
+        return
+    dialog = frame(app, "Imprimer")
+    if not checks.check(dialog is not None, "the print dialog comes up"):
+        return
+    destination = find(dialog, "combo box", "Imprimante :") or next(
+        (n for n in ds.descendants(dialog) if n.getRoleName() == "combo box"), None)
+    checks.check(destination is not None, "the destination is on the bus")
+    if destination is not None and destination.name != "Fichier PDF" and text_of(destination) != "Fichier PDF":
+        item = find(destination, "menu item", "Fichier PDF", shown=False)
+        checks.check(item is not None and act(item, ("click", "press", "select")), "the PDF file is chosen")
+    owner = ds.window_titled(desktop, program.pid, "Imprimer")
+    known = set(desktop.windows(program.pid))
+    button = find(dialog, "push button", "Choisir…")
+    checks.check(button is not None and act(button), "Choisir… is pressed")
+    chooser = top_level(app, "file chooser") or top_level(app, "dialog")
+    if not checks.check(chooser is not None, "the file chooser comes up"):
+        return
+    # The chooser stays above the print dialog it was asked from.
+    window = desktop.new_window(program.pid, known, "the file chooser's window")
+    parent = desktop.run("xprop", "-id", window, "WM_TRANSIENT_FOR", check=False).stdout.strip()
+    checks.check(parent.endswith(hex(int(owner))), "the chooser is transient for the print dialog (%s)" % parent)
+    # The name field: the chooser's one shown editable text.
+    name = ds.poll(lambda: next((n for n in ds.descendants(chooser) if n.getRoleName() in ("entry", "text") and
+                                 showing(n) and n.getState().contains(pyatspi.STATE_EDITABLE)), None),
+                   timeout=10, interval=0.3)
+    checks.check(name is not None, "the chooser's name field is found")
+    if name is not None:
+        name.queryEditableText().setTextContents(pdf)
+        checks.check(ds.poll(lambda: text_of(name) == pdf, timeout=10), "the name field takes the path")
+        # The path shown whole before Enregistrer: the chooser completes names as they come.
+        desktop.settled_pixels(window, "the typed path")
+    save = find(chooser, "push button", "Enregistrer")
+    checks.check(save is not None and act(save), "Enregistrer is pressed")
+    checks.check(ds.poll(lambda: top_level(app, "file chooser", timeout=0) is None, timeout=20),
+                 "the chooser closes")
+    imprimer = find(dialog, "push button", "Imprimer")
+    checks.check(imprimer is not None and act(imprimer), "Imprimer is pressed")
+    checks.check(gone(app, "Imprimer"), "the print dialog closes")
+    checks.check(ds.poll(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, timeout=30),
+                 "the PDF file is written")
+
+
 with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True, size="1600x1000x24") as desktop:
     group = ds.make_sample(os.path.join(work, "Exemples"))
+    pdf = os.path.join(work, "registre.pdf")
     env = desktop.program_env(work)
     errors = open(os.path.join(work, "stderr"), "w+")
     program = subprocess.Popen([ds.PROGRAM, group], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=errors)
@@ -173,6 +236,9 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True, size=
                 checks.check(line_of(app, LABEL) is not None, "Non keeps the line")
         checks.check(ds.poll(lambda: line_of(app, LABEL) is None, timeout=20), "Oui deletes the line")
 
+        # The register printed to a PDF file through the print dialog and the file chooser.
+        print_to_pdf(desktop, program, app, pdf)
+
         # Quitter, from the strip's application menu.
         if choose(app, "Kambrio", "Quitter Kambrio"):
             status = program.wait(timeout=60)
@@ -186,4 +252,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True, size=
     print(look.stdout)
     checks.check("Compte courant : 5 opération(s)" in look.stdout and LABEL not in look.stdout,
                  "the group keeps its operations, the deleted one gone")
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout if os.path.exists(pdf) else ""
+    print(info)
+    pages = next((int(line.split()[1]) for line in info.splitlines() if line.startswith("Pages:")), 0)
+    checks.check(pages >= 1, "the printed register is a PDF document of %d page(s)" % pages)
 checks.finish()

@@ -5,7 +5,8 @@ the report by categories, asked from the group's menu (through the accessibility
 and its settings confirmed with Return, opens its preview in a window of its own that is
 cascaded from the main window (a step down and right, a step smaller) rather than laid
 exactly over it. Back in the main window, Ctrl+P on the register opens the print dialog
-on all pages. The program quits from its menu strip."""
+on all pages, transient for the main window, with the keyboard, and kept above the main
+window when a person clicks that window. The program quits from its menu strip."""
 
 import os
 import subprocess
@@ -43,6 +44,35 @@ def choose(app, *path):
     return True
 
 
+def stacking(desktop):
+    """The managed windows, bottom to top, as the window manager stacks them."""
+    found = desktop.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING", check=False).stdout
+    return [int(w, 16) for w in found.split("#", 1)[-1].replace(",", " ").split()] if "#" in found else []
+
+
+def print_dialog_over(desktop, program, owner, what):
+    """Ctrl+P in owner: the print dialog, checked to be transient for owner, to have the
+    keyboard and to be stacked above owner, even once owner is clicked."""
+    desktop.focus(owner)
+    desktop.xdotool("key", "ctrl+p")
+    dialog = ds.window_titled(desktop, program.pid, "Imprimer", timeout=30)
+    parent = desktop.run("xprop", "-id", dialog, "WM_TRANSIENT_FOR", check=False).stdout.strip()
+    checks.check(parent.endswith(hex(int(owner))), "the print dialog is transient for %s (%s)" % (what, parent))
+    checks.check(ds.poll(lambda: desktop.xdotool("getwindowfocus", check=False).stdout.strip() == dialog),
+                 "the print dialog has the keyboard over " + what)
+    # A click on the window behind, as a person looking for the dialog would: the window
+    # manager keeps the dialog above it.
+    x, y, w, h = ds.geometry(desktop, owner)
+    dx, dy, dw, dh = ds.geometry(desktop, dialog)
+    inside = lambda px, py: dx <= px < dx + dw and dy <= py < dy + dh  # noqa: E731
+    spot = next((p for p in ((x + 10, y + h - 10), (x + w - 10, y + h - 10), (x + 10, y + 10)) if not inside(*p)))
+    desktop.xdotool("mousemove", str(spot[0]), str(spot[1]), "click", "1")
+    order = ds.poll(lambda: stacking(desktop), until=lambda o: int(dialog) in o and int(owner) in o)
+    checks.check(int(dialog) in order and int(owner) in order and order.index(int(dialog)) > order.index(int(owner)),
+                 "the print dialog stays above %s once it is clicked" % what)
+    return dialog
+
+
 with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True, size="1600x1000x24") as desktop:
     group = ds.make_sample(os.path.join(work, "Exemples"))
     env = desktop.program_env(work)
@@ -69,10 +99,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True, size=
             desktop.focus(preview)
             desktop.xdotool("key", "ctrl+w")
             desktop.wait_for(lambda: preview not in desktop.windows(program.pid), what="the preview to close")
-        # The register's print dialog opens on all pages.
-        desktop.focus(main)
-        desktop.xdotool("key", "ctrl+p")
-        dialog = ds.window_titled(desktop, program.pid, "Imprimer", timeout=30)
+        # The register's print dialog opens on all pages, over the main window.
+        dialog = print_dialog_over(desktop, program, main, "the main window")
         every = shown_named(app, "Toutes", "radio button") if app is not None else None
         checks.check(every is not None and every.getState().contains(pyatspi.STATE_CHECKED),
                      "the print dialog opens on all pages")

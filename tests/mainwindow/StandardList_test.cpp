@@ -10,7 +10,9 @@
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
 #include "platform/Clock.h"
+#include "platform/MacRoman.h"
 #include "platform/System.h"
+#include "platform/gfx/PlatformText.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/testkit/PlatformScript.h"
 #include "records/Categorie.h"
@@ -515,6 +517,24 @@ TEST_F(StandardList, CopyAndScreenReader) {
     EXPECT_NE(row.name.find("Note Loyer"), std::string::npos) << row.name;
     EXPECT_NE(row.name.find("Pr\xC3\xA9vue"), std::string::npos) << row.name;
     EXPECT_EQ(row.name.find('?'), std::string::npos) << row.name;
+}
+
+// The month column of a fresh layout shows each month's name whole (a cell keeps four
+// points each side): no "Décem" for December, nor a cut September.
+TEST_F(StandardList, TheMonthColumnHoldsEveryMonthWhole) {
+    Open(1200);
+    short id = 0, width = 0, least = 0, most = 0;
+    bool visible = false;
+    uint16_t style = 0;
+    unsigned char title[256] = {};
+    ASSERT_TRUE(header->GetColumn(header->IdToColumn(kVUVStdColMois), &id, &visible, &width, &least, &most, title, &style));
+    const PlatformTextStyle face = PlatformFonts::StyleFor(owner.GetTextFont(), owner.GetTextSize(), 0);
+    for (int16_t month = 1; month <= 12; ++month) {
+        unsigned char name[256] = {};
+        CPGetMonthName(month, name);
+        const std::string text = PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<char*>(name + 1), name[0]));
+        EXPECT_LE(PlatformMeasureText(face, text).width, width - 8) << text;
+    }
 }
 
 // Printed: each line of the account on the page, with the titles.

@@ -217,7 +217,7 @@ TEST_F(ScheduleDialogs, SimulationCalculationWrittenOnOK) {
     Str255 name;
     SetText(name, "Emprunt maison");
     const short loansBefore = compte.GetPlacementEmprunts().GetResourcesCount();
-    // Dialog 1003: period at (370, 60), calculator at (106, 286), OK at (536, 286).
+    // Dialog 1003: period at (370, 60), calculator at (106, 286), OK at (632, 286).
     bool confirmed = false;
     EXPECT_TRUE(Run(R"S(
 screen 1440x900
@@ -236,13 +236,13 @@ click 396,60
 key Delete
 type "0"
 answer alert button=1
-click 536,286
+click 632,286
 expect alert contains "Le nombre doit être compris entre 1 et 32000"
 window "Simulation"
 click 396,60
 key Delete
 type "2"
-click 536,286
+click 632,286
 )S",
                     "simulation", [&] { confirmed = VUVCompteSimulationDialog(&compte, name, line); }));
     ASSERT_TRUE(confirmed);
@@ -306,7 +306,7 @@ click 66,334
 click 576,334
 window "Simulation"
 answer alert button=1
-click 536,286
+click 632,286
 expect alert contains "Le calcul de « Emprunt maison » n’a pas pu être enregistré"
 window "Simulation"
 assert view "item30" value="924,89"

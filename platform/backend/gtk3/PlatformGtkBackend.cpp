@@ -859,8 +859,21 @@ gboolean RealizeFocusFirst(GtkWidget* dialog, GdkEventKey*, gpointer) {
     return FALSE;
 }
 
-bool RunChooser(GtkWidget* dialog, std::string& path) {
+// A chooser the program waits on stays above the window it was asked from (the one
+// with the keyboard), as the window manager keeps a transient window over its parent.
+void OverActiveWindow(GtkWidget* dialog) {
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next)
+        if (w->data != dialog && gtk_widget_get_visible(GTK_WIDGET(w->data)) && gtk_window_is_active(GTK_WINDOW(w->data))) {
+            gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(w->data));
+            break;
+        }
+    g_list_free(windows);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+}
+
+bool RunChooser(GtkWidget* dialog, std::string& path) {
+    OverActiveWindow(dialog);
     g_signal_connect(dialog, "key-press-event", G_CALLBACK(RealizeFocusFirst), nullptr);
     g_signal_connect(dialog, "key-release-event", G_CALLBACK(RealizeFocusFirst), nullptr);
     std::string typed;
@@ -905,7 +918,7 @@ bool PlatformGtkChooseColour(const std::string& title, PlatformRGBColor& colour)
     gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), FALSE);
     const GdkRGBA start{colour.red / 65535.0, colour.green / 65535.0, colour.blue / 65535.0, 1.0};
     gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &start);
-    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    OverActiveWindow(dialog);
     const bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
     if (accepted) {
         GdkRGBA chosen{};
