@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -87,12 +88,26 @@ bool SetError(CBError** err, int code, const std::string& what) {
     return false;
 }
 
-// The whole file, read at once (a calendar is read back whole, file by file).
-bool ReadFile(const fs::path& path, std::string& out) {
+// What tells one version of a file from another: a file written through a temporary
+// and a rename is a new inode; one changed in place has a new modification time.
+struct FileStamp {
+    ino_t inode = 0;
+    off_t size = -1;
+    int64_t seconds = 0, nanoseconds = 0;
+    explicit FileStamp(const struct stat& st)
+        : inode(st.st_ino), size(st.st_size), seconds(st.st_mtim.tv_sec), nanoseconds(st.st_mtim.tv_nsec) {}
+    FileStamp() = default;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The whole file, read at once (a calendar is read back whole, file by file); stamp, when
+// given, receives the file's as it was opened.
+bool ReadFile(const fs::path& path, std::string& out, FileStamp* stamp = nullptr) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
+    if (ok && stamp) *stamp = FileStamp(st);
     out.clear();
     if (ok && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
@@ -112,7 +127,8 @@ bool ReadFile(const fs::path& path, std::string& out) {
 // The whole file through a new temporary of the folder, renamed over the path; 0 or the
 // system's error. synced: the bytes reach the disk before the rename, so that a file
 // replaced is never left empty by a crash; otherwise the caller makes them durable later.
-int WriteFile(const fs::path& path, const std::string& bytes, bool synced = true) {
+// stamp, when given, receives the written file's.
+int WriteFile(const fs::path& path, const std::string& bytes, bool synced = true, FileStamp* stamp = nullptr) {
     const fs::path temporary = path.parent_path() / ("." + path.filename().string() + "." + RandomName());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
@@ -128,6 +144,11 @@ int WriteFile(const fs::path& path, const std::string& bytes, bool synced = true
         done += static_cast<size_t>(n);
     }
     if (!error && synced && ::fsync(fd) != 0) error = errno;
+    struct stat st {};
+    if (!error && stamp) {
+        if (::fstat(fd, &st) == 0) *stamp = FileStamp(st);
+        else error = errno;
+    }
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error) ::unlink(temporary.c_str());
@@ -137,7 +158,8 @@ int WriteFile(const fs::path& path, const std::string& bytes, bool synced = true
 // The new files of one calendar folder written since its last sync. They are made
 // durable together, with one sync of the file system, when the calendar is read, closed
 // or let go, rather than one by one as they are flushed; a file replacing another is
-// synced at once (see WriteFile).
+// synced at once (see WriteFile). The bytes of each file written are kept with its
+// stamp, so that the calendar reads back what it wrote without opening the file again.
 class Batch {
 public:
     explicit Batch(fs::path folder) : fFolder(std::move(folder)) {}
@@ -145,7 +167,17 @@ public:
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
-    void Written() { fPending = true; }
+    struct Kept {
+        FileStamp stamp;
+        std::string bytes;
+    };
+    // A file written; pending: new, to be made durable at the next sync.
+    void Written(const std::string& file, FileStamp stamp, std::string bytes, bool pending) {
+        fKept[file] = Kept{stamp, std::move(bytes)};
+        fPending = fPending || pending;
+    }
+    // Files written or read, by name: the calendar replaces them with each reading.
+    std::map<std::string, Kept>& KeptFiles() { return fKept; }
     // The writes pending reach the disk; a failure is kept for the next flush to report.
     void Sync() {
         if (!fPending) return;
@@ -165,6 +197,7 @@ private:
     fs::path fFolder;
     bool fPending = false;
     int fError = 0;
+    std::map<std::string, Kept> fKept;
 };
 
 // ---- dates: the program sends local midnights; all-day items keep the local day.
@@ -299,14 +332,15 @@ public:
         else icalcomponent_add_property(fInner, icalproperty_new_dtstamp(now));
         if (const int code = fBatch->TakeError()) return SetError(err, code, fFolder.string());
         char* text = icalcomponent_as_ical_string_r(fRoot);
-        const std::string bytes = text ? text : "";
+        std::string bytes = text ? text : "";
         std::free(text);
         const fs::path path = fFolder / fFile;
-        if (const int code = WriteFile(path, bytes, fOnDisk)) {
+        FileStamp written;
+        if (const int code = WriteFile(path, bytes, fOnDisk, &written)) {
             // A calendar folder gone from the store is named as such.
             return SetError(err, code, (code == ENOENT ? fFolder : path).string());
         }
-        if (!fOnDisk) fBatch->Written();
+        fBatch->Written(fFile, written, std::move(bytes), !fOnDisk);
         fOnDisk = true;
         return true;
     }
@@ -413,9 +447,19 @@ private:
                 files.push_back(name);
         }
         std::sort(files.begin(), files.end());
+        // A file whose stamp is the one it had when this calendar last wrote or read it
+        // is taken from the bytes kept then; any other is read.
+        std::map<std::string, Batch::Kept> kept;
+        kept.swap(fBatch->KeptFiles());
+        const int folder = ::open(fFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (const std::string& name : files) {
-            std::string bytes;
-            if (!ReadFile(fFolder / name, bytes)) continue;
+            struct stat st {};
+            if (folder < 0 || ::fstatat(folder, name.c_str(), &st, 0) != 0) continue;
+            Batch::Kept file{FileStamp(st), {}};
+            const auto known = kept.find(name);
+            if (known != kept.end() && known->second.stamp == file.stamp) file.bytes = std::move(known->second.bytes);
+            else if (!ReadFile(fFolder / name, file.bytes, &file.stamp)) continue;
+            const std::string& bytes = fBatch->KeptFiles().emplace(name, std::move(file)).first->second.bytes;
             icalcomponent* root = icalparser_parse_string(bytes.c_str());
             if (!root) continue;
             icalcomponent* calendar = root;
@@ -434,6 +478,7 @@ private:
             if (event) fEvents.push_back(new EventHandle(std::move(item)));
             else fTasks.push_back(new TaskHandle(std::move(item)));
         }
+        if (folder >= 0) ::close(folder);
     }
 
     fs::path fFolder;

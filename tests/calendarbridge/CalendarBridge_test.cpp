@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -273,6 +276,65 @@ TEST_F(CalendarBridge, BatchOfEventsSeenAtOnceByAnotherReader) {
     seen.p = nullptr;
     bundle->close(cal.p);
     cal.p = nullptr;
+}
+
+// A writer stopped in the middle of a batch, while one of its files is half written
+// (here by the file-size limit, which ends the process), leaves whole event files only:
+// every file under an event's name is a whole calendar that another reader takes, and
+// the piece of the last stays hidden.
+TEST_F(CalendarBridge, ABatchCutMidwayLeavesOnlyWholeFiles) {
+    Ref<CBCalendar> cal(Open("Groupe"));
+    ASSERT_NE(cal.p, nullptr);
+    const fs::path folder = fs::directory_iterator(root)->path();
+    const int64_t day = Midnight(ThisYear(), 3, 1);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{60000, 60000}, noCore{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        for (size_t length : {10, 10, 10, 10, 10, 200000}) {
+            CBEvent* ev = bundle->newEvent(cal);
+            Ref<CBString> s(new CBString("Virement " + std::string(length, 'x')));
+            Ref<CBDate> d(new CBDate(day));
+            bundle->setEventSummaryWithString(ev, s);
+            bundle->setEventDateDate(ev, d);
+            CBError* err = nullptr;
+            bundle->eventFlushError(ev, &err);
+            ev->Release();
+        }
+        ::_exit(0); // not reached: the last event is over the limit
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    size_t whole = 0, hidden = 0;
+    for (const auto& f : fs::directory_iterator(folder)) {
+        const std::string name = f.path().filename().string();
+        if (name == "displayname") continue;
+        if (name[0] == '.') {
+            ++hidden;
+            continue;
+        }
+        SCOPED_TRACE(name);
+        EXPECT_EQ(f.path().extension(), ".ics");
+        const std::string text = ReadAll(f.path());
+        ASSERT_GE(text.size(), 15u);
+        EXPECT_EQ(text.substr(0, 15), "BEGIN:VCALENDAR");
+        EXPECT_EQ(text.substr(text.size() - 15), "END:VCALENDAR\r\n");
+        ++whole;
+    }
+    EXPECT_EQ(whole, 5u);
+    EXPECT_EQ(hidden, 1u);
+    CalendarBridgeBundle* other = nullptr;
+    entry(kCalendarBridgeABIVersion, root.c_str(), &other);
+    std::unique_ptr<CalendarBridgeBundle> second(other);
+    Ref<CBString> title(new CBString("Groupe"));
+    CBError* err = nullptr;
+    Ref<CBCalendar> seen(second->openError(title, &err));
+    ASSERT_NE(seen.p, nullptr);
+    EXPECT_EQ(second->nbOfEvents(seen), 5);
 }
 
 TEST_F(CalendarBridge, Tasks) {
