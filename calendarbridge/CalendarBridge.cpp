@@ -167,13 +167,18 @@ public:
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
+    struct Free {
+        void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+    };
     struct Kept {
         FileStamp stamp;
         std::string bytes;
+        std::unique_ptr<icalcomponent, Free> parsed; // of a file written, until read back
     };
-    // A file written; pending: new, to be made durable at the next sync.
-    void Written(const std::string& file, FileStamp stamp, std::string bytes, bool pending) {
-        fKept[file] = Kept{stamp, std::move(bytes)};
+    // A file written, with a copy of what was written; pending: new, to be made durable
+    // at the next sync.
+    void Written(const std::string& file, FileStamp stamp, std::string bytes, icalcomponent* copy, bool pending) {
+        fKept[file] = Kept{stamp, std::move(bytes), std::unique_ptr<icalcomponent, Free>(copy)};
         fPending = fPending || pending;
     }
     // Files written or read, by name: the calendar replaces them with each reading.
@@ -202,20 +207,40 @@ private:
 
 // ---- dates: the program sends local midnights; all-day items keep the local day.
 
-int64_t LocalMidnight(int year, int month, int day) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&t));
-}
-
 std::tm LocalFields(int64_t seconds) {
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm t{};
     localtime_r(&time, &t);
     return t;
+}
+
+// The local clock's midnight starting a day (the first when the clock passes it twice).
+// Found from the offsets in force about then, which localtime_r takes from the zone
+// loaded once, where mktime looks at the zone's file again at each call, that is for
+// each event read; a midnight the clock skips is left to mktime.
+int64_t LocalMidnight(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    const int64_t utc = static_cast<int64_t>(timegm(&t)); // t now normalised
+    int64_t found = 0, tried[3] = {};
+    bool any = false;
+    int count = 0;
+    for (const int64_t probe : {utc - 86400, utc, utc + 86400}) {
+        const int64_t candidate = utc - LocalFields(probe).tm_gmtoff;
+        if (std::find(tried, tried + count, candidate) != tried + count) continue;
+        tried[count++] = candidate;
+        const std::tm local = LocalFields(candidate);
+        if (local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0 && local.tm_mday == t.tm_mday &&
+            local.tm_mon == t.tm_mon && local.tm_year == t.tm_year && (!any || candidate < found)) {
+            found = candidate;
+            any = true;
+        }
+    }
+    if (any) return found;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&t));
 }
 
 icaltimetype DayOf(int64_t seconds, int addDays = 0) {
@@ -340,7 +365,7 @@ public:
             // A calendar folder gone from the store is named as such.
             return SetError(err, code, (code == ENOENT ? fFolder : path).string());
         }
-        fBatch->Written(fFile, written, std::move(bytes), !fOnDisk);
+        fBatch->Written(fFile, written, std::move(bytes), icalcomponent_new_clone(fRoot), !fOnDisk);
         fOnDisk = true;
         return true;
     }
@@ -455,12 +480,17 @@ private:
         for (const std::string& name : files) {
             struct stat st {};
             if (folder < 0 || ::fstatat(folder, name.c_str(), &st, 0) != 0) continue;
-            Batch::Kept file{FileStamp(st), {}};
+            Batch::Kept file{FileStamp(st), {}, {}};
             const auto known = kept.find(name);
-            if (known != kept.end() && known->second.stamp == file.stamp) file.bytes = std::move(known->second.bytes);
-            else if (!ReadFile(fFolder / name, file.bytes, &file.stamp)) continue;
-            const std::string& bytes = fBatch->KeptFiles().emplace(name, std::move(file)).first->second.bytes;
-            icalcomponent* root = icalparser_parse_string(bytes.c_str());
+            if (known != kept.end() && known->second.stamp == file.stamp) {
+                file.bytes = std::move(known->second.bytes);
+                file.parsed = std::move(known->second.parsed);
+            } else if (!ReadFile(fFolder / name, file.bytes, &file.stamp)) {
+                continue;
+            }
+            icalcomponent* root =
+                file.parsed ? file.parsed.release() : icalparser_parse_string(file.bytes.c_str());
+            fBatch->KeptFiles().emplace(name, std::move(file));
             if (!root) continue;
             icalcomponent* calendar = root;
             if (icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
