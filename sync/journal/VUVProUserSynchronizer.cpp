@@ -521,7 +521,7 @@ void VUVProUserSynchronizer::Log(const char* message, const std::string& t1, con
     if (!mLogFile) mLogFile = std::fopen(mLogPath.c_str(), "ab");
     if (!mLogFile) return;
     std::fwrite(line.data(), 1, line.size(), mLogFile);
-    std::fflush(mLogFile);
+    if (mLogHeld == 0) std::fflush(mLogFile);
 }
 
 // ---- state kept beside the setup: the last own event number and the events applied
@@ -1208,6 +1208,14 @@ size_t VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string&
         return 0;
     }
     CPPtrStream in(bytes.data(), uint32_t(bytes.size()));
+    // The lines traced for each event reach the log together, when the copies are done.
+    struct LogHeld {
+        VUVProUserSynchronizer& sync;
+        explicit LogHeld(VUVProUserSynchronizer& s) : sync(s) { ++sync.mLogHeld; }
+        ~LogHeld() {
+            if (--sync.mLogHeld == 0 && sync.mLogFile) std::fflush(sync.mLogFile);
+        }
+    } held(*this);
     // Every event once, as it leaves this station, behind the header; a copy is then
     // pieced from these bytes. The copies are about as long as the journal: room made once.
     StringStream out;

@@ -219,6 +219,7 @@ private:
     std::string mKey;
     std::array<std::unique_ptr<CPDataStructure>, kSyncSetCount> mStructures;
     std::FILE* mLogFile = nullptr; // open from the first line on
+    int mLogHeld = 0;              // while above 0, lines wait in the file's buffer
     int mChangeFile = -1;          // the change note, open from the first change on
 };
 
