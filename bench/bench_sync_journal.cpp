@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -153,12 +154,14 @@ void BM_DistributeToThreeStations(benchmark::State& state) {
     Root root;
     const std::string journal = MakeJournal(root.path, false);
     Station a(root.path + "/envoi", 1);
+    std::vector<VUVProUserSynchronizer::JournalCopy> copies;
+    for (int32_t to : {2, 3, 4}) {
+        copies.push_back({root.path + "/copies" + std::to_string(to), "copie.xmd", to});
+        fs::create_directories(copies.back().folder);
+    }
     for (auto _ : state) {
-        for (int32_t to : {2, 3, 4}) {
-            const std::string folder = root.path + "/copies" + std::to_string(to);
-            fs::create_directories(folder);
-            a.Sync().SynchronizeOutMoveToToTransmit(journal, folder, "copie.xmd", to);
-        }
+        if (a.Sync().SynchronizeOutMoveToToTransmit(journal, copies) != copies.size())
+            state.SkipWithError("copies not made");
     }
 }
 BENCHMARK(BM_DistributeToThreeStations)->Unit(benchmark::kMillisecond);

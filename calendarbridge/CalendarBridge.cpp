@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -87,12 +88,26 @@ bool SetError(CBError** err, int code, const std::string& what) {
     return false;
 }
 
-// The whole file, read at once (a calendar is read back whole, file by file).
-bool ReadFile(const fs::path& path, std::string& out) {
+// What tells one version of a file from another: a file written through a temporary
+// and a rename is a new inode; one changed in place has a new modification time.
+struct FileStamp {
+    ino_t inode = 0;
+    off_t size = -1;
+    int64_t seconds = 0, nanoseconds = 0;
+    explicit FileStamp(const struct stat& st)
+        : inode(st.st_ino), size(st.st_size), seconds(st.st_mtim.tv_sec), nanoseconds(st.st_mtim.tv_nsec) {}
+    FileStamp() = default;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The whole file, read at once (a calendar is read back whole, file by file); stamp, when
+// given, receives the file's as it was opened.
+bool ReadFile(const fs::path& path, std::string& out, FileStamp* stamp = nullptr) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
+    if (ok && stamp) *stamp = FileStamp(st);
     out.clear();
     if (ok && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
@@ -112,7 +127,8 @@ bool ReadFile(const fs::path& path, std::string& out) {
 // The whole file through a new temporary of the folder, renamed over the path; 0 or the
 // system's error. synced: the bytes reach the disk before the rename, so that a file
 // replaced is never left empty by a crash; otherwise the caller makes them durable later.
-int WriteFile(const fs::path& path, const std::string& bytes, bool synced = true) {
+// stamp, when given, receives the written file's.
+int WriteFile(const fs::path& path, const std::string& bytes, bool synced = true, FileStamp* stamp = nullptr) {
     const fs::path temporary = path.parent_path() / ("." + path.filename().string() + "." + RandomName());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
@@ -128,6 +144,11 @@ int WriteFile(const fs::path& path, const std::string& bytes, bool synced = true
         done += static_cast<size_t>(n);
     }
     if (!error && synced && ::fsync(fd) != 0) error = errno;
+    struct stat st {};
+    if (!error && stamp) {
+        if (::fstat(fd, &st) == 0) *stamp = FileStamp(st);
+        else error = errno;
+    }
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error) ::unlink(temporary.c_str());
@@ -137,7 +158,8 @@ int WriteFile(const fs::path& path, const std::string& bytes, bool synced = true
 // The new files of one calendar folder written since its last sync. They are made
 // durable together, with one sync of the file system, when the calendar is read, closed
 // or let go, rather than one by one as they are flushed; a file replacing another is
-// synced at once (see WriteFile).
+// synced at once (see WriteFile). The bytes of each file written are kept with its
+// stamp, so that the calendar reads back what it wrote without opening the file again.
 class Batch {
 public:
     explicit Batch(fs::path folder) : fFolder(std::move(folder)) {}
@@ -145,7 +167,22 @@ public:
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
-    void Written() { fPending = true; }
+    struct Free {
+        void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+    };
+    struct Kept {
+        FileStamp stamp;
+        std::string bytes;
+        std::unique_ptr<icalcomponent, Free> parsed; // of a file written, until read back
+    };
+    // A file written, with a copy of what was written; pending: new, to be made durable
+    // at the next sync.
+    void Written(const std::string& file, FileStamp stamp, std::string bytes, icalcomponent* copy, bool pending) {
+        fKept[file] = Kept{stamp, std::move(bytes), std::unique_ptr<icalcomponent, Free>(copy)};
+        fPending = fPending || pending;
+    }
+    // Files written or read, by name: the calendar replaces them with each reading.
+    std::map<std::string, Kept>& KeptFiles() { return fKept; }
     // The writes pending reach the disk; a failure is kept for the next flush to report.
     void Sync() {
         if (!fPending) return;
@@ -165,24 +202,45 @@ private:
     fs::path fFolder;
     bool fPending = false;
     int fError = 0;
+    std::map<std::string, Kept> fKept;
 };
 
 // ---- dates: the program sends local midnights; all-day items keep the local day.
-
-int64_t LocalMidnight(int year, int month, int day) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&t));
-}
 
 std::tm LocalFields(int64_t seconds) {
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm t{};
     localtime_r(&time, &t);
     return t;
+}
+
+// The local clock's midnight starting a day (the first when the clock passes it twice).
+// Found from the offsets in force about then, which localtime_r takes from the zone
+// loaded once, where mktime looks at the zone's file again at each call, that is for
+// each event read; a midnight the clock skips is left to mktime.
+int64_t LocalMidnight(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    const int64_t utc = static_cast<int64_t>(timegm(&t)); // t now normalised
+    int64_t found = 0, tried[3] = {};
+    bool any = false;
+    int count = 0;
+    for (const int64_t probe : {utc - 86400, utc, utc + 86400}) {
+        const int64_t candidate = utc - LocalFields(probe).tm_gmtoff;
+        if (std::find(tried, tried + count, candidate) != tried + count) continue;
+        tried[count++] = candidate;
+        const std::tm local = LocalFields(candidate);
+        if (local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0 && local.tm_mday == t.tm_mday &&
+            local.tm_mon == t.tm_mon && local.tm_year == t.tm_year && (!any || candidate < found)) {
+            found = candidate;
+            any = true;
+        }
+    }
+    if (any) return found;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&t));
 }
 
 icaltimetype DayOf(int64_t seconds, int addDays = 0) {
@@ -299,14 +357,15 @@ public:
         else icalcomponent_add_property(fInner, icalproperty_new_dtstamp(now));
         if (const int code = fBatch->TakeError()) return SetError(err, code, fFolder.string());
         char* text = icalcomponent_as_ical_string_r(fRoot);
-        const std::string bytes = text ? text : "";
+        std::string bytes = text ? text : "";
         std::free(text);
         const fs::path path = fFolder / fFile;
-        if (const int code = WriteFile(path, bytes, fOnDisk)) {
+        FileStamp written;
+        if (const int code = WriteFile(path, bytes, fOnDisk, &written)) {
             // A calendar folder gone from the store is named as such.
             return SetError(err, code, (code == ENOENT ? fFolder : path).string());
         }
-        if (!fOnDisk) fBatch->Written();
+        fBatch->Written(fFile, written, std::move(bytes), icalcomponent_new_clone(fRoot), !fOnDisk);
         fOnDisk = true;
         return true;
     }
@@ -413,10 +472,25 @@ private:
                 files.push_back(name);
         }
         std::sort(files.begin(), files.end());
+        // A file whose stamp is the one it had when this calendar last wrote or read it
+        // is taken from the bytes kept then; any other is read.
+        std::map<std::string, Batch::Kept> kept;
+        kept.swap(fBatch->KeptFiles());
+        const int folder = ::open(fFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (const std::string& name : files) {
-            std::string bytes;
-            if (!ReadFile(fFolder / name, bytes)) continue;
-            icalcomponent* root = icalparser_parse_string(bytes.c_str());
+            struct stat st {};
+            if (folder < 0 || ::fstatat(folder, name.c_str(), &st, 0) != 0) continue;
+            Batch::Kept file{FileStamp(st), {}, {}};
+            const auto known = kept.find(name);
+            if (known != kept.end() && known->second.stamp == file.stamp) {
+                file.bytes = std::move(known->second.bytes);
+                file.parsed = std::move(known->second.parsed);
+            } else if (!ReadFile(fFolder / name, file.bytes, &file.stamp)) {
+                continue;
+            }
+            icalcomponent* root =
+                file.parsed ? file.parsed.release() : icalparser_parse_string(file.bytes.c_str());
+            fBatch->KeptFiles().emplace(name, std::move(file));
             if (!root) continue;
             icalcomponent* calendar = root;
             if (icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
@@ -434,6 +508,7 @@ private:
             if (event) fEvents.push_back(new EventHandle(std::move(item)));
             else fTasks.push_back(new TaskHandle(std::move(item)));
         }
+        if (folder >= 0) ::close(folder);
     }
 
     fs::path fFolder;

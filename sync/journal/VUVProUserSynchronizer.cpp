@@ -521,7 +521,7 @@ void VUVProUserSynchronizer::Log(const char* message, const std::string& t1, con
     if (!mLogFile) mLogFile = std::fopen(mLogPath.c_str(), "ab");
     if (!mLogFile) return;
     std::fwrite(line.data(), 1, line.size(), mLogFile);
-    std::fflush(mLogFile);
+    if (mLogHeld == 0) std::fflush(mLogFile);
 }
 
 // ---- state kept beside the setup: the last own event number and the events applied
@@ -1156,18 +1156,29 @@ bool VUVProUserSynchronizer::SynchronizeOutMoveToTransmit() {
 // into "Archivés". A copy already made or already carried is not made again.
 bool VUVProUserSynchronizer::Distribute(const std::string& path, int32_t) {
     const std::string name = BaseName(path);
+    std::vector<JournalCopy> copies;
     for (const VUVProSynchroChannelInfos& channel : mChannels) {
         if (channel.lecture) continue;
-        const std::string folder = Join(mFolders[kATransmettre], Number(channel.numero));
-        const std::string copyName = name.substr(0, 11) + Pad2(channel.numero) + name.substr(13);
-        if (Exists(Join(folder, copyName)) ||
-            Exists(Join(Join(mFolders[kTransmis], Number(channel.numero)), copyName)))
+        JournalCopy copy;
+        copy.folder = Join(mFolders[kATransmettre], Number(channel.numero));
+        copy.name = name.substr(0, 11) + Pad2(channel.numero) + name.substr(13);
+        copy.destination = channel.numero;
+        if (Exists(Join(copy.folder, copy.name)) ||
+            Exists(Join(Join(mFolders[kTransmis], Number(channel.numero)), copy.name)))
             continue;
-        if (!TakeFolder(folder) || !SynchronizeOutMoveToToTransmit(path, folder, copyName, channel.numero)) {
-            Log("Impossible de copier ^1 dans le dossier ^2 du dossier À transmettre.", kJournalName,
-                Number(channel.numero));
-            return false;
-        }
+        copies.push_back(std::move(copy));
+    }
+    // The copies are made in the channels' order; the first that fails stops the rest.
+    size_t ready = 0;
+    while (ready < copies.size() && TakeFolder(copies[ready].folder))
+        ++ready;
+    const int32_t noFolder = ready < copies.size() ? copies[ready].destination : 0;
+    copies.resize(ready);
+    const size_t made = SynchronizeOutMoveToToTransmit(path, copies);
+    if (made < copies.size() || noFolder) {
+        Log("Impossible de copier ^1 dans le dossier ^2 du dossier À transmettre.", kJournalName,
+            Number(made < copies.size() ? copies[made].destination : noFolder));
+        return false;
     }
     if (!MoveDurably(path, mFolders[kArchives], name)) {
         Log("Impossible d'archiver le fichier ^1.", name);
@@ -1187,45 +1198,55 @@ void VUVProUserSynchronizer::FinishDistributions() {
     }
 }
 
-bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& journal,
-                                                            const std::string& folder,
-                                                            const std::string& name, int32_t destination) {
+size_t VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& journal,
+                                                              const std::vector<JournalCopy>& copies) {
+    if (copies.empty()) return 0;
+    const std::string& name = copies.front().name;
     std::string bytes;
     if (!ReadWhole(journal, &bytes)) {
         Log("Erreur de lecture de l'entête de ^1.", name);
-        return false;
+        return 0;
     }
     CPPtrStream in(bytes.data(), uint32_t(bytes.size()));
+    // The lines traced for each event reach the log together, when the copies are done.
+    struct LogHeld {
+        VUVProUserSynchronizer& sync;
+        explicit LogHeld(VUVProUserSynchronizer& s) : sync(s) { ++sync.mLogHeld; }
+        ~LogHeld() {
+            if (--sync.mLogHeld == 0 && sync.mLogFile) std::fflush(sync.mLogFile);
+        }
+    } held(*this);
+    // Every event once, as it leaves this station, behind the header; a copy is then
+    // pieced from these bytes. The copies are about as long as the journal: room made once.
     StringStream out;
-    // The copy is about as long as the journal: its room is made once.
     out.Reserve(bytes.size() + 256);
     Str255 creator = {}, type = {}, version = {};
     CPPlatform platform = kOwnPlatform;
     if (!CPXMD_ImportHeader(in, creator, type, version, &platform, nullptr)) {
         Log("Erreur de lecture de l'entête de ^1.", name);
-        return false;
+        return 0;
     }
     if (!SameName(type, CPString("SYNCHRO"))) {
         Log("Erreur de contenu de ^1 : ^2 au lieu de ^3", name, Utf8(type), "SYNCHRO");
-        return false;
+        return 0;
     }
     if (!SameName(version, CPString("2"))) {
         Log("Erreur de version de ^1 : ^2 au lieu de ^3", name, Utf8(version), "2");
-        return false;
+        return 0;
     }
     CPXMD_ExportHeader(out, creator, type, version, platform);
     Str255 base = {};
     if (!CPXMD_NextOpening(in, platform, "FROM")) {
         Log("Erreur de contenu de ^1 : section ^2 attendue !", name, "FROM");
-        return false;
+        return 0;
     }
     if (!CPXMD_NextValue(in, platform, "BASE_ID", base)) {
         Log("Erreur de contenu de ^1 : balise ^2 attendue !", name, "BASE_ID");
-        return false;
+        return 0;
     }
     if (!CPXMD_NextClosing(in, platform, "FROM")) {
         Log("Erreur de contenu de ^1 : section fermante ^2 attendue !", name, "FROM");
-        return false;
+        return 0;
     }
     int16_t depth = 1;
     const CPString from("FROM");
@@ -1234,51 +1255,80 @@ bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& j
     CPXMD_ExportUnSection(out, &depth, from, platform);
     const Logger logger = [this](const char* m, const std::string& a, const std::string& b,
                                  const std::string& c) { Log(m, a, b, c); };
+    struct Event {
+        size_t begin, end; // in out
+        int32_t sender;
+        std::string tag;
+    };
+    std::vector<Event> events;
     CPXMDLine line;
     for (;;) {
-        if (!CPXMD_NextLine(in, platform, line)) return false; // no footer
+        if (!CPXMD_NextLine(in, platform, line)) return 0; // no footer
         if (!line.section) {
             Log("Erreur de contenu de ^1 : section attendue !", name);
-            return false;
+            return 0;
         }
         if (line.closing) {
             if (!SameTag(line.tag, "XMD")) {
                 Log("Erreur de contenu de ^1 : fin de section inattendue !", name);
-                return false;
+                return 0;
             }
-            CPXMD_ExportFooter(out, platform);
             break;
         }
         Str255 tag;
         CPStrCopy(line.tag, tag);
-        const std::string tagText = Utf8(tag);
+        std::string tagText = Utf8(tag);
         Log("SynchronizeOutMoveToToTransmit/ReadEventHeader ^1", tagText);
         int32_t origin = 0, sender = 0, eventNo = 0;
         if (!ReadEventHeader(in, platform, &origin, &sender, &eventNo,
                              "SynchronizeOutMoveToToTransmit/ReadEventHeader", logger))
             continue;
-        if (sender == destination) {
-            Log("MoveToToTransmit/SkipEvent ^1", tagText);
-            if (!SkipEvent(in, platform, tag)) return false;
-            continue;
-        }
+        const size_t begin = out.Bytes().size();
         WriteEventHeader(out, platform, 1, tag, origin, mBaseID, eventNo);
         Log("MoveToToTransmit/CopyEventTo ^1", tagText);
         if (!CopyEventTo(in, platform, out, platform, 1, tag, "MoveToToTransmit/CopyEventTo", logger, bytes))
-            return false;
+            return 0;
+        events.push_back({begin, out.Bytes().size(), sender, std::move(tagText)});
     }
-    std::string seal;
-    try {
-        if (mKey.empty()) throw CPException(short(kUnimpErr));
-        seal = SealLine(mKey, Bytes(out));
-    } catch (const CPException&) {
-        Log("Impossible de sceller ^1 : clé du groupe ou bibliothèque de chiffrement absente.", name);
-        return false;
+    StringStream footer;
+    CPXMD_ExportFooter(footer, platform);
+    const std::string& all = out.Bytes();
+    const size_t head = events.empty() ? all.size() : events.front().begin;
+
+    // Copies that leave out the same events are the same bytes: made and sealed once.
+    std::string sealed;
+    std::vector<size_t> leftOut, sealedLeftOut;
+    bool made = false;
+    for (size_t n = 0; n < copies.size(); ++n) {
+        const JournalCopy& copy = copies[n];
+        leftOut.clear();
+        for (size_t i = 0; i < events.size(); ++i)
+            if (events[i].sender == copy.destination) leftOut.push_back(i);
+        if (!made || leftOut != sealedLeftOut) {
+            sealed.clear();
+            sealed.reserve(all.size() + footer.Bytes().size() + 128);
+            sealed.append(all, 0, head);
+            size_t at = head;
+            for (size_t i : leftOut) {
+                Log("MoveToToTransmit/SkipEvent ^1", events[i].tag);
+                sealed.append(all, at, events[i].begin - at);
+                at = events[i].end;
+            }
+            sealed.append(all, at, all.size() - at);
+            sealed += footer.Bytes();
+            try {
+                if (mKey.empty()) throw CPException(short(kUnimpErr));
+                sealed += SealLine(mKey, sealed);
+            } catch (const CPException&) {
+                Log("Impossible de sceller ^1 : clé du groupe ou bibliothèque de chiffrement absente.", copy.name);
+                return n;
+            }
+            sealedLeftOut = leftOut;
+            made = true;
+        }
+        if (!WriteDurably(copy.folder, copy.name, sealed)) return n;
     }
-    // Sealed in place: a journal is megabytes, not copied once more.
-    out.SetMarker(0, kCPFromEnd);
-    out.WriteData(seal.data(), int32_t(seal.size()));
-    return WriteDurably(folder, name, Bytes(out));
+    return copies.size();
 }
 
 // ---- transport

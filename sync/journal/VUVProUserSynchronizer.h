@@ -96,8 +96,16 @@ public:
     bool SynchronizeOutOpenStream();
     bool SynchronizeOutCloseStream(bool deleteEmpty);
     bool SynchronizeOutMoveToTransmit();
-    bool SynchronizeOutMoveToToTransmit(const std::string& journal, const std::string& folder,
-                                        const std::string& name, int32_t destination);
+    // One copy of a closed journal to make: its folder, its name, the station it goes to.
+    struct JournalCopy {
+        std::string folder, name;
+        int32_t destination = 0;
+    };
+    // The copies of one closed journal, each sealed and written durably: the journal is
+    // read and its events copied once for them all; each copy leaves out the events its
+    // station sent here. Answers how many copies were written, in order (all of them
+    // when it succeeds).
+    size_t SynchronizeOutMoveToToTransmit(const std::string& journal, const std::vector<JournalCopy>& copies);
     void SynchronizeOutTransmit();
     bool SynchronizeOutTransmitFile(const std::string& path, const VUVProSynchroChannelInfos& channel);
     bool SynchronizeOutTransmitFileByFile(const std::string& path, const VUVProSynchroChannelInfos& channel);
@@ -211,6 +219,7 @@ private:
     std::string mKey;
     std::array<std::unique_ptr<CPDataStructure>, kSyncSetCount> mStructures;
     std::FILE* mLogFile = nullptr; // open from the first line on
+    int mLogHeld = 0;              // while above 0, lines wait in the file's buffer
     int mChangeFile = -1;          // the change note, open from the first change on
 };
 

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -233,6 +236,35 @@ TEST_F(CalendarBridge, EventsOfThisYear) {
     EXPECT_EQ(files, 1u);
 }
 
+// An all-day event begins at the local midnight of its day, also on a day whose midnight
+// the clock passes twice (Paris, 1976: the first, in summer time, whatever mktime's
+// guess) or skips (Santiago, 2022: as mktime puts it).
+TEST_F(CalendarBridge, AllDayEventsBeginAtTheLocalMidnight) {
+    const char* zone = std::getenv("TZ");
+    const std::string saved = zone ? zone : "";
+    struct Case {
+        const char* zone;
+        int year, month, day;
+        int64_t expected; // 0: as mktime gives it
+    };
+    for (const Case& c : {Case{"Europe/Paris", 1976, 9, 26, 212536800}, Case{"America/Santiago", 2022, 9, 11, 0},
+                          Case{"Europe/Paris", 2026, 3, 29, 0}, Case{"Europe/Paris", 2026, 10, 25, 0},
+                          Case{"UTC", 2026, 1, 1, 0}}) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.year));
+        ::setenv("TZ", c.zone, 1);
+        ::tzset();
+        Ref<CBCalendar> cal(Open("Groupe"));
+        const int64_t midnight = c.expected ? c.expected : Midnight(c.year, c.month, c.day);
+        Ref<CBEvent> ev(AddEvent(cal, "jour", midnight + 12 * 3600));
+        EXPECT_EQ(Ref<CBDate>(bundle->eventBeginDate(ev))->Seconds(), midnight);
+        Ref<CBArray> all(bundle->allEvents(cal)); // read back from the file
+        bundle->deleteAllEventsError(cal, nullptr);
+    }
+    if (zone) ::setenv("TZ", saved.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+}
+
 // A batch of new events is synced to the disk once, not event by event; each event is in
 // the store, under its own name and with nothing left aside, as soon as it is flushed.
 TEST_F(CalendarBridge, BatchOfEventsSeenAtOnceByAnotherReader) {
@@ -273,6 +305,99 @@ TEST_F(CalendarBridge, BatchOfEventsSeenAtOnceByAnotherReader) {
     seen.p = nullptr;
     bundle->close(cal.p);
     cal.p = nullptr;
+}
+
+// A writer stopped in the middle of a batch, while one of its files is half written
+// (here by the file-size limit, which ends the process), leaves whole event files only:
+// every file under an event's name is a whole calendar that another reader takes, and
+// the piece of the last stays hidden.
+TEST_F(CalendarBridge, ABatchCutMidwayLeavesOnlyWholeFiles) {
+    Ref<CBCalendar> cal(Open("Groupe"));
+    ASSERT_NE(cal.p, nullptr);
+    const fs::path folder = fs::directory_iterator(root)->path();
+    const int64_t day = Midnight(ThisYear(), 3, 1);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{60000, 60000}, noCore{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        for (size_t length : {10, 10, 10, 10, 10, 200000}) {
+            CBEvent* ev = bundle->newEvent(cal);
+            Ref<CBString> s(new CBString("Virement " + std::string(length, 'x')));
+            Ref<CBDate> d(new CBDate(day));
+            bundle->setEventSummaryWithString(ev, s);
+            bundle->setEventDateDate(ev, d);
+            CBError* err = nullptr;
+            bundle->eventFlushError(ev, &err);
+            ev->Release();
+        }
+        ::_exit(0); // not reached: the last event is over the limit
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    size_t whole = 0, hidden = 0;
+    for (const auto& f : fs::directory_iterator(folder)) {
+        const std::string name = f.path().filename().string();
+        if (name == "displayname") continue;
+        if (name[0] == '.') {
+            ++hidden;
+            continue;
+        }
+        SCOPED_TRACE(name);
+        EXPECT_EQ(f.path().extension(), ".ics");
+        const std::string text = ReadAll(f.path());
+        ASSERT_GE(text.size(), 15u);
+        EXPECT_EQ(text.substr(0, 15), "BEGIN:VCALENDAR");
+        EXPECT_EQ(text.substr(text.size() - 15), "END:VCALENDAR\r\n");
+        ++whole;
+    }
+    EXPECT_EQ(whole, 5u);
+    EXPECT_EQ(hidden, 1u);
+    CalendarBridgeBundle* other = nullptr;
+    entry(kCalendarBridgeABIVersion, root.c_str(), &other);
+    std::unique_ptr<CalendarBridgeBundle> second(other);
+    Ref<CBString> title(new CBString("Groupe"));
+    CBError* err = nullptr;
+    Ref<CBCalendar> seen(second->openError(title, &err));
+    ASSERT_NE(seen.p, nullptr);
+    EXPECT_EQ(second->nbOfEvents(seen), 5);
+}
+
+// The calendar reads back what it wrote without opening the files again, but a file
+// another program replaced, or changed in place, is read anew.
+TEST_F(CalendarBridge, FilesChangedByAnotherProgramAreReadAgain) {
+    Ref<CBCalendar> cal(Open("Groupe"));
+    const int64_t day = Midnight(ThisYear(), 4, 2);
+    Ref<CBEvent> a(AddEvent(cal, "premier", day));
+    Ref<CBEvent> b(AddEvent(cal, "second", day));
+    ASSERT_EQ(bundle->nbOfEvents(cal), 2);
+    const fs::path folder = fs::directory_iterator(root)->path();
+    const auto summaries = [&] {
+        std::vector<std::string> all;
+        for (int32_t i = 0; i < bundle->nbOfEvents(cal); ++i) {
+            Ref<CBEvent> e(bundle->nthEventOfCalendar(i, cal));
+            all.push_back(S(bundle->eventSummary(e)));
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const auto fileOf = [&](CBEvent* e) { return folder / (S(bundle->eventID(e)) + ".ics"); };
+    const auto changed = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find("SUMMARY:" + from), 8 + from.size(), "SUMMARY:" + to);
+    };
+    // Replaced through a temporary and a rename.
+    const fs::path first = fileOf(a);
+    std::ofstream(folder / ".autre", std::ios::binary) << changed(ReadAll(first), "premier", "remplacé");
+    fs::rename(folder / ".autre", first);
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"remplacé", "second"}));
+    // Rewritten in place, with the same length, then noticed with a file added beside.
+    const fs::path second = fileOf(b);
+    std::fstream(second, std::ios::in | std::ios::out | std::ios::binary) << changed(ReadAll(second), "second", "modifi");
+    std::ofstream(folder / "autre.txt") << "x";
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"modifi", "remplacé"}));
 }
 
 TEST_F(CalendarBridge, Tasks) {

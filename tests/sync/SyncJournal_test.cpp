@@ -406,6 +406,47 @@ TEST_F(SyncJournal, ThreeStationsEndWithTheSameRecordsAndEachInvoiceOnce) {
     EXPECT_NE(S(2).Journal().find("<OLDNAME>Martin</OLDNAME>"), std::string::npos);
 }
 
+// A journal holding events relayed from stations 2 and 3, copied for stations 2, 4 and 3
+// in one pass: each copy leaves out the events its own station sent, names this
+// station as the sender of the rest and carries its seal; the copy for 4 has them all.
+TEST_F(SyncJournal, CopiesMadeInOnePassLeaveOutWhatEachStationSent) {
+    MakeStations(1);
+    const std::string journal = root.path + "/journal.xmd";
+    std::ofstream(journal, std::ios::binary) << JournalText(1)
+                                                    .AddTiers(1, 1, 1, "Martin")
+                                                    .AddTiers(2, 2, 7, "Bernard")
+                                                    .AddTiers(3, 3, 4, "Durand")
+                                                    .AddTiers(2, 3, 8, "Petit")
+                                                    .Unsealed();
+    std::vector<VUVProUserSynchronizer::JournalCopy> copies;
+    for (int32_t to : {2, 4, 3}) {
+        copies.push_back({root.path + "/copies" + std::to_string(to), "copie.xmd", to});
+        fs::create_directories(copies.back().folder);
+    }
+    ASSERT_EQ(S(1).Sync().SynchronizeOutMoveToToTransmit(journal, copies), 3u);
+    struct Event {
+        int32_t origin, eventNo;
+        const char* name;
+    };
+    const auto copy = [](std::initializer_list<Event> events) {
+        JournalText text(1);
+        // A copy's header is written afresh, with the day (the test clock's).
+        text.text.insert(text.text.find("\t</HEADER>"), "\t\t<DATE>01/08/27</DATE>\r");
+        for (const Event& e : events)
+            text.AddTiers(e.origin, 1, e.eventNo, e.name);
+        return text.End();
+    };
+    const Event martin{1, 1, "Martin"}, bernard{2, 7, "Bernard"}, durand{3, 4, "Durand"}, petit{2, 8, "Petit"};
+    EXPECT_EQ(ReadFile(copies[0].folder + "/copie.xmd"), copy({martin, durand, petit}));
+    EXPECT_EQ(ReadFile(copies[1].folder + "/copie.xmd"), copy({martin, bernard, durand, petit}));
+    EXPECT_EQ(ReadFile(copies[2].folder + "/copie.xmd"), copy({martin, bernard}));
+    // A copy that cannot be written stops the pass there: the copies before it are made.
+    fs::remove_all(root.path + "/copies4");
+    fs::remove_all(copies[0].folder + "/copie.xmd");
+    EXPECT_EQ(S(1).Sync().SynchronizeOutMoveToToTransmit(journal, copies), 1u);
+    EXPECT_TRUE(fs::exists(copies[0].folder + "/copie.xmd"));
+}
+
 TEST_F(SyncJournal, RecordedEventsFollowTheSnapshots) {
     MakeStations(2);
     Station& a = S(1);
