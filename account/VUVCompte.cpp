@@ -424,6 +424,7 @@ void VUVCompte::BookTotals(const Operation& op, bool add) {
 
 void VUVCompte::AddOperation(Operation& op, int32_t* id, bool) {
     const MonthIndexDropped dropped(*this);
+    const ValueDatesFollow follow(*this, nullptr, &op);
     VUVCompteOperationMessage message{*id, &op};
     MontantSet sums;
     GetSumsValues(&sums);
@@ -441,6 +442,7 @@ void VUVCompte::ModifyOperation(int32_t id, const Operation& op) {
 
 void VUVCompte::ModifyOperation(int32_t id, Operation& oldOp, Operation& newOp) {
     const MonthIndexDropped dropped(*this);
+    const ValueDatesFollow follow(*this, &oldOp, &newOp);
     VUVCompteModifyOperationMessage message{id, &oldOp, &newOp};
     MontantSet sums;
     GetSumsValues(&sums);
@@ -460,6 +462,7 @@ void VUVCompte::DeleteOperation(int32_t id) {
 
 void VUVCompte::DeleteOperation(int32_t id, Operation& op) {
     const MonthIndexDropped dropped(*this);
+    const ValueDatesFollow follow(*this, &op, nullptr);
     VUVCompteOperationMessage message{id, &op};
     MontantSet sums;
     GetSumsValues(&sums);
@@ -685,15 +688,53 @@ bool VUVCompte::PointageFaitEnDateDu(uint32_t date) {
     return done;
 }
 
+// Adjusted: no operation left unreconciled on or before the latest value date reconciled.
 bool VUVCompte::DatesPointageAjustees() {
-    uint32_t last = 0;
-    if (!GetLastDatePointe(&last)) return true;
-    bool adjusted = true;
-    ForEachOperation([&](Operation& op, int32_t) {
-        if (op.status != kOpPointe && CPCompareDates(op.GetDatePointe(), last) <= 0) adjusted = false;
-        return adjusted;
-    });
-    return adjusted;
+    const int32_t count = GetNbOfOperations();
+    if (!mValueDates || mValueDates->count != count) {
+        ValueDates dates;
+        ForEachOperation([&](Operation& op, int32_t) {
+            dates.Include(op);
+            return true;
+        });
+        dates.count = count;
+        mValueDates = dates;
+    }
+    const ValueDates& dates = *mValueDates;
+    return !dates.reconciled || !dates.open || CPCompareDates(dates.firstOpen, dates.lastReconciled) > 0;
+}
+
+// As a walk of the operations, deleted and unnumbered records left out.
+void VUVCompte::ValueDates::Include(const Operation& op) {
+    if (op.header.deleted || op.header.dataID == 0) return;
+    const uint32_t date = op.GetDatePointe();
+    if (op.status == kOpPointe) {
+        if (!reconciled || CPCompareDates(date, lastReconciled) > 0) lastReconciled = date;
+        reconciled = true;
+    } else {
+        if (!open || CPCompareDates(date, firstOpen) < 0) firstOpen = date;
+        open = true;
+    }
+}
+
+bool VUVCompte::ValueDates::Exclude(const Operation& op) {
+    if (op.header.deleted || op.header.dataID == 0) return true;
+    const uint32_t date = op.GetDatePointe();
+    return op.status == kOpPointe ? CPCompareDates(date, lastReconciled) != 0 : CPCompareDates(date, firstOpen) != 0;
+}
+
+VUVCompte::ValueDatesFollow::ValueDatesFollow(VUVCompte& owner, const Operation* removed, const Operation* added)
+    : compte(owner), kept(std::move(owner.mValueDates)) {
+    compte.mValueDates.reset();
+    if (kept && removed && !kept->Exclude(*removed)) kept.reset();
+    if (kept && added) kept->Include(*added);
+}
+
+VUVCompte::ValueDatesFollow::~ValueDatesFollow() {
+    compte.mValueDates = kept;
+    // The count the account gives once the change is made; one not yet counted then
+    // makes the next question walk the operations again.
+    if (compte.mValueDates) compte.mValueDates->count = compte.GetNbOfOperations();
 }
 
 uint32_t VUVCompte::DateToDatePointe(uint32_t date, const ModeTypeInfo& info) {
@@ -965,10 +1006,12 @@ bool VUVCompte::GetNextSousOperation(const Operation& op, SousOperation& line, u
 
 VUVStackCompteLoad::VUVStackCompteLoad(VUVCompte& compte) : mCompte(compte) {
     mCompte.mMonthIndex.reset();
+    mCompte.mValueDates.reset();
     mCompte.BroadcastMessage(kVUVCompteMessage, kVUVCompteLoadStart, nullptr);
 }
 
 VUVStackCompteLoad::~VUVStackCompteLoad() {
     mCompte.mMonthIndex.reset();
+    mCompte.mValueDates.reset();
     mCompte.BroadcastMessage(kVUVCompteMessage, kVUVCompteLoadEnd, nullptr);
 }

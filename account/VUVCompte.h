@@ -38,6 +38,7 @@
 #include "records/VUVModuleDisplayPrefs.h"
 
 #include <memory>
+#include <optional>
 
 class VUVCompteTotaux;
 class VUVModule;
@@ -339,6 +340,7 @@ public:
     // ---- reconciliation (value) dates
     virtual bool GetLastDatePointe(uint32_t* date);
     virtual bool PointageFaitEnDateDu(uint32_t date);
+    // Worked out from every operation once, then kept as the operations change.
     virtual bool DatesPointageAjustees();
     virtual uint32_t DateToDatePointe(uint32_t date, const ModeTypeInfo& info);
     virtual bool DateToDatePointe(uint32_t date, short modeId, MontantType type, uint32_t* out);
@@ -855,6 +857,30 @@ private:
         VUVCompte& compte;
     };
     int32_t mMonthIndexCount = 0; // the account's count of operations when it was made
+    // What tells whether the value dates are adjusted, kept from every operation: the
+    // latest value date reconciled and the earliest not, and the count of operations
+    // it was kept for. Worked out by one walk when first asked, then moved by each
+    // change of an operation unless the change takes away one at either end.
+    struct ValueDates {
+        bool reconciled = false, open = false;
+        uint32_t lastReconciled = 0, firstOpen = 0;
+        int32_t count = 0;
+        void Include(const Operation& op);
+        // false when the operation may have been the only one at an end.
+        bool Exclude(const Operation& op);
+    };
+    std::optional<ValueDates> mValueDates;
+    // A change of one operation (removed, added or both): the value dates kept follow it
+    // and are put back once it is broadcast, whatever was worked out meanwhile from a
+    // storage perhaps not yet written.
+    struct ValueDatesFollow {
+        ValueDatesFollow(VUVCompte& owner, const Operation* removed, const Operation* added);
+        ~ValueDatesFollow();
+        ValueDatesFollow(const ValueDatesFollow&) = delete;
+        ValueDatesFollow& operator=(const ValueDatesFollow&) = delete;
+        VUVCompte& compte;
+        std::optional<ValueDates> kept;
+    };
     ExtMontant mEditionTotal;
     ExtMontant mPointageTotal;
     MontantSet mPlusValues;

@@ -90,6 +90,7 @@ void VUVCompteTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, u
         case kVUVCompteOperationAdded: {
             auto* m = static_cast<VUVCompteOperationMessage*>(data);
             AddOperation(mCompte, *m->operation, true, true, true, true, true, true, true, true, false, false);
+            ParkedOperationChanged(m->operation->header.dataID);
             // An operation added while no register shows the kept lines (a transfer
             // event applied at opening) joins them; the register puts it in its place.
             if (mPreloadListPresent) {
@@ -104,28 +105,34 @@ void VUVCompteTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, u
             auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
             ModifyOperation(mCompte, *m->oldOperation, *m->newOperation, true, true, true, true, true, true, true,
                             true);
+            ParkedOperationChanged(m->newOperation->header.dataID);
+            ParkedOperationChanged(m->oldOperation->header.dataID);
             return;
         }
         case kVUVCompteOperationDeleted: {
             auto* m = static_cast<VUVCompteOperationMessage*>(data);
             RemoveOperation(mCompte, *m->operation, true, true, true, true, true, true, true, true);
+            ParkedOperationChanged(m->operation->header.dataID);
             return;
         }
         case kVUVCompteSousOperationAdded: {
             auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
             AddSousOperation(mCompte, *m->operation, *m->sousOperation, true, true, true, true, true, true, false,
                              false);
+            ParkedOperationChanged(m->operation->header.dataID);
             return;
         }
         case kVUVCompteSousOperationModified: {
             auto* m = static_cast<VUVCompteModifySousOperationMessage*>(data);
             ModifySousOperation(mCompte, *m->operation, *m->oldSousOperation, *m->newSousOperation, true, true,
                                 true, true, true, true);
+            ParkedOperationChanged(m->operation->header.dataID);
             return;
         }
         case kVUVCompteSousOperationDeleted: {
             auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
             RemoveSousOperation(mCompte, *m->operation, *m->sousOperation, true, true, true, true, true, true);
+            ParkedOperationChanged(m->operation->header.dataID);
             return;
         }
         default:
@@ -138,6 +145,7 @@ void VUVCompteTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, u
 void VUVCompteTotaux::Reset() {
     mPreloadList.Clear();
     mPreloadListPresent = false;
+    mParked.reset();
     ResetModules(VUVTotauxModules());
 }
 
@@ -219,14 +227,21 @@ void VUVCompteTotaux::GetTitrePeriodTotal(const CPPeriod& period, short titre, T
     VUVTotaux::GetTitrePeriodTotal(mCompte, period, titre, titre, out);
 }
 
-bool VUVCompteTotaux::GetPreloadListArray(CPArray_T<ListDataItem>** lines) {
+void VUVCompteTotaux::ParkedOperationChanged(OpRefnum number) {
+    if (mParked && !mParked->OperationChanged(number)) mParked.reset();
+}
+
+bool VUVCompteTotaux::GetPreloadListArray(CPArray_T<ListDataItem>** lines, std::unique_ptr<VUVParkedListData>* parked) {
+    std::unique_ptr<VUVParkedListData> beside = std::move(mParked);
     if (!mPreloadListPresent) return false;
     *lines = &mPreloadList;
     mPreloadListPresent = false;
+    if (parked) *parked = std::move(beside);
     return true;
 }
 
-void VUVCompteTotaux::SetPreloadListArray(const CPArray& lines) {
+void VUVCompteTotaux::SetPreloadListArray(const CPArray& lines, std::unique_ptr<VUVParkedListData> parked) {
+    mParked = std::move(parked);
     mPreloadList.Clear();
     if (lines.GetItemSize() == sizeof(ListDataItem))
         for (uint32_t i = 1; i <= lines.GetNumItems(); ++i) {
@@ -277,6 +292,7 @@ void VUVCompteTotaux::GetFrom(CPStream& stream, const CPDataEncoding& encoding) 
     CheckMarker(stream, kMarkerPreloadList, encoding);
     mPreloadList.GetFrom(stream, encoding);
     mPreloadListPresent = true;
+    mParked.reset(); // lines read from a file: nothing of a register beside them
     CheckMarker(stream, kMarkerCategories, encoding);
     mCategories.GetFrom(stream, encoding);
     CheckMarker(stream, kMarkerFiltres, encoding);

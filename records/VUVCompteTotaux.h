@@ -7,6 +7,8 @@
 #include "records/VUVTotaux.h"
 #include "records/VUVCompteListGroupPref.h"
 
+#include <memory>
+
 class VUVCompteServices;
 
 // The damaged-data text of the stream form (list 351), and the bare code of a
@@ -17,6 +19,16 @@ enum : short { kVUVTotauxDamagedIndex = 8, kVUVTotauxBadVersion = 5 };
 enum : short { kVUVTotauxUnavailable = -4 };
 // The progress title of a filter reload (list 269).
 enum : short { kVUVTotauxFiltresProgressIndex = 11 };
+
+// What a register leaves beside its parked lines for its next showing (its copies of
+// the operations), held here while no register shows them. Told of every operation
+// the account adds, changes or deletes meanwhile (and of each whose splits change);
+// dropped as soon as it answers false.
+class VUVParkedListData {
+public:
+    virtual ~VUVParkedListData() = default;
+    virtual bool OperationChanged(OpRefnum number) = 0;
+};
 
 class VUVCompteTotaux : public VUVTotaux, public CPPersistent {
 public:
@@ -73,14 +85,17 @@ public:
                             double* startPrice, double* endPrice, bool prevu, bool engage, bool pointe);
     void GetTitrePeriodTotal(const CPPeriod& period, short titre, TitreTotalValues* out);
 
-    // Hands the parked lines out once: true and a pointer to them (still owned here).
-    bool GetPreloadListArray(CPArray_T<ListDataItem>** lines);
-    // Parks a copy of the register's lines (items of 10 bytes).
-    void SetPreloadListArray(const CPArray& lines);
+    // Hands the parked lines out once: true and a pointer to them (still owned here),
+    // with what was parked beside them when parked is given (dropped otherwise).
+    bool GetPreloadListArray(CPArray_T<ListDataItem>** lines, std::unique_ptr<VUVParkedListData>* parked = nullptr);
+    // Parks a copy of the register's lines (items of 10 bytes), and what goes beside them.
+    void SetPreloadListArray(const CPArray& lines, std::unique_ptr<VUVParkedListData> parked = nullptr);
 
 private:
     // The bookings of a kind rebuilt from the account, when the kind is kept.
     void Rebuild(TotauxModule module);
+    // What is parked beside the lines hears of an operation changed.
+    void ParkedOperationChanged(OpRefnum number);
 
     VUVCompteServices& mCompte;
     CPResourceSet* mModesSet = nullptr;
@@ -94,4 +109,5 @@ private:
     CPResourceSet* mTauxTVASet = nullptr;
     CPEncodableArray_T<ListDataItem> mPreloadList;
     bool mPreloadListPresent = false;
+    std::unique_ptr<VUVParkedListData> mParked;
 };

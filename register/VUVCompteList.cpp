@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 
 namespace {
 
@@ -229,6 +230,9 @@ OpRefnum VUVCompteList::LineOperation(const ListDataItem& item) {
 
 void VUVCompteListRecords::Clear() {
     mSlots.clear();
+    mSummaries.clear();
+    for (std::vector<CPDate>& dates : mDates)
+        dates.clear();
     mLive.clear();
     mFree.clear();
     mSlotOf.clear();
@@ -237,6 +241,9 @@ void VUVCompteListRecords::Clear() {
 
 void VUVCompteListRecords::Reserve(size_t count) {
     mSlots.reserve(count);
+    mSummaries.reserve(count);
+    for (std::vector<CPDate>& dates : mDates)
+        dates.reserve(count);
     mLive.reserve(count);
 }
 
@@ -257,10 +264,44 @@ const Operation* VUVCompteListRecords::Find(OpRefnum number) const {
     return SlotOf(number, &slot) ? &mSlots[slot] : nullptr;
 }
 
+CPDate VUVCompteListRecords::DateOf(const Operation& op, DateKind kind) {
+    switch (kind) {
+    case DateKind::kDate:
+        return op.date;
+    case DateKind::kValueDate:
+        return op.GetDatePointe();
+    case DateKind::kCreation:
+        return op.header.creation;
+    case DateKind::kModification:
+        return op.header.modification;
+    default:
+        return 0;
+    }
+}
+
+bool VUVCompteListRecords::FindDate(OpRefnum number, DateKind kind, CPDate* date) const {
+    uint32_t slot = 0;
+    if (!SlotOf(number, &slot)) return false;
+    *date = mDates[size_t(kind)][slot];
+    return true;
+}
+
+void VUVCompteListRecords::SetSummary(uint32_t slot, const Operation& op) {
+    if (slot == mSummaries.size()) {
+        mSummaries.emplace_back();
+        for (std::vector<CPDate>& dates : mDates)
+            dates.emplace_back();
+    }
+    mSummaries[slot] = Summary{op.header.dataID, op.status, op.montant, op.montantTva};
+    for (size_t kind = 0; kind < size_t(DateKind::kCount); ++kind)
+        mDates[kind][slot] = DateOf(op, DateKind(kind));
+}
+
 const Operation* VUVCompteListRecords::Put(OpRefnum number, const Operation& op) {
     uint32_t slot = 0;
     if (SlotOf(number, &slot)) {
         mSlots[slot] = op;
+        SetSummary(slot, op);
         return &mSlots[slot];
     }
     if (!mFree.empty()) {
@@ -268,10 +309,12 @@ const Operation* VUVCompteListRecords::Put(OpRefnum number, const Operation& op)
         mFree.pop_back();
         mLive[slot] = 1;
         mSlots[slot] = op;
+        SetSummary(slot, op);
     } else {
         // A new slot is made as a copy: no blank operation made first and then overwritten.
         slot = uint32_t(mSlots.size());
         mSlots.push_back(op);
+        SetSummary(slot, op);
         mLive.push_back(1);
     }
     if (number < kDenseLimit) {
@@ -310,7 +353,10 @@ bool VUVCompteList::GetLineOperation(OpRefnum number, Operation* op) {
 
 void VUVCompteList::LoadRecords() {
     mRecords.Clear();
-    mRecords.Reserve(size_t(std::max(GetCompte().GetNbOfOperations(), int32_t(0))));
+    // Room for the operations added while the register is shown or away, so that
+    // the first of them does not move every copy.
+    const size_t count = size_t(std::max(GetCompte().GetNbOfOperations(), int32_t(0)));
+    mRecords.Reserve(count + count / 16 + 16);
     Operation op;
     int32_t id = 0;
     for (bool more = GetCompte().GetFirstOperation(op, id); more; more = GetCompte().GetNextOperation(op, id))
@@ -712,29 +758,117 @@ void VUVCompteList::ExtendOperations(bool extend) {
 
 // ---- kept lines
 
+namespace {
+
+// The register's copies of the operations parked with its lines while it is away, and
+// the keys the lines were in order by. The next showing takes them, reads again from
+// the account only the operations changed meanwhile, and places only those.
+class ParkedRecords : public VUVParkedListData {
+public:
+    // Beyond this many the account is read again whole, as at a first showing.
+    static constexpr size_t kFewChanges = 64;
+    bool OperationChanged(OpRefnum number) override {
+        changed.insert(number);
+        return changed.size() <= kFewChanges;
+    }
+
+    VUVCompteListRecords records;
+    std::unordered_set<OpRefnum> changed;
+    Classement classement1 = 0, classement2 = 0;
+    bool ascendant1 = true, ascendant2 = true;
+};
+
+// Whether the key orders two operations by their records alone: not by a name kept
+// elsewhere, which may change while the lines are parked.
+bool OrdersByRecordsAlone(Classement key) {
+    const Operation probe;
+    bool handled = false;
+    OperationSort::sCompareFields(probe, probe, key, handled);
+    return handled;
+}
+
+} // namespace
+
 void VUVCompteList::SaveListContent() {
     VUVCompteTotaux* engine = GetCompte().GetTotaux();
     if (!engine) return;
     if (GroupsShown()) ExpandGroupsBeforeSave();
-    engine->SetPreloadListArray(mLines);
+    // The copies go with the lines, unless some wait for the end of a bulk change.
+    std::unique_ptr<ParkedRecords> parked;
+    if (!mBulkLoading && mDeferredLines.empty() && mPendingRecords.empty()) {
+        parked = std::make_unique<ParkedRecords>();
+        parked->records = std::move(mRecords);
+        mRecords.Clear();
+        parked->classement1 = mPrefs.classement1;
+        parked->classement2 = mPrefs.classement2;
+        parked->ascendant1 = mPrefs.ascendant1 != 0;
+        parked->ascendant2 = mPrefs.ascendant2 != 0;
+    }
+    engine->SetPreloadListArray(mLines, std::move(parked));
+}
+
+VUVCompteList::Items VUVCompteList::PlaceChanged(const std::vector<OpRefnum>& kept, std::vector<OpRefnum> changed) {
+    OperationCompareData context = CompareData();
+    VUVCompte& compte = GetCompte();
+    auto before = [&](OpRefnum a, OpRefnum b) {
+        return CompareRecords(compte, *mRecords.Find(a), *mRecords.Find(b), context) < 0;
+    };
+    std::sort(changed.begin(), changed.end(), before);
+    // Each changed operation is found its place among the others by halves: only the
+    // records it is compared with are read.
+    Items lines;
+    lines.reserve(kept.size() + changed.size());
+    auto from = kept.begin();
+    for (OpRefnum number : changed) {
+        for (const auto at = std::upper_bound(from, kept.end(), number, before); from != at; ++from)
+            lines.push_back(OperationLine(*from));
+        lines.push_back(OperationLine(number));
+    }
+    for (; from != kept.end(); ++from)
+        lines.push_back(OperationLine(*from));
+    return lines;
 }
 
 bool VUVCompteList::RestoreListContent() {
     VUVCompteTotaux* engine = GetCompte().GetTotaux();
     CPArray_T<ListDataItem>* kept = nullptr;
+    std::unique_ptr<VUVParkedListData> beside;
     // The saved totals carry a list even when none was ever shown: an empty one is
     // no list, or an account with operations would show none.
-    if (!engine || !engine->GetPreloadListArray(&kept) || kept->GetNumItems() == 0) return false;
-    LoadRecords();
+    if (!engine || !engine->GetPreloadListArray(&kept, &beside) || kept->GetNumItems() == 0) return false;
+    // The copies parked with the lines, with the operations changed meanwhile read
+    // again; without them, every operation read again.
+    auto* parked = dynamic_cast<ParkedRecords*>(beside.get());
+    if (parked) {
+        mRecords = std::move(parked->records);
+        for (OpRefnum number : parked->changed) {
+            Operation op;
+            int32_t id = 0;
+            if (GetCompte().FindOperation(number, &op, &id))
+                mRecords.Put(number, op);
+            else
+                mRecords.Erase(number);
+        }
+    } else {
+        LoadRecords();
+    }
+    // The kept lines stay in order, but for the operations changed, when they are
+    // ordered by the same keys and those compare the records alone.
+    const bool inOrder = parked && parked->classement1 == mPrefs.classement1 &&
+                         parked->classement2 == mPrefs.classement2 &&
+                         parked->ascendant1 == (mPrefs.ascendant1 != 0) &&
+                         parked->ascendant2 == (mPrefs.ascendant2 != 0) &&
+                         OrdersByRecordsAlone(mPrefs.classement1) && OrdersByRecordsAlone(mPrefs.classement2);
     // What the kept lines say: which operations were shown and opened, and the state
     // of each group (remembered by its first operation). Lines of operations that
     // are gone, and items of no known type, are dropped.
-    std::vector<const Operation*> ops;
-    ops.reserve(kept->GetNumItems());
+    // The operations shown: those changed meanwhile apart.
+    std::vector<OpRefnum> others, changed;
+    others.reserve(kept->GetNumItems());
     // Each operation's line once, its opening read from the kept line: by number, as
     // the records are found.
     constexpr OpRefnum kDenseNumbers = 1u << 22;
-    enum : uint8_t { kUnseen, kClosed, kExtended };
+    enum : uint8_t { kUnseen = 0, kShown = 1, kExtended = 2, kChanged = 4 };
     std::vector<uint8_t> dense;
     std::unordered_map<OpRefnum, uint8_t> sparse;
     const auto flag = [&](OpRefnum number) -> uint8_t& {
@@ -742,6 +876,9 @@ bool VUVCompteList::RestoreListContent() {
         if (number >= dense.size()) dense.resize(std::max<size_t>(number + 1, dense.size() * 2), kUnseen);
         return dense[number];
     };
+    if (parked)
+        for (OpRefnum number : parked->changed)
+            flag(number) = kChanged;
     ListDataItem header;
     bool afterHeader = false;
     for (uint32_t n = 1; n <= kept->GetNumItems(); ++n) {
@@ -755,23 +892,36 @@ bool VUVCompteList::RestoreListContent() {
         const bool groupStart = afterHeader;
         afterHeader = false;
         if (item.type != kVUVListOperationItem) continue;
-        const Operation* record = mRecords.Find(item.data.op.op);
+        const OpRefnum number = item.data.op.op;
+        // Parked copies may lack one the register read from the account on demand.
+        const Operation* record = parked ? FindRecord(number) : mRecords.Find(number);
         if (!record) continue;
-        uint8_t& seen = flag(OpRefnum(item.data.op.op));
-        if (seen != kUnseen) continue;
+        uint8_t& seen = flag(number);
+        if (seen & kShown) continue;
         if (groupStart) RememberGroup(*record, header.data.group.extended != 0);
-        seen = item.data.op.extended != 0 ? kExtended : kClosed;
-        ops.push_back(record);
+        seen |= item.data.op.extended != 0 ? kShown | kExtended : kShown;
+        (seen & kChanged ? changed : others).push_back(number);
     }
     kept->Clear();
     mDeferredLines.clear();
     {
         CPStackArrayLoad hold(mLines);
         mHiddenLines.Clear();
+        Items placed;
+        if (inOrder) {
+            placed = PlaceChanged(others, changed);
+        } else {
+            std::vector<const Operation*> ops;
+            ops.reserve(others.size() + changed.size());
+            for (const std::vector<OpRefnum>* numbers : {&others, &changed})
+                for (OpRefnum number : *numbers)
+                    ops.push_back(mRecords.Find(number));
+            placed = SortedLines(ops);
+        }
         Items lines;
-        lines.reserve(ops.size());
-        for (ListDataItem item : SortedLines(ops)) {
-            item.data.op.extended = flag(OpRefnum(item.data.op.op)) == kExtended ? 1 : 0;
+        lines.reserve(placed.size());
+        for (ListDataItem item : placed) {
+            item.data.op.extended = flag(OpRefnum(item.data.op.op)) & kExtended ? 1 : 0;
             lines.push_back(item);
             if (item.data.op.extended) {
                 Items splits = SplitLines(*mRecords.Find(item.data.op.op));
@@ -784,8 +934,8 @@ bool VUVCompteList::RestoreListContent() {
     ExtMontantSet totaux;
     TvaMontant tva;
     uint32_t count = 0;
-    mRecords.ForEach([&](const Operation& op) {
-        if (flag(op.header.dataID) == kUnseen) return;
+    mRecords.ForEachSummary([&](const VUVCompteListRecords::Summary& op) {
+        if (!(flag(op.number) & kShown)) return;
         totaux.Add(op.status, op.montant, op.montant > 0);
         tva.Add(op.montant - op.montantTva, op.montantTva);
         ++count;

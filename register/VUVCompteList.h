@@ -85,10 +85,23 @@ constexpr uint32_t kVUVCompteListClickModeChanged = 6; // ListClickMode*
 // sorting and grouping 100,000 lines read no record from the account.
 class VUVCompteListRecords {
 public:
+    // What the register reads of every line is kept beside each copy in small blocks
+    // of its own, read for 100,000 lines without going through 25 MB of copies: the
+    // dates groups are cut by, one block each, and what the totals add up.
+    enum class DateKind : uint8_t { kDate, kValueDate, kCreation, kModification, kCount };
+    struct Summary {
+        OpRefnum number = 0;
+        OpStatus status = 0;
+        Montant montant = 0, montantTva = 0;
+    };
+    static CPDate DateOf(const Operation& op, DateKind kind);
+
     void Clear();
     void Reserve(size_t count);
     // null when none; valid until the next Put.
     const Operation* Find(OpRefnum number) const;
+    // The operation's date of that kind; false when there is no copy.
+    bool FindDate(OpRefnum number, DateKind kind, CPDate* date) const;
     const Operation* Put(OpRefnum number, const Operation& op);
     void Erase(OpRefnum number);
     size_t Size() const { return mSlots.size() - mFree.size(); }
@@ -96,12 +109,20 @@ public:
         for (size_t i = 0; i < mSlots.size(); ++i)
             if (mLive[i]) f(mSlots[i]);
     }
+    // The same order as ForEach.
+    template <class F> void ForEachSummary(F f) const {
+        for (size_t i = 0; i < mSummaries.size(); ++i)
+            if (mLive[i]) f(mSummaries[i]);
+    }
 
 private:
     static constexpr OpRefnum kDenseLimit = 1u << 22;
     bool SlotOf(OpRefnum number, uint32_t* slot) const;
+    void SetSummary(uint32_t slot, const Operation& op);
 
     std::vector<Operation> mSlots;
+    std::vector<Summary> mSummaries; // by slot, as the blocks below
+    std::vector<CPDate> mDates[size_t(DateKind::kCount)];
     std::vector<uint8_t> mLive;
     std::vector<uint32_t> mFree;
     std::vector<uint32_t> mSlotOf; // by number: the slot + 1, 0 for none
@@ -392,6 +413,9 @@ private:
     // The operations sorted by the register's keys, as closed lines; order gets the
     // place in ops of each line's operation.
     Items SortedLines(const std::vector<const Operation*>& ops, std::vector<uint32_t>* order = nullptr);
+    // The lines of the operations kept, in the order given (theirs), with those of the
+    // changed operations each placed among them: only those are compared.
+    Items PlaceChanged(const std::vector<OpRefnum>& kept, std::vector<OpRefnum> changed);
     // The lines as a vector, and back (one change broadcast).
     Items Snapshot() const;
     void ReplaceLines(const Items& items);

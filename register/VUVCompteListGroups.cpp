@@ -26,19 +26,23 @@ bool IsDateKey(Classement key) {
            key == kClassementModification;
 }
 
-CPDate KeyDate(Classement key, const Operation& op) {
+// The kind of date a date key orders by.
+VUVCompteListRecords::DateKind KeyDateKind(Classement key) {
+    using Kind = VUVCompteListRecords::DateKind;
     switch (key) {
-    case kClassementDate:
-        return op.date;
     case kClassementDatePointe:
-        return op.GetDatePointe();
+        return Kind::kValueDate;
     case kClassementCreation:
-        return op.header.creation;
+        return Kind::kCreation;
     case kClassementModification:
-        return op.header.modification;
+        return Kind::kModification;
     default:
-        return 0;
+        return Kind::kDate;
     }
+}
+
+CPDate KeyDate(Classement key, const Operation& op) {
+    return IsDateKey(key) ? VUVCompteListRecords::DateOf(op, KeyDateKind(key)) : 0;
 }
 
 // What the walk compares of one operation, read once.
@@ -184,19 +188,31 @@ VUVCompteList::Items VUVCompteList::GroupLines(const Items& plain) {
     bool collapsed = false, started = false;
     GroupKey previous, current;
     // A date's key is worked out once for the run of lines of that date, as date order
-    // brings them together.
+    // brings them together. The dates come from the records' summaries: a whole record
+    // is read only where a run starts.
     const bool byDate = IsDateKey(key);
+    const VUVCompteListRecords::DateKind dateKind = KeyDateKind(key);
     CPDate currentDate = 0;
     bool known = false;
     for (const ListDataItem& item : plain) {
         if (item.type == kVUVListGroupItem) continue;
-        const Operation* op = item.type == kVUVListOperationItem ? FindRecord(item.data.op.op) : nullptr;
-        if (op) {
-            const CPDate date = byDate ? KeyDate(key, *op) : 0;
-            if (!byDate || !known || date != currentDate) current = KeyOf(key, *op);
+        const OpRefnum number = item.data.op.op;
+        CPDate date = 0;
+        // A record the register holds no copy of yet is read from the account.
+        const bool held = item.type == kVUVListOperationItem &&
+                          (mRecords.FindDate(number, dateKind, &date) ||
+                           (FindRecord(number) && mRecords.FindDate(number, dateKind, &date)));
+        if (held) {
+            if (!byDate) date = 0;
+            const Operation* op = nullptr;
+            if (!byDate || !known || date != currentDate) {
+                op = mRecords.Find(number);
+                current = KeyOf(key, *op);
+            }
             currentDate = date;
             known = true;
             if (!started || !SameKey(key, previous, current)) {
+                if (!op) op = mRecords.Find(number);
                 const bool extended = GroupExtended(*op);
                 const ListDataItem header = HeaderLine(item.data.op.op, extended);
                 shown.push_back(header);

@@ -433,6 +433,110 @@ TEST_F(CompteDisplays, ComingBackShowsTheListAsLeftWithTheOperationsAddedMeanwhi
     EXPECT_EQ(Lines(*list), Lines(fresh));
 }
 
+// The list left for the statements, the account changed meanwhile (or not), the list
+// shown again: its lines, groups (one collapsed), totals and count are those of a list
+// loaded afresh.
+TEST_F(CompteDisplays, ComingBackAfterAnyChangeShowsWhatAFreshLoadShows) {
+    enum Change { kNothing, kAdd, kEditDate, kEditAmount, kDelete, kSortByAmount, kRenameCategory };
+    const struct {
+        const char* name;
+        Change change;
+        Classement key; // the order the list is left in
+    } cases[] = {
+        {"nothing", kNothing, kClassementDatePointe},
+        {"an operation added", kAdd, kClassementDatePointe},
+        {"a date changed", kEditDate, kClassementDatePointe},
+        {"an amount changed", kEditAmount, kClassementMontant},
+        {"the selected operation deleted", kDelete, kClassementDatePointe},
+        {"sorted by amount meanwhile", kSortByAmount, kClassementDatePointe},
+        {"a category renamed", kRenameCategory, kClassementCategorie},
+    };
+    CPResourceSet& categories = *courant->GetCategories();
+    short ids[3] = {};
+    for (short& id : ids) {
+        id = categories.GetUniqueID();
+        Categorie record;
+        categories.AddResource(id, CPString(("Categorie " + std::to_string(&id - ids)).c_str()), &record,
+                               sizeof record, nullptr);
+    }
+    for (int n = 1; n <= 90; ++n) {
+        const int32_t id = Add(*courant, "Courses", Day(1 + n % 28, 1 + n % 12, 2024 + n % 3), -10 - n % 17,
+                               OpStatus(n % 3));
+        Operation op;
+        courant->GetOperation(id, &op);
+        op.categorie = ids[n % 3];
+        courant->ModifyOperation(id, op);
+    }
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.SelectDisplay(2001, false);
+        VUVMainWindowCompteListDisplay* list = List();
+        ASSERT_NE(list, nullptr);
+        list->SetClassement(c.key, true, kClassementDate, true);
+        list->ExpandGroupsBeforeSave();
+        uint32_t header = 0;
+        for (uint32_t n = list->GetNumLines(); n >= 1 && !header; --n)
+            if (list->GetListItemType(n) == kVUVListGroupItem) header = n;
+        // Orders by amount have no groups.
+        if (header > 1) list->CollapseGroup(header, true);
+        uint32_t line = std::max<uint32_t>((header > 1 ? header : list->GetNumLines()) / 2, 1);
+        while (list->GetListItemType(line) != kVUVListOperationItem) ++line;
+        ListDataItem selected;
+        list->GetListItem(line, &selected);
+        const OpRefnum chosen = selected.data.op.op;
+
+        w.SelectDisplay(2005, false);
+        int32_t id = 0;
+        Operation op;
+        for (bool more = courant->GetFirstOperation(op, id); more && op.header.dataID != chosen;)
+            more = courant->GetNextOperation(op, id);
+        ASSERT_EQ(OpRefnum(op.header.dataID), chosen);
+        switch (c.change) {
+        case kNothing: break;
+        case kAdd: Add(*courant, "Cinéma", Day(15, 2, 2025), -12); break;
+        case kEditDate: op.date = Day(3, 9, 2023); courant->ModifyOperation(id, op); break;
+        case kEditAmount: op.montant = -1000; courant->ModifyOperation(id, op); break;
+        case kDelete: courant->DeleteOperation(id); break;
+        case kSortByAmount: {
+            VUVCompteListPrefs prefs;
+            courant->GetPrefs(prefs);
+            prefs.classement1 = kClassementMontant;
+            courant->SetPrefs(prefs);
+            break;
+        }
+        case kRenameCategory: categories.SetResourceName(ids[0], CPString("Zoo")); break;
+        }
+        w.SelectDisplay(2001, false);
+        list = List();
+        ASSERT_NE(list, nullptr);
+
+        VUVCompteList fresh(*courant);
+        fresh.Preload();
+        EXPECT_EQ(Lines(*list), Lines(fresh));
+        ASSERT_EQ(list->GetHiddenLines().GetNumItems(), fresh.GetHiddenLines().GetNumItems());
+        for (uint32_t n = 1; n <= fresh.GetHiddenLines().GetNumItems(); ++n) {
+            ListDataItem a, b;
+            list->GetHiddenLines().GetArrayItem(n, &a);
+            fresh.GetHiddenLines().GetArrayItem(n, &b);
+            EXPECT_TRUE(VUVGroupEquality::sEqualItems(&a, &b)) << n;
+        }
+        ExtMontantSet shown, loaded;
+        list->GetTotaux(&shown);
+        fresh.GetTotaux(&loaded);
+        EXPECT_EQ(shown.Prevu(), loaded.Prevu());
+        EXPECT_EQ(shown.Engage(), loaded.Engage());
+        EXPECT_EQ(shown.Pointe(), loaded.Pointe());
+        EXPECT_EQ(list->GetOperationsNbr(), fresh.GetOperationsNbr());
+        TvaMontant shownTva, loadedTva;
+        list->GetTvaTotaux(&shownTva);
+        fresh.GetTvaTotaux(&loadedTva);
+        EXPECT_EQ(shownTva.ht, loadedTva.ht);
+        EXPECT_EQ(shownTva.tva, loadedTva.tva);
+    }
+}
+
 // Unadjusted reconciliation dates: the message once; adjusting them takes it away.
 TEST_F(CompteDisplays, TheReconciliationDatesAreOfferedOnceForAdjusting) {
     Add(*courant, "Relevé", Day(10, 3, 2026), -20, kOpPointe);
