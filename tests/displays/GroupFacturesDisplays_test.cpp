@@ -960,6 +960,21 @@ TEST_F(GroupFacturesDisplays, TheStripAddsADocumentThroughTheEditor) {
         EXPECT_EQ(after.lignes.GetNumItems(), 1u);
     }
     EXPECT_TRUE(typed.keys.empty());
+
+    // The keys the main window hands the display: command-Return adds (here cancelled),
+    // Return opens the selected document in the editor (here confirmed unchanged).
+    const size_t before = CountFactures(Group());
+    typed.Escape();
+    EXPECT_TRUE(static_cast<VUVMainWindowDisplay*>(shown)->HandleKeyDown(char(13), kPlatformCmdKey));
+    EXPECT_TRUE(typed.keys.empty());
+    EXPECT_EQ(CountFactures(Group()), before);
+    CPArray_T<unsigned long> first;
+    first.AddItem(1);
+    shown->SetUserSelection(first);
+    typed.Return();
+    EXPECT_TRUE(static_cast<VUVMainWindowDisplay*>(shown)->HandleKeyDown(char(13), 0));
+    EXPECT_TRUE(typed.keys.empty());
+    EXPECT_EQ(CountFactures(Group()), before);
 }
 
 // The editor's totals are those of its lines, each rate's VAT on the rate's sum; lines
