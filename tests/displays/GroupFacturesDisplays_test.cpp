@@ -975,6 +975,25 @@ TEST_F(GroupFacturesDisplays, TheStripAddsADocumentThroughTheEditor) {
     EXPECT_TRUE(static_cast<VUVMainWindowDisplay*>(shown)->HandleKeyDown(char(13), 0));
     EXPECT_TRUE(typed.keys.empty());
     EXPECT_EQ(CountFactures(Group()), before);
+
+    // The group's file read back holds the documents added, each with its line.
+    window.reset();
+    app->CloseAllComptes();
+    app->CloseUserPreferences(&gUserPrefs);
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    EXPECT_EQ(CountFactures(Group()), before);
+    size_t added = 0;
+    FactureHeader header;
+    int32_t key = 0;
+    for (bool more = Group().GetFirstFacture(&header, &key); more; more = Group().GetNextFacture(&header, &key)) {
+        Facture facture;
+        Group().GetFacture(key, &facture);
+        if (Text(facture.header.libelle) != "Travaux") continue;
+        ++added;
+        EXPECT_EQ(facture.lignes.GetNumItems(), 1u);
+        EXPECT_DOUBLE_EQ(double(facture.header.total_ht), 300);
+    }
+    EXPECT_EQ(added, std::size(cases));
 }
 
 // The editor's totals are those of its lines, each rate's VAT on the rate's sum; lines
