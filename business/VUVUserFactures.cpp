@@ -1,6 +1,7 @@
 #include "business/VUVUserFactures.h"
 
 #include "account/VUVCompte.h"
+#include "business/VUVFactureDialog.h"
 #include "business/VUVFactureDialogAction.h"
 #include "business/VUVFacturePrintable.h"
 #include "business/VUVUserFacturesListe.h"
@@ -356,6 +357,52 @@ bool VUVUserFactures::DoUserSendByEmail(int32_t key) {
     Str255 subject = {};
     stringToPString(pages.Title(), subject);
     return VUVShowMailToEach(group, "Envoi du document par email", subject, {address}, {pdf});
+}
+
+namespace {
+
+// The next number of the document's kind into the field of its state; consume takes it
+// for good.
+void Number(VUVUserPreferences& group, Facture& facture, bool consume) {
+    FactureHeader& h = facture.header;
+    const unsigned long date = GetDate(h);
+    switch (h.etat) {
+    case 1: group.GetNextNoDevis(nullptr, date, h.no_devis, consume); break;
+    case 2: group.GetNextNoBL(nullptr, date, h.no_bl, consume); break;
+    default: group.GetNextNoFacture(nullptr, date, h.numero, consume); break;
+    }
+}
+
+} // namespace
+
+int32_t VUVUserFactures::DoUserAddFacture(EtatFacture etat, CPResID client) {
+    VUVUserPreferences& group = GetUserPrefs();
+    Facture facture(&group);
+    FactureHeader& h = facture.header;
+    h.etat = etat == 1 || etat == 2 ? etat : 3;
+    const CPDate today = CPGetDate();
+    h.date = h.date_devis = h.date_bl = h.echeance = today;
+    h.mois = CPMonth(CPGetMonth(today));
+    h.client = client;
+    // The number is only shown until the document is confirmed: a cancelled one leaves
+    // no gap in the numbering.
+    Number(group, facture, false);
+    int32_t key = 0;
+    group.AddFacture(facture, &key, false);
+    return key;
+}
+
+bool VUVUserFactures::DoUserEditFacture(int32_t key, bool added) {
+    VUVUserPreferences& group = GetUserPrefs();
+    Facture facture;
+    group.GetFacture(key, &facture);
+    if (!VUVEditFacture(group, facture)) {
+        if (added) group.DeleteFacture(key);
+        return false;
+    }
+    if (added) Number(group, facture, true);
+    group.ModifyFacture(key, facture);
+    return true;
 }
 
 void VUVShowUserFactures(VUVUserPreferences& group, const VUVFacturesRequest& request) {

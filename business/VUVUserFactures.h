@@ -78,6 +78,15 @@ public:
     // nothing is written. true when the form shows.
     bool DoUserSendByEmail(int32_t key);
 
+    // A new document of that kind (1 a quote, 2 a delivery note, else an invoice) for
+    // that client (0 none), dated today, shown with the next number of its kind, written
+    // to the group: its key, 0 when the group could not store it.
+    int32_t DoUserAddFacture(EtatFacture etat, CPResID client);
+    // The document of that key in the editor. Confirmed, it is written once, a new one
+    // taking the number of its kind for good; cancelled, a new one (added) is removed
+    // and an existing one left as it was. true when confirmed.
+    bool DoUserEditFacture(int32_t key, bool added);
+
     // The window that shows the list, when one does.
     CPWindow* GetWindowShown() const { return mWindowShown; }
     void SetWindowShown(CPWindow* window) { mWindowShown = window; }

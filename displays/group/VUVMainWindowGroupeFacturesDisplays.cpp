@@ -24,6 +24,8 @@
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr long kFixed = 12, kFollowSize = 16 | 32;
@@ -47,15 +49,9 @@ enum : short { kPromptStrings = 353, kChooseEnclosureIndex = 98 };
 // The colours pull-down's items (menu 53), each a colour mode of the list's lines.
 constexpr short kColourItems = 6;
 
-// What the strip shows but the list does not do yet: offered disabled. There is no
-// editor of documents to add one in.
-constexpr uint32_t kNotYetCommands[] = {kVUVFacturesAddCommand};
-
-bool NotYet(uint32_t command) {
-    for (uint32_t c : kNotYetCommands)
-        if (c == command) return true;
-    return false;
-}
+// Return and Enter; the command key.
+enum : unsigned char { kReturnKey = 13, kEnterKey = 3 };
+constexpr short kCommandKey = 0x0100;
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
@@ -299,6 +295,35 @@ bool VUVMainWindowGroupeFacturesDisplay::OpenSelectedDocument() {
     }
 }
 
+bool VUVMainWindowGroupeFacturesDisplay::AddDocument() {
+    const VUVFacturesRequest& request = Factures().GetRequest();
+    const int32_t key = Factures().DoUserAddFacture(request.etat, request.client);
+    if (key == 0) return false;
+    // A list narrowed to what the new document is not (an article, a period) shows every
+    // document, so that the new one shows.
+    if (!std::binary_search(Factures().GetKeys().begin(), Factures().GetKeys().end(), key)) Factures().ShowAll();
+    const std::vector<int32_t>& keys = Factures().GetKeys();
+    const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+    if (at != keys.end() && *at == key) {
+        CPArray_T<unsigned long> selected;
+        selected.AddItem((unsigned long)(at - keys.begin() + 1));
+        SetUserSelection(selected);
+    }
+    return Factures().DoUserEditFacture(key, true);
+}
+
+bool VUVMainWindowGroupeFacturesDisplay::EditSelectedDocument() {
+    int32_t key = 0;
+    return SelectedFacture(&key) && Factures().DoUserEditFacture(key, false);
+}
+
+bool VUVMainWindowGroupeFacturesDisplay::HandleKeyDown(unsigned char character, short modifiers) {
+    if (character != kReturnKey && character != kEnterKey) return VUVUserFacturesListe::HandleKeyDown(character, modifiers);
+    if (modifiers & kCommandKey) AddDocument();
+    else if (!EditSelectedDocument()) CPBeep();
+    return true;
+}
+
 void VUVMainWindowGroupeFacturesDisplay::DoNoteAction() {
     const long item = mNotes ? mNotes->GetValue() : 0;
     if (mNotes) mNotes->SetValue(-1);
@@ -354,10 +379,12 @@ bool VUVMainWindowGroupeFacturesDisplay::GetCommandState(uint32_t command, bool*
     case kVUVFacturesShowLivraisonsCommand: return state(true, request.etat == kEtatLivraison);
     case kVUVFacturesShowFacturesCommand: return state(true, request.etat == kEtatFacture);
     case kVUVFacturesPimbrelCommand: return Factures().GetCommandState(command, enabled, checked);
+    case kVUVFacturesAddCommand: return state(true, false);
     default: break;
     }
     int32_t key = 0;
     switch (command) {
+    case kVUVFacturesEditCommand:
     case kVUVFacturesOpenDocCommand:
     case kVUVFacturesPrintDocCommand:
     case kVUVFacturesMailCommand:
@@ -365,7 +392,6 @@ bool VUVMainWindowGroupeFacturesDisplay::GetCommandState(uint32_t command, bool*
     case kVUVFacturesNoteCommand: return state(SelectedFacture(&key) && VUVSmallNotesAvailable(), false);
     default: break;
     }
-    if (NotYet(command)) return state(false, false);
     return VUVMainWindowGroupeDisplay_T<VUVUserDataViewer>::GetCommandState(command, enabled, checked);
 }
 
@@ -382,6 +408,8 @@ bool VUVMainWindowGroupeFacturesDisplay::DoCommand(uint32_t command) {
     case kVUVFacturesShowFacturesCommand: ShowKind(kEtatFacture); return true;
     case kVUVFacturesPimbrelCommand: return Factures().DoCommand(command);
     case kVUVFacturesOpenDocCommand: return OpenSelectedDocument();
+    case kVUVFacturesAddCommand: return AddDocument();
+    case kVUVFacturesEditCommand: return EditSelectedDocument();
     case kVUVFacturesPrintDocCommand: {
         int32_t key = 0;
         return SelectedFacture(&key) && Factures().DoUserOpenPrintDoc(key, true);
@@ -394,8 +422,6 @@ bool VUVMainWindowGroupeFacturesDisplay::DoCommand(uint32_t command) {
     case kVUVFacturesEnclosureCommand: DoEnclosureAction(); return true;
     default: break;
     }
-    // Not done: left to whoever else answers it, so nothing is reported done.
-    if (NotYet(command)) return false;
     return VUVMainWindowGroupeDisplay_T<VUVUserDataViewer>::DoCommand(command);
 }
 

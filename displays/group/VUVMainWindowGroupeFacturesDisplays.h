@@ -28,6 +28,7 @@ enum : short {
 // Commands of the invoice list's strip and menu.
 enum : uint32_t {
     kVUVFacturesAddCommand = 6100,
+    kVUVFacturesEditCommand = 6101,
     kVUVFacturesOpenDocCommand = 6105,
     kVUVFacturesPrintDocCommand = 6109,
     kVUVFacturesMailCommand = 6126,
@@ -103,6 +104,12 @@ private:
     // The selected document's file opened outside when the folder of its kind holds
     // one, else its printed page in a preview; false when none is selected.
     bool OpenSelectedDocument();
+    // A new document of the kind and client the list shows, selected, then edited.
+    bool AddDocument();
+    bool EditSelectedDocument();
+    // Return edits the selected document; with the command key it adds one.
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+    using VUVMainWindowGroupeDisplay_T<VUVUserDataViewer>::HandleKeyDown;
     void DoNoteAction();
     void DoEnclosureAction();
     void DoSelectionsPopUp();

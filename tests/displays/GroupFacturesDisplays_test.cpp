@@ -7,6 +7,7 @@
 
 #include "account/VUVCompte.h"
 #include "app/VUV3Container.h"
+#include "business/VUVFactureDialog.h"
 #include "business/VUVUserFactures.h"
 #include "core/CPDates.h"
 #include "core/CPQuestions.h"
@@ -23,6 +24,7 @@
 #include "platform/MacRoman.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/kit/PlatformMenu.h"
+#include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
 #include "records/Facture.h"
@@ -40,6 +42,8 @@
 #include "ui/CPWindow.h"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -296,7 +300,7 @@ TEST_F(GroupFacturesDisplays, TheStripNarrowsTheListAndTheTotalsFollow) {
     std::string totals = CPPascalToUTF8(text);
     EXPECT_EQ(totals.rfind("6 documents, total HT : 1", 0), 0u) << totals;
     EXPECT_NE(totals.find("800,00"), std::string::npos) << totals;
-    // Strip: no shop, no currency, the not-built commands offered disabled.
+    // Strip: no shop, no currency; adding a document is offered.
     EXPECT_EQ(shown->GetStrip()->GetItems().size(), 10u);
     EXPECT_EQ(shown->GetNewDocumentMenuControl(), nullptr);
     EXPECT_EQ(shown->GetActionsMenuControl(), nullptr);
@@ -304,7 +308,7 @@ TEST_F(GroupFacturesDisplays, TheStripNarrowsTheListAndTheTotalsFollow) {
     ASSERT_NE(shown->GetSelectionsMenuControl(), nullptr);
     bool enabled = true, checked = false;
     ASSERT_TRUE(shown->GetCommandState(kVUVFacturesAddCommand, &enabled, &checked));
-    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(enabled);
     EXPECT_FALSE(shown->DoCommand(kVUVFacturesPrintDocCommand));
 
     // Invoices only (item 11 of the selections), then one client (item 2 + its place).
@@ -828,4 +832,245 @@ TEST_F(GroupFacturesDisplays, TheSelectedDocumentIsMailedToItsClientWithItsPdf) 
     EXPECT_NE(text.find("Conseil"), std::string::npos) << text;
     std::remove(pdf.c_str());
     VUVSetSendMailForm(installed);
+}
+
+namespace {
+
+// Keys typed into whatever modal dialog waits for input next.
+struct TypedKeys {
+    explicit TypedKeys(PlatformHeadlessBackend& backend) {
+        backend.SetInputSource([this](uint32_t) {
+            if (keys.empty()) return false;
+            PlatformEvent e;
+            e.kind = PlatformEventKind::KeyDown;
+            e.ch = keys.front().first;
+            e.modifiers = keys.front().second;
+            e.window = PlatformWindowServer::Shared().KeyWindow() ? PlatformWindowServer::Shared().KeyWindow()->Id() : 0;
+            PlatformEventPump::Shared().Post(e);
+            keys.pop_front();
+            return true;
+        });
+    }
+    void Type(const std::string& text) {
+        for (char c : text) keys.push_back({char32_t(uint8_t(c)), 0});
+    }
+    void Tab(int n = 1) {
+        while (n-- > 0) keys.push_back({U'\t', 0});
+    }
+    void Return() { keys.push_back({U'\r', 0}); }
+    void Escape() { keys.push_back({char32_t(27), 0}); }
+    std::deque<std::pair<char32_t, uint16_t>> keys;
+};
+
+size_t CountFactures(VUVUserPreferences& group) {
+    size_t n = 0;
+    FactureHeader header;
+    int32_t key = 0;
+    for (bool more = group.GetFirstFacture(&header, &key); more; more = group.GetNextFacture(&header, &key)) ++n;
+    return n;
+}
+
+std::string Text(const unsigned char* p) { return CPPascalToUTF8(p); }
+
+} // namespace
+
+// The strip's first button adds a document of the kind and client the list shows, with
+// the next number of its kind and today's date, selected in the list and opened in the
+// editor. Escape removes it and takes no number; typed lines and Return write it once,
+// its totals those of its lines, and the number is taken.
+TEST_F(GroupFacturesDisplays, TheStripAddsADocumentThroughTheEditor) {
+    auto* shown = OpenInvoices();
+    ASSERT_NE(shown, nullptr);
+    TypedKeys typed(*backend);
+    struct Case {
+        EtatFacture shownKind, madeKind;
+        bool ofMartin;
+    } cases[] = {{0, 3, false}, {1, 1, false}, {2, 2, true}, {3, 3, true}};
+    for (const Case& c : cases) {
+        VUVFacturesRequest request;
+        request.etat = c.shownKind;
+        if (c.ofMartin) request.client = martin;
+        shown->GetFactures().ShowDetail(request);
+        const size_t before = CountFactures(Group());
+        const size_t listed = shown->GetFactures().GetKeys().size();
+        unsigned char expected[256] = {};
+        const unsigned long today = CPGetDate();
+        if (c.madeKind == 1) Group().GetNextNoDevis(nullptr, today, expected, false);
+        else if (c.madeKind == 2) Group().GetNextNoBL(nullptr, today, expected, false);
+        else Group().GetNextNoFacture(nullptr, today, expected, false);
+
+        // Cancelled: the group as it was, the same number offered next time.
+        typed.Escape();
+        EXPECT_FALSE(shown->DoCommand(kVUVFacturesAddCommand));
+        EXPECT_EQ(CountFactures(Group()), before) << int(c.shownKind);
+        EXPECT_EQ(shown->GetFactures().GetKeys().size(), listed);
+        unsigned char again[256] = {};
+        if (c.madeKind == 1) Group().GetNextNoDevis(nullptr, today, again, false);
+        else if (c.madeKind == 2) Group().GetNextNoBL(nullptr, today, again, false);
+        else Group().GetNextNoFacture(nullptr, today, again, false);
+        EXPECT_EQ(Text(again), Text(expected));
+
+        // Confirmed: object, one line typed (article left free), Return.
+        typed.Type("Travaux");
+        typed.Tab(2);
+        typed.Type("Pose");
+        typed.Tab();
+        typed.Type("2");
+        typed.Tab();
+        typed.Type("150");
+        typed.Return();
+        EXPECT_TRUE(shown->DoCommand(kVUVFacturesAddCommand));
+        ASSERT_EQ(CountFactures(Group()), before + 1) << int(c.shownKind);
+        ASSERT_EQ(shown->GetFactures().GetKeys().size(), listed + 1);
+        CPArray_T<unsigned long> selected;
+        shown->GetUserSelection(selected);
+        ASSERT_EQ(selected.GetNumItems(), 1u);
+        unsigned long index = 0;
+        selected.GetArrayItem(1, index);
+        ASSERT_GE(index, 1u);
+        const int32_t key = shown->GetFactures().GetKeys()[index - 1];
+        Facture made;
+        Group().GetFacture(key, &made);
+        EXPECT_EQ(made.header.etat, c.madeKind);
+        EXPECT_EQ(made.header.client, c.ofMartin ? martin : 0);
+        unsigned char numero[256] = {};
+        EXPECT_EQ(Text(GetNumero(made, numero)), Text(expected));
+        EXPECT_LE(std::abs(double(GetDate(made)) - double(today)), 86400.0);
+        EXPECT_EQ(Text(made.header.libelle), "Travaux");
+        ASSERT_EQ(made.lignes.GetNumItems(), 1u);
+        LigneFacture ligne;
+        made.lignes.GetArrayItem(1, ligne);
+        EXPECT_EQ(Text(ligne.libelle), "Pose");
+        EXPECT_DOUBLE_EQ(double(ligne.quantity), 2);
+        EXPECT_DOUBLE_EQ(double(ligne.pu), 150);
+        EXPECT_DOUBLE_EQ(double(made.header.total_ht), 300);
+        EXPECT_DOUBLE_EQ(double(made.header.total_ttc), 300);
+        // The number is taken: the next one differs.
+        if (c.madeKind == 1) Group().GetNextNoDevis(nullptr, today, again, false);
+        else if (c.madeKind == 2) Group().GetNextNoBL(nullptr, today, again, false);
+        else Group().GetNextNoFacture(nullptr, today, again, false);
+        EXPECT_NE(Text(again), Text(expected));
+
+        // Return on the list opens it again; Escape leaves it as it is.
+        typed.Escape();
+        EXPECT_FALSE(shown->DoCommand(kVUVFacturesEditCommand));
+        Facture after;
+        Group().GetFacture(key, &after);
+        EXPECT_EQ(Text(after.header.libelle), "Travaux");
+        EXPECT_EQ(after.lignes.GetNumItems(), 1u);
+    }
+    EXPECT_TRUE(typed.keys.empty());
+
+    // The keys the main window hands the display: command-Return adds (here cancelled),
+    // Return opens the selected document in the editor (here confirmed unchanged).
+    const size_t before = CountFactures(Group());
+    typed.Escape();
+    EXPECT_TRUE(static_cast<VUVMainWindowDisplay*>(shown)->HandleKeyDown(char(13), kPlatformCmdKey));
+    EXPECT_TRUE(typed.keys.empty());
+    EXPECT_EQ(CountFactures(Group()), before);
+    CPArray_T<unsigned long> first;
+    first.AddItem(1);
+    shown->SetUserSelection(first);
+    typed.Return();
+    EXPECT_TRUE(static_cast<VUVMainWindowDisplay*>(shown)->HandleKeyDown(char(13), 0));
+    EXPECT_TRUE(typed.keys.empty());
+    EXPECT_EQ(CountFactures(Group()), before);
+
+    // The group's file read back holds the documents added, each with its line.
+    window.reset();
+    app->CloseAllComptes();
+    app->CloseUserPreferences(&gUserPrefs);
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    EXPECT_EQ(CountFactures(Group()), before);
+    size_t added = 0;
+    FactureHeader header;
+    int32_t key = 0;
+    for (bool more = Group().GetFirstFacture(&header, &key); more; more = Group().GetNextFacture(&header, &key)) {
+        Facture facture;
+        Group().GetFacture(key, &facture);
+        if (Text(facture.header.libelle) != "Travaux") continue;
+        ++added;
+        EXPECT_EQ(facture.lignes.GetNumItems(), 1u);
+        EXPECT_DOUBLE_EQ(double(facture.header.total_ht), 300);
+    }
+    EXPECT_EQ(added, std::size(cases));
+}
+
+// The editor's totals are those of its lines, each rate's VAT on the rate's sum; lines
+// beyond those shown are kept and counted. Every field is called by its label; a
+// picture of the editor.
+TEST_F(GroupFacturesDisplays, TheEditorsTotalsAreThoseOfItsLines) {
+    TauxTVA normal, reduit;
+    normal.taux = 20;
+    reduit.taux = 5.5;
+    const short tva20 = Record(Group().GetTVAs(), nullptr, 61, "Normal", normal);
+    const short tva55 = Record(Group().GetTVAs(), nullptr, 62, "Réduit", reduit);
+    struct Line {
+        double quantity, pu;
+        short tva;
+    };
+    struct Case {
+        std::vector<Line> lines;
+        double ht, tva;
+    } cases[] = {
+        {{}, 0, 0},
+        {{{2, 150, 0}}, 300, 0},
+        {{{1, 100, tva20}, {3, 10, tva55}}, 130, 21.65},
+        {{{1, 100, tva20}, {1, 50, tva20}, {2, -25, tva20}, {1, 1000, tva55}}, 1100, 75},
+    };
+    for (const Case& c : cases) {
+        Facture facture;
+        facture.header.etat = 3;
+        facture.header.date = CPGetDate(1, 2, 2026);
+        for (const Line& l : c.lines) {
+            LigneFacture ligne;
+            stringToPString("Ligne", ligne.libelle);
+            ligne.quantity = l.quantity;
+            ligne.pu = l.pu;
+            ligne.tauxTVA = l.tva;
+            facture.lignes.AddItem(ligne);
+        }
+        VUVFactureDlg dialog(Group(), facture);
+        Facture read = dialog.Read();
+        EXPECT_EQ(read.lignes.GetNumItems(), c.lines.size());
+        EXPECT_NEAR(double(read.header.total_ht), c.ht, 0.001) << c.lines.size();
+        EXPECT_NEAR(double(read.header.total_tva), c.tva, 0.001) << c.lines.size();
+        EXPECT_NEAR(double(read.header.total_ttc), c.ht + c.tva, 0.001) << c.lines.size();
+    }
+
+    Facture facture;
+    facture.header.etat = 3;
+    facture.header.client = dupont;
+    facture.header.date = CPGetDate(1, 2, 2026);
+    stringToPString("F-7", facture.header.numero);
+    stringToPString("Installation", facture.header.libelle);
+    LigneFacture ligne;
+    ligne.article = conseil;
+    stringToPString("Conseil", ligne.libelle);
+    ligne.quantity = 2;
+    ligne.pu = 450;
+    ligne.tauxTVA = tva20;
+    facture.lignes.AddItem(ligne);
+    VUVFactureDlg dialog(Group(), facture);
+    std::vector<std::string> names, unnamed;
+    for (PlatformView* view : dialog.GetWindow()->ContentView()->Subviews()) {
+        const PlatformAccessibleInfo info = view->AccessibleInfo();
+        if (info.focusable && info.name.empty()) unnamed.push_back(view->Identifier());
+        if (info.role == PlatformAccessibleRole::TextField || info.role == PlatformAccessibleRole::ComboBox)
+            names.push_back(info.name);
+    }
+    EXPECT_TRUE(unnamed.empty()) << unnamed.front();
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "Client");
+    EXPECT_EQ(names[1], "Date");
+    EXPECT_EQ(names[2], "Objet");
+    PlatformWindow* w = dialog.GetWindow();
+    dialog.Show();
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/displays/facture-editeur.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/displays/facture-editeur-", {},
+                                    message))
+        << message;
 }
