@@ -3,12 +3,14 @@
 // the year's ledger shown (settings confirmed, the pages made, the first drawn), goal
 // under 1 s; the next page shown and drawn, goal under 20 ms; a ledger of about 300
 // pages made into the preview's PDF, goal under 5 s.
-// Release, loaded at 12 to 20 on 8 processors, medians of three: the year's 1,502 pages
-// shown in 0.8 s (0.8 to 1.7 s over loaded runs; the pages are made as they are shown,
-// the pagination of the 100,000 operations is most of it; 24.1 s when every page was
-// made before the first was drawn); the next page 31 to 37 ms, 26 ms when it was made at
-// idle time beforehand (drawing the sheet from its PDF is most of it: the goal is
-// missed); 251 pages into the whole PDF 3.7 s.
+// Release, loaded at 13 to 20 on 8 processors, medians of three: the year's 1,502 pages
+// shown in 1.6 s wall, 1.1 s of processor (the pages are made as they are shown, the
+// pagination of the 100,000 operations is most of it; 24.1 s when every page was made
+// before the first was drawn); the next page after one idle tick of reading 12 ms (7 ms
+// of processor: the sheets it brings into sight were drawn ahead into kept pictures, only
+// laid on), 31 ms when paged with no idle time in between (the page made and drawn from
+// its PDF then); 251 pages into the whole PDF 2.9 to 4.5 s wall, 1.9 to 2.4 s of
+// processor.
 #include "BenchFiles.h"
 
 #include "account/VUV3Compte.h"
@@ -146,13 +148,15 @@ void BM_GrandLivreShown(benchmark::State& state) {
 }
 BENCHMARK(BM_GrandLivreShown)->Unit(benchmark::kMillisecond);
 
-// The next page shown and drawn. With an argument, the person reads each page that many
-// milliseconds: the preview makes the next pages at idle time meanwhile, as its view does,
-// so the next page is only drawn.
+// The next page shown and drawn. With an argument, the person reads each page for that
+// many of the view's idle ticks, as the program's idle timer runs them meanwhile (every
+// tenth of a second): each readies the sheets the next page brings into sight, then makes
+// the pages after for what is left of its 40 ms. Without, the pages are turned with no
+// idle time in between: the next page is made and drawn when it is shown.
 void BM_GrandLivreNextPage(benchmark::State& state) {
     Scene scene;
     VUVMainWindowGroupeGrandLivreDisplay* livre = scene.Show(Settings(CPGetDate(1, 1, 2024), CPGetDate(31, 12, 2024)));
-    if (!livre || livre->TotalPages() < 2) {
+    if (!livre || livre->TotalPages() < 2 || !livre->GetView()) {
         state.SkipWithError("the ledger is not shown");
         return;
     }
@@ -163,13 +167,13 @@ void BM_GrandLivreNextPage(benchmark::State& state) {
             scene.window->DoCommand(kCPPreviewFirstPage);
             scene.Platform()->Display();
         }
-        if (reading > 0) livre->MakeMorePages(reading);
+        for (int tick = 0; tick < reading; ++tick) livre->GetView()->SpendIdleTime();
         state.ResumeTiming();
         scene.window->DoCommand(kCPPreviewNextPage);
         scene.Platform()->Display();
     }
 }
-BENCHMARK(BM_GrandLivreNextPage)->Arg(0)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrandLivreNextPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // About 300 pages: the first weeks of the year.
 void BM_GrandLivre300PagesToPdf(benchmark::State& state) {

@@ -136,6 +136,9 @@ public:
     virtual void DrawPicture(Picture** picture, Rect& r) = 0;
     virtual void DrawDocument(FSSpec&, Rect&) {}
     virtual void DrawDocument(CGPDFDocument*, Rect&, short) {}
+    // Draws nothing: readies what DrawDocument would draw there (or a whole number of
+    // pixels away), so that drawing it soon after is quick.
+    virtual void PrepareDocument(CGPDFDocument*, Rect&, short) {}
 
 protected:
     // The base bodies of the theme parts, which the environments call explicitly.

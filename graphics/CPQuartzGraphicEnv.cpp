@@ -490,6 +490,14 @@ void CPQuartzGraphicEnv::DrawDocument(FSSpec& file, Rect& r) {
 }
 
 void CPQuartzGraphicEnv::DrawDocument(CGPDFDocument* doc, Rect& r, short page) {
+    DrawDocumentPage(doc, r, page, false);
+}
+
+void CPQuartzGraphicEnv::PrepareDocument(CGPDFDocument* doc, Rect& r, short page) {
+    DrawDocumentPage(doc, r, page, true);
+}
+
+void CPQuartzGraphicEnv::DrawDocumentPage(CGPDFDocument* doc, const Rect& r, short page, bool prepare) {
     if (!fContext || !doc || page <= 0 || page > doc->PageCount()) return;
     fContext->SaveGState();
     const bool flipped = fFlipped;
@@ -498,9 +506,12 @@ void CPQuartzGraphicEnv::DrawDocument(CGPDFDocument* doc, Rect& r, short page) {
         fContext->ScaleCTM(1, -1);
         fFlipped = false;
     }
-    fContext->DrawPdfPage(PlatformMakeRect(r.left, float(fFrame.bottom - r.bottom), float(r.right - r.left - 1),
-                                           float(r.bottom - r.top - 1)),
-                          *doc, page);
+    const PlatformFRect box = PlatformMakeRect(r.left, float(fFrame.bottom - r.bottom), float(r.right - r.left - 1),
+                                               float(r.bottom - r.top - 1));
+    if (prepare)
+        fContext->PreparePdfPage(box, *doc, page);
+    else
+        fContext->DrawPdfPage(box, *doc, page);
     fFlipped = flipped;
     fContext->RestoreGState();
 }

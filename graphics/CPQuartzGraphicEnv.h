@@ -112,6 +112,7 @@ public:
     void DrawPicture(Picture** picture, Rect& r) override;
     void DrawDocument(FSSpec& file, Rect& r) override;
     void DrawDocument(CGPDFDocument* doc, Rect& r, short page) override;
+    void PrepareDocument(CGPDFDocument* doc, Rect& r, short page) override;
 
     short DrawMode() const { return fDrawMode; }
     // An image upright in a QuickDraw rectangle, whichever way the context runs (a
@@ -120,6 +121,8 @@ public:
 
 private:
     void DrawImageUpright(const PlatformFRect& f, const PlatformImage& image);
+    // The page drawn, or readied when prepare is set.
+    void DrawDocumentPage(CGPDFDocument* doc, const Rect& r, short page, bool prepare);
     // The closed path through the points, in the context's coordinates.
     void AddPolyPath(const Point* points, short count);
     void ApplyForeColor();

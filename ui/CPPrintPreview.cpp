@@ -4,13 +4,16 @@
 #include "core/CPString.h"
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "platform/MacRoman.h"
+#include "platform/wm/PlatformWindow.h"
 #include "ui/CPFileDialogs.h"
+#include "ui/CPPaneCoords.h"
 #include "ui/CPPrintableWindowOwner.h"
 #include "ui/CPWindow.h"
 
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -353,6 +356,15 @@ void CPPrintPreview::DrawSourcePage(PlatformCGContext& context, CPPrintDoc& doc,
     page.SetGraphicContext(nullptr);
 }
 
+void CPPrintPreview::PreparePage(CPGraphicEnv* env, short page, long left, long top, short width, short height) {
+    if (!env || !PageMade(page)) return;
+    Rect r{short(top), short(left), short(top + height), short(left + width)};
+    if (fLazy)
+        env->PrepareDocument(&fPages[size_t(page - 1)], r, 1);
+    else if (fDocument)
+        env->PrepareDocument(&*fDocument, r, page);
+}
+
 void CPPrintPreview::DrawPage(CPGraphicEnv* env, short page, long left, long top, short width, short height) {
     if (!env) return;
     Rect r{short(top), short(left), short(top + height), short(left + width)};
@@ -690,21 +702,39 @@ void CPPrintPreviewView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass
         UpdatePageSize();
         Refresh();
     }
+    // Another page or zoom: the next page is readied at idle time.
+    FollowMaking();
 }
 
 void CPPrintPreviewView::FollowMaking() {
-    if (fPreview.MakingPages() && !fIdling) {
+    const bool busy = fPreview.MakingPages() || !NextPageReady();
+    if (busy && !fIdling) {
         fIdling = true;
         StartIdleTime(kIdleInterval);
-    } else if (!fPreview.MakingPages() && fIdling) {
+    } else if (!busy && fIdling) {
         fIdling = false;
         StopIdleTime();
     }
 }
 
+bool CPPrintPreviewView::NextPageReady() {
+    return fReadyPage == fPreview.GetCurrentPage() && fReadyZoom == fPreview.GetZoom() &&
+           fReadyFirst == fPreview.FirstShown();
+}
+
 void CPPrintPreviewView::SpendIdleTime() {
-    // A little at each tick: the person can page, scroll and type in between.
-    if (fPreview.MakeMorePages(kIdleMaking) && fBlankShown) {
+    // A little at each tick: the person can page, scroll and type in between. The sheets
+    // the next page shows are readied first (once made), so that paging on only lays
+    // them on; then the pages after are made.
+    const auto start = std::chrono::steady_clock::now();
+    if (!NextPageReady() && PrepareNextPage()) {
+        fReadyPage = fPreview.GetCurrentPage();
+        fReadyZoom = fPreview.GetZoom();
+        fReadyFirst = fPreview.FirstShown();
+    }
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (fPreview.MakeMorePages(std::max(int(kIdleMaking - spent), 1)) && fBlankShown) {
         fBlankShown = false;
         Refresh();
     }
@@ -725,13 +755,30 @@ bool CPPrintPreviewView::UpdateCursor(Point, Rect*) {
     return true;
 }
 
-void CPPrintPreviewView::DrawContents(CPGraphicEnv* env, Rect area, Rect) {
-    if (!env) return;
-    env->ClearDrawingMode();
-    if (IsPrinting()) return;
-    env->SetForeColor(k3DDarkSideColor);
-    env->PaintRect(Rect{short(area.top - 1), area.left, 32000, 32000});
+void CPPrintPreviewView::SeenArea(long h, long v, long* left, long* top, long* right, long* bottom) {
+    *left = *top = LONG_MIN;
+    *right = *bottom = LONG_MAX;
+    CPScrollerView* scroller = GetScrollerView();
+    if (!scroller) return;
+    long image = 0, visible = 0;
+    short hu = 1, vu = 1;
+    GetHScrollInfos(&image, &visible, &hu);
+    GetVScrollInfos(&image, &visible, &vu);
+    Rect inside{};
+    scroller->GetInsideFrame(&inside);
+    // The scroller's whole frame and a gap more on every side: what the edges of the
+    // pane show, under the scroll bars too, is drawn.
+    const long margin = long(float(kSheetGap) * CPPrintPreview::ZoomScale(fPreview.GetZoom())) + 2;
+    const long wide = std::max<long>(inside.right - inside.left, scroller->GetWidth());
+    const long high = std::max<long>(inside.bottom - inside.top, scroller->GetHeight());
+    *left = h * hu - margin;
+    *top = v * vu - margin;
+    *right = h * hu + wide + margin;
+    *bottom = v * vu + high + margin;
+}
 
+void CPPrintPreviewView::ForSheetsIn(long seenLeft, long seenTop, long seenRight, long seenBottom,
+                                     const std::function<void(short page, Rect sheet, Rect inside)>& each) {
     const float s = CPPrintPreview::ZoomScale(fPreview.GetZoom());
     const Rect paper = fPreview.PaperRect(), drawing = fPreview.DrawingRect();
     // The sheet and its printable area at the zoom, the sheet's corner at (10, 10).
@@ -749,29 +796,6 @@ void CPPrintPreviewView::DrawContents(CPGraphicEnv* env, Rect area, Rect) {
     const short vStep = short(float(sheet.bottom - sheet.top) + float(kSheetGap) * s);
     const short across = fPreview.PagesAcross(), down = fPreview.PagesDown();
     const short total = fPreview.GetNbOfPages(), first = fPreview.FirstShown();
-    // Pages made one by one: those up to the page shown are made now, the others in
-    // sight at idle time.
-    const short shown = fPreview.MakingPages() ? fPreview.GetCurrentPage() : total;
-    // Only the sheets in sight are drawn: a long report has thousands.
-    long seenLeft = LONG_MIN, seenTop = LONG_MIN, seenRight = LONG_MAX, seenBottom = LONG_MAX;
-    if (CPScrollerView* scroller = GetScrollerView()) {
-        long h = 0, v = 0, image = 0, visible = 0;
-        short hu = 1, vu = 1;
-        GetScrollPosition(&h, &v);
-        GetHScrollInfos(&image, &visible, &hu);
-        GetVScrollInfos(&image, &visible, &vu);
-        Rect inside{};
-        scroller->GetInsideFrame(&inside);
-        // The scroller's whole frame and a gap more on every side: what the edges of the
-        // pane show, under the scroll bars too, is drawn.
-        const long margin = long(float(kSheetGap) * s) + 2;
-        const long wide = std::max<long>(inside.right - inside.left, scroller->GetWidth());
-        const long high = std::max<long>(inside.bottom - inside.top, scroller->GetHeight());
-        seenLeft = h * hu - margin;
-        seenTop = v * vu - margin;
-        seenRight = h * hu + wide + margin;
-        seenBottom = v * vu + high + margin;
-    }
     for (short c = 0; c < across; ++c) {
         for (short r = 0; r < down; ++r) {
             const short page = short((fPreview.AcrossFirst() ? across * r + c : down * c + r) + first);
@@ -779,19 +803,75 @@ void CPPrintPreviewView::DrawContents(CPGraphicEnv* env, Rect area, Rect) {
             Rect s1 = sheet;
             CPOffsetRect(&s1, short(c * hStep), short(r * vStep));
             if (s1.right < seenLeft || s1.left > seenRight || s1.bottom < seenTop || s1.top > seenBottom) continue;
-            env->ClearDrawingMode();
-            env->SetClipRect(s1);
-            env->EraseRect(s1);
-            env->FrameRect(s1);
             Rect r1 = inside;
             CPOffsetRect(&r1, short(c * hStep), short(r * vStep));
-            if (page > shown && !fPreview.PageMade(page)) {
-                fBlankShown = true;
-                continue;
-            }
-            env->SetClipRect(r1);
-            fPreview.DrawPage(env, page, r1.left, r1.top, short(r1.right - r1.left),
-                              short(r1.bottom - r1.top));
+            each(page, s1, r1);
         }
     }
+}
+
+void CPPrintPreviewView::DrawContents(CPGraphicEnv* env, Rect area, Rect) {
+    if (!env) return;
+    env->ClearDrawingMode();
+    if (IsPrinting()) return;
+    env->SetForeColor(k3DDarkSideColor);
+    env->PaintRect(Rect{short(area.top - 1), area.left, 32000, 32000});
+
+    // Pages made one by one: those up to the page shown are made now, the others in
+    // sight at idle time.
+    const short shown = fPreview.MakingPages() ? fPreview.GetCurrentPage() : fPreview.GetNbOfPages();
+    // Only the sheets in sight are drawn: a long report has thousands.
+    long h = 0, v = 0, seenLeft, seenTop, seenRight, seenBottom;
+    GetScrollPosition(&h, &v);
+    SeenArea(h, v, &seenLeft, &seenTop, &seenRight, &seenBottom);
+    ForSheetsIn(seenLeft, seenTop, seenRight, seenBottom, [&](short page, Rect s1, Rect r1) {
+        env->ClearDrawingMode();
+        env->SetClipRect(s1);
+        env->EraseRect(s1);
+        env->FrameRect(s1);
+        if (page > shown && !fPreview.PageMade(page)) {
+            fBlankShown = true;
+            return;
+        }
+        env->SetClipRect(r1);
+        fPreview.DrawPage(env, page, r1.left, r1.top, short(r1.right - r1.left), short(r1.bottom - r1.top));
+    });
+}
+
+bool CPPrintPreviewView::PrepareNextPage() {
+    const short page = fPreview.GetCurrentPage();
+    if (page >= fPreview.GetNbOfPages()) return true;
+    const short next = short(page + 1);
+    // Past the pages shown, the next page shows other sheets: nothing to ready here.
+    if (next >= fPreview.FirstShown() + CPPrintPreview::kShownPages) return true;
+    // Where going to the next page scrolls (as GoToPage does, within the image).
+    const short across = std::max<short>(fPreview.PagesAcross(), 1),
+                down = std::max<short>(fPreview.PagesDown(), 1);
+    const short n = short(next - fPreview.FirstShown());
+    const short row = fPreview.AcrossFirst() ? short(n / across) : short(n % down);
+    const short column = fPreview.AcrossFirst() ? short(n % across) : short(n / down);
+    const float s = CPPrintPreview::ZoomScale(fPreview.GetZoom());
+    const Rect paper = fPreview.PaperRect();
+    long x = long(float(paper.right - paper.left + kSheetGap) * s * float(column));
+    long y = long(s * float(paper.bottom - paper.top + kSheetGap) * float(row));
+    long hu = 1, vu = 1;
+    GetScrollUnits(&hu, &vu);
+    long left, top, right, bottom;
+    SeenArea(x / std::max(hu, 1L), y / std::max(vu, 1L), &left, &top, &right, &bottom);
+    // The sheets in sight once there, readied by drawing nothing into the view.
+    PlatformView* view = GetCocoaView();
+    if (!view) return true;
+    const PlatformFSize frame = view->Frame().size;
+    CPGraphicContextBuilder builder(view, Rect{0, 0, CPPaneCoord(frame.height), CPPaneCoord(frame.width)});
+    if (!builder.CanDraw()) return true;
+    CPGraphicEnv* env = builder.GetGraphicContext();
+    bool whole = true;
+    ForSheetsIn(left, top, right, bottom, [&](short sheet, Rect, Rect r1) {
+        if (!fPreview.PageMade(sheet)) {
+            whole = false;
+            return;
+        }
+        fPreview.PreparePage(env, sheet, r1.left, r1.top, short(r1.right - r1.left), short(r1.bottom - r1.top));
+    });
+    return whole;
 }

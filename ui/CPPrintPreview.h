@@ -13,6 +13,7 @@
 #include "ui/CPScrollerView.h"
 #include "ui/CPWindowOwner.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     virtual void EndPreview(CPPrintDoc& doc);
     virtual void PreviewPage(CPPrintSession& session, CPPrintDoc& doc, CPPrintPage& page);
     virtual void DrawPage(CPGraphicEnv* env, short page, long left, long top, short width, short height);
+    // Draws nothing: readies a page already made for being drawn there soon after.
+    void PreparePage(CPGraphicEnv* env, short page, long left, long top, short width, short height);
     virtual short GetNbOfPages();
     virtual void GoToPage(short page);
     virtual short GetCurrentPage();
@@ -175,16 +178,28 @@ public:
     CPScrollerView* GetScrollerView() override;
     // While the preview makes its pages one by one, the pages after the one shown are
     // made at idle time; a sheet in sight whose page is not made yet is drawn blank
-    // until then.
+    // until then. After a page is shown, the sheets the next page brings into sight are
+    // readied at idle time, so that paging on only lays them on.
     void FollowMaking();
     void SpendIdleTime() override;
+    // True once the sheets in sight on the next page are readied for the page shown.
+    bool NextPageReady();
     // Read as the preview's title with the page shown and the count: "page 3 sur 12".
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
 private:
+    // The part of the image in sight (and a margin) scrolled to (h, v).
+    void SeenArea(long h, long v, long* left, long* top, long* right, long* bottom);
+    // Each sheet meeting that part, with its frame and its printable area.
+    void ForSheetsIn(long seenLeft, long seenTop, long seenRight, long seenBottom,
+                     const std::function<void(short page, Rect sheet, Rect inside)>& each);
+    // Readies the sheets in sight on the next page; false while some are not made yet.
+    bool PrepareNextPage();
     CPPrintPreview& fPreview;
     bool fIdling = false;
     bool fBlankShown = false;
+    // What the sheets were last readied for: the page shown, the zoom, the first shown.
+    short fReadyPage = 0, fReadyZoom = 0, fReadyFirst = 0;
 };
 
 // The scroller around the preview's view: its scrolling view is the preview's, and the

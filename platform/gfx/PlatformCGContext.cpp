@@ -792,13 +792,55 @@ void PlatformCGContext::DrawImage(PlatformFRect r, const PlatformImage& image, f
     cairo_restore(cr);
 }
 
+namespace {
+
+// The page's picture for drawing into the rectangle r of cr (an image), with its place
+// in the image's pixels, or null.
+cairo_surface_t* PagePicture(cairo_t* cr, PlatformFRect r, const PlatformPdfDocument& doc, int page, double w,
+                             double h, int* left, int* top) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    double sx = 1, sy = 1, ox = 0, oy = 0;
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    if (ox != 0 || oy != 0) return nullptr;
+    cairo_save(cr);
+    cairo_translate(cr, r.origin.x, r.origin.y + r.size.height);
+    cairo_scale(cr, r.size.width / w, -r.size.height / h);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_restore(cr);
+    // In the image's pixels.
+    m.xx *= sx, m.xy *= sx, m.x0 *= sx;
+    m.yx *= sy, m.yy *= sy, m.y0 *= sy;
+    cairo_surface_t* picture = PlatformPdfPagePicture(doc, page, m, left, top);
+    if (picture) cairo_surface_set_device_scale(picture, sx, sy);
+    return picture;
+}
+
+} // namespace
+
 void PlatformCGContext::DrawPdfPage(PlatformFRect r, const PlatformPdfDocument& doc, int page) {
     PopplerPage* p = PlatformPopplerPage(doc, page);
     if (!p || r.IsEmpty()) return;
     double w = 0, h = 0;
     PlatformPoppler()->page_get_size(p, &w, &h);
     cairo_t* cr = fImpl->cr;
-    if (w > 0 && h > 0) {
+    int left = 0, top = 0;
+    cairo_surface_t* picture = nullptr;
+    if (w > 0 && h > 0 && !fImpl->pdf) picture = PagePicture(cr, r, doc, page, w, h, &left, &top);
+    if (picture) {
+        // Laid on pixel for pixel, through the clip as the page would be drawn.
+        double sx = 1, sy = 1;
+        cairo_surface_get_device_scale(picture, &sx, &sy);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, picture, left / sx, top / sy);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(picture);
+    } else if (w > 0 && h > 0) {
         cairo_save(cr);
         cairo_new_path(cr);
         cairo_translate(cr, r.origin.x, r.origin.y + r.size.height);
@@ -809,6 +851,15 @@ void PlatformCGContext::DrawPdfPage(PlatformFRect r, const PlatformPdfDocument& 
         cairo_restore(cr);
     }
     g_object_unref(p);
+}
+
+void PlatformCGContext::PreparePdfPage(PlatformFRect r, const PlatformPdfDocument& doc, int page) {
+    if (fImpl->pdf || r.IsEmpty()) return;
+    const PlatformFSize size = doc.PageSize(page);
+    if (size.width <= 0 || size.height <= 0) return;
+    int left = 0, top = 0;
+    if (cairo_surface_t* picture = PagePicture(fImpl->cr, r, doc, page, size.width, size.height, &left, &top))
+        cairo_surface_destroy(picture);
 }
 
 void PlatformCGContext::SetTextPosition(float x, float y) { fImpl->textPosition = {x, y}; }

@@ -91,8 +91,14 @@ public:
                           bool extend);
     // The image upright in a y-up space (its first row at the rectangle's top).
     void DrawImage(PlatformFRect r, const PlatformImage& image, float fraction = 1);
-    // Page from 1, scaled into the rectangle, upright in a y-up space.
+    // Page from 1, scaled into the rectangle, upright in a y-up space. On an image the
+    // page is laid on from a kept picture of it (see PreparePdfPage).
     void DrawPdfPage(PlatformFRect r, const PlatformPdfDocument& doc, int page);
+    // Draws nothing: makes the picture DrawPdfPage would lay on for the same page and
+    // rectangle, here or anywhere a whole number of pixels away, so that drawing it later
+    // costs no more than laying the picture on (a page about to be shown, made while the
+    // person reads). Nothing on a PDF.
+    void PreparePdfPage(PlatformFRect r, const PlatformPdfDocument& doc, int page);
 
     void SetTextPosition(float x, float y);
     PlatformFPoint TextPosition() const;

@@ -5,6 +5,7 @@
 #include "platform/System.h"
 
 #include <algorithm>
+#include <cmath>
 #include <dlfcn.h>
 #include <type_traits>
 #include <utility>
@@ -49,9 +50,81 @@ const PlatformPopplerApi* PlatformPoppler() {
     return api;
 }
 
+namespace {
+
+// The pictures of the pages drawn last, the last drawn first, within a budget of pixels.
+// Drawing happens on the main thread only.
+class PagePictures {
+public:
+    struct Key {
+        const void* doc;
+        int page;
+        double xx, yy;  // the scale, with its direction
+        double fx, fy;  // where the page's corner falls inside its first pixel
+        int width, height;
+        bool operator==(const Key& k) const {
+            // Scrolling by whole pixels leaves a fraction that floating point may round
+            // a little differently: far below what a pixel shows.
+            constexpr double e = 1e-4;
+            return doc == k.doc && page == k.page && width == k.width && height == k.height &&
+                   std::fabs(xx - k.xx) < e && std::fabs(yy - k.yy) < e && std::fabs(fx - k.fx) < e &&
+                   std::fabs(fy - k.fy) < e;
+        }
+    };
+    // A new reference to the kept picture, or null.
+    cairo_surface_t* Find(const Key& key) {
+        for (size_t i = 0; i < fKept.size(); ++i)
+            if (fKept[i].key == key) {
+                std::rotate(fKept.begin(), fKept.begin() + long(i), fKept.begin() + long(i) + 1);
+                return cairo_surface_reference(fKept.front().picture);
+            }
+        return nullptr;
+    }
+    void Keep(const Key& key, cairo_surface_t* picture) {
+        const size_t bytes = size_t(key.width) * size_t(key.height) * 4;
+        while (!fKept.empty() && fBytes + bytes > kBudget) {
+            fBytes -= size_t(fKept.back().key.width) * size_t(fKept.back().key.height) * 4;
+            cairo_surface_destroy(fKept.back().picture);
+            fKept.pop_back();
+        }
+        fKept.insert(fKept.begin(), {key, cairo_surface_reference(picture)});
+        fBytes += bytes;
+    }
+    // A document that goes takes its pictures: another may come at its address.
+    void Forget(const void* doc) {
+        for (size_t i = fKept.size(); i-- > 0;)
+            if (fKept[i].key.doc == doc) {
+                fBytes -= size_t(fKept[i].key.width) * size_t(fKept[i].key.height) * 4;
+                cairo_surface_destroy(fKept[i].picture);
+                fKept.erase(fKept.begin() + long(i));
+            }
+    }
+    // A few sheets in sight at the largest zoom on a dense screen, and the pages around.
+    static constexpr size_t kBudget = size_t(96) << 20;
+
+private:
+    struct Kept {
+        Key key;
+        cairo_surface_t* picture;
+    };
+    std::vector<Kept> fKept;
+    size_t fBytes = 0;
+};
+
+int gPicturesMade = 0;
+
+// Kept for the life of the process: documents held by other statics go after it.
+PagePictures& Pictures() {
+    static PagePictures* const pictures = new PagePictures;
+    return *pictures;
+}
+
+} // namespace
+
 class PlatformPdfDocument::Impl {
 public:
     ~Impl() {
+        Pictures().Forget(this);
         for (const auto& kept : pages) g_object_unref(kept.second);
         if (doc) g_object_unref(doc);
         if (bytes) g_bytes_unref(bytes);
@@ -146,4 +219,54 @@ std::string PlatformPdfDocument::PageText(int page) const {
     g_free(text);
     g_object_unref(p);
     return result;
+}
+
+int PlatformPdfPicturesMade() { return gPicturesMade; }
+
+cairo_surface_t* PlatformPdfPagePicture(const PlatformPdfDocument& doc, int page, const cairo_matrix_t& m, int* left,
+                                        int* top) {
+    if (m.xy != 0 || m.yx != 0 || m.xx == 0 || m.yy == 0) return nullptr;
+    PopplerPage* p = PlatformPopplerPage(doc, page);
+    if (!p) return nullptr;
+    double w = 0, h = 0;
+    PlatformPoppler()->page_get_size(p, &w, &h);
+    const double x1 = std::min(m.x0, m.x0 + m.xx * w), x2 = std::max(m.x0, m.x0 + m.xx * w);
+    const double y1 = std::min(m.y0, m.y0 + m.yy * h), y2 = std::max(m.y0, m.y0 + m.yy * h);
+    // Beyond this the page is drawn straight: such a picture would be most of a screen's
+    // memory for one page.
+    constexpr double kLargest = 6000;
+    if (w <= 0 || h <= 0 || x2 - x1 > kLargest || y2 - y1 > kLargest) {
+        g_object_unref(p);
+        return nullptr;
+    }
+    const int x = int(std::floor(x1)), y = int(std::floor(y1));
+    PagePictures::Key key{doc.GetImpl(), page, m.xx, m.yy, m.x0 - x, m.y0 - y,
+                          int(std::ceil(x2)) - x, int(std::ceil(y2)) - y};
+    *left = x;
+    *top = y;
+    cairo_surface_t* picture = Pictures().Find(key);
+    if (picture) {
+        g_object_unref(p);
+        return picture;
+    }
+    picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, key.width, key.height);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        g_object_unref(p);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(picture);
+    cairo_matrix_t inside = m;
+    inside.x0 = key.fx;
+    inside.y0 = key.fy;
+    cairo_set_matrix(cr, &inside);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    PlatformPoppler()->page_render(p, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(picture);
+    ++gPicturesMade;
+    g_object_unref(p);
+    Pictures().Keep(key, picture);
+    return picture;
 }

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// How many pictures of pages have been drawn so far (see PlatformCGContext::DrawPdfPage).
+int PlatformPdfPicturesMade();
+
 class PlatformPdfDocument {
 public:
     // nullopt when the file is missing or not a PDF.

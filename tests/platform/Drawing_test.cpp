@@ -329,6 +329,41 @@ TEST(PlatformCGContext, PdfPageAndImageDrawUpright) {
     EXPECT_EQ(target.Pixel(0, 3), kWhite);
 }
 
+// A page drawn into an image is drawn once into a kept picture: drawn again, moved by
+// whole pixels (scrolled), or readied beforehand, it is only laid on, the same pixels;
+// at another size it is drawn again.
+TEST(PlatformCGContext, PdfPagesAreLaidOnFromKeptPictures) {
+    std::vector<uint8_t> data;
+    {
+        auto pdf = PlatformCGContext::ForPdfData(data, PlatformMakeRect(0, 0, 60, 40));
+        pdf->BeginPage(PlatformMakeRect(0, 0, 60, 40));
+        pdf->FillRect(PlatformMakeRect(3.3f, 30.6f, 40.2f, 5.5f));  // edges between pixels
+        pdf->AddEllipseInRect(PlatformMakeRect(20, 5, 17, 13));
+        pdf->FillPath();
+        pdf->EndPage();
+    }
+    auto doc = PlatformPdfDocument::FromData(data);
+    ASSERT_TRUE(doc);
+    const int before = PlatformPdfPicturesMade();
+    PlatformImage shown = White(120, 80);
+    PlatformCGContext::ForImage(shown, false)->PreparePdfPage(PlatformMakeRect(10, 10, 60, 40), *doc, 1);
+    EXPECT_EQ(PlatformPdfPicturesMade(), before + 1);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x) ASSERT_EQ(shown.Pixel(x, y), kWhite) << "readying draws nothing";
+    PlatformCGContext::ForImage(shown, false)->DrawPdfPage(PlatformMakeRect(10, 10, 60, 40), *doc, 1);
+    PlatformImage scrolled = White(120, 80);
+    PlatformCGContext::ForImage(scrolled, false)->DrawPdfPage(PlatformMakeRect(13, 3, 60, 40), *doc, 1);
+    EXPECT_EQ(PlatformPdfPicturesMade(), before + 1);
+    EXPECT_EQ(shown.Pixel(20, 36), kBlack);  // inside the band (rows go down in the image)
+    for (int y = 0; y + 7 < 80; ++y)
+        for (int x = 0; x + 3 < 120; ++x) ASSERT_EQ(scrolled.Pixel(x + 3, y + 7), shown.Pixel(x, y)) << x << "," << y;
+
+    PlatformImage larger = White(120, 80);
+    PlatformCGContext::ForImage(larger, false)->DrawPdfPage(PlatformMakeRect(0, 0, 120, 80), *doc, 1);
+    EXPECT_EQ(PlatformPdfPicturesMade(), before + 2);
+    EXPECT_EQ(larger.Pixel(60, 14), kBlack);
+}
+
 TEST(PlatformImageCompare, ToleratesNoiseButNotAMovedLine) {
     PlatformImage golden = White(64, 32);
     auto draw = [](PlatformImage& image, float x) {

@@ -10,6 +10,7 @@
 #include "cocoa/CocoaWindowController.h"
 #include "platform/Preferences.h"
 #include "platform/kit/PlatformToolbar.h"
+#include "platform/gfx/PlatformPdf.h"
 
 #include <gtest/gtest.h>
 
@@ -462,6 +463,38 @@ TEST_F(PrintPreviewView, LongDocumentsAreMadeAsTheirPagesAreShown) {
     EXPECT_EQ(preview.GetNbOfPages(), 29);
     EXPECT_FALSE(preview.MakingPages());
     EXPECT_EQ(preview.GetCurrentPage(), 29);
+    view.DetachFromParent();
+    scroller.DetachFromParent();
+}
+
+// While a page is read, idle time draws ahead the sheets the next page brings into sight
+// (their pages made first): paging on then only lays kept pictures on, at any zoom.
+TEST_F(PrintPreviewView, TheNextPageIsDrawnAheadWhileAPageIsRead) {
+    Supervisor supervisor;
+    SamplePrintable source(1, 150);
+    CPPrintPreview preview(supervisor, source, CPPrintFormat(), kTitle);
+    CPWindow window(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+    window.Show();
+    CPPrintPreviewScrollerView scroller(&window, nullptr, 1, 0, 0, 400, 300, 0, preview);
+    CPPrintPreviewView view(nullptr, &scroller, 2, 0, 0, 400, 300, 0, preview);
+    scroller.SetScrollingView(&view);
+    preview.MakePreview();
+    PlatformWindow* w = window.GetCocoaWindow();
+    for (short zoom : {short(1), short(-1)}) {
+        preview.ZoomTo(zoom);
+        w->Display();
+        EXPECT_FALSE(view.NextPageReady());
+        for (int tick = 0; tick < 20 && !view.NextPageReady(); ++tick) view.SpendIdleTime();
+        ASSERT_TRUE(view.NextPageReady());
+        const int made = PlatformPdfPicturesMade();
+        const short page = preview.GetCurrentPage();
+        preview.DoCommand(kCPPreviewNextPage);
+        w->Display();
+        EXPECT_EQ(preview.GetCurrentPage(), page + 1);
+        EXPECT_EQ(PlatformPdfPicturesMade(), made) << "zoom " << zoom;
+        // Another page shown: the one after it is readied anew.
+        EXPECT_FALSE(view.NextPageReady());
+    }
     view.DetachFromParent();
     scroller.DetachFromParent();
 }
