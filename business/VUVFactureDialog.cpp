@@ -41,12 +41,6 @@ CPResID IdOf(CPDialogPopUpItem& popUp, const std::vector<CPResID>& ids) {
     return value >= 2 && size_t(value - 2) < ids.size() ? ids[size_t(value - 2)] : 0;
 }
 
-template <size_t N> void ReadField(CPDialogTextItem& item, unsigned char (&field)[N]) {
-    unsigned char text[256];
-    item.GetText(text);
-    CPStrCopy(CPString(text, short(N - 1)), field);
-}
-
 short LineItem(int line, short item) { return short(kFactureFirstLine + line * kFactureLineItems + item); }
 
 } // namespace
@@ -127,13 +121,13 @@ Facture VUVFactureDlg::Read() {
     h.client = IdOf(*mClient, mClients);
     const CPDate date = CPDate(mDate->GetDate());
     (h.etat == 1 ? h.date_devis : h.etat == 2 ? h.date_bl : h.date) = date;
-    ReadField(*mObjet, h.libelle);
+    mObjet->GetField(h.libelle);
     CPArray_T<LigneFacture> lignes;
     for (int n = 0; n < kFactureLinesShown; ++n) {
         Line& line = mLines[n];
         LigneFacture l = line.kept;
         l.article = IdOf(*line.article, mArticles);
-        ReadField(*line.text, l.libelle);
+        line.text->GetField(l.libelle);
         l.quantity = line.quantity->GetNum();
         l.pu = line.pu->GetNum();
         l.tauxTVA = IdOf(*line.tva, mTVAs);

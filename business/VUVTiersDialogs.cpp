@@ -24,12 +24,6 @@ std::unique_ptr<CPDialogTextItem> FieldItem(CPDialog* dialog, short item, const 
     return std::make_unique<CPDialogTextItem>(dialog, item, text, false, false, short(N - 1));
 }
 
-template <size_t N> void ReadField(CPDialogTextItem& item, unsigned char (&field)[N]) {
-    unsigned char text[256];
-    item.GetText(text);
-    CPStrCopy(CPString(text, short(N - 1)), field);
-}
-
 // A pop-up whose first entry is value first.
 short ItemOf(int value, int first, int count) {
     return short(std::clamp(value, first, first + count - 1) - first + 1);
@@ -74,18 +68,18 @@ bool VUVTiersDlg::Store(unsigned char* name, UserTiers& tiers) {
     if (!IsValidDialog()) return false;
     mName->GetText(name);
     tiers.type = TypeOfTiers(mKind->GetValue());
-    ReadField(*mNoCompte, tiers.noCompte);
+    mNoCompte->GetField(tiers.noCompte);
     FactureAddress& a = tiers.facturation;
-    ReadField(*mSociete, a.societe);
-    ReadField(*mNom, a.nom);
-    ReadField(*mPrenom, a.prenom);
-    ReadField(*mAdresse1, a.adresse1);
-    ReadField(*mAdresse2, a.adresse2);
-    ReadField(*mCodePostal, a.cp);
-    ReadField(*mVille, a.ville);
-    ReadField(*mPays, a.pays);
-    ReadField(*mSiren, tiers.siren);
-    ReadField(*mEtablissement, tiers.etablissement);
+    mSociete->GetField(a.societe);
+    mNom->GetField(a.nom);
+    mPrenom->GetField(a.prenom);
+    mAdresse1->GetField(a.adresse1);
+    mAdresse2->GetField(a.adresse2);
+    mCodePostal->GetField(a.cp);
+    mVille->GetField(a.ville);
+    mPays->GetField(a.pays);
+    mSiren->GetField(tiers.siren);
+    mEtablissement->GetField(tiers.etablissement);
     tiers.honoraires = mHonoraires->GetValue();
     tiers.objectif = mObjectif->GetNum();
     return true;
@@ -129,7 +123,7 @@ bool VUVTauxTVADlg::Store(unsigned char* name, TauxTVA& taux) {
     taux.typeOfTaux = TypeOfTauxTVA(mTypeOfTaux->GetValue() - 1);
     taux.typeOfTVA = TypeOfTVA(mTypeOfTVA->GetValue() - 1);
     taux.immobilisation = mImmobilisation->GetValue();
-    ReadField(*mNoCompte, taux.noCompte);
+    mNoCompte->GetField(taux.noCompte);
     return true;
 }
 

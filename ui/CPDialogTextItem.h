@@ -3,7 +3,10 @@
 // their moving keys; and the static texts and numbers the program draws.
 #pragma once
 
+#include "core/CPString.h"
 #include "ui/CPDialog.h"
+
+#include <cstddef>
 
 // String list of the validation messages.
 enum { kCPValidationStrings = 259 };
@@ -22,6 +25,12 @@ public:
 
     void SetText(const unsigned char* text);
     void GetText(unsigned char* text);
+    // The text into a record's field of N bytes, cut to the N - 1 characters it holds.
+    template <size_t N> void GetField(unsigned char (&field)[N]) {
+        unsigned char text[256];
+        GetText(text);
+        CPStrCopy(CPString(text, short(N - 1)), field);
+    }
     void SelectAllText();
     void SelectText(short start, short end);
     bool GetSelectionPos(short* start, short* end);
@@ -196,6 +205,12 @@ public:
     CPDialogStaticTextItem(CPDialog* dialog, short item, const unsigned char* text, bool enabled);
     void SetText(const unsigned char* text);
     void GetText(unsigned char* text);
+    // The text into a record's field of N bytes, cut to the N - 1 characters it holds.
+    template <size_t N> void GetField(unsigned char (&field)[N]) {
+        unsigned char text[256];
+        GetText(text);
+        CPStrCopy(CPString(text, short(N - 1)), field);
+    }
     void SetStyle(short font, short size, unsigned char face);
     void SetColor(const RGBColor& color);
     void SetJustification(CPHJustif justification);
