@@ -26,19 +26,24 @@ struct BenchScratch {
 
 constexpr int kBenchPerFile = 25000;
 
-// Labelled with the file's number, amounts and statuses that vary, categories and
-// third parties for the totals; one bulk change.
+// The i-th operation of a bench, so labelled: amounts and statuses that vary, categories
+// and third parties for the totals.
+inline Operation BenchOperation(int i, const std::string& label) {
+    Operation op;
+    op.libelle[0] = uint8_t(label.size());
+    std::memcpy(op.libelle + 1, label.data(), label.size());
+    op.montant = (i % 7 == 0 ? 1500.0 : -12.5) + i % 100;
+    op.status = OpStatus(i % 3);
+    op.categorie = short(1 + i % 40);
+    op.tiers = short(i % 50);
+    return op;
+}
+
+// Labelled with the file's number; one bulk change.
 inline void BenchFillCompte(VUV3Compte& compte, int file) {
     VUV3StackCompteBulk bulk(compte);
     for (int i = 0; i < kBenchPerFile; ++i) {
-        Operation op;
-        const std::string label = "Opération " + std::to_string(file) + "-" + std::to_string(i);
-        op.libelle[0] = uint8_t(label.size());
-        std::memcpy(op.libelle + 1, label.data(), label.size());
-        op.montant = (i % 7 == 0 ? 1500.0 : -12.5) + i % 100;
-        op.status = OpStatus(i % 3);
-        op.categorie = short(1 + i % 40);
-        op.tiers = short(i % 50);
+        Operation op = BenchOperation(i, "Opération " + std::to_string(file) + "-" + std::to_string(i));
         int32_t id = 0;
         compte.AddOperation(op, &id, false);
         if (i % 10 == 0) {

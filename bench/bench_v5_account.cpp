@@ -35,24 +35,12 @@ struct Stopwatch {
     double CpuSpentMs() const { return CpuMs() - cpu; }
 };
 
-Operation BenchOperation(int i) {
-    Operation op;
-    const std::string label = "Opération " + std::to_string(i);
-    op.libelle[0] = uint8_t(label.size());
-    std::memcpy(op.libelle + 1, label.data(), label.size());
-    op.montant = (i % 7 == 0 ? 1500.0 : -12.5) + i % 100;
-    op.status = OpStatus(i % 3);
-    op.categorie = short(1 + i % 40);
-    op.tiers = short(i % 50);
-    return op;
-}
-
 // Operations numbered 1 to kOperations, every kLinesEvery-th with two split lines, in
 // either format; bulk brackets the whole.
 template <class Bulk> void Fill(VUVCompte& compte, Bulk&& bulk) {
     bulk(true);
     for (int i = 1; i <= kOperations; ++i) {
-        Operation op = BenchOperation(i);
+        Operation op = BenchOperation(i, "Opération " + std::to_string(i));
         op.header.dataID = DataID(i);
         int32_t id = 0;
         compte.AddOperation(op, &id, true);

@@ -36,23 +36,9 @@ void CPSimpleDBDataInfo::ByteSwap() {
     belongsTo = CPSimpleDBSwap32(belongsTo);
 }
 
-void CPSimpleDBDataInfo::Encode(const CPDataEncoding& encoding) {
-    creation = CPEncodeDate(creation, encoding);
-    modification = CPEncodeDate(modification, encoding);
-    SetEncoding(encoding);
-    // After the flags: the byte-order bits travel swapped with the word.
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-}
+void CPSimpleDBDataInfo::Encode(const CPDataEncoding& encoding) { CPSimpleDBEncodeStored(*this, encoding); }
 
-CPDataEncoding CPSimpleDBDataInfo::Decode() {
-    // The two byte-order bits mirror each other, so the raw word tells either way.
-    if (flags & kCPSimpleDBBigEndianBits) ByteSwap();
-    const CPDataEncoding encoding = CPSimpleDBEncodingOfFlags(flags);
-    creation = CPDecodeDate(creation, encoding);
-    modification = CPDecodeDate(modification, encoding);
-    SetNoEncoding();
-    return encoding;
-}
+CPDataEncoding CPSimpleDBDataInfo::Decode() { return CPSimpleDBDecodeStored(*this); }
 
 void CPSimpleDBDataIndexInfo::ByteSwap() {
     keySize = CPSimpleDBSwap32(keySize);

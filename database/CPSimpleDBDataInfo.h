@@ -46,6 +46,29 @@ CPDataEncoding CPSimpleDBEncodingOfFlags(uint32_t flags);
 // The flags word with its encoding bits set from an encoding, other bits kept.
 uint32_t CPSimpleDBFlagsWithEncoding(uint32_t flags, const CPDataEncoding& encoding);
 
+// A stored structure with dates and an encoding-bits flags word, into an encoding: its
+// dates first, then its flags, then its words swapped when the encoding asks (the
+// byte-order bits travel swapped with the flags word).
+template <class Stored>
+void CPSimpleDBEncodeStored(Stored& s, const CPDataEncoding& encoding) {
+    s.creation = CPEncodeDate(s.creation, encoding);
+    s.modification = CPEncodeDate(s.modification, encoding);
+    s.SetEncoding(encoding);
+    if (CPNeedByteSwapping(encoding)) s.ByteSwap();
+}
+
+// The same back, whatever its byte order (the two byte-order bits mirror each other, so
+// the raw flags word tells either way); the encoding it had.
+template <class Stored>
+CPDataEncoding CPSimpleDBDecodeStored(Stored& s) {
+    if (s.flags & kCPSimpleDBBigEndianBits) s.ByteSwap();
+    const CPDataEncoding encoding = CPSimpleDBEncodingOfFlags(s.flags);
+    s.creation = CPDecodeDate(s.creation, encoding);
+    s.modification = CPDecodeDate(s.modification, encoding);
+    s.SetNoEncoding();
+    return encoding;
+}
+
 class CPSimpleDBDataHandler;
 
 #pragma pack(push, 2)

@@ -269,6 +269,12 @@ bool CPSimpleDBFile::IsCutLogError(int16_t code) {
     return code == kCPSimpleDBLogMissingErr || code == kCPSimpleDBLogMarkerErr || code == kCPSimpleDBLogBehindErr;
 }
 
+Handle CPSimpleDBFile::MapBlockArea() {
+    // Shared, another process may cut the file (a compaction) under the mapping.
+    if (!mStream || mShared) return nullptr;
+    return mStream->MapFile(kCPSimpleDBHeaderAreaSize, mBlocks.GetAllBlocsSize());
+}
+
 // ---- header and counters
 
 const CPSimpleDBFileHeader& CPSimpleDBFile::ReadHeader() {

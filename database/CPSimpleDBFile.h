@@ -181,6 +181,10 @@ protected:
     // class that keeps a copy of the area.
     CPSimpleDBBlocsHandler& GetFileBlocks() { return mBlocks; }
     int32_t GetFileLength() { return mStream ? mStream->GetLength() : 0; }
+    // The block area in a handle whose pages are the file's own until written, nothing
+    // read nor copied, for a file open alone whose area is as it is on disk (no change
+    // pending or held back); null otherwise (an empty area too): read it then.
+    Handle MapBlockArea();
 
     // Counts a change and, when the log runs, appends its entry (before the change
     // reaches the data file: a change is never in the file without its entry).

@@ -59,21 +59,9 @@ void CPSimpleDBHeader::ByteSwap() {
     SwapWords(this, 60, 116);
 }
 
-void CPSimpleDBHeader::Encode(const CPDataEncoding& encoding) {
-    creation = CPEncodeDate(creation, encoding);
-    modification = CPEncodeDate(modification, encoding);
-    SetEncoding(encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-}
+void CPSimpleDBHeader::Encode(const CPDataEncoding& encoding) { CPSimpleDBEncodeStored(*this, encoding); }
 
-CPDataEncoding CPSimpleDBHeader::Decode() {
-    if (flags & kCPSimpleDBBigEndianBits) ByteSwap();
-    const CPDataEncoding encoding = CPSimpleDBEncodingOfFlags(flags);
-    creation = CPDecodeDate(creation, encoding);
-    modification = CPDecodeDate(modification, encoding);
-    SetNoEncoding();
-    return encoding;
-}
+CPDataEncoding CPSimpleDBHeader::Decode() { return CPSimpleDBDecodeStored(*this); }
 
 CPSimpleDBFileHeader::CPSimpleDBFileHeader() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 

@@ -18,13 +18,17 @@ void CPSimpleDBFullMemoryFile::LoadMemory() {
     CPSimpleDBBlocsHandler& file = GetFileBlocks();
     const uint32_t size = file.GetAllBlocsSize();
     // The area is read into a block of its own, which then becomes the copy: a failed
-    // read leaves the copy as it was.
-    Handle bytes = CPNewHandle(size);
-    try {
-        if (size) file.ReadAllBlocs(*bytes);
-    } catch (...) {
-        CPDisposeHandle(bytes);
-        throw;
+    // read leaves the copy as it was. Where it can, the block takes the file's own pages,
+    // copied only as the copy changes them: a large area is neither cleared nor copied.
+    Handle bytes = MapBlockArea();
+    if (!bytes) {
+        bytes = CPNewHandle(size);
+        try {
+            if (size) file.ReadAllBlocs(*bytes);
+        } catch (...) {
+            CPDisposeHandle(bytes);
+            throw;
+        }
     }
     mMemory.SetHandle(bytes, true);
     mMemory.SetMarker(0, kCPFromStart);
@@ -58,10 +62,17 @@ void CPSimpleDBFullMemoryFile::CheckMemory() {
     CPSimpleDBBlocsHandler& file = GetFileBlocks();
     const uint32_t size = file.GetAllBlocsSize();
     if (memory != int64_t(size)) throw short(kCPSimpleDBMemoryCopyErr);
-    std::vector<uint8_t> bytes(size);
-    if (size) file.ReadAllBlocs(bytes.data());
-    if (size && std::memcmp(bytes.data(), *static_cast<Handle>(mMemory), size) != 0)
-        throw short(kCPSimpleDBMemoryCopyErr);
+    if (size == 0) return;
+    // The file's bytes without reading them into fresh memory where the area maps.
+    CPStackHandle mapped(MapBlockArea());
+    const uint8_t* found = mapped.Get() ? reinterpret_cast<const uint8_t*>(*mapped.Get()) : nullptr;
+    std::vector<uint8_t> bytes;
+    if (!found) {
+        bytes.resize(size);
+        file.ReadAllBlocs(bytes.data());
+        found = bytes.data();
+    }
+    if (std::memcmp(found, *static_cast<Handle>(mMemory), size) != 0) throw short(kCPSimpleDBMemoryCopyErr);
 }
 
 // ---- life cycle

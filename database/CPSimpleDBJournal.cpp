@@ -874,6 +874,13 @@ void CPSimpleDBJournalStream::ReadFile(uint32_t offset, char* out, uint32_t size
     }
 }
 
+Handle CPSimpleDBJournalStream::MapFile(uint32_t offset, uint32_t size) {
+    if (mBroken || mDepth > 0 || mHeld || !mPending.empty() || size == 0) return nullptr;
+    // Below the shortest cut the stream reads the file itself.
+    if (uint64_t(offset) + size > mLowLength || mLowLength > mFileLength) return nullptr;
+    return PlatformMapForkAt(mFile.GetFileRef(), offset, size);
+}
+
 void CPSimpleDBJournalStream::ReadData(void* buffer, int32_t* count) {
     if (mBroken) throw CPException(kIoErr);
     const uint32_t asked = uint32_t(std::max(0, *count));

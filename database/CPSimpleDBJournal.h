@@ -68,6 +68,10 @@ public:
     bool Broken() const { return mBroken; }
     // A read-only file whose block area ends before its end: what follows is not seen.
     void LimitTo(uint32_t length) { mLength = mLowLength = std::min(mLength, length); }
+    // Bytes [offset, offset + size) in a handle whose pages are the file's own until
+    // written (platform/FilesAt.h), when the stream shows them as the file holds them on
+    // disk: outside a change, nothing pending or held back over them. Null otherwise.
+    Handle MapFile(uint32_t offset, uint32_t size);
 
     void SetMarker(int32_t offset, CPStreamFrom from) override;
     int32_t GetMarker() override { return mMarker; }

@@ -11,6 +11,25 @@
 #include <new>
 #include <thread>
 
+namespace {
+
+// The bytes fill writes into a new handle; the handle goes whatever happens.
+template <class Fill>
+std::vector<uint8_t> BytesThroughHandle(Fill fill) {
+    Handle handle = PlatformNewHandle(0);
+    try {
+        fill(handle);
+    } catch (...) {
+        PlatformDisposeHandle(handle);
+        throw;
+    }
+    std::vector<uint8_t> bytes(*handle, *handle + PlatformGetHandleSize(handle));
+    PlatformDisposeHandle(handle);
+    return bytes;
+}
+
+} // namespace
+
 CPSimpleDBDataInfo::CPSimpleDBDataInfo(const CPSimpleDBDataHandler& handler)
     : CPSimpleDBDataInfo(handler.GetType(), handler.GetDefaultFormat(), handler.GetDefaultVersion()) {}
 
@@ -509,16 +528,7 @@ std::vector<uint8_t> CPSimpleDBDataHandler::ReadHostForm(uint32_t refnum, CPSimp
         return bytes;
     }
     CPPtrStream stream(bytes.data(), stored);
-    Handle handle = PlatformNewHandle(0);
-    try {
-        StreamToData(found, stream, recordEncoding, handle);
-    } catch (...) {
-        PlatformDisposeHandle(handle);
-        throw;
-    }
-    std::vector<uint8_t> result(*handle, *handle + PlatformGetHandleSize(handle));
-    PlatformDisposeHandle(handle);
-    return result;
+    return BytesThroughHandle([&](Handle handle) { StreamToData(found, stream, recordEncoding, handle); });
 }
 
 uint32_t CPSimpleDBDataHandler::GetDataSize(uint32_t refnum) {
@@ -563,16 +573,7 @@ std::vector<uint8_t> CPSimpleDBDataHandler::HostForm(const CPSimpleDBDataInfo& i
     std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     if (!local && IsStreamed(info)) {
         CPPtrStream stream(bytes.data(), size);
-        Handle handle = PlatformNewHandle(0);
-        try {
-            StreamToData(info, stream, encoding, handle);
-        } catch (...) {
-            PlatformDisposeHandle(handle);
-            throw;
-        }
-        std::vector<uint8_t> result(*handle, *handle + PlatformGetHandleSize(handle));
-        PlatformDisposeHandle(handle);
-        return result;
+        return BytesThroughHandle([&](Handle handle) { StreamToData(info, stream, encoding, handle); });
     }
     DecodeData(info, bytes.data(), size, encoding);
     return bytes;

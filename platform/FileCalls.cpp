@@ -1,5 +1,6 @@
 #include "platform/FileCalls.h"
 
+#include "platform/Files.h"
 #include "platform/MemoryVolume.h"
 
 #include <cerrno>
@@ -216,4 +217,56 @@ int PlatformSysListFolder(const char* path, std::vector<PlatformSysEntry>* entri
     }
     closedir(dir);
     return 0;
+}
+
+std::string PlatformResolvedPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (std::string_view p : parts) {
+        out += '/';
+        out.append(p);
+    }
+    return out;
+}
+
+int16_t PlatformReadWholeFile(const std::string& path, std::string* bytes, bool* exists) {
+    bytes->clear();
+    *exists = false;
+    const int fd = PlatformSysOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? int16_t(kNoErr) : PlatformErrnoToError(errno);
+    *exists = true;
+    struct stat st;
+    int16_t err = kNoErr;
+    if (PlatformSysFStat(fd, &st) != 0) {
+        err = PlatformErrnoToError(errno);
+    } else if (!S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFF) {
+        err = kIoErr;
+    } else {
+        bytes->resize(size_t(st.st_size));
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t n = PlatformSysRead(fd, bytes->data() + done, bytes->size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                err = PlatformErrnoToError(errno);
+                break;
+            }
+            if (n == 0) break;
+            done += size_t(n);
+        }
+        bytes->resize(done);
+    }
+    PlatformSysClose(fd);
+    return err;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
@@ -58,3 +59,12 @@ struct PlatformSysEntry {
     unsigned char type = 0;
 };
 int PlatformSysListFolder(const char* path, std::vector<PlatformSysEntry>* entries);
+
+// The path with its empty, "." and ".." components resolved by the text alone (no
+// link is followed), each kept one after a '/'; "" for the root.
+std::string PlatformResolvedPath(std::string_view path);
+
+// A whole regular file of at most 2 GiB into *bytes: a platform error code (kIoErr for
+// anything but a regular file of that size), and kNoErr with *exists false for no file.
+// A file that shrinks while it is read gives what was there.
+int16_t PlatformReadWholeFile(const std::string& path, std::string* bytes, bool* exists);

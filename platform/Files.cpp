@@ -7,7 +7,9 @@
 #include "platform/FileReplace.h"
 #include "platform/Clock.h"
 #include "platform/ForkJournal.h"
+#include "platform/LargeBlocks.h"
 #include "platform/MacRoman.h"
+#include "platform/MemoryVolume.h"
 
 #include <algorithm>
 #include <array>
@@ -68,24 +70,7 @@ std::string NormalizePath(std::string_view path) {
         full += '/';
     }
     full.append(path);
-    std::vector<std::string_view> parts;
-    std::string_view rest(full);
-    while (!rest.empty()) {
-        const size_t slash = rest.find('/');
-        std::string_view part = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string out;
-    for (std::string_view p : parts) {
-        out += '/';
-        out.append(p);
-    }
+    const std::string out = PlatformResolvedPath(full);
     return out.empty() ? std::string("/") : out;
 }
 
@@ -168,34 +153,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
         size -= size_t(n);
     }
     return true;
-}
-
-// Reads a whole file; missing sets *exists false and answers kNoErr.
-int16_t ReadWholeFile(const std::string& path, std::string* out, bool* exists) {
-    out->clear();
-    *exists = false;
-    const int fd = PlatformSysOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? int16_t(kNoErr) : PlatformErrnoToError(errno);
-    *exists = true;
-    struct stat st;
-    int16_t err = kNoErr;
-    if (PlatformSysFStat(fd, &st) != 0) {
-        err = PlatformErrnoToError(errno);
-    } else if (!S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxSidecarSize) {
-        err = kIoErr;
-    } else {
-        out->resize(size_t(st.st_size));
-        size_t done = 0;
-        while (done < out->size()) {
-            const ssize_t n = PlatformSysRead(fd, out->data() + done, out->size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += size_t(n);
-        }
-        out->resize(done); // a file that shrank meanwhile gives what was there
-    }
-    PlatformSysClose(fd);
-    return err;
 }
 
 int16_t SyncFolder(const std::string& folder) {
@@ -331,7 +288,7 @@ int16_t WriteFileAtomically(const std::string& folder, const std::string& target
 int16_t ReadSidecar(const std::string& path, PlatformAppleDouble* sidecar, bool* exists) {
     sidecar->entries.clear();
     std::string bytes;
-    if (int16_t err = ReadWholeFile(path, &bytes, exists)) return err;
+    if (int16_t err = PlatformReadWholeFile(path, &bytes, exists)) return err;
     if (!*exists) return kNoErr;
     int16_t err = kNoErr;
     PlatformAppleDouble::Parse(bytes, *sidecar, err);
@@ -981,10 +938,10 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
     if (int16_t err = PlatformSettleForkJournal(source)) return err;
     std::string sidecarBytes;
     bool hasSidecar = false;
-    if (int16_t err = ReadWholeFile(SidecarPath(source), &sidecarBytes, &hasSidecar)) return err;
+    if (int16_t err = PlatformReadWholeFile(SidecarPath(source), &sidecarBytes, &hasSidecar)) return err;
     std::string journalBytes;
     bool hasJournal = false;
-    if (int16_t err = ReadWholeFile(PlatformForkJournalPath(source), &journalBytes, &hasJournal)) return err;
+    if (int16_t err = PlatformReadWholeFile(PlatformForkJournalPath(source), &journalBytes, &hasJournal)) return err;
 
     if (S_ISLNK(lst.st_mode)) {
         std::vector<char> target(size_t(PATH_MAX) + 1);
@@ -1257,6 +1214,45 @@ OpenFork* FindFork(int16_t refNum) {
     return it == OpenForks().end() ? nullptr : &it->second;
 }
 
+// *count bytes through read(byte, size), one system call from that byte of the transfer
+// on: kEofErr when the end comes first, *count telling how many were there.
+template <class Read>
+int16_t ReadFully(int32_t* count, Read read) {
+    const int32_t wanted = *count;
+    int32_t done = 0;
+    while (done < wanted) {
+        const ssize_t n = read(done, size_t(wanted - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *count = done;
+            return kIoErr;
+        }
+        if (n == 0) break;
+        done += int32_t(n);
+    }
+    *count = done;
+    return done < wanted ? kEofErr : kNoErr;
+}
+
+// The same for writing the fork's bytes; the fork is unsynced from the first call on.
+template <class Write>
+int16_t WriteFully(OpenFork& fork, int32_t* count, Write write) {
+    const int32_t wanted = *count;
+    int32_t done = 0;
+    while (done < wanted) {
+        fork.unsynced = true;
+        const ssize_t n = write(done, size_t(wanted - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *count = done;
+            return n < 0 ? PlatformErrnoToError(errno) : int16_t(kIoErr);
+        }
+        done += int32_t(n);
+    }
+    *count = done;
+    return kNoErr;
+}
+
 } // namespace
 
 bool PlatformForkLockHeld(const std::string& utf8Path) {
@@ -1337,21 +1333,8 @@ int16_t PlatformFSRead(int16_t refNum, int32_t* count, void* buffer) {
     OpenFork* fork = FindFork(refNum);
     if (!fork) return kRfNumErr;
     if (*count < 0) return kParamErr;
-    const int32_t wanted = *count;
-    int32_t done = 0;
     auto* out = static_cast<char*>(buffer);
-    while (done < wanted) {
-        const ssize_t n = PlatformSysRead(fork->fd, out + done, size_t(wanted - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *count = done;
-            return kIoErr;
-        }
-        if (n == 0) break;
-        done += int32_t(n);
-    }
-    *count = done;
-    return done < wanted ? kEofErr : kNoErr;
+    return ReadFully(count, [&](int32_t at, size_t size) { return PlatformSysRead(fork->fd, out + at, size); });
 }
 
 int16_t PlatformFSWrite(int16_t refNum, int32_t* count, const void* buffer) {
@@ -1367,42 +1350,32 @@ int16_t PlatformFSWrite(int16_t refNum, int32_t* count, const void* buffer) {
         *count = 0;
         return kDskFulErr; // beyond what a 32-bit mark can reach
     }
-    const int32_t wanted = *count;
-    int32_t done = 0;
     const auto* in = static_cast<const char*>(buffer);
-    while (done < wanted) {
-        fork->unsynced = true;
-        const ssize_t n = PlatformStoreWrite(fork->fd, in + done, size_t(wanted - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *count = done;
-            return n < 0 ? PlatformErrnoToError(errno) : int16_t(kIoErr);
-        }
-        done += int32_t(n);
-    }
-    *count = done;
-    return kNoErr;
+    return WriteFully(*fork, count, [&](int32_t at, size_t size) { return PlatformStoreWrite(fork->fd, in + at, size); });
 }
 
 int16_t PlatformFSReadAt(int16_t refNum, int32_t offset, int32_t* count, void* buffer) {
     OpenFork* fork = FindFork(refNum);
     if (!fork) return kRfNumErr;
     if (*count < 0 || offset < 0) return kParamErr;
-    const int32_t wanted = *count;
-    int32_t done = 0;
     auto* out = static_cast<char*>(buffer);
-    while (done < wanted) {
-        const ssize_t n = PlatformSysPRead(fork->fd, out + done, size_t(wanted - done), off_t(offset) + done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *count = done;
-            return kIoErr;
-        }
-        if (n == 0) break;
-        done += int32_t(n);
-    }
-    *count = done;
-    return done < wanted ? kEofErr : kNoErr;
+    return ReadFully(count, [&](int32_t at, size_t size) {
+        return PlatformSysPRead(fork->fd, out + at, size, off_t(offset) + at);
+    });
+}
+
+Handle PlatformMapForkAt(int16_t refNum, uint32_t offset, uint32_t size) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork || size == 0) return nullptr;
+    // A memory volume's descriptors are not the system's.
+    if (PlatformMemoryVolumeCalls::AnyMounted() && PlatformMemoryVolumeCalls::OwnsFd(fork->fd)) return nullptr;
+    struct stat st {};
+    if (PlatformSysFStat(fork->fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        uint64_t(st.st_size) < uint64_t(offset) + size)
+        return nullptr;
+    // A reader takes the pages only of a file that no writer holds: a writer could cut it.
+    if (fork->permission == kPlatformRdPerm && PlatformDataForkInUse(fork->spec)) return nullptr;
+    return PlatformNewFileHandle(fork->fd, offset, size);
 }
 
 int16_t PlatformFSWriteAt(int16_t refNum, int32_t offset, int32_t* count, const void* buffer) {
@@ -1417,21 +1390,10 @@ int16_t PlatformFSWriteAt(int16_t refNum, int32_t offset, int32_t* count, const 
         *count = 0;
         return kDskFulErr; // beyond what a 32-bit mark can reach
     }
-    const int32_t wanted = *count;
-    int32_t done = 0;
     const auto* in = static_cast<const char*>(buffer);
-    while (done < wanted) {
-        fork->unsynced = true;
-        const ssize_t n = PlatformStorePWrite(fork->fd, in + done, size_t(wanted - done), off_t(offset) + done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *count = done;
-            return n < 0 ? PlatformErrnoToError(errno) : int16_t(kIoErr);
-        }
-        done += int32_t(n);
-    }
-    *count = done;
-    return kNoErr;
+    return WriteFully(*fork, count, [&](int32_t at, size_t size) {
+        return PlatformStorePWrite(fork->fd, in + at, size, off_t(offset) + at);
+    });
 }
 
 int16_t PlatformGetFPos(int16_t refNum, int32_t* position) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "platform/MemoryHandle.h"
 
 #include <cstdint>
 
@@ -11,6 +12,12 @@
 // were there).
 int16_t PlatformFSReadAt(int16_t refNum, int32_t offset, int32_t* count, void* buffer);
 int16_t PlatformFSWriteAt(int16_t refNum, int32_t offset, int32_t* count, const void* buffer);
+// size bytes of an open data fork from offset, in a handle whose pages are the file's own
+// until written (PlatformNewFileHandle): nothing read into fresh memory. For a fork that
+// nobody else writes while the handle lives, since a file cut below the handle's bytes
+// takes its pages away. Null where it cannot be mapped (a memory volume, a range past the
+// file's end, a fork open read-only that a writer holds): read it then.
+Handle PlatformMapForkAt(int16_t refNum, uint32_t offset, uint32_t size);
 // Makes the file's bytes durable, and its length, but not its dates (fdatasync), whoever
 // wrote them: for a file rewritten within its length this leaves the file system's own
 // journal alone.

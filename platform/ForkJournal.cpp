@@ -123,35 +123,6 @@ bool WriteAllAt(int fd, std::string_view bytes, uint64_t at) {
     return true;
 }
 
-int16_t ReadFileBytes(const std::string& path, std::string* out, bool* exists) {
-    out->clear();
-    *exists = false;
-    const int fd = PlatformSysOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? int16_t(kNoErr) : PlatformErrnoToError(errno);
-    *exists = true;
-    struct stat st;
-    int16_t err = kNoErr;
-    if (PlatformSysFStat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFF) {
-        err = kIoErr;
-    } else {
-        out->resize(size_t(st.st_size));
-        size_t done = 0;
-        while (done < out->size()) {
-            const ssize_t n = PlatformSysRead(fd, out->data() + done, out->size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                err = PlatformErrnoToError(errno);
-                break;
-            }
-            if (n == 0) break;
-            done += size_t(n);
-        }
-        out->resize(done);
-    }
-    PlatformSysClose(fd);
-    return err;
-}
-
 int16_t SyncFolderOf(const FSSpec& spec) {
     const int fd = PlatformSysOpen(spec.folder.empty() ? "/" : spec.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return PlatformErrnoToError(errno);
@@ -293,7 +264,7 @@ int16_t KeepDamagedJournal(const FSSpec& spec, std::string_view journal, std::st
         if (err != kDupFNErr) return err;
         std::string existing;
         bool exists = false;
-        if (ReadFileBytes(path, &existing, &exists) == kNoErr && exists && existing == journal) {
+        if (PlatformReadWholeFile(path, &existing, &exists) == kNoErr && exists && existing == journal) {
             *kept = path;
             return kNoErr;
         }
@@ -833,7 +804,7 @@ int16_t PlatformJournaledFork::Open(const FSSpec& spec, int8_t permission,
 
     std::string journal;
     bool exists = false;
-    if ((err = ReadFileBytes(PlatformForkJournalPath(spec), &journal, &exists))) return err;
+    if ((err = PlatformReadWholeFile(PlatformForkJournalPath(spec), &journal, &exists))) return err;
     PlatformForkJournalAccess::Replayed replayed;
     if (exists) replayed = PlatformForkJournalAccess::Replay(*fork, journal, Hash(0, bytes));
     if (fork->mWritable) {
@@ -908,7 +879,7 @@ int16_t PlatformSettleForkJournal(const FSSpec& spec, int heldLockFd) {
     std::string bytes, journal, folded;
     bool exists = false;
     int16_t err = PlatformReadResourceForkBytes(spec, &bytes);
-    if (!err) err = ReadFileBytes(journalPath, &journal, &exists);
+    if (!err) err = PlatformReadWholeFile(journalPath, &journal, &exists);
     if (!err && exists) {
         auto fork = PlatformForkJournalAccess::Make();
         int16_t loadErr = kNoErr;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <unordered_map>
 // GCC says AddressSanitizer is on by a macro, clang (before 16) only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -31,6 +32,12 @@ struct Block {
     uint32_t magic;
     bool mapped = false; // data is a mapping of its own (a large block that grew), not from malloc
     size_t used = 0;     // in a mapping, the bytes past this were never part of the block: still cleared
+    // A block read from a file (PlatformNewFileHandle): the mapping starts at base, a
+    // page before data at most, and is length bytes long; the bytes of data up to
+    // fileEnd are still the file's pages.
+    char* base = nullptr;
+    size_t length = 0;
+    size_t fileEnd = 0;
 };
 constexpr uint32_t kMagic = 0x48444C31;  // guards against foreign pointers
 constexpr uint8_t kLocked = 0x80;
@@ -68,21 +75,32 @@ size_t MappedLength(size_t room) {
 }
 
 // The leak checker is told of each mapping: a list of pointers may live there.
-void Watch(void* data, size_t room, bool watched) {
+void Watch(void* data, size_t length, bool watched) {
 #if defined(KAMBRIO_ADDRESS_SANITIZER)
     if (watched)
-        __lsan_register_root_region(data, MappedLength(room));
+        __lsan_register_root_region(data, length);
     else
-        __lsan_unregister_root_region(data, MappedLength(room));
+        __lsan_unregister_root_region(data, length);
 #else
-    (void)data, (void)room, (void)watched;
+    (void)data, (void)length, (void)watched;
 #endif
+}
+
+// What the leak checker watches of a mapped block: its room, to the page's end where
+// the mapping starts with the block.
+size_t WatchedLength(const Block* b) {
+    return b->base ? b->room : MappedLength(b->room);
 }
 
 void FreeData(Block* b) {
     if (b->mapped) {
-        Watch(b->data, b->room, false);
-        munmap(b->data, MappedLength(b->room));
+        Watch(b->data, WatchedLength(b), false);
+        if (b->base)
+            munmap(b->base, b->length);
+        else
+            munmap(b->data, MappedLength(b->room));
+        b->base = nullptr;
+        b->length = b->fileEnd = 0;
     } else
         std::free(b->data);
 }
@@ -93,10 +111,12 @@ void FreeData(Block* b) {
 // cleared.
 char* MapRoom(Block* b, size_t room) {
     if (sFailAll || room > kPlatformMaxHandleSize) return nullptr;
-    void* data =
-        b->mapped ? mremap(b->data, MappedLength(b->room), MappedLength(room), MREMAP_MAYMOVE) : MAP_FAILED;
+    // A block read from a file is two mappings, which the system does not move as one.
+    void* data = b->mapped && !b->base
+                     ? mremap(b->data, MappedLength(b->room), MappedLength(room), MREMAP_MAYMOVE)
+                     : MAP_FAILED;
     if (data != MAP_FAILED) {
-        Watch(b->data, b->room, false);
+        Watch(b->data, MappedLength(b->room), false);
     } else {
         data = mmap(nullptr, MappedLength(room), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (data == MAP_FAILED) return nullptr;
@@ -108,8 +128,34 @@ char* MapRoom(Block* b, size_t room) {
         FreeData(b);
         b->used = b->size;
     }
-    Watch(data, room, true);
+    Watch(data, MappedLength(room), true);
     return static_cast<char*>(data);
+}
+
+// The system's page, on which a file's mapping starts and is cut.
+size_t SystemPage() {
+    const long page = sysconf(_SC_PAGESIZE);
+    return page > 0 ? size_t(page) : 4096;
+}
+
+size_t WholePages(size_t bytes) {
+    const size_t page = SystemPage();
+    return (bytes + page - 1) / page * page;
+}
+
+// A block read from a file that shrinks gives back the file's pages past its new end
+// for cleared ones: the file may be cut after it (a compaction), and a page of a mapping
+// past the end of its file can no longer be read, even where the block had written it.
+bool ReleaseFilePages(Block* b, size_t size) {
+    if (!b->base || size >= b->fileEnd) return true;
+    const size_t lead = size_t(b->data - b->base);
+    const size_t keep = WholePages(lead + size);
+    const size_t end = lead + b->fileEnd;
+    if (keep < end && mmap(b->base + keep, end - keep, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
+        return false;
+    b->fileEnd = std::min(b->fileEnd, keep - lead);
+    return true;
 }
 
 // Clears what the block gains in growing to size, but for a mapping's pages that were
@@ -136,6 +182,46 @@ Handle PlatformNewHandle(size_t size) {
     return &b->data;
 }
 
+Handle PlatformNewFileHandle(int fd, uint64_t offset, size_t size) {
+    if (sFailAll || size == 0 || size > kPlatformMaxHandleSize) {
+        sMemError = kMemFullErr;
+        return nullptr;
+    }
+    const size_t lead = size_t(offset % SystemPage());
+    const size_t fileLength = WholePages(lead + size);
+    // Room to grow without moving, cleared pages after the file's.
+    const size_t room = std::min(kPlatformMaxHandleSize, size + std::max<size_t>(size / 2, size_t(64) << 10));
+    const size_t length = std::max(fileLength, WholePages(lead + room));
+    void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) {
+        sMemError = kMemFullErr;
+        return nullptr;
+    }
+    if (mmap(base, fileLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, off_t(offset - lead)) ==
+        MAP_FAILED) {
+        munmap(base, length);
+        sMemError = kMemFullErr;
+        return nullptr;
+    }
+    // The walk that follows reads it in order.
+    madvise(base, fileLength, MADV_WILLNEED); // advice only
+    char* data = static_cast<char*>(base) + lead;
+    Block* b = new (std::nothrow) Block{data, size, room, 0, kMagic};
+    if (!b) {
+        munmap(base, length);
+        sMemError = kMemFullErr;
+        return nullptr;
+    }
+    b->mapped = true;
+    b->base = static_cast<char*>(base);
+    b->length = length;
+    // The file's bytes after the block's end are cleared when it grows over them.
+    b->used = b->fileEnd = fileLength - lead;
+    Watch(b->data, WatchedLength(b), true);
+    sMemError = kNoErr;
+    return &b->data;
+}
+
 bool PlatformSetHandleSize(Handle h, size_t size) {
     if (!h) {
         sMemError = kNilHandleErr;
@@ -143,6 +229,10 @@ bool PlatformSetHandleSize(Handle h, size_t size) {
     }
     Block* b = BlockOf(h);
     if (size <= b->room) {
+        if (!ReleaseFilePages(b, size)) {
+            sMemError = kMemFullErr;
+            return false;
+        }
         ClearGrown(b, size);
         b->size = size;
         sMemError = kNoErr;
@@ -158,7 +248,7 @@ bool PlatformSetHandleSize(Handle h, size_t size) {
     size_t room = b->room * 2;
     if (room < size || room > kPlatformMaxHandleSize) room = size;
     char* data = nullptr;
-    if (room >= kMappedRoom) {
+    if (room >= kMappedRoom || b->base) {
         // A very large block is moved by the system's pages rather than copied byte by
         // byte; where it cannot grow in place its old pages are unmapped, so a stale
         // pointer into it still fails at once.

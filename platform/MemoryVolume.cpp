@@ -109,34 +109,12 @@ int Fail(int err) {
     return -1;
 }
 
-// Absolute, no empty or "." components, ".." resolved by the text.
-std::string Normalize(std::string_view path) {
-    std::vector<std::string_view> parts;
-    while (!path.empty()) {
-        const size_t slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string out;
-    for (std::string_view p : parts) {
-        out += '/';
-        out.append(p);
-    }
-    return out;
-}
-
 bool Inside(std::string_view path, std::string_view root) {
     return path.size() >= root.size() && path.compare(0, root.size(), root) == 0 &&
            (path.size() == root.size() || path[root.size()] == '/');
 }
 
-// true when the path needs Normalize: an empty, "." or ".." component, or a trailing '/'.
+// true when the path needs resolving: an empty, "." or ".." component, or a trailing '/'.
 bool Unusual(std::string_view path) {
     for (size_t i = 0; i < path.size(); ++i) {
         if (path[i] != '/') continue;
@@ -155,7 +133,7 @@ Volume* Resolve(Volumes& s, const char* path, std::string* key) {
     std::string normal;
     std::string_view full(path);
     if (Unusual(full)) {
-        normal = Normalize(full);
+        normal = PlatformResolvedPath(full);
         full = normal;
     }
     for (auto& v : s.mounted) {
@@ -286,7 +264,7 @@ ssize_t WriteAt(Node& node, const void* buffer, size_t size, off_t offset) {
 
 bool PlatformMountMemoryVolume(const std::string& root) {
     if (root.empty() || root[0] != '/') return false;
-    const std::string normal = Normalize(root);
+    const std::string normal = PlatformResolvedPath(root);
     if (normal.empty()) return false; // not the whole disk
     Volumes& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -305,7 +283,7 @@ bool PlatformMountMemoryVolume(const std::string& root) {
 
 bool PlatformUnmountMemoryVolume(const std::string& root) {
     if (root.empty() || root[0] != '/') return false;
-    const std::string normal = Normalize(root);
+    const std::string normal = PlatformResolvedPath(root);
     Volumes& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto it = std::find_if(s.mounted.begin(), s.mounted.end(), [&](const auto& v) { return v->root == normal; });

@@ -93,6 +93,16 @@ PlatformResource* ResourceOf(Handle h, ResFile** file) {
     return res;
 }
 
+// The same for a change: null (kWrPermErr) when its file is read only.
+PlatformResource* WritableResourceOf(Handle h, ResFile** file) {
+    PlatformResource* res = ResourceOf(h, file);
+    if (res && !(*file)->writable) {
+        SetError(kWrPermErr);
+        return nullptr;
+    }
+    return res;
+}
+
 int16_t WriteBack(ResFile* file) {
     if (!file->dirty && file->changed.empty()) return kNoErr;
     if (!file->writable) return kWrPermErr;
@@ -392,12 +402,8 @@ void PlatformGetResInfo(Handle resource, int16_t* id, uint32_t* type, unsigned c
 
 void PlatformSetResInfo(Handle resource, int16_t id, const unsigned char* name) {
     ResFile* file = nullptr;
-    PlatformResource* res = ResourceOf(resource, &file);
+    PlatformResource* res = WritableResourceOf(resource, &file);
     if (!res) return;
-    if (!file->writable) {
-        SetError(kWrPermErr);
-        return;
-    }
     const Key oldKey{res->type, res->id}, newKey{res->type, id};
     if (oldKey != newKey && IdTaken(file, res->type, id)) {
         SetError(kAddResFailed);
@@ -420,12 +426,8 @@ void PlatformSetResInfo(Handle resource, int16_t id, const unsigned char* name) 
 
 void PlatformChangedResource(Handle resource) {
     ResFile* file = nullptr;
-    PlatformResource* res = ResourceOf(resource, &file);
+    PlatformResource* res = WritableResourceOf(resource, &file);
     if (!res) return;
-    if (!file->writable) {
-        SetError(kWrPermErr);
-        return;
-    }
     file->changed.insert(Key{res->type, res->id});
     SetError(kNoErr);
 }

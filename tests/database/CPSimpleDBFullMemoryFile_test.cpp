@@ -214,6 +214,98 @@ TEST(CPSimpleDBFullMemoryFile, DamagedFileIsRefusedBeforeTheCopy) {
     EXPECT_EQ(file.GetMemorySize(), 0u);
 }
 
+// A file cut anywhere is refused with the code of the damage, read-only (the file left as
+// it was) as for writing; one cut after a record opens with the records before the cut.
+TEST(CPSimpleDBFullMemoryFile, CutFileIsRefusedOrOpensWithTheRecordsBeforeTheCut) {
+    MemoryDB db;
+    db.Create();
+    uint32_t big = 0;
+    db.Add(50, 1);
+    db.Add(700, 2, &big); // six blocks
+    db.Add(50, 3);
+    db.Close();
+    const std::string sound = db.folder.Read("Groupe.soc");
+    const size_t bigAt = kCPSimpleDBHeaderAreaSize + size_t(big - 1) * kCPSimpleDBBlockSize;
+    struct Case {
+        const char* what;
+        size_t length;
+        int code;
+    };
+    const Case cases[] = {
+        {"inside the header area", 3000, kCPSimpleDBShortFileErr},
+        {"inside a block", bigAt + 50, kCPSimpleDBBlockAreaErr},
+        {"inside a record, at a block's end", bigAt + 2 * kCPSimpleDBBlockSize, kCPSimpleDBRefnumErr},
+        {"right after the second record", bigAt + 6 * kCPSimpleDBBlockSize, kNothingThrown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.length, sound.size());
+        const std::string cut = sound.substr(0, c.length);
+        db.folder.Write("Groupe.soc", cut);
+        // Read-only first, as an account's opening checks its file: nothing is written.
+        for (bool readOnly : {true, false}) {
+            CPSimpleDBFullMemoryFile file(db.Spec());
+            uint32_t records = 0;
+            const int code = ThrownCode([&] {
+                file.Open(1, false, readOnly);
+                file.WalkMemory([&](const CPSimpleDBMemoryRecord& record) {
+                    record.CheckedBytes();
+                    ++records;
+                });
+                file.CheckMemory();
+            });
+            EXPECT_EQ(code, c.code) << (readOnly ? "read-only" : "for writing");
+            if (code == kNothingThrown) EXPECT_EQ(records, 2u);
+            if (readOnly) EXPECT_TRUE(db.folder.Read("Groupe.soc") == cut);
+        }
+    }
+}
+
+// A copy made over the file's own pages follows a compaction, which cuts the file under
+// it, and the growth after, back over the pages it gave up and past its room.
+TEST(CPSimpleDBFullMemoryFile, CopyOverTheFilesPagesFollowsACompactionAndTheGrowthAfter) {
+    MemoryDB db;
+    db.Create();
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 200; ++i) ids.push_back(db.Add(600, uint8_t(i)));
+    db.Close();
+    db.Open();
+    db.file->CheckMemory();
+    for (size_t i = 0; i < ids.size(); i += 2) {
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        ASSERT_TRUE(db.session->GetDataRefnum(ids[i], &info, &refnum));
+        db.session->DeleteData(refnum, info);
+    }
+    db.file->CheckMemory();
+    const uint32_t before = db.file->GetMemorySize();
+    db.file->Compact(*db.session);
+    ASSERT_LT(db.file->GetMemorySize(), before * 3 / 5);
+    db.file->CheckMemory();
+    // Back over the pages given back, the copy first (a bulk add reaches the file at its
+    // end), then past the room the copy had.
+    {
+        CPSimpleDBFastAdd add(*db.session, kCPSimpleDBFastAddOneChange);
+        for (int i = 0; i < 150; ++i) {
+            CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+            const std::vector<uint8_t> bytes = SimpleDB::Bytes(600, uint8_t(i));
+            uint32_t refnum = 0;
+            add.AddData(&info, CPMacIntelEncoding(), bytes.data(), 600, &refnum);
+        }
+        add.Close();
+    }
+    db.file->CheckMemory();
+    for (int i = 0; i < 150; ++i) {
+        db.Add(600, uint8_t(i));
+        ASSERT_EQ(ThrownCode([&] { db.file->CheckMemory(); }), kNothingThrown) << "after add " << i;
+    }
+    EXPECT_GT(db.file->GetMemorySize(), before * 3 / 2);
+    const auto contents = db.Contents();
+    EXPECT_EQ(contents.size(), 400u);
+    db.Close();
+    EXPECT_TRUE(FileContents(db.Spec()) == contents);
+}
+
 TEST(CPSimpleDBFullMemoryFile, RebuiltFromItsLog) {
     MemoryDB db;
     db.Create();

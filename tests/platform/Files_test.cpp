@@ -1,6 +1,8 @@
 #include "platform/AppleDouble.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/FilesAt.h"
+#include "platform/MemoryVolume.h"
 #include "platform/GrafPort.h"
 #include "platform/Preferences.h"
 #include "platform/ResourceFile.h"
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -550,6 +553,66 @@ TEST(Files, DataForkReadsWritesAndMarks) {
     EXPECT_EQ(PlatformOpenDF(dir.Spec("absent"), kPlatformRdPerm, &ref), kFnfErr);
     ASSERT_EQ(PlatformDirCreate(dir.Spec("Dossier")), kNoErr);
     EXPECT_EQ(PlatformOpenDF(dir.Spec("Dossier"), kPlatformRdPerm, &ref), kFnfErr);
+}
+
+// A fork's bytes taken as a handle over the file's own pages: the handle reads the file,
+// writes only itself, clears what it grows over (the file's bytes after its range too),
+// and a handle that shrank outlives the file being cut under what it gave back.
+TEST(Files, AForkMappedIntoAHandleReadsTheFileAndWritesOnlyItself) {
+    TempFolder dir;
+    const FSSpec doc = MakeDocument(dir, "Compte", kCPT3, "");
+    std::string bytes;
+    for (int i = 0; bytes.size() < 20000; ++i) bytes += std::to_string(i) + ",";
+    {
+        std::ofstream out(dir.Path("Compte"), std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    int16_t ref = 0;
+    ASSERT_EQ(PlatformOpenDF(doc, kPlatformRdWrPerm, &ref), kNoErr);
+    Handle h = PlatformMapForkAt(ref, 5000, 12000);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(PlatformGetHandleSize(h), 12000u);
+    EXPECT_EQ(std::string(*h, 12000), bytes.substr(5000, 12000));
+    (*h)[0] = 'X';
+    EXPECT_EQ(dir.Read("Compte"), bytes);
+    ASSERT_TRUE(PlatformSetHandleSize(h, 12500));
+    EXPECT_EQ(std::string(*h + 12000, 500), std::string(500, '\0'));
+    // Shrunk, then the file cut below its old end and the handle grown back over it.
+    ASSERT_TRUE(PlatformSetHandleSize(h, 100));
+    ASSERT_EQ(PlatformSetEOF(ref, 5100), kNoErr);
+    ASSERT_TRUE(PlatformSetHandleSize(h, 20000));
+    EXPECT_EQ(std::string(*h, 100), "X" + bytes.substr(5001, 99));
+    EXPECT_EQ(std::string(*h + 100, 19900), std::string(19900, '\0'));
+    // Grown past its room it moves, its bytes with it.
+    ASSERT_TRUE(PlatformSetHandleSize(h, 3u << 20));
+    EXPECT_EQ(std::string(*h, 100), "X" + bytes.substr(5001, 99));
+    PlatformDisposeHandle(h);
+
+    // No handle for a range the file does not hold, nor for a reader while a writer holds it.
+    EXPECT_EQ(PlatformMapForkAt(ref, 5000, 101), nullptr);
+    EXPECT_EQ(PlatformMapForkAt(ref, 0, 0), nullptr);
+    int16_t reader = 0;
+    ASSERT_EQ(PlatformOpenDF(doc, kPlatformRdPerm, &reader), kNoErr);
+    EXPECT_EQ(PlatformMapForkAt(reader, 0, 100), nullptr);
+    EXPECT_EQ(PlatformFSClose(ref), kNoErr);
+    h = PlatformMapForkAt(reader, 4096, 1004);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(std::string(*h, 1004), bytes.substr(4096, 1004));
+    PlatformDisposeHandle(h);
+    EXPECT_EQ(PlatformFSClose(reader), kNoErr);
+
+    // A memory volume's files are read, not mapped.
+    const std::string root = dir.Path("volume");
+    ASSERT_TRUE(PlatformMountMemoryVolume(root));
+    FSSpec inMemory;
+    PlatformPathToSpec(root + "/Compte", &inMemory);
+    ASSERT_EQ(PlatformCreate(inMemory, kVuvP, kCPT3), kNoErr);
+    ASSERT_EQ(PlatformOpenDF(inMemory, kPlatformRdWrPerm, &ref), kNoErr);
+    int32_t count = 10;
+    ASSERT_EQ(PlatformFSWrite(ref, &count, "0123456789"), kNoErr);
+    EXPECT_EQ(PlatformMapForkAt(ref, 0, 10), nullptr);
+    EXPECT_EQ(PlatformFSClose(ref), kNoErr);
+    EXPECT_TRUE(PlatformUnmountMemoryVolume(root));
 }
 
 // ---------------------------------------------------------------- standard folders, volumes
