@@ -231,9 +231,12 @@ TEST_F(RegisterMouse, DoubleClicksAndTheCursorFollowTheClickModeAndTheOptionKey)
 // are drawn and a click on the last selects it.
 TEST_F(RegisterMouse, AHundredThousandLinesScrollToTheirEndAndTheLastTakesAClick) {
     // An account numbers at most 32,767 operations: three splits each, opened, make the rest.
-    for (int n = 0; n < 25000; ++n) {
-        const int32_t id = Add("Ligne", Day(1 + n % 28, 1 + n / 28 % 12, 2000 + n / 336 % 25), -3);
-        for (const char* split : {"Un", "Deux", "Trois"}) Split(id, split, -1);
+    {
+        MemoryCompte::Bulk bulk(*compte);
+        for (int n = 0; n < 25000; ++n) {
+            const int32_t id = Add("Ligne", Day(1 + n % 28, 1 + n / 28 % 12, 2000 + n / 336 % 25), -3);
+            for (const char* split : {"Un", "Deux", "Trois"}) Split(id, split, -1);
+        }
     }
     auto* list = Open();
     list->ShowGroups(false);

@@ -101,7 +101,10 @@ TEST_F(OperationProposals, TheWalkOverUsedNumbersStopsAfter501) {
     big.first = 2000000;
     big.number = 700;
     compte.GetChequiers()->AddResource(kBigBook, Pascal("Carnet 2"), &big, sizeof big, nullptr);
-    for (int n = 0; n < 520; ++n) AddWithCheque(std::to_string(2000000 + n));
+    {
+        MemoryCompte::Bulk bulk(compte);
+        for (int n = 0; n < 520; ++n) AddWithCheque(std::to_string(2000000 + n));
+    }
     short book = kBigBook;
     EXPECT_EQ(Propose(kOpEngage, kMontantDebit, kCheque, &book), "2000501");
     EXPECT_EQ(Book(kBigBook).next, 502);

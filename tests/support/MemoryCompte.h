@@ -58,6 +58,9 @@ public:
         KeptStore& operator=(const FileStore& from);
     };
     FileStore Store() { return FileStore{*this}; }
+    // Many changes written with one sync at the end, as an import makes them: for a
+    // test's setup of thousands of operations.
+    using Bulk = VUV3StackCompteBulk;
 
     unsigned char* GetName(unsigned char* name) override;
     // The account under another name (Mac Roman), as a renamed file.
@@ -84,14 +87,14 @@ private:
 
 #else
 
-#include "account/VUVCompte.h"
+#include "account/VUVCompteOnSets.h"
 #include "tests/support/MemoryResourceStorage.h"
 
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-class MemoryCompte : public VUVCompte {
+class MemoryCompte : public VUVCompteOnSets<VUVCompte> {
 public:
     // A store kept past the account (a closed account's records, for opening again).
     using KeptStore = MemoryResourceStorage;
@@ -114,45 +117,14 @@ public:
     bool IsTheSameCompte(const FSSpec& file) override;
     CPResourceStorage* GetResourceStorage() override { return &mWrites; }
     MemoryResourceStorage& Store() { return mStore; }
+    // In memory every change is already as cheap as in a bulk of them.
+    struct Bulk {
+        explicit Bulk(MemoryCompte&) {}
+    };
     // While set, every write to the account's records fails as on a full or failing
     // disk; reads go on.
     void FailWrites(bool fail) { mWrites.failWrites = fail; }
 
-    // ---- record sets
-    CPResourceSet* GetResourcesIndexes() override { return mSets.GetResourcesIndexes(); }
-    VUVComptePreferencesSet* GetPreferences() override { return mSets.GetPreferences(); }
-    VUVCompteCategoriesSet* GetCategories() override { return mSets.GetCategories(); }
-    VUVCompteAffectationsSet* GetAffectations() override { return mSets.GetAffectations(); }
-    VUVCompteChequiersSet* GetChequiers() override { return mSets.GetChequiers(); }
-    VUVCompteTargetsSet* GetTargets() override { return mSets.GetTargets(); }
-    VUVCompteModesSet* GetModes() override { return mSets.GetModes(); }
-    VUVCompteOpAutosSet* GetOpAutomatiques() override { return mSets.GetOpAutomatiques(); }
-    VUVCompteOpGeneratesSet* GetOpAutoGenerates() override { return mSets.GetOpAutoGenerates(); }
-    VUVCompteAutosSsOpsSet* GetOpAutoSousOps() override { return mSets.GetOpAutoSousOps(); }
-    VUVCompteOpPredsSet* GetOpPredefinies() override { return mSets.GetOpPredefinies(); }
-    VUVComptePredSsOpsSet* GetOpPredSousOps() override { return mSets.GetOpPredSousOps(); }
-    VUVCompteSsOpPredsSet* GetSousOpPredefinies() override { return mSets.GetSousOpPredefinies(); }
-    VUVCompteDicoSet* GetDico() override { return mSets.GetDico(); }
-    VUVCompteTitresSet* GetTitres() override { return mSets.GetTitres(); }
-    VUVCompteLibellesSet* GetLibelles() override { return mSets.GetLibelles(); }
-    VUVCompteFiltersSet* GetFilters() override { return mSets.GetFilters(); }
-    VUVCompteFiltersSetsSet* GetFiltersSets() override { return mSets.GetFiltersSets(); }
-    VUVCompteSelectionsSet* GetSelections() override { return mSets.GetSelections(); }
-    VUVCompteEventsSet* GetVirementEvts() override { return mSets.GetVirementEvts(); }
-    VUVCompteSimulationsSet* GetSimulations() override { return mSets.GetSimulations(); }
-    CPResourceSet& GetPlacementEmprunts() override { return *mSets.GetPlacementEmprunts(); }
-    VUVCompteListColumnsSet* GetListColumns() override { return mSets.GetListColumns(); }
-    VUVModuleDisplayPrefsSet* GetModuleDisplayPrefs() override { return mSets.GetModuleDisplayPrefs(); }
-    VUVCompteTauxTVASet* GetTVAs() override { return mSets.GetTVAs(); }
-    VUVCompteTiersSet* GetTiers() override { return mSets.GetTiers(); }
-    VUVCompteAffairesSet* GetAffaires() override { return mSets.GetAffaires(); }
-    VUVTablePrefsSet* GetTablePrefs() override { return mSets.GetTablePrefs(); }
-    VUVPageSetupSet* GetPageSetup() override { return mSets.GetPageSetup(); }
-    VUVWindowPosSet* GetWindowPos() override { return mSets.GetWindowPos(); }
-    VUVCompteNotesTextSet* GetCompteNotesText() override { return mSets.GetCompteNotesText(); }
-    VUVSmallNotesTextSet* GetSmallNotesText() override { return mSets.GetSmallNotesText(); }
-    VUVSmallNotesStyleSet* GetSmallNotesStyle() override { return mSets.GetSmallNotesStyle(); }
-    VUVSmallNotesInfosSet* GetSmallNotesInfos() override { return mSets.GetSmallNotesInfos(); }
     // The notes pages, kept in the notes sets as the file account keeps them.
     using VUVCompte::GetNote;
     using VUVCompte::SetNote;
@@ -237,7 +209,6 @@ private:
     FSSpec mFile;
     MemoryResourceStorage mStore;
     FailingResourceStorage mWrites{mStore};
-    VUVCompteResourceSets mSets;
     CPAliasResourceSet mAliases;
     std::vector<Block> mBlocks;
     // By operation number: the block of its live operation, and the blocks (rising)
