@@ -4,6 +4,7 @@
 
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "database/CPSimpleDBErrors.h"
 #include "graphics/CPGraphicEnv.h"
@@ -16,16 +17,6 @@
 #include <cstring>
 
 namespace {
-
-PlatformMessage Message(short listId, short index) {
-    CPString text{listId, index};
-    const unsigned char* bytes = static_cast<const unsigned char*>(text);
-    PlatformMessage message;
-    message.listId = listId;
-    message.index = index;
-    message.text.assign(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
-    return message;
-}
 
 const CPDataEncoding& Native() {
     static const CPMacIntelEncoding encoding;
@@ -181,7 +172,7 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
     GetTotaux()->Reset();
     GetTotaux()->Preload();
     ForgetChecked();
-    if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
+    if (mInfos.converted && !PlatformUI().YesNo(CPListMessage(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
         mInfos.converted = 0;
     WriteInformations();
     if (!create) EndBulk();
@@ -241,7 +232,7 @@ void KMBSDBCompte::ReadRecords(CPSimpleDBFullMemoryFile& file, CPSimpleDBResourc
     mRecount = Recount();
     const uint32_t stored = mInfos.nbOfOperations;
     int shown = -1;
-    PlatformUI().ProgressBegin(Message(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
+    PlatformUI().ProgressBegin(CPListMessage(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
     // The dial goes however the walk ends.
     struct ProgressEnd {
         ~ProgressEnd() { PlatformUI().ProgressEnd(); }
@@ -308,7 +299,7 @@ void KMBSDBCompte::ScanCompteFile(bool) {
     mRecount.fresh = false;
     if (!found.fresh) {
         found = Recount();
-        PlatformUI().ProgressBegin(Message(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
+        PlatformUI().ProgressBegin(CPListMessage(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
         int shown = -1;
         CPSimpleDBDataIterator it(*mOperationHandler);
         CPSimpleDBDataInfo info;
@@ -332,7 +323,7 @@ void KMBSDBCompte::ScanCompteFile(bool) {
     const auto differs = [](double a, double b) { return a - b > 0.1 || b - a > 0.1; };
     const bool mismatch = differs(mInfos.total.prevu, sums.prevu) || differs(mInfos.total.engage, sums.engage) ||
                           differs(mInfos.total.pointe, sums.pointe) || stored != count;
-    if (mismatch && !PlatformUI().YesNo(Message(kVUV3ComptePromptStrings, kVUV3CorrectTotalsIndex))) throw short(0);
+    if (mismatch && !PlatformUI().YesNo(CPListMessage(kVUV3ComptePromptStrings, kVUV3CorrectTotalsIndex))) throw short(0);
     mInfos.total = sums;
     mInfos.nbOfOperations = uint16_t(std::min<uint32_t>(count, 0xFFFF));
     // An operation stored before the information that counts it (a process stopped in

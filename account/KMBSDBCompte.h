@@ -15,7 +15,7 @@
 #include "core/CPFiles.h"
 #include "database/CPSimpleDBFullMemoryFile.h"
 #include "database/CPSimpleDBResourceStorage.h"
-#include "records/VUVCompteResourceSets.h"
+#include "account/VUVCompteOnSets.h"
 
 #include <memory>
 #include <set>
@@ -47,7 +47,7 @@ private:
     std::unordered_map<uint32_t, uint16_t> mOwners; // refnum -> operation number
 };
 
-class KMBSDBCompte : public VUVCompte, public KMBSDBCompteOwner {
+class KMBSDBCompte : public VUVCompteOnSets<VUVCompte>, public KMBSDBCompteOwner {
 public:
     // shared: the file is made (or opened) for several processes at once.
     explicit KMBSDBCompte(const FSSpec& file, bool shared = false);
@@ -63,42 +63,7 @@ public:
     CPAliasResourceSet* GetAliasHandler() override { return mAliases.get(); }
     void GetAliasRelativeFileSpec(FSSpec* file) override { *file = mFileSpec; }
 
-    // ---- record sets
-    CPResourceSet* GetResourcesIndexes() override { return mSets.GetResourcesIndexes(); }
-    VUVComptePreferencesSet* GetPreferences() override { return mSets.GetPreferences(); }
-    VUVCompteCategoriesSet* GetCategories() override { return mSets.GetCategories(); }
-    VUVCompteAffectationsSet* GetAffectations() override { return mSets.GetAffectations(); }
-    VUVCompteChequiersSet* GetChequiers() override { return mSets.GetChequiers(); }
-    VUVCompteTargetsSet* GetTargets() override { return mSets.GetTargets(); }
-    VUVCompteModesSet* GetModes() override { return mSets.GetModes(); }
-    VUVCompteOpAutosSet* GetOpAutomatiques() override { return mSets.GetOpAutomatiques(); }
-    VUVCompteOpGeneratesSet* GetOpAutoGenerates() override { return mSets.GetOpAutoGenerates(); }
-    VUVCompteAutosSsOpsSet* GetOpAutoSousOps() override { return mSets.GetOpAutoSousOps(); }
-    VUVCompteOpPredsSet* GetOpPredefinies() override { return mSets.GetOpPredefinies(); }
-    VUVComptePredSsOpsSet* GetOpPredSousOps() override { return mSets.GetOpPredSousOps(); }
-    VUVCompteSsOpPredsSet* GetSousOpPredefinies() override { return mSets.GetSousOpPredefinies(); }
-    VUVCompteDicoSet* GetDico() override { return mSets.GetDico(); }
-    VUVCompteTitresSet* GetTitres() override { return mSets.GetTitres(); }
-    VUVCompteLibellesSet* GetLibelles() override { return mSets.GetLibelles(); }
-    VUVCompteFiltersSet* GetFilters() override { return mSets.GetFilters(); }
-    VUVCompteFiltersSetsSet* GetFiltersSets() override { return mSets.GetFiltersSets(); }
-    VUVCompteSelectionsSet* GetSelections() override { return mSets.GetSelections(); }
-    VUVCompteEventsSet* GetVirementEvts() override { return mSets.GetVirementEvts(); }
-    VUVCompteSimulationsSet* GetSimulations() override { return mSets.GetSimulations(); }
-    CPResourceSet& GetPlacementEmprunts() override { return *mSets.GetPlacementEmprunts(); }
-    VUVCompteListColumnsSet* GetListColumns() override { return mSets.GetListColumns(); }
-    VUVModuleDisplayPrefsSet* GetModuleDisplayPrefs() override { return mSets.GetModuleDisplayPrefs(); }
-    VUVCompteTauxTVASet* GetTVAs() override { return mSets.GetTVAs(); }
-    VUVCompteTiersSet* GetTiers() override { return mSets.GetTiers(); }
-    VUVCompteAffairesSet* GetAffaires() override { return mSets.GetAffaires(); }
-    VUVTablePrefsSet* GetTablePrefs() override { return mSets.GetTablePrefs(); }
-    VUVPageSetupSet* GetPageSetup() override { return mSets.GetPageSetup(); }
-    VUVWindowPosSet* GetWindowPos() override { return mSets.GetWindowPos(); }
-    VUVCompteNotesTextSet* GetCompteNotesText() override { return mSets.GetCompteNotesText(); }
     virtual VUVCompteNotesStyleSet* GetCompteNotesStyle() { return mSets.GetCompteNotesStyle(); }
-    VUVSmallNotesTextSet* GetSmallNotesText() override { return mSets.GetSmallNotesText(); }
-    VUVSmallNotesStyleSet* GetSmallNotesStyle() override { return mSets.GetSmallNotesStyle(); }
-    VUVSmallNotesInfosSet* GetSmallNotesInfos() override { return mSets.GetSmallNotesInfos(); }
 
     // ---- account information
     VUVTypeOfCompte GetType() override { return mInfos.typeOfCompte == 0 ? 1 : mInfos.typeOfCompte; }
@@ -231,7 +196,6 @@ private:
     std::unique_ptr<KMBSDBCompteInfosHandler> mInfosHandler;
     std::unique_ptr<KMBSDBOperationHandler> mOperationHandler;
     std::unique_ptr<KMBSDBSousOperationHandler> mSousOperationHandler;
-    VUVCompteResourceSets mSets;
     std::unique_ptr<CPAliasResourceSet> mAliases;
     KMBSDBSousOperationIndex mLines;
     int mBulkDepth = 0;

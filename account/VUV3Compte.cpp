@@ -8,6 +8,7 @@
 
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
@@ -47,11 +48,6 @@ PlatformMessage Message(short listId, short index, const unsigned char* text) {
     message.index = index;
     message.text.assign(reinterpret_cast<const char*>(text + 1), text[0]);
     return message;
-}
-
-PlatformMessage Message(short listId, short index) {
-    CPString text{listId, index};
-    return Message(listId, index, static_cast<const unsigned char*>(text));
 }
 
 } // namespace
@@ -144,7 +140,7 @@ void VUV3AreaAllocatorBase::ReleaseUnused(void* p, size_t used, size_t capacity)
 }
 
 VUV3Compte::VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options)
-    : VUVMacCompte(file), mOptions(options), mAliases(mStore), mArea(VUV3AreaAllocator<unsigned char>(options.keptAreas)) {}
+    : VUVCompteOnSets(file), mOptions(options), mAliases(mStore), mArea(VUV3AreaAllocator<unsigned char>(options.keptAreas)) {}
 
 VUV3Compte::~VUV3Compte() {
     try {
@@ -244,7 +240,7 @@ void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
     // The saved state is in the totals engine now, or useless.
     std::vector<unsigned char>().swap(mObjectStream);
     mHasObjectStream = false;
-    if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
+    if (mInfos.converted && !PlatformUI().YesNo(CPListMessage(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
         mInfos.converted = 0;
     // What opening changes in the header is found again from the blocks by the next
     // opening: it rides on the next sync instead of costing one of its own. The date
@@ -311,7 +307,7 @@ void VUV3Compte::LoadCompteFile() {
 }
 
 void VUV3Compte::ScanCompteFile(bool useStream) {
-    PlatformUI().ProgressBegin(Message(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
+    PlatformUI().ProgressBegin(CPListMessage(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
     const size_t size = mArea.size();
     size_t position = 0, cut = size;
     MontantSet sums;
@@ -364,7 +360,7 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
     const bool mismatch = differs(mInfos.total.prevu, sums.prevu) || differs(mInfos.total.engage, sums.engage) ||
                           differs(mInfos.total.pointe, sums.pointe) || mInfos.nbOfOperations != count;
     // Declining leaves the file as it was: the cut below waits for the answer.
-    if (mismatch && !PlatformUI().YesNo(Message(kVUV3ComptePromptStrings, kVUV3CorrectTotalsIndex))) throw short(0);
+    if (mismatch && !PlatformUI().YesNo(CPListMessage(kVUV3ComptePromptStrings, kVUV3CorrectTotalsIndex))) throw short(0);
     mInfos.total = sums;
     mInfos.nbOfOperations = uint16_t(std::min<uint32_t>(count, kMaxNumber));
     // A block written before its header update (an interrupted call) holds a number

@@ -7,6 +7,7 @@
 
 #include "account/VUV3CompteBlockIndex.h"
 #include "account/VUV3CompteLayout.h"
+#include "account/VUVCompteOnSets.h"
 #include "account/VUVMacCompte.h"
 #include "app/CMacFileStream.h"
 #include "app/MacResourceStorage.h"
@@ -116,7 +117,7 @@ template <class T> struct VUV3AreaAllocator : VUV3AreaAllocatorBase {
     std::shared_ptr<VUV3KeptAreas> keptAreas;
 };
 
-class VUV3Compte : public VUVMacCompte {
+class VUV3Compte : public VUVCompteOnSets<VUVMacCompte> {
 public:
     explicit VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options = {});
     // Closes: saves the totals' state and the settings when the account was loaded.
@@ -134,42 +135,7 @@ public:
 
     // ---- identity
 
-    // ---- record sets
-    CPResourceSet* GetResourcesIndexes() override { return mSets.GetResourcesIndexes(); }
-    VUVComptePreferencesSet* GetPreferences() override { return mSets.GetPreferences(); }
-    VUVCompteCategoriesSet* GetCategories() override { return mSets.GetCategories(); }
-    VUVCompteAffectationsSet* GetAffectations() override { return mSets.GetAffectations(); }
-    VUVCompteChequiersSet* GetChequiers() override { return mSets.GetChequiers(); }
-    VUVCompteTargetsSet* GetTargets() override { return mSets.GetTargets(); }
-    VUVCompteModesSet* GetModes() override { return mSets.GetModes(); }
-    VUVCompteOpAutosSet* GetOpAutomatiques() override { return mSets.GetOpAutomatiques(); }
-    VUVCompteOpGeneratesSet* GetOpAutoGenerates() override { return mSets.GetOpAutoGenerates(); }
-    VUVCompteAutosSsOpsSet* GetOpAutoSousOps() override { return mSets.GetOpAutoSousOps(); }
-    VUVCompteOpPredsSet* GetOpPredefinies() override { return mSets.GetOpPredefinies(); }
-    VUVComptePredSsOpsSet* GetOpPredSousOps() override { return mSets.GetOpPredSousOps(); }
-    VUVCompteSsOpPredsSet* GetSousOpPredefinies() override { return mSets.GetSousOpPredefinies(); }
-    VUVCompteDicoSet* GetDico() override { return mSets.GetDico(); }
-    VUVCompteTitresSet* GetTitres() override { return mSets.GetTitres(); }
-    VUVCompteLibellesSet* GetLibelles() override { return mSets.GetLibelles(); }
-    VUVCompteFiltersSet* GetFilters() override { return mSets.GetFilters(); }
-    VUVCompteFiltersSetsSet* GetFiltersSets() override { return mSets.GetFiltersSets(); }
-    VUVCompteSelectionsSet* GetSelections() override { return mSets.GetSelections(); }
-    VUVCompteEventsSet* GetVirementEvts() override { return mSets.GetVirementEvts(); }
-    VUVCompteSimulationsSet* GetSimulations() override { return mSets.GetSimulations(); }
-    CPResourceSet& GetPlacementEmprunts() override { return *mSets.GetPlacementEmprunts(); }
-    VUVCompteListColumnsSet* GetListColumns() override { return mSets.GetListColumns(); }
-    VUVModuleDisplayPrefsSet* GetModuleDisplayPrefs() override { return mSets.GetModuleDisplayPrefs(); }
-    VUVCompteTauxTVASet* GetTVAs() override { return mSets.GetTVAs(); }
-    VUVCompteTiersSet* GetTiers() override { return mSets.GetTiers(); }
-    VUVCompteAffairesSet* GetAffaires() override { return mSets.GetAffaires(); }
-    VUVTablePrefsSet* GetTablePrefs() override { return mSets.GetTablePrefs(); }
-    VUVPageSetupSet* GetPageSetup() override { return mSets.GetPageSetup(); }
-    VUVWindowPosSet* GetWindowPos() override { return mSets.GetWindowPos(); }
-    VUVCompteNotesTextSet* GetCompteNotesText() override { return mSets.GetCompteNotesText(); }
     VUVCompteNotesStyleSet* GetCompteNotesStyle() override { return mSets.GetCompteNotesStyle(); }
-    VUVSmallNotesTextSet* GetSmallNotesText() override { return mSets.GetSmallNotesText(); }
-    VUVSmallNotesStyleSet* GetSmallNotesStyle() override { return mSets.GetSmallNotesStyle(); }
-    VUVSmallNotesInfosSet* GetSmallNotesInfos() override { return mSets.GetSmallNotesInfos(); }
     CPAliasResourceSet* GetAliasHandler() override { return &mAliases; }
 
     // ---- header fields
@@ -307,7 +273,6 @@ private:
 
     VUV3CompteOptions mOptions;
     CPMacPowerPCEncoding mEncoding;
-    VUVCompteResourceSets mSets;
     CPAliasResourceSet mAliases;
     VUV3CompteInfos mInfos;
     std::vector<unsigned char, VUV3AreaAllocator<unsigned char>> mArea;

@@ -46,15 +46,12 @@ constexpr short kFooterHeight = 20;
 // ---------------------------------------------------------------- the frame
 
 VUVAccountingReport::VUVAccountingReport(VUVUserPreferences& group, short strings, const VUVReportPeriod* period)
-    : mGroup(&group), mStrings(strings) {
+    : VUVGroupPrintable(group, strings, period ? period->whichComptes : 0) {
     // The defaults: last calendar year.
     const int16_t year = int16_t(CPGetCurrentYear() - 1);
     mPeriod.debut = CPGetDate(1, 1, uint16_t(year));
     mPeriod.fin = CPGetDate(31, 12, uint16_t(year));
     if (period) mPeriod = *period;
-    if (!GetFontNumber(CPString("Arial"), &mFont)) mFont = 0;
-    if (period && period->whichComptes == 1) group.OpenAllComptes(kModulePro);
-    if (period && period->whichComptes == 2) group.OpenAllComptes(kModuleComptes);
 }
 
 VUVAccountingReport::~VUVAccountingReport() = default;
@@ -65,10 +62,6 @@ short VUVAccountingReport::GetNbOfComptes() {
 
 bool VUVAccountingReport::GetNthCompte(short n, VUVCompte** compte) {
     return VUVLedgerNthCompte(*mGroup, mPeriod.whichComptes, n, compte);
-}
-
-double VUVAccountingReport::Round(double amount) const {
-    return CPArrondi(amount, uint16_t(mGroup->GetDecimals()));
 }
 
 std::string VUVAccountingReport::Label(const Operation& op, const SousOperation* split) {
@@ -246,12 +239,6 @@ void VUVAccountingReport::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraphi
     }
 }
 
-void VUVAccountingReport::Style(CPGraphicEnv* env, short size, bool bold) {
-    env->SetTextFont(mFont);
-    env->SetTextSize(size);
-    env->SetTextFace(bold ? 1 : 0);
-}
-
 short VUVAccountingReport::PrintDatedItem(CPGraphicEnv* env, const Rect& r, short y,
                                           const VUVAccountingReportItem& item) {
     Style(env, 8, false);
@@ -266,12 +253,6 @@ short VUVAccountingReport::PrintDatedItem(CPGraphicEnv* env, const Rect& r, shor
     return short(y + 11);
 }
 
-void VUVAccountingReport::DrawAmount(CPGraphicEnv* env, double amount, short right, short y) {
-    unsigned char text[256];
-    MacNumToStr(amount, text, mGroup->GetDecimals(), mGroup->GetThousands());
-    env->DrawRightString(right, y, text);
-}
-
 void VUVAccountingReport::DrawRate(CPGraphicEnv* env, double net, double tva, short right, short y) {
     // Only where the divisor is not zero.
     if (IsZero(net)) return;
@@ -283,55 +264,16 @@ void VUVAccountingReport::DrawRate(CPGraphicEnv* env, double net, double tva, sh
 void VUVAccountingReport::DrawText(CPGraphicEnv* env, short x, short y, const std::string& text, short width) {
     unsigned char copy[256];
     ToPascal(text, copy);
-    if (width > 0) env->TruncString(copy, width, false, true);
-    env->DrawLeftString(x, y, copy);
-}
-
-void VUVAccountingReport::DrawItem(CPGraphicEnv* env, short index, short x, short y, const unsigned char* v1,
-                                   const unsigned char* v2) {
-    unsigned char text[256];
-    CPStrCopy(CPString(mStrings, index), text);
-    if (v1) CPStrInsertVar(text, 1, v1);
-    if (v2) CPStrInsertVar(text, 2, v2);
-    env->DrawLeftString(x, y, text);
-}
-
-void VUVAccountingReport::Frame(CPGraphicEnv* env, const Rect& r, short top, short bottom) {
-    Rect box = r;
-    box.top = top;
-    box.bottom = bottom;
-    if (box.bottom > box.top) env->FrameRect(box);
+    VUVGroupPrintable::DrawText(env, x, y, copy, width);
 }
 
 short VUVAccountingReport::PrintHeader(CPGraphicEnv* env, const Rect& r) {
-    const short y = short(r.top + 15);
-    VUVUserAddress address;
-    mGroup->GetUserAddress(&address);
-    unsigned char name[256] = {};
-    if (address.company[0])
-        CPStrCopy(address.company, name);
-    else
-        mGroup->GetName(name);
-    Style(env, HeaderSize(), true);
-    env->DrawLeftString(r.left, y, name);
-    Style(env, 9, false);
-    unsigned char text[256], from[256], upto[256], today[256];
-    CPStrCopy(CPString(mStrings, TitleIndex()), text);
-    CPStrInsertVar(text, 1, CPDateToStr(mPeriod.debut, from));
-    CPStrInsertVar(text, 2, CPDateToStr(mPeriod.fin, upto));
-    env->DrawCenterString(r.left, r.right, y, text);
-    Style(env, HeaderSize(), false);
-    env->DrawRightString(r.right, y, CPDateToStr(CPGetDate(), today));
+    PrintHeaderLine(env, r, HeaderSize(), TitleIndex(), mPeriod.debut, mPeriod.fin, HeaderSize());
     return short(r.top + kHeaderHeight);
 }
 
 short VUVAccountingReport::PrintFooter(CPPrintPage& page, CPGraphicEnv* env, const Rect& r) {
-    Style(env, FooterSize(), false);
-    unsigned char text[256], number[32];
-    CPStrCopy(CPString(mStrings, PageIndex()), text);
-    MacNumToStr(page.GetPageNbr(), number, 0, false);
-    CPStrInsertVar(text, 1, number);
-    env->DrawCenterString(r.left, r.right, short(r.bottom - 5), text);
+    PrintPageNumber(page, env, r, FooterSize(), PageIndex());
     return short(r.bottom - kFooterHeight);
 }
 

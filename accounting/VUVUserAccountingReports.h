@@ -11,7 +11,7 @@
 // account closed between the pagination and the last page leaves nothing dangling.
 #pragma once
 
-#include "graphics/CPPrintable.h"
+#include "accounting/VUVGroupPrintable.h"
 #include "records/VUVCategoriesReportInfos.h"
 
 #include <cstdint>
@@ -77,7 +77,7 @@ using VUVTiersReportItem = VUVAccountingReportItem;
 using VUVCategoriesReportItem = VUVAccountingReportItem;
 
 // The frame of the three.
-class VUVAccountingReport : public CPPrintable {
+class VUVAccountingReport : public VUVGroupPrintable {
 public:
     ~VUVAccountingReport() override;
 
@@ -90,8 +90,6 @@ public:
     bool GetNthCompte(short n, VUVCompte** compte);
 
     const std::vector<VUVAccountingReportItem>& GetItems() const { return mItems; }
-    short GetNbOfPages() const { return mPages; }
-    short GetStrings() const { return mStrings; }
     // The grand totals printed on the last page: net, VAT, gross.
     const double* GetGrandTotals() const { return mGrand; }
 
@@ -119,25 +117,20 @@ protected:
     virtual short FooterSize() const { return 9; }
     virtual short BlockGap() const { return 10; }
 
-    double Round(double amount) const;
-    double Add(double total, double amount) const { return Round(total + amount); }
-    void Style(CPGraphicEnv* env, short size, bool bold);
-    void DrawAmount(CPGraphicEnv* env, double amount, short right, short y);
+    using VUVGroupPrintable::DrawText;
     void DrawText(CPGraphicEnv* env, short x, short y, const std::string& text, short width = 0);
     // A dated line with its label, VAT rate and three amounts (third-party and category reports).
     short PrintDatedItem(CPGraphicEnv* env, const Rect& r, short y, const VUVAccountingReportItem& item);
+    // Item index of the report's list.
     void DrawItem(CPGraphicEnv* env, short index, short x, short y, const unsigned char* v1 = nullptr,
-                  const unsigned char* v2 = nullptr);
+                  const unsigned char* v2 = nullptr) {
+        VUVGroupPrintable::DrawItem(env, mStrings, index, x, y, v1, v2);
+    }
     void DrawRate(CPGraphicEnv* env, double net, double tva, short right, short y);
-    void Frame(CPGraphicEnv* env, const Rect& r, short top, short bottom);
     static std::string Label(const Operation& op, const SousOperation* split);
 
-    VUVUserPreferences* mGroup;
-    short mStrings;
     VUVReportPeriod mPeriod;
     std::vector<VUVAccountingReportItem> mItems;
-    short mFont = 0;
-    short mPages = 0;
     // The print loop.
     size_t mCurrent = 1;
     const VUVAccountingReportItem* mKeys = nullptr; // the current groups' item

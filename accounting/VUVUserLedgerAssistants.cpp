@@ -1,5 +1,6 @@
 #include "accounting/VUVUserLedgerAssistants.h"
 
+#include "accounting/VUVReportPreview_T.h"
 #include "accounting/VUVUserLedgers.h"
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
@@ -219,81 +220,10 @@ CPPlateformWindowOwnerSupervisor& LedgerSupervisor() {
 
 // ---- the group's commands: the assistant first, then the preview of what it asked.
 
-using Display = void (*)(VUVUserPreferences*, CPDialogOwner_T<VUVExportComptableInfos>*, long,
-                         CPPlateformWindowOwnerSupervisor&);
-
-// Holds the printable before the preview that shows it is made.
-struct LedgerHolder {
-    explicit LedgerHolder(std::unique_ptr<VUVUserLedger> p) : fLedger(std::move(p)) {}
-    std::unique_ptr<VUVUserLedger> fLedger;
-};
-
-// The preview of one printable, in its own window, going with the group; it asks the
-// assistant again on its command and shows what the assistant hands back.
-class LedgerPreview : private LedgerHolder,
-                      public VUVPrintPreview,
-                      public CPDialogOwner_T<VUVExportComptableInfos> {
-public:
-    LedgerPreview(VUVUserPreferences& group, std::unique_ptr<VUVUserLedger> printable, VUVWindowPosSet& positions,
-                  uint32_t command, Display display)
-        : LedgerHolder(std::move(printable)),
-          VUVPrintPreview(LedgerSupervisor(), group, fLedger.get(), CPPrintFormat(),
-                          CPString(fLedger->GetStrings(), kPreviewTitle),
-                          positions),
-          fGroup(group), fCommand(command), fDisplay(display) {}
-
-    void Ask() { fDisplay(&fGroup, this, 1, LedgerSupervisor()); }
-
-    void DialogClosed(long, const VUVExportComptableInfos& settings, bool ok) override {
-        if (!ok) {
-            // Given up before anything was shown: nothing is left behind.
-            if (!fShown) delete this;
-            return;
-        }
-        // The accounts the settings name are opened first, as when the printable is made
-        // for them.
-        if (settings.whichComptes == 1) fGroup.OpenAllComptes(kModulePro);
-        if (settings.whichComptes == 2) fGroup.OpenAllComptes(kModuleComptes);
-        fLedger->SetSettings(settings);
-        fGroup.SetPrefs(settings);
-        if (!fShown) {
-            fShown = true;
-            IPrintPreview(nullptr, nullptr, true);
-        } else {
-            MakePreview();
-        }
-    }
-
-    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
-        if (command == fCommand) {
-            if (enabled) *enabled = true;
-            if (checked) *checked = false;
-            return true;
-        }
-        return VUVPrintPreview::GetCommandState(command, enabled, checked);
-    }
-    bool DoCommand(uint32_t command) override {
-        if (command == fCommand) {
-            Ask();
-            return true;
-        }
-        return VUVPrintPreview::DoCommand(command);
-    }
-
-private:
-    VUVUserPreferences& fGroup;
-    uint32_t fCommand;
-    Display fDisplay;
-    bool fShown = false;
-};
-
-template <class Printable, uint32_t kCommand, Display kDisplay> VUVModule* OpenLedger(VUVUserPreferences& group) {
-    auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-    if (!positions) return nullptr;
-    CPPrintFormat format;
-    auto printable = std::make_unique<Printable>(group, format);
-    (new LedgerPreview(group, std::move(printable), *positions, kCommand, kDisplay))->Ask();
-    return nullptr;
+template <class Printable, uint32_t kCommand, VUVReportDisplay<VUVExportComptableInfos> kDisplay>
+VUVModule* OpenLedger(VUVUserPreferences& group) {
+    return VUVReportPreview<Printable, VUVExportComptableInfos>::template Open<kCommand, kDisplay, &LedgerSupervisor,
+                                                                              kPreviewTitle>(group);
 }
 
 } // namespace

@@ -206,40 +206,84 @@ short VUVPaginateBlocks(std::vector<VUVLedgerBlock>& blocks, short body, bool gr
 // ---------------------------------------------------------------- the frame
 
 VUVUserLedger::VUVUserLedger(VUVUserPreferences& group, const VUVExportComptableInfos* settings, short strings)
-    : mGroup(&group), mSettings(settings ? *settings : VUVExportComptableInfos(false)), mStrings(strings) {
-    // The report's font, by name; the platform's standard one when it has no such font.
-    if (!GetFontNumber(CPString("Arial"), &mFont)) mFont = 0;
-    if (settings && settings->whichComptes == 1) group.OpenAllComptes(kModulePro);
-    if (settings && settings->whichComptes == 2) group.OpenAllComptes(kModuleComptes);
+    : VUVGroupPrintable(group, strings, settings ? settings->whichComptes : 0),
+      mSettings(settings ? *settings : VUVExportComptableInfos(false)) {
+    // Amounts always show the thousands separator.
+    mAlwaysThousands = true;
 }
 
 VUVUserLedger::~VUVUserLedger() = default;
 
-double VUVUserLedger::Round(double amount) const { return CPArrondi(amount, uint16_t(mGroup->GetDecimals())); }
+
+namespace {
+
+// The counterpart of the openings: its number as long as the categories' numbers are
+// on average; with no category, the whole text.
+CPComptaCompte Contrepartie(VUVUserPreferences& group) {
+    CPString numero(kVUVJournauxStrings, kContrepartieNumero);
+    size_t length = kMaxNumero;
+    if (CPResourceSet* categories = group.GetCategories()) {
+        const short count = categories->GetResourcesCount();
+        if (count > 0) {
+            size_t sum = 0;
+            for (short n = 1; n <= count; ++n) {
+                Categorie c;
+                const short id = categories->GetNthResource(n, false);
+                if (categories->ReadResource(id, &c, sizeof c)) sum += std::min<size_t>(c.noCompte[0], kMaxNumero);
+            }
+            length = std::min<size_t>(sum / size_t(count), kMaxNumero);
+        }
+    }
+    CPComptaCompte contrepartie;
+    SetText(contrepartie.numero, sizeof contrepartie.numero, numero, length);
+    CPStrCopy(CPString(kVUVJournauxStrings, kContrepartieIntitule), contrepartie.intitule);
+    return contrepartie;
+}
+
+// The settings one account is converted with: the report's, with the account's own
+// bank journal and account, every purchase and sale, and its bank lines unless it is
+// a securities account.
+VUVExportComptableInfos CompteSettings(const VUVExportComptableInfos& settings, VUVCompte& compte) {
+    VUVExportComptableInfos working = settings;
+    VUVExportComptableInfos own(false);
+    compte.GetPrefs(own);
+    std::memcpy(working.journalANBanque, own.journalANBanque, sizeof working.journalANBanque);
+    working.compteBanque = own.compteBanque;
+    working.exportSelection = 0;
+    working.exportAchatVente = 1;
+    working.exportBanque = compte.GetType() != 7;
+    return working;
+}
+
+// Offers to save the report of the conversions' problems, then opens it.
+void SaveProblemsReport(VUVUserPreferences& group, short strings, CPHandleStream& memory) {
+    if (!CPYesOrNotDialog(strings, kReportQuestion)) return;
+    unsigned char name[256] = {}, proposed[256];
+    group.GetName(name);
+    CPStrCopy(CPString(strings, kReportName), proposed);
+    CPStrInsertVar(proposed, 1, name);
+    if (proposed[0] > 31) proposed[0] = 31;
+    FSSpec file;
+    bool replacing = false;
+    if (!CPStandardSaveFile(CPString(strings, kReportPrompt), proposed, nullptr, CPFourCC("TEXT"), &file, &replacing))
+        return;
+    CPFileStream out(file);
+    out.Create(CPFourCC("ttxt"), CPFourCC("TEXT"), true);
+    out.Open(kCPReadWriteAccess);
+    std::string bytes(size_t(memory.GetLength()), '\0');
+    memory.SetMarker(0, kCPFromStart);
+    int32_t size = int32_t(bytes.size());
+    if (size > 0) memory.ReadData(bytes.data(), &size);
+    if (size > 0) out.WriteData(bytes.data(), &size);
+    out.Close();
+    CPOpenFile(file, false);
+}
+
+} // namespace
 
 void VUVUserLedger::Gather(Sink& sink) {
     mFailed = false;
-    // The counterpart of the openings: its number as long as the categories' numbers
-    // are on average; with no category, the whole text.
-    {
-        CPString numero(kVUVJournauxStrings, kContrepartieNumero);
-        size_t length = kMaxNumero;
-        if (CPResourceSet* categories = mGroup->GetCategories()) {
-            const short count = categories->GetResourcesCount();
-            if (count > 0) {
-                size_t sum = 0;
-                for (short n = 1; n <= count; ++n) {
-                    Categorie c;
-                    const short id = categories->GetNthResource(n, false);
-                    if (categories->ReadResource(id, &c, sizeof c)) sum += std::min<size_t>(c.noCompte[0], kMaxNumero);
-                }
-                length = std::min<size_t>(sum / size_t(count), kMaxNumero);
-            }
-        }
-        mContrepartie = CPComptaCompte();
-        SetText(mContrepartie.numero, sizeof mContrepartie.numero, numero, length);
-        CPStrCopy(CPString(kVUVJournauxStrings, kContrepartieIntitule), mContrepartie.intitule);
-    }
+    mContrepartie = Contrepartie(*mGroup);
 
     if (mSettings.aNouveaux == 1) {
         std::vector<VUVANouveauRecord> records;
@@ -262,17 +306,7 @@ void VUVUserLedger::Gather(Sink& sink) {
     for (const short position : VUVLedgerComptesPositions(*mGroup, mSettings.whichComptes)) {
         VUVCompte* compte = VUVLedgerOpenCompte(*mGroup, position);
         if (!compte) continue;
-        VUVExportComptableInfos working = mSettings;
-        {
-            VUVExportComptableInfos own(false);
-            compte->GetPrefs(own);
-            std::memcpy(working.journalANBanque, own.journalANBanque, sizeof working.journalANBanque);
-            working.compteBanque = own.compteBanque;
-        }
-        working.exportSelection = 0;
-        working.exportAchatVente = 1;
-        working.exportBanque = compte->GetType() != 7;
-
+        VUVExportComptableInfos working = CompteSettings(mSettings, *compte);
         if (mSettings.aNouveaux == 0) {
             MontantSet reports;
             compte->GetReportValues(&reports);
@@ -297,93 +331,16 @@ void VUVUserLedger::Gather(Sink& sink) {
         }
         if (!VUVExportComptableEcritures(*compte, nullptr, working, period, report)) mFailed = true;
     }
-
-    if (!mFailed || !CPYesOrNotDialog(mStrings, kReportQuestion)) return;
-    unsigned char name[256] = {}, proposed[256];
-    mGroup->GetName(name);
-    CPStrCopy(CPString(mStrings, kReportName), proposed);
-    CPStrInsertVar(proposed, 1, name);
-    if (proposed[0] > 31) proposed[0] = 31;
-    FSSpec file;
-    bool replacing = false;
-    if (!CPStandardSaveFile(CPString(mStrings, kReportPrompt), proposed, nullptr, CPFourCC("TEXT"), &file,
-                            &replacing))
-        return;
-    CPFileStream out(file);
-    out.Create(CPFourCC("ttxt"), CPFourCC("TEXT"), true);
-    out.Open(kCPReadWriteAccess);
-    std::string bytes(size_t(memory.GetLength()), '\0');
-    memory.SetMarker(0, kCPFromStart);
-    int32_t size = int32_t(bytes.size());
-    if (size > 0) memory.ReadData(bytes.data(), &size);
-    if (size > 0) out.WriteData(bytes.data(), &size);
-    out.Close();
-    CPOpenFile(file, false);
-}
-
-void VUVUserLedger::Style(CPGraphicEnv* env, short size, bool bold) {
-    env->SetTextFont(mFont);
-    env->SetTextSize(size);
-    env->SetTextFace(bold ? 1 : 0);
-}
-
-void VUVUserLedger::DrawAmount(CPGraphicEnv* env, double amount, short right, short y) {
-    unsigned char text[256];
-    MacNumToStr(amount, text, mGroup->GetDecimals(), true);
-    env->DrawRightString(right, y, text);
-}
-
-void VUVUserLedger::DrawText(CPGraphicEnv* env, short x, short y, const unsigned char* text, short width) {
-    unsigned char copy[256];
-    CPStrCopy(text, copy);
-    if (width > 0) env->TruncString(copy, width, false, true);
-    env->DrawLeftString(x, y, copy);
-}
-
-void VUVUserLedger::DrawItem(CPGraphicEnv* env, short list, short index, short x, short y, const unsigned char* v1,
-                             const unsigned char* v2) {
-    unsigned char text[256];
-    CPStrCopy(CPString(list, index), text);
-    if (v1) CPStrInsertVar(text, 1, v1);
-    if (v2) CPStrInsertVar(text, 2, v2);
-    env->DrawLeftString(x, y, text);
-}
-
-void VUVUserLedger::Frame(CPGraphicEnv* env, const Rect& r, short top, short bottom) {
-    Rect box = r;
-    box.top = top;
-    box.bottom = bottom;
-    if (box.bottom > box.top) env->FrameRect(box);
+    if (mFailed) SaveProblemsReport(*mGroup, mStrings, memory);
 }
 
 short VUVUserLedger::PrintHeader(CPGraphicEnv* env, const Rect& r) {
-    const short y = short(r.top + 15);
-    VUVUserAddress address;
-    mGroup->GetUserAddress(&address);
-    unsigned char name[256] = {};
-    if (address.company[0])
-        CPStrCopy(address.company, name);
-    else
-        mGroup->GetName(name);
-    Style(env, 9, true);
-    env->DrawLeftString(r.left, y, name);
-    Style(env, 9, false);
-    unsigned char text[256], from[256], upto[256], today[256];
-    CPStrCopy(CPString(mStrings, kPeriodIndex), text);
-    CPStrInsertVar(text, 1, CPDateToStr(mSettings.exportFrom, from));
-    CPStrInsertVar(text, 2, CPDateToStr(mSettings.exportUpto, upto));
-    env->DrawCenterString(r.left, r.right, y, text);
-    env->DrawRightString(r.right, y, CPDateToStr(CPGetDate(), today));
+    PrintHeaderLine(env, r, 9, kPeriodIndex, mSettings.exportFrom, mSettings.exportUpto, 9);
     return short(r.top + 25);
 }
 
 short VUVUserLedger::PrintFooter(CPPrintPage& page, CPGraphicEnv* env, const Rect& r) {
-    Style(env, 9, false);
-    unsigned char text[256], number[32];
-    CPStrCopy(CPString(mStrings, kPageIndex), text);
-    MacNumToStr(page.GetPageNbr(), number, 0, false);
-    CPStrInsertVar(text, 1, number);
-    env->DrawCenterString(r.left, r.right, short(r.bottom - 5), text);
+    PrintPageNumber(page, env, r, 9, kPageIndex);
     return short(r.bottom - 20);
 }
 

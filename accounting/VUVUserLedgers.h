@@ -7,7 +7,7 @@
 // carrying the position and the running totals the previous one left.
 #pragma once
 
-#include "graphics/CPPrintable.h"
+#include "accounting/VUVGroupPrintable.h"
 #include "records/CPComptaEcriture.h"
 #include "records/VUVExportComptableInfos.h"
 
@@ -72,7 +72,7 @@ struct VUVLedgerBlock {
 short VUVPaginateBlocks(std::vector<VUVLedgerBlock>& blocks, short body, bool groupOnNewPage);
 
 // ---- the frame shared by the three printables.
-class VUVUserLedger : public CPPrintable {
+class VUVUserLedger : public VUVGroupPrintable {
 public:
     ~VUVUserLedger() override;
 
@@ -81,9 +81,6 @@ public:
     const VUVExportComptableInfos& GetSettings() const { return mSettings; }
     short GetNbOfComptes() { return VUVLedgerNbOfComptes(*mGroup, mSettings); }
     bool GetNthCompte(short n, VUVCompte** compte) { return VUVLedgerNthCompte(*mGroup, mSettings, n, compte); }
-    short GetStrings() const { return mStrings; }
-    // The pages of the last pagination.
-    short GetNbOfPages() const { return mPages; }
     // Whether a conversion of the last pagination reported a problem.
     bool ConversionFailed() const { return mFailed; }
     // The opening counterpart account of the last pagination.
@@ -104,26 +101,13 @@ public:
 protected:
     VUVUserLedger(VUVUserPreferences& group, const VUVExportComptableInfos* settings, short strings);
 
-    double Round(double amount) const;
-    double Add(double total, double amount) const { return Round(total + amount); }
-
     // Page pieces shared by the three: each answers the next y (the header the body's top,
     // the footer the body's bottom limit).
     short PrintHeader(CPGraphicEnv* env, const Rect& r);
     short PrintFooter(CPPrintPage& page, CPGraphicEnv* env, const Rect& r);
-    void Style(CPGraphicEnv* env, short size, bool bold);
-    void DrawAmount(CPGraphicEnv* env, double amount, short right, short y);
-    void DrawText(CPGraphicEnv* env, short x, short y, const unsigned char* text, short width = 0);
-    void DrawItem(CPGraphicEnv* env, short list, short index, short x, short y, const unsigned char* v1 = nullptr,
-                  const unsigned char* v2 = nullptr);
-    void Frame(CPGraphicEnv* env, const Rect& r, short top, short bottom);
 
-    VUVUserPreferences* mGroup;
     VUVExportComptableInfos mSettings;
-    short mStrings;
-    short mFont = 0;
     short mTextSize = 8;
-    short mPages = 0;
     bool mFailed = false;
     CPComptaCompte mContrepartie;
 };

@@ -1,6 +1,7 @@
 #include "accounting/VUVUserReportAssistants.h"
 
 #include "accounting/VUVDossierComptable.h"
+#include "accounting/VUVReportPreview_T.h"
 #include "accounting/VUVUserAccountingReports.h"
 #include "core/CPDates.h"
 #include "core/CPQuestions.h"
@@ -148,78 +149,9 @@ CPPlateformWindowOwnerSupervisor& ReportSupervisor() {
     return supervisor;
 }
 
-template <class Infos>
-using Display = void (*)(VUVUserPreferences*, CPDialogOwner_T<Infos>*, long, CPPlateformWindowOwnerSupervisor&);
-
-// Holds the report before the preview that shows it is made.
-template <class Report> struct ReportHolder {
-    explicit ReportHolder(std::unique_ptr<Report> p) : fReport(std::move(p)) {}
-    std::unique_ptr<Report> fReport;
-};
-
-// The preview of one report in its own window, going with the group; it asks the
-// assistant again on its command and shows what the assistant hands back.
-template <class Report, class Infos>
-class ReportPreview : private ReportHolder<Report>, public VUVPrintPreview, public CPDialogOwner_T<Infos> {
-public:
-    ReportPreview(VUVUserPreferences& group, std::unique_ptr<Report> report, VUVWindowPosSet& positions,
-                  uint32_t command, Display<Infos> display, const CPPrintFormat& format = CPPrintFormat())
-        : ReportHolder<Report>(std::move(report)),
-          VUVPrintPreview(ReportSupervisor(), group, this->fReport.get(), format,
-                          CPString(this->fReport->GetStrings(), kPreviewTitle), positions),
-          fGroup(group), fCommand(command), fDisplay(display) {}
-
-    void Ask() { fDisplay(&fGroup, this, 1, ReportSupervisor()); }
-
-    void DialogClosed(long, const Infos& settings, bool ok) override {
-        if (!ok) {
-            // Given up before anything was shown: nothing is left behind.
-            if (!fShown) delete this;
-            return;
-        }
-        if (settings.whichComptes == 1) fGroup.OpenAllComptes(kModulePro);
-        if (settings.whichComptes == 2) fGroup.OpenAllComptes(kModuleComptes);
-        this->fReport->SetSettings(settings);
-        fGroup.SetPrefs(settings);
-        if (!fShown) {
-            fShown = true;
-            IPrintPreview(nullptr, nullptr, true);
-        } else {
-            MakePreview();
-        }
-    }
-
-    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
-        if (command == fCommand) {
-            if (enabled) *enabled = true;
-            if (checked) *checked = false;
-            return true;
-        }
-        return VUVPrintPreview::GetCommandState(command, enabled, checked);
-    }
-    bool DoCommand(uint32_t command) override {
-        if (command == fCommand) {
-            Ask();
-            return true;
-        }
-        return VUVPrintPreview::DoCommand(command);
-    }
-
-private:
-    VUVUserPreferences& fGroup;
-    uint32_t fCommand;
-    Display<Infos> fDisplay;
-    bool fShown = false;
-};
-
-template <class Report, class Infos, uint32_t kCommand, Display<Infos> kDisplay>
+template <class Report, class Infos, uint32_t kCommand, VUVReportDisplay<Infos> kDisplay>
 VUVModule* OpenReport(VUVUserPreferences& group) {
-    auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-    if (!positions) return nullptr;
-    CPPrintFormat format;
-    auto report = std::make_unique<Report>(group, format);
-    (new ReportPreview<Report, Infos>(group, std::move(report), *positions, kCommand, kDisplay))->Ask();
-    return nullptr;
+    return VUVReportPreview<Report, Infos>::template Open<kCommand, kDisplay, &ReportSupervisor, kPreviewTitle>(group);
 }
 
 // The group's reports for given settings, through its makers.
@@ -238,9 +170,9 @@ bool PreviewTVA(VUVUserPreferences& group, const KMBTVAReportInfos& settings, CP
     auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
     if (!positions || !format.PageSetup()) return false;
     auto report = std::make_unique<KMBTVAReport>(group, format);
-    auto* preview = new ReportPreview<KMBTVAReport, KMBTVAReportInfos>(
-        group, std::move(report), *positions, kVUVTVAJustificationReportCommand, &VUVDisplayTVAReportAssistantForm,
-        format);
+    auto* preview = new VUVReportPreview<KMBTVAReport, KMBTVAReportInfos>(
+        ReportSupervisor(), group, std::move(report), *positions, kPreviewTitle, kVUVTVAJustificationReportCommand,
+        &VUVDisplayTVAReportAssistantForm, format);
     preview->DialogClosed(1, settings, true);
     return true;
 }

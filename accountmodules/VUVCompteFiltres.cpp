@@ -44,8 +44,6 @@ enum : short {
     kColumnStrings = 375, kAverageIndex = 71,
     kPromptStrings = 353, kTargetSetIndex = 77,
 };
-// Positions after the months.
-enum : short { kTotalColumn = 1, kAverageColumn = 2 };
 constexpr uint32_t kFilterMessage = CPFourCC("FILT");
 // The filters' menu goes in front of the bar's third menu, as the balance's does.
 constexpr short kMenusBefore = 3;
@@ -58,26 +56,7 @@ void SetPascal(unsigned char* out, const std::string& text) {
     std::memcpy(out + 1, text.data(), out[0]);
 }
 
-MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
 bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
-
-// Month c (from 1) of a period beginning in (m0, y0).
-void MonthOfColumn(short column, uint16_t m0, uint16_t y0, uint16_t* month, uint16_t* year) {
-    const int32_t n = int32_t(m0) - 1 + column - 1;
-    *month = uint16_t(n % 12 + 1);
-    *year = uint16_t(y0 + n / 12);
-}
-
-// Everything up to and including the first ']' goes, wherever the bracket opens.
-void DropPrefix(unsigned char* name) {
-    for (short i = 1; i <= name[0]; ++i) {
-        if (name[i] != ']') continue;
-        const short rest = short(name[0] - i);
-        std::memmove(name + 1, name + i + 1, size_t(rest));
-        name[0] = uint8_t(rest);
-        return;
-    }
-}
 
 // The detail filters behind the cells: windows own them through the table view.
 template <class F> using CellFilter = CPCellViewerOf<F>;
@@ -92,39 +71,6 @@ VUVCompteFiltresPrefs ReadPrefs(VUVCompte& compte) {
 } // namespace
 
 // ---------------------------------------------------------------- headers
-
-void VUVCompteFiltresRows::GetHeaderName(short position, unsigned char* text, unsigned char* style,
-                                         RGBColor* colour) {
-    CPSubResourceTableHeader::GetHeaderName(position, text, style, colour);
-    if (position >= 1 && position <= GetNbOfDataHeaders() && text[0] > 0 && text[1] == '[') DropPrefix(text);
-}
-
-short VUVCompteFiltresColumns::GetNbOfDataHeaders() {
-    const int32_t months = std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0);
-    return short(months + 1 + (mModule.GetShowAverage() ? 1 : 0));
-}
-
-void VUVCompteFiltresColumns::GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor*) {
-    const short months = short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
-    if (style) *style = 0;
-    text[0] = 0;
-    if (position >= 1 && position <= months) {
-        uint16_t m0 = 1, y0 = 1904, month = 0, year = 0;
-        mModule.GetPeriod().GetBeginMonthYear(m0, y0);
-        MonthOfColumn(position, m0, y0, &month, &year);
-        unsigned char name[256] = {0}, shortYear[16] = {0};
-        CPGetMonthName(int16_t(month), name);
-        CPGetShortYear(int16_t(year), shortYear);
-        SetPascal(text, Chars(name) + " " + Chars(shortYear));
-        return;
-    }
-    if (position == months + kTotalColumn) {
-        CPString(kCPTableStrings, kCPTableTotalIndex).GetString(text);
-        if (style) *style = 1;
-    } else if (position == months + kAverageColumn) {
-        CPString(kColumnStrings, kAverageIndex).GetString(text);
-    }
-}
 
 // ---------------------------------------------------------------- table
 
@@ -148,7 +94,7 @@ short VUVCompteFiltresTable::GetNbOfMonths() const {
 short VUVCompteFiltresTable::LinesMode() { return mModule.GetDisplayMode(); }
 
 bool VUVCompteFiltresTable::BoldColumn(short column) {
-    return column == GetNbOfMonths() + kTotalColumn;
+    return column == GetNbOfMonths() + kVUVFiltresTotalColumn;
 }
 
 short VUVCompteFiltresTable::MonthColumns() { return GetNbOfMonths(); }
@@ -161,7 +107,7 @@ bool VUVCompteFiltresTable::CellToData(short row, short column, short yearShift,
     y0 = uint16_t(y0 + yearShift);
     y1 = uint16_t(y1 + yearShift);
     if (column < 1) return false;
-    MonthOfColumn(column, m0, y0, month, year);
+    VUVAnalysisMonthOfColumn(column, m0, y0, month, year);
     const short filters = mRows.GetNbOfDataHeaders();
     if (row < 1 || row > filters + 1) return false;
     *filter = row <= filters ? mRows.GetHeaderID(row) : short(0);
@@ -171,52 +117,15 @@ bool VUVCompteFiltresTable::CellToData(short row, short column, short yearShift,
 void VUVCompteFiltresTable::BeforeEvaluatingData(short row) {
     const short filters = mRows.GetNbOfDataHeaders();
     const short filter = row >= 1 && row <= filters ? mRows.GetHeaderID(row) : short(0);
-    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
-    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
-    mModule.GetPeriod().GetEndMonthYear(m1, y1);
-    const short years = ByYear(mModule.GetDisplayMode()) ? 3 : 1;
-    VUVCompteTotaux* totaux = mCompte.GetTotaux();
-    CPArray_T<FiltreTotalItem> items;
-    for (short back = 0; back < 3; ++back) {
-        mMonths[back].clear();
-        mTotals[back].Clear();
-        if (back >= years || filter == 0 || !totaux || GetNbOfMonths() == 0) continue;
-        items.Clear();
-        totaux->FiltreTotauxToArray(filter, m0, uint16_t(y0 - back), m1, uint16_t(y1 - back), items,
-                                    &mTotals[back]);
-        mMonths[back].reserve(items.GetNumItems());
-        for (uint32_t i = 1; i <= items.GetNumItems(); ++i) {
-            FiltreTotalItem item;
-            items.GetArrayItem(i, item);
-            mMonths[back].push_back(item.montant);
-        }
-    }
+    mData.Load(mCompte.GetTotaux(), filter, mModule.GetPeriod(), mModule.GetDisplayMode());
     VUVUserPreferences* group = VUVGetUserPreferences();
     mCompteDevise = group ? group->GetCompteDeviseCode(mCompte) : mCompte.GetCompteDevise();
 }
 
 double VUVCompteFiltresTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
                                               CPHJustif*) {
-    const short mode = mModule.GetDisplayMode();
-    const bool byYear = ByYear(mode);
-    const short months = GetNbOfMonths();
-    if (line < 1 || line > VUVBilanLinesOf(mode)) return 0;
-    const short year = short(byYear ? line - 1 : 0);
-    auto lineOf = [&](const ExtMontantSet& source) {
-        return byYear ? ByStatus(source) : VUVCompteBilanTable::SetupLineValue(mode, line, source);
-    };
     MontantSet amounts;
-    if (column >= 1 && column <= months) {
-        const std::vector<ExtMontantSet>& items = mMonths[year];
-        if (size_t(column) <= items.size()) amounts = lineOf(items[size_t(column - 1)]);
-    } else if (column == months + kTotalColumn) {
-        amounts = lineOf(mTotals[year]);
-    } else if (column == months + kAverageColumn) {
-        // Over every month of the period, whether it had operations or not.
-        if (months >= 1) amounts = lineOf(mTotals[year]) / MontantSet(months, months, months);
-    } else {
-        return 0;
-    }
+    if (!mData.LineAmounts(mModule.GetDisplayMode(), line, column, GetNbOfMonths(), &amounts)) return 0;
     double value = (mModule.ShowPrevu() ? double(amounts.prevu) : 0) +
                    (mModule.ShowEngage() ? double(amounts.engage) : 0) +
                    (mModule.ShowPointe() ? double(amounts.pointe) : 0);
@@ -249,7 +158,7 @@ CPCellViewer* VUVCompteFiltresTable::OpenCell(short row, short column, short lin
         return new CellFilter<VUVCompteFiltresFiltreMonthDetailFilter>(mModule, true, mask, kind, filter, month,
                                                                        year, TvaFilter(0));
     }
-    if (column != months + kTotalColumn && column != months + kAverageColumn) return nullptr;
+    if (column != months + kVUVFiltresTotalColumn && column != months + kVUVFiltresAverageColumn) return nullptr;
     if (!CellToData(row, 1, yearShift, &month, &year, &filter) || filter == 0) return nullptr;
     uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
     mModule.GetPeriod().GetBeginMonthYear(m0, y0);
@@ -552,7 +461,7 @@ void VUVCompteFiltres::DoCmdDeleteFiltre() {
     if (id == 0) return;
     Str255 name = {0}, question = {0};
     GetCompte().GetFilters()->GetResourceName(id, name);
-    DropPrefix(name);
+    VUVFiltreDropNumber(name);
     CPString(kFiltresStrings, kDeleteFiltreIndex).GetString(question);
     CPStrInsertVar(question, 1, name);
     if (!CPYesOrNotDialog(question)) return;

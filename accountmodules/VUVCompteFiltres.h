@@ -9,6 +9,7 @@
 #include "account/VUVCompte.h"
 #include "accountmodules/VUVAnalysisLinesTable.h"
 #include "accountmodules/VUVCompteAnalysisModule.h"
+#include "accountmodules/VUVFiltresMonths.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVTableView.h"
 #include "records/FiltreItem.h"
@@ -46,30 +47,11 @@ enum : short {
     kVUVCompteFiltresMenuID = 9079,
 };
 
-// The filters of the shown set in its order (those of no set when none is shown),
-// then the total and the running total.
-class VUVCompteFiltresRows : public CPSubResourceTableHeader {
-public:
-    VUVCompteFiltresRows(CPTable& table, CPResourceSet& sets, CPResourceSet& filters)
-        : CPSubResourceTableHeader(table, sets, filters, true) {}
-    // "[12]Loyer", as a generated set names it, shows as "Loyer".
-    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
-    using CPTableHeader::GetHeaderName;
-    bool HasTotalHeader() override { return true; }
-    bool HasCumulHeader() override { return true; }
-};
-
-// The months, the bold total, then the average while it is shown.
-class VUVCompteFiltresColumns : public CPTableHeader {
-public:
-    VUVCompteFiltresColumns(CPTable& table, VUVCompteFiltres& module) : CPTableHeader(table, false), mModule(module) {}
-    short GetNbOfDataHeaders() override;
-    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
-    using CPTableHeader::GetHeaderName;
-
-private:
-    VUVCompteFiltres& mModule;
-};
+// The filters of the shown set in its order (those of no set when none is shown), then
+// the total and the running total; the months, the bold total, then the average while
+// it is shown.
+using VUVCompteFiltresRows = VUVFiltresRows;
+using VUVCompteFiltresColumns = VUVFiltresColumns_T<VUVCompteFiltres>;
 
 class VUVCompteFiltresTable : public VUVAnalysisLinesTable, public CPListener {
 public:
@@ -107,8 +89,7 @@ private:
     VUVCompteFiltresRows mRows;
     CPTableTopLeft mTopLeft{*this};
     uint32_t mCompteDevise = 0;
-    std::vector<ExtMontantSet> mMonths[3];
-    ExtMontantSet mTotals[3];
+    VUVFiltreMonths mData;
 };
 
 // Its settings, period, table view, statuses, display currency (with the currency pop-up

@@ -682,19 +682,23 @@ bool VUV3Container::MakeNewGroupFolder(const FSSpec& groupFile, FSSpec* newGroup
     return PlatformMakeSpec(PlatformSpecPath(groupFile), groupFile.name, newGroup) == 0;
 }
 
-bool VUV3Container::DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFile) {
-    FSSpec previous;
-    const bool hadGroup = gUserPrefs && VUVGetUserPreferences();
-    if (hadGroup) VUVGetUserPreferences()->GetFileSpec(&previous);
+VUVUserPreferences* VUV3Container::OpenNewGroup(const FSSpec& groupFile) {
     FSSpec newGroup;
-    if (!MakeNewGroupFolder(groupFile, &newGroup)) return false;
+    if (!MakeNewGroupFolder(groupFile, &newGroup)) return nullptr;
     if (!SwitchUserPreferences(newGroup, true)) {
         // The group could not open (and was told): its folder does not stay behind.
         std::error_code ec;
         std::filesystem::remove_all(PlatformSpecPath(groupFile), ec);
-        return false;
+        return nullptr;
     }
-    auto* group = VUVGetUserPreferences();
+    return VUVGetUserPreferences();
+}
+
+bool VUV3Container::DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFile) {
+    FSSpec previous;
+    const bool hadGroup = gUserPrefs && VUVGetUserPreferences();
+    if (hadGroup) VUVGetUserPreferences()->GetFileSpec(&previous);
+    VUVUserPreferences* group = OpenNewGroup(groupFile);
     if (!group) return false;
     bool imported = false, told = false;
     try {

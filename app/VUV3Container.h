@@ -229,6 +229,9 @@ private:
     // Makes the folder that holds a new group file at the chosen place, asking before
     // replacing anything there; false when the user declined or the folder was not made.
     bool MakeNewGroupFolder(const FSSpec& groupFile, FSSpec* newGroup);
+    // That folder made, then the new group in it opened as the current one; null when the
+    // folder was not made or the group did not open (the folder is then removed).
+    VUVUserPreferences* OpenNewGroup(const FSSpec& groupFile);
     bool FolderItem(const std::string& folder, short listId, short index, FSSpec* item);
     // The file of item index of the folders list in the documentation folder, when it exists.
     void OpenDocumentationPDF(short index);

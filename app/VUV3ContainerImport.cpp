@@ -9,8 +9,6 @@
 #include "platform/Files.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 enum : short { kImportStrings = 714, kNoQIFFileIndex = 11 };
@@ -42,15 +40,7 @@ bool VUV3Container::DoImportNewComptes(const FSSpec& folder, const FSSpec& group
         return false;
     }
     if (!VUVCheckQIFFiles(files)) return false;
-    FSSpec newGroup;
-    if (!MakeNewGroupFolder(groupFile, &newGroup)) return false;
-    if (!SwitchUserPreferences(newGroup, true)) {
-        // The group could not open (and was told): its folder does not stay behind.
-        std::error_code ec;
-        std::filesystem::remove_all(PlatformSpecPath(groupFile), ec);
-        return false;
-    }
-    auto* group = VUVGetUserPreferences();
+    VUVUserPreferences* group = OpenNewGroup(groupFile);
     if (!group) return false;
     try {
         // A stop is told by the group with what it made before.

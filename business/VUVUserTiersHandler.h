@@ -12,39 +12,8 @@ enum : short { kVUVUserTiersStrings = 5831, kVUVUserAffairesStrings = 5832 };
 // The group's lists of third parties and of deals.
 enum : uint32_t { kVUVUserTiersListCommand = 2123, kVUVUserAffairesListCommand = 2124 };
 
-class VUVUserTiersHandler : public VUVUserResourceHandler {
-public:
-    explicit VUVUserTiersHandler(VUVUserPreferences& group);
-    VUVUserTiersHandler(VUVUserPreferences& group, CPResourceSet& set) : VUVUserResourceHandler(group), mUserSet(set) {}
-
-    CPResourceSet* GetUserResourceSet() override { return &mUserSet; }
-    CPResourceSet* GetCompteResourceSet(VUVCompte& compte) override;
-    short GetCompteID(VUVCompte& compte, Operation& op) override;
-    short GetCompteID(VUVCompte& compte, Operation& op, SousOperation& line) override;
-    // The group's list of third parties.
-    void EditResources() override;
-    bool RenameResource(short id, unsigned char* name) override;
-    bool GroupResources(CPArray_T<short>& ids) override;
-    bool DeleteResource(short id) override;
-
-private:
-    CPResourceSet& mUserSet;
-};
-
-class VUVUserAffairesHandler : public VUVUserResourceHandler {
-public:
-    explicit VUVUserAffairesHandler(VUVUserPreferences& group);
-
-    CPResourceSet* GetUserResourceSet() override { return &mUserSet; }
-    CPResourceSet* GetCompteResourceSet(VUVCompte& compte) override;
-    short GetCompteID(VUVCompte& compte, Operation& op) override;
-    short GetCompteID(VUVCompte& compte, Operation& op, SousOperation& line) override;
-    // The group's list of deals.
-    void EditResources() override;
-    bool RenameResource(short id, unsigned char* name) override;
-    bool GroupResources(CPArray_T<short>& ids) override;
-    bool DeleteResource(short id) override;
-
-private:
-    CPResourceSet& mUserSet;
-};
+// Their lists open by the commands above.
+extern const VUVUserSharedTable kVUVUserTiersTable;
+extern const VUVUserSharedTable kVUVUserAffairesTable;
+using VUVUserTiersHandler = VUVUserSharedHandlerOf<kVUVUserTiersTable>;
+using VUVUserAffairesHandler = VUVUserSharedHandlerOf<kVUVUserAffairesTable>;

@@ -356,23 +356,10 @@ namespace {
 // A key as panes see it: the classic codes of the arrows, Home, End, the page keys and
 // the two erasing keys, else the character's Mac Roman byte; 0 for none.
 unsigned char ClassicKey(const PlatformEvent& e) {
-    struct FunctionKey {
-        char32_t platform;
-        unsigned char code;
-    };
-    static constexpr FunctionKey kKeys[] = {{0xF702, 28}, {0xF703, 29}, {0xF700, 30}, {0xF701, 31}, {0xF729, 1},
-                                            {0xF72B, 4},  {0xF72C, 11}, {0xF72D, 12}, {0xF728, 127}, {0x7F, 8}};
-    for (const FunctionKey& k : kKeys)
-        if (e.ch == k.platform) return k.code;
-    if (!e.ch || e.ch >= 0xF700) return 0;
-    std::string utf8;
-    const char32_t c = e.ch;
-    if (c < 0x80) utf8 += char(c);
-    else if (c < 0x800) utf8 += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-    else if (c < 0x10000) utf8 += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-    unsigned char text[256];
-    stringToPString(utf8, text);
-    return text[0] ? text[1] : 0;
+    if (e.ch == 0xF728) return 127; // forward delete
+    if (e.ch == 0x7F) return 8;     // delete
+    if (const unsigned char code = CocoaClassicKeyCode(e.ch)) return code;
+    return CocoaMacRomanKey(e.ch);
 }
 
 }  // namespace

@@ -17,28 +17,6 @@ const PlatformRGBA kGroupText{80 / 255.0f, 93 / 255.0f, 109 / 255.0f, 1};
 // A row that cannot be chosen (its display is not there) reads greyed.
 const PlatformRGBA kUnavailableText{0.55f, 0.55f, 0.55f, 1};
 
-// Function keys of the platform and the classic codes panes know them by.
-struct FunctionKey {
-    char32_t platform;
-    unsigned char code;
-};
-constexpr FunctionKey kFunctionKeys[] = {{0xF702, 28}, {0xF703, 29}, {0xF700, 30}, {0xF701, 31},
-                                         {0xF729, 1},  {0xF72B, 4},  {0xF72C, 11}, {0xF72D, 12}};
-
-// The key's character as a length-prefixed Mac Roman string (empty when Mac Roman lacks it).
-void KeyText(char32_t c, unsigned char* text) {
-    std::string utf8;
-    if (c && c < 0xF700) {
-        if (c < 0x80)
-            utf8 += char(c);
-        else if (c < 0x800)
-            utf8 += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-        else if (c < 0x10000)
-            utf8 += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-    }
-    stringToPString(utf8, text);
-}
-
 std::string Bytes(const unsigned char* p) { return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : ""; }
 
 void ToPString(const std::string& bytes, unsigned char* out) {
@@ -146,21 +124,17 @@ void CocoaHierarchicOutlineView::ContextClick(CocoaSourceObject* node, PlatformF
 bool CocoaHierarchicOutlineView::KeyDown(const PlatformEvent& e) {
     if (!_cp_hierarchicView) return PlatformOutlineView::KeyDown(e);
     const short modifiers = CocoaTranslateModifiers(e.modifiers);
-    unsigned char text[256];
-    KeyText(e.ch, text);
     bool navigation = false;
-    if (e.numericPad) {
-        for (const FunctionKey& k : kFunctionKeys)
-            if (k.platform == e.ch) {
-                navigation = true;
-                if (_cp_hierarchicView->HandleKeyDown(k.code, modifiers)) return true;
-            }
+    if (const unsigned char code = e.numericPad ? CocoaClassicKeyCode(e.ch) : 0) {
+        navigation = true;
+        if (_cp_hierarchicView->HandleKeyDown(code, modifiers)) return true;
     }
     if (!navigation && e.ch == 0x7F) {
         if (_cp_hierarchicView->HandleKeyDown(8, modifiers)) return true;
         return PlatformOutlineView::KeyDown(e);
     }
-    if (text[0] > 0 && _cp_hierarchicView->HandleKeyDown(text[1], modifiers)) return true;
+    const unsigned char c = CocoaMacRomanKey(e.ch);
+    if (c && _cp_hierarchicView->HandleKeyDown(c, modifiers)) return true;
     return PlatformOutlineView::KeyDown(e);
 }
 

@@ -16,29 +16,8 @@
 
 namespace {
 
-// Function keys of the platform and the classic codes panes know them by.
-struct FunctionKey {
-    char32_t platform;
-    unsigned char code;
-};
-constexpr FunctionKey kFunctionKeys[] = {{0xF702, 28}, {0xF703, 29}, {0xF700, 30}, {0xF701, 31},
-                                         {0xF729, 1},  {0xF72B, 4},  {0xF72C, 11}, {0xF72D, 12}};
-
 // The selection drawn the same whether the window is key or not.
 constexpr PlatformRGBA kPermanentHighlight{0.24f, 0.47f, 0.85f, 1};
-
-// The first Mac Roman byte of a key's character; 0 for none (function keys, characters
-// Mac Roman lacks).
-unsigned char MacRomanByte(char32_t c) {
-    if (!c || c >= 0xF700) return 0;
-    std::string utf8;
-    if (c < 0x80) utf8 += char(c);
-    else if (c < 0x800) utf8 += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-    else if (c < 0x10000) utf8 += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-    unsigned char text[256];
-    stringToPString(utf8, text);
-    return text[0] ? text[1] : 0;
-}
 
 // The scroll view tells the controller of its size changes.
 class CocoaListScrollView : public PlatformScrollView {
@@ -152,22 +131,21 @@ bool CocoaNSTableView::ContextMenuForRow(int row) {
 bool CocoaNSTableView::KeyDown(const PlatformEvent& e) {
     const short modifiers = CocoaTranslateModifiers(e.modifiers);
     if (_cp_listView) {
-        for (const FunctionKey& k : kFunctionKeys)
-            if (e.numericPad && k.platform == e.ch) {
-                if (_cp_listView->HandleKeyDown(k.code, modifiers)) return true;
-                return PlatformTableView::KeyDown(e);
-            }
+        if (const unsigned char code = e.numericPad ? CocoaClassicKeyCode(e.ch) : 0) {
+            if (_cp_listView->HandleKeyDown(code, modifiers)) return true;
+            return PlatformTableView::KeyDown(e);
+        }
         if (e.ch == 0x7F) {
             if (_cp_listView->HandleKeyDown(8, modifiers)) return true;
             return PlatformTableView::KeyDown(e);
         }
-        if (const unsigned char c = MacRomanByte(e.ch); c && _cp_listView->HandleKeyDown(c, modifiers)) return true;
+        if (const unsigned char c = CocoaMacRomanKey(e.ch); c && _cp_listView->HandleKeyDown(c, modifiers)) return true;
     }
     return PlatformTableView::KeyDown(e);
 }
 
 bool CocoaNSTableView::PerformKeyEquivalent(const PlatformEvent& e) {
-    const unsigned char c = MacRomanByte(e.ch);
+    const unsigned char c = CocoaMacRomanKey(e.ch);
     return c && _cp_listView && _cp_listView->HandleKeyDown(c, CocoaTranslateModifiers(e.modifiers));
 }
 

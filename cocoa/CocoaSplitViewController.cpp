@@ -1,23 +1,11 @@
 #include "cocoa/CocoaSplitViewController.h"
-#include "platform/FalseRestrict.h"
 
 #include "platform/System.h"
 #include "ui/CPSplitView.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-namespace {
-
-std::string FrameText(const PlatformFRect& f) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", int(f.origin.x), int(f.origin.y), int(f.size.width),
-                  int(f.size.height));
-    return buf;
-}
-
-}  // namespace
 
 // The split view.
 
@@ -71,10 +59,7 @@ std::string CocoaSplitView::DumpValue() const {
     std::string text = std::string(IsVertical() ? "vertical" : "stacked") + " wanted=" + std::to_string(_wantedViewSize);
     if (_firstViewCollapsed) text += " collapsed=1";
     if (_secondViewCollapsed) text += " collapsed=2";
-    KAMBRIO_FALSE_RESTRICT_BEGIN
-    for (size_t i = 0; i < Subviews().size(); ++i) text += " " + FrameText(Subviews()[i]->Frame());
-    KAMBRIO_FALSE_RESTRICT_END
-    return text;
+    return text + SubviewFramesText();
 }
 
 // The controller.

@@ -10,13 +10,6 @@
 
 namespace {
 
-struct FunctionKey {
-    char32_t platform;
-    unsigned char code;
-};
-constexpr FunctionKey kFunctionKeys[] = {{0xF702, 28}, {0xF703, 29}, {0xF700, 30}, {0xF701, 31},
-                                         {0xF729, 1},  {0xF72B, 4},  {0xF72C, 11}, {0xF72D, 12}};
-
 PlatformView* ViewOf(CPPane* pane) { return pane ? pane->GetCocoaView() : nullptr; }
 
 bool ContainsWithEdges(const PlatformFRect& r, PlatformFPoint p) {
@@ -219,11 +212,10 @@ bool CocoaTableViewBackground::KeyDown(const PlatformEvent& e) {
     bool used = false;
     // The function keys' characters are their own whatever the key block: Home, End and
     // the page keys come from the main block, the arrows from the pad.
-    for (const FunctionKey& k : kFunctionKeys)
-        if (k.platform == e.ch) {
-            PlatformGuardCallback("grid key", [&] { used = _cp_tableview->HandleKeyDown(k.code, modifiers); });
-            if (used) return true;
-        }
+    if (const unsigned char code = CocoaClassicKeyCode(e.ch)) {
+        PlatformGuardCallback("grid key", [&] { used = _cp_tableview->HandleKeyDown(code, modifiers); });
+        if (used) return true;
+    }
     if (e.ch && e.ch < 0x80) {
         PlatformGuardCallback("grid key", [&] { used = _cp_tableview->HandleKeyDown((unsigned char)e.ch, modifiers); });
         if (used) return true;

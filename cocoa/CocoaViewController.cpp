@@ -1,4 +1,5 @@
 #include "cocoa/CocoaViewController.h"
+#include "core/CocoaStrings.h"
 
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "ui/CPPane.h"
@@ -27,6 +28,17 @@ unsigned char CocoaClassicKeyCode(char32_t platformKey) {
     for (const FunctionKey& k : kFunctionKeys)
         if (k.platform == platformKey) return k.code;
     return 0;
+}
+
+unsigned char CocoaMacRomanKey(char32_t c) {
+    if (!c || c >= 0xF700) return 0;
+    std::string utf8;
+    if (c < 0x80) utf8 += char(c);
+    else if (c < 0x800) utf8 += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    else if (c < 0x10000) utf8 += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    unsigned char text[256];
+    stringToPString(utf8, text);
+    return text[0] ? text[1] : 0;
 }
 
 short CocoaTranslateModifiers(uint16_t m) {

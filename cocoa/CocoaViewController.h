@@ -116,3 +116,6 @@ short CocoaTranslateModifiers(uint16_t platformModifiers);
 // The classic code of an arrow, Home, End or page key (28 to 31, 1, 4, 11, 12); 0 for
 // any other key.
 unsigned char CocoaClassicKeyCode(char32_t platformKey);
+// The first Mac Roman byte of a key's character; 0 for none (function keys, characters
+// Mac Roman lacks).
+unsigned char CocoaMacRomanKey(char32_t platformKey);

@@ -1,5 +1,6 @@
 #include "cocoa/CocoaWebViewController.h"
 
+#include "core/CPCommandHandler.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
 #include "graphics/CPPrintable.h"
@@ -21,23 +22,17 @@ namespace {
 enum : int32_t {
     kPageSetupCommand = 8,
     kPrintCommand = 9,
-    kUndoCommand = 11,
-    kCutCommand = 12,
-    kCopyCommand = 13,
-    kPasteCommand = 14,
-    kClearCommand = 15,
-    kSelectAllCommand = 16,
 };
 
 // The standard Edit commands the page does itself.
 std::optional<PlatformWebEditingCommand> EditingCommandOf(int32_t tag) {
     switch (tag) {
-        case kUndoCommand: return PlatformWebEditingCommand::Undo;
-        case kCutCommand: return PlatformWebEditingCommand::Cut;
-        case kCopyCommand: return PlatformWebEditingCommand::Copy;
-        case kPasteCommand: return PlatformWebEditingCommand::Paste;
-        case kClearCommand: return PlatformWebEditingCommand::Delete;
-        case kSelectAllCommand: return PlatformWebEditingCommand::SelectAll;
+        case kCPUndoCommand: return PlatformWebEditingCommand::Undo;
+        case kCPCutCommand: return PlatformWebEditingCommand::Cut;
+        case kCPCopyCommand: return PlatformWebEditingCommand::Copy;
+        case kCPPasteCommand: return PlatformWebEditingCommand::Paste;
+        case kCPClearCommand: return PlatformWebEditingCommand::Delete;
+        case kCPSelectAllCommand: return PlatformWebEditingCommand::SelectAll;
         default: return std::nullopt;
     }
 }

@@ -272,28 +272,25 @@ bool CPSOAPAddressBook::AddEvent(CPAddressBookEvent*& event) {
     return true;
 }
 
-bool CPSOAPAddressBook::LinkEntries(int32_t company, int32_t person) {
+bool CPSOAPAddressBook::SendLink(const char* action, int32_t first, int32_t second, Reply& reply) {
     auto request = MakeRequest("link", nullptr, true);
-    Request::AddAttribute(request->Verb(), "action", "set");
-    Str255 a, b;
-    CPSOAPNumberText(company, a);
-    CPSOAPNumberText(person, b);
-    Request::AddValue(request->Verb(), "id1", a);
-    Request::AddValue(request->Verb(), "id2", b);
-    Reply reply;
-    return Send(*request, true, reply);
-}
-
-bool CPSOAPAddressBook::EntriesLinked(int32_t first, int32_t second) {
-    auto request = MakeRequest("link", nullptr, true);
-    Request::AddAttribute(request->Verb(), "action", "test");
+    Request::AddAttribute(request->Verb(), "action", action);
     Str255 a, b;
     CPSOAPNumberText(first, a);
     CPSOAPNumberText(second, b);
     Request::AddValue(request->Verb(), "id1", a);
     Request::AddValue(request->Verb(), "id2", b);
+    return Send(*request, true, reply);
+}
+
+bool CPSOAPAddressBook::LinkEntries(int32_t company, int32_t person) {
     Reply reply;
-    if (!Send(*request, true, reply)) return false;
+    return SendLink("set", company, person, reply);
+}
+
+bool CPSOAPAddressBook::EntriesLinked(int32_t first, int32_t second) {
+    Reply reply;
+    if (!SendLink("test", first, second, reply)) return false;
     std::unique_ptr<CPXMLNode> link = CPSOAPChild(*reply.root, "link");
     Str255 text;
     return link && link->GetValue(text) && CPEqualString(text, CPString("yes"), true);

@@ -79,6 +79,8 @@ private:
     // fault with a text, a refused http endpoint, and with alertNotXML an answer that
     // is no XML) when anything fails.
     bool Send(CPSOAPAddressBookRequest& request, bool identified, Reply& reply, bool alertNotXML = false);
+    // Sends the link request of that action ("set" or "test") for two entries.
+    bool SendLink(const char* action, int32_t first, int32_t second, Reply& reply);
     // The child element of the answer that must be there, as a new document.
     static bool ChildDocument(Reply& reply, const char* name, CPXMLDocument*& document);
     void AddQueries(CPSOAPAddressBookRequest& request, uint32_t kind, bool personOrCompany, int32_t limit,

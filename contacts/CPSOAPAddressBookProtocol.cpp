@@ -179,19 +179,7 @@ int32_t CPSOAPCountChildren(CPXMLTree& tree, const char* name) {
 }
 
 int32_t CPSOAPNumber(const unsigned char* text) {
-    int64_t value = 0;
-    short i = 1;
-    const short end = text[0];
-    bool negative = false;
-    if (i <= end && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    for (; i <= end && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > int64_t(INT32_MAX) + 1) break;
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return int32_t(value);
+    return CPXMLDecimalPrefix(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
 }
 
 void CPSOAPNumberText(int32_t number, unsigned char* text) {

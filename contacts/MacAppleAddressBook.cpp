@@ -236,7 +236,7 @@ bool MacAppleAddressBook::GetAllEntries(uint32_t, CPAddressBookSelection*& selec
     const int32_t n = Folder()->Count();
     refs.reserve(size_t(n));
     for (int32_t i = 1; i <= n; ++i) refs.push_back(Folder()->RefAt(i));
-    selection = new MacAppleAddressBookSelection(*this, std::move(refs));
+    selection = new CPAddressBookRefSelection(*this, std::move(refs));
     return true;
 }
 
@@ -271,7 +271,7 @@ bool MacAppleAddressBook::FindEntries(uint32_t, uint32_t property, uint32_t op, 
         }
         if (match) found.push_back(ref);
     }
-    selection = new MacAppleAddressBookSelection(*this, std::move(found));
+    selection = new CPAddressBookRefSelection(*this, std::move(found));
     return true;
 }
 
@@ -303,14 +303,7 @@ bool MacAppleAddressBook::GetLinkedEntries(int32_t ref, CPAddressBookSelection*&
         if (other != ref && (NamesCard(*folder->Card(other), id) || NamesCard(card, folder->ID(other))))
             linked.push_back(other);
     }
-    selection = new MacAppleAddressBookSelection(*this, std::move(linked));
-    return true;
-}
-
-bool MacAppleAddressBookSelection::GetNthEntry(int32_t index, int32_t& ref, CPAddressBookEntry** entry) {
-    if (index < 1 || size_t(index) > fRefs.size()) return false;
-    ref = fRefs[size_t(index) - 1];
-    if (entry) *entry = new MacAppleAddressBookEntry(fAB, ref);
+    selection = new CPAddressBookRefSelection(*this, std::move(linked));
     return true;
 }
 

@@ -47,18 +47,6 @@ private:
     std::optional<PlatformVCardFolder> fFolder;
 };
 
-class MacAppleAddressBookSelection : public CPAddressBookSelection {
-public:
-    MacAppleAddressBookSelection(MacAppleAddressBook& book, std::vector<int32_t> refs)
-        : CPAddressBookSelection(book), fAB(book), fRefs(std::move(refs)) {}
-    int32_t GetNbOfEntries() override { return static_cast<int32_t>(fRefs.size()); }
-    bool GetNthEntry(int32_t index, int32_t& ref, CPAddressBookEntry** entry) override;
-
-private:
-    MacAppleAddressBook& fAB;
-    std::vector<int32_t> fRefs;
-};
-
 class MacAppleAddressBookEntry : public CPAddressBookEntry {
 public:
     // ref 0 with a card: a new entry, stored at its first Flush; ref 0 without: no card.

@@ -207,17 +207,7 @@ bool MacEntourageAddressBook::FindEntries(uint32_t kind, uint32_t property, uint
         Str255 text;
         if (entry->GetProperty(property, text) && Matches(text, search, op)) ids.push_back(id);
     }
-    selection = new MacEntourageAddressBookSelection(*this, std::move(ids));
-    return true;
-}
-
-bool MacEntourageAddressBookSelection::GetNthEntry(int32_t index, int32_t& ref, CPAddressBookEntry** entry) {
-    if (index < 1 || size_t(index) > fIDs.size()) return false;
-    ref = fIDs[size_t(index) - 1];
-    CPAddressBookEntry* made = nullptr;
-    fAB.GetEntry(ref, made);
-    if (entry) *entry = made;
-    else delete made;
+    selection = new CPAddressBookRefSelection(*this, std::move(ids));
     return true;
 }
 

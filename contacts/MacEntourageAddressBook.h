@@ -76,18 +76,6 @@ public:
     }
 };
 
-class MacEntourageAddressBookSelection : public CPAddressBookSelection {
-public:
-    MacEntourageAddressBookSelection(MacEntourageAddressBook& book, std::vector<int32_t> ids)
-        : CPAddressBookSelection(book), fAB(book), fIDs(std::move(ids)) {}
-    int32_t GetNbOfEntries() override { return static_cast<int32_t>(fIDs.size()); }
-    bool GetNthEntry(int32_t index, int32_t& ref, CPAddressBookEntry** entry) override;
-
-private:
-    MacEntourageAddressBook& fAB;
-    std::vector<int32_t> fIDs;
-};
-
 class MacEntourageAddressBookAllSelection : public CPAddressBookSelection {
 public:
     explicit MacEntourageAddressBookAllSelection(MacEntourageAddressBook& book)

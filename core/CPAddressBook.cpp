@@ -127,3 +127,11 @@ CPAddressBookBackEnds* CPGetAddressBookBackEnds() {
 void CPSetAddressBookBackEnds(CPAddressBookBackEnds* backEnds) {
     sBackEnds = backEnds;
 }
+
+bool CPAddressBookRefSelection::GetNthEntry(int32_t index, int32_t& ref, CPAddressBookEntry** entry) {
+    if (index < 1 || size_t(index) > fRefs.size()) return false;
+    ref = fRefs[size_t(index) - 1];
+    if (!entry) return true;
+    *entry = nullptr;
+    return Book().GetEntry(ref, *entry);
+}

@@ -15,6 +15,8 @@
 #include "platform/PlatformTypes.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // The interface's codes are four ASCII characters in memory order: "work" is
 // 0x6B726F77, its first character in the low byte.
@@ -109,6 +111,19 @@ public:
 
 private:
     CPAddressBook& fBook;
+};
+
+// The entries whose references a search found, in its order; each is read from the
+// book (GetEntry) when asked for.
+class CPAddressBookRefSelection : public CPAddressBookSelection {
+public:
+    CPAddressBookRefSelection(CPAddressBook& book, std::vector<int32_t> refs)
+        : CPAddressBookSelection(book), fRefs(std::move(refs)) {}
+    int32_t GetNbOfEntries() override { return static_cast<int32_t>(fRefs.size()); }
+    bool GetNthEntry(int32_t index, int32_t& ref, CPAddressBookEntry** entry) override;
+
+private:
+    std::vector<int32_t> fRefs;
 };
 
 class CPAddressBookAddress {

@@ -335,21 +335,15 @@ void CPArray::SaveToPtr(void* data, uint32_t size, const CPDataEncoding& encodin
 }
 
 void CPArray::SaveToHandle(Handle& h, CPArraySavedSize savedSize) const {
-    uint32_t size = GetSaveSize(savedSize);
-    if (!h)
-        h = CPNewHandle(size);
-    else
-        CPSetHandleSize(h, size);
+    const uint32_t size = GetSaveSize(savedSize);
+    CPSizeHandle(h, size);
     CPStackHandleLock lock(h);
     SaveToPtr(*h, size);
 }
 
 void CPArray::SaveToHandle(Handle& h, CPArraySavedSize savedSize, const CPDataEncoding& encoding) const {
-    uint32_t size = GetSaveSize(savedSize);
-    if (!h)
-        h = CPNewHandle(size);
-    else
-        CPSetHandleSize(h, size);
+    const uint32_t size = GetSaveSize(savedSize);
+    CPSizeHandle(h, size);
     CPStackHandleLock lock(h);
     SaveToPtr(*h, size, encoding);
 }

@@ -7,7 +7,15 @@
 
 #include <vector>
 
-enum : uint32_t { kCPUndoCommand = 11 };
+// The Edit menu's standard commands.
+enum : uint32_t {
+    kCPUndoCommand = 11,
+    kCPCutCommand = 12,
+    kCPCopyCommand = 13,
+    kCPPasteCommand = 14,
+    kCPClearCommand = 15,
+    kCPSelectAllCommand = 16,
+};
 // Menu texts; item 1 is the undo item's text when there is nothing to undo.
 enum { kCPMenuStrings = 270, kCPNothingToUndoIndex = 1 };
 

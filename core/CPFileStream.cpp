@@ -14,6 +14,18 @@ void Check(int16_t err) {
     if (err != kNoErr) throw CPException(err);
 }
 
+PlatformFInfo FinderInfo(const FSSpec& spec) {
+    PlatformFInfo info;
+    Check(PlatformGetFInfo(spec, &info));
+    return info;
+}
+
+PlatformItemInfo ItemInfo(const FSSpec& spec) {
+    PlatformItemInfo info;
+    Check(PlatformGetItemInfo(spec, &info));
+    return info;
+}
+
 FSSpec SubFile(const FSSpec& folder, const unsigned char* relativeName) {
     FSSpec spec;
     // false also for a file still to be created: only a reference that cannot be made fails.
@@ -140,9 +152,7 @@ bool CPFileStream::VolumeIsLocked() {
 }
 
 uint32_t CPFileStream::GetFileType(bool normalise) {
-    PlatformFInfo info;
-    Check(PlatformGetFInfo(mSpec, &info));
-    uint32_t type = info.fdType;
+    const uint32_t type = FinderInfo(mSpec).fdType;
     if (!normalise) return type;
     if (type == 0 && EndsWith(mSpec.name, ".txt")) return CPFourCC("TEXT");
     if (type == CPFourCC("jpeg") || type == CPFourCC("jpg ") || type == CPFourCC("JPG "))
@@ -151,36 +161,22 @@ uint32_t CPFileStream::GetFileType(bool normalise) {
 }
 
 void CPFileStream::SetFileType(uint32_t type) {
-    PlatformFInfo info;
-    Check(PlatformGetFInfo(mSpec, &info));
+    PlatformFInfo info = FinderInfo(mSpec);
     info.fdType = type;
     Check(PlatformSetFInfo(mSpec, info));
 }
 
-uint32_t CPFileStream::GetFileCreator() {
-    PlatformFInfo info;
-    Check(PlatformGetFInfo(mSpec, &info));
-    return info.fdCreator;
-}
+uint32_t CPFileStream::GetFileCreator() { return FinderInfo(mSpec).fdCreator; }
 
 void CPFileStream::SetFileCreator(uint32_t creator) {
-    PlatformFInfo info;
-    Check(PlatformGetFInfo(mSpec, &info));
+    PlatformFInfo info = FinderInfo(mSpec);
     info.fdCreator = creator;
     Check(PlatformSetFInfo(mSpec, info));
 }
 
-uint32_t CPFileStream::GetCreationDate() {
-    PlatformItemInfo info;
-    Check(PlatformGetItemInfo(mSpec, &info));
-    return info.creationDate;
-}
+uint32_t CPFileStream::GetCreationDate() { return ItemInfo(mSpec).creationDate; }
 
-uint32_t CPFileStream::GetModificationDate() {
-    PlatformItemInfo info;
-    Check(PlatformGetItemInfo(mSpec, &info));
-    return info.modificationDate;
-}
+uint32_t CPFileStream::GetModificationDate() { return ItemInfo(mSpec).modificationDate; }
 
 bool CPFileStream::IsTextFile() {
     return GetFileType(true) == CPFourCC("TEXT") || EndsWith(mSpec.name, ".txt");

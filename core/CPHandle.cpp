@@ -46,6 +46,13 @@ void CPSetHandleSize(Handle h, size_t size) {
     if (!PlatformSetHandleSize(h, size)) ThrowMemory();
 }
 
+void CPSizeHandle(Handle& h, size_t size) {
+    if (!h)
+        h = CPNewHandle(size);
+    else
+        CPSetHandleSize(h, size);
+}
+
 void CPDisposeHandle(Handle& h) {
     PlatformDisposeHandle(h);
     h = nullptr;

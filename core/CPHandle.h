@@ -10,6 +10,7 @@ Handle CPNewHandle(const void* data, size_t size);  // a copy of the block
 Handle CPNewHandle(Handle source);                  // a copy of the handle's bytes
 size_t CPGetHandleSize(Handle h);                   // 0 for null
 void CPSetHandleSize(Handle h, size_t size);        // nothing for null; on failure the size is kept
+void CPSizeHandle(Handle& h, size_t size);          // a new handle of that size for null, else resized
 void CPDisposeHandle(Handle& h);                    // and sets h to null
 void CPAddToHandle(Handle h, const void* data, size_t size);
 void CPAddToHandle(Handle h, Handle source);

@@ -149,10 +149,7 @@ void CPStream::ReadHandle(Handle* h, const CPDataEncoding& encoding) {
     size = Swap32If(size, encoding);
     // Nothing is allocated for a size the stream cannot hold.
     if (size > uint32_t(GetRemaining())) throw CPException(kEofErr);
-    if (!*h)
-        *h = CPNewHandle(size);
-    else
-        CPSetHandleSize(*h, size);
+    CPSizeHandle(*h, size);
     if (size == 0) return;
     CPStackHandleLock lock(*h);
     ReadData(**h, int32_t(size));

@@ -238,12 +238,16 @@ std::string ElementName(xmlNodePtr node) {
     return QualifiedName(node->name, node->ns);
 }
 
-// Decimal integer as the platform reads it: leading blanks, a sign, the digits up to
-// the first other character, saturated at the 32-bit limits.
+// A node's integer: its decimal prefix after leading blanks.
 int32_t ReadDecimal(const std::string& text) {
+    const size_t start = text.find_first_not_of(" \t\n\r");
+    return start == std::string::npos ? 0 : CPXMLDecimalPrefix(std::string_view(text).substr(start));
+}
+
+} // namespace
+
+int32_t CPXMLDecimalPrefix(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
-        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     int64_t value = 0;
@@ -256,8 +260,6 @@ int32_t ReadDecimal(const std::string& text) {
     if (value < INT32_MIN) return INT32_MIN;
     return int32_t(value);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------
 

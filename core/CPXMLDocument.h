@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct CPXMLPlatformNode {
 // Node kinds; any other kind of node is 0.
 constexpr uint32_t kCPXMLDocumentKind = CPFourCC("DOCU");
 constexpr uint32_t kCPXMLElementKind = CPFourCC("ELEM");
+
+// A decimal integer as the platform reads one from a text: a sign, then the digits up to
+// the first other character, saturated at the 32-bit limits (0 for no digits).
+int32_t CPXMLDecimalPrefix(std::string_view text);
 
 class CPXMLNode;
 class CPXMLDocument;

@@ -9,8 +9,11 @@
 #pragma once
 
 #include "accountmodules/VUVTresorGraph.h"
+#include "core/CPException.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "mainwindow/VUVMainWindowDisplay.h"
+#include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVMainWindowTableView.h"
 #include "ui/CPViewToolbarView.h"
 
 class CPCommandHandler;
@@ -117,4 +120,75 @@ private:
     CPSegmentedControl* mVertical = nullptr;
     CPMainWindowPeriodStaticText* mPeriodText = nullptr;
     VUVDevisesPopUpButton* mDevise = nullptr;
+};
+
+// A cash graph's display: module M (the graph and the strip's command handler) first,
+// then Bound, the account's or the group's display bound to M. A concrete display builds
+// the panes in the split's upper pane (mPanes.Build), adds its strip's controls, starts M,
+// and ends with PanesBuilt.
+template <class M, class Bound>
+class VUVTresorDisplay_T : public VUVViewerAndDisplay_T<M, Bound> {
+public:
+    template <class Document>
+    VUVTresorDisplay_T(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
+                       Document* document)
+        : VUVViewerAndDisplay_T<M, Bound>(window, documentItem, display, area, document, *document, true),
+          mPanes(static_cast<M&>(*this), static_cast<M&>(*this)) {
+        if (!area) throw CPException(kParamErr);
+    }
+    ~VUVTresorDisplay_T() override {
+        mBuilt = false;
+        // The lines below read the module's panes: they go first.
+        this->DeleteSubDisplay();
+        mPanes.Release();
+    }
+
+    // The module's news.
+    void PeriodChanged() override {
+        M::PeriodChanged();
+        mPanes.PeriodChanged();
+    }
+    void SelectionChanged() override {
+        M::SelectionChanged();
+        if (mBuilt) mPanes.SelectionChanged(*this, ShowsSimulation());
+    }
+    CPControl* GetDeviseMenuControl() override { return mPanes.GetDevisePopUp(); }
+
+    void SubViewCollapsed() override { SelectionChanged(); }
+    void SubViewBeingUncollapsed() override { SelectionChanged(); }
+    void SubViewUncollapsed() override { SelectionChanged(); }
+    VUVMainWindowDisplay* MakeSubView(short id, CPContainerView* container) override {
+        return mPanes.MakeSubView(*this, id, container, this->mPendingSubDisplay);
+    }
+    void BecomeTheTarget() override { mPanes.Focus(*this); }
+
+    const VUVTresorDisplayPanes& GetPanes() const { return mPanes; }
+
+protected:
+    // Whether the lower pane shows the simulation's lines rather than the selection's.
+    virtual bool ShowsSimulation() { return false; }
+    // From now on the lower pane follows the selection.
+    void PanesBuilt() {
+        mBuilt = true;
+        SelectionChanged();
+    }
+    bool IsBuilt() const { return mBuilt; }
+    // The operations under the curve, of parent (the document) in its windows' places and
+    // page setups: in the lower pane being built, else shown there (the menu's command).
+    VUVDetail* ShowDetailBelow(VUVDetailFilter* filter, CPModelObject* parent, uint32_t mainDevise,
+                               VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups) {
+        CPContainerView* container = this->GetPendingContainer();
+        if (!container) return mPanes.ShowDetail(*this, filter);
+        int32_t menu = this->GetSubViewMenu();
+        VUVTableSubView::ViewCell(*this, container, this->mPendingSubDisplay, menu, M::GetSupervisor(), parent, filter,
+                                  mainDevise, this->GetDeviseCode(), ListTotauxViewMode(1), positions, pageSetups,
+                                  true);
+        this->SetSubViewMenu(menu);
+        return dynamic_cast<VUVDetail*>(this->mPendingSubDisplay);
+    }
+
+    VUVTresorDisplayPanes mPanes;
+
+private:
+    bool mBuilt = false; // the selection is followed only while the display is whole
 };

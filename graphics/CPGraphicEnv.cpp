@@ -8,6 +8,7 @@
 #include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,30 @@ PlatformImage CPIconImage(short id, short size, CPIconLook look) {
 void CPGraphicEnv::DrawIcon(unsigned char* name, short h, short v, short size) {
     Rect r{v, h, short(v + size), short(h + size)};
     DrawPicture(name, r);
+}
+
+unsigned char* CPGraphicEnv::TruncStrLeft(unsigned char* text, short width) {
+    if (!text) return text;
+    while (text[0] > 0 && GetStringWidth(text) > width) {
+        std::copy(text + 2, text + 1 + text[0], text + 1);
+        --text[0];
+    }
+    return text;
+}
+
+Point CPGraphicEnv::JustifiedTextOrigin(CPHJustif hj, short left, short right, CPVJustif vj, short top,
+                                        short bottom, unsigned char* text) {
+    const short width = GetStringWidth(text);
+    short x = left;
+    if (hj == kCPHJustifRight) x = short(right - width);
+    if (hj == kCPHJustifCenter) x = short((left + right) / 2 - width / 2);
+    short y = bottom;
+    if (vj == kCPVJustifTop) y = short(top + CurrentFontAscent());
+    if (vj == kCPVJustifCenter) y = short((top + bottom) / 2 + CurrentFontAscent() / 2 - CurrentFontDescent() / 2);
+    Point origin{};
+    origin.h = x;
+    origin.v = y;
+    return origin;
 }
 
 void CPGraphicEnv::DrawPicture(FSSpec&, Rect&) {

@@ -99,7 +99,8 @@ public:
     virtual short GetStringWidth(unsigned char* text) = 0;
     virtual unsigned char* SizeOnWidthString(unsigned char* text, short width, bool condense, bool ellipsis) = 0;
     virtual unsigned char* TruncString(unsigned char* text, short width, bool middle, bool ellipsis) = 0;
-    virtual unsigned char* TruncStrLeft(unsigned char* text, short width) = 0;
+    // Characters dropped from the start until the rest fits width.
+    virtual unsigned char* TruncStrLeft(unsigned char* text, short width);
     virtual void DrawString(unsigned char* text) = 0;
     virtual void DrawLeftString(short h, short v, unsigned char* text) = 0;
     virtual void DrawCenterString(short left, short right, short v, unsigned char* text) = 0;
@@ -153,6 +154,9 @@ protected:
     void BaseDraw3DListLinesBackground(const Rect& r);
     void BaseDraw3DListLineBackground(const Rect& r, bool selected, bool striped, short index);
     void BaseDraw3DTableHeaderBackground(const Rect& r, CPTablePart part, bool highlighted, bool flat);
+    // Where a text justified in a box starts: h of its left end, v of its base line.
+    Point JustifiedTextOrigin(CPHJustif hj, short left, short right, CPVJustif vj, short top, short bottom,
+                              unsigned char* text);
 };
 
 // Free functions of the drawing layer.

@@ -322,15 +322,6 @@ unsigned char* CPQuartzGraphicEnv::TruncString(unsigned char* text, short width,
     return text;
 }
 
-unsigned char* CPQuartzGraphicEnv::TruncStrLeft(unsigned char* text, short width) {
-    if (!text) return text;
-    while (text[0] > 0 && GetStringWidth(text) > width) {
-        std::copy(text + 2, text + 1 + text[0], text + 1);
-        --text[0];
-    }
-    return text;
-}
-
 unsigned char* CPQuartzGraphicEnv::SizeOnWidthString(unsigned char* text, short width, bool, bool ellipsis) {
     if (!text) return text;
     unsigned char dots[4] = {3, '.', '.', '.'};
@@ -368,14 +359,8 @@ void CPQuartzGraphicEnv::DrawRightString(short right, short v, unsigned char* te
 void CPQuartzGraphicEnv::DrawJustifString(CPHJustif hj, short left, short right, CPVJustif vj, short top,
                                           short bottom, unsigned char* text) {
     if (!text || text[0] == 0) return;
-    const short width = GetStringWidth(text);
-    short x = left;
-    if (hj == kCPHJustifRight) x = short(right - width);
-    if (hj == kCPHJustifCenter) x = short((left + right) / 2 - width / 2);
-    short y = bottom;
-    if (vj == kCPVJustifTop) y = short(top + CurrentFontAscent());
-    if (vj == kCPVJustifCenter) y = short((top + bottom) / 2 + CurrentFontAscent() / 2 - CurrentFontDescent() / 2);
-    DrawLeftString(x, y, text);
+    const Point at = JustifiedTextOrigin(hj, left, right, vj, top, bottom, text);
+    DrawLeftString(at.h, at.v, text);
 }
 
 // Without a text port, the metrics are those of the current style.

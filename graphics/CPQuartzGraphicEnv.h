@@ -72,7 +72,6 @@ public:
     short GetStringWidth(unsigned char* text) override;
     unsigned char* SizeOnWidthString(unsigned char* text, short width, bool condense, bool ellipsis) override;
     unsigned char* TruncString(unsigned char* text, short width, bool middle, bool ellipsis) override;
-    unsigned char* TruncStrLeft(unsigned char* text, short width) override;
     void DrawString(unsigned char* text) override;
     void DrawLeftString(short h, short v, unsigned char* text) override;
     void DrawCenterString(short left, short right, short v, unsigned char* text) override;

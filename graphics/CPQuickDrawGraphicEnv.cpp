@@ -146,15 +146,6 @@ unsigned char* CPQuickDrawGraphicEnv::TruncString(unsigned char* text, short wid
     return text;
 }
 
-unsigned char* CPQuickDrawGraphicEnv::TruncStrLeft(unsigned char* text, short width) {
-    if (!text) return text;
-    while (text[0] > 0 && GetStringWidth(text) > width) {
-        std::copy(text + 2, text + 1 + text[0], text + 1);
-        --text[0];
-    }
-    return text;
-}
-
 unsigned char* CPQuickDrawGraphicEnv::SizeOnWidthString(unsigned char* text, short width, bool condense,
                                                         bool ellipsis) {
     if (!text) return text;
@@ -210,14 +201,8 @@ void CPQuickDrawGraphicEnv::DrawRightString(short right, short v, unsigned char*
 void CPQuickDrawGraphicEnv::DrawJustifString(CPHJustif hj, short left, short right, CPVJustif vj, short top,
                                              short bottom, unsigned char* text) {
     if (!text || text[0] == 0) return;
-    const short width = GetStringWidth(text);
-    short x = left;
-    if (hj == kCPHJustifRight) x = short(right - width);
-    if (hj == kCPHJustifCenter) x = short((left + right) / 2 - width / 2);
-    short y = bottom;
-    if (vj == kCPVJustifTop) y = short(top + CurrentFontAscent());
-    if (vj == kCPVJustifCenter) y = short((top + bottom) / 2 + CurrentFontAscent() / 2 - CurrentFontDescent() / 2);
-    PlatformMoveTo(x, y);
+    const Point at = JustifiedTextOrigin(hj, left, right, vj, top, bottom, text);
+    PlatformMoveTo(at.h, at.v);
     DrawString(text);
 }
 

@@ -173,101 +173,72 @@ bool VUVUserResourceHandler::GroupShared(CPArray_T<short>& ids, short listId, Ch
     return true;
 }
 
-// ---- categories
+// ---- one shared table
 
-VUVUserCategorieHandler::VUVUserCategorieHandler(VUVUserPreferences& group)
-    : VUVUserResourceHandler(group), mUserSet(TypedSet<Categorie>(group.GetCategories())) {}
-
-CPResourceSet* VUVUserCategorieHandler::GetCompteResourceSet(VUVCompte& compte) {
-    return compte.GetCategories();
+short VUVUserSharedHandler::GetCompteID(VUVCompte&, Operation& op) {
+    return op.*mTable.opID;
 }
 
-short VUVUserCategorieHandler::GetCompteID(VUVCompte&, Operation& op) {
-    return op.categorie;
+short VUVUserSharedHandler::GetCompteID(VUVCompte&, Operation&, SousOperation& line) {
+    return mTable.lineID ? line.*mTable.lineID : 0;
 }
 
-short VUVUserCategorieHandler::GetCompteID(VUVCompte&, Operation&, SousOperation& line) {
-    return line.categorie;
+void VUVUserSharedHandler::EditResources() {
+    if (mTable.pane != 0)
+        OpenPreferences(mTable.pane);
+    else
+        mUserPrefs.DoCommand(mTable.listCommand);
 }
 
-void VUVUserCategorieHandler::EditResources() {
-    OpenPreferences(kVUVUserCategoriesPane);
+bool VUVUserSharedHandler::RenameResource(short id, unsigned char* name) {
+    return RenameShared(id, name, mTable.listId, mTable.rename);
 }
 
-bool VUVUserCategorieHandler::RenameResource(short id, unsigned char* name) {
-    return RenameShared(id, name, kVUVUserCategoriesStrings, &VUVUserPreferences::RenameCategorie);
+bool VUVUserSharedHandler::GroupResources(CPArray_T<short>& ids) {
+    return GroupShared(ids, mTable.listId, mTable.change);
 }
 
-bool VUVUserCategorieHandler::GroupResources(CPArray_T<short>& ids) {
-    return GroupShared(ids, kVUVUserCategoriesStrings, &VUVUserPreferences::ChangeCategorie);
+bool VUVUserSharedHandler::DeleteResource(short id) {
+    return DeleteShared(id, mTable.listId, mTable.isUsed);
 }
 
-bool VUVUserCategorieHandler::DeleteResource(short id) {
-    return DeleteShared(id, kVUVUserCategoriesStrings, &VUVUserPreferences::CategorieIsUsed);
-}
+// ---- the group's categories, analytic allocations and payment modes
 
-// ---- analytic allocations
+const VUVUserSharedTable kVUVUserCategoriesTable = {
+    [](VUVUserPreferences& group) -> CPResourceSet& { return TypedSet<Categorie>(group.GetCategories()); },
+    [](VUVCompte& compte) -> CPResourceSet* { return compte.GetCategories(); },
+    &Operation::categorie,
+    &SousOperation::categorie,
+    kVUVUserCategoriesStrings,
+    kVUVUserCategoriesPane,
+    0,
+    &VUVUserPreferences::RenameCategorie,
+    &VUVUserPreferences::ChangeCategorie,
+    &VUVUserPreferences::CategorieIsUsed,
+};
 
-VUVUserAffectationHandler::VUVUserAffectationHandler(VUVUserPreferences& group)
-    : VUVUserResourceHandler(group), mUserSet(TypedSet<Affectation>(group.GetAffectations())) {}
+const VUVUserSharedTable kVUVUserAffectationsTable = {
+    [](VUVUserPreferences& group) -> CPResourceSet& { return TypedSet<Affectation>(group.GetAffectations()); },
+    [](VUVCompte& compte) -> CPResourceSet* { return compte.GetAffectations(); },
+    &Operation::affectation,
+    &SousOperation::affectation,
+    kVUVUserAffectationsStrings,
+    kVUVUserAffectationsPane,
+    0,
+    &VUVUserPreferences::RenameAffectation,
+    &VUVUserPreferences::ChangeAffectation,
+    &VUVUserPreferences::AffectationIsUsed,
+};
 
-CPResourceSet* VUVUserAffectationHandler::GetCompteResourceSet(VUVCompte& compte) {
-    return compte.GetAffectations();
-}
-
-short VUVUserAffectationHandler::GetCompteID(VUVCompte&, Operation& op) {
-    return op.affectation;
-}
-
-short VUVUserAffectationHandler::GetCompteID(VUVCompte&, Operation&, SousOperation& line) {
-    return line.affectation;
-}
-
-void VUVUserAffectationHandler::EditResources() {
-    OpenPreferences(kVUVUserAffectationsPane);
-}
-
-bool VUVUserAffectationHandler::RenameResource(short id, unsigned char* name) {
-    return RenameShared(id, name, kVUVUserAffectationsStrings, &VUVUserPreferences::RenameAffectation);
-}
-
-bool VUVUserAffectationHandler::GroupResources(CPArray_T<short>& ids) {
-    return GroupShared(ids, kVUVUserAffectationsStrings, &VUVUserPreferences::ChangeAffectation);
-}
-
-bool VUVUserAffectationHandler::DeleteResource(short id) {
-    return DeleteShared(id, kVUVUserAffectationsStrings, &VUVUserPreferences::AffectationIsUsed);
-}
-
-// ---- payment modes
-
-VUVUserModeHandler::VUVUserModeHandler(VUVUserPreferences& group)
-    : VUVUserResourceHandler(group), mUserSet(TypedSet<Mode>(group.GetModes())) {}
-
-CPResourceSet* VUVUserModeHandler::GetCompteResourceSet(VUVCompte& compte) {
-    return compte.GetModes();
-}
-
-short VUVUserModeHandler::GetCompteID(VUVCompte&, Operation& op) {
-    return op.mode;
-}
-
-short VUVUserModeHandler::GetCompteID(VUVCompte&, Operation&, SousOperation&) {
-    return 0;
-}
-
-void VUVUserModeHandler::EditResources() {
-    OpenPreferences(kVUVUserModesPane);
-}
-
-bool VUVUserModeHandler::RenameResource(short id, unsigned char* name) {
-    return RenameShared(id, name, kVUVUserModesStrings, &VUVUserPreferences::RenameMode);
-}
-
-bool VUVUserModeHandler::GroupResources(CPArray_T<short>& ids) {
-    return GroupShared(ids, kVUVUserModesStrings, &VUVUserPreferences::ChangeMode);
-}
-
-bool VUVUserModeHandler::DeleteResource(short id) {
-    return DeleteShared(id, kVUVUserModesStrings, &VUVUserPreferences::ModeIsUsed);
-}
+const VUVUserSharedTable kVUVUserModesTable = {
+    [](VUVUserPreferences& group) -> CPResourceSet& { return TypedSet<Mode>(group.GetModes()); },
+    [](VUVCompte& compte) -> CPResourceSet* { return compte.GetModes(); },
+    &Operation::mode,
+    nullptr, // split lines carry no payment mode
+    kVUVUserModesStrings,
+    kVUVUserModesPane,
+    0,
+    &VUVUserPreferences::RenameMode,
+    &VUVUserPreferences::ChangeMode,
+    &VUVUserPreferences::ModeIsUsed,
+};

@@ -66,11 +66,13 @@ public:
     // of that name was overwritten.
     virtual bool CopyFromUserToCompte(short id, VUVCompte& compte);
 
-protected:
-    short UserIDOf(VUVCompte& compte, short compteId);
+    // The group's operations on a table's records.
     using IsUsed = bool (VUVUserPreferences::*)(short, unsigned char*);
     using Rename = void (VUVUserPreferences::*)(short, const unsigned char*);
     using Change = void (VUVUserPreferences::*)(short, short);
+
+protected:
+    short UserIDOf(VUVCompte& compte, short compteId);
     // The derived handlers' commands, each with its table's group operations.
     void OpenPreferences(short pane);
     bool RenameShared(short id, unsigned char* name, short listId, Rename rename);
@@ -80,14 +82,36 @@ protected:
     VUVUserPreferences& mUserPrefs;
 };
 
-class VUVUserCategorieHandler : public VUVUserResourceHandler {
+// A table the group shares with its accounts, as its handler needs it: the group's set
+// and the account's, where an operation and its split line name their record, the
+// handler's message list, where the group's list of the table opens (a pane of the
+// group preferences, or a command when the pane is 0), and the group's operations on
+// the table's records.
+struct VUVUserSharedTable {
+    CPResourceSet& (*groupSet)(VUVUserPreferences& group); // throws when the group has none
+    CPResourceSet* (*compteSet)(VUVCompte& compte);
+    CPResID Operation::*opID;
+    CPResID SousOperation::*lineID; // null: split lines carry none
+    short listId;
+    short pane;
+    uint32_t listCommand;
+    VUVUserResourceHandler::Rename rename;
+    VUVUserResourceHandler::Change change;
+    VUVUserResourceHandler::IsUsed isUsed;
+};
+
+// The handler of one shared table, over the group's whole set or over a view of it (a
+// kind of categories, the clients or the suppliers among the third parties): a record
+// outside the view is then no record of the handler's.
+class VUVUserSharedHandler : public VUVUserResourceHandler {
 public:
-    explicit VUVUserCategorieHandler(VUVUserPreferences& group);
-    VUVUserCategorieHandler(VUVUserPreferences& group, CPResourceSet_T<Categorie>& set)
-        : VUVUserResourceHandler(group), mUserSet(set) {}
+    VUVUserSharedHandler(VUVUserPreferences& group, const VUVUserSharedTable& table)
+        : VUVUserSharedHandler(group, table.groupSet(group), table) {}
+    VUVUserSharedHandler(VUVUserPreferences& group, CPResourceSet& set, const VUVUserSharedTable& table)
+        : VUVUserResourceHandler(group), mUserSet(set), mTable(table) {}
 
     CPResourceSet* GetUserResourceSet() override { return &mUserSet; }
-    CPResourceSet* GetCompteResourceSet(VUVCompte& compte) override;
+    CPResourceSet* GetCompteResourceSet(VUVCompte& compte) override { return mTable.compteSet(compte); }
     short GetCompteID(VUVCompte& compte, Operation& op) override;
     short GetCompteID(VUVCompte& compte, Operation& op, SousOperation& line) override;
     void EditResources() override;
@@ -96,44 +120,20 @@ public:
     bool DeleteResource(short id) override;
 
 private:
-    CPResourceSet_T<Categorie>& mUserSet;
+    CPResourceSet& mUserSet;
+    const VUVUserSharedTable& mTable;
 };
 
-class VUVUserAffectationHandler : public VUVUserResourceHandler {
+// The handler of one table, a type of its own: the lists ask which table they show.
+template <const VUVUserSharedTable& Table> class VUVUserSharedHandlerOf : public VUVUserSharedHandler {
 public:
-    explicit VUVUserAffectationHandler(VUVUserPreferences& group);
-    VUVUserAffectationHandler(VUVUserPreferences& group, CPResourceSet_T<Affectation>& set)
-        : VUVUserResourceHandler(group), mUserSet(set) {}
-
-    CPResourceSet* GetUserResourceSet() override { return &mUserSet; }
-    CPResourceSet* GetCompteResourceSet(VUVCompte& compte) override;
-    short GetCompteID(VUVCompte& compte, Operation& op) override;
-    short GetCompteID(VUVCompte& compte, Operation& op, SousOperation& line) override;
-    void EditResources() override;
-    bool RenameResource(short id, unsigned char* name) override;
-    bool GroupResources(CPArray_T<short>& ids) override;
-    bool DeleteResource(short id) override;
-
-private:
-    CPResourceSet_T<Affectation>& mUserSet;
+    explicit VUVUserSharedHandlerOf(VUVUserPreferences& group) : VUVUserSharedHandler(group, Table) {}
+    VUVUserSharedHandlerOf(VUVUserPreferences& group, CPResourceSet& set) : VUVUserSharedHandler(group, set, Table) {}
 };
 
-class VUVUserModeHandler : public VUVUserResourceHandler {
-public:
-    explicit VUVUserModeHandler(VUVUserPreferences& group);
-    VUVUserModeHandler(VUVUserPreferences& group, CPResourceSet_T<Mode>& set)
-        : VUVUserResourceHandler(group), mUserSet(set) {}
-
-    CPResourceSet* GetUserResourceSet() override { return &mUserSet; }
-    CPResourceSet* GetCompteResourceSet(VUVCompte& compte) override;
-    short GetCompteID(VUVCompte& compte, Operation& op) override;
-    // Split lines carry no payment mode.
-    short GetCompteID(VUVCompte& compte, Operation& op, SousOperation& line) override;
-    void EditResources() override;
-    bool RenameResource(short id, unsigned char* name) override;
-    bool GroupResources(CPArray_T<short>& ids) override;
-    bool DeleteResource(short id) override;
-
-private:
-    CPResourceSet_T<Mode>& mUserSet;
-};
+extern const VUVUserSharedTable kVUVUserCategoriesTable;
+extern const VUVUserSharedTable kVUVUserAffectationsTable;
+extern const VUVUserSharedTable kVUVUserModesTable;
+using VUVUserCategorieHandler = VUVUserSharedHandlerOf<kVUVUserCategoriesTable>;
+using VUVUserAffectationHandler = VUVUserSharedHandlerOf<kVUVUserAffectationsTable>;
+using VUVUserModeHandler = VUVUserSharedHandlerOf<kVUVUserModesTable>;

@@ -82,7 +82,7 @@ bool VUVUserBudgetColumns::AverageShown() {
 // ---------------------------------------------------------------- table
 
 VUVUserBudgetTable::VUVUserBudgetTable(VUVUserPreferences& group, VUVUserBudget& module)
-    : VUVUserModuleTable(group, module), mBudget(module) {}
+    : VUVUserLinesTable(group, module, false), mBudget(module) {}
 
 void VUVUserBudgetTable::EndBatch() {
     if (mBatch > 0) --mBatch;
@@ -223,74 +223,27 @@ double VUVUserBudgetTable::EvaluateNumData(short, short column, short line, RGBC
     return mModule.LocalDeviseToDevise(0, value, 0, 0);
 }
 
-bool VUVUserBudgetTable::AdjustBufferSize(short* columns, bool* columnTotal, bool* columnCumul, short* dataColumns,
-                                          short* rows, bool* rowTotal, bool* rowCumul, short* dataRows) {
-    if (!VUVUserModuleTable::AdjustBufferSize(columns, columnTotal, columnCumul, dataColumns, rows, rowTotal, rowCumul,
-                                              dataRows))
-        return false;
-    // The average sits after the total: no month of its own.
-    if (mBudget.GetShowAverage()) --*dataRows;
-    return true;
+bool VUVUserBudgetTable::ShowsAverageRow() {
+    return mBudget.GetShowAverage();
 }
 
-void VUVUserBudgetTable::UpdateBufferTotaux(short dataColumns, bool columnTotal, bool columnCumul, short dataRows,
-                                            bool rowTotal, bool rowCumul) {
-    VUVUserModuleTable::UpdateBufferTotaux(dataColumns, columnTotal, columnCumul, dataRows, rowTotal, rowCumul);
-    if (!mBudget.GetShowAverage()) return;
-    const short last = short(dataColumns + (columnTotal ? 1 : 0) + (columnCumul ? 1 : 0));
-    const short total = short(dataRows + 1), average = short(dataRows + 2);
-    for (short line = 1; line <= VUVTableBuffer::kLines; ++line)
-        for (short r = 1; r <= last; ++r)
-            mBuffer.SetItemValue({r, average}, line,
-                                 dataRows < 1 ? 0 : mBuffer.GetItemValue({r, total}, line) / dataRows);
+VUVLineLook VUVUserBudgetTable::LineLook(short line) {
+    const LineStyle& s = StyleOf(mBudget.GetDisplayMode(), line);
+    return {kVUVBudgetLinesStrings, s.name, s.nameColour, s.symbol, s.symbolColour};
 }
 
-void VUVUserBudgetTable::SetupCellStyle(short line, double value, RGBColor* colour, unsigned char*, CPHJustif*) {
-    if (!colour) return;
+short VUVUserBudgetTable::NumberColour(short line, double value) {
     const short index = StyleOf(mBudget.GetDisplayMode(), line).numberColour;
-    *colour = Colour(index == kBySign ? (value < 0 ? 1 : 2) : index);
+    return index == kBySign ? SignColour(value) : index;
 }
 
-double VUVUserBudgetTable::GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                                      CPHJustif* justif) {
-    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
-    if (style && column == mBudget.GetColumnsHeader().GetNbOfDataHeaders() + 1) *style = 1;
-    SetupCellStyle(line, value, colour, style, justif);
-    return value;
+bool VUVUserBudgetTable::BoldCell(short, short column) {
+    return column == MonthColumns() + 1;
 }
 
-double VUVUserBudgetTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
-                                       CPHJustif* justif) {
-    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
-    if (style) *style = 1;
-    SetupCellStyle(line, value, colour, style, justif);
-    return value;
-}
-
-double VUVUserBudgetTable::GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style,
-                                       CPHJustif* justif) {
-    // The running sum has no total nor average.
-    const double value = column > mBudget.GetColumnsHeader().GetNbOfDataHeaders()
-                             ? 0.0
-                             : CPTable::GetNumCumul(column, line, colour, style, justif);
-    if (style) *style = 1;
-    SetupCellStyle(line, value, colour, style, justif);
-    return value;
-}
-
-unsigned char* VUVUserBudgetTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
-    text[0] = 0;
-    const LineStyle& s = StyleOf(mBudget.GetDisplayMode(), line);
-    if (s.name) CPString(kVUVBudgetLinesStrings, s.name).GetString(text);
-    if (colour && s.nameColour != kNoColour) *colour = Colour(s.nameColour);
-    return text;
-}
-
-unsigned char VUVUserBudgetTable::GetLineSymbol(short line, RGBColor* colour) {
-    const LineStyle& s = StyleOf(mBudget.GetDisplayMode(), line);
-    if (s.symbol == 0) return CPTable::GetLineSymbol(line, colour);
-    if (colour && s.symbolColour != kNoColour) *colour = Colour(s.symbolColour);
-    return s.symbol;
+// The running sum has no total nor average.
+short VUVUserBudgetTable::MonthColumns() {
+    return mBudget.GetColumnsHeader().GetNbOfDataHeaders();
 }
 
 bool VUVUserBudgetTable::HasSmallNote(short row, short column) {

@@ -5,6 +5,7 @@
 // from text, and every cell can carry a small note.
 #pragma once
 
+#include "groupreports/VUVUserLinesTable.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/UserCompte.h"
 #include "records/VUVTotaux.h"
@@ -95,7 +96,7 @@ public:
     using CPTableTopLeft::CPTableTopLeft;
 };
 
-class VUVUserBudgetTable : public VUVUserModuleTable {
+class VUVUserBudgetTable : public VUVUserLinesTable {
 public:
     VUVUserBudgetTable(VUVUserPreferences& group, VUVUserBudget& module);
 
@@ -108,21 +109,10 @@ public:
     void BeforeEvaluatingData(short row) override;
     double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
     double EvaluateNumTotal(short, short, RGBColor*, unsigned char*, CPHJustif*) override { return 0; }
-    double GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                      CPHJustif* justif) override;
-    double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
-    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     bool HasSmallNote(short row, short column) override;
     void GetNumContext(short* decimals, bool* thousands) override;
     using VUVUserModuleTable::GetNumContext;
     CPCellViewer* OpenCell(short row, short column, short line, bool flag) override;
-
-    bool AdjustBufferSize(short* columns, bool* columnTotal, bool* columnCumul, short* dataColumns, short* rows,
-                          bool* rowTotal, bool* rowCumul, short* dataRows) override;
-    void UpdateBufferTotaux(short dataColumns, bool columnTotal, bool columnCumul, short dataRows, bool rowTotal,
-                            bool rowCumul) override;
 
     // Many budgets written in a row: the table is recomputed once, when the last batch
     // ends, instead of after each written post record.
@@ -137,11 +127,14 @@ public:
 
     // The triple of one sub-line of modes 2 to 4 from a post's month totals.
     MontantSet SetupLineValue(short mode, short line, const ExtMontantSet& totals) const;
-    // The number's colour of a sub-line.
-    void SetupCellStyle(short line, double value, RGBColor* colour, unsigned char* style, CPHJustif* justif);
 
 protected:
     bool TotauxConcernMe(uint32_t code) override;
+    VUVLineLook LineLook(short line) override;
+    short NumberColour(short line, double value) override;
+    bool BoldCell(short row, short column) override;
+    short MonthColumns() override;
+    bool ShowsAverageRow() override;
 
 private:
     VUVUserBudget& mBudget;

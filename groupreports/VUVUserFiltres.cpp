@@ -1,6 +1,7 @@
 #include "groupreports/VUVUserFiltres.h"
 
 #include "account/VUVCompte.h"
+#include "accountmodules/VUVAnalysisLinesTable.h"
 #include "accountmodules/VUVCompteBilan.h"
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr uint32_t kFiltresTableID = 2;
-constexpr short kLineStrings = 350;
 // The message of a total or cumul cell; the prompt of the set chooser; "no set".
 constexpr short kFiltresStrings = 358, kNoDetailIndex = 10, kChooseSetIndex = 15, kNewSetIndex = 1,
                 kEmptyNameIndex = 2, kUsedNameIndex = 3, kDeleteSetIndex = 4, kNoSetShownIndex = 5,
@@ -47,10 +47,6 @@ constexpr short kComptePrompts = 353, kTargetSetIndex = 77;
 enum : short { kNewSetItem = 1, kDeleteSetItem = 2, kRenameSetItem = 3, kNoSetItem = 5, kFirstSetItem = 6 };
 constexpr long kSetPopUpWidth = 260, kActionsWidth = 200;
 constexpr short kSetsStrings = 359, kNoSetIndex = 50;
-// Positions after the months.
-enum : short { kTotalColumn = 1, kAverageColumn = 2 };
-
-MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
 bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
 
 // The detail a cell opens, as the table hands it to its view.
@@ -63,55 +59,10 @@ public:
 
 // ---------------------------------------------------------------- headers
 
-void VUVUserFiltresRows::StripNumber(unsigned char* name) {
-    if (name[0] == 0 || name[1] != '[') return;
-    for (short i = 2; i <= name[0]; ++i) {
-        if (name[i] != ']') continue;
-        const short rest = short(name[0] - i);
-        std::memmove(name + 1, name + i + 1, size_t(rest));
-        name[0] = uint8_t(rest);
-        return;
-    }
-}
-
-void VUVUserFiltresRows::GetHeaderName(short position, unsigned char* text, unsigned char* style,
-                                       RGBColor* colour) {
-    CPSubResourceTableHeader::GetHeaderName(position, text, style, colour);
-    if (position >= 1 && position <= GetNbOfDataHeaders()) StripNumber(text);
-}
-
-short VUVUserFiltresColumns::GetNbOfDataHeaders() {
-    const int32_t months = std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0);
-    return short(months + 1 + (mModule.GetShowAverage() ? 1 : 0));
-}
-
-void VUVUserFiltresColumns::GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor*) {
-    const short months = short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
-    if (style) *style = 0;
-    text[0] = 0;
-    uint16_t month = 0, year = 0;
-    if (position >= 1 && position <= months &&
-        VUVUserMonthsColumns::PositionToMonth(mModule.GetPeriod(), position, &month, &year)) {
-        unsigned char name[256] = {0}, shortYear[256] = {0};
-        CPGetMonthName(int16_t(month), name);
-        CPGetShortYear(int16_t(year), shortYear);
-        CPStrCopy(name, text);
-        if (text[0] < 255) CPStrConcat(text, CPString(" "));
-        CPStrConcat(text, shortYear);
-        return;
-    }
-    if (position == months + kTotalColumn) {
-        CPString(kCPTableStrings, kCPTableTotalIndex).GetString(text);
-        if (style) *style = 1;
-    } else if (position == months + kAverageColumn) {
-        CPString(kVUVMonthsAverageStrings, kVUVMonthsAverageIndex).GetString(text);
-    }
-}
-
 // ---------------------------------------------------------------- table
 
 VUVUserFiltresTable::VUVUserFiltresTable(VUVUserPreferences& group, VUVUserFiltres& module)
-    : VUVResultsShown_T(group, module), mFiltres(module) {}
+    : VUVUserLinesTable(group, module, true), mFiltres(module) {}
 
 short VUVUserFiltresTable::GetNbOfMonths() const {
     return short(std::max<int32_t>(mFiltres.GetPeriod().GetNbOfMonths(), 0));
@@ -141,92 +92,26 @@ bool VUVUserFiltresTable::CellToData(short row, short column, short yearsBack, u
 void VUVUserFiltresTable::BeforeEvaluatingData(short row) {
     const short filters = mFiltres.GetFiltresRows().GetNbOfDataHeaders();
     const short filter = row >= 1 && row <= filters ? mFiltres.GetFiltresRows().GetHeaderID(row) : short(0);
-    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
-    mFiltres.GetPeriod().GetBeginMonthYear(m0, y0);
-    mFiltres.GetPeriod().GetEndMonthYear(m1, y1);
-    const short years = ByYear(mFiltres.GetDisplayMode()) ? 3 : 1;
-    CPArray_T<FiltreTotalItem> items;
-    for (short back = 0; back < 3; ++back) {
-        mMonths[back].clear();
-        mTotals[back].Clear();
-        if (back >= years || filter == 0 || !mTotaux || GetNbOfMonths() == 0) continue;
-        mTotaux->FiltreTotauxToArray(filter, m0, uint16_t(y0 - back), m1, uint16_t(y1 - back), items,
-                                     &mTotals[back]);
-        mMonths[back].reserve(items.GetNumItems());
-        for (uint32_t i = 1; i <= items.GetNumItems(); ++i) {
-            FiltreTotalItem item;
-            items.GetArrayItem(i, item);
-            mMonths[back].push_back(item.montant);
-        }
-    }
+    mData.Load(mTotaux, filter, mFiltres.GetPeriod(), mFiltres.GetDisplayMode());
 }
 
 double VUVUserFiltresTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
                                             CPHJustif*) {
-    const short mode = mFiltres.GetDisplayMode();
-    const bool byYear = ByYear(mode);
-    const short months = GetNbOfMonths();
-    if (line < 1 || line > VUVBilanLinesOf(mode)) return 0;
-    const short year = short(byYear ? line - 1 : 0);
-    auto lineOf = [&](const ExtMontantSet& source) {
-        return byYear ? ByStatus(source) : VUVCompteBilanTable::SetupLineValue(mode, line, source);
-    };
     MontantSet amounts;
-    if (column >= 1 && column <= months) {
-        const std::vector<ExtMontantSet>& items = mMonths[year];
-        if (size_t(column) <= items.size()) amounts = lineOf(items[size_t(column - 1)]);
-    } else if (column == months + kTotalColumn) {
-        amounts = lineOf(mTotals[year]);
-    } else if (column == months + kAverageColumn) {
-        // Over every month of the period, whether it had operations or not.
-        if (months >= 1) amounts = lineOf(mTotals[year]) / MontantSet(months, months, months);
-    } else {
-        return 0;
-    }
+    if (!mData.LineAmounts(mFiltres.GetDisplayMode(), line, column, GetNbOfMonths(), &amounts)) return 0;
     return mModule.LocalDeviseToDevise(uint32_t(0), Fold(amounts), 0, 0);
 }
 
-double VUVUserFiltresTable::Styled(short line, double value, RGBColor* colour) {
-    const short tint = VUVBilanCellColour(mFiltres.GetDisplayMode(), line, value);
-    if (colour && tint >= 0) *colour = Colour(tint);
-    return Shown(value);
+VUVLineLook VUVUserFiltresTable::LineLook(short line) {
+    return VUVBilanLineLook(mFiltres.GetDisplayMode(), line);
 }
 
-double VUVUserFiltresTable::GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                                       CPHJustif* justif) {
-    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
-    if (style) *style = column == GetNbOfMonths() + kTotalColumn ? 1 : 0;
-    return Styled(line, value, colour);
+short VUVUserFiltresTable::NumberColour(short line, double value) {
+    return VUVBilanCellColour(mFiltres.GetDisplayMode(), line, value);
 }
 
-double VUVUserFiltresTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
-                                        CPHJustif* justif) {
-    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
-    if (style) *style = 1;
-    return Styled(line, value, colour);
-}
-
-double VUVUserFiltresTable::GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style,
-                                        CPHJustif* justif) {
-    // A running total means something only over the months.
-    const double value = column <= GetNbOfMonths() ? CPTable::GetNumCumul(column, line, colour, style, justif) : 0;
-    if (style) *style = 1;
-    return Styled(line, value, colour);
-}
-
-unsigned char* VUVUserFiltresTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
-    const short mode = mFiltres.GetDisplayMode();
-    CPString(kLineStrings, VUVBilanLineNameIndex(mode, line)).GetString(text);
-    if (colour) *colour = Colour(VUVBilanLineColour(mode, line));
-    return text;
-}
-
-unsigned char VUVUserFiltresTable::GetLineSymbol(short line, RGBColor* colour) {
-    const short mode = mFiltres.GetDisplayMode();
-    const unsigned char symbol = VUVBilanLineSymbol(mode, line);
-    if (symbol == 0) return CPTable::GetLineSymbol(line, colour);
-    if (colour) *colour = Colour(VUVBilanLineColour(mode, line));
-    return symbol;
+bool VUVUserFiltresTable::BoldCell(short, short column) {
+    return column == GetNbOfMonths() + kVUVFiltresTotalColumn;
 }
 
 CPCellViewer* VUVUserFiltresTable::OpenCell(short row, short column, short line, bool) {
@@ -247,7 +132,7 @@ CPCellViewer* VUVUserFiltresTable::OpenCell(short row, short column, short line,
         return new FiltresCellFilter<VUVUserFiltresFiltreMonthDetailFilter>(mGroup, true, mask, kind, filter, month,
                                                                            year, TvaFilter(0));
     }
-    if (column != months + kTotalColumn && column != months + kAverageColumn) return nullptr;
+    if (column != months + kVUVFiltresTotalColumn && column != months + kVUVFiltresAverageColumn) return nullptr;
     if (!CellToData(row, 1, yearsBack, &month, &year, &filter) || filter == 0) return nullptr;
     uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
     mFiltres.GetPeriod().GetBeginMonthYear(m0, y0);

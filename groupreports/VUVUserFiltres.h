@@ -4,8 +4,8 @@
 // The totals come from the group's engine, which follows the counted accounts.
 #pragma once
 
-#include "groupreports/VUVResultsShown.h"
-#include "mainwindow/VUVUserTableModule.h"
+#include "accountmodules/VUVFiltresMonths.h"
+#include "groupreports/VUVUserLinesTable.h"
 #include "records/FiltreItem.h"
 #include "records/VUVCompteBilanPrefs.h"
 #include "ui/CPTableHeader.h"
@@ -51,30 +51,10 @@ enum : short {
     kVUVFiltresMenuID = 9013,
 };
 
-// The filters of the shown set, in its order; then a total and a cumul.
-class VUVUserFiltresRows : public CPSubResourceTableHeader {
-public:
-    VUVUserFiltresRows(CPTable& table, CPResourceSet& sets, CPResourceSet& filters)
-        : CPSubResourceTableHeader(table, sets, filters, true) {}
-    // A name "[12]Loyer", as automatic sets give, shows as "Loyer".
-    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
-    using CPTableHeader::GetHeaderName;
-    bool HasTotalHeader() override { return true; }
-    bool HasCumulHeader() override { return true; }
-    static void StripNumber(unsigned char* name);
-};
-
-// The months, the bold total, then the average while it is shown.
-class VUVUserFiltresColumns : public CPTableHeader {
-public:
-    VUVUserFiltresColumns(CPTable& table, VUVUserFiltres& module) : CPTableHeader(table, false), mModule(module) {}
-    short GetNbOfDataHeaders() override;
-    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
-    using CPTableHeader::GetHeaderName;
-
-private:
-    VUVUserFiltres& mModule;
-};
+// The filters of the shown set, in its order, then a total and a cumul; the months, the
+// bold total, then the average while it is shown.
+using VUVUserFiltresRows = VUVFiltresRows;
+using VUVUserFiltresColumns = VUVFiltresColumns_T<VUVUserFiltres>;
 
 class VUVUserFiltresTopLeft : public CPTableTopLeft {
 public:
@@ -83,7 +63,7 @@ public:
 
 // Cells hold exact amounts: the total and running-total rows add them; texts show them
 // at the result decimals.
-class VUVUserFiltresTable : public VUVResultsShown_T<VUVUserModuleTable> {
+class VUVUserFiltresTable : public VUVUserLinesTable {
 public:
     VUVUserFiltresTable(VUVUserPreferences& group, VUVUserFiltres& module);
 
@@ -95,23 +75,18 @@ public:
     void BeforeEvaluatingData(short row) override;
     using CPTable::BeforeEvaluatingData;
     double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
-    double GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                      CPHJustif* justif) override;
-    double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
-    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     CPCellViewer* OpenCell(short row, short column, short line, bool flag) override;
 
 protected:
     bool TotauxConcernMe(uint32_t code) override;
+    VUVLineLook LineLook(short line) override;
+    short NumberColour(short line, double value) override;
+    bool BoldCell(short row, short column) override;
+    short MonthColumns() override { return GetNbOfMonths(); }
 
 private:
-    double Styled(short line, double value, RGBColor* colour);
-
     VUVUserFiltres& mFiltres;
-    std::vector<ExtMontantSet> mMonths[3];
-    ExtMontantSet mTotals[3];
+    VUVFiltreMonths mData;
 };
 
 class VUVUserFiltres : public VUVUserTableModule_T<VUVCompteFiltresPrefs> {

@@ -1,5 +1,6 @@
 #include "groupreports/VUVUserMonthsReport.h"
 
+#include "accountmodules/VUVAnalysisLinesTable.h"
 #include "core/CPDates.h"
 #include "core/CPFormula.h"
 #include "core/CPNumbers.h"
@@ -16,12 +17,8 @@
 
 namespace {
 
-// Texts: the line legends (350), the extra columns (375), the target prompt (353).
-enum : short {
-    kLineStrings = 350,
-    kColumnStrings = 375, kColumnMoyenne = 71, kColumnObjectif = 72, kColumnEcart = 73,
-    kPromptStrings = 353, kPromptObjectif = 58,
-};
+// Texts: the target prompt (353).
+enum : short { kPromptStrings = 353, kPromptObjectif = 58 };
 // Positions after the months: total, average, target, gap.
 enum : short { kTotalColumn = 1, kMoyenneColumn = 2, kObjectifColumn = 3, kEcartColumn = 4 };
 // The month reports' menu: the account balance's one, whose commands are the same.
@@ -30,13 +27,6 @@ constexpr short kReportMenuID = 135;
 constexpr long kFollowSize = 16 | 32;
 
 MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
-
-// Month k (from 1) of a period beginning in (m0, y0).
-void MonthOfColumn(short column, uint16_t m0, uint16_t y0, uint16_t* month, uint16_t* year) {
-    const int32_t n = int32_t(m0) - 1 + column - 1;
-    *month = uint16_t(n % 12 + 1);
-    *year = uint16_t(y0 + n / 12);
-}
 
 bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
 
@@ -48,42 +38,19 @@ VUVUserMonthsReportColumns::VUVUserMonthsReportColumns(CPTable& table, VUVUserMo
     : CPTableHeader(table, false), mReport(report) {}
 
 short VUVUserMonthsReportColumns::GetNbOfDataHeaders() {
-    const int32_t months = std::max<int32_t>(mReport.GetPeriod().GetNbOfMonths(), 0);
-    return short(months + 1 + (mReport.GetShowObjectifs() ? 3 : 0));
+    return VUVAnalysisNbOfColumns(mReport.GetPeriod(), mReport.GetShowObjectifs());
 }
 
 void VUVUserMonthsReportColumns::GetHeaderName(short position, unsigned char* text, unsigned char* style,
                                                RGBColor*) {
-    const short months = short(std::max<int32_t>(mReport.GetPeriod().GetNbOfMonths(), 0));
-    if (style) *style = 0;
-    text[0] = 0;
-    if (position >= 1 && position <= months) {
-        uint16_t m0 = 1, y0 = 1904, month = 1, year = 1904;
-        mReport.GetPeriod().GetBeginMonthYear(m0, y0);
-        MonthOfColumn(position, m0, y0, &month, &year);
-        unsigned char name[256] = {0}, shortYear[256] = {0};
-        CPGetMonthName(int16_t(month), name);
-        CPGetShortYear(int16_t(year), shortYear);
-        CPStrCopy(name, text);
-        if (text[0] < 255) CPStrConcat(text, CPString(" "));
-        CPStrConcat(text, shortYear);
-        return;
-    }
-    switch (position - months) {
-    case kTotalColumn: CPString(kCPTableStrings, kCPTableTotalIndex).GetString(text); break;
-    case kMoyenneColumn: CPString(kColumnStrings, kColumnMoyenne).GetString(text); break;
-    case kObjectifColumn: CPString(kColumnStrings, kColumnObjectif).GetString(text); break;
-    case kEcartColumn: CPString(kColumnStrings, kColumnEcart).GetString(text); break;
-    default: return;
-    }
-    if (style && (position - months == kTotalColumn || position - months == kEcartColumn)) *style = 1;
+    VUVAnalysisColumnName(mReport.GetPeriod(), position, text, style);
 }
 
 // ---------------------------------------------------------------- table
 
 VUVUserMonthsReportTable::VUVUserMonthsReportTable(VUVUserPreferences& group, VUVUserMonthsReport& report,
                                                    CPResourceSet& records)
-    : VUVResultsShown_T(group, report), mReport(report), mRecords(records), mColumns(*this, report),
+    : VUVUserLinesTable(group, report, true), mReport(report), mRecords(records), mColumns(*this, report),
       mRows(*this, records) {
     // The records are the first header: a row's months are evaluated together.
     SetFirstHeader(&mRows);
@@ -150,50 +117,17 @@ double VUVUserMonthsReportTable::EvaluateNumData(short, short column, short line
     return mReport.LocalDeviseToDevise(uint32_t(0), value, 0, 0);
 }
 
-double VUVUserMonthsReportTable::SetupCellStyle(short line, double value, RGBColor* colour) {
-    const short tint = VUVBilanCellColour(mReport.GetDisplayMode(), line, value);
-    if (colour && tint >= 0) *colour = Colour(tint);
-    return value;
+VUVLineLook VUVUserMonthsReportTable::LineLook(short line) {
+    return VUVBilanLineLook(mReport.GetDisplayMode(), line);
 }
 
-double VUVUserMonthsReportTable::GetNumData(short row, short column, short line, RGBColor* colour,
-                                            unsigned char* style, CPHJustif* justif) {
-    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
+short VUVUserMonthsReportTable::NumberColour(short line, double value) {
+    return VUVBilanCellColour(mReport.GetDisplayMode(), line, value);
+}
+
+bool VUVUserMonthsReportTable::BoldCell(short, short column) {
     const short months = GetNbOfMonths();
-    if (style) *style = (column == months + kTotalColumn || column == months + kEcartColumn) ? 1 : 0;
-    return Shown(SetupCellStyle(line, value, colour));
-}
-
-double VUVUserMonthsReportTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
-                                             CPHJustif* justif) {
-    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
-    if (style) *style = 1;
-    return Shown(SetupCellStyle(line, value, colour));
-}
-
-double VUVUserMonthsReportTable::GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style,
-                                             CPHJustif* justif) {
-    // A running total means something only over the months.
-    const double value = column <= GetNbOfMonths() ? CPTable::GetNumCumul(column, line, colour, style, justif) : 0;
-    if (style) *style = 1;
-    return Shown(SetupCellStyle(line, value, colour));
-}
-
-unsigned char* VUVUserMonthsReportTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
-    const short mode = mReport.GetDisplayMode();
-    text[0] = 0;
-    if (mode < kVUVBilanNet || mode > kVUVBilanThreeYears) return text;
-    CPString(kLineStrings, VUVBilanLineNameIndex(mode, line)).GetString(text);
-    if (colour) *colour = Colour(VUVBilanLineColour(mode, line));
-    return text;
-}
-
-unsigned char VUVUserMonthsReportTable::GetLineSymbol(short line, RGBColor* colour) {
-    const short mode = mReport.GetDisplayMode();
-    const unsigned char symbol = VUVBilanLineSymbol(mode, line);
-    if (symbol == 0) return CPTable::GetLineSymbol(line, colour);
-    if (colour) *colour = Colour(VUVBilanLineColour(mode, line));
-    return symbol;
+    return column == months + kTotalColumn || column == months + kEcartColumn;
 }
 
 bool VUVUserMonthsReportTable::CellToData(short row, short column, short yearsBack, uint16_t* month,
@@ -204,7 +138,7 @@ bool VUVUserMonthsReportTable::CellToData(short row, short column, short yearsBa
     mReport.GetPeriod().GetEndMonthYear(m1, y1);
     y0 = uint16_t(y0 + yearsBack);
     y1 = uint16_t(y1 + yearsBack);
-    MonthOfColumn(column, m0, y0, month, year);
+    VUVAnalysisMonthOfColumn(column, m0, y0, month, year);
     *id = mRows.GetHeaderID(row);
     return *year < y1 || (*year == y1 && *month <= m1);
 }

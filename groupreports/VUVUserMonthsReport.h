@@ -7,8 +7,7 @@
 #pragma once
 
 #include "accountmodules/VUVCompteBilan.h"
-#include "groupreports/VUVResultsShown.h"
-#include "mainwindow/VUVUserTableModule.h"
+#include "groupreports/VUVUserLinesTable.h"
 #include "records/VUVCompteBilanPrefs.h"
 
 #include <memory>
@@ -59,7 +58,7 @@ private:
     VUVUserMonthsReport& mReport;
 };
 
-class VUVUserMonthsReportTable : public VUVResultsShown_T<VUVUserModuleTable> {
+class VUVUserMonthsReportTable : public VUVUserLinesTable {
 public:
     VUVUserMonthsReportTable(VUVUserPreferences& group, VUVUserMonthsReport& report, CPResourceSet& records);
 
@@ -72,12 +71,6 @@ public:
     using CPTable::BeforeEvaluatingData;
     double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
     double EvaluateNumTotal(short, short, RGBColor*, unsigned char*, CPHJustif*) override { return 0; }
-    double GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                      CPHJustif* justif) override;
-    double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
-    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     // The group's result decimals and thousands separator.
     void GetNumContext(short* decimals, bool* thousands) override;
     using VUVUserModuleTable::GetNumContext;
@@ -86,8 +79,6 @@ public:
     static MontantSet SetupLineValue(short mode, short line, const ExtMontantSet& source) {
         return VUVCompteBilanTable::SetupLineValue(mode, line, source);
     }
-    // The colour of a value on a line; the value unchanged.
-    double SetupCellStyle(short line, double value, RGBColor* colour);
 
     // Month, year and record of a cell, the period moved yearsBack years (0, -1, -2);
     // false past the records or past the moved period's last month.
@@ -102,6 +93,11 @@ public:
     short GetNbOfMonths() const;
 
 protected:
+    VUVLineLook LineLook(short line) override;
+    short NumberColour(short line, double value) override;
+    bool BoldCell(short row, short column) override;
+    short MonthColumns() override { return GetNbOfMonths(); }
+
     // What a drill-down of a cell line is about: years back, the moved period, the
     // status mask and the amount kind.
     struct CellDetail {

@@ -1,5 +1,6 @@
 #include "groupreports/VUVUserSuiviCroise.h"
 
+#include "accountmodules/VUVAnalysisLinesTable.h"
 #include "accountmodules/VUVCompteBilan.h"
 #include "business/VUVUserTiersHandler.h"
 #include "business/VUVUserTiersSets.h"
@@ -19,9 +20,6 @@
 #include <type_traits>
 
 namespace {
-
-// The line legends.
-constexpr short kCroiseLineStrings = 350;
 
 MontantSet CroiseByStatus(const ExtMontantSet& s) {
     return MontantSet(s.Prevu(), s.Engage(), s.Pointe());
@@ -149,7 +147,7 @@ void VUVUserSuiviCroiseHeader::GetHeaderName(short position, unsigned char* text
 // ---------------------------------------------------------------- table
 
 VUVUserSuiviCroiseTable::VUVUserSuiviCroiseTable(VUVUserPreferences& group, VUVUserSuiviCroise& module)
-    : VUVUserModuleTable(group, module), mCroise(module), mUndefinedRow(module.HasUndefinedRow()),
+    : VUVUserLinesTable(group, module, false), mCroise(module), mUndefinedRow(module.HasUndefinedRow()),
       mUndefinedColumn(module.HasUndefinedColumn()),
       mColumns(*this, module.GetHandler2(), false, module.HasUndefinedColumn()),
       mRows(*this, module.GetHandler1(), true, module.HasUndefinedRow()) {
@@ -204,41 +202,12 @@ double VUVUserSuiviCroiseTable::EvaluateNumData(short, short column, short line,
     return mCroise.LocalDeviseToDevise(uint32_t(0), Fold(amounts), 0, 0);
 }
 
-double VUVUserSuiviCroiseTable::SetupCellStyle(short line, double value, RGBColor* colour) {
-    const short tint = VUVBilanCellColour(mCroise.GetDisplayMode(), line, value);
-    if (colour && tint >= 0) *colour = Colour(tint);
-    return value;
+VUVLineLook VUVUserSuiviCroiseTable::LineLook(short line) {
+    return VUVBilanLineLook(mCroise.GetDisplayMode(), line);
 }
 
-double VUVUserSuiviCroiseTable::GetNumData(short row, short column, short line, RGBColor* colour,
-                                           unsigned char* style, CPHJustif* justif) {
-    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
-    if (style) *style = column > GetNbOfColumnRecords() + (mUndefinedColumn ? 1 : 0) ? 1 : 0;
-    return SetupCellStyle(line, value, colour);
-}
-
-double VUVUserSuiviCroiseTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
-                                            CPHJustif* justif) {
-    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
-    if (style) *style = 1;
-    return SetupCellStyle(line, value, colour);
-}
-
-unsigned char* VUVUserSuiviCroiseTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
-    const short mode = mCroise.GetDisplayMode();
-    text[0] = 0;
-    if (mode < kVUVBilanNet || mode > kVUVBilanThreeYears) return text;
-    CPString(kCroiseLineStrings, VUVBilanLineNameIndex(mode, line)).GetString(text);
-    if (colour) *colour = Colour(VUVBilanLineColour(mode, line));
-    return text;
-}
-
-unsigned char VUVUserSuiviCroiseTable::GetLineSymbol(short line, RGBColor* colour) {
-    const short mode = mCroise.GetDisplayMode();
-    const unsigned char symbol = VUVBilanLineSymbol(mode, line);
-    if (symbol == 0) return CPTable::GetLineSymbol(line, colour);
-    if (colour) *colour = Colour(VUVBilanLineColour(mode, line));
-    return symbol;
+short VUVUserSuiviCroiseTable::NumberColour(short line, double value) {
+    return VUVBilanCellColour(mCroise.GetDisplayMode(), line, value);
 }
 
 bool VUVUserSuiviCroiseTable::DataToCell(short rowID, short columnID, short* row, short* column) {

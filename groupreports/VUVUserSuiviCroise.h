@@ -12,6 +12,7 @@
 #include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserResourceHandler.h"
 #include "groupreports/VUVUserOperationTotalizer.h"
+#include "groupreports/VUVUserLinesTable.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/VUVCompteBilanPrefs.h"
 #include "ui/CPTableView.h"
@@ -110,7 +111,7 @@ private:
 using VUVUserSuiviCroiseRows = VUVUserSuiviCroiseHeader;
 using VUVUserSuiviCroiseColumns = VUVUserSuiviCroiseHeader;
 
-class VUVUserSuiviCroiseTable : public VUVUserModuleTable {
+class VUVUserSuiviCroiseTable : public VUVUserLinesTable {
 public:
     VUVUserSuiviCroiseTable(VUVUserPreferences& group, VUVUserSuiviCroise& module);
     ~VUVUserSuiviCroiseTable() override;
@@ -119,18 +120,11 @@ public:
     using CPTable::BeforeEvaluatingData;
     double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
     double EvaluateNumTotal(short, short, RGBColor*, unsigned char*, CPHJustif*) override { return 0; }
-    double GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                      CPHJustif* justif) override;
-    double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
-    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     void GetNumContext(short* decimals, bool* thousands) override;
     using VUVUserModuleTable::GetNumContext;
     CPCellViewer* OpenCell(short row, short column, short line, bool flag) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
 
-    // The colour of a value on a line; the value unchanged.
-    double SetupCellStyle(short line, double value, RGBColor* colour);
     // Row and column positions of two record ids (0: the undefined line); false when
     // the table shows no such line.
     bool DataToCell(short rowID, short columnID, short* row, short* column);
@@ -144,6 +138,14 @@ public:
     short GetNbOfColumnRecords() {
         return mColumns.CPResourceTableHeader::GetNbOfDataHeaders() - (mUndefinedColumn ? 1 : 0);
     }
+
+protected:
+    VUVLineLook LineLook(short line) override;
+    short NumberColour(short line, double value) override;
+    // The columns after the records (and the undefined one) are totals.
+    bool BoldCell(short, short column) override { return column > GetNbOfColumnRecords() + (mUndefinedColumn ? 1 : 0); }
+    // No running total.
+    short MonthColumns() override { return 0; }
 
 private:
     VUVUserSuiviCroise& mCroise;

@@ -99,7 +99,7 @@ void VUVUserTdBColumns::GetHeaderName(short position, unsigned char* text, unsig
 // ---------------------------------------------------------------- table
 
 VUVUserTdBTable::VUVUserTdBTable(VUVUserPreferences& group, VUVUserTdB& module)
-    : VUVUserModuleTable(group, module), mTdB(module) {}
+    : VUVUserLinesTable(group, module, false), mTdB(module) {}
 
 bool VUVUserTdBTable::TotauxConcernMe(uint32_t code) {
     return code == kVUVTotauxPreloaded || code == kVUVTotauxCompteLoaded || code == kVUVTotauxTdBChanged;
@@ -241,33 +241,25 @@ void VUVUserTdBTable::UpdateBufferTotaux(short dataColumns, bool columnTotal, bo
     }
 }
 
-void VUVUserTdBTable::SetupCellStyle(short line, double value, RGBColor* colour) {
+VUVLineLook VUVUserTdBTable::LineLook(short line) {
     const LineStyle* style = StyleOf(mTdB.GetDisplayMode(), line);
-    if (!colour || !style) return;
-    *colour = Colour(style->colour == kBySign ? (value < 0 ? 1 : 2) : style->colour);
+    if (!style) return {};
+    const short colour = style->colour == kBySign ? 0 : style->colour;
+    return {kVUVTdBLinesStrings, style->name, colour, style->symbol, colour};
 }
 
-double VUVUserTdBTable::GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                                   CPHJustif* justif) {
-    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
-    if (style) *style = VUVUserTdBRows::IsBoldRow(row) || column == mMonths + 1 ? 1 : 0;
-    SetupCellStyle(line, value, colour);
-    return value;
+short VUVUserTdBTable::NumberColour(short line, double value) {
+    const LineStyle* style = StyleOf(mTdB.GetDisplayMode(), line);
+    if (!style) return -1;
+    return style->colour == kBySign ? SignColour(value) : style->colour;
 }
 
-unsigned char* VUVUserTdBTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
-    const LineStyle* style = StyleOf(mTdB.GetDisplayMode(), line);
-    if (!style) return text;
-    CPString(kVUVTdBLinesStrings, style->name).GetString(text);
-    if (colour) *colour = Colour(style->colour == kBySign ? 0 : style->colour);
-    return text;
+bool VUVUserTdBTable::BoldCell(short row, short column) {
+    return VUVUserTdBRows::IsBoldRow(row) || column == mMonths + 1;
 }
 
-unsigned char VUVUserTdBTable::GetLineSymbol(short line, RGBColor* colour) {
-    const LineStyle* style = StyleOf(mTdB.GetDisplayMode(), line);
-    if (!style) return CPTable::GetLineSymbol(line, colour);
-    if (colour) *colour = Colour(style->colour == kBySign ? 0 : style->colour);
-    return style->symbol;
+short VUVUserTdBTable::MonthColumns() {
+    return mMonths;
 }
 
 bool VUVUserTdBTable::CellRequest(short row, short column, short line, bool flag, VUVFacturesRequest* request) {

@@ -7,6 +7,7 @@
 
 #include "group/VUVFacturesRequest.h"
 #include "group/VUVUserTotaux.h"
+#include "groupreports/VUVUserLinesTable.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/VUVUserBudgetPrefs.h"
 #include "ui/CPTableHeader.h"
@@ -62,7 +63,7 @@ public:
     using CPTableTopLeft::CPTableTopLeft;
 };
 
-class VUVUserTdBTable : public VUVUserModuleTable {
+class VUVUserTdBTable : public VUVUserLinesTable {
 public:
     VUVUserTdBTable(VUVUserPreferences& group, VUVUserTdB& module);
 
@@ -72,10 +73,6 @@ public:
 
     void BeforeEvaluatingData() override;
     double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
-    double GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                      CPHJustif* justif) override;
-    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
-    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     using VUVUserModuleTable::GetNumContext;
     CPCellViewer* OpenCell(short row, short column, short line, bool flag) override;
     // The invoice-list request of a document cell; false for any other cell.
@@ -88,12 +85,15 @@ public:
     void UpdateBufferTotaux(short dataColumns, bool columnTotal, bool columnCumul, short dataRows, bool rowTotal,
                             bool rowCumul) override;
 
-    void SetupCellStyle(short line, double value, RGBColor* colour);
     // The value of a row over one item (a month or the period's sum), before conversion.
     double RowValue(short row, const TdBTotalItem& item, bool counts) const;
 
 protected:
     bool TotauxConcernMe(uint32_t code) override;
+    VUVLineLook LineLook(short line) override;
+    short NumberColour(short line, double value) override;
+    bool BoldCell(short row, short column) override;
+    short MonthColumns() override;
 
 private:
     // The year set of a sub-line; -1 when the mode has no such sub-line.

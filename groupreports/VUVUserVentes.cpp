@@ -62,7 +62,7 @@ bool VUVUserVentesColumns::AverageShown() {
 // ---------------------------------------------------------------- table
 
 VUVUserVentesTable::VUVUserVentesTable(VUVUserPreferences& group, VUVUserVentes& module)
-    : VUVUserModuleTable(group, module), mVentes(module) {}
+    : VUVUserLinesTable(group, module, false), mVentes(module) {}
 
 bool VUVUserVentesTable::TotauxConcernMe(uint32_t code) {
     return code == kVUVTotauxPreloaded || code == kVUVTotauxVentesChanged;
@@ -120,78 +120,37 @@ double VUVUserVentesTable::EvaluateNumData(short, short column, short line, RGBC
     return mModule.LocalDeviseToDevise(0, item.amount, 0, 0);
 }
 
-bool VUVUserVentesTable::AdjustBufferSize(short* columns, bool* columnTotal, bool* columnCumul, short* dataColumns,
-                                          short* rows, bool* rowTotal, bool* rowCumul, short* dataRows) {
-    if (!VUVUserModuleTable::AdjustBufferSize(columns, columnTotal, columnCumul, dataColumns, rows, rowTotal, rowCumul,
-                                              dataRows))
-        return false;
-    // The average sits after the total: no month of its own.
-    if (mVentes.GetShowMoyenne()) --*dataRows;
-    return true;
+bool VUVUserVentesTable::ShowsAverageRow() {
+    return mVentes.GetShowMoyenne();
 }
 
-void VUVUserVentesTable::UpdateBufferTotaux(short dataColumns, bool columnTotal, bool columnCumul, short dataRows,
-                                            bool rowTotal, bool rowCumul) {
-    VUVUserModuleTable::UpdateBufferTotaux(dataColumns, columnTotal, columnCumul, dataRows, rowTotal, rowCumul);
-    if (!mVentes.GetShowMoyenne()) return;
-    const short last = short(dataColumns + (columnTotal ? 1 : 0) + (columnCumul ? 1 : 0));
-    const short total = short(dataRows + 1), average = short(dataRows + 2);
-    for (short line = 1; line <= VUVTableBuffer::kLines; ++line)
-        for (short r = 1; r <= last; ++r)
-            mBuffer.SetItemValue({r, average}, line,
-                                 dataRows < 1 ? 0 : mBuffer.GetItemValue({r, total}, line) / dataRows);
-}
-
-void VUVUserVentesTable::SetupCellStyle(short line, double value, RGBColor* colour) {
+VUVLineLook VUVUserVentesTable::LineLook(short line) {
     const LineStyle* style = StyleOf(mVentes.GetDisplayMode(), line);
-    if (!colour || !style) return;
-    *colour = Colour(style->colour == kBySign ? (value < 0 ? 1 : 2) : style->colour);
+    if (!style) return {};
+    const short colour = style->colour == kBySign ? 0 : style->colour;
+    unsigned char symbol = style->symbol;
+    if (!symbol) {
+        // The legend's first letter.
+        unsigned char name[256] = {0};
+        CPString(kVUVVentesLinesStrings, style->name).GetString(name);
+        symbol = name[0] ? name[1] : ' ';
+    }
+    return {kVUVVentesLinesStrings, style->name, colour, symbol, colour};
 }
 
-double VUVUserVentesTable::GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                                      CPHJustif* justif) {
-    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
-    if (style) *style = column == mVentes.GetColumnsHeader().GetNbOfDataHeaders() + 1 ? 1 : 0;
-    SetupCellStyle(line, value, colour);
-    return value;
-}
-
-double VUVUserVentesTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
-                                       CPHJustif* justif) {
-    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
-    if (style) *style = 1;
-    SetupCellStyle(line, value, colour);
-    return value;
-}
-
-double VUVUserVentesTable::GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style,
-                                       CPHJustif* justif) {
-    // The running sum has no total nor average.
-    const double value = column > mVentes.GetColumnsHeader().GetNbOfDataHeaders()
-                             ? 0.0
-                             : CPTable::GetNumCumul(column, line, colour, style, justif);
-    if (style) *style = 1;
-    SetupCellStyle(line, value, colour);
-    return value;
-}
-
-unsigned char* VUVUserVentesTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
-    text[0] = 0;
+short VUVUserVentesTable::NumberColour(short line, double value) {
     const LineStyle* style = StyleOf(mVentes.GetDisplayMode(), line);
-    if (!style) return text;
-    CPString(kVUVVentesLinesStrings, style->name).GetString(text);
-    if (colour) *colour = Colour(style->colour == kBySign ? 0 : style->colour);
-    return text;
+    if (!style) return -1;
+    return style->colour == kBySign ? SignColour(value) : style->colour;
 }
 
-unsigned char VUVUserVentesTable::GetLineSymbol(short line, RGBColor* colour) {
-    const LineStyle* style = StyleOf(mVentes.GetDisplayMode(), line);
-    if (!style) return CPTable::GetLineSymbol(line, colour);
-    if (colour) *colour = Colour(style->colour == kBySign ? 0 : style->colour);
-    if (style->symbol) return style->symbol;
-    unsigned char name[256] = {0};
-    CPString(kVUVVentesLinesStrings, style->name).GetString(name);
-    return name[0] ? name[1] : ' ';
+bool VUVUserVentesTable::BoldCell(short, short column) {
+    return column == MonthColumns() + 1;
+}
+
+// The running sum has no total nor average.
+short VUVUserVentesTable::MonthColumns() {
+    return mVentes.GetColumnsHeader().GetNbOfDataHeaders();
 }
 
 bool VUVUserVentesTable::CellRequest(short row, short column, short line, VUVFacturesRequest* request) {

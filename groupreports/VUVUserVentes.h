@@ -8,6 +8,7 @@
 
 #include "group/VUVFacturesRequest.h"
 #include "group/VUVUserTotaux.h"
+#include "groupreports/VUVUserLinesTable.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/VUVUserBudgetPrefs.h"
 #include "ui/CPTableHeader.h"
@@ -66,7 +67,7 @@ public:
     using CPTableTopLeft::CPTableTopLeft;
 };
 
-class VUVUserVentesTable : public VUVUserModuleTable {
+class VUVUserVentesTable : public VUVUserLinesTable {
 public:
     VUVUserVentesTable(VUVUserPreferences& group, VUVUserVentes& module);
 
@@ -79,27 +80,19 @@ public:
     void BeforeEvaluatingData(short row) override;
     double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
     double EvaluateNumTotal(short, short, RGBColor*, unsigned char*, CPHJustif*) override { return 0; }
-    double GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
-                      CPHJustif* justif) override;
-    double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
-    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
-    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
     using VUVUserModuleTable::GetNumContext;
     // Never a detail window: the module is asked for the invoice list instead.
     CPCellViewer* OpenCell(short row, short column, short line, bool flag) override;
     // The request a cell stands for; false for a cell that opens nothing.
     bool CellRequest(short row, short column, short line, VUVFacturesRequest* request);
 
-    bool AdjustBufferSize(short* columns, bool* columnTotal, bool* columnCumul, short* dataColumns, short* rows,
-                          bool* rowTotal, bool* rowCumul, short* dataRows) override;
-    void UpdateBufferTotaux(short dataColumns, bool columnTotal, bool columnCumul, short dataRows, bool rowTotal,
-                            bool rowCumul) override;
-
-    void SetupCellStyle(short line, double value, RGBColor* colour);
-
 protected:
     bool TotauxConcernMe(uint32_t code) override;
+    VUVLineLook LineLook(short line) override;
+    short NumberColour(short line, double value) override;
+    bool BoldCell(short row, short column) override;
+    short MonthColumns() override;
+    bool ShowsAverageRow() override;
 
 private:
     struct Sums {

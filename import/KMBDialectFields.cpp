@@ -171,3 +171,24 @@ uint32_t KMBDateOf(int day, int month, int year) {
     if (f.day != day) KMBBadDate(); // 31 April and the like
     return date;
 }
+
+uint32_t KMBLineEndsBefore(CPStream& stream, int32_t count) {
+    const int32_t saved = stream.GetMarker();
+    stream.SetMarker(0, kCPFromStart);
+    uint32_t lines = 0;
+    unsigned char previous = 0;
+    unsigned char buffer[4096];
+    for (int32_t done = 0; done < count;) {
+        int32_t n = std::min<int32_t>(int32_t(sizeof buffer), count - done);
+        stream.ReadData(buffer, &n);
+        if (n <= 0) break;
+        for (int32_t i = 0; i < n; ++i) {
+            const unsigned char c = buffer[i];
+            if (c == '\r' || (c == '\n' && previous != '\r')) ++lines;
+            previous = c;
+        }
+        done += n;
+    }
+    stream.SetMarker(saved, kCPFromStart);
+    return lines;
+}

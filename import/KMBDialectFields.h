@@ -78,6 +78,10 @@ bool KMBIsCsvName(const unsigned char* name);
 uint32_t KMBFourChars(const unsigned char* s);
 // Every from replaced by to, in place; to 0 removes them.
 unsigned char* KMBReplace(unsigned char* s, unsigned char from, unsigned char to);
+
+// ---- lines
+// Line ends (CR, LF, CR LF) in the first count bytes of a stream; its marker is kept.
+uint32_t KMBLineEndsBefore(CPStream& stream, int32_t count);
 void KMBCopyCut(const unsigned char* from, unsigned char* to, int max);
 void KMBSetText(unsigned char* to, const char* text);
 

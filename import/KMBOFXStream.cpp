@@ -63,28 +63,6 @@ void References(unsigned char* s) {
     s[0] = static_cast<unsigned char>(j);
 }
 
-// Line ends (CR, LF, CR LF) in the first count bytes of a stream; its marker is kept.
-uint32_t LinesBefore(CPStream& stream, int32_t count) {
-    const int32_t saved = stream.GetMarker();
-    stream.SetMarker(0, kCPFromStart);
-    uint32_t lines = 0;
-    unsigned char previous = 0;
-    unsigned char buffer[4096];
-    for (int32_t done = 0; done < count;) {
-        int32_t n = std::min<int32_t>(int32_t(sizeof buffer), count - done);
-        stream.ReadData(buffer, &n);
-        if (n <= 0) break;
-        for (int32_t i = 0; i < n; ++i) {
-            const unsigned char c = buffer[i];
-            if (c == '\r' || (c == '\n' && previous != '\r')) ++lines;
-            previous = c;
-        }
-        done += n;
-    }
-    stream.SetMarker(saved, kCPFromStart);
-    return lines;
-}
-
 } // namespace
 
 KMBOFXStream::KMBOFXStream(CPTabCrStream* stream) : mStream(stream), mSource(stream) {
@@ -116,7 +94,7 @@ KMBOFXStream::KMBOFXStream(CPTabCrStream* stream) : mStream(stream), mSource(str
         if (Find(field, "<OFX>")) {
             if (end) {
                 // The whole body is the last line: read with one tag a line.
-                mBodyLine = LinesBefore(*mStream, start) + 1;
+                mBodyLine = KMBLineEndsBefore(*mStream, start) + 1;
                 const std::string_view bytes = Text();
                 std::string lines;
                 lines.reserve(bytes.size() + bytes.size() / 8);
@@ -200,7 +178,7 @@ std::vector<std::string> KMBOFXStream::GetMessageSets() const {
 
 uint32_t KMBOFXStream::GetLastLine() {
     if (mBodyLine) return mBodyLine;
-    return LinesBefore(*mStream, mLastField) + 1;
+    return KMBLineEndsBefore(*mStream, mLastField) + 1;
 }
 
 bool KMBOFXStream::ReadTagField(unsigned char* field, bool* endOfData) {

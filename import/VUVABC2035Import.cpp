@@ -525,15 +525,7 @@ bool VUVProImportABC2035File(const FSSpec& file) {
     {
         // The whole file in memory first: the field stream then walks bytes, not the file.
         CPHandleStream stream;
-        {
-            CPFileStream in(file);
-            in.Open(kCPReadAccess);
-            std::string bytes(size_t(std::max<int32_t>(in.GetLength(), 0)), '\0');
-            int32_t count = int32_t(bytes.size());
-            if (count > 0) in.ReadData(bytes.data(), &count);
-            in.Close();
-            if (count > 0) stream.WriteData(bytes.data(), &count);
-        }
+        CPReadFileIntoStream(file, stream);
         CPTabCrStream fields(stream, true);
         try {
             VUVReadABC2035(fields, lists);

@@ -91,16 +91,7 @@ Source ReadSource(const FSSpec& file) {
     Source source;
     // Read once into memory: the field stream then walks bytes, not the file.
     CPHandleStream stream;
-    {
-        CPFileStream in(file);
-        in.Open(kCPReadAccess);
-        std::string bytes(size_t(std::max<int32_t>(in.GetLength(), 0)), '\0');
-        int32_t count = int32_t(bytes.size());
-        if (count > 0) in.ReadData(bytes.data(), &count);
-        in.Close();
-        if (count > 0) stream.WriteData(bytes.data(), &count);
-        stream.SetMarker(0, kCPFromStart);
-    }
+    CPReadFileIntoStream(file, stream);
     CPTabCrStream fields(stream, true);
     const int32_t length = fields.GetLength();
     unsigned char values[kFieldsUsed][256];

@@ -67,18 +67,6 @@ void CopyCut(const unsigned char* from, unsigned char* to, short max) {
     std::memcpy(to + 1, from + 1, n);
 }
 
-// Bank account numbers compared on their letters and digits, leading zeros left out.
-std::string Significant(const unsigned char* s) {
-    std::string out;
-    for (int i = 1; i <= s[0]; ++i) {
-        const unsigned char c = s[i];
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            out += char(c >= 'a' && c <= 'z' ? c - 32 : c);
-    }
-    const size_t zeros = out.find_first_not_of('0');
-    return zeros == std::string::npos ? std::string() : out.substr(zeros);
-}
-
 std::string_view Number(const unsigned char* p) { return {reinterpret_cast<const char*>(p + 1), p[0]}; }
 
 } // namespace
@@ -826,9 +814,9 @@ bool VUVCompteTel::LoadBanqueFile(const FSSpec& file, bool monthFirst, bool inte
         GetCompte().GetBanqueInfos(&infos);
         Str255 mine;
         CPGetFieldText(infos.numeroCompte, sizeof(infos.numeroCompte), mine);
-        const bool known = !Significant(mine).empty();
+        const bool known = !VUVSignificantNumero(mine).empty();
         // A file naming another account, or whose every bank statement is another's.
-        if ((known && content.numeroCompte[0] && Significant(mine) != Significant(content.numeroCompte)) ||
+        if ((known && content.numeroCompte[0] && !VUVSameNumeroCompte(mine, content.numeroCompte)) ||
             !VUVKeepStatementsOf(content, mine)) {
             err.otherAccount = true;
             err.code = 1;

@@ -377,7 +377,9 @@ protected:
     void ShowLoadError(const VUVStatementLoadError& error, short fallbackList, short fallbackIndex);
     // Tells the user the data file could not be written (an alert of the account's list).
     void ReportNotSaved(short index);
-    bool SelectFirst(bool strict);
+    // Selects the first line from row from on, not yet handled, that an operation matches
+    // (strictly or not), with its operations; false when there is none.
+    bool SelectFirst(bool strict, uint32_t from = 1);
     // Whether the shown line at row (from 1) needs nothing more: forgotten, or a card
     // line added.
     bool Handled(uint32_t row) const;

@@ -491,8 +491,8 @@ bool VUVCompteTel::Handled(uint32_t row) const {
     return fAllData.Flag(at, &VUVInternetDataItem::forgotten) || fAllData.Flag(at, &VUVInternetDataItem::added);
 }
 
-bool VUVCompteTel::SelectFirst(bool strict) {
-    for (uint32_t s = 1; s <= fShown.size(); ++s) {
+bool VUVCompteTel::SelectFirst(bool strict, uint32_t from) {
+    for (uint32_t s = from; s <= fShown.size(); ++s) {
         if (Handled(s)) continue;
         uint32_t position = 0;
         std::vector<uint32_t> rows;
@@ -551,18 +551,7 @@ bool VUVCompteTel::DoUserFindNextValidData(bool beep) {
     if (fDataSelection.empty()) return DoUserFindFirstValidData(beep);
     const uint32_t shown = fDataSelection.front();
     if (!Handled(shown) && !fOpSelection.empty() && SelectNextOperation()) return true;
-    for (bool strict : {true, false}) {
-        for (uint32_t s = shown + 1; s <= fShown.size(); ++s) {
-            if (Handled(s)) continue;
-            uint32_t position = 0;
-            std::vector<uint32_t> rows;
-            if (FindFirstValidOperation(s, strict, &position, &rows)) {
-                SelectData({s});
-                SelectOperations(rows);
-                return true;
-            }
-        }
-    }
+    if (SelectFirst(true, shown + 1) || SelectFirst(false, shown + 1)) return true;
     return DoUserFindFirstValidData(beep);
 }
 

@@ -9,6 +9,7 @@
 #include "import/KMBCFONBStream.h"
 #include "import/KMBCIMStream.h"
 #include "import/KMBCSV1Stream.h"
+#include "import/KMBDialectFields.h"
 #include "import/KMBINGStream.h"
 #include "import/KMBSGProStream.h"
 #include "import/KMBUBSStream.h"
@@ -195,7 +196,7 @@ const std::vector<VUVStatementFormat>& VUVStatementFormats() {
     return Formats();
 }
 
-std::string SignificantNumero(const unsigned char* s) {
+std::string VUVSignificantNumero(const unsigned char* s) {
     std::string out;
     for (int i = 1; i <= s[0]; ++i) {
         const unsigned char c = s[i];
@@ -218,32 +219,17 @@ uint32_t VUVStatementLineBefore(CPStream& stream, int32_t marker) {
     };
     if (end > 0 && at(end - 1) == '\n') --end;
     if (end > 0 && at(end - 1) == '\r') --end;
-    stream.SetMarker(0, kCPFromStart);
-    uint32_t lines = 0;
-    unsigned char previous = 0;
-    unsigned char buffer[4096];
-    for (int32_t done = 0; done < end;) {
-        int32_t n = std::min<int32_t>(int32_t(sizeof buffer), end - done);
-        stream.ReadData(buffer, &n);
-        if (n <= 0) break;
-        for (int32_t i = 0; i < n; ++i) {
-            const unsigned char c = buffer[i];
-            if (c == '\r' || (c == '\n' && previous != '\r')) ++lines;
-            previous = c;
-        }
-        done += n;
-    }
     stream.SetMarker(saved, kCPFromStart);
-    return lines + 1;
+    return KMBLineEndsBefore(stream, end) + 1;
 }
 
 bool VUVSameNumeroCompte(const unsigned char* a, const unsigned char* b) {
-    return SignificantNumero(a) == SignificantNumero(b);
+    return VUVSignificantNumero(a) == VUVSignificantNumero(b);
 }
 
 bool VUVKeepStatementsOf(VUVStatementContent& content, const unsigned char* mine) {
     if (content.accounts.empty()) return true;
-    const bool any = !SignificantNumero(mine).empty();
+    const bool any = !VUVSignificantNumero(mine).empty();
     std::vector<bool> kept(content.accounts.size() + 1, true);
     bool bank = false, bankKept = false;
     content.hasSolde = false;

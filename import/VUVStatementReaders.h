@@ -172,6 +172,8 @@ double VUVStatementToCompte(uint32_t devise, double montant, uint32_t compteDevi
 // last kept bank statement's. false when the file has bank statements and none is of
 // that account. A file without statements is left alone.
 bool VUVKeepStatementsOf(VUVStatementContent& content, const unsigned char* mine);
+// A bank account number's letters (upper case) and digits, leading zeros left out.
+std::string VUVSignificantNumero(const unsigned char* numero);
 // Bank account numbers compared without spaces, punctuation, case or leading zeros.
 bool VUVSameNumeroCompte(const unsigned char* a, const unsigned char* b);
 // The line (from 1) of the stream's last byte before marker, line ends not counted

@@ -4,6 +4,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "graphics/CPGraphicEnv.h"
+#include "mainwindow/VUVLineTexts.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "platform/System.h"
@@ -25,19 +26,12 @@ constexpr short kLastColumnId = 63;
 // A title holds at most 31 characters.
 constexpr uint8_t kTitleLimit = 31;
 
-void CopyPascal(unsigned char* out, const unsigned char* in, size_t capacity) {
-    // A stored text never runs past its field.
-    const size_t n = std::min<size_t>(in[0], capacity - 1);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, in + 1, n);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the header
 
 bool VUVColumnHeader::ColumnHelpText(short helpTexts, short id, unsigned char* text) {
-    CopyPascal(text, CPString(helpTexts, short(id + 5)), 256);
+    VUVCopyPascal(text, CPString(helpTexts, short(id + 5)), 256);
     return true;
 }
 
@@ -104,7 +98,7 @@ void VUVColumnHeader::DropUnknownColumns() {
 void VUVColumnHeader::DeclareColumns(bool wide) {
     for (const VUVColumnRow& row : mTable) {
         Str255 title = {};
-        if (row.title) CopyPascal(title, CPString(kTitleTexts, row.title), sizeof title);
+        if (row.title) VUVCopyPascal(title, CPString(kTitleTexts, row.title), sizeof title);
         const bool visible = row.shown == VUVColumnShown::kShown || (row.shown == VUVColumnShown::kShownIfWide && wide);
         CheckColumn(row.id, row.forced, visible, row.width, row.minWidth, row.maxWidth, title, row.style, row.before);
     }
@@ -284,7 +278,7 @@ VUVColumnDisplayView::VUVColumnDisplayView(CPListWithHeaderView* list, CPWindow*
 VUVColumnDisplayView::~VUVColumnDisplayView() = default;
 
 bool VUVColumnDisplayView::GetHelp(Point, unsigned char* text, Rect* r) {
-    CopyPascal(text, CPString(kHelpTexts, kDisplayHelp), 256);
+    VUVCopyPascal(text, CPString(kHelpTexts, kDisplayHelp), 256);
     if (r) *r = Rect{0, 0, GetHeight(), GetWidth()};
     return true;
 }

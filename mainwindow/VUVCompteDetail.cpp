@@ -13,29 +13,17 @@ enum : short { kActionStrings = 408, kSearchTitleIndex = 12 };
 
 } // namespace
 
-VUVCompteDetail::VUVCompteDetail(VUVCompte& compte, CPPlateformWindowOwnerSupervisor& supervisor,
-                                 CPModelObject* parent, VUVDetailFilter& filter, uint32_t local, uint32_t devise,
-                                 ListTotauxViewMode mode, VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups,
-                                 bool ownsFilter)
-    : VUVDetail(supervisor, parent, filter, local, devise, mode, positions, pageSetups, ownsFilter),
-      CPLifeDependant(compte),
-      mCompte(compte) {
-    mCompte.AddModule(this);
-}
-
-VUVCompteDetail::~VUVCompteDetail() { mCompte.RemoveModule(this); }
-
 void VUVCompteDetail::DoNewDetail() {
     VUVSelectionMask mask;
     if (CriteriaDefined()) mask = GetCriteria();
     if (CPGetKeyModifiers() & kOptionKey) {
-        VUVCompteSelectionsSet* selections = mCompte.GetSelections();
+        VUVCompteSelectionsSet* selections = mDocument.GetSelections();
         short id = 0;
         // A saved selection deleted meanwhile changes nothing.
         if (!VUVChooseSelection(selections, id) || !selections->ReadResource(id, &mask)) return;
     } else {
         CPString title(kActionStrings, kSearchTitleIndex);
-        if (!VUVCompteSelectionDialog(&mCompte, title, mask, false, false, true, false)) return;
+        if (!VUVCompteSelectionDialog(&mDocument, title, mask, false, false, true, false)) return;
     }
     DoNewDetail(mask);
 }
@@ -43,9 +31,9 @@ void VUVCompteDetail::DoNewDetail() {
 void VUVCompteDetail::DoNewDetail(VUVSelectionMask& mask) {
     CPDataEncoding encoding;
     Handle criteria = nullptr;
-    if (!ConvertMaskToSelection(mask, criteria, encoding, &mCompte)) return;
+    if (!ConvertMaskToSelection(mask, criteria, encoding, &mDocument)) return;
     const CPString name(kVUVDetailStrings, kVUVDetailSearchNameIndex);
-    auto* filter = new VUVCompteSelectionDetailFilter(mCompte, false, 7, 2, &criteria, encoding, name);
+    auto* filter = new VUVCompteSelectionDetailFilter(mDocument, false, 7, 2, &criteria, encoding, name);
     SetCriteria(mask);
     ReplaceFilter(filter, true);
 }
@@ -53,9 +41,9 @@ void VUVCompteDetail::DoNewDetail(VUVSelectionMask& mask) {
 void VUVCompteDetail::DoNewWindow() {
     if (CriteriaDefined()) {
         VUVSelectionMask mask = GetCriteria();
-        mCompte.DoUserShowDetail(mask);
+        mDocument.DoUserShowDetail(mask);
     } else {
-        mCompte.DoUserShowDetail();
+        mDocument.DoUserShowDetail();
     }
 }
 

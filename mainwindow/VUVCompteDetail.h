@@ -5,18 +5,12 @@
 #include "account/VUVCompteDetailFilters.h"
 #include "mainwindow/VUVDetail.h"
 
-class VUVCompteDetail : public VUVDetail, public CPLifeDependant {
+class VUVCompteDetail : public VUVDocumentDetail_T<VUVCompte> {
 public:
-    VUVCompteDetail(VUVCompte& compte, CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject* parent,
-                    VUVDetailFilter& filter, uint32_t local, uint32_t devise, ListTotauxViewMode mode,
-                    VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter);
-    ~VUVCompteDetail() override;
+    using VUVDocumentDetail_T::VUVDocumentDetail_T;
 
     void DoNewDetail() override;
     void DoNewDetail(VUVSelectionMask& mask) override;
     void DoNewWindow() override;
-    VUVCompte& GetCompte() const { return mCompte; }
-
-private:
-    VUVCompte& mCompte;
+    VUVCompte& GetCompte() const { return mDocument; }
 };

@@ -345,3 +345,22 @@ private:
     // Lines of the list that the printed pages start with, from page 1.
     std::vector<short> mPrintedPages;
 };
+
+// A detail window over one document (an account, the group): it is one of the document's
+// modules, and goes when the document closes.
+template <class Document>
+class VUVDocumentDetail_T : public VUVDetail, public CPLifeDependant {
+public:
+    VUVDocumentDetail_T(Document& document, CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject* parent,
+                        VUVDetailFilter& filter, uint32_t local, uint32_t devise, ListTotauxViewMode mode,
+                        VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter)
+        : VUVDetail(supervisor, parent, filter, local, devise, mode, positions, pageSetups, ownsFilter),
+          CPLifeDependant(document),
+          mDocument(document) {
+        mDocument.AddModule(this);
+    }
+    ~VUVDocumentDetail_T() override { mDocument.RemoveModule(this); }
+
+protected:
+    Document& mDocument;
+};

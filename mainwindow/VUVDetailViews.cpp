@@ -13,6 +13,7 @@
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVGroupColours.h"
 #include "mainwindow/VUVLineTexts.h"
+#include "mainwindow/VUVStandardList.h"
 #include "platform/System.h"
 #include "platform/event/PlatformEvent.h"
 #include "graphics/CPGraphicEnv.h"
@@ -94,11 +95,6 @@ bool KeepsItsWidth(const CPListHeaderItem& c) {
     case kVUVDetColPourcentageTva: case kVUVDetColMontantBis: return true;
     default: return c.minWidth == c.maxWidth;
     }
-}
-
-void SetPascal(unsigned char* out, const std::string& s) {
-    out[0] = uint8_t(std::min<size_t>(s.size(), 255));
-    std::memcpy(out + 1, s.data(), out[0]);
 }
 
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
@@ -240,7 +236,7 @@ void VUVDetailListHeader::NameDeviseColumn() {
     if (!index) return;
     Str255 devise = {};
     mDetail.GetDeviseName(devise);
-    SetPascal(devise, Fill(Text(CPString(kVUVDetailTitleTexts, 20)), {Text(devise)}).substr(0, 63));
+    VUVPascalText(devise, Fill(Text(CPString(kVUVDetailTitleTexts, 20)), {Text(devise)}).substr(0, 63));
     SetColumn(index, devise);
     const uint32_t code = mDetail.GetDeviseCode();
     ShowColumn(index, code != 0 && code != mDetail.GetMainDeviseCode());
@@ -520,7 +516,7 @@ void VUVDetailListView::Libelle(unsigned char* text) {
         static constexpr short kLabels[] = {2, 3, 4, 0, 0, 0, 0, 5, 6, 7};
         Str255 name = {};
         mItem.compte->GetName(name);
-        SetPascal(text, Fill(Text(CPString(kVUVDetailStrings, kLabels[mItem.type])), {Text(name)}));
+        VUVPascalText(text, Fill(Text(CPString(kVUVDetailStrings, kLabels[mItem.type])), {Text(name)}));
         return;
     }
     if (mItem.type == kDetailSousOperation || mItem.type == kDetailSousOperationTva) {
@@ -533,6 +529,16 @@ void VUVDetailListView::Libelle(unsigned char* text) {
         CPStrCopy(op.libelle, text);
     }
 }
+
+// The detail's column ids are the standard list's, for the columns every list writes alike.
+static_assert(short(kVUVDetColNoCheque) == short(kVUVStdColNoCheque) &&
+              short(kVUVDetColCategorie) == short(kVUVStdColCategorie) &&
+              short(kVUVDetColMois) == short(kVUVStdColMois) && short(kVUVDetColReleve) == short(kVUVStdColReleve) &&
+              short(kVUVDetColQuantite) == short(kVUVStdColQuantite) &&
+              short(kVUVDetColTiers) == short(kVUVStdColTiers) && short(kVUVDetColAffaire) == short(kVUVStdColAffaire) &&
+              short(kVUVDetColPourcentageTva) == short(kVUVStdColPourcentageTva) &&
+              short(kVUVDetColAffectation) == short(kVUVStdColAffectation) &&
+              short(kVUVDetColNoPiece) == short(kVUVStdColNoPiece));
 
 void VUVDetailListView::GetLineString(short line, short columnId, unsigned char* text) {
     text[0] = 0;
@@ -553,66 +559,40 @@ void VUVDetailListView::GetLineString(short line, short columnId, unsigned char*
     case kVUVDetColDatePointe:
         if (record) CPDateToStr(op.GetDatePointe(), text);
         break;
-    case kVUVDetColMois:
-        if (record) CPGetMonthName(split ? sousOp.mois : op.mois, text);
-        break;
     case kVUVDetColTauxTva:
         if (record) RecordName(mItem.compte->GetTVAs(), split ? sousOp.tva : op.tva, text);
-        break;
-    case kVUVDetColVirement:
-        if (record && !split) RecordName(mItem.compte->GetTargets(), op.virementId, text);
-        break;
-    case kVUVDetColCreation:
-        if (record && !split) CPDateToStr(op.header.creation, text);
-        break;
-    case kVUVDetColModification:
-        if (record && !split) CPDateToStr(op.header.modification, text);
-        break;
-    case kVUVDetColQuantite:
-        if (record && !split) VUVQuantityText(op.isATitre ? op.quantity : 0, mTitresDecimals, text);
         break;
     case kVUVDetColTitre:
         if (record && !split && op.isATitre) RecordName(mItem.compte->GetTitres(), op.titre, text);
         break;
-    case kVUVDetColAffaire:
-        if (record) RecordName(mItem.compte->GetAffaires(), split ? sousOp.affaire : op.affaire, text);
-        break;
-    case kVUVDetColAffectation:
-        if (record) RecordName(mItem.compte->GetAffectations(), split ? sousOp.affectation : op.affectation, text);
-        break;
-    case kVUVDetColPourcentageTva:
-        if (record && split) VUVVatPercentageText(sousOp.montant, sousOp.montantTva, text);
-        else if (record) VUVVatPercentageText(op.montant, op.montantTva, text);
-        break;
-    case kVUVDetColNoPiece:
-        if (record && !split) CPStrCopy(op.noPiece, text);
-        break;
     case kVUVDetColNote:
-        if (record && (split ? mItem.compte->HasNote(sousOp) : mItem.compte->HasNote(op))) SetPascal(text, "N");
+        if (record && (split ? mItem.compte->HasNote(sousOp) : mItem.compte->HasNote(op))) VUVPascalText(text, "N");
         break;
     case kVUVDetColPieceJointe:
         if (record && (split ? mItem.compte->HasEnclosure(sousOp) : mItem.compte->HasEnclosure(op)))
-            SetPascal(text, "P");
+            VUVPascalText(text, "P");
         break;
     case kVUVDetColLibelle: Libelle(text); break;
     case kVUVDetColCompte:
         if (mItem.compte) mItem.compte->GetName(text);
         break;
-    case kVUVDetColCategorie:
-        if (record) RecordName(mItem.compte->GetCategories(), split ? sousOp.categorie : op.categorie, text);
+    case kVUVDetColStatus:
+        // Reconciled, committed, planned: the marks of the printed register.
+        if (mItem.status == kOpPointe) VUVPascalText(text, "\xC3");
+        else if (mItem.status == kOpEngage) VUVPascalText(text, "\xA5");
+        else if (mItem.status == kOpPrevu) VUVPascalText(text, "?");
         break;
-    case kVUVDetColMode:
-        if (record && !split) RecordName(mItem.compte->GetModes(), op.mode, text);
+    default:
+        if (!AmountText(line, columnId, record ? (split ? sousOp.montant : op.montant) : 0, record, text) && record)
+            VUVOperationColumnText({*mItem.compte, op, sousOp, split ? VUVLinePart::kSplit : VUVLinePart::kOperation,
+                                    mTitresDecimals},
+                                   columnId, text);
         break;
-    case kVUVDetColTiers:
-        if (record) RecordName(mItem.compte->GetTiers(), split ? sousOp.tiers : op.tiers, text);
-        break;
-    case kVUVDetColNoCheque:
-        if (record && !split) CPStrCopy(op.noCheque, text);
-        break;
-    case kVUVDetColReleve:
-        if (record && !split) CPStrCopy(op.releve, text);
-        break;
+    }
+}
+
+bool VUVDetailListView::AmountText(short line, short columnId, double recordAmount, bool record, unsigned char* text) {
+    switch (columnId) {
     case kVUVDetColMontantTva:
         if (record) Amount(mTva, text);
         break;
@@ -620,7 +600,7 @@ void VUVDetailListView::GetLineString(short line, short columnId, unsigned char*
         if (record) Amount(mNet, text);
         break;
     case kVUVDetColMontantBis:
-        if (record) Amount(split ? sousOp.montant : op.montant, text);
+        if (record) Amount(recordAmount, text);
         break;
     case kVUVDetColMontantDevise:
     case kVUVDetColMontant: Amount(mAmount, text); break;
@@ -630,15 +610,10 @@ void VUVDetailListView::GetLineString(short line, short columnId, unsigned char*
     case kVUVDetColCredit:
         if (mRecette) Amount(mAmount, text);
         break;
-    case kVUVDetColStatus:
-        // Reconciled, committed, planned: the marks of the printed register.
-        if (mItem.status == kOpPointe) SetPascal(text, "\xC3");
-        else if (mItem.status == kOpEngage) SetPascal(text, "\xA5");
-        else if (mItem.status == kOpPrevu) SetPascal(text, "?");
-        break;
     case kVUVDetColSolde: Amount(mSoldes.GetLineSolde(line), text); break;
-    default: break;
+    default: return false;
     }
+    return true;
 }
 
 void VUVDetailListView::SetLineStyle(CPGraphicEnv* env, short line) {
@@ -677,7 +652,7 @@ void VUVDetailListView::DrawLineItem(CPGraphicEnv* env, short line, short column
         const short colour = mItem.status == kOpPointe ? 5 : mItem.status == kOpEngage ? 4 : 3;
         env->SetForeColor(GroupColor(colour));
         env->PaintRect(Rect{short(r.top + 1), short(r.left + 1), short(r.bottom - 1), short(r.right - 1)});
-        SetPascal(name, mItem.status == kOpPointe  ? "smallpicture_pointe.tiff"
+        VUVPascalText(name, mItem.status == kOpPointe  ? "smallpicture_pointe.tiff"
                         : mItem.status == kOpEngage ? "smallpicture_engage.tiff"
                                                     : "smallpicture_prevu.tiff");
     } else {
@@ -685,7 +660,7 @@ void VUVDetailListView::DrawLineItem(CPGraphicEnv* env, short line, short column
         mItem.compte->GetOperation(mItem.operation, &op);
         const bool note = columnId == kVUVDetColNote;
         if (note ? !mItem.compte->HasNote(op) : !mItem.compte->HasEnclosure(op)) return;
-        SetPascal(name, note ? "smallpicture_note.tiff" : "smallpicture_pj.tiff");
+        VUVPascalText(name, note ? "smallpicture_note.tiff" : "smallpicture_pj.tiff");
     }
     env->DrawPicture(name, picture);
 }
@@ -882,19 +857,19 @@ void VUVDetailTotauxView::DrawTotalText(CPGraphicEnv* env, Rect& cell, short lab
         const std::string convertedText = AmountText(converted, decimals, thousands) + " " + Text(deviseName);
         const std::string both = amountText + Text(CPString(kVUVDetailStrings, kVUVDetailOpenDeviseIndex)) +
                                  convertedText + Text(CPString(kVUVDetailStrings, kVUVDetailCloseDeviseIndex));
-        SetPascal(number, both);
+        VUVPascalText(number, both);
         Str255 spare = {};
         CPStrCopy(CPString(kVUVDetailStrings, kVUVDetailTwoDevisesIndex), spare);
         if (env->GetStringWidth(number) + env->GetStringWidth(name) + env->GetStringWidth(spare) + 8 >
             cell.right - cell.left) {
-            SetPascal(number, convertedText);
+            VUVPascalText(number, convertedText);
             const short width = env->GetStringWidth(number);
             env->MoveTo(short((cell.left + cell.right - width) / 2), short(cell.top + (IsPrinting() ? 20 : 17)));
             env->DrawString(number);
             return;
         }
     } else {
-        SetPascal(number, amountText);
+        VUVPascalText(number, amountText);
     }
     const short baseline = short(cell.top + (IsPrinting() ? 20 : 17));
     const short amountWidth = env->GetStringWidth(number);
@@ -1062,7 +1037,7 @@ void VUVDetailBottomView::DrawContents(CPGraphicEnv* env, Rect frame, Rect updat
     env->SetTextSize(10);
     env->SetForeColor(kCPBlackColor);
     Str255 text = {};
-    SetPascal(text, GetText());
+    VUVPascalText(text, GetText());
     env->MoveTo(short(frame.left + 6), short(frame.top + 14));
     env->DrawString(text);
 }

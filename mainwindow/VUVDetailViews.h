@@ -167,6 +167,9 @@ public:
 private:
     void Libelle(unsigned char* text);
     void Amount(double amount, unsigned char* text);
+    // The amount columns of the line (recordAmount: the operation's or split line's own,
+    // for a record's line); false for another column.
+    bool AmountText(short line, short columnId, double recordAmount, bool record, unsigned char* text);
 
     VUVDetail& mDetail;
     VUVDetailSoldes mSoldes;

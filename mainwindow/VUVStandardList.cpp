@@ -33,7 +33,6 @@ namespace {
 
 enum : unsigned char { kItalicFace = 2 };
 // Status marks, Mac Roman.
-constexpr unsigned char kPlannedMark = '?', kCommittedMark = 0xA5, kReconciledMark = 0xC3;
 // The group's colour table: text, negative, positive, then the three statuses.
 enum : short { kTextColor = 0, kNegativeColor = 1, kPositiveColor = 2, kPlannedColor = 3 };
 // Wider main screens show more columns.
@@ -85,18 +84,6 @@ static_assert(short(kVUVStdColDisclosure) == short(kVUVColumnDisclosure) &&
               short(kVUVStdColDebit) == short(kVUVColumnDebit) &&
               short(kVUVStdColCredit) == short(kVUVColumnCredit) &&
               short(kVUVStdColStatus) == short(kVUVColumnStatus));
-
-void SetPascal(unsigned char* out, const std::string& s) {
-    out[0] = uint8_t(std::min<size_t>(s.size(), 255));
-    std::memcpy(out + 1, s.data(), out[0]);
-}
-
-void CopyPascal(unsigned char* out, const unsigned char* in, size_t capacity) {
-    // A stored text never runs past its field.
-    const size_t n = std::min<size_t>(in[0], capacity - 1);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, in + 1, n);
-}
 
 void RecordName(CPResourceSet* set, CPResID id, unsigned char* text) { VUVRecordNameText(set, id, text); }
 
@@ -280,7 +267,7 @@ void VUVStdListHeader::CheckColumns() {
         std::string t(reinterpret_cast<const char*>(title + 1), title[0]);
         if (const size_t at = t.find("^1"); at != std::string::npos) {
             t.replace(at, 2, reinterpret_cast<const char*>(devise + 1), devise[0]);
-            SetPascal(title, t.substr(0, 31));
+            VUVPascalText(title, t.substr(0, 31));
             SetColumn(index, title);
         }
     }
@@ -374,13 +361,7 @@ VUVStdListView::VUVStdListView(VUVStdListOwner& owner, CPWindow* window, CPPane*
     mOwner.SetListView(this);
     if (gContainer) gContainer->AddListener(this, true);
     mOwner.AddListener(this, true);
-    if (VUVUserPreferences* group = VUVGetUserPreferences()) {
-        group->AddListener(this, true);
-        SetColumnsSep(group->GetColumnsSep());
-        SetLinesSep(group->GetLinesSep());
-        SetLinesListing(group->GetLinesListing());
-    }
-    VUVListenToGroupColours(*this);
+    VUVFollowGroupLook(*this);
     SetSelectionMode(false, false);
     SetDrawFocusRing(false);
     SetLineHeight(short(mOwner.GetTextSize() + 5));
@@ -398,33 +379,7 @@ void VUVStdListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, ui
         }
         return;
     }
-    if (VUVGroupColoursChanged(sender, broadcastClass, code)) {
-        if (GetListController()) GetListController()->setCurrentDrawingLine(-1);
-        Refresh();
-        return;
-    }
-    if (broadcastClass == kVUVUserMessage && data) {
-        const bool on = *static_cast<const Boolean*>(data) != 0;
-        switch (code) {
-            case kVUVUserColumnsSepChanged: SetColumnsSep(on); return;
-            case kVUVUserLinesSepChanged: SetLinesSep(on); return;
-            case kVUVUserLinesListingChanged: SetLinesListing(on); break;
-            default: break;
-        }
-    }
-    if (broadcastClass == kVUVContainerMessage) {
-        if (code == kVUVContainerGroupOpened) {
-            if (VUVUserPreferences* group = VUVGetUserPreferences()) group->AddListener(this, true);
-            VUVListenToGroupColours(*this);
-            if (GetListController()) GetListController()->setDrawingEnabled(true);
-            Refresh();
-            return;
-        }
-        if (code == kVUVContainerGroupClosed) {
-            if (GetListController()) GetListController()->setDrawingEnabled(false);
-            return;
-        }
-    }
+    if (VUVGroupLookHeard(*this, sender, broadcastClass, code, data)) return;
     CPListWithHeaderView::ListenTo(sender, broadcastClass, code, data);
 }
 
@@ -480,11 +435,7 @@ RGBColor VUVStdListView::GroupColor(short index) {
 }
 
 void VUVStdListView::BeforeDrawingLine(short line) {
-    if (VUVUserServices* group = VUVGetUserServices()) {
-        mDecimals = group->GetDecimals();
-        mThousands = group->GetThousands();
-    }
-    if (VUVUserPreferences* group = VUVGetUserPreferences()) mTitresDecimals = group->GetTitresQtyDecimals();
+    VUVReadLineNumbers(&mDecimals, &mThousands, &mTitresDecimals);
     mFont = mOwner.GetTextFont();
     mSize = mOwner.GetTextSize();
     if (!GetLineData(line, &mKind, &mCompte, &mOperation, &mOperationNumber, &mSousOperation, &mSousOperationNumber,
@@ -566,7 +517,7 @@ void VUVStdListView::GetLineString(short, short columnId, unsigned char* text) {
     const double amount = isSplit ? sousOp.montant : isRest ? remainder : op.montant;
     switch (columnId) {
         case kVUVStdColDisclosure:
-            if (isOp && op.sousOpsNbr > 0) SetPascal(text, mExtended ? "-" : "+");
+            if (isOp && op.sousOpsNbr > 0) VUVPascalText(text, mExtended ? "-" : "+");
             break;
         case kVUVStdColDate:
             if (isOp) CPDateToStr(op.date, text);
@@ -575,27 +526,14 @@ void VUVStdListView::GetLineString(short, short columnId, unsigned char* text) {
             if (isOp) CPDateToStr(op.GetDatePointe(), text);
             break;
         case kVUVStdColNote:
-            if (isOp && mCompte->HasNote(op)) SetPascal(text, "N");
+            if (isOp && mCompte->HasNote(op)) VUVPascalText(text, "N");
             break;
         case kVUVStdColPieceJointe:
-            if (isOp && mCompte->HasEnclosure(op)) SetPascal(text, "P");
-            break;
-        case kVUVStdColNoCheque:
-            if (isOp) CopyPascal(text, op.noCheque, sizeof op.noCheque);
+            if (isOp && mCompte->HasEnclosure(op)) VUVPascalText(text, "P");
             break;
         case kVUVStdColLibelle:
-            if (isOp) CopyPascal(text, op.libelle, sizeof op.libelle);
-            if (isSplit) CopyPascal(text, sousOp.libelle, sizeof sousOp.libelle);
-            if (isRest) CopyPascal(text, CPString(kVUVStdListLineTexts, kVUVStdListRemainderLabel), 256);
-            break;
-        case kVUVStdColCategorie:
-            RecordName(mCompte->GetCategories(), isSplit ? sousOp.categorie : op.categorie, text);
-            break;
-        case kVUVStdColMode:
-            if (isOp) RecordName(mCompte->GetModes(), op.mode, text);
-            break;
-        case kVUVStdColMois:
-            CPGetMonthName(isSplit ? sousOp.mois : op.mois, text);
+            if (isRest) VUVCopyPascal(text, CPString(kVUVStdListLineTexts, kVUVStdListRemainderLabel), 256);
+            else VUVOperationColumnText(Line(), columnId, text);
             break;
         case kVUVStdColTauxTva:
             if (!isRest) RecordName(mCompte->GetTVAs(), isSplit ? sousOp.tva : op.tva, text);
@@ -607,21 +545,6 @@ void VUVStdListView::GetLineString(short, short columnId, unsigned char* text) {
             if (isOp) Amount(op.montant - op.montantTva, mDecimals, mThousands, text);
             if (isSplit) Amount(sousOp.montant - sousOp.montantTva, mDecimals, mThousands, text);
             break;
-        case kVUVStdColReleve:
-            if (isOp) CopyPascal(text, op.releve, sizeof op.releve);
-            break;
-        case kVUVStdColVirement:
-            if (isOp) RecordName(mCompte->GetTargets(), op.virementId, text);
-            break;
-        case kVUVStdColCreation:
-            if (isOp) CPDateToStr(op.header.creation, text);
-            break;
-        case kVUVStdColModification:
-            if (isOp) CPDateToStr(op.header.modification, text);
-            break;
-        case kVUVStdColQuantite:
-            if (isOp) VUVQuantityText(op.isATitre ? op.quantity : 0, mTitresDecimals, text);
-            break;
         case kVUVStdColMontant: Amount(amount, mDecimals, mThousands, text); break;
         case kVUVStdColDebit:
             if (amount < 0) Amount(-amount, mDecimals, mThousands, text);
@@ -629,39 +552,21 @@ void VUVStdListView::GetLineString(short, short columnId, unsigned char* text) {
         case kVUVStdColCredit:
             if (amount >= 0) Amount(amount, mDecimals, mThousands, text);
             break;
-        case kVUVStdColStatus:
-            if (isOp) {
-                text[0] = 1;
-                text[1] = op.status == kOpPrevu ? kPlannedMark : op.status == kOpPointe ? kReconciledMark : kCommittedMark;
-            }
-            break;
-        case kVUVStdColTiers: RecordName(mCompte->GetTiers(), isSplit ? sousOp.tiers : op.tiers, text); break;
-        case kVUVStdColAffaire: RecordName(mCompte->GetAffaires(), isSplit ? sousOp.affaire : op.affaire, text); break;
-        case kVUVStdColPourcentageTva:
-            if (isOp) VUVVatPercentageText(op.montant, op.montantTva, text);
-            if (isSplit) VUVVatPercentageText(sousOp.montant, sousOp.montantTva, text);
-            break;
-        case kVUVStdColAffectation:
-            RecordName(mCompte->GetAffectations(), isSplit ? sousOp.affectation : op.affectation, text);
-            break;
-        case kVUVStdColNoPiece:
-            if (isOp) CopyPascal(text, op.noPiece, sizeof op.noPiece);
-            break;
-        default: break;
+        default: VUVOperationColumnText(Line(), columnId, text); break;
     }
+}
+
+VUVOperationLine VUVStdListView::Line() const {
+    const VUVLinePart part = mKind == kVUVStdListSousOperation ? VUVLinePart::kSplit
+                             : mKind == kVUVStdListRemainder   ? VUVLinePart::kRemainder
+                                                               : VUVLinePart::kOperation;
+    return {*mCompte, mOperation, mSousOperation, part, mTitresDecimals};
 }
 
 void VUVStdListView::GetAccessibleLineString(short line, short columnId, unsigned char* text) {
     GetLineString(line, columnId, text);
     if (text[0] == 0 || !mCompte) return;
-    if (columnId == kVUVStdColStatus) {
-        const short names[] = {kVUVOpStatusPrevue, kVUVOpStatusEngagee, kVUVOpStatusPointee};
-        CopyPascal(text, CPString(kVUVOpStatusNames, names[std::min<int>(mOperation.status, kOpPointe)]), 256);
-    } else if ((columnId == kVUVStdColNote || columnId == kVUVStdColPieceJointe) && GetHeader()) {
-        short id = 0;
-        bool visible = false;
-        GetHeader()->GetColumn(GetHeader()->IdToColumn(columnId), &id, &visible, text);
-    }
+    VUVAccessibleMarkText(GetHeader(), columnId, mOperation.status, text);
 }
 
 void VUVStdListView::DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style,
@@ -678,15 +583,15 @@ void VUVStdListView::DrawLineItem(CPGraphicEnv* env, short line, short columnId,
     unsigned char name[32] = {};
     if (columnId == kVUVStdColNote) {
         if (!mCompte->HasNote(mOperation)) return;
-        SetPascal(name, "smallpicture_note.tiff");
+        VUVPascalText(name, "smallpicture_note.tiff");
     } else if (columnId == kVUVStdColPieceJointe) {
         if (!mCompte->HasEnclosure(mOperation)) return;
-        SetPascal(name, "smallpicture_pj.tiff");
+        VUVPascalText(name, "smallpicture_pj.tiff");
     } else {
         const OpStatus status = std::min<OpStatus>(mOperation.status, kOpPointe);
         env->SetForeColor(GroupColor(short(kPlannedColor + status)));
         env->PaintOval(Rect{short(r.top + 1), short(r.left + 1), short(r.bottom - 1), short(r.right - 1)});
-        SetPascal(name, status == kOpPrevu   ? "smallpicture_prevu.tiff"
+        VUVPascalText(name, status == kOpPrevu   ? "smallpicture_prevu.tiff"
                         : status == kOpPointe ? "smallpicture_pointe.tiff"
                                               : "smallpicture_engage.tiff");
     }

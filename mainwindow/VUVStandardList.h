@@ -8,6 +8,7 @@
 #include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
 #include "mainwindow/VUVColumnHeader.h"
+#include "mainwindow/VUVLineTexts.h"
 #include "records/Operation.h"
 #include "records/RecordConventions.h"
 #include "ui/CPListHeader.h"
@@ -254,6 +255,8 @@ public:
 private:
     // Colour of the group's colour table (black without a group).
     static RGBColor GroupColor(short index);
+    // The line being drawn, as the texts every list of operations shares read it.
+    VUVOperationLine Line() const;
 
     VUVStdListOwner& mOwner;
     // The line being drawn.

@@ -16,24 +16,12 @@ constexpr short kFindTitleIndex = 8;
 
 } // namespace
 
-VUVUserDetail::VUVUserDetail(VUVUserPreferences& group, CPPlateformWindowOwnerSupervisor& supervisor,
-                             CPModelObject* parent, VUVDetailFilter& filter, uint32_t local, uint32_t devise,
-                             ListTotauxViewMode mode, VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups,
-                             bool ownsFilter)
-    : VUVDetail(supervisor, parent, filter, local, devise, mode, positions, pageSetups, ownsFilter),
-      CPLifeDependant(group),
-      mGroup(group) {
-    mGroup.AddModule(this);
-}
-
-VUVUserDetail::~VUVUserDetail() { mGroup.RemoveModule(this); }
-
 void VUVUserDetail::DoNewDetail() {
     VUVSelectionMask mask;
     if (CriteriaDefined()) mask = GetCriteria();
     short saved = 0;
-    if (!mGroup.EditDetailSelection(mask, kFindTitleIndex, &saved)) return;
-    auto* selections = dynamic_cast<CPResourceSet_T<VUVSelectionMask>*>(mGroup.GetOpSelections());
+    if (!mDocument.EditDetailSelection(mask, kFindTitleIndex, &saved)) return;
+    auto* selections = dynamic_cast<CPResourceSet_T<VUVSelectionMask>*>(mDocument.GetOpSelections());
     // A saved selection deleted meanwhile changes nothing.
     if (saved && (!selections || !selections->ResourceExists(saved) || !selections->ReadResource(saved, &mask)))
         return;
@@ -45,7 +33,7 @@ void VUVUserDetail::DoNewDetail(VUVSelectionMask& mask) {
     Handle criteria = nullptr;
     if (!ConvertMaskToSelection(mask, criteria, encoding, nullptr)) return;
     const CPString name(kVUVDetailStrings, kVUVDetailSearchNameIndex);
-    auto* filter = new VUVUserSelectionDetailFilter(mGroup, kModuleComptes, false, 7, 2, &criteria, encoding, name);
+    auto* filter = new VUVUserSelectionDetailFilter(mDocument, kModuleComptes, false, 7, 2, &criteria, encoding, name);
     SetCriteria(mask);
     ReplaceFilter(filter, true);
 }
@@ -53,7 +41,7 @@ void VUVUserDetail::DoNewDetail(VUVSelectionMask& mask) {
 void VUVUserDetail::DoNewWindow() {
     VUVSelectionMask mask;
     if (CriteriaDefined()) mask = GetCriteria();
-    mGroup.DoUserDetail(mask);
+    mDocument.DoUserDetail(mask);
 }
 
 // ---------------------------------------------------------------- factories

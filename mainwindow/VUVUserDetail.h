@@ -5,17 +5,11 @@
 #include "group/VUVUserDetailFilters.h"
 #include "mainwindow/VUVDetail.h"
 
-class VUVUserDetail : public VUVDetail, public CPLifeDependant {
+class VUVUserDetail : public VUVDocumentDetail_T<VUVUserPreferences> {
 public:
-    VUVUserDetail(VUVUserPreferences& group, CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject* parent,
-                  VUVDetailFilter& filter, uint32_t local, uint32_t devise, ListTotauxViewMode mode,
-                  VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter);
-    ~VUVUserDetail() override;
+    using VUVDocumentDetail_T::VUVDocumentDetail_T;
 
     void DoNewDetail() override;
     void DoNewDetail(VUVSelectionMask& mask) override;
     void DoNewWindow() override;
-
-private:
-    VUVUserPreferences& mGroup;
 };

@@ -4,14 +4,12 @@
 // DoOK (or SaveData) writes the panels whose items changed.
 #pragma once
 
+#include "prefs/VUVComptePrefsTabFormView.h"
+
 #include <cstdint>
 
-class CPFormView;
-class CPFormViewItemsArranger;
-class CPFormViewSubForm;
-class CPPane;
-class CPWindow;
-class VUVCompte;
+// The stacked form's type.
+using VUVComptePrefsFlatFormView = VUVPrefsFlat_T<VUVCompte, kVUVComptePrefsLayout>;
 
 // The stacked form over the account, placed as any form (a width or height of -1 fills
 // the enclosing pane); the caller owns it.

@@ -5,9 +5,7 @@
 #pragma once
 
 #include "prefs/VUVPrefsTabsFormView.h"
-#include "ui/CPFormViewTemplates.h"
 
-class CPFormViewBox;
 class VUVCompte;
 
 // Panels and the pane ids the rest of the program names them by.
@@ -21,58 +19,14 @@ enum : short {
     kVUVComptePrefsEcheancierPane = 18,
 };
 
-class VUVComptePrefsTabFormView : public VUVPrefsTabsFormView {
+extern const VUVPrefsLayout_T<VUVCompte> kVUVComptePrefsLayout;
+
+// Embedded in the main window, which names it.
+class VUVComptePrefsTabForWindowFormView : public VUVPrefsTabsForWindow_T<VUVCompte, kVUVComptePrefsLayout> {
 public:
-    VUVComptePrefsTabFormView(VUVCompte& compte, bool adjustToPanel, CPWindow* window, CPPane* parent,
-                              uint32_t id, long left, long top, long width, long height, long resizing,
-                              CPFormView* superForm);
-
-protected:
-    VUVCompte& fCompte;
+    using VUVPrefsTabsForWindow_T::VUVPrefsTabsForWindow_T;
 };
-
-// Embedded in the main window: the buttons follow the tab item as it fits each panel.
-class VUVComptePrefsTabForWindowFormView : public VUVComptePrefsTabFormView {
-public:
-    VUVComptePrefsTabForWindowFormView(VUVCompte& compte, CPWindow* window, CPPane* parent, uint32_t id,
-                                       long left, long top, long width, long height, long resizing,
-                                       CPFormView* superForm);
-};
-
-// In the modal dialog.
-class VUVComptePrefsTabForDialogFormView : public VUVComptePrefsTabFormView {
-public:
-    VUVComptePrefsTabForDialogFormView(VUVCompte& compte, CPCommandHandler* handler, CPWindow* window,
-                                       CPPane* parent, uint32_t id, long left, long top, long width,
-                                       long height, long resizing, CPFormView* superForm);
-};
-
-// The modal settings dialog of an account, titled with its name; it opens on the pane
-// *defaultPane names, stores there the pane shown at OK, and deletes itself when it
-// closes.
-class VUVComptePrefsTabFormDialog
-    : public CPFormViewDialogWithDataOwner_T<VUVCompte, VUVComptePrefsTabForDialogFormView> {
-public:
-    VUVComptePrefsTabFormDialog(VUVCompte& compte, short* defaultPane, void* unused);
-    void DoOK() override;
-
-private:
-    short* fDefaultPane;
-};
-
-// The six panels stacked, each in a titled box; the bank's contacts in boxes too.
-class VUVComptePrefsFlatFormView : public CPFormView {
-public:
-    VUVComptePrefsFlatFormView(VUVCompte& compte, CPWindow* window, CPPane* parent, uint32_t id, long left,
-                               long top, long width, long height, long resizing, CPFormView* superForm);
-    // Boxes from 1.
-    CPFormViewBox* GetBox(short n) const {
-        return n >= 1 && n <= kVUVComptePrefsPanels ? fBoxes[n - 1] : nullptr;
-    }
-
-private:
-    CPFormViewBox* fBoxes[kVUVComptePrefsPanels] = {};
-};
+using VUVComptePrefsTabFormDialog = VUVPrefsTabsDialog_T<VUVCompte, kVUVComptePrefsLayout>;
 
 // Fills in the account's table of windows with the settings dialog.
 void VUVInstallComptePrefs();

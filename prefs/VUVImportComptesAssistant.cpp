@@ -5,6 +5,7 @@
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "platform/UserInteraction.h"
+#include "prefs/VUVGroupFolderPanel.h"
 #include "prefs/VUVInstallAssistants.h"
 #include "prefs/VUVModelFiles.h"
 #include "prefs/VUVNewComptesAssistant.h"
@@ -24,17 +25,7 @@ using Form = VUVUserImportComptesAssistantForm;
 enum : short { kWelcome = 1, kQIF = 2, kXMD = 3, kFolder = 4 };
 
 CPString Text(short index) { return CPString(kVUVImportComptesStrings, index); }
-CPString Folder(short index) { return CPString(kVUVModelStrings, index); }
 bool IsNext(CPFormViewItem* item) { return item && item->GetID() == kCPAssistantNextButton; }
-
-PlatformMessage Message(short list, short index) {
-    const CPString text(list, index);
-    PlatformMessage m;
-    m.listId = list;
-    m.index = index;
-    m.text.assign(reinterpret_cast<const char*>(static_cast<const unsigned char*>(text)) + 1, text.GetLength());
-    return m;
-}
 
 class WelcomePanel : public CPAssistantFormPanel {
 public:
@@ -67,7 +58,7 @@ public:
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
         if (IsNext(item)) {
             FSSpec chosen;
-            if (!PlatformUI().ChooseFile(Message(kVUVImportComptesStrings, 14), nullptr, {}, chosen)) return;
+            if (!PlatformUI().ChooseFile(CPListMessage(kVUVImportComptesStrings, 14), nullptr, {}, chosen)) return;
             const unsigned char* ending = fQIF ? (const unsigned char*)"\004.qif" : (const unsigned char*)"\004.xmd";
             if (!VUVHasNameEnding(chosen.name, ending)) {
                 CPAlertDialog(Text(fQIF ? 10 : 13));
@@ -80,74 +71,6 @@ public:
 
 private:
     bool fQIF;
-};
-
-// The new folder's place and name: in "Comptes professionnels" of the Documents
-// folder under the typed name, or wherever the save dialog says.
-class FolderPanel : public CPAssistantFormPanel {
-public:
-    explicit FolderPanel(Form* form) : CPAssistantFormPanel(form, 36) {
-        if (Form::sGroupName[0] == 0) CPStrCopy(Folder(28), Form::sGroupName);
-        SetTitle(Folder(22));
-        SetComment(Folder(23));
-        new CPAssistantFormStaticText(this, 2, 0, 0, 10, 20, 36, Folder(65));
-        CPString inDocuments = Folder(66);
-        CPStrInsertVar(inDocuments, 1, Folder(67));
-        fDocuments = new CPAssistantFormRadioBtn(this, 2, 10, 0, 10, 10, 20, inDocuments, 1, Form::sDefaultFolder);
-        new CPAssistantFormStaticText(this, 2, 35, 100, 10, 10, 18, Folder(68));
-        fName = new CPAssistantFormEditText(this, 3, 150, 220, 12, 1, 22, Form::sGroupName, false);
-        fElsewhere = new CPAssistantFormRadioBtn(this, 2, 10, 0, 10, 10, 20, Folder(69), 1, !Form::sDefaultFolder);
-        new CPAssistantFormStaticText(this, 2, 0, 0, 10, 20, 36, Folder(70));
-        fBadName = new CPAssistantFormStaticText(this, 2, 0, 0, 10, 5, 36, CPString(" "));
-    }
-    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
-        if (item == fElsewhere && fElsewhere->IsOn() && !ChooseElsewhere()) fDocuments->SetOn(true);
-        Str255 name = {};
-        fName->GetText(name, 255);
-        CPStrCopy(name, Form::sGroupName);
-        if (IsNext(item) && fDocuments->IsOn() && !PlaceInDocuments(name)) return; // stays on the step
-        // The typed name becomes a folder's name inside the chosen place: one that would
-        // lead elsewhere is refused.
-        const bool plain = VUVIsPlainItemName(name);
-        fBadName->SetText(fDocuments->IsOn() && name[0] && !plain ? Folder(29) : CPString(), false);
-        SetButtonState(kCPAssistantNextButton, fElsewhere->IsOn() || plain);
-        CPAssistantFormPanel::HandleItemEvent(form, item, event);
-    }
-
-private:
-    bool ChooseElsewhere() {
-        FSSpec chosen;
-        bool replacing = false;
-        const std::string defaultName(reinterpret_cast<const char*>(Form::sGroupName + 1), Form::sGroupName[0]);
-        if (!PlatformUI().SaveFile(Message(kVUVModelStrings, 27), defaultName, nullptr, chosen, replacing))
-            return false;
-        Form::sGroupFileSpec = chosen;
-        return true;
-    }
-    bool PlaceInDocuments(const unsigned char* name) {
-        if (!VUVIsPlainItemName(name)) return false;
-        FSSpec documents, professional, place;
-        if (PlatformFindFolder(PlatformFolderKind::Documents, true, &documents) != 0) return false;
-        const CPString sub = Folder(67);
-        if (!CPGetSubDirectory(documents, sub, &professional)) {
-            if (!CPMakeDirectory(documents, sub, &professional)) return false;
-        } else if (!CPIsFolder(professional)) {
-            return false;
-        }
-        if (CPGetSubDirectory(professional, name, &place)) {
-            CPString message = Folder(71);
-            CPStrInsertVar(message, 1, name);
-            CPAlertDialog(message);
-            return false;
-        }
-        if (PlatformMakeSpec(PlatformSpecPath(professional), name, &place) != 0) return false;
-        Form::sGroupFileSpec = place;
-        return true;
-    }
-
-    CPAssistantFormRadioBtn *fDocuments, *fElsewhere;
-    CPAssistantFormEditText* fName;
-    CPAssistantFormStaticText* fBadName;
 };
 
 } // namespace
@@ -172,7 +95,7 @@ CPAssistantFormPanel* VUVUserImportComptesAssistantForm::GetPanel(short number) 
     case kWelcome: return new WelcomePanel(this);
     case kQIF: return new FilePanel(this, true);
     case kXMD: return new FilePanel(this, false);
-    case kFolder: return new FolderPanel(this);
+    case kFolder: return new VUVGroupFolderPanel(this, sGroupName, sGroupFileSpec, sDefaultFolder, true);
     default: return nullptr;
     }
 }

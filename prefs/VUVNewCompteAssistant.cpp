@@ -33,15 +33,6 @@ CPString With(short index, const unsigned char* value) {
 }
 bool IsNext(CPFormViewItem* item) { return item && item->GetID() == kCPAssistantNextButton; }
 
-PlatformMessage Message(short list, short index) {
-    const CPString text(list, index);
-    PlatformMessage m;
-    m.listId = list;
-    m.index = index;
-    m.text.assign(reinterpret_cast<const char*>(static_cast<const unsigned char*>(text)) + 1, text.GetLength());
-    return m;
-}
-
 class WelcomePanel : public CPAssistantFormPanel {
 public:
     explicit WelcomePanel(Form* form) : CPAssistantFormPanel(form, 54) {
@@ -130,7 +121,7 @@ public:
 private:
     void ChooseOther() {
         FSSpec chosen;
-        if (PlatformUI().ChooseFile(Message(kVUVNewCompteStrings, 102), nullptr, {kCompteType}, chosen)) {
+        if (PlatformUI().ChooseFile(CPListMessage(kVUVNewCompteStrings, 102), nullptr, {kCompteType}, chosen)) {
             fOtherFile = chosen;
             fHasOther = true;
             fComptes->SetItem(fOther, With(101, chosen.name));
@@ -203,7 +194,7 @@ private:
             const CPString defaultName(kDefaultNameList, kDefaultName);
             const std::string typed(reinterpret_cast<const char*>(static_cast<const unsigned char*>(defaultName)) + 1,
                                     defaultName.GetLength());
-            if (!PlatformUI().SaveFile(Message(kPromptList, kNewComptePrompt), typed, nullptr, file, replacing))
+            if (!PlatformUI().SaveFile(CPListMessage(kPromptList, kNewComptePrompt), typed, nullptr, file, replacing))
                 return false;
         }
         // The final step deletes what lies at the place: never the source, the model or

@@ -5,6 +5,7 @@
 #include "core/CPString.h"
 #include "platform/Files.h"
 #include "platform/UserInteraction.h"
+#include "prefs/VUVGroupFolderPanel.h"
 #include "prefs/VUVInstallAssistants.h"
 #include "prefs/VUVModelFiles.h"
 
@@ -25,15 +26,6 @@ enum : short { kChequeEntry = 0, kCaisseEntry = 1, kTitresEntry = 2, kFourthEntr
 CPString Text(short index) { return CPString(kVUVModelStrings, index); }
 
 bool IsNext(CPFormViewItem* item) { return item && item->GetID() == kCPAssistantNextButton; }
-
-PlatformMessage Message(short index) {
-    const CPString text = Text(index);
-    PlatformMessage m;
-    m.listId = kVUVModelStrings;
-    m.index = index;
-    m.text.assign(reinterpret_cast<const char*>(static_cast<const unsigned char*>(text)) + 1, text.GetLength());
-    return m;
-}
 
 class WelcomePanel : public CPAssistantFormPanel {
 public:
@@ -107,76 +99,6 @@ private:
     CPAssistantFormStaticText* fBadName;
 };
 
-class FolderPanel : public CPAssistantFormPanel {
-public:
-    explicit FolderPanel(Form* form) : CPAssistantFormPanel(form, 36) {
-        SetTitle(Text(22));
-        SetComment(Text(23));
-        new CPAssistantFormStaticText(this, 2, 0, 0, 10, 20, 36, Text(65));
-        CPString inDocuments = Text(66);
-        CPStrInsertVar(inDocuments, 1, Text(67));
-        fDocuments = new CPAssistantFormRadioBtn(this, 2, 10, 0, 10, 10, 20, inDocuments, 1, form->InDocuments());
-        new CPAssistantFormStaticText(this, 2, 35, 100, 10, 10, 18, Text(68));
-        fName = new CPAssistantFormEditText(this, 3, 150, 220, 12, 1, 22, Form::itsGroupName, false);
-        fElsewhere = new CPAssistantFormRadioBtn(this, 2, 10, 0, 10, 10, 20, Text(69), 1, !form->InDocuments());
-        new CPAssistantFormStaticText(this, 2, 0, 0, 10, 20, 36, Text(70));
-        fBadName = new CPAssistantFormStaticText(this, 2, 0, 0, 10, 5, 36, CPString(" "));
-    }
-    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
-        if (item == fElsewhere && fElsewhere->IsOn() && !ChooseElsewhere()) fDocuments->SetOn(true);
-        Str255 name = {};
-        fName->GetText(name, 255);
-        if (IsNext(item)) {
-            CPStrCopy(name, Form::itsGroupName);
-            if (fDocuments->IsOn() && !PlaceInDocuments(name)) return; // stays on the step
-        }
-        // The typed name becomes a folder's name inside the chosen place: one that would
-        // lead elsewhere is refused.
-        const bool plain = VUVIsPlainItemName(name);
-        fBadName->SetText(fDocuments->IsOn() && name[0] && !plain ? Text(29) : CPString(), false);
-        SetButtonState(kCPAssistantNextButton, fElsewhere->IsOn() || plain);
-        CPAssistantFormPanel::HandleItemEvent(form, item, event);
-    }
-
-private:
-    bool ChooseElsewhere() {
-        FSSpec chosen;
-        bool replacing = false;
-        const CPString name = Text(28);
-        const std::string defaultName(reinterpret_cast<const char*>(static_cast<const unsigned char*>(name)) + 1,
-                                      name.GetLength());
-        if (!PlatformUI().SaveFile(Message(27), defaultName, nullptr, chosen, replacing)) return false;
-        Form::itsFileSpec = chosen;
-        return true;
-    }
-    // The folder "Comptes professionnels" of the Documents folder, made when missing,
-    // and the new folder's place in it; false when that place is taken or cannot be made.
-    bool PlaceInDocuments(const unsigned char* name) {
-        if (!VUVIsPlainItemName(name)) return false;
-        FSSpec documents, professional, place;
-        if (PlatformFindFolder(PlatformFolderKind::Documents, true, &documents) != 0) return false;
-        const CPString sub = Text(67);
-        if (!CPGetSubDirectory(documents, sub, &professional)) {
-            if (!CPMakeDirectory(documents, sub, &professional)) return false;
-        } else if (!CPIsFolder(professional)) {
-            return false;
-        }
-        if (CPGetSubDirectory(professional, name, &place)) {
-            CPString message = Text(71);
-            CPStrInsertVar(message, 1, name);
-            CPAlertDialog(message);
-            return false;
-        }
-        if (PlatformMakeSpec(PlatformSpecPath(professional), name, &place) != 0) return false;
-        Form::itsFileSpec = place;
-        return true;
-    }
-
-    CPAssistantFormRadioBtn *fDocuments, *fElsewhere;
-    CPAssistantFormEditText* fName;
-    CPAssistantFormStaticText* fBadName;
-};
-
 bool Creates(short entry) { return Form::itsComptes.entries[entry].create; }
 
 } // namespace
@@ -211,7 +133,7 @@ CPAssistantFormPanel* VUVUserNewComptesAssistantForm::GetPanel(short number) {
     case kCheque: return new ComptePanel(this, kChequeEntry, 2, 3, 20);
     case kCaisse: return new ComptePanel(this, kCaisseEntry, 4, 5, 20);
     case kTitres: return new ComptePanel(this, kTitresEntry, 6, 7, 21);
-    case kFolder: return new FolderPanel(this);
+    case kFolder: return new VUVGroupFolderPanel(this, itsGroupName, itsFileSpec, InDocuments(), false);
     default: return nullptr;
     }
 }

@@ -4,8 +4,11 @@
 // and "Par défaut", or in a modal dialog with "OK", "Annuler" and "Par défaut".
 #pragma once
 
+#include "mainwindow/VUVModule.h"
+#include "ui/CPFormViewContainers.h"
 #include "ui/CPFormViewTemplates.h"
 
+#include <span>
 #include <vector>
 
 class CPFormViewTab;
@@ -70,3 +73,147 @@ private:
 CPString VUVPrefsText(const char* utf8);
 // "Préférences de <name>": the title of a settings dialog.
 CPString VUVPrefsDialogTitle(const unsigned char* name);
+
+// A panel's title: a text of the program's own when text is set, else item index of
+// string list list.
+struct VUVPrefsTitle {
+    constexpr VUVPrefsTitle() = default;
+    constexpr VUVPrefsTitle(const char* utf8) : text(utf8) {}
+    constexpr VUVPrefsTitle(short listId, short itemIndex) : list(listId), index(itemIndex) {}
+
+    const char* text = nullptr;
+    short list = 0, index = 0;
+
+    CPString Get() const { return text ? VUVPrefsText(text) : CPString(list, index); }
+};
+
+// One settings panel of a document of type Doc: its pane id, its title, how its form is
+// made over the document as a sub-form item, and (stacked) its item id in its box, 0
+// for its place in the stack.
+template <class Doc> struct VUVPrefsPanel_T {
+    using Maker = CPFormViewSubForm* (*)(Doc& doc, CPFormView* form, CPFormViewItemsArranger* arranger,
+                                         uint32_t id, short left, short top, short width, short height,
+                                         long resizing);
+    short paneId;
+    VUVPrefsTitle title;
+    Maker make;
+    uint32_t boxedId = 0;
+
+    // The panel's form, made by Form over the document.
+    template <class Form>
+    static CPFormViewSubForm* Make(Doc& doc, CPFormView* form, CPFormViewItemsArranger* arranger, uint32_t id,
+                                   short left, short top, short width, short height, long resizing) {
+        return new CPFormViewSubForm_T<Doc, Form>(doc, form, arranger, id, left, top, width, height, resizing);
+    }
+};
+
+// How a document's settings are shown: the tabs' panels in order, the stacked boxes in
+// order, the pane GetPaneID falls back on, whether the tab item widens to the widest
+// panel, and whether the main window's form fits its first panel at once.
+template <class Doc> struct VUVPrefsLayout_T {
+    std::span<const VUVPrefsPanel_T<Doc>> tabs;
+    std::span<const VUVPrefsPanel_T<Doc>> boxes;
+    short fallbackPane;
+    bool widen;
+    bool fitFirstInWindow;
+
+    std::vector<short> PaneIds() const {
+        std::vector<short> ids;
+        for (const VUVPrefsPanel_T<Doc>& panel : tabs)
+            ids.push_back(panel.paneId);
+        return ids;
+    }
+};
+
+constexpr long kVUVPrefsPanelResizing = 12;
+
+// A document's settings as tabs, laid out by Layout.
+template <class Doc, const VUVPrefsLayout_T<Doc>& Layout> class VUVPrefsTabs_T : public VUVPrefsTabsFormView {
+public:
+    VUVPrefsTabs_T(Doc& doc, bool adjustToPanel, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                   long top, long width, long height, long resizing, CPFormView* superForm)
+        : VUVPrefsTabsFormView(Layout.PaneIds(), Layout.fallbackPane, adjustToPanel, window, parent, id, left,
+                               top, width, height, resizing, superForm) {
+        uint32_t panel = 0;
+        for (const VUVPrefsPanel_T<Doc>& p : Layout.tabs)
+            AddPanel(p.make(doc, this, fTab, ++panel, 0, 0, -1, 100, kVUVPrefsPanelResizing), p.title.Get());
+        FitTabToPanels(Layout.widen);
+    }
+};
+
+// Embedded in the main window: the buttons follow the tab item as it fits each panel.
+template <class Doc, const VUVPrefsLayout_T<Doc>& Layout>
+class VUVPrefsTabsForWindow_T : public VUVPrefsTabs_T<Doc, Layout> {
+public:
+    VUVPrefsTabsForWindow_T(Doc& doc, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                            long width, long height, long resizing, CPFormView* superForm)
+        : VUVPrefsTabs_T<Doc, Layout>(doc, true, window, parent, id, left, top, width, height, resizing,
+                                      superForm) {
+        this->AddWindowButtons();
+        if (Layout.fitFirstInWindow) this->AdjustSizeToPanel(this->fPanels[0]);
+    }
+};
+
+// In the modal dialog.
+template <class Doc, const VUVPrefsLayout_T<Doc>& Layout>
+class VUVPrefsTabsForDialog_T : public VUVPrefsTabs_T<Doc, Layout> {
+public:
+    VUVPrefsTabsForDialog_T(Doc& doc, CPCommandHandler* handler, CPWindow* window, CPPane* parent, uint32_t id,
+                            long left, long top, long width, long height, long resizing, CPFormView* superForm)
+        : VUVPrefsTabs_T<Doc, Layout>(doc, false, window, parent, id, left, top, width, height, resizing,
+                                      superForm) {
+        this->AddDialogButtons(handler);
+    }
+};
+
+// The modal settings dialog of a document, titled with its name; it opens on the pane
+// *defaultPane names, stores there the pane shown at OK, and deletes itself when it
+// closes.
+template <class Doc, const VUVPrefsLayout_T<Doc>& Layout>
+class VUVPrefsTabsDialog_T : public CPFormViewDialogWithDataOwner_T<Doc, VUVPrefsTabsForDialog_T<Doc, Layout>> {
+    using Base = CPFormViewDialogWithDataOwner_T<Doc, VUVPrefsTabsForDialog_T<Doc, Layout>>;
+
+public:
+    VUVPrefsTabsDialog_T(Doc& doc, short* defaultPane, void* unused)
+        : Base(VUVModuleSupervisor(), doc, Title(doc), nullptr), fDefaultPane(defaultPane) {
+        if (fDefaultPane) this->GetForm()->SetPaneID(*fDefaultPane, unused);
+        this->BeginEdition();
+    }
+    void DoOK() override {
+        if (fDefaultPane) *fDefaultPane = this->GetForm()->GetPaneID();
+        Base::DoOK();
+    }
+
+private:
+    static CPString Title(Doc& doc) {
+        Str255 name = {};
+        doc.GetName(name);
+        return VUVPrefsDialogTitle(name);
+    }
+
+    short* fDefaultPane;
+};
+
+// The panels stacked, each in a titled box.
+template <class Doc, const VUVPrefsLayout_T<Doc>& Layout> class VUVPrefsFlat_T : public CPFormView {
+public:
+    VUVPrefsFlat_T(Doc& doc, CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width,
+                   long height, long resizing, CPFormView* superForm)
+        : CPFormView(window, parent, id, left, top, width, height, resizing, superForm) {
+        for (const VUVPrefsPanel_T<Doc>& p : Layout.boxes) {
+            const bool first = fBoxes.empty();
+            const uint32_t n = uint32_t(fBoxes.size() + 1);
+            auto* box = new CPFormViewBox(this, this, p.title.Get(), n, first ? kCPFormCentred : kCPFormSameLeft,
+                                          first ? kCPFormDefault : kCPFormAfter, 750, 100, 14);
+            p.make(doc, this, box, p.boxedId ? p.boxedId : n, 0, 0, -1, 100, kVUVPrefsPanelResizing);
+            box->AdjustHeight(false);
+            fBoxes.push_back(box);
+        }
+        AdjustSize(true);
+    }
+    // Boxes from 1.
+    CPFormViewBox* GetBox(short n) const { return n >= 1 && size_t(n) <= fBoxes.size() ? fBoxes[n - 1] : nullptr; }
+
+private:
+    std::vector<CPFormViewBox*> fBoxes;
+};

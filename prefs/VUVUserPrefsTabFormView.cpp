@@ -14,147 +14,46 @@
 #include "ui/CPWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
-constexpr long kResizing = 12;
-
-// Builds one pane over the group as a sub-form item.
-using PageMaker = CPFormViewSubForm* (*)(VUVUserPreferences& group, CPFormView* form,
-                                         CPFormViewItemsArranger* arranger, uint32_t id, short left,
-                                         short top, short width, short height, long resizing);
-
-template <class Form>
-CPFormViewSubForm* MakePage(VUVUserPreferences& group, CPFormView* form, CPFormViewItemsArranger* arranger,
-                            uint32_t id, short left, short top, short width, short height, long resizing) {
-    return new CPFormViewSubForm_T<VUVUserPreferences, Form>(group, form, arranger, id, left, top, width,
-                                                             height, resizing);
-}
-
-struct Pane {
-    short paneId;
-    short titleList, titleIndex;
-    PageMaker make;
-};
+using Pane = VUVPrefsPanel_T<VUVUserPreferences>;
 
 // The tabs' pages in order.
-const Pane kPages[kVUVUserPrefsPages] = {
-    {kVUVUserPrefsGroupePane, kVUVGroupPrefsTitleStrings, 2, &MakePage<VUVUserPrefsGroupeFormView>},
-    {kVUVUserPrefsIdentityPane, kVUVGroupPrefsTitleStrings, 1, &MakePage<VUVUserPrefsIdentityFormView>},
-    {20, kVUVGroupPrefsTitleStrings, 20, &MakePage<VUVUserPrefsFacturesFormView>},
-    {19, kVUVGroupPrefsTitleStrings, 19, &MakePage<VUVUserPrefsAchatFormView>},
-    {kVUVUserPrefsListsPane, kVUVPrefsPaneTitleStrings, 12, &MakePage<VUVUserPrefsListsFormView>},
-    {13, kVUVGroupPrefsTitleStrings, 13, &MakePage<VUVUserPrefsTVAFormView>},
-    {kVUVUserPrefsBackupPane, kVUVPrefsPaneTitleStrings, 11, &MakePage<VUVUserPrefsBackupFormView>},
-    {25, kVUVGroupPrefsTitleStrings, 25, &MakePage<VUVUserPrefsSynchroFormView>},
-    {26, kVUVGroupPrefsTitleStrings, 26, &MakePage<VUVUserPrefsSiteMarchandFormView>},
+constexpr Pane kTabs[kVUVUserPrefsPages] = {
+    {kVUVUserPrefsGroupePane, {kVUVGroupPrefsTitleStrings, 2}, &Pane::Make<VUVUserPrefsGroupeFormView>},
+    {kVUVUserPrefsIdentityPane, {kVUVGroupPrefsTitleStrings, 1}, &Pane::Make<VUVUserPrefsIdentityFormView>},
+    {20, {kVUVGroupPrefsTitleStrings, 20}, &Pane::Make<VUVUserPrefsFacturesFormView>},
+    {19, {kVUVGroupPrefsTitleStrings, 19}, &Pane::Make<VUVUserPrefsAchatFormView>},
+    {kVUVUserPrefsListsPane, {kVUVPrefsPaneTitleStrings, 12}, &Pane::Make<VUVUserPrefsListsFormView>},
+    {13, {kVUVGroupPrefsTitleStrings, 13}, &Pane::Make<VUVUserPrefsTVAFormView>},
+    {kVUVUserPrefsBackupPane, {kVUVPrefsPaneTitleStrings, 11}, &Pane::Make<VUVUserPrefsBackupFormView>},
+    {25, {kVUVGroupPrefsTitleStrings, 25}, &Pane::Make<VUVUserPrefsSynchroFormView>},
+    {26, {kVUVGroupPrefsTitleStrings, 26}, &Pane::Make<VUVUserPrefsSiteMarchandFormView>},
 };
 
-// The stacked presentation: the identity first, then the "Groupe" pane.
-const Pane kBoxes[kVUVUserPrefsPages] = {
-    {kVUVUserPrefsIdentityPane, kVUVPrefsPaneTitleStrings, 1, &MakePage<VUVUserPrefsIdentityFormView>},
-    {kVUVUserPrefsGroupePane, kVUVPrefsPaneTitleStrings, 2, &MakePage<VUVUserPrefsGroupeFormView>},
-    {20, kVUVGroupPrefsTitleStrings, 20, &MakePage<VUVUserPrefsFacturesFormView>},
-    {19, kVUVGroupPrefsTitleStrings, 19, &MakePage<VUVUserPrefsAchatFormView>},
-    {kVUVUserPrefsListsPane, kVUVPrefsPaneTitleStrings, 12, &MakePage<VUVUserPrefsListsFormView>},
-    {13, kVUVGroupPrefsTitleStrings, 13, &MakePage<VUVUserPrefsTVAFormView>},
-    {kVUVUserPrefsBackupPane, kVUVPrefsPaneTitleStrings, 11, &MakePage<VUVUserPrefsBackupFormView>},
-    {25, kVUVGroupPrefsTitleStrings, 25, &MakePage<VUVUserPrefsSynchroFormView>},
-    {26, kVUVGroupPrefsTitleStrings, 26, &MakePage<VUVUserPrefsSiteMarchandFormView>},
-};
-
-// "Préférences de <the group's name>".
-CPString DialogTitle(VUVUserPreferences& group) {
-    Str255 name = {};
-    group.GetName(name);
-    return VUVPrefsDialogTitle(name);
+// The stacked presentation: the identity first, then the "Groupe" pane, both titled
+// as panes; the other pages as in the tabs.
+constexpr std::array<Pane, kVUVUserPrefsPages> StackedPages() {
+    std::array<Pane, kVUVUserPrefsPages> boxes{};
+    for (size_t n = 0; n < boxes.size(); ++n)
+        boxes[n] = kTabs[n];
+    std::swap(boxes[0], boxes[1]);
+    boxes[0].title.list = boxes[1].title.list = kVUVPrefsPaneTitleStrings;
+    return boxes;
 }
+
+constexpr std::array<Pane, kVUVUserPrefsPages> kBoxes = StackedPages();
 
 } // namespace
 
-// ---------------------------------------------------------------- tabs
-
-namespace {
-
-std::vector<short> PaneIds() {
-    std::vector<short> ids;
-    for (const Pane& p : kPages)
-        ids.push_back(p.paneId);
-    return ids;
-}
-
-} // namespace
-
-VUVUserPrefsTabFormView::VUVUserPrefsTabFormView(VUVUserPreferences& group, bool adjustToPanel,
-                                                 CPWindow* window, CPPane* parent, uint32_t id, long left,
-                                                 long top, long width, long height, long resizing,
-                                                 CPFormView* superForm)
-    : VUVPrefsTabsFormView(PaneIds(), kVUVUserPrefsIdentityPane, adjustToPanel, window, parent, id, left, top,
-                           width, height, resizing, superForm),
-      fGroup(group) {
-    for (short page = 1; page <= kVUVUserPrefsPages; ++page) {
-        const Pane& pane = kPages[page - 1];
-        AddPanel(pane.make(group, this, fTab, uint32_t(page), 0, 0, -1, 100, kResizing),
-                 CPString(pane.titleList, pane.titleIndex));
-    }
-    FitTabToPanels(false);
-}
-
-// ---------------------------------------------------------------- in the main window
-
-VUVUserPrefsTabForWindowFormView::VUVUserPrefsTabForWindowFormView(VUVUserPreferences& group,
-                                                                   CPWindow* window, CPPane* parent,
-                                                                   uint32_t id, long left, long top,
-                                                                   long width, long height, long resizing,
-                                                                   CPFormView* superForm)
-    : VUVUserPrefsTabFormView(group, true, window, parent, id, left, top, width, height, resizing,
-                              superForm) {
-    AddWindowButtons();
-}
-
-// ---------------------------------------------------------------- in a dialog
-
-VUVUserPrefsTabForDialogFormView::VUVUserPrefsTabForDialogFormView(
-    VUVUserPreferences& group, CPCommandHandler* handler, CPWindow* window, CPPane* parent, uint32_t id,
-    long left, long top, long width, long height, long resizing, CPFormView* superForm)
-    : VUVUserPrefsTabFormView(group, false, window, parent, id, left, top, width, height, resizing,
-                              superForm) {
-    AddDialogButtons(handler);
-}
-
-VUVUserPrefsTabFormDialog::VUVUserPrefsTabFormDialog(VUVUserPreferences& group, short* defaultPane,
-                                                     void* unused)
-    : CPFormViewDialogWithDataOwner_T(VUVModuleSupervisor(), group, DialogTitle(group), nullptr),
-      fDefaultPane(defaultPane) {
-    if (fDefaultPane) GetForm()->SetPaneID(*fDefaultPane, unused);
-    BeginEdition();
-}
-
-void VUVUserPrefsTabFormDialog::DoOK() {
-    if (fDefaultPane) *fDefaultPane = GetForm()->GetPaneID();
-    CPFormViewDialogWithDataOwner_T::DoOK();
-}
-
-// ---------------------------------------------------------------- stacked
-
-VUVUserPrefsFlatFormView::VUVUserPrefsFlatFormView(VUVUserPreferences& group, CPWindow* window,
-                                                   CPPane* parent, uint32_t id, long left, long top,
-                                                   long width, long height, long resizing,
-                                                   CPFormView* superForm)
-    : CPFormView(window, parent, id, left, top, width, height, resizing, superForm) {
-    for (short n = 1; n <= kVUVUserPrefsPages; ++n) {
-        const Pane& pane = kBoxes[n - 1];
-        auto* box = new CPFormViewBox(this, this, CPString(pane.titleList, pane.titleIndex), uint32_t(n),
-                                      n == 1 ? kCPFormCentred : kCPFormSameLeft,
-                                      n == 1 ? kCPFormDefault : kCPFormAfter, 750, 100, 14);
-        pane.make(group, this, box, uint32_t(n), 0, 0, -1, 100, kResizing);
-        box->AdjustHeight(false);
-        fBoxes[n - 1] = box;
-    }
-    AdjustSize(true);
-}
+// The group's tab item keeps the width it was given, which holds every page.
+const VUVPrefsLayout_T<VUVUserPreferences> kVUVUserPrefsLayout = {kTabs, kBoxes, kVUVUserPrefsIdentityPane, false,
+                                                                  false};
 
 // ---------------------------------------------------------------- installing
 

@@ -4,9 +4,7 @@
 #pragma once
 
 #include "prefs/VUVPrefsTabsFormView.h"
-#include "ui/CPFormViewTemplates.h"
 
-class CPFormViewBox;
 class VUVUserPreferences;
 
 // Pages and the pane ids the rest of the program names them by.
@@ -18,59 +16,16 @@ enum : short {
     kVUVUserPrefsListsPane = 12,
 };
 
-class VUVUserPrefsTabFormView : public VUVPrefsTabsFormView {
+extern const VUVPrefsLayout_T<VUVUserPreferences> kVUVUserPrefsLayout;
+
+// Embedded in the main window, which names it.
+class VUVUserPrefsTabForWindowFormView : public VUVPrefsTabsForWindow_T<VUVUserPreferences, kVUVUserPrefsLayout> {
 public:
-    VUVUserPrefsTabFormView(VUVUserPreferences& group, bool adjustToPanel, CPWindow* window, CPPane* parent,
-                            uint32_t id, long left, long top, long width, long height, long resizing,
-                            CPFormView* superForm);
-
-protected:
-    VUVUserPreferences& fGroup;
+    using VUVPrefsTabsForWindow_T::VUVPrefsTabsForWindow_T;
 };
-
-// Embedded in the main window: the buttons follow the tab item as it fits each page.
-class VUVUserPrefsTabForWindowFormView : public VUVUserPrefsTabFormView {
-public:
-    VUVUserPrefsTabForWindowFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id,
-                                     long left, long top, long width, long height, long resizing,
-                                     CPFormView* superForm);
-};
-
-// In the modal dialog.
-class VUVUserPrefsTabForDialogFormView : public VUVUserPrefsTabFormView {
-public:
-    VUVUserPrefsTabForDialogFormView(VUVUserPreferences& group, CPCommandHandler* handler, CPWindow* window,
-                                     CPPane* parent, uint32_t id, long left, long top, long width,
-                                     long height, long resizing, CPFormView* superForm);
-};
-
-// The modal settings dialog of a group, titled with its name; it opens on the pane
-// *defaultPane names, stores there the pane shown at OK, and deletes itself when it
-// closes.
-class VUVUserPrefsTabFormDialog
-    : public CPFormViewDialogWithDataOwner_T<VUVUserPreferences, VUVUserPrefsTabForDialogFormView> {
-public:
-    VUVUserPrefsTabFormDialog(VUVUserPreferences& group, short* defaultPane, void* unused);
-    void DoOK() override;
-
-private:
-    short* fDefaultPane;
-};
-
+using VUVUserPrefsTabFormDialog = VUVPrefsTabsDialog_T<VUVUserPreferences, kVUVUserPrefsLayout>;
 // The nine panes stacked, each in a titled box.
-class VUVUserPrefsFlatFormView : public CPFormView {
-public:
-    VUVUserPrefsFlatFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id,
-                             long left, long top, long width, long height, long resizing,
-                             CPFormView* superForm);
-    // Boxes from 1.
-    CPFormViewBox* GetBox(short n) const {
-        return n >= 1 && n <= kVUVUserPrefsPages ? fBoxes[n - 1] : nullptr;
-    }
-
-private:
-    CPFormViewBox* fBoxes[kVUVUserPrefsPages] = {};
-};
+using VUVUserPrefsFlatFormView = VUVPrefsFlat_T<VUVUserPreferences, kVUVUserPrefsLayout>;
 
 // Fills in the group's table of windows with the settings dialog.
 void VUVInstallPrefs();

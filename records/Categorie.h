@@ -36,18 +36,12 @@ static_assert(offsetof(Categorie, dontExportTiers) == 35);
 static_assert(offsetof(Categorie, dontExportAchatVente) == 36);
 
 // An analytic allocation.
-struct Affectation {
+struct Affectation : CPSwapOnlyRecord<Affectation> {
     Affectation() = default;
 
     void ByteSwap() {
         objectif = CPByteSwap(objectif);
         colorID = CPByteSwap(colorID);
-    }
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
     }
 
     Montant objectif = 0;

@@ -14,13 +14,6 @@ void FiltreTotalItem::ByteSwap() {
     montant.ByteSwap();
 }
 
-void FiltreTotalItem::Encode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-}
-
-void FiltreTotalItem::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-}
 
 FiltreItem::FiltreItem(CPResourceSet& filters, VUVCompteServices* compte, short id) : mId(id) {
     // The set keeps the criteria stored; its typed read gives the mask back.

@@ -14,12 +14,10 @@ struct Operation;
 struct SousOperation;
 
 #pragma pack(push, 2)
-struct FiltreTotalItem {
+struct FiltreTotalItem : CPSwapOnlyRecord<FiltreTotalItem> {
     FiltreTotalItem() = default;
     FiltreTotalItem(uint16_t m, uint16_t y) : month(m), year(y) {}
     void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
 
     uint16_t month = 0;
     uint16_t year = 0;

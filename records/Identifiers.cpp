@@ -61,25 +61,28 @@ unsigned char* UserTiersIdentifiers::GetSIRET(const UserTiers& tiers, unsigned c
     return out;
 }
 
+// The bank, branch, account number and key of the third party's account, a blank
+// between them when spaced.
+static void AppendBankAccount(unsigned char* out, const UserTiers& tiers, bool spaced) {
+    Append(out, tiers.banqueEtablissement);
+    if (spaced) AppendBlank(out);
+    Append(out, tiers.banqueGuichet);
+    if (spaced) AppendBlank(out);
+    Append(out, tiers.banqueNoCompte);
+    if (spaced) AppendBlank(out);
+    Append(out, tiers.banqueCleRIB);
+}
+
 unsigned char* UserTiersIdentifiers::GetRIB(const UserTiers& tiers, unsigned char* out) {
     out[0] = 0;
-    Append(out, tiers.banqueEtablissement);
-    AppendBlank(out);
-    Append(out, tiers.banqueGuichet);
-    AppendBlank(out);
-    Append(out, tiers.banqueNoCompte);
-    AppendBlank(out);
-    Append(out, tiers.banqueCleRIB);
+    AppendBankAccount(out, tiers, true);
     return out;
 }
 
 unsigned char* UserTiersIdentifiers::GetIBAN(const UserTiers& tiers, unsigned char* out) {
     out[0] = 0;
     Append(out, tiers.banquePrefixIBAN);
-    Append(out, tiers.banqueEtablissement);
-    Append(out, tiers.banqueGuichet);
-    Append(out, tiers.banqueNoCompte);
-    Append(out, tiers.banqueCleRIB);
+    AppendBankAccount(out, tiers, false);
     // A blank before characters 5, 10, 15...: each test on the text as it now stands.
     for (short pos = 5; pos <= 30; pos += 5)
         if (out[0] > pos - 1) CPStrInsert(out, pos, static_cast<unsigned char>(' '));
@@ -235,52 +238,30 @@ VUVTypeOfCompte MenuItem2TypeOfCompte(int16_t item) {
     return item >= 1 && item <= 7 ? kTypes[item - 1] : 1;
 }
 
+// The colour modes of the operation and invoice colour menus, by menu item from 1.
+static constexpr ColorMode kOperationColorItems[] = {0, 1, 2, 3, 7, 8, 4};
+static constexpr ColorMode kFactureColorItems[] = {0, 1, 5, 6, 7, 8, 4};
+
+// The menu item (from 1) of mode in items; fallback where the menu has none.
+template <size_t N>
+static int16_t ColorMenuItem(const ColorMode (&items)[N], ColorMode mode, int16_t fallback) {
+    for (size_t i = 0; i < N; ++i)
+        if (items[i] == mode) return int16_t(i + 1);
+    return fallback;
+}
+
 int16_t VUVOperationColor2MenuItem(ColorMode mode) {
-    switch (mode) {
-    case 0:
-        return 1;
-    case 1:
-        return 2;
-    case 2:
-        return 3;
-    case 3:
-        return 4;
-    case 4:
-        return 7;
-    case 7:
-        return 5;
-    case 8:
-        return 6;
-    default:
-        return 2;
-    }
+    return ColorMenuItem(kOperationColorItems, mode, 2);
 }
 
 ColorMode VUVMenuItem2OperationColor(int16_t item) {
-    static constexpr ColorMode kModes[] = {0, 1, 2, 3, 7, 8, 4};
-    return item >= 1 && item <= 7 ? kModes[item - 1] : 1;
+    return item >= 1 && item <= 7 ? kOperationColorItems[item - 1] : 1;
 }
 
 int16_t VUVFactureColor2MenuItem(ColorMode mode) {
-    switch (mode) {
-    case 1:
-        return 2;
-    case 4:
-        return 7;
-    case 5:
-        return 3;
-    case 6:
-        return 4;
-    case 7:
-        return 5;
-    case 8:
-        return 6;
-    default:
-        return 1;
-    }
+    return ColorMenuItem(kFactureColorItems, mode, 1);
 }
 
 ColorMode VUVMenuItem2FactureColor(int16_t item) {
-    static constexpr ColorMode kModes[] = {0, 1, 5, 6, 7, 8, 4};
-    return item >= 1 && item <= 7 ? kModes[item - 1] : 5;
+    return item >= 1 && item <= 7 ? kFactureColorItems[item - 1] : 5;
 }

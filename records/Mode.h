@@ -100,16 +100,10 @@ static_assert(offsetof(Chequier, number) == 12);
 static_assert(offsetof(Chequier, next) == 14);
 
 // A transfer target: the file alias of the other account.
-struct CompteTarget {
+struct CompteTarget : CPSwapOnlyRecord<CompteTarget> {
     CompteTarget() = default;
 
     void ByteSwap() { aliasID = CPByteSwap(aliasID); }
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
 
     CPResID aliasID = 0;
 };

@@ -117,12 +117,3 @@ void PlacementEmprunt::ByteSwap() {
     assurance = CPByteSwap(assurance);
     resultat = CPByteSwap(resultat);
 }
-
-// No texts or dates.
-void PlacementEmprunt::Encode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-}
-
-void PlacementEmprunt::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-}

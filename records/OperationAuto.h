@@ -272,12 +272,10 @@ static_assert(offsetof(Simulation, montant) == 288);
 static_assert(offsetof(Simulation, placementEmpruntID) == 544);
 
 // A loan or investment calculation.
-struct PlacementEmprunt {
+struct PlacementEmprunt : CPSwapOnlyRecord<PlacementEmprunt> {
     PlacementEmprunt() = default;
 
     void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
 
     PlacementEmpruntType type = 3;
     uint8_t pad1 = 0;

@@ -244,6 +244,19 @@ template <class R, class F> void CPRecordDecode(R& record, const CPDataEncoding&
         CPRecordDecode(*this, encoding, convert);                                                            \
     }
 
+// The base of a record with no texts, dates or parts to convert (R names the record):
+// Encode and Decode both run R::ByteSwap when the encoding needs it. It adds no
+// bytes to the record.
+template <class R> struct CPSwapOnlyRecord {
+    void Encode(const CPDataEncoding& encoding) { SwapFor(encoding); }
+    void Decode(const CPDataEncoding& encoding) { SwapFor(encoding); }
+
+private:
+    void SwapFor(const CPDataEncoding& encoding) {
+        if (CPNeedByteSwapping(encoding)) static_cast<R*>(this)->ByteSwap();
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Small compound field types.
 

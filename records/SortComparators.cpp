@@ -40,6 +40,15 @@ double VATPercentage(Montant montant, Montant montantTva) {
     return montantTva * 100 / net;
 }
 
+// Two text fields of size bytes (a length byte first) compared as the texts they
+// hold, cut to the field's capacity.
+int32_t CompareTextFields(const unsigned char* a, const unsigned char* b, size_t size) {
+    Str255 ta = {}, tb = {};
+    CPStrCopy(a, ta, short(size - 1));
+    CPStrCopy(b, tb, short(size - 1));
+    return VUVSortCompareText(ta, tb);
+}
+
 bool HasValue(CPResID id) {
     return id != 0;
 }
@@ -114,12 +123,8 @@ int32_t OperationSort::sCompareFields(const Operation& a, const Operation& b, Cl
         Str255 fa, fb;
         return VUVSortCompareText(GetFilledNoCheque(a, fa), GetFilledNoCheque(b, fb));
     }
-    case kClassementLibelle: {
-        Str255 la = {}, lb = {};
-        CPStrCopy(a.libelle, la, sizeof(Libelle) - 1);
-        CPStrCopy(b.libelle, lb, sizeof(Libelle) - 1);
-        return VUVSortCompareText(la, lb);
-    }
+    case kClassementLibelle:
+        return CompareTextFields(a.libelle, b.libelle, sizeof(Libelle));
     case kClassementMois:
         return CompareMonths(a.mois, a.date, b.mois, b.date);
     case kClassementMontant:
@@ -145,12 +150,8 @@ int32_t OperationSort::sCompareFields(const Operation& a, const Operation& b, Cl
         return CompareNumbers(HasValue(a.note), HasValue(b.note));
     case kClassementPieceJointe:
         return CompareNumbers(HasValue(a.pj), HasValue(b.pj));
-    case kClassementNoPiece: {
-        Str255 na = {}, nb = {};
-        CPStrCopy(a.noPiece, na, sizeof(NumeroPiece) - 1);
-        CPStrCopy(b.noPiece, nb, sizeof(NumeroPiece) - 1);
-        return VUVSortCompareText(na, nb);
-    }
+    case kClassementNoPiece:
+        return CompareTextFields(a.noPiece, b.noPiece, sizeof(NumeroPiece));
     case kClassementPourcentageTVA:
         return VUVSortCompareAmounts(VATPercentage(a.montant, a.montantTva),
                                      VATPercentage(b.montant, b.montantTva));
@@ -198,12 +199,9 @@ int32_t SousOperationSort::sCompareFields(const Side& a, const Side& b, Classeme
     auto mois = [](const Side& s) { return s.sousOp ? s.sousOp->mois : s.op->mois; };
     handled = true;
     switch (key) {
-    case kClassementLibelle: {
-        Str255 la = {}, lb = {};
-        CPStrCopy(a.sousOp ? a.sousOp->libelle : a.op->libelle, la, sizeof(Libelle) - 1);
-        CPStrCopy(b.sousOp ? b.sousOp->libelle : b.op->libelle, lb, sizeof(Libelle) - 1);
-        return VUVSortCompareText(la, lb);
-    }
+    case kClassementLibelle:
+        return CompareTextFields(a.sousOp ? a.sousOp->libelle : a.op->libelle,
+                                 b.sousOp ? b.sousOp->libelle : b.op->libelle, sizeof(Libelle));
     case kClassementMois: // a split's month counts from its operation's date
         return CompareMonths(mois(a), a.op->date, mois(b), b.op->date);
     case kClassementMontant:
@@ -226,11 +224,6 @@ int32_t SousOperationSort::sCompareFields(const Side& a, const Side& b, Classeme
 
 int32_t FactureHeaderSort::sCompareFields(const FactureHeader& a, const FactureHeader& b,
                                           ClassementFactures key, bool& handled) {
-    auto text = [](const unsigned char* field, size_t size, unsigned char* out) {
-        out[0] = 0;
-        CPStrCopy(field, out, short(size - 1));
-        return out;
-    };
     Str255 ta, tb;
     handled = true;
     switch (key) {
@@ -239,28 +232,24 @@ int32_t FactureHeaderSort::sCompareFields(const FactureHeader& a, const FactureH
     case kClassementFactureNumeroEtat:
         return VUVSortCompareText(GetNumero(a, ta), GetNumero(b, tb));
     case kClassementFactureLibelle:
-        return VUVSortCompareText(text(a.libelle, sizeof(Libelle), ta), text(b.libelle, sizeof(Libelle), tb));
+        return CompareTextFields(a.libelle, b.libelle, sizeof(Libelle));
     case kClassementFactureReference:
-        return VUVSortCompareText(text(a.reference, sizeof(ReferenceFacture), ta),
-                                  text(b.reference, sizeof(ReferenceFacture), tb));
+        return CompareTextFields(a.reference, b.reference, sizeof(ReferenceFacture));
     case kClassementFactureEtat:
         if (a.etat == 1 && b.etat == 1) return CompareNumbers(a.etatDevis, b.etatDevis);
         return CompareNumbers(a.etat, b.etat);
     case kClassementFactureDateDevis:
         return VUVSortCompareDates(a.date_devis, b.date_devis);
     case kClassementFactureNoDevis:
-        return VUVSortCompareText(text(a.no_devis, sizeof(NumeroDevis), ta),
-                                  text(b.no_devis, sizeof(NumeroDevis), tb));
+        return CompareTextFields(a.no_devis, b.no_devis, sizeof(NumeroDevis));
     case kClassementFactureDateBL:
         return VUVSortCompareDates(a.date_bl, b.date_bl);
     case kClassementFactureNoBL:
-        return VUVSortCompareText(text(a.no_bl, sizeof(NumeroBonLivraison), ta),
-                                  text(b.no_bl, sizeof(NumeroBonLivraison), tb));
+        return CompareTextFields(a.no_bl, b.no_bl, sizeof(NumeroBonLivraison));
     case kClassementFactureDate:
         return VUVSortCompareDates(a.date, b.date);
     case kClassementFactureNumero:
-        return VUVSortCompareText(text(a.numero, sizeof(NumeroFacture), ta),
-                                  text(b.numero, sizeof(NumeroFacture), tb));
+        return CompareTextFields(a.numero, b.numero, sizeof(NumeroFacture));
     case kClassementFactureCreation:
         return VUVSortCompareDates(a.header.creation, b.header.creation);
     case kClassementFactureModification:

@@ -2,23 +2,6 @@
 
 #include "platform/Clock.h"
 
-namespace {
-
-template <class R> void SwapFor(R& record, const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) record.ByteSwap();
-}
-
-// Records without texts or dates: Encode and Decode only swap.
-#define KAMBRIO_SWAP_ONLY_CODING(R)                                                                          \
-    void R::Encode(const CPDataEncoding& encoding) {                                                         \
-        SwapFor(*this, encoding);                                                                            \
-    }                                                                                                        \
-    void R::Decode(const CPDataEncoding& encoding) {                                                         \
-        SwapFor(*this, encoding);                                                                            \
-    }
-
-} // namespace
-
 // UserCompte
 
 void UserCompte::ByteSwap() {
@@ -84,8 +67,6 @@ void UserAffaire::ByteSwap() {
     colorID = CPByteSwap(colorID);
 }
 
-KAMBRIO_SWAP_ONLY_CODING(UserAffaire)
-
 // Article
 
 void Article::ByteSwap() {
@@ -115,15 +96,11 @@ void Poste::ByteSwap() {
     reserved5 = CPByteSwap(reserved5);
 }
 
-KAMBRIO_SWAP_ONLY_CODING(Poste)
-
 void BudgetItem::ByteSwap() {
     month = CPByteSwap(month);
     year = CPByteSwap(year);
     montant = CPByteSwap(montant);
 }
-
-KAMBRIO_SWAP_ONLY_CODING(BudgetItem)
 
 void PosteExtra::ByteSwap() {
     reserved1 = CPByteSwap(reserved1);
@@ -132,8 +109,6 @@ void PosteExtra::ByteSwap() {
     reserved4 = CPByteSwap(reserved4);
     reserved5 = CPByteSwap(reserved5);
 }
-
-KAMBRIO_SWAP_ONLY_CODING(PosteExtra)
 
 void PosteExtraItem::ByteSwap() {
     month = CPByteSwap(month);
@@ -279,8 +254,6 @@ void DeclarationTVA::ByteSwap() {
     baseR_dom = CPByteSwap(baseR_dom);
     tvaR_dom = CPByteSwap(tvaR_dom);
 }
-
-KAMBRIO_SWAP_ONLY_CODING(DeclarationTVA)
 
 // Immobilisation
 

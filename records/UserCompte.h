@@ -188,10 +188,8 @@ static_assert(offsetof(UserTiers, generique) == 1461);
 static_assert(offsetof(UserTiers, directoryID) == 1462);
 
 // A deal.
-struct UserAffaire {
+struct UserAffaire : CPSwapOnlyRecord<UserAffaire> {
     void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
 
     Montant objectif = 0;
     CPResID colorID = 0;
@@ -234,10 +232,8 @@ static_assert(offsetof(Article, ecoParticipation) == 70);
 static_assert(offsetof(Article, decimalesQte) == 78);
 
 // A budget post.
-struct Poste {
+struct Poste : CPSwapOnlyRecord<Poste> {
     void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
 
     CPResID colorID = 0;
     int32_t reserved1 = 0;
@@ -256,13 +252,11 @@ static_assert(offsetof(Poste, reserved4) == 14);
 static_assert(offsetof(Poste, reserved5) == 18);
 
 // The budget amount of a post for one month.
-struct BudgetItem {
+struct BudgetItem : CPSwapOnlyRecord<BudgetItem> {
     BudgetItem() = default;
     BudgetItem(CPMonth m, CPYear y) : month(m), year(y) {}
 
     void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
 
     CPMonth month = 0;
     CPYear year = 0;
@@ -274,10 +268,8 @@ static_assert(offsetof(BudgetItem, month) == 0);
 static_assert(offsetof(BudgetItem, year) == 2);
 static_assert(offsetof(BudgetItem, montant) == 4);
 
-struct PosteExtra {
+struct PosteExtra : CPSwapOnlyRecord<PosteExtra> {
     void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
 
     int32_t reserved1 = 0;
     int32_t reserved2 = 0;
@@ -472,13 +464,11 @@ static_assert(offsetof(VUVUserAddress, etablissement) == 394);
 static_assert(offsetof(VUVUserAddress, codeAPE) == 400);
 
 // One VAT return.
-struct DeclarationTVA {
+struct DeclarationTVA : CPSwapOnlyRecord<DeclarationTVA> {
     // The current year and month (the period within the year).
     DeclarationTVA();
 
     void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
 
     CPYear annee = 0;
     int16_t periode = 0;

@@ -11,19 +11,7 @@
 
 namespace {
 
-constexpr uint32_t C(const char (&s)[5]) {
-    return CPFourCC(s);
-}
-
-constexpr uint32_t kPStr = kCPPStrProperty;
-constexpr uint32_t kNum = kCPNumProperty;
-constexpr uint32_t kShrt = kCPShortProperty;
-constexpr uint32_t kBool = kCPBoolProperty;
-constexpr uint32_t kEnum = kCPEnumProperty;
-
-template <size_t N> constexpr int16_t Count(const VUVPropertyRow (&)[N]) {
-    return int16_t(N);
-}
+using namespace VUVRowNames;
 
 const VUVPropertyRow kTauxTVARows[] = {
     VUVNameRow(),
@@ -115,8 +103,8 @@ const VUVPropertyRow kAffaireRows[] = {
 const VUVPropertyRow kExternLinkRows[] = {
     VUVNameRow(),
     VUVStoredRow(C("type"), kEnum, offsetof(VUVExternLink, type), 1),
-    VUVStoredRow(C("gopt"), kCPLongProperty, offsetof(VUVExternLink, options), 4),
-    VUVStoredRow(C("lopt"), kCPLongProperty, offsetof(VUVExternLink, linkOptions), 4),
+    VUVStoredRow(C("gopt"), kLong, offsetof(VUVExternLink, options), 4),
+    VUVStoredRow(C("lopt"), kLong, offsetof(VUVExternLink, linkOptions), 4),
     VUVStoredRow(C("par1"), kPStr, offsetof(VUVExternLink, param1), 256),
     VUVStoredRow(C("par2"), kPStr, offsetof(VUVExternLink, param2), 256),
     VUVStoredRow(C("par3"), kPStr, offsetof(VUVExternLink, param3), 256),
@@ -157,9 +145,6 @@ void VUVExternLinkDataStructure::SetProperty(VUVExternLink* record, int16_t inde
 // ---- Invoices
 
 namespace {
-
-constexpr uint32_t kDate = kCPDateProperty;
-constexpr uint32_t kLong = kCPLongProperty;
 
 // The invoice's fixed parts laid end to end, so that one row table addresses them.
 #pragma pack(push, 2)

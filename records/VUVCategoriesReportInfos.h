@@ -9,6 +9,12 @@ using VUVLivreComptesType = uint8_t;
 
 #pragma pack(push, 2)
 
+// The places every report's settings keep: the period's two dates, which accounts,
+// then one byte of the report's own.
+template <class T>
+constexpr bool VUVReportInfosLayout = sizeof(T) == 10 && offsetof(T, debut) == 0 && offsetof(T, fin) == 4 &&
+                                      offsetof(T, whichComptes) == 8;
+
 struct VUVCategoriesReportInfos {
     VUVCategoriesReportInfos();
 
@@ -21,11 +27,8 @@ struct VUVCategoriesReportInfos {
     ReportWhichComptes whichComptes = 0;
     Boolean datePointage = 0; // by reconciliation date
 };
-static_assert(sizeof(VUVCategoriesReportInfos) == 10);
-static_assert(offsetof(VUVCategoriesReportInfos, debut) == 0);
-static_assert(offsetof(VUVCategoriesReportInfos, fin) == 4);
-static_assert(offsetof(VUVCategoriesReportInfos, whichComptes) == 8);
-static_assert(offsetof(VUVCategoriesReportInfos, datePointage) == 9);
+static_assert(VUVReportInfosLayout<VUVCategoriesReportInfos> &&
+              offsetof(VUVCategoriesReportInfos, datePointage) == 9);
 
 struct KMBTVAReportInfos {
     KMBTVAReportInfos();
@@ -39,11 +42,7 @@ struct KMBTVAReportInfos {
     ReportWhichComptes whichComptes = 0;
     Boolean sortByDateTva = 1;
 };
-static_assert(sizeof(KMBTVAReportInfos) == 10);
-static_assert(offsetof(KMBTVAReportInfos, debut) == 0);
-static_assert(offsetof(KMBTVAReportInfos, fin) == 4);
-static_assert(offsetof(KMBTVAReportInfos, whichComptes) == 8);
-static_assert(offsetof(KMBTVAReportInfos, sortByDateTva) == 9);
+static_assert(VUVReportInfosLayout<KMBTVAReportInfos> && offsetof(KMBTVAReportInfos, sortByDateTva) == 9);
 
 // The reports with no option byte.
 struct VUVPeriodReportInfos {
@@ -58,25 +57,19 @@ struct VUVPeriodReportInfos {
     ReportWhichComptes whichComptes = 0;
     uint8_t pad1 = 0;
 };
-static_assert(sizeof(VUVPeriodReportInfos) == 10);
+static_assert(VUVReportInfosLayout<VUVPeriodReportInfos>);
 
 // Third parties.
 struct VUVTiersReportInfos : VUVPeriodReportInfos {
     VUVTiersReportInfos() = default;
 };
-static_assert(sizeof(VUVTiersReportInfos) == 10);
-static_assert(offsetof(VUVTiersReportInfos, debut) == 0);
-static_assert(offsetof(VUVTiersReportInfos, fin) == 4);
-static_assert(offsetof(VUVTiersReportInfos, whichComptes) == 8);
+static_assert(VUVReportInfosLayout<VUVTiersReportInfos>);
 
 // Fees.
 struct VUVHonorairesReportInfos : VUVPeriodReportInfos {
     VUVHonorairesReportInfos() = default;
 };
-static_assert(sizeof(VUVHonorairesReportInfos) == 10);
-static_assert(offsetof(VUVHonorairesReportInfos, debut) == 0);
-static_assert(offsetof(VUVHonorairesReportInfos, fin) == 4);
-static_assert(offsetof(VUVHonorairesReportInfos, whichComptes) == 8);
+static_assert(VUVReportInfosLayout<VUVHonorairesReportInfos>);
 
 // Ledgers.
 struct VUVLivreComptesInfos {
@@ -91,10 +84,6 @@ struct VUVLivreComptesInfos {
     ReportWhichComptes whichComptes = 0;
     VUVLivreComptesType type = 0;
 };
-static_assert(sizeof(VUVLivreComptesInfos) == 10);
-static_assert(offsetof(VUVLivreComptesInfos, debut) == 0);
-static_assert(offsetof(VUVLivreComptesInfos, fin) == 4);
-static_assert(offsetof(VUVLivreComptesInfos, whichComptes) == 8);
-static_assert(offsetof(VUVLivreComptesInfos, type) == 9);
+static_assert(VUVReportInfosLayout<VUVLivreComptesInfos> && offsetof(VUVLivreComptesInfos, type) == 9);
 
 #pragma pack(pop)

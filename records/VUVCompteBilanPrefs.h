@@ -12,45 +12,19 @@
 struct VUVCompteBilanPrefs : VUVPeriodModulePrefs {
     VUVCompteBilanPrefs() = default;
 };
-static_assert(sizeof(VUVCompteBilanPrefs) == 20);
-static_assert(offsetof(VUVCompteBilanPrefs, devise) == 0);
-static_assert(offsetof(VUVCompteBilanPrefs, showPrevu) == 4);
-static_assert(offsetof(VUVCompteBilanPrefs, showEngage) == 5);
-static_assert(offsetof(VUVCompteBilanPrefs, showPointe) == 6);
-static_assert(offsetof(VUVCompteBilanPrefs, showCumul) == 7);
-static_assert(offsetof(VUVCompteBilanPrefs, showObjectifs) == 8);
-static_assert(offsetof(VUVCompteBilanPrefs, displayMode) == 10);
-static_assert(offsetof(VUVCompteBilanPrefs, period) == 12);
+static_assert(sizeof(VUVCompteBilanPrefs) == 20 && VUVPeriodModuleLayout<VUVCompteBilanPrefs>);
 
 // Allocations.
 struct VUVCompteAffectationsPrefs : VUVPeriodModuleTTCPrefs {
     VUVCompteAffectationsPrefs() = default;
 };
-static_assert(sizeof(VUVCompteAffectationsPrefs) == 22);
-static_assert(offsetof(VUVCompteAffectationsPrefs, devise) == 0);
-static_assert(offsetof(VUVCompteAffectationsPrefs, showPrevu) == 4);
-static_assert(offsetof(VUVCompteAffectationsPrefs, showEngage) == 5);
-static_assert(offsetof(VUVCompteAffectationsPrefs, showPointe) == 6);
-static_assert(offsetof(VUVCompteAffectationsPrefs, showCumul) == 7);
-static_assert(offsetof(VUVCompteAffectationsPrefs, showObjectifs) == 8);
-static_assert(offsetof(VUVCompteAffectationsPrefs, displayMode) == 10);
-static_assert(offsetof(VUVCompteAffectationsPrefs, period) == 12);
-static_assert(offsetof(VUVCompteAffectationsPrefs, display_ttc) == 20);
+static_assert(sizeof(VUVCompteAffectationsPrefs) == 22 && VUVPeriodModuleLayout<VUVCompteAffectationsPrefs>);
 
 // Cross table.
 struct VUVCompteBilanCroisePrefs : VUVPeriodModuleTTCPrefs {
     VUVCompteBilanCroisePrefs() = default;
 };
-static_assert(sizeof(VUVCompteBilanCroisePrefs) == 22);
-static_assert(offsetof(VUVCompteBilanCroisePrefs, devise) == 0);
-static_assert(offsetof(VUVCompteBilanCroisePrefs, showPrevu) == 4);
-static_assert(offsetof(VUVCompteBilanCroisePrefs, showEngage) == 5);
-static_assert(offsetof(VUVCompteBilanCroisePrefs, showPointe) == 6);
-static_assert(offsetof(VUVCompteBilanCroisePrefs, showCumul) == 7);
-static_assert(offsetof(VUVCompteBilanCroisePrefs, showObjectifs) == 8);
-static_assert(offsetof(VUVCompteBilanCroisePrefs, displayMode) == 10);
-static_assert(offsetof(VUVCompteBilanCroisePrefs, period) == 12);
-static_assert(offsetof(VUVCompteBilanCroisePrefs, display_ttc) == 20);
+static_assert(sizeof(VUVCompteBilanCroisePrefs) == 22 && VUVPeriodModuleLayout<VUVCompteBilanCroisePrefs>);
 
 // Filter sets.
 struct VUVCompteFiltresPrefs {
@@ -71,16 +45,9 @@ struct VUVCompteFiltresPrefs {
     PeriodRec period = VUVCurrentYearPeriod();
     CPResID setID = 0; // the filter set shown
 };
-static_assert(sizeof(VUVCompteFiltresPrefs) == 22);
-static_assert(offsetof(VUVCompteFiltresPrefs, devise) == 0);
-static_assert(offsetof(VUVCompteFiltresPrefs, showPrevu) == 4);
-static_assert(offsetof(VUVCompteFiltresPrefs, showEngage) == 5);
-static_assert(offsetof(VUVCompteFiltresPrefs, showPointe) == 6);
-static_assert(offsetof(VUVCompteFiltresPrefs, showCumul) == 7);
-static_assert(offsetof(VUVCompteFiltresPrefs, showAverage) == 8);
-static_assert(offsetof(VUVCompteFiltresPrefs, displayMode) == 10);
-static_assert(offsetof(VUVCompteFiltresPrefs, period) == 12);
-static_assert(offsetof(VUVCompteFiltresPrefs, setID) == 20);
+static_assert(sizeof(VUVCompteFiltresPrefs) == 22 && VUVPeriodModuleLayout<VUVCompteFiltresPrefs>);
+static_assert(offsetof(VUVCompteFiltresPrefs, showAverage) == 8 &&
+              offsetof(VUVCompteFiltresPrefs, setID) == 20);
 
 // Securities.
 struct VUVCompteTitresPrefs {

@@ -5,7 +5,7 @@
 
 #pragma pack(push, 2)
 
-struct VUVCompteDefaultValues {
+struct VUVCompteDefaultValues : CPSwapOnlyRecord<VUVCompteDefaultValues> {
     VUVCompteDefaultValues() = default;
 
     void ByteSwap() {
@@ -17,12 +17,6 @@ struct VUVCompteDefaultValues {
         affectation = CPByteSwap(affectation);
     }
     // No texts or dates: both only swap.
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
 
     MontantType debCred = kMontantDebit;
     OpStatus status = kOpEngage;

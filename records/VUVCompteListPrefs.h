@@ -75,16 +75,10 @@ static_assert(offsetof(VUVCompteListPrefs, ascendant1) == 48);
 static_assert(offsetof(VUVCompteListPrefs, ascendant2) == 49);
 static_assert(offsetof(VUVCompteListPrefs, dateParDefautPassee) == 50);
 
-struct VUVCompteNotesPrefs {
+struct VUVCompteNotesPrefs : CPSwapOnlyRecord<VUVCompteNotesPrefs> {
     VUVCompteNotesPrefs() = default;
 
     void ByteSwap() { defaultNote = CPByteSwap(defaultNote); }
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
 
     CPResID defaultNote = 1000; // the note shown first
 };
@@ -150,16 +144,10 @@ static_assert(offsetof(VUVCompteInternetPrefs, ascendant1) == 31);
 static_assert(offsetof(VUVCompteInternetPrefs, ascendant2) == 32);
 
 // Thresholds of the account's schedule.
-struct VUVCompteEcheancierPrefs {
+struct VUVCompteEcheancierPrefs : CPSwapOnlyRecord<VUVCompteEcheancierPrefs> {
     VUVCompteEcheancierPrefs() = default;
 
     void ByteSwap();
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
 
     Boolean hasSeuilOpPositif = 1;
     uint8_t pad1 = 0;

@@ -7,6 +7,7 @@
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "records/VUVCompteServices.h"
+#include "records/VUVEncodedSet_T.h"
 
 #include <cstring>
 
@@ -31,13 +32,13 @@ inline CPResourceSet& VUVCompteIndexSet(VUVCompteServices& compte) {
 }
 
 // A sortable table of the account over record T, named from string list 359 (or
-// another list for the VAT rates).
-template <class T> class VUVCompteSortableSet_T : public CPSortableResourceSet_T<T> {
+// another list for the VAT rates); its records convert themselves.
+template <class T> class VUVCompteSortableSet_T : public VUVEncodedSortableSet_T<T> {
 public:
     VUVCompteSortableSet_T(VUVCompteServices& compte, CPResourceStorage& storage, uint32_t type,
                            short sortIndexId, short nameIndex, short newNameIndex,
                            short listId = kVUVCompteTableStrings)
-        : CPSortableResourceSet_T<T>(storage, type, VUVCompteIndexSet(compte), sortIndexId), mCompte(compte),
+        : VUVEncodedSortableSet_T<T>(storage, type, VUVCompteIndexSet(compte), sortIndexId), mCompte(compte),
           mListId(listId), mNameIndex(nameIndex), mNewNameIndex(newNameIndex) {}
 
     VUVCompteServices& GetCompte() { return mCompte; }
@@ -47,14 +48,6 @@ public:
     }
     unsigned char* GetNewResourceName(unsigned char* name) override {
         return VUVCopySetText(mListId, mNewNameIndex, name);
-    }
-    using CPResourceSet_T<T>::EncodeResource;
-    using CPResourceSet_T<T>::DecodeResource;
-    void EncodeResource(short, T* record, const CPDataEncoding& encoding) override {
-        record->Encode(encoding);
-    }
-    void DecodeResource(short, T* record, const CPDataEncoding& encoding) override {
-        record->Decode(encoding);
     }
 
 protected:

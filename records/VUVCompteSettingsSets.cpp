@@ -214,8 +214,3 @@ VUVCompteNotesTextSet::VUVCompteNotesTextSet(VUVCompteServices& account, CPResou
 VUVCompteNotesStyleSet::VUVCompteNotesStyleSet(VUVCompteServices& account, CPResourceStorage& storage)
     : CPResourceSet(storage, kVUVCompteNotesStyleType, kCPVariableResourceSize), mCompte(account) {}
 
-CPResourceSet& VUVGetCompteIndexSet(VUVCompteServices& account) {
-    CPResourceSet* indexes = account.GetResourcesIndexes();
-    if (!indexes) throw CPException(kParamErr);
-    return *indexes;
-}

@@ -142,7 +142,3 @@ public:
 protected:
     VUVCompteServices& mCompte;
 };
-
-// The account's index set, which the sortable and hierarchic sets load their order
-// from while they are built; CPException(kParamErr) when the account has none yet.
-CPResourceSet& VUVGetCompteIndexSet(VUVCompteServices& account);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records/UserCompte.h"
+#include "records/VUVCompteSetHelpers.h"
 #include "records/VUVEncodedSet_T.h"
 
 class VUVCompteServices;
@@ -13,24 +14,14 @@ constexpr uint32_t kVUVExternIDType = CPFourCC("EXID");
 constexpr short kVUVTiersSortIndexID = 1016;
 constexpr short kVUVAffairesSortIndexID = 1018;
 
-class VUVCompteTiersSet : public VUVEncodedSortableSet_T<UserTiers> {
+class VUVCompteTiersSet : public VUVCompteSortableSet_T<UserTiers> {
 public:
     VUVCompteTiersSet(VUVCompteServices& account, CPResourceStorage& storage);
-    unsigned char* GetResourceSetName(unsigned char* name) override;
-    unsigned char* GetNewResourceName(unsigned char* name) override;
-
-protected:
-    VUVCompteServices& mCompte;
 };
 
-class VUVCompteAffairesSet : public VUVEncodedSortableSet_T<UserAffaire> {
+class VUVCompteAffairesSet : public VUVCompteSortableSet_T<UserAffaire> {
 public:
     VUVCompteAffairesSet(VUVCompteServices& account, CPResourceStorage& storage);
-    unsigned char* GetResourceSetName(unsigned char* name) override;
-    unsigned char* GetNewResourceName(unsigned char* name) override;
-
-protected:
-    VUVCompteServices& mCompte;
 };
 
 class VUVCompteReaderTiersSet : public VUVEncodedResourceSet_T<UserTiers> {

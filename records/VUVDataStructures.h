@@ -65,6 +65,25 @@ constexpr VUVPropertyRow VUVSpecialRow(uint32_t code, uint32_t type, int32_t off
     return {code, type, offset, size, VUVPropertyKind::kSpecial, field, -1};
 }
 
+// Short names for writing tables of rows: a file of tables says
+// `using namespace VUVRowNames;` in its own unnamed namespace.
+namespace VUVRowNames {
+constexpr uint32_t C(const char (&code)[5]) {
+    return CPFourCC(code);
+}
+constexpr uint32_t kPStr = kCPPStrProperty;
+constexpr uint32_t kNum = kCPNumProperty;
+constexpr uint32_t kShrt = kCPShortProperty;
+constexpr uint32_t kLong = kCPLongProperty;
+constexpr uint32_t kBool = kCPBoolProperty;
+constexpr uint32_t kEnum = kCPEnumProperty;
+constexpr uint32_t kDate = kCPDateProperty;
+// The rows of a table, as the table constructors count them.
+template <size_t N> constexpr int16_t Count(const VUVPropertyRow (&)[N]) {
+    return int16_t(N);
+}
+} // namespace VUVRowNames
+
 // ---- Shared helpers.
 
 // The name of the record of that id in the set; empty when the set is null, the id

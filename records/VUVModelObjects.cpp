@@ -121,28 +121,19 @@ bool VUVFiltresSetModelObject::GetSubModelCount(uint32_t classCode, uint32_t& co
 
 bool VUVFiltresSetModelObject::GetSubModelByAbsolutePosition(uint32_t classCode, uint32_t position,
                                                              CPModelObject*& node) {
-    if (classCode != kVUVFiltreClass || !Exists()) return false;
-    auto* filtre = new VUVFiltreModelObject(this, mTotaux, CPResourceModelObject::mSet, mID, mFiltres,
-                                            CPResourceModelObject::ByPosition{position});
-    if (filtre->GetResourceID() == 0) {
-        delete filtre;
-        return false;
-    }
-    node = filtre;
-    return true;
+    return classCode == kVUVFiltreClass && Exists() &&
+           VUVHandRecordElement(new VUVFiltreModelObject(this, mTotaux, CPResourceModelObject::mSet, mID,
+                                                         mFiltres,
+                                                         CPResourceModelObject::ByPosition{position}),
+                                node);
 }
 
 bool VUVFiltresSetModelObject::GetSubModelByName(uint32_t classCode, const unsigned char* name,
                                                  CPModelObject*& node) {
-    if (classCode != kVUVFiltreClass || !Exists()) return false;
-    auto* filtre = new VUVFiltreModelObject(this, mTotaux, CPResourceModelObject::mSet, mID, mFiltres,
-                                            CPResourceModelObject::ByName{name});
-    if (filtre->GetResourceID() == 0) {
-        delete filtre;
-        return false;
-    }
-    node = filtre;
-    return true;
+    return classCode == kVUVFiltreClass && Exists() &&
+           VUVHandRecordElement(new VUVFiltreModelObject(this, mTotaux, CPResourceModelObject::mSet, mID,
+                                                         mFiltres, CPResourceModelObject::ByName{name}),
+                                node);
 }
 
 bool VUVFiltreModelObject::GetSubModelCount(uint32_t classCode, uint32_t& count) {
@@ -500,33 +491,6 @@ bool VUVYearModelObject::GetObjectProperty(uint32_t property, CPModelValue& valu
         return true;
     }
     return CPTempModelObject::GetObjectProperty(property, value);
-}
-
-VUVBilanYearModelObject::VUVBilanYearModelObject(CPModelObject* parent, short year, VUVTotauxServices* totaux,
-                                                 short categorie)
-    : VUVYearModelObject(parent, kVUVBilanYearClass, kVUVBilanMonthClass, year), mTotaux(totaux),
-      mCategorie(categorie) {}
-
-CPModelObject* VUVBilanYearModelObject::MakeMonth(short month) {
-    return new VUVBilanMonthModelObject(this, mTotaux, mCategorie, month, mYear);
-}
-
-VUVBudgetYearModelObject::VUVBudgetYearModelObject(CPModelObject* parent, short year,
-                                                   VUVTotauxServices* totaux, short poste)
-    : VUVYearModelObject(parent, kVUVBudgetYearClass, kVUVBudgetMonthClass, year), mTotaux(totaux),
-      mPoste(poste) {}
-
-CPModelObject* VUVBudgetYearModelObject::MakeMonth(short month) {
-    return new VUVBudgetMonthModelObject(this, mTotaux, mPoste, month, mYear);
-}
-
-VUVFiltresYearModelObject::VUVFiltresYearModelObject(CPModelObject* parent, short year,
-                                                     VUVTotauxServices* totaux, short filtre)
-    : VUVYearModelObject(parent, kVUVFiltresYearClass, kVUVFiltresMonthClass, year), mTotaux(totaux),
-      mFiltre(filtre) {}
-
-CPModelObject* VUVFiltresYearModelObject::MakeMonth(short month) {
-    return new VUVFiltresMonthModelObject(this, mTotaux, mFiltre, month, mYear);
 }
 
 bool VUVModuleCodeFromValue(const CPModelValue& value, uint32_t& code) {

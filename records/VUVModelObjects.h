@@ -193,27 +193,18 @@ public:
     bool GetObjectProperty(uint32_t property, CPModelObject*& node) override;
 };
 
-class VUVOpAutoModelObject : public VUVRecordModelObject<VUVOpAutoDataStructure> {
+// A record object of one class over one table; the sets are those of the table's
+// constructor, the described set first.
+template <class Table, uint32_t ClassCode>
+class VUVClassRecordModelObject_T : public VUVRecordModelObject<Table> {
 public:
-    // The sets are those of the table's constructor, the described set first.
     template <class How, class... Sets>
-    VUVOpAutoModelObject(CPModelObject* parent, How how, CPResourceSet* set, Sets... sets)
-        : VUVRecordModelObject(parent, kVUVOpAutoClass, how, set, sets...) {}
+    VUVClassRecordModelObject_T(CPModelObject* parent, How how, CPResourceSet* set, Sets... sets)
+        : VUVRecordModelObject<Table>(parent, ClassCode, how, set, sets...) {}
 };
-class VUVOpPredModelObject : public VUVRecordModelObject<VUVOpPredDataStructure> {
-public:
-    // The sets are those of the table's constructor, the described set first.
-    template <class How, class... Sets>
-    VUVOpPredModelObject(CPModelObject* parent, How how, CPResourceSet* set, Sets... sets)
-        : VUVRecordModelObject(parent, kVUVOpPredClass, how, set, sets...) {}
-};
-class VUVSousOpPredModelObject : public VUVRecordModelObject<VUVSousOpPredDataStructure> {
-public:
-    // The sets are those of the table's constructor, the described set first.
-    template <class How, class... Sets>
-    VUVSousOpPredModelObject(CPModelObject* parent, How how, CPResourceSet* set, Sets... sets)
-        : VUVRecordModelObject(parent, kVUVSousOpPredClass, how, set, sets...) {}
-};
+using VUVOpAutoModelObject = VUVClassRecordModelObject_T<VUVOpAutoDataStructure, kVUVOpAutoClass>;
+using VUVOpPredModelObject = VUVClassRecordModelObject_T<VUVOpPredDataStructure, kVUVOpPredClass>;
+using VUVSousOpPredModelObject = VUVClassRecordModelObject_T<VUVSousOpPredDataStructure, kVUVSousOpPredClass>;
 
 class VUVModeModelObject : public VUVRecordModelObject<VUVModeDataStructure> {
 public:
@@ -386,38 +377,25 @@ protected:
     short mYear;
 };
 
-class VUVBilanYearModelObject : public VUVYearModelObject {
+// The year of one row of a module (a category, a post, a filter): its months are
+// Month objects of that row.
+template <class Month, uint32_t YearClass, uint32_t MonthClass>
+class VUVRowYearModelObject_T : public VUVYearModelObject {
 public:
-    VUVBilanYearModelObject(CPModelObject* parent, short year, VUVTotauxServices* totaux, short categorie);
+    VUVRowYearModelObject_T(CPModelObject* parent, short year, VUVTotauxServices* totaux, short row)
+        : VUVYearModelObject(parent, YearClass, MonthClass, year), mTotaux(totaux), mRow(row) {}
 
 protected:
-    CPModelObject* MakeMonth(short month) override;
+    CPModelObject* MakeMonth(short month) override { return new Month(this, mTotaux, mRow, month, mYear); }
 
 private:
     VUVTotauxServices* mTotaux;
-    short mCategorie;
+    short mRow;
 };
 
-class VUVBudgetYearModelObject : public VUVYearModelObject {
-public:
-    VUVBudgetYearModelObject(CPModelObject* parent, short year, VUVTotauxServices* totaux, short poste);
-
-protected:
-    CPModelObject* MakeMonth(short month) override;
-
-private:
-    VUVTotauxServices* mTotaux;
-    short mPoste;
-};
-
-class VUVFiltresYearModelObject : public VUVYearModelObject {
-public:
-    VUVFiltresYearModelObject(CPModelObject* parent, short year, VUVTotauxServices* totaux, short filtre);
-
-protected:
-    CPModelObject* MakeMonth(short month) override;
-
-private:
-    VUVTotauxServices* mTotaux;
-    short mFiltre;
-};
+using VUVBilanYearModelObject =
+    VUVRowYearModelObject_T<VUVBilanMonthModelObject, kVUVBilanYearClass, kVUVBilanMonthClass>;
+using VUVBudgetYearModelObject =
+    VUVRowYearModelObject_T<VUVBudgetMonthModelObject, kVUVBudgetYearClass, kVUVBudgetMonthClass>;
+using VUVFiltresYearModelObject =
+    VUVRowYearModelObject_T<VUVFiltresMonthModelObject, kVUVFiltresYearClass, kVUVFiltresMonthClass>;

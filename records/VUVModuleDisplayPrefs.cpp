@@ -19,10 +19,3 @@ void VUVEuroConverterPrefs::ByteSwap() {
     secondAmount = CPByteSwap(secondAmount);
 }
 
-void VUVEuroConverterPrefs::Encode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-}
-
-void VUVEuroConverterPrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-}

@@ -15,12 +15,10 @@ DeviseCode VUVMakeDeviseCode(const char (&code)[5]);
 #pragma pack(push, 2)
 
 // The currency converter.
-struct VUVEuroConverterPrefs {
+struct VUVEuroConverterPrefs : CPSwapOnlyRecord<VUVEuroConverterPrefs> {
     VUVEuroConverterPrefs();
 
     void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
 
     DeviseCode firstDevise = 0; // never swapped
     Montant firstAmount = 0;
@@ -37,16 +35,10 @@ static_assert(offsetof(VUVEuroConverterPrefs, secondAmount) == 16);
 static_assert(offsetof(VUVEuroConverterPrefs, firstToSecond) == 24);
 
 // Sort of a record-list viewer.
-struct VUVDataViewerPrefs {
+struct VUVDataViewerPrefs : CPSwapOnlyRecord<VUVDataViewerPrefs> {
     VUVDataViewerPrefs() = default;
 
     void ByteSwap() { sortColumn = CPByteSwap(sortColumn); }
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
 
     CPDataViewerHeaderID sortColumn = 0;
     Boolean sortAscendant = 1;
@@ -84,16 +76,10 @@ static_assert(offsetof(VUVGraphViewPrefs, showPerCent) == 6);
 
 // Display settings of a module window; the two values mean what the module that
 // stores them says.
-struct VUVModuleDisplayPrefs {
+struct VUVModuleDisplayPrefs : CPSwapOnlyRecord<VUVModuleDisplayPrefs> {
     VUVModuleDisplayPrefs() = default;
 
     void ByteSwap() { options = CPByteSwap(options); }
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
 
     uint8_t mode = 1;
     uint8_t pad1 = 0;
@@ -103,16 +89,10 @@ static_assert(sizeof(VUVModuleDisplayPrefs) == 6);
 static_assert(offsetof(VUVModuleDisplayPrefs, mode) == 0);
 static_assert(offsetof(VUVModuleDisplayPrefs, options) == 2);
 
-struct VUVGlobalPrefs {
+struct VUVGlobalPrefs : CPSwapOnlyRecord<VUVGlobalPrefs> {
     VUVGlobalPrefs() = default;
 
     void ByteSwap() { userFileRefId = CPByteSwap(userFileRefId); }
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
 
     CPResID userFileRefId = 0;
 };
@@ -120,18 +100,12 @@ static_assert(sizeof(VUVGlobalPrefs) == 2);
 static_assert(offsetof(VUVGlobalPrefs, userFileRefId) == 0);
 
 // A small note's window.
-struct VUVSmallNoteInfos {
+struct VUVSmallNoteInfos : CPSwapOnlyRecord<VUVSmallNoteInfos> {
     VUVSmallNoteInfos() = default;
 
     void ByteSwap() {
         position.ByteSwap();
         color = CPByteSwap(color);
-    }
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
     }
 
     CPRect position{0, 0, 200, 250};

@@ -1,10 +1,10 @@
 #include "records/VUVOperationTotalizer.h"
 
-#include "records/VUVCompteMessages.h"
-#include "records/VUVCompteServices.h"
 #include "core/CPResourceSet.h"
 #include "records/Operation.h"
 #include "records/Schedules.h"
+#include "records/VUVCompteMessages.h"
+#include "records/VUVCompteServices.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,13 +17,10 @@ std::vector<SousOperation> LinesOf(VUVCompteServices& compte, const Operation& o
     if (op.sousOpsNbr <= 0) return lines;
     SousOperation s;
     int32_t id = 0;
-    for (bool more = compte.GetFirstSousOperation(op, &s, &id); more; more = compte.GetNextSousOperation(op, &s, &id))
+    for (bool more = compte.GetFirstSousOperation(op, &s, &id); more;
+         more = compte.GetNextSousOperation(op, &s, &id))
         lines.push_back(s);
     return lines;
-}
-
-bool MonthNotAfter(uint16_t month, uint16_t year, uint16_t toMonth, uint16_t toYear) {
-    return year < toYear || (year == toYear && month <= toMonth);
 }
 
 } // namespace
@@ -42,6 +39,49 @@ void VUVOperationTotalizer::SetTotalTTC(bool ttc) {
     if (ttc == mTotalTTC) return;
     mTotalTTC = ttc;
     Reload();
+}
+
+void VUVOperationTotalizer::AddOperation(VUVCompteServices& compte, Operation& op, bool quiet) {
+    if (IsConcerned(compte, op)) BookOperation(compte, op, OwnAmount(op), quiet);
+}
+
+void VUVOperationTotalizer::RemoveOperation(VUVCompteServices& compte, Operation& op, bool quiet) {
+    if (IsConcerned(compte, op)) BookOperation(compte, op, -OwnAmount(op), quiet);
+}
+
+void VUVOperationTotalizer::ModifyOperation(VUVCompteServices& compte, Operation& oldOp, Operation& newOp) {
+    // Split lines are booked under their operation's status and date: they go back
+    // with the old operation and are booked again with the new one.
+    std::vector<SousOperation> lines = LinesOf(compte, oldOp);
+    for (SousOperation& s : lines)
+        RemoveSousOperation(compte, oldOp, s, false);
+    const bool whole = !lines.empty();
+    if (IsConcerned(compte, oldOp))
+        BookOperation(compte, oldOp, -(whole ? OwnAmount(oldOp) : Remainder(oldOp)), false);
+    if (IsConcerned(compte, newOp))
+        BookOperation(compte, newOp, whole ? OwnAmount(newOp) : Remainder(newOp), false);
+    for (SousOperation& s : lines)
+        AddSousOperation(compte, newOp, s, false);
+}
+
+void VUVOperationTotalizer::AddSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& s,
+                                             bool quiet) {
+    const double amount = SousOpAmount(s);
+    if (IsConcerned(compte, op)) BookOperation(compte, op, -amount, quiet);
+    if (IsConcerned(compte, op, s)) BookSousOperation(compte, op, s, amount, quiet);
+}
+
+void VUVOperationTotalizer::RemoveSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& s,
+                                                bool quiet) {
+    const double amount = SousOpAmount(s);
+    if (IsConcerned(compte, op)) BookOperation(compte, op, amount, quiet);
+    if (IsConcerned(compte, op, s)) BookSousOperation(compte, op, s, -amount, quiet);
+}
+
+void VUVOperationTotalizer::ModifySousOperation(VUVCompteServices& compte, Operation& op, SousOperation& oldS,
+                                                SousOperation& newS) {
+    RemoveSousOperation(compte, op, oldS, false);
+    AddSousOperation(compte, op, newS, false);
 }
 
 void VUVOperationTotalizer::Reload() {
@@ -94,7 +134,8 @@ void VUVOperationTotalizer::AddCompte(VUVCompteServices& compte, bool quiet) {
         int32_t id = 0;
         for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
             AddOperation(compte, op, true);
-            for (SousOperation& s : LinesOf(compte, op)) AddSousOperation(compte, op, s, true);
+            for (SousOperation& s : LinesOf(compte, op))
+                AddSousOperation(compte, op, s, true);
         }
     }
     if (!quiet) BroadcastMessage(kVUVTotauxMessage, kVUVTotalizerCompteChanged, nullptr);
@@ -106,7 +147,8 @@ void VUVOperationTotalizer::RemoveCompte(VUVCompteServices& compte, bool quiet) 
         Operation op;
         int32_t id = 0;
         for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
-            for (SousOperation& s : LinesOf(compte, op)) RemoveSousOperation(compte, op, s, true);
+            for (SousOperation& s : LinesOf(compte, op))
+                RemoveSousOperation(compte, op, s, true);
             RemoveOperation(compte, op, true);
         }
     }
@@ -124,22 +166,23 @@ double VUVOperationTotalizer::SousOpAmount(const SousOperation& s) const {
 }
 
 double VUVOperationTotalizer::Remainder(const Operation& op) const {
-    const double montant = op.montant, sousOp = op.montantSousOp, tva = op.montantTva, tvaSousOp = op.montantTvaSousOp;
+    const double montant = op.montant, sousOp = op.montantSousOp, tva = op.montantTva,
+                 tvaSousOp = op.montantTvaSousOp;
     return mTotalTTC ? montant - sousOp : (montant - sousOp) - (tva - tvaSousOp);
 }
 
 // ---- VUVOperationResTimeTotalizer
 
-int32_t VUVOperationResTimeTotalizer::sCompareTotalItem(const void* key, const VUVResTimeTotalItem& item, uint32_t,
-                                                        void*) {
+int32_t VUVOperationResTimeTotalizer::sCompareTotalItem(const void* key, const VUVResTimeTotalItem& item,
+                                                        uint32_t, void*) {
     const auto* k = static_cast<const VUVResTimeTotalItem*>(key);
     if (k->resource != item.resource) return int32_t(k->resource) - int32_t(item.resource);
     if (k->year != item.year) return int32_t(k->year) - int32_t(item.year);
     return int32_t(k->month) - int32_t(item.month);
 }
 
-bool VUVOperationResTimeTotalizer::sSearchTotalItem(const void* key, const VUVResTimeTotalItem& item, uint32_t,
-                                                    void*) {
+bool VUVOperationResTimeTotalizer::sSearchTotalItem(const void* key, const VUVResTimeTotalItem& item,
+                                                    uint32_t, void*) {
     return sCompareTotalItem(key, item, 0, nullptr) == 0;
 }
 
@@ -154,16 +197,11 @@ void VUVOperationResTimeTotalizer::SetResourceSet(CPResourceSet* set) {
     Reload();
 }
 
-void VUVOperationResTimeTotalizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
+void VUVOperationResTimeTotalizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                            void*) {
     if (broadcastClass == kCPResourceSetMessage && code == kCPResourceRemoved && mResources &&
         sender == static_cast<CPBroadcaster*>(mResources))
         CheckArrayItems();
-}
-
-void VUVOperationResTimeTotalizer::Reset() {
-    mTotals.Clear();
-    mWalk.Clear();
-    VUVOperationTotalizer::Reset();
 }
 
 void VUVOperationResTimeTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status, short resource,
@@ -171,81 +209,24 @@ void VUVOperationResTimeTotalizer::AddToTotaux(VUVCompteServices&, OpStatus stat
                                                bool quiet) {
     const uint16_t year = MonthDateToYear(month, date);
     if (MontantIsNull(amount)) return;
-    VUVResTimeTotalItem key(month, year, resource);
-    uint32_t index = 0;
-    bool exact = false;
-    if (mWalk.IsWalking()) {
-        mWalk.Apply(mTotals, key, [&](VUVResTimeTotalItem& item) { item.montant.Add(status, amount, income); });
-    } else if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) &&
-               exact) {
-        VUVResTimeTotalItem item;
-        mTotals.GetArrayItem(index, item);
-        item.montant.Add(status, amount, income);
-        mTotals.SetArrayItem(index, item);
-    } else {
-        key.montant.Add(status, amount, income);
-        mTotals.InsertSortedItem(key, nullptr, &sCompareTotalItem);
-    }
+    mWalk.ChangeCell(mTotals, VUVResTimeTotalItem(month, year, resource), &sCompareTotalItem,
+                     [&](VUVResTimeTotalItem& cell) { cell.montant.Add(status, amount, income); });
     if (!quiet) {
         VUVResTimeTotalChange change{month, year, resource};
         BroadcastMessage(kVUVTotauxMessage, kVUVTotalizerCellChanged, &change);
     }
 }
 
-void VUVOperationResTimeTotalizer::AddOperation(VUVCompteServices& compte, Operation& op, bool quiet) {
-    if (IsConcerned(compte, op))
-        AddToTotaux(compte, op.status, GetResourceID(compte, op), op.date, uint16_t(op.mois), op.montant >= 0,
-                    OwnAmount(op), quiet);
+void VUVOperationResTimeTotalizer::BookOperation(VUVCompteServices& compte, Operation& op, double amount,
+                                                 bool quiet) {
+    AddToTotaux(compte, op.status, GetResourceID(compte, op), op.date, uint16_t(op.mois), op.montant >= 0,
+                amount, quiet);
 }
 
-void VUVOperationResTimeTotalizer::RemoveOperation(VUVCompteServices& compte, Operation& op, bool quiet) {
-    if (IsConcerned(compte, op))
-        AddToTotaux(compte, op.status, GetResourceID(compte, op), op.date, uint16_t(op.mois), op.montant >= 0,
-                    -OwnAmount(op), quiet);
-}
-
-void VUVOperationResTimeTotalizer::ModifyOperation(VUVCompteServices& compte, Operation& oldOp,
-                                                   Operation& newOp) {
-    // Split lines are booked under their operation's status and date: they go back
-    // with the old operation and are booked again with the new one.
-    std::vector<SousOperation> lines = LinesOf(compte, oldOp);
-    for (SousOperation& s : lines) RemoveSousOperation(compte, oldOp, s, false);
-    const bool whole = !lines.empty();
-    if (IsConcerned(compte, oldOp))
-        AddToTotaux(compte, oldOp.status, GetResourceID(compte, oldOp), oldOp.date, uint16_t(oldOp.mois),
-                    oldOp.montant >= 0, -(whole ? OwnAmount(oldOp) : Remainder(oldOp)), false);
-    if (IsConcerned(compte, newOp))
-        AddToTotaux(compte, newOp.status, GetResourceID(compte, newOp), newOp.date, uint16_t(newOp.mois),
-                    newOp.montant >= 0, whole ? OwnAmount(newOp) : Remainder(newOp), false);
-    for (SousOperation& s : lines) AddSousOperation(compte, newOp, s, false);
-}
-
-void VUVOperationResTimeTotalizer::AddSousOperation(VUVCompteServices& compte, Operation& op,
-                                                    SousOperation& s, bool quiet) {
-    const double amount = SousOpAmount(s);
-    if (IsConcerned(compte, op))
-        AddToTotaux(compte, op.status, GetResourceID(compte, op), op.date, uint16_t(op.mois), op.montant >= 0,
-                    -amount, quiet);
-    if (IsConcerned(compte, op, s))
-        AddToTotaux(compte, op.status, GetResourceID(compte, op, s), op.date, uint16_t(s.mois), s.montant >= 0,
-                    amount, quiet);
-}
-
-void VUVOperationResTimeTotalizer::RemoveSousOperation(VUVCompteServices& compte, Operation& op,
-                                                       SousOperation& s, bool quiet) {
-    const double amount = SousOpAmount(s);
-    if (IsConcerned(compte, op))
-        AddToTotaux(compte, op.status, GetResourceID(compte, op), op.date, uint16_t(op.mois), op.montant >= 0,
-                    amount, quiet);
-    if (IsConcerned(compte, op, s))
-        AddToTotaux(compte, op.status, GetResourceID(compte, op, s), op.date, uint16_t(s.mois), s.montant >= 0,
-                    -amount, quiet);
-}
-
-void VUVOperationResTimeTotalizer::ModifySousOperation(VUVCompteServices& compte, Operation& op,
-                                                       SousOperation& oldS, SousOperation& newS) {
-    RemoveSousOperation(compte, op, oldS, false);
-    AddSousOperation(compte, op, newS, false);
+void VUVOperationResTimeTotalizer::BookSousOperation(VUVCompteServices& compte, Operation& op,
+                                                     SousOperation& s, double amount, bool quiet) {
+    AddToTotaux(compte, op.status, GetResourceID(compte, op, s), op.date, uint16_t(s.mois), s.montant >= 0,
+                amount, quiet);
 }
 
 void VUVOperationResTimeTotalizer::CheckArrayItems() {
@@ -268,54 +249,31 @@ void VUVOperationResTimeTotalizer::GetTotaux(short resource, uint16_t month, uin
                                              ExtMontantSet* out) const {
     out->Clear();
     const VUVResTimeTotalItem key(month, year, resource);
-    uint32_t index = 0;
-    bool exact = false;
-    if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) && exact) {
-        VUVResTimeTotalItem item;
-        mTotals.GetArrayItem(index, item);
-        *out = item.montant;
-    }
+    VUVResTimeTotalItem cell;
+    if (VUVFindCell(mTotals, key, &sCompareTotalItem, cell)) *out = cell.montant;
 }
 
 void VUVOperationResTimeTotalizer::TotauxToArray(short resource, uint16_t fromMonth, uint16_t fromYear,
                                                  uint16_t toMonth, uint16_t toYear,
-                                                 CPArray_T<VUVResTimeTotalItem>& out, ExtMontantSet* total) const {
-    out.Clear();
-    total->Clear();
-    if (fromMonth < 1 || fromMonth > 12) return;
-    const VUVResTimeTotalItem first(fromMonth, fromYear, resource);
-    uint32_t index = 0;
-    bool exact = false;
-    if (!mTotals.GetNumItems() || !mTotals.FindSortedItem(&first, nullptr, &sCompareTotalItem, &index, &exact))
-        index = mTotals.GetNumItems() + 1;
-    for (uint16_t month = fromMonth, year = fromYear; MonthNotAfter(month, year, toMonth, toYear);) {
-        VUVResTimeTotalItem item(month, year, resource);
-        if (index <= mTotals.GetNumItems()) {
-            VUVResTimeTotalItem stored;
-            mTotals.GetArrayItem(index, stored);
-            if (stored.resource == resource && stored.year == year && stored.month == month) {
-                item = stored;
-                *total = *total + stored.montant;
-                ++index;
-            }
-        }
-        out.AddItem(item);
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
-    }
+                                                 CPArray_T<VUVResTimeTotalItem>& out,
+                                                 ExtMontantSet* total) const {
+    VUVMonthRow(
+        mTotals, &sCompareTotalItem,
+        [resource](uint16_t month, uint16_t year) { return VUVResTimeTotalItem(month, year, resource); },
+        fromMonth, fromYear, toMonth, toYear, out, total);
 }
 
 // ---- VUVOperation2ResTotalizer
 
-int32_t VUVOperation2ResTotalizer::sCompareTotalItem(const void* key, const VUV2ResTotalItem& item, uint32_t, void*) {
+int32_t VUVOperation2ResTotalizer::sCompareTotalItem(const void* key, const VUV2ResTotalItem& item, uint32_t,
+                                                     void*) {
     const auto* k = static_cast<const VUV2ResTotalItem*>(key);
     if (k->resource1 != item.resource1) return int32_t(k->resource1) - int32_t(item.resource1);
     return int32_t(k->resource2) - int32_t(item.resource2);
 }
 
-bool VUVOperation2ResTotalizer::sSearchTotalItem(const void* key, const VUV2ResTotalItem& item, uint32_t, void*) {
+bool VUVOperation2ResTotalizer::sSearchTotalItem(const void* key, const VUV2ResTotalItem& item, uint32_t,
+                                                 void*) {
     return sCompareTotalItem(key, item, 0, nullptr) == 0;
 }
 
@@ -335,19 +293,14 @@ void VUVOperation2ResTotalizer::SetResourceSet(CPResourceSet* set1, CPResourceSe
     Reload();
 }
 
-void VUVOperation2ResTotalizer::SetPeriod(uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear) {
+void VUVOperation2ResTotalizer::SetPeriod(uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
+                                          uint16_t toYear) {
     if (fromMonth == mFromMonth && fromYear == mFromYear && toMonth == mToMonth && toYear == mToYear) return;
     mFromMonth = fromMonth;
     mFromYear = fromYear;
     mToMonth = toMonth;
     mToYear = toYear;
     Reload();
-}
-
-void VUVOperation2ResTotalizer::Reset() {
-    mTotals.Clear();
-    mWalk.Clear();
-    VUVOperationTotalizer::Reset();
 }
 
 bool VUVOperation2ResTotalizer::InPeriod(uint16_t month, uint32_t date) const {
@@ -368,91 +321,31 @@ bool VUVOperation2ResTotalizer::IsConcerned(VUVCompteServices&, Operation& op, S
 void VUVOperation2ResTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status, short resource1,
                                             short resource2, bool income, double amount, bool quiet) {
     if (MontantIsNull(amount)) return;
-    VUV2ResTotalItem key(resource1, resource2);
-    uint32_t index = 0;
-    bool exact = false;
-    if (mWalk.IsWalking()) {
-        mWalk.Apply(mTotals, key, [&](VUV2ResTotalItem& item) { item.montant.Add(status, amount, income); });
-    } else if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) &&
-               exact) {
-        VUV2ResTotalItem item;
-        mTotals.GetArrayItem(index, item);
-        item.montant.Add(status, amount, income);
-        mTotals.SetArrayItem(index, item);
-    } else {
-        key.montant.Add(status, amount, income);
-        mTotals.InsertSortedItem(key, nullptr, &sCompareTotalItem);
-    }
+    mWalk.ChangeCell(mTotals, VUV2ResTotalItem(resource1, resource2), &sCompareTotalItem,
+                     [&](VUV2ResTotalItem& cell) { cell.montant.Add(status, amount, income); });
     if (!quiet) {
         VUV2ResTotalChange change{resource1, resource2};
         BroadcastMessage(kVUVTotauxMessage, kVUVTotalizerCellChanged, &change);
     }
 }
 
-void VUVOperation2ResTotalizer::AddOperation(VUVCompteServices& compte, Operation& op, bool quiet) {
-    if (IsConcerned(compte, op))
-        AddToTotaux(compte, op.status, GetResourceID1(compte, op), GetResourceID2(compte, op), op.montant >= 0,
-                    OwnAmount(op), quiet);
+void VUVOperation2ResTotalizer::BookOperation(VUVCompteServices& compte, Operation& op, double amount,
+                                              bool quiet) {
+    AddToTotaux(compte, op.status, GetResourceID1(compte, op), GetResourceID2(compte, op), op.montant >= 0,
+                amount, quiet);
 }
 
-void VUVOperation2ResTotalizer::RemoveOperation(VUVCompteServices& compte, Operation& op, bool quiet) {
-    if (IsConcerned(compte, op))
-        AddToTotaux(compte, op.status, GetResourceID1(compte, op), GetResourceID2(compte, op), op.montant >= 0,
-                    -OwnAmount(op), quiet);
-}
-
-void VUVOperation2ResTotalizer::ModifyOperation(VUVCompteServices& compte, Operation& oldOp,
-                                                Operation& newOp) {
-    std::vector<SousOperation> lines = LinesOf(compte, oldOp);
-    for (SousOperation& s : lines) RemoveSousOperation(compte, oldOp, s, false);
-    const bool whole = !lines.empty();
-    if (IsConcerned(compte, oldOp))
-        AddToTotaux(compte, oldOp.status, GetResourceID1(compte, oldOp), GetResourceID2(compte, oldOp),
-                    oldOp.montant >= 0, -(whole ? OwnAmount(oldOp) : Remainder(oldOp)), false);
-    if (IsConcerned(compte, newOp))
-        AddToTotaux(compte, newOp.status, GetResourceID1(compte, newOp), GetResourceID2(compte, newOp),
-                    newOp.montant >= 0, whole ? OwnAmount(newOp) : Remainder(newOp), false);
-    for (SousOperation& s : lines) AddSousOperation(compte, newOp, s, false);
-}
-
-void VUVOperation2ResTotalizer::AddSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& s,
-                                                 bool quiet) {
-    const double amount = SousOpAmount(s);
-    if (IsConcerned(compte, op))
-        AddToTotaux(compte, op.status, GetResourceID1(compte, op), GetResourceID2(compte, op), op.montant >= 0,
-                    -amount, quiet);
-    if (IsConcerned(compte, op, s))
-        AddToTotaux(compte, op.status, GetResourceID1(compte, op, s), GetResourceID2(compte, op, s),
-                    s.montant >= 0, amount, quiet);
-}
-
-void VUVOperation2ResTotalizer::RemoveSousOperation(VUVCompteServices& compte, Operation& op,
-                                                    SousOperation& s, bool quiet) {
-    const double amount = SousOpAmount(s);
-    if (IsConcerned(compte, op))
-        AddToTotaux(compte, op.status, GetResourceID1(compte, op), GetResourceID2(compte, op), op.montant >= 0,
-                    amount, quiet);
-    if (IsConcerned(compte, op, s))
-        AddToTotaux(compte, op.status, GetResourceID1(compte, op, s), GetResourceID2(compte, op, s),
-                    s.montant >= 0, -amount, quiet);
-}
-
-void VUVOperation2ResTotalizer::ModifySousOperation(VUVCompteServices& compte, Operation& op,
-                                                    SousOperation& oldS, SousOperation& newS) {
-    RemoveSousOperation(compte, op, oldS, false);
-    AddSousOperation(compte, op, newS, false);
+void VUVOperation2ResTotalizer::BookSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& s,
+                                                  double amount, bool quiet) {
+    AddToTotaux(compte, op.status, GetResourceID1(compte, op, s), GetResourceID2(compte, op, s),
+                s.montant >= 0, amount, quiet);
 }
 
 void VUVOperation2ResTotalizer::GetTotaux(short resource1, short resource2, ExtMontantSet* out) const {
     out->Clear();
     const VUV2ResTotalItem key(resource1, resource2);
-    uint32_t index = 0;
-    bool exact = false;
-    if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) && exact) {
-        VUV2ResTotalItem item;
-        mTotals.GetArrayItem(index, item);
-        *out = item.montant;
-    }
+    VUV2ResTotalItem cell;
+    if (VUVFindCell(mTotals, key, &sCompareTotalItem, cell)) *out = cell.montant;
 }
 
 void VUVOperation2ResTotalizer::TotauxToArray(short resource1, const CPArray_T<short>& resources2,

@@ -5,20 +5,16 @@
 // feeds every change in; each moved cell is broadcast as 'TOTO' 21.
 #pragma once
 
-#include "records/VUVTotaux.h"
 #include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
 #include "records/MontantSet.h"
+#include "records/VUVTotalCells.h"
+#include "records/VUVTotaux.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
-
-class CPResourceSet;
-class VUVCompteServices;
-struct Operation;
-struct SousOperation;
 
 #pragma pack(push, 2)
 struct VUVResTimeTotalItem {
@@ -52,8 +48,7 @@ inline uint64_t VUVCellKey(const VUV2ResTotalItem& item) {
 // merged into the array once, when the walk ends (a cell inserted in place moved the
 // array's tail each time: quadratic in the cells). Each cell adds the same amounts in
 // the same order as one kept sorted all along.
-template <class Item>
-class VUVTotalWalk_T {
+template <class Item> class VUVTotalWalk_T {
 public:
     bool IsWalking() const { return mWalking; }
     void Begin(const CPArray_T<Item>& totals) {
@@ -69,8 +64,7 @@ public:
     }
     // change applied to the cell at blank's place; blank itself, added, when there is
     // none there yet.
-    template <class Change>
-    void Apply(CPArray_T<Item>& totals, const Item& blank, Change change) {
+    template <class Change> void Apply(CPArray_T<Item>& totals, const Item& blank, Change change) {
         const auto [cell, added] = mCells.try_emplace(VUVCellKey(blank), mKept + mItems.size());
         if (added) mItems.push_back(blank);
         if (cell->second >= mKept) {
@@ -83,13 +77,24 @@ public:
         change(item);
         totals.SetArrayItem(index, item);
     }
+    // change applied to key's cell: through the walk while it runs, else at once at
+    // the cell's sorted place (see VUVChangeCell).
+    template <class Change>
+    void ChangeCell(CPArray_T<Item>& totals, const Item& key, typename CPArray_T<Item>::Comparator compare,
+                    Change change) {
+        if (mWalking)
+            Apply(totals, key, change);
+        else
+            VUVChangeCell(totals, key, compare, change);
+    }
     void End(CPArray_T<Item>& totals) {
         mWalking = false;
         if (!mItems.empty()) {
             const auto before = [](const Item& a, const Item& b) { return VUVCellKey(a) < VUVCellKey(b); };
             std::sort(mItems.begin(), mItems.end(), before);
             std::vector<Item> kept(totals.GetNumItems());
-            for (uint32_t i = 1; i <= totals.GetNumItems(); ++i) totals.GetArrayItem(i, kept[i - 1]);
+            for (uint32_t i = 1; i <= totals.GetNumItems(); ++i)
+                totals.GetArrayItem(i, kept[i - 1]);
             std::vector<Item> merged(kept.size() + mItems.size());
             std::merge(kept.begin(), kept.end(), mItems.begin(), mItems.end(), merged.begin(), before);
             totals.Clear();
@@ -105,8 +110,8 @@ public:
 
 private:
     bool mWalking = false;
-    uint32_t mKept = 0;          // the array's cells when the walk began
-    std::vector<Item> mItems;    // the cells the walk made
+    uint32_t mKept = 0;                          // the array's cells when the walk began
+    std::vector<Item> mItems;                    // the cells the walk made
     std::unordered_map<uint64_t, size_t> mCells; // below mKept the array's, then the walk's
 };
 
@@ -135,13 +140,19 @@ public:
     virtual void SetTotalTTC(bool ttc);
     virtual bool GetTotalTTC() const { return mTotalTTC; }
     virtual bool IsConcerned(VUVCompteServices&, Operation&) { return true; }
-    virtual void AddOperation(VUVCompteServices&, Operation&, bool) {}
-    virtual void ModifyOperation(VUVCompteServices&, Operation&, Operation&) {}
-    virtual void RemoveOperation(VUVCompteServices&, Operation&, bool) {}
+    // The changes of operations and split lines, booked through BookOperation and
+    // BookSousOperation wherever IsConcerned admits them. A split line's amount moves
+    // from its operation's cell to its own.
+    virtual void AddOperation(VUVCompteServices& compte, Operation& op, bool quiet);
+    virtual void ModifyOperation(VUVCompteServices& compte, Operation& oldOp, Operation& newOp);
+    virtual void RemoveOperation(VUVCompteServices& compte, Operation& op, bool quiet);
     virtual bool IsConcerned(VUVCompteServices&, Operation&, SousOperation&) { return true; }
-    virtual void AddSousOperation(VUVCompteServices&, Operation&, SousOperation&, bool) {}
-    virtual void ModifySousOperation(VUVCompteServices&, Operation&, SousOperation&, SousOperation&) {}
-    virtual void RemoveSousOperation(VUVCompteServices&, Operation&, SousOperation&, bool) {}
+    virtual void AddSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
+                                  bool quiet);
+    virtual void ModifySousOperation(VUVCompteServices& compte, Operation& op, SousOperation& oldSousOp,
+                                     SousOperation& newSousOp);
+    virtual void RemoveSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
+                                     bool quiet);
     virtual bool IsConcerned(VUVCompteServices&) { return true; }
 
     void Reload();
@@ -160,7 +171,9 @@ protected:
     virtual void EndCompteWalk() {}
     class CompteWalk {
     public:
-        explicit CompteWalk(VUVOperationTotalizer& totalizer) : mTotalizer(totalizer) { totalizer.BeginCompteWalk(); }
+        explicit CompteWalk(VUVOperationTotalizer& totalizer) : mTotalizer(totalizer) {
+            totalizer.BeginCompteWalk();
+        }
         ~CompteWalk() { mTotalizer.EndCompteWalk(); }
         CompteWalk(const CompteWalk&) = delete;
         CompteWalk& operator=(const CompteWalk&) = delete;
@@ -168,6 +181,10 @@ protected:
     private:
         VUVOperationTotalizer& mTotalizer;
     };
+    // amount added to the cell of the operation, or of the split line; the base
+    // class keeps no cells.
+    virtual void BookOperation(VUVCompteServices&, Operation&, double, bool) {}
+    virtual void BookSousOperation(VUVCompteServices&, Operation&, SousOperation&, double, bool) {}
     // The amounts as the VAT flag takes them.
     double OwnAmount(const Operation& op) const;
     double SousOpAmount(const SousOperation& sousOp) const;
@@ -176,7 +193,26 @@ protected:
     bool mTotalTTC = true;
 };
 
-class VUVOperationResTimeTotalizer : public VUVOperationTotalizer {
+// A totalizer whose cells are kept in one array of Item sorted by its comparator,
+// gathered through a VUVTotalWalk_T while a whole account is walked.
+template <class Item> class VUVCellTotalizer_T : public VUVOperationTotalizer {
+public:
+    void Reset() override {
+        mTotals.Clear();
+        mWalk.Clear();
+        VUVOperationTotalizer::Reset();
+    }
+    const CPArray_T<Item>& GetItems() const { return mTotals; }
+
+protected:
+    void BeginCompteWalk() override { mWalk.Begin(mTotals); }
+    void EndCompteWalk() override { mWalk.End(mTotals); }
+
+    CPArray_T<Item> mTotals;
+    VUVTotalWalk_T<Item> mWalk;
+};
+
+class VUVOperationResTimeTotalizer : public VUVCellTotalizer_T<VUVResTimeTotalItem> {
 public:
     static int32_t sCompareTotalItem(const void* key, const VUVResTimeTotalItem& item, uint32_t, void*);
     static bool sSearchTotalItem(const void* key, const VUVResTimeTotalItem& item, uint32_t, void*);
@@ -185,16 +221,6 @@ public:
 
     // 'RSRC' 7 from the rows' set drops the dead cells.
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
-    void Reset() override;
-    void AddOperation(VUVCompteServices& compte, Operation& op, bool quiet) override;
-    void ModifyOperation(VUVCompteServices& compte, Operation& oldOp, Operation& newOp) override;
-    void RemoveOperation(VUVCompteServices& compte, Operation& op, bool quiet) override;
-    void AddSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
-                          bool quiet) override;
-    void ModifySousOperation(VUVCompteServices& compte, Operation& op, SousOperation& oldSousOp,
-                             SousOperation& newSousOp) override;
-    void RemoveSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
-                             bool quiet) override;
     virtual short GetResourceID(VUVCompteServices& compte, Operation& op) = 0;
     virtual short GetResourceID(VUVCompteServices& compte, Operation& op, SousOperation& sousOp) = 0;
     // Drops the cells that add up to zero and those of records that are gone.
@@ -207,41 +233,29 @@ public:
                      uint16_t month, bool income, double amount, bool quiet);
     void GetTotaux(short resource, uint16_t month, uint16_t year, ExtMontantSet* out) const;
     // One item per month of the range, zero where nothing was booked.
-    void TotauxToArray(short resource, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear,
-                       CPArray_T<VUVResTimeTotalItem>& out, ExtMontantSet* total) const;
-    const CPArray_T<VUVResTimeTotalItem>& GetItems() const { return mTotals; }
+    void TotauxToArray(short resource, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
+                       uint16_t toYear, CPArray_T<VUVResTimeTotalItem>& out, ExtMontantSet* total) const;
 
 protected:
-    void BeginCompteWalk() override { mWalk.Begin(mTotals); }
-    void EndCompteWalk() override { mWalk.End(mTotals); }
+    void BookOperation(VUVCompteServices& compte, Operation& op, double amount, bool quiet) override;
+    void BookSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp, double amount,
+                           bool quiet) override;
 
 private:
     CPResourceSet* mResources = nullptr;
-    CPArray_T<VUVResTimeTotalItem> mTotals;
-    VUVTotalWalk_T<VUVResTimeTotalItem> mWalk;
 };
 
-class VUVOperation2ResTotalizer : public VUVOperationTotalizer {
+class VUVOperation2ResTotalizer : public VUVCellTotalizer_T<VUV2ResTotalItem> {
 public:
     static int32_t sCompareTotalItem(const void* key, const VUV2ResTotalItem& item, uint32_t, void*);
     static bool sSearchTotalItem(const void* key, const VUV2ResTotalItem& item, uint32_t, void*);
 
     ~VUVOperation2ResTotalizer() override;
 
-    void Reset() override;
     using VUVOperationTotalizer::IsConcerned;
     // Within the period, both ends included.
     bool IsConcerned(VUVCompteServices& compte, Operation& op) override;
     bool IsConcerned(VUVCompteServices& compte, Operation& op, SousOperation& sousOp) override;
-    void AddOperation(VUVCompteServices& compte, Operation& op, bool quiet) override;
-    void ModifyOperation(VUVCompteServices& compte, Operation& oldOp, Operation& newOp) override;
-    void RemoveOperation(VUVCompteServices& compte, Operation& op, bool quiet) override;
-    void AddSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
-                          bool quiet) override;
-    void ModifySousOperation(VUVCompteServices& compte, Operation& op, SousOperation& oldSousOp,
-                             SousOperation& newSousOp) override;
-    void RemoveSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
-                             bool quiet) override;
     virtual short GetResourceID1(VUVCompteServices& compte, Operation& op) = 0;
     virtual short GetResourceID2(VUVCompteServices& compte, Operation& op) = 0;
     virtual short GetResourceID1(VUVCompteServices& compte, Operation& op, SousOperation& sousOp) = 0;
@@ -257,18 +271,16 @@ public:
     // The cells (resource1, each id of the list) in list order.
     void TotauxToArray(short resource1, const CPArray_T<short>& resources2, CPArray_T<VUV2ResTotalItem>& out,
                        ExtMontantSet* total) const;
-    const CPArray_T<VUV2ResTotalItem>& GetItems() const { return mTotals; }
 
 protected:
-    void BeginCompteWalk() override { mWalk.Begin(mTotals); }
-    void EndCompteWalk() override { mWalk.End(mTotals); }
+    void BookOperation(VUVCompteServices& compte, Operation& op, double amount, bool quiet) override;
+    void BookSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp, double amount,
+                           bool quiet) override;
 
 private:
     bool InPeriod(uint16_t month, uint32_t date) const;
 
     CPResourceSet* mResources1 = nullptr;
     CPResourceSet* mResources2 = nullptr;
-    CPArray_T<VUV2ResTotalItem> mTotals;
-    VUVTotalWalk_T<VUV2ResTotalItem> mWalk;
     uint16_t mFromMonth = 0, mFromYear = 0, mToMonth = 0, mToYear = 0;
 };

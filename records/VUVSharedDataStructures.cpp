@@ -16,17 +16,7 @@
 
 namespace {
 
-constexpr uint32_t C(const char (&s)[5]) {
-    return CPFourCC(s);
-}
-
-constexpr uint32_t kPStr = kCPPStrProperty;
-constexpr uint32_t kNum = kCPNumProperty;
-constexpr uint32_t kShrt = kCPShortProperty;
-constexpr uint32_t kLong = kCPLongProperty;
-constexpr uint32_t kBool = kCPBoolProperty;
-constexpr uint32_t kEnum = kCPEnumProperty;
-constexpr uint32_t kDate = kCPDateProperty;
+using namespace VUVRowNames;
 
 // ---- The tables.
 
@@ -148,10 +138,6 @@ const VUVPropertyRow kUserCompteRows[] = {
 };
 
 const VUVPropertyRow kNameOnlyRows[] = {VUVNameRow()};
-
-template <size_t N> constexpr int16_t Count(const VUVPropertyRow (&)[N]) {
-    return int16_t(N);
-}
 
 // ---- Record bytes.
 

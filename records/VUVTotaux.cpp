@@ -1,12 +1,13 @@
 #include "records/VUVTotaux.h"
 #include "records/VUVBudgetValues.h"
 
-#include "records/VUVCompteServices.h"
 #include "core/CPResourceSet.h"
 #include "core/CPResourceSet_T.h"
-#include "records/UserCompte.h"
 #include "records/Operation.h"
 #include "records/Schedules.h"
+#include "records/UserCompte.h"
+#include "records/VUVCompteServices.h"
+#include "records/VUVTotalCells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,32 +26,40 @@ template <class Item> int32_t CompareMonthKey(const void* key, const Item& item,
     return CompareMonthItems(*static_cast<const Item*>(key), item);
 }
 
-void NextMonth(uint16_t& month, uint16_t& year) {
-    if (++month > 12) {
-        month = 1;
-        ++year;
-    }
-}
-
-bool MonthNotAfter(uint16_t month, uint16_t year, uint16_t toMonth, uint16_t toYear) {
-    return year < toYear || (year == toYear && month <= toMonth);
-}
-
 } // namespace
 
 VUVTotauxModules VUVTotauxModules::Only(TotauxModule module) {
     VUVTotauxModules m(false, false, false, false, false, false, false, false, false);
     switch (module) {
-    case kTotauxTresor: m.tresor = true; break;
-    case kTotauxBilan: m.bilan = true; break;
-    case kTotauxFiltres: m.filtres = true; break;
-    case kTotauxTitres: m.titres = true; break;
-    case kTotauxBudget: m.budget = true; break;
-    case kTotauxTiers: m.tiers = true; break;
-    case kTotauxAffaires: m.affaires = true; break;
-    case kTotauxExtra1: m.extra1 = true; break;
-    case kTotauxExtra2: m.extra2 = true; break;
-    default: break;
+    case kTotauxTresor:
+        m.tresor = true;
+        break;
+    case kTotauxBilan:
+        m.bilan = true;
+        break;
+    case kTotauxFiltres:
+        m.filtres = true;
+        break;
+    case kTotauxTitres:
+        m.titres = true;
+        break;
+    case kTotauxBudget:
+        m.budget = true;
+        break;
+    case kTotauxTiers:
+        m.tiers = true;
+        break;
+    case kTotauxAffaires:
+        m.affaires = true;
+        break;
+    case kTotauxExtra1:
+        m.extra1 = true;
+        break;
+    case kTotauxExtra2:
+        m.extra2 = true;
+        break;
+    default:
+        break;
     }
     return m;
 }
@@ -173,8 +182,8 @@ void VUVTotaux::LoadCompte(VUVCompteServices& compte, const VUVTotauxModules& m,
     Operation op;
     int32_t id = 0;
     for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
-        AddOperation(compte, op, m.bilan, m.filtres, m.tresor, m.titres, m.budget, m.tiers, m.affaires, m.extra2,
-                     quiet, onlyToCompute);
+        AddOperation(compte, op, m.bilan, m.filtres, m.tresor, m.titres, m.budget, m.tiers, m.affaires,
+                     m.extra2, quiet, onlyToCompute);
         if (op.sousOpsNbr <= 0) continue;
         SousOperation sousOp;
         int32_t sousOpId = 0;
@@ -271,8 +280,10 @@ void VUVTotaux::AddOperation(VUVCompteServices& compte, Operation& op, bool bila
     const double net = montant - montantTva;
     const bool income = montant >= 0;
     const uint16_t mois = uint16_t(op.mois);
-    if (bilan && mBilanLoaded) AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, mois, income, net, quiet);
-    if (budget && mBudgetLoaded) AddToPostesTotaux(compte, op.status, op.categorie, op.date, mois, income, net, quiet);
+    if (bilan && mBilanLoaded)
+        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, mois, income, net, quiet);
+    if (budget && mBudgetLoaded)
+        AddToPostesTotaux(compte, op.status, op.categorie, op.date, mois, income, net, quiet);
     if (filtres && mFiltresLoaded) AddOperationToFiltres(compte, op, quiet, onlyToCompute);
     if (tresor && mTresorLoaded) {
         if (op.status == kOpPointe) mEnBanque.AddOperation(op, quiet);
@@ -281,9 +292,11 @@ void VUVTotaux::AddOperation(VUVCompteServices& compte, Operation& op, bool bila
         if (!quiet) BroadcastMessage(kVUVTotauxMessage, kVUVTotauxTresorChanged, nullptr);
     }
     if (titres && mTitresLoaded && op.isATitre)
-        AddToTitreTotaux(compte, op.titre, op.GetDatePointe(), op.status, income, op.quantity, montant, quiet);
+        AddToTitreTotaux(compte, op.titre, op.GetDatePointe(), op.status, income, op.quantity, montant,
+                         quiet);
     if (tiers && mTiersLoaded)
-        AddToTiersTotaux(compte, op.status, op.tiers, op.date, mois, income, mTiersTTC ? montant : net, quiet);
+        AddToTiersTotaux(compte, op.status, op.tiers, op.date, mois, income, mTiersTTC ? montant : net,
+                         quiet);
     if (affaires && mAffairesLoaded)
         AddToAffaireTotaux(compte, op.status, op.affaire, op.date, mois, income, mAffairesTTC ? montant : net,
                            quiet);
@@ -309,8 +322,10 @@ void VUVTotaux::RemoveOperation(VUVCompteServices& compte, Operation& op, bool b
     const double net = montant - montantTva;
     const bool income = montant >= 0;
     const uint16_t mois = uint16_t(op.mois);
-    if (bilan && mBilanLoaded) AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, mois, income, -net, false);
-    if (budget && mBudgetLoaded) AddToPostesTotaux(compte, op.status, op.categorie, op.date, mois, income, -net, false);
+    if (bilan && mBilanLoaded)
+        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, mois, income, -net, false);
+    if (budget && mBudgetLoaded)
+        AddToPostesTotaux(compte, op.status, op.categorie, op.date, mois, income, -net, false);
     if (filtres && mFiltresLoaded) RemoveOperationFromFiltres(compte, op);
     if (tresor && mTresorLoaded) {
         if (op.status == kOpPointe) mEnBanque.RemoveOperation(op);
@@ -319,11 +334,14 @@ void VUVTotaux::RemoveOperation(VUVCompteServices& compte, Operation& op, bool b
         BroadcastMessage(kVUVTotauxMessage, kVUVTotauxTresorChanged, nullptr);
     }
     if (titres && mTitresLoaded && op.isATitre)
-        AddToTitreTotaux(compte, op.titre, op.GetDatePointe(), op.status, income, -op.quantity, -montant, false);
+        AddToTitreTotaux(compte, op.titre, op.GetDatePointe(), op.status, income, -op.quantity, -montant,
+                         false);
     if (tiers && mTiersLoaded)
-        BookTiersOrAffaire(true, compte, op.status, op.tiers, op.date, mois, income, -net, -montantTva, false);
+        BookTiersOrAffaire(true, compte, op.status, op.tiers, op.date, mois, income, -net, -montantTva,
+                           false);
     if (affaires && mAffairesLoaded)
-        BookTiersOrAffaire(false, compte, op.status, op.affaire, op.date, mois, income, -net, -montantTva, false);
+        BookTiersOrAffaire(false, compte, op.status, op.affaire, op.date, mois, income, -net, -montantTva,
+                           false);
 }
 
 void VUVTotaux::ModifyOperation(VUVCompteServices& compte, Operation& oldOp, Operation& newOp, bool bilan,
@@ -358,12 +376,16 @@ void VUVTotaux::ModifyOperation(VUVCompteServices& compte, Operation& oldOp, Ope
     const bool oldIncome = oldOp.montant >= 0, newIncome = newOp.montant >= 0;
     const uint16_t oldMois = uint16_t(oldOp.mois), newMois = uint16_t(newOp.mois);
     if (bilan && mBilanLoaded) {
-        AddToCategoriesTotaux(compte, oldOp.status, oldOp.categorie, oldOp.date, oldMois, oldIncome, -oldRest, false);
-        AddToCategoriesTotaux(compte, newOp.status, newOp.categorie, newOp.date, newMois, newIncome, newRest, false);
+        AddToCategoriesTotaux(compte, oldOp.status, oldOp.categorie, oldOp.date, oldMois, oldIncome, -oldRest,
+                              false);
+        AddToCategoriesTotaux(compte, newOp.status, newOp.categorie, newOp.date, newMois, newIncome, newRest,
+                              false);
     }
     if (budget && mBudgetLoaded) {
-        AddToPostesTotaux(compte, oldOp.status, oldOp.categorie, oldOp.date, oldMois, oldIncome, -oldRest, false);
-        AddToPostesTotaux(compte, newOp.status, newOp.categorie, newOp.date, newMois, newIncome, newRest, false);
+        AddToPostesTotaux(compte, oldOp.status, oldOp.categorie, oldOp.date, oldMois, oldIncome, -oldRest,
+                          false);
+        AddToPostesTotaux(compte, newOp.status, newOp.categorie, newOp.date, newMois, newIncome, newRest,
+                          false);
     }
     if (filtres && mFiltresLoaded) {
         RemoveOperationFromFiltres(compte, oldOp);
@@ -380,11 +402,11 @@ void VUVTotaux::ModifyOperation(VUVCompteServices& compte, Operation& oldOp, Ope
     }
     if (titres && mTitresLoaded) {
         if (oldOp.isATitre)
-            AddToTitreTotaux(compte, oldOp.titre, oldOp.GetDatePointe(), oldOp.status, oldIncome, -oldOp.quantity,
-                             -oldOp.montant, false);
+            AddToTitreTotaux(compte, oldOp.titre, oldOp.GetDatePointe(), oldOp.status, oldIncome,
+                             -oldOp.quantity, -oldOp.montant, false);
         if (newOp.isATitre)
-            AddToTitreTotaux(compte, newOp.titre, newOp.GetDatePointe(), newOp.status, newIncome, newOp.quantity,
-                             newOp.montant, false);
+            AddToTitreTotaux(compte, newOp.titre, newOp.GetDatePointe(), newOp.status, newIncome,
+                             newOp.quantity, newOp.montant, false);
     }
     if (tiers && mTiersLoaded) {
         BookTiersOrAffaire(true, compte, oldOp.status, oldOp.tiers, oldOp.date, oldMois, oldIncome, -oldRest,
@@ -393,10 +415,10 @@ void VUVTotaux::ModifyOperation(VUVCompteServices& compte, Operation& oldOp, Ope
                            ownTva(newOp), false);
     }
     if (affaires && mAffairesLoaded) {
-        BookTiersOrAffaire(false, compte, oldOp.status, oldOp.affaire, oldOp.date, oldMois, oldIncome, -oldRest,
-                           -ownTva(oldOp), false);
-        BookTiersOrAffaire(false, compte, newOp.status, newOp.affaire, newOp.date, newMois, newIncome, newRest,
-                           ownTva(newOp), false);
+        BookTiersOrAffaire(false, compte, oldOp.status, oldOp.affaire, oldOp.date, oldMois, oldIncome,
+                           -oldRest, -ownTva(oldOp), false);
+        BookTiersOrAffaire(false, compte, newOp.status, newOp.affaire, newOp.date, newMois, newIncome,
+                           newRest, ownTva(newOp), false);
     }
     for (SousOperation& s : sousOps)
         AddSousOperation(compte, newOp, s, bilan, filtres, budget, tiers, affaires, extra2, false, false);
@@ -426,12 +448,16 @@ void VUVTotaux::AddSousOperation(VUVCompteServices& compte, Operation& op, SousO
     const SousOpShare share = ShareOf(op, s);
     const uint16_t opMois = uint16_t(op.mois), sMois = uint16_t(s.mois);
     if (bilan && mBilanLoaded) {
-        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -share.net, quiet);
-        AddToCategoriesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, share.net, quiet);
+        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -share.net,
+                              quiet);
+        AddToCategoriesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, share.net,
+                              quiet);
     }
     if (budget && mBudgetLoaded) {
-        AddToPostesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -share.net, quiet);
-        AddToPostesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, share.net, quiet);
+        AddToPostesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -share.net,
+                          quiet);
+        AddToPostesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, share.net,
+                          quiet);
     }
     if (filtres && mFiltresLoaded) AddSousOperationToFiltres(compte, op, s, quiet, onlyToCompute);
     if (tiers && mTiersLoaded) {
@@ -453,25 +479,28 @@ void VUVTotaux::RemoveSousOperation(VUVCompteServices& compte, Operation& op, So
     const SousOpShare share = ShareOf(op, s);
     const uint16_t opMois = uint16_t(op.mois), sMois = uint16_t(s.mois);
     if (bilan && mBilanLoaded) {
-        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, share.net, false);
-        AddToCategoriesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, -share.net, false);
+        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, share.net,
+                              false);
+        AddToCategoriesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, -share.net,
+                              false);
     }
     if (budget && mBudgetLoaded) {
         AddToPostesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, share.net, false);
-        AddToPostesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, -share.net, false);
+        AddToPostesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, -share.net,
+                          false);
     }
     if (filtres && mFiltresLoaded) RemoveSousOperationFromFiltres(compte, op, s);
     if (tiers && mTiersLoaded) {
-        BookTiersOrAffaire(true, compte, op.status, op.tiers, op.date, opMois, share.opIncome, share.net, share.tva,
-                           false);
+        BookTiersOrAffaire(true, compte, op.status, op.tiers, op.date, opMois, share.opIncome, share.net,
+                           share.tva, false);
         BookTiersOrAffaire(true, compte, op.status, s.tiers, op.date, sMois, share.sousOpIncome, -share.net,
                            -share.tva, false);
     }
     if (affaires && mAffairesLoaded) {
         BookTiersOrAffaire(false, compte, op.status, op.affaire, op.date, opMois, share.opIncome, share.net,
                            share.tva, false);
-        BookTiersOrAffaire(false, compte, op.status, s.affaire, op.date, sMois, share.sousOpIncome, -share.net,
-                           -share.tva, false);
+        BookTiersOrAffaire(false, compte, op.status, s.affaire, op.date, sMois, share.sousOpIncome,
+                           -share.net, -share.tva, false);
     }
 }
 
@@ -485,7 +514,8 @@ void VUVTotaux::ModifySousOperation(VUVCompteServices& compte, Operation& op, So
         VUVTotauxModules m = none;
         setFlag(m);
         RemoveSousOperation(compte, op, oldS, m.bilan, false, m.budget, m.tiers, m.affaires, false);
-        AddSousOperation(compte, op, newS, m.bilan, false, m.budget, m.tiers, m.affaires, false, false, false);
+        AddSousOperation(compte, op, newS, m.bilan, false, m.budget, m.tiers, m.affaires, false, false,
+                         false);
     };
     kind(bilan, [](VUVTotauxModules& m) { m.bilan = true; });
     kind(budget, [](VUVTotauxModules& m) { m.budget = true; });
@@ -508,13 +538,16 @@ namespace {
 
 // The bookings of one operation share its date and month: the year is worked out
 // once for them.
-uint16_t YearOf(uint16_t month, uint32_t date) { return MonthDateToYear(month, date); }
+uint16_t YearOf(uint16_t month, uint32_t date) {
+    return MonthDateToYear(month, date);
+}
 
 uint64_t CellKey(short id, uint16_t year, uint16_t month) {
     return (uint64_t(uint16_t(id)) << 32) | (uint64_t(year) << 16) | month;
 }
 
-template <class Item> void IndexCells(const CPArray_T<Item>& array, std::unordered_map<uint64_t, uint32_t>& index) {
+template <class Item>
+void IndexCells(const CPArray_T<Item>& array, std::unordered_map<uint64_t, uint32_t>& index) {
     index.clear();
     index.reserve(array.GetNumItems() * 2 + 64);
     for (uint32_t i = 1; i <= array.GetNumItems(); ++i) {
@@ -529,7 +562,8 @@ template <class Item> void IndexCells(const CPArray_T<Item>& array, std::unorder
 void VUVTotaux::BeginBulkLoad() {
     if (mBulk) return;
     mBulk = true;
-    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal}) cumul->BeginBulkLoad();
+    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal})
+        cumul->BeginBulkLoad();
     IndexCells(mCategories, mCategoriesIndex);
     IndexCells(mPostes, mPostesIndex);
     IndexCells(mTiers, mTiersIndex);
@@ -539,7 +573,8 @@ void VUVTotaux::BeginBulkLoad() {
 void VUVTotaux::EndBulkLoad() {
     if (!mBulk) return;
     mBulk = false;
-    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal}) cumul->EndBulkLoad();
+    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal})
+        cumul->EndBulkLoad();
     mCategories.SortArray(nullptr, &CompareMonthKey<CatTotalItem>);
     mPostes.SortArray(nullptr, &CompareMonthKey<PosteTotalItem>);
     mTiers.SortArray(nullptr, &CompareMonthKey<TiersTotalItem>);
@@ -552,8 +587,8 @@ void VUVTotaux::EndBulkLoad() {
 
 template <class Item>
 bool VUVTotaux::BookMonthItem(CPEncodableArray_T<Item>& array, std::unordered_map<uint64_t, uint32_t>& cells,
-                              short id, uint32_t date, uint16_t month, OpStatus status, bool income, double amount,
-                              uint16_t* year) {
+                              short id, uint32_t date, uint16_t month, OpStatus status, bool income,
+                              double amount, uint16_t* year) {
     // The month is attributed, not read from the date.
     *year = YearOf(month, date);
     // Exactly zero only: the amounts' tolerance does not apply to bookings.
@@ -571,25 +606,16 @@ bool VUVTotaux::BookMonthItem(CPEncodableArray_T<Item>& array, std::unordered_ma
         }
         return true;
     }
-    uint32_t index = 0;
-    bool exact = false;
-    if (array.GetNumItems() && array.FindSortedItem(&key, nullptr, &CompareMonthKey<Item>, &index, &exact) &&
-        exact) {
-        Item item;
-        array.GetArrayItem(index, item);
-        item.montant.Add(status, amount, income);
-        array.SetArrayItem(index, item);
-    } else {
-        key.montant.Add(status, amount, income);
-        array.InsertSortedItem(key, nullptr, &CompareMonthKey<Item>);
-    }
+    VUVChangeCell<Item>(array, key, &CompareMonthKey<Item>,
+                        [&](Item& cell) { cell.montant.Add(status, amount, income); });
     return true;
 }
 
 void VUVTotaux::AddToCategoriesTotaux(VUVCompteServices&, OpStatus status, short categorie, uint32_t date,
                                       uint16_t month, bool income, double amount, bool quiet) {
     uint16_t year = 0;
-    if (!BookMonthItem(mCategories, mCategoriesIndex, categorie, date, month, status, income, amount, &year)) return;
+    if (!BookMonthItem(mCategories, mCategoriesIndex, categorie, date, month, status, income, amount, &year))
+        return;
     mCategoriesTotal.Add(status, amount, income);
     if (!quiet) BroadcastCell(kVUVTotauxCategorieChanged, month, year, categorie);
 }
@@ -622,7 +648,8 @@ void VUVTotaux::AddToTiersTotaux(VUVCompteServices&, OpStatus status, short tier
 void VUVTotaux::AddToAffaireTotaux(VUVCompteServices&, OpStatus status, short affaire, uint32_t date,
                                    uint16_t month, bool income, double amount, bool quiet) {
     uint16_t year = 0;
-    if (!BookMonthItem(mAffaires, mAffairesIndex, affaire, date, month, status, income, amount, &year)) return;
+    if (!BookMonthItem(mAffaires, mAffairesIndex, affaire, date, month, status, income, amount, &year))
+        return;
     mAffairesTotal.Add(status, amount, income);
     if (!quiet) BroadcastCell(kVUVTotauxAffaireChanged, month, year, affaire);
 }
@@ -631,15 +658,8 @@ template <class Item>
 void VUVTotaux::GetMonthCell(const CPEncodableArray_T<Item>& array, short id, uint16_t month, uint16_t year,
                              ExtMontantSet* out) {
     out->Clear();
-    const Item key(month, year, id);
-    uint32_t index = 0;
-    bool exact = false;
-    if (array.GetNumItems() && array.FindSortedItem(&key, nullptr, &CompareMonthKey<Item>, &index, &exact) &&
-        exact) {
-        Item item;
-        array.GetArrayItem(index, item);
-        *out = item.montant;
-    }
+    Item cell;
+    if (VUVFindCell<Item>(array, Item(month, year, id), &CompareMonthKey<Item>, cell)) *out = cell.montant;
 }
 
 void VUVTotaux::GetCategorieTotaux(short id, uint16_t month, uint16_t year, ExtMontantSet* out) {
@@ -663,34 +683,17 @@ void VUVTotaux::GetAffaireTotaux(short id, uint16_t month, uint16_t year, ExtMon
 }
 
 template <class Item>
-void VUVTotaux::MonthRow(const CPEncodableArray_T<Item>& array, short id, uint16_t fromMonth, uint16_t fromYear,
-                         uint16_t toMonth, uint16_t toYear, CPArray_T<Item>& out, ExtMontantSet* total) {
-    out.Clear();
-    total->Clear();
-    if (fromMonth < 1 || fromMonth > 12) return;
-    const Item first(fromMonth, fromYear, id);
-    uint32_t index = 0;
-    bool exact = false;
-    if (!array.GetNumItems() || !array.FindSortedItem(&first, nullptr, &CompareMonthKey<Item>, &index, &exact))
-        index = array.GetNumItems() + 1;
-    uint16_t month = fromMonth, year = fromYear;
-    for (; MonthNotAfter(month, year, toMonth, toYear); NextMonth(month, year)) {
-        Item item(month, year, id);
-        if (index <= array.GetNumItems()) {
-            Item stored;
-            array.GetArrayItem(index, stored);
-            if (stored.id == id && stored.year == year && stored.month == month) {
-                item = stored;
-                *total = *total + stored.montant;
-                ++index;
-            }
-        }
-        out.AddItem(item);
-    }
+void VUVTotaux::MonthRow(const CPEncodableArray_T<Item>& array, short id, uint16_t fromMonth,
+                         uint16_t fromYear, uint16_t toMonth, uint16_t toYear, CPArray_T<Item>& out,
+                         ExtMontantSet* total) {
+    VUVMonthRow<Item>(
+        array, &CompareMonthKey<Item>, [id](uint16_t month, uint16_t year) { return Item(month, year, id); },
+        fromMonth, fromYear, toMonth, toYear, out, total);
 }
 
 void VUVTotaux::CategoriesTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
-                                        uint16_t toYear, CPArray_T<CatTotalItem>& array, ExtMontantSet* total) {
+                                        uint16_t toYear, CPArray_T<CatTotalItem>& array,
+                                        ExtMontantSet* total) {
     if (!mBilanLoaded) LoadBilan();
     MonthRow(mCategories, id, fromMonth, fromYear, toMonth, toYear, array, total);
 }
@@ -708,7 +711,8 @@ void VUVTotaux::TiersTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYe
 }
 
 void VUVTotaux::AffaireTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
-                                     uint16_t toYear, CPArray_T<AffaireTotalItem>& array, ExtMontantSet* total) {
+                                     uint16_t toYear, CPArray_T<AffaireTotalItem>& array,
+                                     ExtMontantSet* total) {
     if (!mAffairesLoaded) LoadAffaires();
     MonthRow(mAffaires, id, fromMonth, fromYear, toMonth, toYear, array, total);
 }
@@ -717,7 +721,8 @@ template <class Item> void VUVTotaux::CheckMonthItems(CPEncodableArray_T<Item>& 
     for (uint32_t i = array.GetNumItems(); i >= 1; --i) {
         Item item;
         array.GetArrayItem(i, item);
-        if (item.montant.IsNull() || (item.id != 0 && (!set || !set->ResourceExists(item.id)))) array.DeleteItem(i);
+        if (item.montant.IsNull() || (item.id != 0 && (!set || !set->ResourceExists(item.id))))
+            array.DeleteItem(i);
     }
 }
 
@@ -813,8 +818,8 @@ void VUVSetBudgetValues(VUVTotaux& totaux, short poste, const std::vector<Budget
     postes->SaveArray(poste, name, items);
 }
 
-void VUVTotaux::BudgetToArray(short poste, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear,
-                              CPArray_T<BudgetItem>& array, double* total) {
+void VUVTotaux::BudgetToArray(short poste, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
+                              uint16_t toYear, CPArray_T<BudgetItem>& array, double* total) {
     array.Clear();
     *total = 0;
     try {
@@ -824,8 +829,8 @@ void VUVTotaux::BudgetToArray(short poste, uint16_t fromMonth, uint16_t fromYear
         if (fromMonth < 1 || fromMonth > 12) return;
         // One pass over the post's items, each put at its month of the range.
         std::vector<BudgetItem> range;
-        for (uint16_t month = fromMonth, year = fromYear; MonthNotAfter(month, year, toMonth, toYear);
-             NextMonth(month, year))
+        for (uint16_t month = fromMonth, year = fromYear; VUVMonthNotAfter(month, year, toMonth, toYear);
+             VUVNextMonth(month, year))
             range.push_back(BudgetItem{CPMonth(month), CPYear(year)});
         for (uint32_t i = 1, n = items.GetNumItems(); i <= n; ++i) {
             BudgetItem item;
@@ -862,13 +867,15 @@ void VUVTotaux::GetReportValues(MontantSet* values) const {
 
 void VUVTotaux::BeginTresorBulkChange() {
     if (mTresorBulkDepth++ > 0) return;
-    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal}) cumul->SetDeferred(true);
+    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal})
+        cumul->SetDeferred(true);
 }
 
 void VUVTotaux::EndTresorBulkChange() {
     // An end heard without its start (listening began inside the change) is ignored.
     if (mTresorBulkDepth == 0 || --mTresorBulkDepth > 0) return;
-    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal}) cumul->SetDeferred(false);
+    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal})
+        cumul->SetDeferred(false);
 }
 
 // Callers read the items themselves: they get running balances.
@@ -972,7 +979,8 @@ void VUVTotaux::GetTresorDrawingData(TresorCalibrateData* c, TresorDrawingData* 
     const uint16_t height = d->fittedHeight ? c->fitHeight : uint16_t(range * d->verticalScale);
     d->height = c->height = height;
     d->zeroLine = uint16_t(d->verticalScale * d->graphTop);
-    const uint16_t width = d->fittedWidth ? uint16_t(std::min(double(c->fitWidth), std::floor(wholeDays * d->dayWidth + 1e-9)))
-                                          : uint16_t(uint32_t(days * uint32_t(d->horizontalScale)) / 86400u);
+    const uint16_t width =
+        d->fittedWidth ? uint16_t(std::min(double(c->fitWidth), std::floor(wholeDays * d->dayWidth + 1e-9)))
+                       : uint16_t(uint32_t(days * uint32_t(d->horizontalScale)) / 86400u);
     d->width = c->width = width;
 }

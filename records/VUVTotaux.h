@@ -7,13 +7,13 @@
 // balances and the walk of its accounts.
 #pragma once
 
-#include "records/FiltreItem.h"
-#include "records/TresorCumul.h"
 #include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
 #include "core/CPPeriod.h"
+#include "records/FiltreItem.h"
 #include "records/MontantSet.h"
 #include "records/Titre.h"
+#include "records/TresorCumul.h"
 #include "records/UserCompte.h"
 #include "records/VUVTotauxServices.h"
 
@@ -31,7 +31,7 @@ constexpr uint32_t kVUVTotauxMessage = CPFourCC("TOTO");
 enum : uint32_t {
     kVUVTotauxReset = 1,
     kVUVTotauxPreloaded = 2,
-    kVUVTotauxCompteLoaded = 3,    // VUVCompteServices*
+    kVUVTotauxCompteLoaded = 3,     // VUVCompteServices*
     kVUVTotauxCategorieChanged = 4, // CatMonthItemChange*
     kVUVTotauxPosteChanged = 5,     // PosteMonthItemChange*
     kVUVTotauxFiltreChanged = 6,    // FiltreMonthItemChange*
@@ -61,8 +61,8 @@ enum : TotauxModule {
 // The kinds of totals an operation acts on.
 struct VUVTotauxModules {
     VUVTotauxModules() = default;
-    VUVTotauxModules(bool bilan, bool filtres, bool tresor, bool titres, bool budget, bool tiers, bool affaires,
-                     bool extra1, bool extra2)
+    VUVTotauxModules(bool bilan, bool filtres, bool tresor, bool titres, bool budget, bool tiers,
+                     bool affaires, bool extra1, bool extra2)
         : bilan(bilan), filtres(filtres), tresor(tresor), titres(titres), budget(budget), tiers(tiers),
           affaires(affaires), extra1(extra1), extra2(extra2) {}
     // Only the kind's flag set; a value outside 1 to 9 sets none.
@@ -81,7 +81,7 @@ struct VUVTotauxModules {
 
 #pragma pack(push, 2)
 // One id's totals for one attributed month. Kind only tells the four arrays apart.
-template <int Kind> struct VUVMonthTotalItem {
+template <int Kind> struct VUVMonthTotalItem : CPSwapOnlyRecord<VUVMonthTotalItem<Kind>> {
     VUVMonthTotalItem() = default;
     VUVMonthTotalItem(uint16_t m, uint16_t y, int16_t i) : month(m), year(y), id(i) {}
     void ByteSwap() {
@@ -89,12 +89,6 @@ template <int Kind> struct VUVMonthTotalItem {
         year = CPByteSwap(year);
         id = CPByteSwap(id);
         montant.ByteSwap();
-    }
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
     }
 
     uint16_t month = 0; // the month the amounts are attributed to, 1 to 12
@@ -136,7 +130,7 @@ struct TitreTotalValues {
     MontantSet quantiteVendue;
     MontantSet totalVentes; // positive
     MontantSet quantite;
-    MontantSet solde; // purchases added, sales subtracted
+    MontantSet solde;     // purchases added, sales subtracted
     MontantSet plusValue; // quantite x selling price - solde
 };
 static_assert(sizeof(TitreTotalValues) == 216);
@@ -223,8 +217,8 @@ public:
                                   bool filtres, bool budget, bool tiers, bool affaires, bool extra2,
                                   bool quiet, bool onlyToCompute);
     virtual void ModifySousOperation(VUVCompteServices& compte, Operation& op, SousOperation& oldSousOp,
-                                     SousOperation& newSousOp, bool bilan, bool filtres, bool budget, bool tiers,
-                                     bool affaires, bool extra2);
+                                     SousOperation& newSousOp, bool bilan, bool filtres, bool budget,
+                                     bool tiers, bool affaires, bool extra2);
     virtual void RemoveSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
                                      bool bilan, bool filtres, bool budget, bool tiers, bool affaires,
                                      bool extra2);
@@ -267,14 +261,14 @@ public:
     void GetTiersTotaux(short id, uint16_t month, uint16_t year, ExtMontantSet* out);
     void GetAffaireTotaux(short id, uint16_t month, uint16_t year, ExtMontantSet* out);
     // One item per month of the range, zero where nothing was booked.
-    void CategoriesTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear,
-                                 CPArray_T<CatTotalItem>& array, ExtMontantSet* total);
-    void PostesTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear,
-                             CPArray_T<PosteTotalItem>& array, ExtMontantSet* total);
-    void TiersTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear,
-                            CPArray_T<TiersTotalItem>& array, ExtMontantSet* total);
-    void AffaireTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear,
-                              CPArray_T<AffaireTotalItem>& array, ExtMontantSet* total);
+    void CategoriesTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
+                                 uint16_t toYear, CPArray_T<CatTotalItem>& array, ExtMontantSet* total);
+    void PostesTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
+                             uint16_t toYear, CPArray_T<PosteTotalItem>& array, ExtMontantSet* total);
+    void TiersTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
+                            uint16_t toYear, CPArray_T<TiersTotalItem>& array, ExtMontantSet* total);
+    void AffaireTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
+                              uint16_t toYear, CPArray_T<AffaireTotalItem>& array, ExtMontantSet* total);
     double GetBudgetValue(short poste, uint16_t month, uint16_t year);
     void SetBudgetValue(short poste, uint16_t month, uint16_t year, double value);
     void BudgetToArray(short poste, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear,
@@ -349,11 +343,12 @@ public:
     void AddSousOperationToFiltres(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
                                    bool quiet, bool onlyToCompute);
     void RemoveSousOperationFromFiltres(VUVCompteServices& compte, Operation& op, SousOperation& sousOp);
-    bool GetFirstFiltreTotaux(short id, uint16_t* month, uint16_t* year, ExtMontantSet* out, uint32_t* cursor);
+    bool GetFirstFiltreTotaux(short id, uint16_t* month, uint16_t* year, ExtMontantSet* out,
+                              uint32_t* cursor);
     bool GetNextFiltreTotaux(short id, uint16_t* month, uint16_t* year, ExtMontantSet* out, uint32_t* cursor);
     void GetFiltreMonthTotaux(short id, uint16_t month, uint16_t year, ExtMontantSet* out);
-    void FiltreTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear,
-                             CPArray_T<FiltreTotalItem>& array, ExtMontantSet* total);
+    void FiltreTotauxToArray(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
+                             uint16_t toYear, CPArray_T<FiltreTotalItem>& array, ExtMontantSet* total);
 
     // ---- securities
     void LoadTitresInitialValues();
@@ -403,8 +398,9 @@ protected:
     // Books one amount into one month array (steps shared by the four kinds).
     // index: the cells appended unsorted during a quiet walk, by key (see BulkLoad).
     template <class Item>
-    bool BookMonthItem(CPEncodableArray_T<Item>& array, std::unordered_map<uint64_t, uint32_t>& index, short id,
-                       uint32_t date, uint16_t month, OpStatus status, bool income, double amount, uint16_t* year);
+    bool BookMonthItem(CPEncodableArray_T<Item>& array, std::unordered_map<uint64_t, uint32_t>& index,
+                       short id, uint32_t date, uint16_t month, OpStatus status, bool income, double amount,
+                       uint16_t* year);
     // During a quiet walk new cells are appended and found through a hash index,
     // then each array is sorted once: inserting thousands of cells one by one at
     // their sorted place would move the array over and over.
@@ -413,8 +409,9 @@ protected:
     template <class Item>
     void MonthRow(const CPEncodableArray_T<Item>& array, short id, uint16_t fromMonth, uint16_t fromYear,
                   uint16_t toMonth, uint16_t toYear, CPArray_T<Item>& out, ExtMontantSet* total);
-    template <class Item> void GetMonthCell(const CPEncodableArray_T<Item>& array, short id, uint16_t month,
-                                             uint16_t year, ExtMontantSet* out);
+    template <class Item>
+    void GetMonthCell(const CPEncodableArray_T<Item>& array, short id, uint16_t month, uint16_t year,
+                      ExtMontantSet* out);
     template <class Item> void CheckMonthItems(CPEncodableArray_T<Item>& array, CPResourceSet* set);
     void BroadcastCell(uint32_t code, uint16_t month, uint16_t year, short id);
     // The budget post of a category of GetCategories(); 0 for none.

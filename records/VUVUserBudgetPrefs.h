@@ -39,6 +39,16 @@ struct VUVPeriodModulePrefs {
 };
 static_assert(sizeof(VUVPeriodModulePrefs) == 20);
 
+// The places of the fields that the settings of a period module keep in common;
+// the fourth flag (at 8) is the module's own.
+template <class T>
+constexpr bool VUVPeriodModuleLayout = offsetof(T, devise) == 0 && offsetof(T, showPrevu) == 4 &&
+                                       offsetof(T, showEngage) == 5 && offsetof(T, showPointe) == 6 &&
+                                       offsetof(T, showCumul) == 7 && offsetof(T, displayMode) == 10 &&
+                                       offsetof(T, period) == 12;
+static_assert(VUVPeriodModuleLayout<VUVPeriodModulePrefs> &&
+              offsetof(VUVPeriodModulePrefs, showObjectifs) == 8);
+
 // The same, followed by the choice of amounts including tax.
 struct VUVPeriodModuleTTCPrefs {
     VUVPeriodModuleTTCPrefs() = default;
@@ -59,20 +69,14 @@ struct VUVPeriodModuleTTCPrefs {
     Boolean display_ttc = 0; // amounts including tax
     uint8_t pad2 = 0;
 };
-static_assert(sizeof(VUVPeriodModuleTTCPrefs) == 22);
+static_assert(sizeof(VUVPeriodModuleTTCPrefs) == 22 && VUVPeriodModuleLayout<VUVPeriodModuleTTCPrefs>);
+static_assert(offsetof(VUVPeriodModuleTTCPrefs, showObjectifs) == 8 &&
+              offsetof(VUVPeriodModuleTTCPrefs, display_ttc) == 20);
 
 struct VUVUserBudgetPrefs : VUVPeriodModulePrefs {
     VUVUserBudgetPrefs() = default;
 };
-static_assert(sizeof(VUVUserBudgetPrefs) == 20);
-static_assert(offsetof(VUVUserBudgetPrefs, devise) == 0);
-static_assert(offsetof(VUVUserBudgetPrefs, showPrevu) == 4);
-static_assert(offsetof(VUVUserBudgetPrefs, showEngage) == 5);
-static_assert(offsetof(VUVUserBudgetPrefs, showPointe) == 6);
-static_assert(offsetof(VUVUserBudgetPrefs, showCumul) == 7);
-static_assert(offsetof(VUVUserBudgetPrefs, showObjectifs) == 8);
-static_assert(offsetof(VUVUserBudgetPrefs, displayMode) == 10);
-static_assert(offsetof(VUVUserBudgetPrefs, period) == 12);
+static_assert(sizeof(VUVUserBudgetPrefs) == 20 && VUVPeriodModuleLayout<VUVUserBudgetPrefs>);
 
 // The dashboard.
 struct VUVUserTdBPrefs {
@@ -92,43 +96,18 @@ struct VUVUserTdBPrefs {
     int16_t displayMode = 1;
     PeriodRec period = VUVCurrentYearPeriod();
 };
-static_assert(sizeof(VUVUserTdBPrefs) == 20);
-static_assert(offsetof(VUVUserTdBPrefs, devise) == 0);
-static_assert(offsetof(VUVUserTdBPrefs, showPrevu) == 4);
-static_assert(offsetof(VUVUserTdBPrefs, showEngage) == 5);
-static_assert(offsetof(VUVUserTdBPrefs, showPointe) == 6);
-static_assert(offsetof(VUVUserTdBPrefs, showCumul) == 7);
+static_assert(sizeof(VUVUserTdBPrefs) == 20 && VUVPeriodModuleLayout<VUVUserTdBPrefs>);
 static_assert(offsetof(VUVUserTdBPrefs, showMoyenne) == 8);
-static_assert(offsetof(VUVUserTdBPrefs, displayMode) == 10);
-static_assert(offsetof(VUVUserTdBPrefs, period) == 12);
 
 struct VUVUserTiersPrefs : VUVPeriodModuleTTCPrefs {
     VUVUserTiersPrefs() = default;
 };
-static_assert(sizeof(VUVUserTiersPrefs) == 22);
-static_assert(offsetof(VUVUserTiersPrefs, devise) == 0);
-static_assert(offsetof(VUVUserTiersPrefs, showPrevu) == 4);
-static_assert(offsetof(VUVUserTiersPrefs, showEngage) == 5);
-static_assert(offsetof(VUVUserTiersPrefs, showPointe) == 6);
-static_assert(offsetof(VUVUserTiersPrefs, showCumul) == 7);
-static_assert(offsetof(VUVUserTiersPrefs, showObjectifs) == 8);
-static_assert(offsetof(VUVUserTiersPrefs, displayMode) == 10);
-static_assert(offsetof(VUVUserTiersPrefs, period) == 12);
-static_assert(offsetof(VUVUserTiersPrefs, display_ttc) == 20);
+static_assert(sizeof(VUVUserTiersPrefs) == 22 && VUVPeriodModuleLayout<VUVUserTiersPrefs>);
 
 struct VUVUserAffairesPrefs : VUVPeriodModuleTTCPrefs {
     VUVUserAffairesPrefs() = default;
 };
-static_assert(sizeof(VUVUserAffairesPrefs) == 22);
-static_assert(offsetof(VUVUserAffairesPrefs, devise) == 0);
-static_assert(offsetof(VUVUserAffairesPrefs, showPrevu) == 4);
-static_assert(offsetof(VUVUserAffairesPrefs, showEngage) == 5);
-static_assert(offsetof(VUVUserAffairesPrefs, showPointe) == 6);
-static_assert(offsetof(VUVUserAffairesPrefs, showCumul) == 7);
-static_assert(offsetof(VUVUserAffairesPrefs, showObjectifs) == 8);
-static_assert(offsetof(VUVUserAffairesPrefs, displayMode) == 10);
-static_assert(offsetof(VUVUserAffairesPrefs, period) == 12);
-static_assert(offsetof(VUVUserAffairesPrefs, display_ttc) == 20);
+static_assert(sizeof(VUVUserAffairesPrefs) == 22 && VUVPeriodModuleLayout<VUVUserAffairesPrefs>);
 
 // The sales analyses, by article and by client.
 struct VUVVentesPrefs {
@@ -183,16 +162,10 @@ static_assert(offsetof(VUVUserComptesPrefs, devise) == 0);
 static_assert(offsetof(VUVUserComptesPrefs, sortOrder) == 4);
 
 // Balances.
-struct VUVUserSoldesPrefs {
+struct VUVUserSoldesPrefs : CPSwapOnlyRecord<VUVUserSoldesPrefs> {
     VUVUserSoldesPrefs() = default;
 
     void ByteSwap() { display = CPByteSwap(display); }
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
 
     DeviseCode devise = 0;
     int16_t display = 1;
@@ -217,16 +190,10 @@ static_assert(offsetof(VUVUserImmosPrefs, devise) == 0);
 static_assert(offsetof(VUVUserImmosPrefs, finExercice) == 4);
 
 // VAT computation.
-struct VUVUserCalculTVAPrefs {
+struct VUVUserCalculTVAPrefs : CPSwapOnlyRecord<VUVUserCalculTVAPrefs> {
     VUVUserCalculTVAPrefs() = default;
 
     void ByteSwap() { encours = CPByteSwap(encours); }
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
 
     DeviseCode devise = 0;
     Boolean tvaSurDebits = 0; // VAT due on invoicing rather than on payment

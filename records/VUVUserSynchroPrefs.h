@@ -28,16 +28,10 @@ static_assert(offsetof(VUVUserSynchroPrefs, sharedFileNoPieceAliasID) == 2);
 static_assert(offsetof(VUVUserSynchroPrefs, networkKey) == 4);
 
 // Phone export.
-struct VUVUserSynchroMobilePrefs {
+struct VUVUserSynchroMobilePrefs : CPSwapOnlyRecord<VUVUserSynchroMobilePrefs> {
     VUVUserSynchroMobilePrefs() = default;
 
     void ByteSwap() { pdaIndex = CPByteSwap(pdaIndex); }
-    void Encode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
-    void Decode(const CPDataEncoding& encoding) {
-        if (CPNeedByteSwapping(encoding)) ByteSwap();
-    }
 
     int32_t pdaIndex = 1;
 };

@@ -787,6 +787,45 @@ bool OrdersByRecordsAlone(Classement key) {
     return handled;
 }
 
+// The parked copies taken back into records, those of the operations changed meanwhile
+// read again from the account (or dropped, when the account has them no more).
+void TakeParkedRecords(ParkedRecords& parked, VUVCompte& compte, VUVCompteListRecords& records) {
+    records = std::move(parked.records);
+    for (OpRefnum number : parked.changed) {
+        Operation op;
+        int32_t id = 0;
+        if (compte.FindOperation(number, &op, &id))
+            records.Put(number, op);
+        else
+            records.Erase(number);
+    }
+}
+
+// Whether the kept lines stay in order, but for the operations changed: when they are
+// ordered by the same keys as now and those compare the records alone.
+bool KeptInOrder(const ParkedRecords* parked, const VUVCompteListPrefs& prefs) {
+    return parked && parked->classement1 == prefs.classement1 && parked->classement2 == prefs.classement2 &&
+           parked->ascendant1 == (prefs.ascendant1 != 0) && parked->ascendant2 == (prefs.ascendant2 != 0) &&
+           OrdersByRecordsAlone(prefs.classement1) && OrdersByRecordsAlone(prefs.classement2);
+}
+
+// What the kept lines say of each operation, by number: shown, opened, changed meanwhile.
+// Numbers run dense in most accounts: those below a bound in a vector, the others apart.
+class KeptFlags {
+public:
+    enum : uint8_t { kUnseen = 0, kShown = 1, kExtended = 2, kChanged = 4 };
+    uint8_t& operator[](OpRefnum number) {
+        if (number >= kDenseNumbers) return mSparse[number];
+        if (number >= mDense.size()) mDense.resize(std::max<size_t>(number + 1, mDense.size() * 2), kUnseen);
+        return mDense[number];
+    }
+
+private:
+    static constexpr OpRefnum kDenseNumbers = 1u << 22;
+    std::vector<uint8_t> mDense;
+    std::unordered_map<OpRefnum, uint8_t> mSparse;
+};
+
 } // namespace
 
 void VUVCompteList::SaveListContent() {
@@ -839,26 +878,11 @@ bool VUVCompteList::RestoreListContent() {
     // The copies parked with the lines, with the operations changed meanwhile read
     // again; without them, every operation read again.
     auto* parked = dynamic_cast<ParkedRecords*>(beside.get());
-    if (parked) {
-        mRecords = std::move(parked->records);
-        for (OpRefnum number : parked->changed) {
-            Operation op;
-            int32_t id = 0;
-            if (GetCompte().FindOperation(number, &op, &id))
-                mRecords.Put(number, op);
-            else
-                mRecords.Erase(number);
-        }
-    } else {
+    if (parked)
+        TakeParkedRecords(*parked, GetCompte(), mRecords);
+    else
         LoadRecords();
-    }
-    // The kept lines stay in order, but for the operations changed, when they are
-    // ordered by the same keys and those compare the records alone.
-    const bool inOrder = parked && parked->classement1 == mPrefs.classement1 &&
-                         parked->classement2 == mPrefs.classement2 &&
-                         parked->ascendant1 == (mPrefs.ascendant1 != 0) &&
-                         parked->ascendant2 == (mPrefs.ascendant2 != 0) &&
-                         OrdersByRecordsAlone(mPrefs.classement1) && OrdersByRecordsAlone(mPrefs.classement2);
+    const bool inOrder = KeptInOrder(parked, mPrefs);
     // What the kept lines say: which operations were shown and opened, and the state
     // of each group (remembered by its first operation). Lines of operations that
     // are gone, and items of no known type, are dropped.
@@ -867,18 +891,10 @@ bool VUVCompteList::RestoreListContent() {
     others.reserve(kept->GetNumItems());
     // Each operation's line once, its opening read from the kept line: by number, as
     // the records are found.
-    constexpr OpRefnum kDenseNumbers = 1u << 22;
-    enum : uint8_t { kUnseen = 0, kShown = 1, kExtended = 2, kChanged = 4 };
-    std::vector<uint8_t> dense;
-    std::unordered_map<OpRefnum, uint8_t> sparse;
-    const auto flag = [&](OpRefnum number) -> uint8_t& {
-        if (number >= kDenseNumbers) return sparse[number];
-        if (number >= dense.size()) dense.resize(std::max<size_t>(number + 1, dense.size() * 2), kUnseen);
-        return dense[number];
-    };
+    KeptFlags flag;
     if (parked)
         for (OpRefnum number : parked->changed)
-            flag(number) = kChanged;
+            flag[number] = KeptFlags::kChanged;
     ListDataItem header;
     bool afterHeader = false;
     for (uint32_t n = 1; n <= kept->GetNumItems(); ++n) {
@@ -896,11 +912,11 @@ bool VUVCompteList::RestoreListContent() {
         // Parked copies may lack one the register read from the account on demand.
         const Operation* record = parked ? FindRecord(number) : mRecords.Find(number);
         if (!record) continue;
-        uint8_t& seen = flag(number);
-        if (seen & kShown) continue;
+        uint8_t& seen = flag[number];
+        if (seen & KeptFlags::kShown) continue;
         if (groupStart) RememberGroup(*record, header.data.group.extended != 0);
-        seen |= item.data.op.extended != 0 ? kShown | kExtended : kShown;
-        (seen & kChanged ? changed : others).push_back(number);
+        seen |= item.data.op.extended != 0 ? KeptFlags::kShown | KeptFlags::kExtended : KeptFlags::kShown;
+        (seen & KeptFlags::kChanged ? changed : others).push_back(number);
     }
     kept->Clear();
     mDeferredLines.clear();
@@ -921,7 +937,7 @@ bool VUVCompteList::RestoreListContent() {
         Items lines;
         lines.reserve(placed.size());
         for (ListDataItem item : placed) {
-            item.data.op.extended = flag(OpRefnum(item.data.op.op)) & kExtended ? 1 : 0;
+            item.data.op.extended = flag[OpRefnum(item.data.op.op)] & KeptFlags::kExtended ? 1 : 0;
             lines.push_back(item);
             if (item.data.op.extended) {
                 Items splits = SplitLines(*mRecords.Find(item.data.op.op));
@@ -935,7 +951,7 @@ bool VUVCompteList::RestoreListContent() {
     TvaMontant tva;
     uint32_t count = 0;
     mRecords.ForEachSummary([&](const VUVCompteListRecords::Summary& op) {
-        if (!(flag(op.number) & kShown)) return;
+        if (!(flag[op.number] & KeptFlags::kShown)) return;
         totaux.Add(op.status, op.montant, op.montant > 0);
         tva.Add(op.montant - op.montantTva, op.montantTva);
         ++count;

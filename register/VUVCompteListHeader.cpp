@@ -6,6 +6,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
+#include "mainwindow/VUVLineTexts.h"
 #include "mainwindow/VUVModule.h"
 #include "platform/System.h"
 #include "records/SortComparators.h"
@@ -65,18 +66,6 @@ constexpr VUVColumnRow kColumns[] = {
     {kVUVCompteColSolde, 26, false, kHidden, 90, 20, 400, 1 | kEllipsis, kVUVStdColStatus, kNoKey},
     {kVUVStdColStatus, 0, true, kShown, 18, 18, 18, 2, 0, kClassementStatus},
 };
-
-void SetPascal(unsigned char* out, const std::string& s) {
-    out[0] = uint8_t(std::min<size_t>(s.size(), 255));
-    std::memcpy(out + 1, s.data(), out[0]);
-}
-
-void CopyPascal(unsigned char* out, const unsigned char* in, size_t capacity) {
-    // A stored text never runs past its field.
-    const size_t n = std::min<size_t>(in[0], capacity - 1);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, in + 1, n);
-}
 
 // The layout's record name, Mac Roman.
 const unsigned char kColumnsName[] = "\x1FListe des op\x8Erations (colonnes)";
@@ -145,12 +134,12 @@ void VUVCompteListHeader::CheckDeviseColumn() {
     const VUVColumnRow* row = FindColumn(kVUVStdColMontantDevise);
     CPString text(kVUVStdListTitleTexts, row->title);
     Str255 title = {}, devise = {};
-    CopyPascal(title, text, sizeof title);
+    VUVCopyPascal(title, text, sizeof title);
     mList.GetDeviseName(devise);
     std::string t(reinterpret_cast<const char*>(title + 1), title[0]);
     if (const size_t at = t.find("^1"); at != std::string::npos) {
         t.replace(at, 2, reinterpret_cast<const char*>(devise + 1), devise[0]);
-        SetPascal(title, t.substr(0, 31));
+        VUVPascalText(title, t.substr(0, 31));
         SetColumn(index, title);
     }
     const uint32_t code = mList.GetDeviseCode();

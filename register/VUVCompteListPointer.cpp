@@ -18,15 +18,34 @@ namespace {
 
 constexpr double kTolerance = 0.0001;
 enum : short { kUndoList = 409, kUndoIndex = 30, kRedoIndex = 29 };
-enum : short { kSaisieStrings = 444, kTotalTitleIndex = 17 };
 constexpr short kReleveLength = 5;
 
-uint16_t Decimals() {
+enum : short { kSaisieStrings = 444, kTotalTitleIndex = 17 };
+
+} // namespace
+
+uint16_t VUVGroupDecimals() {
     VUVUserPreferences* group = VUVGetUserPreferences();
     return group ? uint16_t(group->GetDecimals()) : 2;
 }
 
-} // namespace
+void VUVTitleWithTotal(CPDialog& dialog, double total) {
+    Str255 title, figure;
+    dialog.GetTitle(title);
+    CPStrConcat(title, CPString(kSaisieStrings, kTotalTitleIndex));
+    CPStrConcat(title, MacNumToStr(total, figure, VUVGroupDecimals(), true));
+    CPStrConcat(title, CPString(")"));
+    dialog.SetTitle(title);
+}
+
+static Point* OperationDialogPlace(Point* own) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    Point* place = group ? group->GetOperationPos() : nullptr;
+    return place ? place : own;
+}
+
+VUVOperationDialogPlace::VUVOperationDialogPlace(CPDialog& dialog)
+    : mPosition(&dialog, OperationDialogPlace(&mOwn)) {}
 
 std::unordered_map<OpRefnum, int32_t> VUVIndexSelectedOperations(VUVCompte& compte,
                                                                  const CPArray_T<ListDataItem>& lines) {
@@ -63,15 +82,10 @@ VUVCompteListPointageDialog::VUVCompteListPointageDialog(VUVCompteList& list, CP
     : CPDialog(kVUVPointageDialogId, CPUpdateFilter), mList(list), mTotal(total) {
     if (!GetDialog()) return;
     const VUVCompteListPrefs& prefs = *list.GetPrefs();
-    const uint16_t decimals = Decimals();
-
-    // "Pointage (total : -1 234,50)": the total with its sign.
-    Str255 title, figure;
-    GetTitle(title);
-    CPStrConcat(title, CPString(kSaisieStrings, kTotalTitleIndex));
-    CPStrConcat(title, MacNumToStr(total, figure, decimals, true));
-    CPStrConcat(title, CPString(")"));
-    SetTitle(title);
+    const uint16_t decimals = VUVGroupDecimals();
+    // "Pointage (total : -1 234,50)".
+    VUVTitleWithTotal(*this, total);
+    Str255 figure;
 
     mDate = std::make_unique<CPDialogDateTextItem>(
         this, kPointageDate, prefs.pointageKeepDate ? CPDate(prefs.pointageDate) : date, true, true);
@@ -107,10 +121,7 @@ bool VUVCompteListPointageDialog::Store(double* montant) {
 
 bool VUVCompteListPointageDialog::Run(double* montant) {
     if (!GetDialog()) return false;
-    Point own{-1, -1};
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    Point* place = group ? group->GetOperationPos() : nullptr;
-    CPStackDialogPos position(this, place ? place : &own);
+    VUVOperationDialogPlace place(*this);
     return VUVRunDialog(
         *this, [&] { return Store(montant); }, [&](short item) { return VUVDefaultAction(*this, item); });
 }
@@ -151,7 +162,7 @@ bool VUVCompteListPointerAction::DoAction() {
     }
     const VUVCompteListPrefs prefs = *mList.GetPrefs();
     const bool newAmount = count == 1 && std::fabs(montant - total) > kTolerance;
-    const uint16_t decimals = Decimals();
+    const uint16_t decimals = VUVGroupDecimals();
 
     bool changed = false;
     VUVStackCompteLoad load(mCompte);

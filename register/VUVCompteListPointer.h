@@ -60,6 +60,21 @@ private:
     std::unordered_map<OpRefnum, int32_t> mIds;
 };
 
+// The group's decimals (2 without a group).
+uint16_t VUVGroupDecimals();
+// The dialog's title followed by " (total : -1 234,50)": the selection's total with its sign.
+void VUVTitleWithTotal(CPDialog& dialog, double total);
+// While it lives, the dialog stands where the group keeps the operation dialogs' place
+// (where it opens, without a group).
+class VUVOperationDialogPlace {
+public:
+    explicit VUVOperationDialogPlace(CPDialog& dialog);
+
+private:
+    Point mOwn{-1, -1};
+    CPStackDialogPos mPosition;
+};
+
 // The operation takes a new amount, its VAT recomputed from its rate (when it has one)
 // at the group's decimals.
 void VUVSetMontantWithTVA(VUVCompte& compte, Operation& op, double montant, uint16_t decimals);

@@ -45,11 +45,6 @@ constexpr short kChequeLength = 7;
 constexpr int kMaxSkippedNumbers = 10000;
 constexpr uint32_t kOneDay = 86400;
 
-uint16_t Decimals() {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return group ? uint16_t(group->GetDecimals()) : 2;
-}
-
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 uint32_t Today() { return CPGetDate(); }
@@ -64,15 +59,10 @@ VUVCompteListReglementDialog::VUVCompteListReglementDialog(VUVCompteList& list, 
       mSelection(selection), mTotal(total), mCount(count) {
     if (!GetDialog()) return;
     const VUVCompteListPrefs& prefs = *list.GetPrefs();
-    const uint16_t decimals = Decimals();
-
-    // "Règlement (total : -1 234,50)": the total with its sign.
-    Str255 title, figure;
-    GetTitle(title);
-    CPStrConcat(title, CPString(kSaisieStrings, kTotalTitleIndex));
-    CPStrConcat(title, MacNumToStr(total, figure, decimals, true));
-    CPStrConcat(title, CPString(")"));
-    SetTitle(title);
+    const uint16_t decimals = VUVGroupDecimals();
+    // "Règlement (total : -1 234,50)".
+    VUVTitleWithTotal(*this, total);
+    Str255 figure;
 
     mDate = std::make_unique<CPDialogDateTextItem>(
         this, kReglementDate, prefs.pointageKeepDate && prefs.pointageDate ? prefs.pointageDate : Today(), true,
@@ -194,10 +184,7 @@ bool VUVCompteListReglementDialog::Store(VUVReglementChoices* choices) {
 
 bool VUVCompteListReglementDialog::Run(VUVReglementChoices* choices) {
     if (!GetDialog()) return false;
-    Point own{-1, -1};
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    Point* place = group ? group->GetOperationPos() : nullptr;
-    CPStackDialogPos position(this, place ? place : &own);
+    VUVOperationDialogPlace place(*this);
     bool chequeRefused = false;
     return VUVRunDialog(
         *this,
@@ -249,7 +236,7 @@ bool VUVCompteListReglerAction::DoAction() {
     }
     FSSpec file;
     if (choices.fichier && !VUVAskOrdreVirementsFile(&file)) return false;
-    const uint16_t decimals = Decimals();
+    const uint16_t decimals = VUVGroupDecimals();
 
     bool changed = false;
     VUVStackCompteLoad load(mCompte);
@@ -407,7 +394,7 @@ bool VUVCompteList::SendReglementEmailVariables(const unsigned char* name, unsig
     if (is("NOFACTURE")) {
         CPGetFieldText(op.noPiece, sizeof op.noPiece, value);
     } else if (is("MONTANT")) {
-        MacNumToStr(double(op.montant), value, Decimals(), true);
+        MacNumToStr(double(op.montant), value, VUVGroupDecimals(), true);
     } else if (is("NOM")) {
         CPGetFieldText(tiers.nom, sizeof tiers.nom, value);
     } else if (is("PRENOM")) {

@@ -35,7 +35,6 @@ namespace {
 enum : unsigned char { kBoldFace = 1, kItalicFace = 2 };
 constexpr uint16_t kOptionKey = 0x0800;
 // Status marks, Mac Roman.
-constexpr unsigned char kPlannedMark = '?', kCommittedMark = 0xA5, kReconciledMark = 0xC3;
 // The group's colour table: text, negative, positive, then the three statuses.
 enum : short { kTextColor = 0, kNegativeColor = 1, kPositiveColor = 2, kPlannedColor = 3 };
 enum : short { kRegisterTexts = 438, kRemainderLabel = 4 };
@@ -45,17 +44,6 @@ enum : uint8_t { kClickReconcile = 1, kClickSettle = 4 };
 // Colour modes by deal and by allocation.
 enum : ColorMode { kColorOne = 0, kColorSign = 1, kColorStatus = 2, kColorCategorie = 3, kColorMode = 4,
                    kColorAffaire = 7, kColorAffectation = 8 };
-
-void SetPascal(unsigned char* out, const std::string& s) {
-    out[0] = uint8_t(std::min<size_t>(s.size(), 255));
-    std::memcpy(out + 1, s.data(), out[0]);
-}
-
-void CopyPascal(unsigned char* out, const unsigned char* in, size_t capacity) {
-    const size_t n = std::min<size_t>(in[0], capacity - 1);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, in + 1, n);
-}
 
 void RecordName(CPResourceSet* set, CPResID id, unsigned char* text) { VUVRecordNameText(set, id, text); }
 
@@ -72,7 +60,7 @@ RGBColor RecordColour(CPResourceSet* set, CPResID id) {
 }
 
 unsigned char* Name(unsigned char (&buffer)[64], const char* text) {
-    SetPascal(buffer, text);
+    VUVPascalText(buffer, text);
     return buffer;
 }
 
@@ -89,13 +77,7 @@ VUVCompteListView::VUVCompteListView(VUVCompte& compte, VUVCompteList& list, CPW
     if (gContainer) gContainer->AddListener(this, true);
     mList.AddListener(this, true);
     mList.GetLines().AddListener(this, true);
-    if (VUVUserPreferences* group = VUVGetUserPreferences()) {
-        group->AddListener(this, true);
-        SetColumnsSep(group->GetColumnsSep());
-        SetLinesSep(group->GetLinesSep());
-        SetLinesListing(group->GetLinesListing());
-    }
-    VUVListenToGroupColours(*this);
+    VUVFollowGroupLook(*this);
     SetCanDragLines(true);
     SetDragItemsGrouped(true);
     SetDragIfSelected(true);
@@ -202,34 +184,7 @@ void VUVCompteListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass,
         }
         return;
     }
-    if (VUVGroupColoursChanged(sender, broadcastClass, code)) {
-        // Amounts, statuses and lines are drawn in the group's colours.
-        if (GetListController()) GetListController()->setCurrentDrawingLine(-1);
-        Refresh();
-        return;
-    }
-    if (broadcastClass == kVUVUserMessage && data) {
-        const bool on = *static_cast<const Boolean*>(data) != 0;
-        switch (code) {
-        case kVUVUserColumnsSepChanged: SetColumnsSep(on); return;
-        case kVUVUserLinesSepChanged: SetLinesSep(on); return;
-        case kVUVUserLinesListingChanged: SetLinesListing(on); return;
-        default: break;
-        }
-    }
-    if (broadcastClass == kVUVContainerMessage) {
-        if (code == kVUVContainerGroupOpened) {
-            if (VUVUserPreferences* group = VUVGetUserPreferences()) group->AddListener(this, true);
-            VUVListenToGroupColours(*this);
-            if (GetListController()) GetListController()->setDrawingEnabled(true);
-            Refresh();
-            return;
-        }
-        if (code == kVUVContainerGroupClosed) {
-            if (GetListController()) GetListController()->setDrawingEnabled(false);
-            return;
-        }
-    }
+    if (VUVGroupLookHeard(*this, sender, broadcastClass, code, data)) return;
     CPListWithHeaderView::ListenTo(sender, broadcastClass, code, data);
 }
 
@@ -346,11 +301,7 @@ bool VUVCompteListView::GetLineSolde(uint32_t line, double* balance) {
 }
 
 void VUVCompteListView::ReadLine(uint32_t line) {
-    if (VUVUserServices* group = VUVGetUserServices()) {
-        mDecimals = group->GetDecimals();
-        mThousands = group->GetThousands();
-    }
-    if (VUVUserPreferences* group = VUVGetUserPreferences()) mTitresDecimals = group->GetTitresQtyDecimals();
+    VUVReadLineNumbers(&mDecimals, &mThousands, &mTitresDecimals);
     mDebits = mCredits = 0;
     mLine = line;
     if (!GetLineData(line, &mItem, &mOperation, nullptr, &mSousOperation, nullptr, &mExtended, &mDebits, &mCredits))
@@ -362,19 +313,12 @@ void VUVCompteListView::LineString(uint32_t line, short columnId, unsigned char*
     if (line != mLine) ReadLine(line);
     if (mLine == 0) return;
     const Operation& op = mOperation;
-    const SousOperation& sousOp = mSousOperation;
     const ListDataType type = mItem.type;
     const bool isOp = type == kVUVListOperationItem;
-    const bool isSplit = type == kVUVListSousOperationItem;
-    const bool isRest = type == kVUVListRemainderItem;
     const bool isGroup = type == kVUVListGroupItem;
-    const double remainder = op.montant - op.montantSousOp;
-    const double remainderTva = op.montantTva - op.montantTvaSousOp;
-    const double amount = isSplit ? sousOp.montant : isRest ? remainder : isGroup ? mCredits - mDebits : op.montant;
-    const auto money = [&](double v) { MacNumToStr(v, text, mDecimals, mThousands); };
     switch (columnId) {
     case kVUVStdColDisclosure:
-        if ((isOp && op.sousOpsNbr > 0) || isGroup) SetPascal(text, mExtended ? "-" : "+");
+        if ((isOp && op.sousOpsNbr > 0) || isGroup) VUVPascalText(text, mExtended ? "-" : "+");
         break;
     case kVUVStdColDate:
         if (isOp) CPDateToStr(op.date, text);
@@ -382,111 +326,109 @@ void VUVCompteListView::LineString(uint32_t line, short columnId, unsigned char*
     case kVUVStdColDatePointe:
         if (isOp) CPDateToStr(op.datePointe ? op.datePointe : op.date, text);
         break;
-    case kVUVStdColNote:
-        if ((isOp && op.note) || (isSplit && sousOp.note)) SetPascal(text, "N");
-        break;
-    case kVUVStdColPieceJointe:
-        if ((isOp && op.pj) || (isSplit && sousOp.pj)) SetPascal(text, "P");
-        break;
-    case kVUVStdColNoCheque:
-        if (isOp) CopyPascal(text, op.noCheque, sizeof op.noCheque);
-        break;
-    case kVUVStdColLibelle:
-        if (isOp) CopyPascal(text, op.libelle, sizeof op.libelle);
-        if (isSplit) CopyPascal(text, sousOp.libelle, sizeof sousOp.libelle);
-        if (isRest) CopyPascal(text, CPString(kRegisterTexts, kRemainderLabel), 256);
-        if (isGroup) mList.GetGroupTitle(mItem, text);
-        break;
-    case kVUVStdColCategorie:
-        if (!isGroup) RecordName(mCompte.GetCategories(), isSplit ? sousOp.categorie : op.categorie, text);
-        break;
-    case kVUVStdColMode:
-        if (isOp) RecordName(mCompte.GetModes(), op.mode, text);
-        break;
-    case kVUVStdColMois:
-        if (!isGroup) CPGetMonthName(isSplit ? sousOp.mois : op.mois, text);
-        break;
-    case kVUVStdColTauxTva:
-        if ((isOp && op.sousOpsNbr <= 0) || isRest) RecordName(mCompte.GetTVAs(), op.tva, text);
-        if (isSplit) RecordName(mCompte.GetTVAs(), sousOp.tva, text);
-        break;
-    case kVUVStdColMontantTva:
-        if (!isGroup) money(isSplit ? sousOp.montantTva : isRest ? remainderTva : op.montantTva);
-        break;
-    case kVUVStdColMontantHT:
-        if (!isGroup)
-            money(isSplit ? sousOp.montant - sousOp.montantTva : isRest ? remainder - remainderTva
-                                                                        : op.montant - op.montantTva);
-        break;
-    case kVUVStdColReleve:
-        if (isOp) CopyPascal(text, op.releve, sizeof op.releve);
-        break;
-    case kVUVStdColVirement:
-        if (isOp) RecordName(mCompte.GetTargets(), op.virementId, text);
-        break;
-    case kVUVStdColCreation:
-        if (isOp) CPDateToStr(op.header.creation, text);
-        break;
-    case kVUVStdColModification:
-        if (isOp) CPDateToStr(op.header.modification, text);
-        break;
-    case kVUVStdColQuantite:
-        if (isOp) VUVQuantityText(op.isATitre ? op.quantity : 0, mTitresDecimals, text);
-        break;
-    case kVUVStdColMontantDevise:
-        if (isOp) money(mList.LocalDeviseToDevise(mCompte, op.montant, op.deviseOrigine, op.montantOrigine));
-        if (isSplit)
-            money(mList.LocalDeviseToDevise(mCompte, sousOp.montant, sousOp.deviseOrigine, sousOp.montantOrigine));
-        if (isRest) money(mList.LocalDeviseToDevise(mCompte, remainder, 0, 0));
-        break;
-    case kVUVStdColMontant: money(amount); break;
-    case kVUVStdColDebit:
-        if (isGroup) {
-            if (mDebits > 0) money(mDebits);
-        } else if (amount < 0) {
-            money(-amount);
-        }
-        break;
-    case kVUVStdColCredit:
-        if (isGroup) {
-            if (mCredits >= 0) money(mCredits);
-        } else if (amount >= 0) {
-            money(amount);
-        }
-        break;
-    case kVUVStdColStatus:
-        if (isOp) {
-            text[0] = 1;
-            text[1] = op.status == kOpPrevu ? kPlannedMark : op.status == kOpPointe ? kReconciledMark : kCommittedMark;
-        }
-        break;
-    case kVUVStdColTiers:
-        if (!isGroup) RecordName(mCompte.GetTiers(), isSplit ? sousOp.tiers : op.tiers, text);
-        break;
-    case kVUVStdColAffaire:
-        if (!isGroup) RecordName(mCompte.GetAffaires(), isSplit ? sousOp.affaire : op.affaire, text);
-        break;
     case kVUVStdColTitre:
         if (isOp) RecordName(mCompte.GetTitres(), op.titre, text);
         break;
     case kVUVCompteColSolde: {
         double balance = 0;
-        if (GetLineSolde(line, &balance)) money(balance);
+        if (GetLineSolde(line, &balance)) Money(balance, text);
         break;
     }
-    case kVUVStdColPourcentageTva:
-        if (isOp) VUVVatPercentageText(op.montant, op.montantTva, text);
-        if (isSplit) VUVVatPercentageText(sousOp.montant, sousOp.montantTva, text);
-        if (isRest) VUVVatPercentageText(remainder, remainderTva, text);
+    default:
+        if (isGroup) GroupLineString(columnId, text);
+        else if (!AmountText(columnId, text) && !OwnColumnText(columnId, text))
+            VUVOperationColumnText(Line(), columnId, text);
         break;
-    case kVUVStdColAffectation:
-        if (!isGroup) RecordName(mCompte.GetAffectations(), isSplit ? sousOp.affectation : op.affectation, text);
+    }
+}
+
+VUVOperationLine VUVCompteListView::Line() const {
+    const ListDataType type = mItem.type;
+    const VUVLinePart part = type == kVUVListSousOperationItem ? VUVLinePart::kSplit
+                             : type == kVUVListRemainderItem   ? VUVLinePart::kRemainder
+                                                               : VUVLinePart::kOperation;
+    return {mCompte, mOperation, mSousOperation, part, mTitresDecimals};
+}
+
+void VUVCompteListView::Money(double value, unsigned char* text) const {
+    MacNumToStr(value, text, mDecimals, mThousands);
+}
+
+void VUVCompteListView::GroupLineString(short columnId, unsigned char* text) {
+    switch (columnId) {
+    case kVUVStdColLibelle: mList.GetGroupTitle(mItem, text); break;
+    case kVUVStdColMontant: Money(mCredits - mDebits, text); break;
+    case kVUVStdColDebit:
+        if (mDebits > 0) Money(mDebits, text);
         break;
-    case kVUVStdColNoPiece:
-        if (isOp) CopyPascal(text, op.noPiece, sizeof op.noPiece);
+    case kVUVStdColCredit:
+        if (mCredits >= 0) Money(mCredits, text);
         break;
     default: break;
     }
+}
+
+bool VUVCompteListView::AmountText(short columnId, unsigned char* text) {
+    const Operation& op = mOperation;
+    const SousOperation& sousOp = mSousOperation;
+    const bool isSplit = mItem.type == kVUVListSousOperationItem;
+    const bool isRest = mItem.type == kVUVListRemainderItem;
+    const double remainder = op.montant - op.montantSousOp;
+    const double remainderTva = op.montantTva - op.montantTvaSousOp;
+    const double amount = isSplit ? sousOp.montant : isRest ? remainder : op.montant;
+    switch (columnId) {
+    case kVUVStdColMontantTva: Money(isSplit ? sousOp.montantTva : isRest ? remainderTva : op.montantTva, text); break;
+    case kVUVStdColMontantHT:
+        Money(isSplit ? sousOp.montant - sousOp.montantTva : isRest ? remainder - remainderTva
+                                                                   : op.montant - op.montantTva,
+              text);
+        break;
+    case kVUVStdColMontantDevise:
+        if (isSplit) Money(mList.LocalDeviseToDevise(mCompte, sousOp.montant, sousOp.deviseOrigine,
+                                                     sousOp.montantOrigine), text);
+        else if (isRest) Money(mList.LocalDeviseToDevise(mCompte, remainder, 0, 0), text);
+        else Money(mList.LocalDeviseToDevise(mCompte, op.montant, op.deviseOrigine, op.montantOrigine), text);
+        break;
+    case kVUVStdColMontant: Money(amount, text); break;
+    case kVUVStdColDebit:
+        if (amount < 0) Money(-amount, text);
+        break;
+    case kVUVStdColCredit:
+        if (amount >= 0) Money(amount, text);
+        break;
+    case kVUVStdColPourcentageTva:
+        if (!isRest) return false;
+        VUVVatPercentageText(remainder, remainderTva, text);
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+bool VUVCompteListView::OwnColumnText(short columnId, unsigned char* text) {
+    const Operation& op = mOperation;
+    const SousOperation& sousOp = mSousOperation;
+    const bool isOp = mItem.type == kVUVListOperationItem;
+    const bool isSplit = mItem.type == kVUVListSousOperationItem;
+    const bool isRest = mItem.type == kVUVListRemainderItem;
+    switch (columnId) {
+    case kVUVStdColNote:
+        if ((isOp && op.note) || (isSplit && sousOp.note)) VUVPascalText(text, "N");
+        break;
+    case kVUVStdColPieceJointe:
+        if ((isOp && op.pj) || (isSplit && sousOp.pj)) VUVPascalText(text, "P");
+        break;
+    case kVUVStdColLibelle:
+        if (!isRest) return false;
+        VUVCopyPascal(text, CPString(kRegisterTexts, kRemainderLabel), 256);
+        break;
+    case kVUVStdColTauxTva:
+        if ((isOp && op.sousOpsNbr <= 0) || isRest) RecordName(mCompte.GetTVAs(), op.tva, text);
+        if (isSplit) RecordName(mCompte.GetTVAs(), sousOp.tva, text);
+        break;
+    default: return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -507,14 +449,7 @@ void VUVCompteListView::GetAccessibleLineString(short line, short columnId, unsi
     const uint32_t wide = Wide(line);
     LineString(wide, columnId, text);
     if (text[0] == 0 || mLine == 0) return;
-    if (columnId == kVUVStdColStatus) {
-        const short names[] = {kVUVOpStatusPrevue, kVUVOpStatusEngagee, kVUVOpStatusPointee};
-        CopyPascal(text, CPString(kVUVOpStatusNames, names[std::min<int>(mOperation.status, kOpPointe)]), 256);
-    } else if ((columnId == kVUVStdColNote || columnId == kVUVStdColPieceJointe) && GetHeader()) {
-        short id = 0;
-        bool visible = false;
-        GetHeader()->GetColumn(GetHeader()->IdToColumn(columnId), &id, &visible, text);
-    }
+    VUVAccessibleMarkText(GetHeader(), columnId, mOperation.status, text);
 }
 
 void VUVCompteListView::DrawLine(CPGraphicEnv* env, short line, Rect r, bool selected) {

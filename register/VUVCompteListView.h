@@ -10,6 +10,7 @@
 // directly, and a line the kit hands over is widened from the row the table is at.
 #pragma once
 
+#include "mainwindow/VUVLineTexts.h"
 #include "records/Operation.h"
 #include "records/VUVCompteListGroupPref.h"
 #include "register/VUVCompteList.h"
@@ -139,6 +140,19 @@ private:
     void InvalidateSoldes();
     void ComputeSoldes();
     RGBColor LineColour();
+    // The cell texts of the line read, by kind of column. The line as every list of
+    // operations reads it, for the columns they write alike.
+    VUVOperationLine Line() const;
+    void Money(double value, unsigned char* text) const;
+    // A group header's: its title, its total, debits and credits.
+    void GroupLineString(short columnId, unsigned char* text);
+    // The amounts of an operation, a split line or a remainder (the VAT percentage of a
+    // remainder with them); false for another column.
+    bool AmountText(short columnId, unsigned char* text);
+    // The columns the register writes its own way: the note and enclosure marks of a
+    // split line too, a remainder's label, the VAT rate of an operation without split
+    // lines; false for another column.
+    bool OwnColumnText(short columnId, unsigned char* text);
 
     VUVCompte& mCompte;
     VUVCompteList& mList;

@@ -5,6 +5,7 @@
 #include "platform/TextUtils.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -177,26 +178,10 @@ std::string CPHtmlWebData::ItemsDump() const {
     std::string dump;
     for (const CPHtmlDataItem& item : mItems) {
         dump += std::to_string(item.level) + "\t" + std::to_string(item.position) + "\t";
-        switch (item.kind) {
-        case kCPHtmlDataSpan:
-            dump += "Span";
-            break;
-        case kCPHtmlDataFont:
-            dump += "Font\t" + item.texts[0] + "\t" + item.texts[1];
-            break;
-        case kCPHtmlDataBold:
-            dump += "Bold";
-            break;
-        case kCPHtmlDataItalic:
-            dump += "Italic";
-            break;
-        case kCPHtmlDataListItem:
-            dump += "List";
-            break;
-        default:
-            dump += "Undefined";
-            break;
-        }
+        // By kind, from kCPHtmlDataNone on.
+        static constexpr const char* kKindNames[] = {"Undefined", "Span", "Font", "Bold", "Italic", "List"};
+        dump += size_t(item.kind) < std::size(kKindNames) ? kKindNames[item.kind] : kKindNames[0];
+        if (item.kind == kCPHtmlDataFont) dump += "\t" + item.texts[0] + "\t" + item.texts[1];
         dump += "\r";
     }
     return dump;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/CPBroadcastArray.h"
+#include "core/CPCommandHandler.h"
 #include "ui/CPDataViewerDataProvider.h"
 #include "ui/CPDataViewerPrint.h"
 #include "ui/CPListHeader.h"
@@ -36,10 +37,8 @@ enum : uint32_t {
     kCPDataViewerSortChanged = 3,  // data: the new 16-bit sort column
 };
 
-// The data viewer's commands (with copy 13, paste 14, import 500, export 501).
+// The data viewer's commands (with copy and paste, import 500, export 501).
 enum : uint32_t {
-    kCPCopyCommand = 13,
-    kCPPasteCommand = 14,
     kCPImportCommand = 500,
     kCPExportCommand = 501,
     kCPSelectAllLinesCommand = 601,

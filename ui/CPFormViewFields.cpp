@@ -47,14 +47,51 @@ constexpr short kLongLength = 15, kNumLength = 17, kDateLength = 15;
 
 // ---------------------------------------------------------------- text
 
+template <class Field, class Item>
+void CPFormViewTextItem<Field, Item>::HandleBecomeKeyResponder() {
+    Field::HandleBecomeKeyResponder();
+    this->Report(kCPFormBecameKeyResponder);
+}
+
+template <class Field, class Item>
+void CPFormViewTextItem<Field, Item>::HandleBeginEditing() {
+    Field::HandleBeginEditing();
+    this->Report(kCPFormBeganEditing);
+}
+
+template <class Field, class Item>
+void CPFormViewTextItem<Field, Item>::HandleTextChanged(unsigned char*) {
+    this->Report(kCPFormTextChanged);
+}
+
+template <class Field, class Item>
+void CPFormViewTextItem<Field, Item>::HandleEndEditing(unsigned char* text) {
+    Field::HandleEndEditing(text);
+    this->EndEditing(*this);
+}
+
+template <class Field, class Item>
+void CPFormViewTextItem<Field, Item>::SetInitialState() {
+    fInitialText = TextOf(*this);
+    CPFormViewItem::SetInitialState();
+}
+
+template <class Field, class Item>
+bool CPFormViewTextItem<Field, Item>::IsChanged() {
+    return TextOf(*this) != fInitialText || CPFormViewItem::IsChanged();
+}
+
+template class CPFormViewTextItem<CPTextField, CPFormViewControlItem>;
+template class CPFormViewTextItem<CPSecureTextField, CPFormViewControlItem>;
+template class CPFormViewTextItem<CPEditField, CPFormViewItem>;
+
 CPFormViewTextField::CPFormViewTextField(CPFormView* form, CPFormViewItemsArranger* arranger,
                                          const unsigned char* text, uint32_t id, short left, short top, short width,
                                          short height, long resizing)
-    : CPTextField(form, form, 0, WindowOf(form), PaneOf(arranger), id, 0, 0, 0, 0, resizing, text, false, -1, false),
-      CPFormViewControlItem(form, arranger, id, kCPFormTextField) {
+    : CPFormViewTextItem(form, arranger, id, CPDialogPString(text ? text : kEmpty), form, form, 0, WindowOf(form),
+                         PaneOf(arranger), id, 0, 0, 0, 0, resizing, text, false, -1, false) {
     Settle(this, this, kCPFormTextField, left, top, width, height);
     LeaveReturnToTheForm(GetPlatformTextField());
-    fInitialText = CPDialogPString(text ? text : kEmpty);
     if (form && !form->GetFirstTextField()) form->SetFirstTextField(this);
 }
 
@@ -64,9 +101,8 @@ CPFormViewTextField::CPFormViewTextField(CPFormView* form, CPFormViewItemsArrang
 
 CPFormViewTextField::CPFormViewTextField(Secure, CPFormView* form, CPFormViewItemsArranger* arranger, uint32_t id,
                                          short left, short top, short width, short height, long resizing)
-    : CPTextField(Secure{}, form, form, 0, WindowOf(form), PaneOf(arranger), id, 0, 0, 0, 0, resizing, kEmpty, false,
-                  -1),
-      CPFormViewControlItem(form, arranger, id, kCPFormTextField) {
+    : CPFormViewTextItem(form, arranger, id, std::string(), Secure{}, form, form, 0, WindowOf(form),
+                         PaneOf(arranger), id, 0, 0, 0, 0, resizing, kEmpty, false, -1) {
     Settle(this, this, kCPFormTextField, left, top, width, height);
     LeaveReturnToTheForm(GetPlatformTextField());
     if (form && !form->GetFirstTextField()) form->SetFirstTextField(this);
@@ -83,97 +119,22 @@ bool CPFormViewTextField::Refuse() {
 
 std::string CPFormViewTextField::CurrentText() { return TextOf(*this); }
 
-void CPFormViewTextField::HandleBecomeKeyResponder() {
-    CPTextField::HandleBecomeKeyResponder();
-    Report(kCPFormBecameKeyResponder);
-}
-
-void CPFormViewTextField::HandleBeginEditing() {
-    CPTextField::HandleBeginEditing();
-    Report(kCPFormBeganEditing);
-}
-
-void CPFormViewTextField::HandleTextChanged(unsigned char*) { Report(kCPFormTextChanged); }
-
-void CPFormViewTextField::HandleEndEditing(unsigned char* text) {
-    CPTextField::HandleEndEditing(text);
-    EndEditing(*this);
-}
-
-void CPFormViewTextField::SetInitialState() {
-    fInitialText = CurrentText();
-    CPFormViewItem::SetInitialState();
-}
-
-bool CPFormViewTextField::IsChanged() { return CurrentText() != fInitialText || CPFormViewItem::IsChanged(); }
-
 CPFormViewSecureTextField::CPFormViewSecureTextField(CPFormView* form, CPFormViewItemsArranger* arranger,
                                                      const unsigned char* text, uint32_t id, short left, short top,
                                                      short width, short height, long resizing)
-    : CPSecureTextField(form, form, 0, WindowOf(form), PaneOf(arranger), id, 0, 0, 0, 0, resizing, text, false, -1,
-                        false),
-      CPFormViewControlItem(form, arranger, id, kCPFormTextField) {
+    : CPFormViewTextItem(form, arranger, id, CPDialogPString(text ? text : kEmpty), form, form, 0, WindowOf(form),
+                         PaneOf(arranger), id, 0, 0, 0, 0, resizing, text, false, -1, false) {
     Settle(this, this, kCPFormTextField, left, top, width, height);
     LeaveReturnToTheForm(GetPlatformTextField());
-    fInitialText = CPDialogPString(text ? text : kEmpty);
 }
-
-void CPFormViewSecureTextField::HandleBecomeKeyResponder() {
-    CPSecureTextField::HandleBecomeKeyResponder();
-    Report(kCPFormBecameKeyResponder);
-}
-
-void CPFormViewSecureTextField::HandleBeginEditing() {
-    CPSecureTextField::HandleBeginEditing();
-    Report(kCPFormBeganEditing);
-}
-
-void CPFormViewSecureTextField::HandleTextChanged(unsigned char*) { Report(kCPFormTextChanged); }
-
-void CPFormViewSecureTextField::HandleEndEditing(unsigned char* text) {
-    CPSecureTextField::HandleEndEditing(text);
-    EndEditing(*this);
-}
-
-void CPFormViewSecureTextField::SetInitialState() {
-    fInitialText = TextOf(*this);
-    CPFormViewItem::SetInitialState();
-}
-
-bool CPFormViewSecureTextField::IsChanged() { return TextOf(*this) != fInitialText || CPFormViewItem::IsChanged(); }
 
 CPFormViewEditField::CPFormViewEditField(CPFormView* form, CPFormViewItemsArranger* arranger,
                                          const unsigned char* text, uint32_t id, short left, short top, short width,
                                          short height, long resizing)
-    : CPEditField(form, form, 0, WindowOf(form), PaneOf(arranger), id, 0, 0, 0, 0, resizing, kEmpty, false, -1, false),
-      CPFormViewItem(form, arranger, id, kCPFormTextField) {
+    : CPFormViewTextItem(form, arranger, id, CPDialogPString(text ? text : kEmpty), form, form, 0, WindowOf(form),
+                         PaneOf(arranger), id, 0, 0, 0, 0, resizing, kEmpty, false, -1, false) {
     Settle(this, nullptr, kCPFormTextField, left, top, width, height);
-    fInitialText = CPDialogPString(text ? text : kEmpty);
 }
-
-void CPFormViewEditField::HandleBecomeKeyResponder() {
-    CPEditField::HandleBecomeKeyResponder();
-    Report(kCPFormBecameKeyResponder);
-}
-
-void CPFormViewEditField::HandleBeginEditing() {
-    CPEditField::HandleBeginEditing();
-    Report(kCPFormBeganEditing);
-}
-
-void CPFormViewEditField::HandleTextChanged(unsigned char*) { Report(kCPFormTextChanged); }
-
-void CPFormViewEditField::HandleEndEditing(unsigned char* text) {
-    CPEditField::HandleEndEditing(text);
-    EndEditing(*this);
-}
-
-void CPFormViewEditField::SetInitialState() {
-    fInitialText = TextOf(*this);
-    CPFormViewItem::SetInitialState();
-}
-
-bool CPFormViewEditField::IsChanged() { return TextOf(*this) != fInitialText || CPFormViewItem::IsChanged(); }
 
 CPFormViewPasswordField::CPFormViewPasswordField(CPFormView* form, CPFormViewItemsArranger* arranger, uint32_t id,
                                                  short left, short top, short width, short height, long resizing)

@@ -8,17 +8,37 @@
 #include "ui/CPTextField.h"
 
 #include <string>
+#include <utility>
 
-class CPFormViewTextField : public CPTextField, public CPFormViewControlItem {
+// What every text field of a form does alike: each step of its editing reported to the
+// form, and the text it started with kept to tell a change. Field is the pane's field
+// class, Item the kind of form item it is.
+template <class Field, class Item>
+class CPFormViewTextItem : public Field, public Item {
 public:
-    CPFormViewTextField(CPFormView* form, CPFormViewItemsArranger* arranger, const unsigned char* text, uint32_t id,
-                        short left, short top, short width, short height, long resizing);
     void HandleBecomeKeyResponder() override;
     void HandleBeginEditing() override;
     void HandleTextChanged(unsigned char* text) override;
     void HandleEndEditing(unsigned char* text) override;
     void SetInitialState() override;
     bool IsChanged() override;
+
+protected:
+    // The field made of fieldArgs, the item of form, arranger and id; initialText (Mac
+    // Roman) is the text it starts with.
+    template <class... FieldArgs>
+    CPFormViewTextItem(CPFormView* form, CPFormViewItemsArranger* arranger, uint32_t id, std::string initialText,
+                       FieldArgs&&... fieldArgs)
+        : Field(std::forward<FieldArgs>(fieldArgs)...), Item(form, arranger, id, kCPFormTextField),
+          fInitialText(std::move(initialText)) {}
+
+    std::string fInitialText;  // Mac Roman
+};
+
+class CPFormViewTextField : public CPFormViewTextItem<CPTextField, CPFormViewControlItem> {
+public:
+    CPFormViewTextField(CPFormView* form, CPFormViewItemsArranger* arranger, const unsigned char* text, uint32_t id,
+                        short left, short top, short width, short height, long resizing);
 
 protected:
     // Typed fields: created empty.
@@ -32,40 +52,24 @@ protected:
     // Refused keys beep.
     bool Refuse();
     std::string CurrentText();
-
-    std::string fInitialText;  // Mac Roman
 };
 
-class CPFormViewSecureTextField : public CPSecureTextField, public CPFormViewControlItem {
+class CPFormViewSecureTextField : public CPFormViewTextItem<CPSecureTextField, CPFormViewControlItem> {
 public:
     CPFormViewSecureTextField(CPFormView* form, CPFormViewItemsArranger* arranger, const unsigned char* text,
                               uint32_t id, short left, short top, short width, short height, long resizing);
-    void HandleBecomeKeyResponder() override;
-    void HandleBeginEditing() override;
-    void HandleTextChanged(unsigned char* text) override;
-    void HandleEndEditing(unsigned char* text) override;
-    void SetInitialState() override;
-    bool IsChanged() override;
-
-private:
-    std::string fInitialText;
 };
 
-class CPFormViewEditField : public CPEditField, public CPFormViewItem {
+class CPFormViewEditField : public CPFormViewTextItem<CPEditField, CPFormViewItem> {
 public:
     // Made empty: the text is only the remembered one.
     CPFormViewEditField(CPFormView* form, CPFormViewItemsArranger* arranger, const unsigned char* text, uint32_t id,
                         short left, short top, short width, short height, long resizing);
-    void HandleBecomeKeyResponder() override;
-    void HandleBeginEditing() override;
-    void HandleTextChanged(unsigned char* text) override;
-    void HandleEndEditing(unsigned char* text) override;
-    void SetInitialState() override;
-    bool IsChanged() override;
-
-private:
-    std::string fInitialText;
 };
+
+extern template class CPFormViewTextItem<CPTextField, CPFormViewControlItem>;
+extern template class CPFormViewTextItem<CPSecureTextField, CPFormViewControlItem>;
+extern template class CPFormViewTextItem<CPEditField, CPFormViewItem>;
 
 // Typed unseen.
 class CPFormViewPasswordField : public CPFormViewTextField {

@@ -463,12 +463,14 @@ void CPListWithHeaderView::DrawLineItem(CPGraphicEnv* env, short line, short col
     }
 }
 
-bool CPListWithHeaderView::ClickInLine(short line, Point where, bool doubleClick, short modifiers) {
-    CPListHeader* header = GetHeader();
-    if (!header) return true;
+namespace {
+
+// The column of a list under a point of its line, and the point within that column;
+// false off every column (or without a header).
+bool ColumnUnder(CPListHeader* header, Point where, short* id, Point* inColumn) {
+    if (!header) return false;
     const short position = header->OffsetColumn(where.h);
-    short id = 0;
-    if (!header->GetColumn(position, &id, nullptr, nullptr, nullptr)) return true;
+    if (!header->GetColumn(position, id, nullptr, nullptr, nullptr)) return false;
     short left = 0;
     for (short p = 1; p < position; ++p) {
         bool visible = false;
@@ -476,23 +478,23 @@ bool CPListWithHeaderView::ClickInLine(short line, Point where, bool doubleClick
         header->GetColumn(p, nullptr, &visible, &width, nullptr);
         if (visible) left = short(left + width);
     }
-    return ClickInLineItem(line, id, Point{where.v, short(where.h - left)}, doubleClick, modifiers);
+    *inColumn = Point{where.v, short(where.h - left)};
+    return true;
+}
+
+}  // namespace
+
+bool CPListWithHeaderView::ClickInLine(short line, Point where, bool doubleClick, short modifiers) {
+    short id = 0;
+    Point inColumn{};
+    if (!ColumnUnder(GetHeader(), where, &id, &inColumn)) return true;
+    return ClickInLineItem(line, id, inColumn, doubleClick, modifiers);
 }
 
 void CPListWithHeaderView::LongClickInLine(short line, Point where) {
-    CPListHeader* header = GetHeader();
-    if (!header) return;
-    const short position = header->OffsetColumn(where.h);
     short id = 0;
-    if (!header->GetColumn(position, &id, nullptr, nullptr, nullptr)) return;
-    short left = 0;
-    for (short p = 1; p < position; ++p) {
-        bool visible = false;
-        short width = 0;
-        header->GetColumn(p, nullptr, &visible, &width, nullptr);
-        if (visible) left = short(left + width);
-    }
-    LongClickInLineItem(line, id, Point{where.v, short(where.h - left)});
+    Point inColumn{};
+    if (ColumnUnder(GetHeader(), where, &id, &inColumn)) LongClickInLineItem(line, id, inColumn);
 }
 
 void CPListWithHeaderView::Paginate(Rect r, short* first, short* count, bool* flag) {

@@ -21,7 +21,7 @@ class PlatformDragSession;
 class PlatformPasteboard;
 
 constexpr uint32_t kCPCommandNotification = CPFourCC("CMDN");
-enum : uint32_t { kCPSelectAllCommand = 16, kCPDefaultColumnsCommand = 600 };
+enum : uint32_t { kCPDefaultColumnsCommand = 600 };
 
 class CPListView : public CPList,
                    public CPPane,

@@ -40,7 +40,7 @@ enum : uint32_t {
 
 // Table commands.
 enum : uint32_t {
-    kCPTableCopyCommand = 13,
+    kCPTableCopyCommand = kCPCopyCommand,
     kCPTableExportCommand = 501,
     kCPTableViewCellCommand = 900,
     kCPTableViewColumnCommand = 901,

@@ -67,36 +67,21 @@ private:
 };
 
 
-// The account display over a viewer V: the concrete display derives from V first and from
-// this second. Commands go to the account display first (go-to commands, then the
-// sub-display), then to V's own handlers, called directly so that the call cannot come
-// back into the display. Keys go to V.
+// The account display over a viewer V. Keys go to V.
 template <class V>
-class VUVMainWindowCompteDisplay_T : public VUVMainWindowCompteDisplay {
+class VUVMainWindowCompteDisplay_T : public VUVViewerDisplay_T<V, VUVMainWindowCompteDisplay> {
 public:
     VUVMainWindowCompteDisplay_T(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
                                  VUVCompte* compte, V* viewer)
-        : VUVMainWindowCompteDisplay(window, documentItem, display, area, compte), mViewer(viewer) {}
+        : VUVViewerDisplay_T<V, VUVMainWindowCompteDisplay>(viewer, window, documentItem, display, area, compte) {}
 
-    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
-        if (VUVMainWindowCompteDisplay::GetCommandState(command, enabled, checked)) return true;
-        return mViewer->V::GetCommandState(command, enabled, checked);
-    }
-    bool DoCommand(uint32_t command) override {
-        if (VUVMainWindowCompteDisplay::DoCommand(command)) return true;
-        return mViewer->V::DoCommand(command);
-    }
     bool HandleKeyDown(char key, short modifiers) override {
         // A viewer whose keys carry no modifiers takes the key alone.
         if constexpr (requires(V* v) { v->V::HandleKeyDown(static_cast<unsigned char>(key), modifiers); })
-            return mViewer->V::HandleKeyDown(static_cast<unsigned char>(key), modifiers);
+            return this->mViewer->V::HandleKeyDown(static_cast<unsigned char>(key), modifiers);
         else
-            return mViewer->V::HandleKeyDown(static_cast<unsigned char>(key));
+            return this->mViewer->V::HandleKeyDown(static_cast<unsigned char>(key));
     }
-    virtual V* GetModule() { return mViewer; }
-
-private:
-    V* mViewer; // the V part of the same object
 };
 
 // The same display placed in another display's sub-view.

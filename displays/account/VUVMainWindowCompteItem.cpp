@@ -2,7 +2,6 @@
 
 #include "account/VUVCompte.h"
 #include "app/VUVContainer.h"
-#include "cocoa/CocoaHierarchicViewController.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
@@ -29,13 +28,6 @@
 
 namespace {
 
-// Mac Roman title of a UTF-8 literal.
-struct Title {
-    explicit Title(const char* utf8) { stringToPString(utf8, p); }
-    operator const unsigned char*() const { return p; }
-    unsigned char p[256] = {};
-};
-
 // Icons of the main window's list, by number.
 enum : short {
     kIconWeb = 3,
@@ -51,9 +43,6 @@ enum : short {
 };
 
 enum : short { kPortefeuille = 2400, kTitres = 2401, kDetail = 2300, kRapprochement = 2004 };
-
-// The title of the filters row that stands for no particular filter set.
-constexpr short kSetNames = 359, kNoFilterSetIndex = 50;
 
 struct Leaf {
     short id;
@@ -87,27 +76,8 @@ constexpr Leaf kParametersLeaves[] = {
     {kTitres, "Titres", kIconResources},
 };
 
-// The rows that open and close: the only ids a saved state may name.
-constexpr short kGroupRows[] = {kVUVCompteTresorerieGroup, kVUVCompteAnalyseGroup, kVUVCompteFiltresGroup,
-                                kVUVCompteParametresGroup};
-
-// A group display and the account's counterpart shown when switching to an account.
-struct Counterpart {
-    short groupe;
-    short compte;
-};
-constexpr Counterpart kCounterparts[] = {
-    {1001, 2001}, {1005, 2002}, {1201, 2101}, {1202, 2102}, {1203, 2103}, {1204, 2104},
-    {1205, 2105}, {1206, 2106}, {1301, 2201}, {1500, 2300}, {1600, 2400}, {1900, 2900},
-    {1903, 2902}, {1904, 2903}, {1907, 2905}, {3000, 2920}, {3001, 2921}, {3051, 2922},
-};
-
 // The account displays built so far, each by its maker.
-struct Maker {
-    short id;
-    VUVMainWindowDisplay* (*make)(VUVMainWindow&, short documentItem, short id, CPContainerView* area,
-                                  VUVCompte& compte);
-};
+using Maker = VUVDisplayMaker<VUVCompte>;
 constexpr Maker kMakers[] = {
     {kVUVCompteListDisplay, &VUVMakeCompteListDisplay},
     {kVUVComptePrefsDisplay, &VUVMakeComptePrefsDisplay},
@@ -147,19 +117,7 @@ constexpr Maker kMakers[] = {
 constexpr Maker kFiltresMaker = {kVUVCompteFiltresDisplayID, &VUVMakeCompteFiltresDisplay};
 
 const Maker* FindMaker(short id) {
-    if (id >= kVUVCompteFiltresDisplayID && id <= kVUVCompteFiltresLastDisplayID) return &kFiltresMaker;
-    for (const Maker& m : kMakers)
-        if (m.id == id) return &m;
-    return nullptr;
-}
-
-CPHierarchicViewItem Row(short id, const unsigned char* title, short icon, bool selectable) {
-    return CPHierarchicViewItem(id, title, icon, selectable);
-}
-
-// A leaf, chosen only when its display is built.
-CPHierarchicViewItem LeafRow(short id, const unsigned char* title, short icon) {
-    return Row(id, title, icon, VUVMainWindowCompteItem::HasDisplay(id));
+    return VUVFindDisplayMaker(kMakers, kFiltresMaker, kVUVCompteFiltresLastDisplayID, id);
 }
 
 } // namespace
@@ -172,7 +130,9 @@ void VUVMainWindowCompteItem::Link::Forget() {
 
 VUVMainWindowCompteItem::VUVMainWindowCompteItem(VUVMainWindow& window, CPHierarchicView& displays,
                                                  VUVCompte& compte)
-    : VUVMainWindowDocumentItem(window, displays), mLink(compte), mCompte(&compte) {
+    : VUVMainWindowTreeItem(window, displays,
+                            {kVUVCompteFiltresGroup, kVUVCompteFiltresDisplay, short(kVUVCompteFiltresDisplay + 98)}),
+      mLink(compte), mCompte(&compte) {
     if (gContainer) gContainer->AddListener(this, true);
 }
 
@@ -191,7 +151,7 @@ void VUVMainWindowCompteItem::ListenTo(CPBroadcaster*, uint32_t broadcastClass, 
 }
 
 short VUVMainWindowCompteItem::MapDisplay(short previousItem, short previousDisplay) {
-    for (const Counterpart& c : kCounterparts)
+    for (const VUVDisplayCounterpart& c : kVUVDisplayCounterparts)
         if (c.groupe == previousDisplay) return c.compte;
     if (previousItem <= 1000 || previousDisplay == 0) return kVUVCompteListDisplay;
     return previousDisplay;
@@ -208,26 +168,12 @@ VUVMainWindowDisplay* VUVMainWindowCompteItem::MakeDisplay(short id, CPContainer
     return maker->make(mWindow, mWindow.GetSelectedDocumentItem(), id, area, *mCompte);
 }
 
-void VUVMainWindowCompteItem::AddFilterRows(int32_t parent, long index, int32_t* ref) {
-    mCompte = mLink.Get();
-    CPResourceSet* sets = mCompte ? mCompte->GetFiltersSets() : nullptr;
-    const short count = sets ? sets->GetResourcesCount() : short(0);
-    if (count == 0) {
-        const CPHierarchicViewItem leaf = LeafRow(kVUVCompteFiltresDisplay, Title("Filtres"), kIconFiltres);
-        index ? mDisplays.InsertItem(parent, index, leaf, ref) : mDisplays.AddItem(parent, leaf, ref);
-        return;
-    }
-    const CPHierarchicViewItem group = Row(kVUVCompteFiltresGroup, Title("Filtres"), 0, false);
-    if (!(index ? mDisplays.InsertGroup(parent, index, group, ref) : mDisplays.AddGroup(parent, group, ref))) return;
-    int32_t child = 0;
-    mDisplays.AddItem(*ref, LeafRow(kVUVCompteFiltresDisplay, CPString(kSetNames, kNoFilterSetIndex), kIconFiltres),
-                      &child);
-    // Row ids follow the sets' index order, not their record ids.
-    for (short i = 1; i <= count && kVUVCompteFiltresDisplay + i < kVUVCompteFiltresDisplay + 99; ++i) {
-        Str255 name = {};
-        sets->GetResourceName(sets->GetNthResource(i, true), name);
-        mDisplays.AddItem(*ref, LeafRow(short(kVUVCompteFiltresDisplay + i), name, kIconFiltres), &child);
-    }
+// A leaf is chosen only when its display is built.
+bool VUVMainWindowCompteItem::IsRowShown(short id) const { return HasDisplay(id); }
+
+CPResourceSet* VUVMainWindowCompteItem::GetFilterSets() const {
+    VUVCompte* compte = mLink.Get();
+    return compte ? compte->GetFiltersSets() : nullptr;
 }
 
 void VUVMainWindowCompteItem::Install(bool select, short previousItem, short previousDisplay) {
@@ -235,32 +181,22 @@ void VUVMainWindowCompteItem::Install(bool select, short previousItem, short pre
     const bool titres = mCompte && mCompte->HasTitres();
     const auto section = [&](int32_t* space, short spaceHeight, int32_t* group, short id, const char* title) {
         mDisplays.AddSpace(0, spaceHeight, space);
-        mDisplays.AddGroup(0, Row(id, Title(title), 0, false), group);
+        mDisplays.AddGroup(0, CPHierarchicViewItem(id, VUVRowTitle(title), 0, false), group);
     };
     const auto leaves = [&](int32_t group, const Leaf* first, const Leaf* last) {
         int32_t child = 0;
         for (const Leaf* leaf = first; leaf != last; ++leaf) {
             if (!titres && (leaf->id == kPortefeuille || leaf->id == kTitres)) continue;
-            mDisplays.AddItem(group, LeafRow(leaf->id, Title(leaf->title), leaf->icon), &child);
+            mDisplays.AddItem(group, LeafRow(leaf->id, VUVRowTitle(leaf->title), leaf->icon), &child);
         }
     };
-    // The rows reach the pane at once, the whole tree laid out one time.
-    struct Adding {
-        CocoaHierarchicViewController* controller;
-        explicit Adding(CocoaHierarchicViewController* c) : controller(c) {
-            if (controller) controller->beginAdding();
-        }
-        ~Adding() {
-            if (controller) controller->endAdding();
-        }
-    };
-    std::optional<Adding> adding(std::in_place, mDisplays.Controller());
+    std::optional<AddingRows> adding(std::in_place, mDisplays);
     section(&mTopSpace, 2, &mTresorerie, kVUVCompteTresorerieGroup, "Suivi de trésorerie");
     leaves(mTresorerie, std::begin(kTresorerieLeaves), std::end(kTresorerieLeaves));
     section(&mAnalyseSpace, 10, &mAnalyse, kVUVCompteAnalyseGroup, "Analyse");
     AddFilterRows(mAnalyse, 0, &mFilters);
     int32_t child = 0;
-    mDisplays.AddItem(mAnalyse, LeafRow(kDetail, Title("Détail"), kIconDetail), &child);
+    mDisplays.AddItem(mAnalyse, LeafRow(kDetail, VUVRowTitle("Détail"), kIconDetail), &child);
     section(&mParametersSpace, 10, &mParameters, kVUVCompteParametresGroup, "Paramètres du compte");
     leaves(mParameters, std::begin(kParametersLeaves), std::end(kParametersLeaves));
     adding.reset();
@@ -283,66 +219,29 @@ void VUVMainWindowCompteItem::Install(bool select, short previousItem, short pre
 
 void VUVMainWindowCompteItem::LoadState() {
     mCompte = mLink.Get();
-    CPResourceSet* settings = mCompte ? mCompte->GetPreferences() : nullptr;
-    if (!settings) return;
-    CPHierViewState saved;
-    if (!VUVReadDisplayListState(*settings, saved)) return;
-    // Only the sections this tree has, each once: a damaged record names others.
-    CPHierViewState state;
-    std::vector<int32_t> seen;
-    for (uint32_t n = 1; n <= saved.GetNumItems(); ++n) {
-        CPHierViewItemState item;
-        saved.GetArrayItem(n, item);
-        if (std::find(std::begin(kGroupRows), std::end(kGroupRows), item.id) == std::end(kGroupRows) ||
-            std::find(seen.begin(), seen.end(), item.id) != seen.end())
-            continue;
-        seen.push_back(item.id);
-        state.AddItem(item);
-    }
-    // A record that names no section of this tree leaves the default opening.
-    if (state.GetNumItems() == 0 && saved.GetNumItems() != 0) return;
-    mDisplays.SetState(state);
+    LoadSectionsState(mCompte ? mCompte->GetPreferences() : nullptr,
+                      {kVUVCompteTresorerieGroup, kVUVCompteAnalyseGroup, kVUVCompteFiltresGroup,
+                       kVUVCompteParametresGroup});
 }
 
 void VUVMainWindowCompteItem::SaveState() {
     mCompte = mLink.Get();
     CPResourceSet* settings = mCompte ? mCompte->GetPreferences() : nullptr;
-    if (!settings || !mTresorerie) return;
-    CPHierViewState state;
-    mDisplays.GetState(state);
-    const unsigned char empty[1] = {0};
-    settings->SaveArray(kVUVDisplayListStateID, empty, state);
+    if (settings && mTresorerie) SaveSectionsState(*settings);
 }
 
 void VUVMainWindowCompteItem::Uninstall() {
     mCompte = mLink.Get();
     if (mParameters) mWindow.SetCompteParametersExpanded(mDisplays.IsExpanded(mParameters));
     if (mCompte) SaveState();
-    for (int32_t* ref : {&mTopSpace, &mTresorerie, &mAnalyseSpace, &mAnalyse, &mParametersSpace, &mParameters}) {
-        if (*ref) mDisplays.DeleteItem(*ref);
-        *ref = 0;
-    }
+    RemoveRows({&mTopSpace, &mTresorerie, &mAnalyseSpace, &mAnalyse, &mParametersSpace, &mParameters});
     mFilters = 0;
     VUVMainWindowDocumentItem::Uninstall();
 }
 
 void VUVMainWindowCompteItem::RefreshSubDisplayList(short display, short row) {
     if (display != kVUVCompteFiltresDisplay) return;
-    long index = 0;
-    bool groupOpen = false, leafOpen = false;
-    int32_t old = 0;
-    CPHierarchicViewItem item;
-    bool found =
-        mAnalyse && mDisplays.GetChildIndexByID(mAnalyse, kVUVCompteFiltresGroup, &index, &item, &groupOpen, &old);
-    if (!found)
-        found = mAnalyse &&
-                mDisplays.GetChildIndexByID(mAnalyse, kVUVCompteFiltresDisplay, &index, &item, &leafOpen, &old);
-    if (found) {
-        mDisplays.DeleteItem(old);
-        mFilters = 0;
-        AddFilterRows(mAnalyse, index, &mFilters);
-        if (mFilters) mDisplays.ExpandItem(mFilters, row != 0 || groupOpen || leafOpen);
-    }
+    RebuildFilterRows(mAnalyse, &mFilters, row);
     if (row != 0) mDisplays.SelectItemByID(row);
 }
 

@@ -7,9 +7,7 @@
 // is not built are shown greyed and cannot be chosen.
 #pragma once
 
-#include "core/CPBroadcaster.h"
-#include "mainwindow/VUVMainWindow.h"
-#include "ui/CPHierarchicView.h"
+#include "displays/VUVMainWindowTreeItem.h"
 
 class VUVCompte;
 
@@ -23,7 +21,7 @@ enum : short {
     kVUVCompteParametresGroup = 2900,
 };
 
-class VUVMainWindowCompteItem : public VUVMainWindowDocumentItem {
+class VUVMainWindowCompteItem : public VUVMainWindowTreeItem {
 public:
     VUVMainWindowCompteItem(VUVMainWindow& window, CPHierarchicView& displays, VUVCompte& compte);
     ~VUVMainWindowCompteItem() override;
@@ -47,7 +45,8 @@ public:
     VUVCompte* GetCompte() const { return mLink.Get(); }
 
 private:
-    void AddFilterRows(int32_t parent, long index, int32_t* ref);
+    bool IsRowShown(short id) const override;
+    CPResourceSet* GetFilterSets() const override;
     void SaveState();
     void LoadState();
 

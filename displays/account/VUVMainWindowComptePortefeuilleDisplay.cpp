@@ -26,14 +26,8 @@
 
 namespace {
 
-constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
-constexpr short kStripHeight = 34;
-enum : uint32_t { kStripID = 21, kTableID = 1 };
-enum : uint32_t { kFitTableCommand = 909 };
 // The security's information page, asked for by the module's command.
 enum : short { kInfosSubView = 4 };
-
-CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
 } // namespace
 
@@ -41,43 +35,12 @@ VUVMainWindowComptePortefeuilleDisplay::VUVMainWindowComptePortefeuilleDisplay(V
                                                                                short documentItem, short display,
                                                                                CPContainerView* area,
                                                                                VUVCompte* compte)
-    : VUVCompteTitres(*compte, true),
-      Table(static_cast<CPLifeControler*>(static_cast<VUVCompteTitres*>(this)), window, documentItem, display, area,
-            compte, static_cast<VUVCompteTitres*>(this)) {
-    auto* settings = compte->GetTablePrefs();
-    auto* positions = compte->GetWindowPos();
-    auto* pageSetups = compte->GetPageSetup();
-    // An account without the sets a table keeps its look in shows no table.
-    if (!settings || !positions || !pageSetups || !area) throw CPException(kParamErr);
-    const short height = area->GetHeight();
-    CPContainerView* upper = MakeSplit(area);
-    CPWindow* host = WindowOf(window);
-    mStrip.reset(new CPViewToolbarView(host, upper, kStripID, 0, 0, -1, kStripHeight, kFollowWidth, false));
-    VUVCompteTitresTable& table = GetTable();
-    mTable.reset(new VUVMainWindowTableView(*this, *this, table, *settings, kVUVCompteTitresNumber, *positions,
-                                            *pageSetups, table.GetTopLeft(), table.GetColumns(), table.GetRows(), host,
-                                            upper, kTableID, 0, kStripHeight, -1, -1, kFollowSize));
+    : VUVMainWindowCompteModuleTableDisplay_T(window, documentItem, display, area, compte, kVUVCompteTitresMenuID) {
     // The table and what is under it share the height.
-    if (VUVMainWindowSplitView* split = GetSplitView()) split->SetPosition(1, short(height / 2));
-    mTable->ITableView();
+    CPWindow* host = BuildPanes(area, compte, 1, 2);
     AddToolbarItems(mStrip.get());
     ICompteTitres(host);
-    SetTableView(mTable.get());
-    mBuilt = true;
-    SelectionChanged();
-}
-
-VUVMainWindowComptePortefeuilleDisplay::~VUVMainWindowComptePortefeuilleDisplay() {
-    mBuilt = false;
-    // What is under the table reads it: it goes first, then the view the module follows.
-    DeleteSubDisplay();
-    SetTableView(nullptr);
-    mDevise = nullptr;
-    mPeriod = nullptr;
-    mUpdate = nullptr;
-    mPeriodText = nullptr;
-    mTable.reset();
-    mStrip.reset();
+    PanesBuilt();
 }
 
 void VUVMainWindowComptePortefeuilleDisplay::GetSubViewPrompt(unsigned char* text) {
@@ -102,57 +65,22 @@ void VUVMainWindowComptePortefeuilleDisplay::AddToolbarItems(CPViewToolbarView* 
     mPeriodText = new CPMainWindowPeriodStaticText(&GetPeriod(), handler, nullptr, 0, host, strip, 1, 0, 7, 1024,
                                                    recent ? 26 : 24, kFixed, none);
     strip->AddControl(mPeriodText, kVUVViewToolbarLeft);
-    mDevise = new VUVDevisesPopUpButton(VUVGetUserPreferences(), handler, nullptr, kVUVTitresDeviseCommand, host,
-                                        strip, 1, 0, recent ? 3 : 6, 80, recent ? 26 : 24, kFixed);
-    strip->AddControl(mDevise, kVUVViewToolbarRight);
-    SetMenuDevise(GetDeviseCode());
-    auto* fit = new CPImageButton(CPStringFromUTF8("vtb_table_default_presentation.tiff"),
-                                  CPStringFromUTF8("Ajuster les colonnes et les lignes"), mTable.get(), nullptr, kFitTableCommand,
-                                  host, strip, 4, 0, recent ? 3 : 5, 40, 26, kFixed, kCPMomentaryButton, none);
-    strip->AddControl(fit, kVUVViewToolbarRight);
-    fit->UpdateState();
-}
-
-CPControl* VUVMainWindowComptePortefeuilleDisplay::GetDeviseMenuControl() { return mDevise; }
-
-void VUVMainWindowComptePortefeuilleDisplay::InstallMenus() {
-    VUVMainWindowCompteDisplay::InstallMenus();
-    InstallDisplayMenu(kVUVCompteTitresMenuID);
-}
-
-void VUVMainWindowComptePortefeuilleDisplay::UninstallMenus() {
-    RemoveDisplayMenu();
-    VUVMainWindowCompteDisplay::UninstallMenus();
+    AddDeviseAndFit(strip, kVUVTitresDeviseCommand, 1, 4);
 }
 
 // ---------------------------------------------------------------- what is kept
 
 void VUVMainWindowComptePortefeuilleDisplay::DefaultState() {
-    VUVTableSubView::DefaultState(*this, mTable.get(), VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(),
-                                  kVUVCompteTitresNumber);
+    VUVMainWindowCompteModuleTableDisplay_T::DefaultState();
     PeriodChanged();
 }
 
 void VUVMainWindowComptePortefeuilleDisplay::SetState(VUVDisplayState* state) {
-    VUVTableSubView::SetState(*this, mTable.get(), VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(),
-                              kVUVCompteTitresNumber, state);
+    VUVMainWindowCompteModuleTableDisplay_T::SetState(state);
     PeriodChanged();
 }
 
-VUVDisplayState* VUVMainWindowComptePortefeuilleDisplay::GetState() {
-    return VUVTableSubView::GetState(*this, mTable.get(), VUVCompteTitres::GetCompte().GetModuleDisplayPrefs(),
-                                     kVUVCompteTitresNumber);
-}
-
-void VUVMainWindowComptePortefeuilleDisplay::BecomeTheTarget() {
-    VUVTableSubView::Focus(GetMainWindow(), mTable.get());
-}
-
 // ---------------------------------------------------------------- the sub-view
-
-void VUVMainWindowComptePortefeuilleDisplay::SelectionChanged() {
-    if (mBuilt) VUVTableSubView::FollowSelection(*this, mTable.get());
-}
 
 short VUVMainWindowComptePortefeuilleDisplay::GetSelectedColumn() {
     return VUVPortefeuilleSubView::SelectedColumn(mTable.get());
@@ -196,7 +124,7 @@ VUVGraph* VUVMainWindowComptePortefeuilleDisplay::OpenHeader(CPPlateformWindowOw
 }
 
 void VUVMainWindowComptePortefeuilleDisplay::DisplayTitreInfos() {
-    if (!mBuilt) return;
+    if (!IsBuilt()) return;
     SetSubView(kInfosSubView, true);
     if (HasSubView()) ShowSubView(true);
 }

@@ -5,32 +5,18 @@
 
 #include "displays/VUVPrefsFormPanes.h"
 #include "displays/account/VUVMainWindowCompteDisplay.h"
-#include "ui/CPWindowOwner.h"
 
-class CPScrollerView;
 class VUVComptePrefsTabForWindowFormView;
 
 enum : short { kVUVComptePrefsDisplay = 2901 };
 
-class VUVMainWindowComptePrefsDisplay : public CPWindowOwner, public VUVMainWindowCompteDisplay_T<CPWindowOwner> {
+class VUVMainWindowComptePrefsDisplay
+    : public VUVPrefsFormDisplay_T<VUVMainWindowCompteDisplay_T<CPWindowOwner>, VUVComptePrefsTabForWindowFormView> {
 public:
-    VUVMainWindowComptePrefsDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
-                                    VUVCompte* compte);
-    ~VUVMainWindowComptePrefsDisplay() override;
+    using VUVPrefsFormDisplay_T::VUVPrefsFormDisplay_T;
 
     void AddToolbarItems(CPViewToolbarView*) override {}
-    // The account's go-to commands, then the form's ("Enregistrer", "Par défaut"), then the owner's.
-    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
-    bool DoCommand(uint32_t command) override;
-    VUVDisplayState* GetState() override { return mPanes.GetState(); }
-    void SetState(VUVDisplayState* state) override { mPanes.SetState(CPWindowOwner::GetWindow(), state); }
-    void BecomeTheTarget() override { mPanes.Focus(); }
-
     VUVComptePrefsTabForWindowFormView* GetForm() const;
-    CPScrollerView* GetScroller() const { return mPanes.Scroller(); }
-
-private:
-    VUVPrefsFormPanes mPanes;
 };
 
 VUVMainWindowDisplay* VUVMakeComptePrefsDisplay(VUVMainWindow& window, short documentItem, short id,

@@ -24,10 +24,6 @@
 
 namespace {
 
-constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
-constexpr short kStripHeight = 34;
-enum : uint32_t { kStripID = 21, kTableID = 1 };
-enum : uint32_t { kFitTableCommand = 909 };
 // The fixed entries of the documents' pull-down.
 enum : short { kDocumentsMenu = 148 };
 // The payment modes' list of the account.
@@ -35,49 +31,18 @@ enum : short { kModesDisplay = 2905 };
 // The button under the message stands this far below its middle.
 constexpr short kLoadButtonOffset = 100;
 
-CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
-
 } // namespace
 
 VUVMainWindowCompteRelevesDisplay::VUVMainWindowCompteRelevesDisplay(VUVMainWindow* window, short documentItem,
                                                                      short display, CPContainerView* area,
                                                                      VUVCompte* compte)
-    : VUVCompteReleves(*compte, true),
-      Table(static_cast<CPLifeControler*>(static_cast<VUVCompteReleves*>(this)), window, documentItem, display, area,
-            compte, static_cast<VUVCompteReleves*>(this)) {
-    auto* settings = compte->GetTablePrefs();
-    auto* positions = compte->GetWindowPos();
-    auto* pageSetups = compte->GetPageSetup();
-    // An account without the sets a table keeps its look in shows no table.
-    if (!settings || !positions || !pageSetups || !area) throw CPException(kParamErr);
-    const short height = area->GetHeight();
-    CPContainerView* upper = MakeSplit(area);
-    CPWindow* host = WindowOf(window);
-    mStrip.reset(new CPViewToolbarView(host, upper, kStripID, 0, 0, -1, kStripHeight, kFollowWidth, false));
-    VUVCompteRelevesTable& table = GetTable();
-    mTable.reset(new VUVMainWindowTableView(*this, *this, table, *settings, GetModuleID(), *positions, *pageSetups,
-                                            table.GetTopLeft(), table.GetColumns(), table.GetRows(), host, upper,
-                                            kTableID, 0, kStripHeight, -1, -1, kFollowSize));
+    : VUVMainWindowCompteModuleTableDisplay_T(window, documentItem, display, area, compte, kVUVCompteRelevesMenuID) {
     // The table takes two thirds of the height, what is under it the rest.
-    if (VUVMainWindowSplitView* split = GetSplitView()) split->SetPosition(1, short(height * 2 / 3));
-    mTable->ITableView();
+    CPWindow* host = BuildPanes(area, compte, 2, 3);
     AddToolbarItems(mStrip.get());
     ICompteReleves(host);
-    SetTableView(mTable.get());
-    mTable->SetNbOfLines(1);
-    mBuilt = true;
-    SelectionChanged();
-}
-
-VUVMainWindowCompteRelevesDisplay::~VUVMainWindowCompteRelevesDisplay() {
-    mBuilt = false;
-    // What is under the table reads it: it goes first, then the view the module follows.
-    DeleteSubDisplay();
-    SetTableView(nullptr);
-    mDevise = nullptr;
-    mDocuments = nullptr;
-    mTable.reset();
-    mStrip.reset();
+    // One line a statement.
+    PanesBuilt(1);
 }
 
 void VUVMainWindowCompteRelevesDisplay::GetSubViewPrompt(unsigned char* text) {
@@ -90,68 +55,23 @@ void VUVMainWindowCompteRelevesDisplay::AddToolbarItems(CPViewToolbarView* strip
     if (!strip) return;
     CPWindow* host = WindowOf(GetMainWindow());
     const bool recent = CPGetSystemVersion() >= 0x1050;
-    const unsigned char none[1] = {0};
     VUVCompteReleves* module = this;
     mDocuments = new CPImagePullDownButton(CPStringFromUTF8("vtb_releve_arrow.tiff"), CPStringFromUTF8("Relevés PDF"),
                                            module, mTable.get(), kVUVRelevesDocumentPopUpCommand, host, strip, 1, 0,
                                            recent ? 2 : 6, 46, recent ? 28 : 24, kFixed, 0);
     VUVAddMenuResourceItems(*mDocuments, kDocumentsMenu);
     strip->AddControl(mDocuments, kVUVViewToolbarLeft);
-    mDevise = new VUVDevisesPopUpButton(VUVGetUserPreferences(), module, nullptr, kVUVRelevesDeviseCommand, host,
-                                        strip, 2, 0, recent ? 3 : 6, 80, recent ? 26 : 24, kFixed);
-    strip->AddControl(mDevise, kVUVViewToolbarRight);
-    SetMenuDevise(GetDeviseCode());
-    auto* fit = new CPImageButton(CPStringFromUTF8("vtb_table_default_presentation.tiff"),
-                                  CPStringFromUTF8("Ajuster les colonnes et les lignes"), mTable.get(), nullptr,
-                                  kFitTableCommand, host, strip, 3, 0, recent ? 3 : 5, 40, 26, kFixed,
-                                  kCPMomentaryButton, none);
-    strip->AddControl(fit, kVUVViewToolbarRight);
-    fit->UpdateState();
+    AddDeviseAndFit(strip, kVUVRelevesDeviseCommand, 2, 3);
 }
-
-CPControl* VUVMainWindowCompteRelevesDisplay::GetDeviseMenuControl() { return mDevise; }
 
 CPControl* VUVMainWindowCompteRelevesDisplay::GetDocumentPopUpMenuControl() { return mDocuments; }
-
-void VUVMainWindowCompteRelevesDisplay::InstallMenus() {
-    VUVMainWindowCompteDisplay::InstallMenus();
-    InstallDisplayMenu(kVUVCompteRelevesMenuID);
-}
-
-void VUVMainWindowCompteRelevesDisplay::UninstallMenus() {
-    RemoveDisplayMenu();
-    VUVMainWindowCompteDisplay::UninstallMenus();
-}
 
 void VUVMainWindowCompteRelevesDisplay::DoCmdShowModes() {
     // Once the command is over: this display goes when the other comes.
     GoToCompteDisplay(kModesDisplay);
 }
 
-// ---------------------------------------------------------------- what is kept
-
-void VUVMainWindowCompteRelevesDisplay::DefaultState() {
-    VUVTableSubView::DefaultState(*this, mTable.get(), VUVCompteReleves::GetCompte().GetModuleDisplayPrefs(),
-                                  GetModuleID());
-}
-
-void VUVMainWindowCompteRelevesDisplay::SetState(VUVDisplayState* state) {
-    VUVTableSubView::SetState(*this, mTable.get(), VUVCompteReleves::GetCompte().GetModuleDisplayPrefs(),
-                              GetModuleID(), state);
-}
-
-VUVDisplayState* VUVMainWindowCompteRelevesDisplay::GetState() {
-    return VUVTableSubView::GetState(*this, mTable.get(), VUVCompteReleves::GetCompte().GetModuleDisplayPrefs(),
-                                     GetModuleID());
-}
-
-void VUVMainWindowCompteRelevesDisplay::BecomeTheTarget() { VUVTableSubView::Focus(GetMainWindow(), mTable.get()); }
-
 // ---------------------------------------------------------------- the sub-view
-
-void VUVMainWindowCompteRelevesDisplay::SelectionChanged() {
-    if (mBuilt) VUVTableSubView::FollowSelection(*this, mTable.get());
-}
 
 bool VUVMainWindowCompteRelevesDisplay::GetSelectedCell(short* releve, short* column) {
     CPTableSelection* selection = mTable ? mTable->GetSelection() : nullptr;

@@ -2,14 +2,11 @@
 // (the documents' pull-down, the currency, the button that fits the table). Below it the
 // selection's sub-view: a cell's operations, a column's chart, a statement's operations
 // for a row, the statement's PDF document for its PDF cell, or a message. The display is
-// the account's statements module, so the module's commands, documents and printing work
-// unchanged. What it keeps: in the account, the divider's place and whether the sub-view
-// shows; in the window's state, the table's scroll position and selection.
+// the account's statements module, so the module's documents work unchanged.
 #pragma once
 
 #include "accountmodules/VUVCompteReleves.h"
-#include "displays/account/VUVMainWindowCompteDisplay.h"
-#include "mainwindow/VUVMainWindowTableView.h"
+#include "displays/account/VUVMainWindowCompteModuleTableDisplay.h"
 
 class CPImagePullDownButton;
 class CPViewToolbarView;
@@ -19,44 +16,24 @@ enum : short { kVUVCompteRelevesDisplay = 2005 };
 // The sub-views: a cell's, a column's and a row's.
 enum : short { kVUVRelevesCellSubView = 1, kVUVRelevesColumnSubView = 2, kVUVRelevesRowSubView = 3 };
 
-class VUVMainWindowCompteRelevesDisplay
-    : public VUVCompteReleves,
-      public VUVMainWindowTableDisplay_T<VUVCompteReleves, VUVMainWindowCompteDisplay_T<VUVCompteReleves>> {
-    using Table = VUVMainWindowTableDisplay_T<VUVCompteReleves, VUVMainWindowCompteDisplay_T<VUVCompteReleves>>;
-
+class VUVMainWindowCompteRelevesDisplay : public VUVMainWindowCompteModuleTableDisplay_T<VUVCompteReleves> {
 public:
     VUVMainWindowCompteRelevesDisplay(VUVMainWindow* window, short documentItem, short display,
                                       CPContainerView* area, VUVCompte* compte);
-    ~VUVMainWindowCompteRelevesDisplay() override;
+    ~VUVMainWindowCompteRelevesDisplay() override { mDocuments = nullptr; }
 
-    VUVMainWindowTableView* GetTableView() override { return mTable.get(); }
     // The three lines asking for a click.
     void GetSubViewPrompt(unsigned char* text) override;
-
     void AddToolbarItems(CPViewToolbarView* strip) override;
-    void InstallMenus() override;
-    void UninstallMenus() override;
-    void DefaultState() override;
-    void SetState(VUVDisplayState* state) override;
-    VUVDisplayState* GetState() override;
-    void BecomeTheTarget() override;
-    void SubViewCollapsed() override { SelectionChanged(); }
-    void SubViewBeingUncollapsed() override { SelectionChanged(); }
-    // Once the pane is open again its sub-view can be built.
-    void SubViewUncollapsed() override { SelectionChanged(); }
     VUVMainWindowDisplay* MakeSubView(short id, CPContainerView* container) override;
 
     // The module's hooks.
-    void SelectionChanged() override;
     void DoCmdShowModes() override;
-    CPControl* GetDeviseMenuControl() override;
     CPControl* GetDocumentPopUpMenuControl() override;
 
     // A row header opened: the statement's operations in a window; a column's, its chart.
     VUVGraph* OpenHeader(CPPlateformWindowOwnerSupervisor& supervisor, CPTableView& view, CPTableHeaderKind kind,
                          CPGraphicType type, const unsigned char* title, VUVWindowPosSet& positions) override;
-
-    CPViewToolbarView* GetStrip() const { return mStrip.get(); }
 
 private:
     // The statement (from 1) and the figure's column of the selection when it is one
@@ -70,12 +47,7 @@ private:
     VUVMainWindowDisplay* MakeDocument(CPContainerView* container, short releve);
     VUVMainWindowDisplay* MakePrompt(CPContainerView* container);
 
-    VUVDisplayPane<CPViewToolbarView> mStrip; // deletes its controls
-    VUVDisplayPane<VUVMainWindowTableView> mTable;
-    // Owned by the strip.
-    VUVDevisesPopUpButton* mDevise = nullptr;
-    CPImagePullDownButton* mDocuments = nullptr;
-    bool mBuilt = false; // the selection is followed only while the display is whole
+    CPImagePullDownButton* mDocuments = nullptr; // owned by the strip
 };
 
 VUVMainWindowDisplay* VUVMakeCompteRelevesDisplay(VUVMainWindow& window, short documentItem, short id,

@@ -59,25 +59,13 @@ private:
 VUVMainWindowCompteTresoDisplay::VUVMainWindowCompteTresoDisplay(VUVMainWindow* window, short documentItem,
                                                                  short display, CPContainerView* area,
                                                                  VUVCompte* compte)
-    : VUVCompteTresor(*compte, true),
-      VUVMainWindowCompteDisplay_T<VUVCompteTresor>(window, documentItem, display, area, compte, this),
-      mPanes(*this, static_cast<VUVCompteTresor&>(*this)) {
-    if (!area) throw CPException(kParamErr);
+    : VUVTresorDisplay_T(window, documentItem, display, area, compte) {
     CPContainerView* upper = MakeSplit(area);
     mPanes.Build<VUVCompteTresorHeaderView, VUVCompteTresorScrollView, VUVCompteTresorView, VUVCompteTresorRuleView>(
         *this, upper, *compte, static_cast<VUVCompteTresor&>(*this), kVUVCompteTresorRuleWidth);
     AddToolbarItems(mPanes.GetStrip());
     ICompteTresor(WindowOf(window));
-    mBuilt = true;
-    SelectionChanged();
-}
-
-VUVMainWindowCompteTresoDisplay::~VUVMainWindowCompteTresoDisplay() {
-    mBuilt = false;
-    // The lines below read the module's panes: they go first.
-    DeleteSubDisplay();
-    mActions = nullptr;
-    mPanes.Release();
+    PanesBuilt();
 }
 
 void VUVMainWindowCompteTresoDisplay::AddToolbarItems(CPViewToolbarView* strip) {
@@ -97,8 +85,6 @@ void VUVMainWindowCompteTresoDisplay::AddToolbarItems(CPViewToolbarView* strip) 
     mPanes.AddDevisePopUp(*this, kVUVCompteTresorDeviseCommand, GetDeviseCode());
 }
 
-CPControl* VUVMainWindowCompteTresoDisplay::GetDeviseMenuControl() { return mPanes.GetDevisePopUp(); }
-
 CPControl* VUVMainWindowCompteTresoDisplay::GetActionsMenuControl() { return mActions; }
 
 void VUVMainWindowCompteTresoDisplay::InstallMenus() {
@@ -113,20 +99,10 @@ void VUVMainWindowCompteTresoDisplay::UninstallMenus() {
 
 // ---------------------------------------------------------------- the module's news
 
-void VUVMainWindowCompteTresoDisplay::PeriodChanged() {
-    VUVCompteTresor::PeriodChanged();
-    mPanes.PeriodChanged();
-}
-
-void VUVMainWindowCompteTresoDisplay::SelectionChanged() {
-    VUVCompteTresor::SelectionChanged();
-    if (mBuilt) mPanes.SelectionChanged(*this, HasSimulation());
-}
-
 void VUVMainWindowCompteTresoDisplay::ShowSimulation(bool show) {
     VUVCompteTresor::ShowSimulation(show);
     SelectionChanged();
-    if (show && mBuilt && !IsSubViewVisible()) ShowSubView(true);
+    if (show && IsBuilt() && !IsSubViewVisible()) ShowSubView(true);
 }
 
 void VUVMainWindowCompteTresoDisplay::DoUserAdjustDatesPointe() {
@@ -136,15 +112,8 @@ void VUVMainWindowCompteTresoDisplay::DoUserAdjustDatesPointe() {
 }
 
 VUVDetail* VUVMainWindowCompteTresoDisplay::MakeDetail(VUVDetailFilter* filter) {
-    CPContainerView* container = GetPendingContainer();
-    if (!container) return mPanes.ShowDetail(*this, filter);
     VUVCompte& compte = VUVCompteTresor::GetCompte();
-    int32_t menu = GetSubViewMenu();
-    VUVTableSubView::ViewCell(*this, container, mPendingSubDisplay, menu, VUVCompteTresor::GetSupervisor(), &compte,
-                              filter, compte.GetCompteDevise(), GetDeviseCode(), ListTotauxViewMode(1),
-                              compte.GetWindowPos(), compte.GetPageSetup(), true);
-    SetSubViewMenu(menu);
-    return dynamic_cast<VUVDetail*>(mPendingSubDisplay);
+    return ShowDetailBelow(filter, &compte, compte.GetCompteDevise(), compte.GetWindowPos(), compte.GetPageSetup());
 }
 
 VUVMainWindowDisplay* VUVMainWindowCompteTresoDisplay::MakeSubView(short id, CPContainerView* container) {

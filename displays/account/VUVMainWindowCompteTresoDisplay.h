@@ -17,19 +17,15 @@ class CPImagePullDownButton;
 
 enum : short { kVUVCompteTresoDisplay = 2002 };
 
-class VUVMainWindowCompteTresoDisplay : public VUVCompteTresor,
-                                         public VUVMainWindowCompteDisplay_T<VUVCompteTresor> {
+class VUVMainWindowCompteTresoDisplay
+    : public VUVTresorDisplay_T<VUVCompteTresor, VUVMainWindowCompteDisplay_T<VUVCompteTresor>> {
 public:
     VUVMainWindowCompteTresoDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
                                      VUVCompte* compte);
-    ~VUVMainWindowCompteTresoDisplay() override;
+    ~VUVMainWindowCompteTresoDisplay() override { mActions = nullptr; }
 
-    // The module's news.
-    void PeriodChanged() override;
-    void SelectionChanged() override;
     // Shown, the lines fill the lower pane, opened when folded.
     void ShowSimulation(bool show) override;
-    CPControl* GetDeviseMenuControl() override;
     CPControl* GetActionsMenuControl() override;
     // Once the dates are adjusted, the window's message about them goes.
     void DoUserAdjustDatesPointe() override;
@@ -42,19 +38,15 @@ public:
     void DefaultState() override;
     void SetState(VUVDisplayState* state) override;
     VUVDisplayState* GetState() override;
-    void SubViewCollapsed() override { SelectionChanged(); }
-    void SubViewBeingUncollapsed() override { SelectionChanged(); }
-    void SubViewUncollapsed() override { SelectionChanged(); }
+    // The simulation's lines, or the operations or prompt of the selection.
     VUVMainWindowDisplay* MakeSubView(short id, CPContainerView* container) override;
-    void BecomeTheTarget() override { mPanes.Focus(*this); }
 
-    const VUVTresorDisplayPanes& GetPanes() const { return mPanes; }
     CPImagePullDownButton* GetActionsPullDown() const { return mActions; }
 
 private:
-    VUVTresorDisplayPanes mPanes;
+    bool ShowsSimulation() override { return HasSimulation(); }
+
     CPImagePullDownButton* mActions = nullptr; // owned by the strip
-    bool mBuilt = false; // the selection is followed only while the display is whole
 };
 
 // The display, unless the account's forecast is open in a window of its own: that

@@ -10,6 +10,7 @@
 #include "ui/CPPane.h"
 
 #include <memory>
+#include <utility>
 
 class CPContainerView;
 class VUVMainWindow;
@@ -55,35 +56,57 @@ private:
     int32_t mGroupeMenu = 0;
 };
 
-// The plain group display over a viewer V: the concrete display derives from V first and
-// from this second, so V is built before and destroyed after the display part. Commands
-// go to the group display first (go-to commands, then the sub-display), then to V's own
-// handlers, called directly so that nothing below V is reached and the call cannot come
-// back into the display. Keys go to V.
-template <class V>
-class VUVMainWindowGroupeDisplay_T : public VUVMainWindowGroupeDisplay {
+// A document's display part Base (the group's, an account's) bound to a viewer V: the
+// concrete display derives from V first and from this second, so V is built before and
+// destroyed after the display part. Commands go to Base first (go-to commands, then the
+// sub-display), then to V's own handlers, called directly so that nothing below V is
+// reached and the call cannot come back into the display.
+template <class V, class Base>
+class VUVViewerDisplay_T : public Base {
 public:
-    VUVMainWindowGroupeDisplay_T(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
-                                 VUVUserPreferences* group, V* viewer)
-        : VUVMainWindowGroupeDisplay(window, documentItem, display, area, group,
-                                     static_cast<CPCommandHandler*>(viewer)),
-          mViewer(viewer) {}
+    using DisplayBase = Base;
+
+    template <class... BaseArgs>
+    explicit VUVViewerDisplay_T(V* viewer, BaseArgs&&... baseArgs)
+        : Base(std::forward<BaseArgs>(baseArgs)...), mViewer(viewer) {}
 
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
-        if (VUVMainWindowGroupeDisplay::GetCommandState(command, enabled, checked)) return true;
+        if (Base::GetCommandState(command, enabled, checked)) return true;
         return mViewer->V::GetCommandState(command, enabled, checked);
     }
     bool DoCommand(uint32_t command) override {
-        if (VUVMainWindowGroupeDisplay::DoCommand(command)) return true;
+        if (Base::DoCommand(command)) return true;
         return mViewer->V::DoCommand(command);
-    }
-    bool HandleKeyDown(char key, short modifiers) override {
-        return static_cast<CPCommandHandler*>(mViewer)->HandleKeyDown(static_cast<unsigned char>(key), modifiers);
     }
     virtual V* GetModule() { return mViewer; }
 
-private:
+protected:
     V* mViewer; // the V part of the same object
+};
+
+// A concrete display's two halves: the viewer V, built first from viewerArgs, then Bound,
+// the document's display bound to V, from the display's place and the document.
+template <class V, class Bound>
+class VUVViewerAndDisplay_T : public V, public Bound {
+protected:
+    template <class Document, class... ViewerArgs>
+    VUVViewerAndDisplay_T(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
+                          Document* document, ViewerArgs&&... viewerArgs)
+        : V(std::forward<ViewerArgs>(viewerArgs)...), Bound(window, documentItem, display, area, document, this) {}
+};
+
+// The plain group display over a viewer V. Keys go to V.
+template <class V>
+class VUVMainWindowGroupeDisplay_T : public VUVViewerDisplay_T<V, VUVMainWindowGroupeDisplay> {
+public:
+    VUVMainWindowGroupeDisplay_T(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
+                                 VUVUserPreferences* group, V* viewer)
+        : VUVViewerDisplay_T<V, VUVMainWindowGroupeDisplay>(viewer, window, documentItem, display, area, group,
+                                                            static_cast<CPCommandHandler*>(viewer)) {}
+
+    bool HandleKeyDown(char key, short modifiers) override {
+        return static_cast<CPCommandHandler*>(this->mViewer)->HandleKeyDown(static_cast<unsigned char>(key), modifiers);
+    }
 };
 
 // Panes a display makes: each leaves its parent before it goes, also when the display's

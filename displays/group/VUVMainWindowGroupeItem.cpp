@@ -1,7 +1,5 @@
 #include "displays/group/VUVMainWindowGroupeItem.h"
 
-#include "cocoa/CocoaHierarchicViewController.h"
-#include "core/CPException.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
@@ -51,22 +49,10 @@ VUVMainWindowDisplay* VUVMakeGroupePortefeuilleDisplay(VUVMainWindow& window, sh
 
 namespace {
 
-// Mac Roman title of a UTF-8 literal.
-struct Title {
-    explicit Title(const char* utf8) { stringToPString(utf8, p); }
-    operator const unsigned char*() const { return p; }
-    unsigned char p[256] = {};
-};
-
-CPHierarchicViewItem Row(short id, const unsigned char* title, short icon, bool selectable) {
-    return CPHierarchicViewItem(id, title, icon, selectable);
-}
-
 // Icons of the main window's list, by number.
 enum : short {
     kIconGroupe = 4,
     kIconTresorerie = 7,
-    kIconFiltres = 16,
     kIconDetail = 19,
     kIconPortefeuille = 20,
     kIconEcheancier = 21,
@@ -87,9 +73,6 @@ enum : short {
     kExtrasGroup = 3120,
     kParametersGroup = 1900,
 };
-
-// The title of the filters row that stands for no particular filter set.
-constexpr short kSetNames = 359, kNoFilterSetIndex = 50;
 
 struct Leaf {
     short id;
@@ -124,27 +107,8 @@ constexpr Leaf kParametersLeaves[] = {
     {1908, "Couleurs", kIconResources},
 };
 
-// The group rows that open and close: the only ids a saved state may name.
-constexpr short kGroupRows[] = {kAccountsGroup, kInvoicingGroup, kShopGroup,  kActivityGroup,
-                                kFiltersGroup,  kTiersGroup,     kExtrasGroup, kParametersGroup};
-
-// An account's display and the group's counterpart shown when switching to the group.
-struct Counterpart {
-    short compte;
-    short groupe;
-};
-constexpr Counterpart kCounterparts[] = {
-    {2001, 1001}, {2002, 1005}, {2101, 1201}, {2102, 1202}, {2103, 1203}, {2104, 1204}, {2105, 1205},
-    {2106, 1206}, {2201, 1301}, {2300, 1500}, {2400, 1600}, {2900, 1900}, {2902, 1903}, {2903, 1904},
-    {2905, 1907}, {2920, 3000}, {2921, 3001}, {2922, 3051},
-};
-
 // The group displays built so far, each by its maker.
-struct Maker {
-    short id;
-    VUVMainWindowDisplay* (*make)(VUVMainWindow&, short documentItem, short id, CPContainerView* area,
-                                  VUVUserPreferences& group);
-};
+using Maker = VUVDisplayMaker<VUVUserPreferences>;
 constexpr Maker kMakers[] = {
     {kVUVGroupeComptesDisplay, &VUVMakeGroupeComptesDisplay},
     {kVUVGroupeComptesWebDisplay, &VUVMakeGroupeComptesDisplay},
@@ -256,63 +220,14 @@ constexpr Maker kMakers[] = {
 constexpr Maker kFiltresMaker{kVUVGroupeFiltresDisplay, &VUVMakeGroupeFiltresDisplay};
 
 const Maker* FindMaker(short id) {
-    if (id >= kVUVGroupeFiltresDisplay && id <= kVUVGroupeFiltresLastDisplay) return &kFiltresMaker;
-    for (const Maker& m : kMakers)
-        if (m.id == id) return &m;
-    return nullptr;
-}
-
-// A leaf, chosen only when what it shows is built.
-CPHierarchicViewItem LeafRow(short id, const unsigned char* title, short icon) {
-    return Row(id, title, icon, VUVMainWindowGroupeItem::RowDisplay(id) != 0);
+    return VUVFindDisplayMaker(kMakers, kFiltresMaker, kVUVGroupeFiltresLastDisplay, id);
 }
 
 } // namespace
 
-// Settings record 10039 as far as it reads: whole items up to its count, in the file's
-// byte order. A record whose count passes its bytes keeps the items it holds; false when
-// there is no record or not even a count.
-bool VUVReadDisplayListState(CPResourceSet& settings, CPHierViewState& state) {
-    state.Clear();
-    if (!settings.ResourceExists(kVUVDisplayListStateID)) return false;
-    const uint32_t size = settings.GetResourceSize(kVUVDisplayListStateID);
-    if (size < 2) return false;
-    try {
-        if (settings.LoadArray(kVUVDisplayListStateID, state)) return true;
-    } catch (short) {
-        // A damaged record: read below what it holds.
-    } catch (const CPException&) {
-    }
-    state.Clear();
-    std::vector<unsigned char> bytes(size);
-    CPDataEncoding encoding;
-    settings.GetResource(kVUVDisplayListStateID, encoding, bytes.data(), size);
-    // The count takes 4 bytes when the rest after the items is 4, else 2.
-    const uint32_t width = size % sizeof(CPHierViewItemState) == 4 ? 4 : 2;
-    if (size < width) return false;
-    const uint32_t room = (size - width) / sizeof(CPHierViewItemState);
-    uint32_t count = 0;
-    if (width == 4) {
-        uint32_t v = 0;
-        std::memcpy(&v, bytes.data(), 4);
-        count = CPNeedByteSwapping(encoding) ? __builtin_bswap32(v) : v;
-    } else {
-        uint16_t v = 0;
-        std::memcpy(&v, bytes.data(), 2);
-        count = CPNeedByteSwapping(encoding) ? __builtin_bswap16(v) : v;
-    }
-    for (uint32_t n = 0; n < std::min(count, room); ++n) {
-        CPHierViewItemState item;
-        std::memcpy(&item, bytes.data() + width + n * sizeof item, sizeof item);
-        item.Decode(encoding);
-        state.AddItem(item);
-    }
-    return true;
-}
-
 VUVMainWindowGroupeItem::VUVMainWindowGroupeItem(VUVMainWindow& window, CPHierarchicView& displays,
                                                  VUVUserPreferences& group)
-    : VUVMainWindowDocumentItem(window, displays), mGroup(&group) {
+    : VUVMainWindowTreeItem(window, displays, {kFiltersGroup, kFiltersLeaf, 0x7FFF}), mGroup(&group) {
     group.AddListener(this, true);
 }
 
@@ -330,7 +245,7 @@ void VUVMainWindowGroupeItem::ListenTo(CPBroadcaster* sender, uint32_t broadcast
 }
 
 short VUVMainWindowGroupeItem::MapDisplay(short previousItem, short previousDisplay) {
-    for (const Counterpart& c : kCounterparts)
+    for (const VUVDisplayCounterpart& c : kVUVDisplayCounterparts)
         if (c.compte == previousDisplay) return c.groupe;
     if (previousItem == kVUVGroupItem && previousDisplay != 0) return previousDisplay;
     return kAccountsList;
@@ -383,25 +298,10 @@ VUVMainWindowSegmentTopView* VUVMainWindowGroupeItem::MakeSegmentBar(short id, C
     return VUVMakeSegmentBar(mWindow, id, parent, &VUVMainWindowGroupeItem::HasDisplay);
 }
 
-void VUVMainWindowGroupeItem::AddFilterRows(int32_t parent, long index, int32_t* ref) {
-    CPResourceSet* sets = mGroup ? mGroup->GetFiltersSets() : nullptr;
-    const short count = sets ? sets->GetResourcesCount() : short(0);
-    if (count == 0) {
-        const CPHierarchicViewItem leaf = LeafRow(kFiltersLeaf, Title("Filtres"), kIconFiltres);
-        index ? mDisplays.InsertItem(parent, index, leaf, ref) : mDisplays.AddItem(parent, leaf, ref);
-        return;
-    }
-    const CPHierarchicViewItem group = Row(kFiltersGroup, Title("Filtres"), 0, false);
-    if (!(index ? mDisplays.InsertGroup(parent, index, group, ref) : mDisplays.AddGroup(parent, group, ref))) return;
-    int32_t child = 0;
-    mDisplays.AddItem(*ref, LeafRow(kFiltersLeaf, CPString(kSetNames, kNoFilterSetIndex), kIconFiltres), &child);
-    // Row ids follow the sets' index order, not their record ids.
-    for (short i = 1; i <= count && kFiltersLeaf + i <= 0x7FFF; ++i) {
-        Str255 name = {};
-        sets->GetResourceName(sets->GetNthResource(i, true), name);
-        mDisplays.AddItem(*ref, LeafRow(short(kFiltersLeaf + i), name, kIconFiltres), &child);
-    }
-}
+// A leaf is chosen only when what it shows is built.
+bool VUVMainWindowGroupeItem::IsRowShown(short id) const { return RowDisplay(id) != 0; }
+
+CPResourceSet* VUVMainWindowGroupeItem::GetFilterSets() const { return mGroup ? mGroup->GetFiltersSets() : nullptr; }
 
 void VUVMainWindowGroupeItem::Install(bool, short previousItem, short previousDisplay) {
     bool shop = false;
@@ -413,23 +313,13 @@ void VUVMainWindowGroupeItem::Install(bool, short previousItem, short previousDi
     const auto section = [&](int32_t* space, short spaceHeight, int32_t* group, short id, const char* title,
                              const Leaf* first, const Leaf* last) {
         mDisplays.AddSpace(0, spaceHeight, space);
-        mDisplays.AddGroup(0, Row(id, Title(title), 0, false), group);
+        mDisplays.AddGroup(0, CPHierarchicViewItem(id, VUVRowTitle(title), 0, false), group);
         int32_t child = 0;
         for (const Leaf* leaf = first; leaf != last; ++leaf)
-            mDisplays.AddItem(*group, LeafRow(leaf->id, Title(leaf->title), leaf->icon),
+            mDisplays.AddItem(*group, LeafRow(leaf->id, VUVRowTitle(leaf->title), leaf->icon),
                               leaf->id == kAccountsList ? &mAccountsList : &child);
     };
-    // The rows reach the pane at once, the whole tree laid out one time.
-    struct Adding {
-        CocoaHierarchicViewController* controller;
-        explicit Adding(CocoaHierarchicViewController* c) : controller(c) {
-            if (controller) controller->beginAdding();
-        }
-        ~Adding() {
-            if (controller) controller->endAdding();
-        }
-    };
-    std::optional<Adding> adding(std::in_place, mDisplays.Controller());
+    std::optional<AddingRows> adding(std::in_place, mDisplays);
     section(&mTopSpace, 2, &mAccounts, kAccountsGroup, "Comptes", std::begin(kAccountsLeaves),
             std::end(kAccountsLeaves));
     section(&mInvoicingSpace, 10, &mInvoicing, kInvoicingGroup, "Facturation", std::begin(kInvoicingLeaves),
@@ -456,63 +346,28 @@ void VUVMainWindowGroupeItem::Install(bool, short previousItem, short previousDi
 }
 
 void VUVMainWindowGroupeItem::LoadState() {
-    CPResourceSet* settings = mGroup ? mGroup->GetPreferences() : nullptr;
-    if (!settings) return;
-    CPHierViewState saved;
-    if (!VUVReadDisplayListState(*settings, saved)) return;
-    // Only the sections this tree has, each once: a damaged record names others.
-    CPHierViewState state;
-    std::vector<int32_t> seen;
-    for (uint32_t n = 1; n <= saved.GetNumItems(); ++n) {
-        CPHierViewItemState item;
-        saved.GetArrayItem(n, item);
-        if (std::find(std::begin(kGroupRows), std::end(kGroupRows), item.id) == std::end(kGroupRows) ||
-            std::find(seen.begin(), seen.end(), item.id) != seen.end())
-            continue;
-        seen.push_back(item.id);
-        state.AddItem(item);
-    }
-    // A record that names no section of this tree leaves the default opening.
-    if (state.GetNumItems() == 0 && saved.GetNumItems() != 0) return;
-    mDisplays.SetState(state);
+    LoadSectionsState(mGroup ? mGroup->GetPreferences() : nullptr,
+                      {kAccountsGroup, kInvoicingGroup, kShopGroup, kActivityGroup, kFiltersGroup, kTiersGroup,
+                       kExtrasGroup, kParametersGroup});
 }
 
 void VUVMainWindowGroupeItem::SaveState() {
     CPResourceSet* settings = mGroup ? mGroup->GetPreferences() : nullptr;
-    if (!settings || !mAccounts) return;
-    CPHierViewState state;
-    mDisplays.GetState(state);
-    const unsigned char empty[1] = {0};
-    settings->SaveArray(kVUVDisplayListStateID, empty, state);
+    if (settings && mAccounts) SaveSectionsState(*settings);
 }
 
 void VUVMainWindowGroupeItem::Uninstall() {
     if (mParameters) mWindow.SetGroupParametersExpanded(mDisplays.IsExpanded(mParameters));
     if (mGroup) SaveState();
-    for (int32_t* ref : {&mTopSpace, &mAccounts, &mShopSpace, &mShop, &mInvoicingSpace, &mInvoicing, &mTiersSpace,
-                         &mTiers, &mActivitySpace, &mActivity, &mExtrasSpace, &mExtras, &mParametersSpace,
-                         &mParameters}) {
-        if (*ref) mDisplays.DeleteItem(*ref);
-        *ref = 0;
-    }
+    RemoveRows({&mTopSpace, &mAccounts, &mShopSpace, &mShop, &mInvoicingSpace, &mInvoicing, &mTiersSpace, &mTiers,
+                &mActivitySpace, &mActivity, &mExtrasSpace, &mExtras, &mParametersSpace, &mParameters});
     mAccountsList = mFilters = 0;
     VUVMainWindowDocumentItem::Uninstall();
 }
 
 void VUVMainWindowGroupeItem::RefreshSubDisplayList(short display, short row) {
     if (display != kFiltersLeaf) return;
-    long index = 0;
-    bool groupOpen = false, leafOpen = false;
-    int32_t old = 0;
-    CPHierarchicViewItem item;
-    bool found = mActivity && mDisplays.GetChildIndexByID(mActivity, kFiltersGroup, &index, &item, &groupOpen, &old);
-    if (!found) found = mActivity && mDisplays.GetChildIndexByID(mActivity, kFiltersLeaf, &index, &item, &leafOpen, &old);
-    if (found) {
-        mDisplays.DeleteItem(old);
-        mFilters = 0;
-        AddFilterRows(mActivity, index, &mFilters);
-        if (mFilters) mDisplays.ExpandItem(mFilters, row != 0 || groupOpen || leafOpen);
-    }
+    RebuildFilterRows(mActivity, &mFilters, row);
     if (row == 0) return;
     // The row chosen shows, its section open.
     mWindow.ExpandDisplay(kActivityGroup);

@@ -5,22 +5,11 @@
 // again. Switching from an account shows the group's counterpart of the account's display.
 #pragma once
 
-#include "core/CPBroadcaster.h"
-#include "mainwindow/VUVMainWindow.h"
-#include "ui/CPHierarchicView.h"
+#include "displays/VUVMainWindowTreeItem.h"
 
 class VUVUserPreferences;
 
-// The settings record of the open sections.
-enum : short { kVUVDisplayListStateID = 10039 };
-
-// Settings record 10039 as far as it reads: whole items up to its count, in the file's
-// byte order. A record whose count passes its bytes keeps the items it holds; false when
-// there is no record or not even a count.
-class CPResourceSet;
-bool VUVReadDisplayListState(CPResourceSet& settings, CPHierViewState& state);
-
-class VUVMainWindowGroupeItem : public VUVMainWindowDocumentItem {
+class VUVMainWindowGroupeItem : public VUVMainWindowTreeItem {
 public:
     VUVMainWindowGroupeItem(VUVMainWindow& window, CPHierarchicView& displays, VUVUserPreferences& group);
     ~VUVMainWindowGroupeItem() override;
@@ -49,7 +38,8 @@ public:
     VUVUserPreferences* GetUserPreferences() const { return mGroup; }
 
 private:
-    void AddFilterRows(int32_t parent, long index, int32_t* ref);
+    bool IsRowShown(short id) const override;
+    CPResourceSet* GetFilterSets() const override;
     void SaveState();
     void LoadState();
 

@@ -4,34 +4,17 @@
 #pragma once
 
 #include "displays/VUVPrefsFormPanes.h"
-#include "displays/group/VUVMainWindowGroupeDisplay.h"
-#include "ui/CPWindowOwner.h"
 
-class CPScrollerView;
 class VUVUserPrefsTabForWindowFormView;
 
 enum : short { kVUVGroupePrefsDisplay = 1901 };
 
-class VUVMainWindowGroupePrefsDisplay : public CPWindowOwner, public VUVMainWindowGroupeDisplay_T<CPWindowOwner> {
+class VUVMainWindowGroupePrefsDisplay
+    : public VUVPrefsFormDisplay_T<VUVMainWindowGroupeDisplay_T<CPWindowOwner>, VUVUserPrefsTabForWindowFormView> {
 public:
-    VUVMainWindowGroupePrefsDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
-                                    VUVUserPreferences* group);
-    ~VUVMainWindowGroupePrefsDisplay() override;
-
-    // The go-to commands, then the form's ("Enregistrer", "Par défaut"), then the owner's.
-    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
-    bool DoCommand(uint32_t command) override;
-    // The pane id of the tab shown; a kept id the form has no tab for shows the first tab.
-    VUVDisplayState* GetState() override { return mPanes.GetState(); }
-    void SetState(VUVDisplayState* state) override { mPanes.SetState(CPWindowOwner::GetWindow(), state); }
-    // The keyboard to the tab shown.
-    void BecomeTheTarget() override { mPanes.Focus(); }
+    using VUVPrefsFormDisplay_T::VUVPrefsFormDisplay_T;
 
     VUVUserPrefsTabForWindowFormView* GetForm() const;
-    CPScrollerView* GetScroller() const { return mPanes.Scroller(); }
-
-private:
-    VUVPrefsFormPanes mPanes;
 };
 
 VUVMainWindowDisplay* VUVMakeGroupePrefsDisplay(VUVMainWindow& window, short documentItem, short id,

@@ -11,32 +11,16 @@
 #include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
-namespace {
-
-CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
-
-} // namespace
-
 VUVMainWindowUserTresoDisplay::VUVMainWindowUserTresoDisplay(VUVMainWindow* window, short documentItem,
                                                              short display, CPContainerView* area,
                                                              VUVUserPreferences* group)
-    : VUVUserTresor(*group, true),
-      VUVMainWindowGroupeDisplay_T<VUVUserTresor>(window, documentItem, display, area, group, this),
-      mPanes(*this, static_cast<VUVUserTresor&>(*this)) {
-    if (!area) throw CPException(kParamErr);
+    : VUVTresorDisplay_T(window, documentItem, display, area, group) {
     CPContainerView* upper = MakeSplit(area);
     mPanes.Build<VUVUserTresorHeaderView, VUVUserTresorScrollView, VUVUserTresorView, VUVUserTresorRuleView>(
         *this, upper, *group, static_cast<VUVUserTresor&>(*this), kVUVTresorRuleWidth);
     AddToolbarItems(mPanes.GetStrip());
-    IUserTresor(WindowOf(window));
-    mBuilt = true;
-    SelectionChanged();
-}
-
-VUVMainWindowUserTresoDisplay::~VUVMainWindowUserTresoDisplay() {
-    mBuilt = false;
-    DeleteSubDisplay();
-    mPanes.Release();
+    IUserTresor(window ? window->GetWindow() : nullptr);
+    PanesBuilt();
 }
 
 void VUVMainWindowUserTresoDisplay::AddToolbarItems(CPViewToolbarView* strip) {
@@ -46,8 +30,6 @@ void VUVMainWindowUserTresoDisplay::AddToolbarItems(CPViewToolbarView* strip) {
     mPanes.AddPeriodText(*this);
     mPanes.AddDevisePopUp(*this, kVUVTresorDeviseCommand, GetDeviseCode());
 }
-
-CPControl* VUVMainWindowUserTresoDisplay::GetDeviseMenuControl() { return mPanes.GetDevisePopUp(); }
 
 void VUVMainWindowUserTresoDisplay::InstallMenus() {
     VUVMainWindowGroupeDisplay::InstallMenus();
@@ -63,33 +45,10 @@ void VUVMainWindowUserTresoDisplay::UninstallMenus() {
     VUVMainWindowGroupeDisplay::UninstallMenus();
 }
 
-// ---------------------------------------------------------------- the module's news
-
-void VUVMainWindowUserTresoDisplay::PeriodChanged() {
-    VUVUserTresor::PeriodChanged();
-    mPanes.PeriodChanged();
-}
-
-void VUVMainWindowUserTresoDisplay::SelectionChanged() {
-    VUVUserTresor::SelectionChanged();
-    if (mBuilt) mPanes.SelectionChanged(*this, false);
-}
-
 VUVDetail* VUVMainWindowUserTresoDisplay::MakeDetail(VUVDetailFilter* filter) {
-    CPContainerView* container = GetPendingContainer();
-    if (!container) return mPanes.ShowDetail(*this, filter);
     VUVUserPreferences& group = GetUserPrefs();
-    int32_t menu = GetSubViewMenu();
-    VUVTableSubView::ViewCell(*this, container, mPendingSubDisplay, menu, VUVUserTresor::GetSupervisor(), &group,
-                              filter, GetMainDeviseCode(), GetDeviseCode(), ListTotauxViewMode(1),
-                              dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos()),
-                              dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup()), true);
-    SetSubViewMenu(menu);
-    return dynamic_cast<VUVDetail*>(mPendingSubDisplay);
-}
-
-VUVMainWindowDisplay* VUVMainWindowUserTresoDisplay::MakeSubView(short id, CPContainerView* container) {
-    return mPanes.MakeSubView(*this, id, container, mPendingSubDisplay);
+    return ShowDetailBelow(filter, &group, GetMainDeviseCode(), dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos()),
+                           dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup()));
 }
 
 // ---------------------------------------------------------------- what is kept

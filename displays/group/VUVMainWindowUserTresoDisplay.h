@@ -14,16 +14,12 @@
 
 enum : short { kVUVUserTresoDisplay = 1005 };
 
-class VUVMainWindowUserTresoDisplay : public VUVUserTresor, public VUVMainWindowGroupeDisplay_T<VUVUserTresor> {
+class VUVMainWindowUserTresoDisplay
+    : public VUVTresorDisplay_T<VUVUserTresor, VUVMainWindowGroupeDisplay_T<VUVUserTresor>> {
 public:
     VUVMainWindowUserTresoDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
                                   VUVUserPreferences* group);
-    ~VUVMainWindowUserTresoDisplay() override;
 
-    // The module's news.
-    void PeriodChanged() override;
-    void SelectionChanged() override;
-    CPControl* GetDeviseMenuControl() override;
     // The operations go in the lower pane rather than in a window of their own.
     VUVDetail* MakeDetail(VUVDetailFilter* filter) override;
 
@@ -33,18 +29,9 @@ public:
     void DefaultState() override;
     void SetState(VUVDisplayState* state) override;
     VUVDisplayState* GetState() override;
-    void SubViewCollapsed() override { SelectionChanged(); }
-    void SubViewBeingUncollapsed() override { SelectionChanged(); }
-    void SubViewUncollapsed() override { SelectionChanged(); }
-    VUVMainWindowDisplay* MakeSubView(short id, CPContainerView* container) override;
-    void BecomeTheTarget() override { mPanes.Focus(*this); }
-
-    const VUVTresorDisplayPanes& GetPanes() const { return mPanes; }
 
 private:
-    VUVTresorDisplayPanes mPanes;
     int32_t mCashMenu = 0;
-    bool mBuilt = false; // the selection is followed only while the display is whole
 };
 
 // The display, unless the group's cash position is open in a window of its own: that

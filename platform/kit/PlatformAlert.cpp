@@ -291,12 +291,5 @@ void PlatformAlert::Choose(int index) {
 
 int PlatformAlert::RunModal() {
     Layout();
-    struct Closer {
-        std::unique_ptr<PlatformWindow>& window;
-        ~Closer() {
-            if (window) window->Close();
-            window.reset();
-        }
-    } closer{fWindow};
-    return fWindow->RunModal();
+    return PlatformWindow::RunModalOnce(fWindow);
 }

@@ -157,12 +157,5 @@ void PlatformPromptPanel::Answer(bool ok) {
 
 bool PlatformPromptPanel::RunModal() {
     Layout();
-    struct Closer {
-        std::unique_ptr<PlatformWindow>& window;
-        ~Closer() {
-            if (window) window->Close();
-            window.reset();
-        }
-    } closer{fWindow};
-    return fWindow->RunModal() == 1;
+    return PlatformWindow::RunModalOnce(fWindow) == 1;
 }

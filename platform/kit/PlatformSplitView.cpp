@@ -255,10 +255,14 @@ void PlatformSplitView::DragTo(const PlatformEvent& e) {
     if (fMoved) SetPosition(std::floor(along - fGrabOffset), fTracked);
 }
 
-std::string PlatformSplitView::DumpValue() const {
-    std::string text = fVertical ? "vertical" : "stacked";
+std::string PlatformSplitView::SubviewFramesText() const {
+    std::string text;
     KAMBRIO_FALSE_RESTRICT_BEGIN
     for (PlatformView* v : Subviews()) text += " " + FrameText(v->Frame());
     KAMBRIO_FALSE_RESTRICT_END
     return text;
+}
+
+std::string PlatformSplitView::DumpValue() const {
+    return (fVertical ? "vertical" : "stacked") + SubviewFramesText();
 }

@@ -70,6 +70,10 @@ public:
     void FrameDidChange() override;
     std::string DumpValue() const override;
 
+protected:
+    // The subviews' frames, each as " x,y,width,height", for the dumps.
+    std::string SubviewFramesText() const;
+
 private:
     void SetLengths(const std::vector<float>& lengths, bool animate);
     int DividerAt(PlatformFPoint p) const;

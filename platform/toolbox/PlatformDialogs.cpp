@@ -1236,11 +1236,11 @@ bool PlatformStdFilter(PlatformDialogRef d, PlatformEventRecord& e, int16_t* ite
     return true;
 }
 
-void PlatformModalDialog(const PlatformModalFilter& filter, int16_t* item) {
-    int16_t hit = -1;
-    PlatformEventPump& pump = PlatformEventPump::Shared();
-    PlatformDialogRef d = FrontDialog();
-    // The caret blinks while the loop waits, and shows again with whatever comes.
+namespace {
+
+// The next event of the modal loop of the front dialog d (null for none); the caret of its
+// focused field blinks while the loop waits.
+std::optional<PlatformEvent> WaitForDialogEvent(PlatformDialogRef d) {
     PlatformTimer* blink = nullptr;
     if (d && FocusedField(d)) {
         const uint32_t window = d->window->Id();
@@ -1251,7 +1251,8 @@ void PlatformModalDialog(const PlatformModalFilter& filter, int16_t* item) {
     }
     std::optional<PlatformEvent> event;
     try {
-        event = pump.Next(kPlatformAllEvents, kPlatformNoTimeLimit, PlatformRunLoopMode::ModalPanel);
+        event = PlatformEventPump::Shared().Next(kPlatformAllEvents, kPlatformNoTimeLimit,
+                                                 PlatformRunLoopMode::ModalPanel);
     } catch (const PlatformInputExhausted& e) {
         // The end of a scripted run's input names the dialog that waited for it.
         if (blink) blink->Invalidate();
@@ -1263,32 +1264,84 @@ void PlatformModalDialog(const PlatformModalFilter& filter, int16_t* item) {
         throw;
     }
     if (blink) blink->Invalidate();
+    return event;
+}
+
+// What the kit asks of the dialog d through its window while the loop waited: its close
+// box, or an item a reader used. true, with the item answered, when event is one of them.
+bool AnswerWindowRequest(PlatformDialogRef d, const PlatformEvent& event, int16_t* item) {
+    if (!d || event.kind != PlatformEventKind::AppDefined) return false;
+    if (event.data == kPlatformDialogCloseRequest) {
+        // The close box stands for the cancel button; without an enabled one it does nothing.
+        PlatformDialogItem* cancel = event.window == d->window->Id() ? ItemOf(d, d->cancelItem) : nullptr;
+        if (cancel && (cancel->type & kPlatformCtrlItem) && cancel->control->active && cancel->control->hilite != 255) {
+            PushButtonOf(cancel->control.get());
+            if (item) *item = d->cancelItem;
+        } else {
+            if (event.window == d->window->Id()) PlatformBeep();
+            if (item) *item = -1;
+        }
+        return true;
+    }
+    if (event.data == kPlatformDialogItemRequest) {
+        // Used by a reader while the loop waited: the item, unless it went meanwhile.
+        PlatformDialogItem* used = event.window == d->window->Id() ? ItemOf(d, event.clicks) : nullptr;
+        d->pendingHit = -1;
+        if (item) *item = used && !(used->type & kPlatformItemDisable) ? event.clicks : -1;
+        return true;
+    }
+    return false;
+}
+
+// A press in the dialog d: on an enabled user item it is a hit; outside every item of a
+// movable dialog it drags the dialog (no hit). true, with the item answered, for those;
+// any other press goes to the kit.
+bool AnswerPress(PlatformDialogRef d, const PlatformEvent& event, int16_t* item) {
+    if (!d || event.kind != PlatformEventKind::MouseDown || (event.window && event.window != d->window->Id()))
+        return false;
+    const int16_t n = int16_t(PlatformFindDialogItem(d, {int16_t(event.where.y), int16_t(event.where.x)}) + 1);
+    PlatformDialogItem* it = ItemOf(d, n);
+    if (it && (it->type & 127 & ~(kPlatformCtrlItem | kPlatformStatText | kPlatformEditText)) == (it->type & 127) &&
+        !(it->type & kPlatformItemDisable)) {
+        if (it->view && it->view->AcceptsFirstResponder()) d->window->MakeFirstResponder(it->view.get());
+        if (item) *item = n;
+        return true;
+    }
+    if (!it && d->movable) {
+        DragDialog(d, event);
+        if (item) *item = -1;
+        return true;
+    }
+    return false;
+}
+
+// The item an event the kit handled hit in the dialog d: the one a control reported, else
+// for keys and presses the edit item with the focus; -1 for none or a disabled item.
+int16_t HitOfDispatched(PlatformDialogRef d, const PlatformEvent& event, int16_t hit) {
+    if (d->pendingHit > 0) hit = d->pendingHit;
+    // Keys and presses in an edit item report it.
+    int16_t edit = -1;
+    if (hit < 0 && FocusedField(d, &edit) &&
+        (event.kind == PlatformEventKind::KeyDown || event.kind == PlatformEventKind::MouseDown))
+        hit = edit;
+    d->pendingHit = -1;
+    if (PlatformDialogItem* it = ItemOf(d, hit); it && (it->type & kPlatformItemDisable)) hit = -1;
+    return hit;
+}
+
+} // namespace
+
+void PlatformModalDialog(const PlatformModalFilter& filter, int16_t* item) {
+    int16_t hit = -1;
+    const std::optional<PlatformEvent> event = WaitForDialogEvent(FrontDialog());
     // The dialog may have gone while the loop waited (a timer's work).
-    d = FrontDialog();
+    PlatformDialogRef d = FrontDialog();
     if (d) ShowCaret(d, true);
     if (!event) {
         if (item) *item = -1;
         return;
     }
-    if (d && event->kind == PlatformEventKind::AppDefined && event->data == kPlatformDialogCloseRequest) {
-        // The close box stands for the cancel button; without an enabled one it does nothing.
-        PlatformDialogItem* cancel = event->window == d->window->Id() ? ItemOf(d, d->cancelItem) : nullptr;
-        if (cancel && (cancel->type & kPlatformCtrlItem) && cancel->control->active && cancel->control->hilite != 255) {
-            PushButtonOf(cancel->control.get());
-            if (item) *item = d->cancelItem;
-        } else {
-            if (event->window == d->window->Id()) PlatformBeep();
-            if (item) *item = -1;
-        }
-        return;
-    }
-    if (d && event->kind == PlatformEventKind::AppDefined && event->data == kPlatformDialogItemRequest) {
-        // Used by a reader while the loop waited: the item, unless it went meanwhile.
-        PlatformDialogItem* used = event->window == d->window->Id() ? ItemOf(d, event->clicks) : nullptr;
-        d->pendingHit = -1;
-        if (item) *item = used && !(used->type & kPlatformItemDisable) ? event->clicks : -1;
-        return;
-    }
+    if (AnswerWindowRequest(d, *event, item)) return;
     PlatformEventRecord record = PlatformMakeEventRecord(*event);
     const int16_t originalKind = record.what;
     if (filter && d && filter(d, record, &hit)) {
@@ -1313,33 +1366,9 @@ void PlatformModalDialog(const PlatformModalFilter& filter, int16_t* item) {
         return;
     }
     if (d) d->pendingHit = -1;
-    // A press on an enabled user item is a hit; everything else goes to the kit.
-    if (d && event->kind == PlatformEventKind::MouseDown && (!event->window || event->window == d->window->Id())) {
-        const int16_t n = int16_t(PlatformFindDialogItem(d, {int16_t(event->where.y), int16_t(event->where.x)}) + 1);
-        PlatformDialogItem* it = ItemOf(d, n);
-        if (it && (it->type & 127 & ~(kPlatformCtrlItem | kPlatformStatText | kPlatformEditText)) == (it->type & 127) &&
-            !(it->type & kPlatformItemDisable)) {
-            if (it->view && it->view->AcceptsFirstResponder()) d->window->MakeFirstResponder(it->view.get());
-            if (item) *item = n;
-            return;
-        }
-        if (!it && d->movable) {
-            DragDialog(d, *event);
-            if (item) *item = -1;
-            return;
-        }
-    }
-    pump.Dispatch(*event);
-    if (d && PlatformGetDialogWindow(d)) {
-        if (d->pendingHit > 0) hit = d->pendingHit;
-        // Keys and presses in an edit item report it.
-        int16_t edit = -1;
-        if (hit < 0 && FocusedField(d, &edit) &&
-            (event->kind == PlatformEventKind::KeyDown || event->kind == PlatformEventKind::MouseDown))
-            hit = edit;
-        d->pendingHit = -1;
-        if (PlatformDialogItem* it = ItemOf(d, hit); it && (it->type & kPlatformItemDisable)) hit = -1;
-    }
+    if (AnswerPress(d, *event, item)) return;
+    PlatformEventPump::Shared().Dispatch(*event);
+    if (d && PlatformGetDialogWindow(d)) hit = HitOfDispatched(d, *event, hit);
     if (item) *item = hit;
 }
 

@@ -826,6 +826,17 @@ int PlatformWindow::RunModal() {
     return code;
 }
 
+int PlatformWindow::RunModalOnce(std::unique_ptr<PlatformWindow>& window) {
+    struct Closer {
+        std::unique_ptr<PlatformWindow>& window;
+        ~Closer() {
+            if (window) window->Close();
+            window.reset();
+        }
+    } closer{window};
+    return window->RunModal();
+}
+
 void PlatformWindow::DrawTree(PlatformView* view, const PlatformFRect& clip) {
     if (view->IsHidden()) return;
     const PlatformFRect r = view->FrameInWindow();

@@ -290,6 +290,9 @@ public:
 
     // Runs the window as a modal window on the pump until StopModal; they stack.
     int RunModal();
+    // The same for a panel made for one question: once its loop ends, or fails, the window
+    // is closed and let go.
+    static int RunModalOnce(std::unique_ptr<PlatformWindow>& window);
     int ModalLevel() const { return fModalLevel; }
 
     // Lets the views that wait for it place their subviews (PlatformView::LayoutIfNeeded),

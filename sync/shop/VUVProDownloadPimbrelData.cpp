@@ -408,30 +408,24 @@ private:
                 facture.lignes.AddItem(ligne);
             }
         }
-        if (Present(order.amountShip)) {
+        // The order's shipping costs and its discount (at a price below zero) are lines of
+        // their own, at the rate their tax gives.
+        const auto addCharge = [&](const char* label, double amount, double vat, bool deducted, short article) {
+            if (!Present(amount)) return;
             LigneFacture ligne;
-            SetText(ligne.libelle, sizeof ligne.libelle, "Frais de port");
+            SetText(ligne.libelle, sizeof ligne.libelle, label);
             ligne.quantity = 1;
-            ligne.pu = order.amountShip;
-            if (Present(order.vatShip)) {
-                ligne.tauxTVA = RateByRatio(order.amountShip, order.vatShip);
-                ligne.pu = order.amountShip - order.vatShip;
+            ligne.pu = amount;
+            if (Present(vat)) {
+                ligne.tauxTVA = RateByRatio(amount, vat);
+                ligne.pu = amount - vat;
             }
-            articleOf(mRefs.articlePort, ligne);
+            if (deducted) ligne.pu = -ligne.pu;
+            articleOf(article, ligne);
             facture.lignes.AddItem(ligne);
-        }
-        if (Present(order.amountDiscount)) {
-            LigneFacture ligne;
-            SetText(ligne.libelle, sizeof ligne.libelle, "Remise");
-            ligne.quantity = 1;
-            ligne.pu = -order.amountDiscount;
-            if (Present(order.vatDiscount)) {
-                ligne.tauxTVA = RateByRatio(order.amountDiscount, order.vatDiscount);
-                ligne.pu = -(order.amountDiscount - order.vatDiscount);
-            }
-            articleOf(mRefs.articleRemise, ligne);
-            facture.lignes.AddItem(ligne);
-        }
+        };
+        addCharge("Frais de port", order.amountShip, order.vatShip, false, mRefs.articlePort);
+        addCharge("Remise", order.amountDiscount, order.vatDiscount, true, mRefs.articleRemise);
         FactureHeader& h = facture.header;
         SetText(h.libelle, sizeof h.libelle, Str(Mac(OrderLabel("Facture Pimbrel -", order))));
         h.date = h.echeance = order.date;

@@ -112,7 +112,7 @@ protected:
         heard.codes.clear();
         return dialog;
     }
-    VUVComptePrefsTabForDialogFormView& Tabs() { return *dialog->GetForm(); }
+    VUVPrefsTabsFormView& Tabs() { return *dialog->GetForm(); }
     template <class Form> Form& Panel(short panel) { return *PanelOf<Form>(Tabs().GetPanel(panel)); }
     VUVComptePrefsCompteFormView& ComptePanel() { return Panel<VUVComptePrefsCompteFormView>(1); }
     bool Enabled(uint32_t command) {
@@ -578,7 +578,7 @@ TEST_F(ComptePrefs, TextsAreCutAndAnUnknownCurrencyIsKept) {
 
 TEST_F(ComptePrefs, PaneIdsNameThePanels) {
     OpenDialog();
-    VUVComptePrefsTabFormView& tabs = Tabs();
+    VUVPrefsTabsFormView& tabs = Tabs();
     EXPECT_EQ(tabs.GetPaneID(), kVUVComptePrefsComptePane);
     struct Case {
         short set;

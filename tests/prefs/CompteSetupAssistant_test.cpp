@@ -9,7 +9,7 @@
 #include "group/VUVUserPreferences.h"
 #include "prefs/VUVCompteSetupAssistant.h"
 #include "prefs/VUVComptePrefsPanes.h"
-#include "prefs/VUVComptePrefsTabFormView.h"
+#include "prefs/VUVComptePrefsForms.h"
 #include "platform/StoreCounters.h"
 #include "prefs/VUVModelFiles.h"
 #include "records/Mode.h"

@@ -94,7 +94,7 @@ protected:
         heard.codes.clear();
         return dialog;
     }
-    VUVUserPrefsTabForDialogFormView& Tabs() { return *dialog->GetForm(); }
+    VUVPrefsTabsFormView& Tabs() { return *dialog->GetForm(); }
     template <class Form> Form& Pane(short page) { return *PaneOf<Form>(Tabs().GetPanel(page)); }
     bool Enabled(uint32_t command) {
         bool on = false, checked = false;
@@ -384,7 +384,7 @@ TEST_F(GroupPrefs, PasswordCases) {
 
 TEST_F(GroupPrefs, PaneIdsNameThePages) {
     OpenDialog();
-    VUVUserPrefsTabFormView& tabs = Tabs();
+    VUVPrefsTabsFormView& tabs = Tabs();
     struct Case {
         short set;
         short page; // selected afterwards

@@ -1,0 +1,68 @@
+// What the account's and the group's filter analyses share: the filters of a set as
+// rows, the months of the period with their total and average as columns, and the month
+// totals of one filter read from a totals engine, with the amounts a line of a cell
+// shows from them.
+#pragma once
+
+#include "accountmodules/VUVCompteAnalysis.h"
+#include "core/CPPeriod.h"
+#include "records/MontantSet.h"
+#include "ui/CPTableHeader.h"
+
+#include <vector>
+
+class VUVTotaux;
+
+// The filters of the shown set in its order, then a total and a running total. A name
+// "[12]Loyer", as automatic sets give, shows as "Loyer".
+class VUVFiltresRows : public CPSubResourceTableHeader {
+public:
+    VUVFiltresRows(CPTable& table, CPResourceSet& sets, CPResourceSet& filters)
+        : CPSubResourceTableHeader(table, sets, filters, true) {}
+    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
+    using CPTableHeader::GetHeaderName;
+    bool HasTotalHeader() override { return true; }
+    bool HasCumulHeader() override { return true; }
+};
+
+// Drops everything up to and including the first ']' ("[12]Loyer" becomes "Loyer"); a
+// name with none stays as it is.
+void VUVFiltreDropNumber(unsigned char* name);
+
+// The positions after the months: those of the analyses' columns.
+enum : short { kVUVFiltresTotalColumn = kVUVAnalysisTotalColumn, kVUVFiltresAverageColumn = kVUVAnalysisMoyenneColumn };
+
+// The number of columns over a period: the months, the total, then the average while shown.
+short VUVFiltresColumnCount(const CPMonthPeriod& period, bool average);
+
+// The columns of a filter analysis, named as the analyses' (the months, the bold total,
+// the average): its module gives the period and whether the average is shown.
+template <class Module>
+class VUVFiltresColumns_T : public CPTableHeader {
+public:
+    VUVFiltresColumns_T(CPTable& table, Module& module) : CPTableHeader(table, false), mModule(module) {}
+    short GetNbOfDataHeaders() override { return VUVFiltresColumnCount(mModule.GetPeriod(), mModule.GetShowAverage()); }
+    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor*) override {
+        VUVAnalysisColumnName(mModule.GetPeriod(), position, text, style);
+    }
+    using CPTableHeader::GetHeaderName;
+
+private:
+    Module& mModule;
+};
+
+// The month totals of one filter over a period and, in the display modes beside earlier
+// years, the same months one and two years back.
+class VUVFiltreMonths {
+public:
+    // Reads them for a filter in a display mode; none for filter 0, no engine or no month.
+    void Load(VUVTotaux* totaux, short filter, const CPMonthPeriod& period, short mode);
+    // The amounts a line of a cell shows: a month's, the total's, or the average over every
+    // month of the period, whether it had operations or not. false for a line or a column
+    // that shows nothing.
+    bool LineAmounts(short mode, short line, short column, short months, MontantSet* amounts) const;
+
+private:
+    std::vector<ExtMontantSet> mMonths[3];
+    ExtMontantSet mTotals[3];
+};
