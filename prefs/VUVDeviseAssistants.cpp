@@ -30,6 +30,7 @@ template <typename Work> void Report(Work&& work) {
     try {
         work();
     } catch (...) {
+        // The top of a user action: whatever failed is reported to the user here.
         CPReportCurrentException();
     }
 }

@@ -356,6 +356,7 @@ bool VUVCallNewCompteAssistant(short way, const FSSpec& newFile, const FSSpec& m
             if (addToGroup) group->AddCompte(newFile);
             group->OpenCompte(newFile, true, false);
         } catch (...) {
+            // The copy is made: a failure to list or open it is told, and the account stays.
             CPReportCurrentException();
         }
         return true;
@@ -380,6 +381,7 @@ bool VUVCallNewCompteAssistant(short way, const FSSpec& newFile, const FSSpec& m
         try {
             if (position > 0) group->RemoveCompte(position, false);
         } catch (...) {
+            // Already unwinding a failure: this one is told too, not thrown over the first.
             CPReportCurrentException();
         }
         container->DeleteCompteFile(newFile);

@@ -169,6 +169,7 @@ void VUVUserDevisesUpdater::DialogClosed(long id, const VUVUserDevisesUpdatePara
         try {
             UpdateDevises(copy);
         } catch (...) {
+            // The end of the user's update: any failure is told, and the updater let go.
             CPReportCurrentException();
             if (fDeleteWhenDone) delete this;
         }
@@ -289,6 +290,7 @@ void VUVUserDevisesUpdater::CallBack(const unsigned char* code, const unsigned c
     } catch (const std::bad_alloc&) {
         throw; // out of memory is never answered by a default
     } catch (...) {
+        // Any other failure to store the rate is told to the user as a rate not saved.
         return NotSaved(code, shown);
     }
     Log(kLogAdded, code, nullptr);

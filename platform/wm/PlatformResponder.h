@@ -57,6 +57,7 @@ bool PlatformGuardCallback(const char* where, F&& f) {
     } catch (const PlatformInputExhausted&) {
         throw;
     } catch (...) {
+        // Nothing may unwind into the kit: whatever was thrown is reported here.
         PlatformReportCallbackException(where);
         return false;
     }

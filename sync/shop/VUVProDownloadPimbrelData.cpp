@@ -566,6 +566,7 @@ bool VUVProDownloadPimbrelData(VUVUserPreferences& group, VUVUserSiteMarchandPre
             readerStopped = !reader.Feed(data, size);
             return !readerStopped;
         } catch (...) {
+            // Kept whole and rethrown once the transfer has returned.
             failure = std::current_exception();
             return false;
         }
