@@ -4,6 +4,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
+#include "platform/PlainFiles.h"
 #include "platform/UserInteraction.h"
 
 #include <plist/plist.h>
@@ -11,10 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -65,7 +63,7 @@ std::string SecretsPath() {
 // written back (each level costs its indentation on every line below it).
 constexpr int kMaxDepth = 64;
 // Far more than the store ever holds.
-constexpr off_t kMaxFileSize = 64 << 20;
+constexpr size_t kMaxFileSize = 64 << 20;
 
 enum { kPrefsAlertStrings = 703, kKeptAsideIndex = 1, kNotKeptIndex = 2, kLeftForTheLookIndex = 3 };
 
@@ -105,25 +103,12 @@ enum class ReadResult { Read, Missing, Damaged };
 // closed to them first.
 ReadResult ReadDict(const std::string& path, bool secret, plist_t* dict) {
     *dict = nullptr;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Damaged;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
-        ::close(fd);
-        return ReadResult::Damaged;
-    }
-    if (secret && (st.st_mode & 077) && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
-    std::string bytes(size_t(st.st_size), '\0');
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += size_t(n);
-    }
-    ::close(fd);
-    if (!ok) return ReadResult::Damaged;
+    PlatformReadOptions options;
+    options.maxBytes = kMaxFileSize;
+    options.ownerOnly = secret;
+    std::string bytes;
+    if (const int error = PlatformReadSmallFile(path, &bytes, options))
+        return error == ENOENT ? ReadResult::Missing : ReadResult::Damaged;
     if (bytes.empty()) return ReadResult::Missing; // nothing in it to lose
     plist_t root = nullptr;
     plist_from_xml(bytes.data(), uint32_t(bytes.size()), &root);
@@ -141,7 +126,7 @@ ReadResult ReadDict(const std::string& path, bool secret, plist_t* dict) {
 bool WriteDict(plist_t dict, const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(CPPreferences::StoreFolder(), ec);
-    ::chmod(CPPreferences::StoreFolder().c_str(), 0700);
+    std::filesystem::permissions(CPPreferences::StoreFolder(), std::filesystem::perms::owner_all, ec);
     char* xml = nullptr;
     uint32_t length = 0;
     plist_to_xml(dict, &xml, &length);

@@ -3,6 +3,7 @@
 // named after it, read and written with libical. Only this module links libical; the
 // program reaches it through CalendarBridgeEntry alone.
 #include "contacts/CalendarBridgeInterface.h"
+#include "platform/PlainFiles.h"
 
 #include <libical/ical.h>
 
@@ -19,10 +20,6 @@
 #include <system_error>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -88,40 +85,14 @@ bool SetError(CBError** err, int code, const std::string& what) {
     return false;
 }
 
-// What tells one version of a file from another: a file written through a temporary
-// and a rename is a new inode; one changed in place has a new modification time.
-struct FileStamp {
-    ino_t inode = 0;
-    off_t size = -1;
-    int64_t seconds = 0, nanoseconds = 0;
-    explicit FileStamp(const struct stat& st)
-        : inode(st.st_ino), size(st.st_size), seconds(st.st_mtim.tv_sec), nanoseconds(st.st_mtim.tv_nsec) {}
-    FileStamp() = default;
-    bool operator==(const FileStamp&) const = default;
-};
+using FileStamp = PlatformFileStamp;
 
 // The whole file, read at once (a calendar is read back whole, file by file); stamp, when
 // given, receives the file's as it was opened.
 bool ReadFile(const fs::path& path, std::string& out, FileStamp* stamp = nullptr) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok && stamp) *stamp = FileStamp(st);
-    out.clear();
-    if (ok && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char buffer[16384];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        out.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ok;
+    PlatformReadOptions options;
+    options.stamp = stamp;
+    return PlatformReadSmallFile(path.string(), &out, options) == 0;
 }
 
 // The whole file through a new temporary of the folder, renamed over the path; 0 or the
@@ -130,29 +101,7 @@ bool ReadFile(const fs::path& path, std::string& out, FileStamp* stamp = nullptr
 // stamp, when given, receives the written file's.
 int WriteFile(const fs::path& path, const std::string& bytes, bool synced = true, FileStamp* stamp = nullptr) {
     const fs::path temporary = path.parent_path() / ("." + path.filename().string() + "." + RandomName());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return errno;
-    size_t done = 0;
-    int error = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (!error && synced && ::fsync(fd) != 0) error = errno;
-    struct stat st {};
-    if (!error && stamp) {
-        if (::fstat(fd, &st) == 0) *stamp = FileStamp(st);
-        else error = errno;
-    }
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error) ::unlink(temporary.c_str());
-    return error;
+    return PlatformWriteThrough(temporary.string(), path.string(), bytes, 0600, synced, stamp);
 }
 
 // The new files of one calendar folder written since its last sync. They are made
@@ -187,12 +136,7 @@ public:
     void Sync() {
         if (!fPending) return;
         fPending = false;
-        const int fd = ::open(fFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int error = fd < 0 ? errno : 0;
-        if (fd >= 0) {
-            if (::syncfs(fd) != 0) error = errno;
-            ::close(fd);
-        }
+        const int error = PlatformSyncFileSystemOf(fFolder.string());
         if (error && !fError) fError = error;
     }
     // The failure of an earlier sync, once.
@@ -476,11 +420,10 @@ private:
         // is taken from the bytes kept then; any other is read.
         std::map<std::string, Batch::Kept> kept;
         kept.swap(fBatch->KeptFiles());
-        const int folder = ::open(fFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const PlatformOpenFolder folder(fFolder.string());
         for (const std::string& name : files) {
-            struct stat st {};
-            if (folder < 0 || ::fstatat(folder, name.c_str(), &st, 0) != 0) continue;
-            Batch::Kept file{FileStamp(st), {}, {}};
+            Batch::Kept file{};
+            if (folder.StampOf(name, &file.stamp) != 0) continue;
             const auto known = kept.find(name);
             if (known != kept.end() && known->second.stamp == file.stamp) {
                 file.bytes = std::move(known->second.bytes);
@@ -508,7 +451,6 @@ private:
             if (event) fEvents.push_back(new EventHandle(std::move(item)));
             else fTasks.push_back(new TaskHandle(std::move(item)));
         }
-        if (folder >= 0) ::close(folder);
     }
 
     fs::path fFolder;
@@ -680,7 +622,7 @@ private:
         Item* item = ItemOf(handle);
         const fs::path path = item->Folder() / item->File();
         CalendarOf(cal)->Changed();
-        if (::unlink(path.c_str()) != 0) return SetError(err, errno, path.string());
+        if (const int error = PlatformRemoveFile(path.string())) return SetError(err, error, path.string());
         return true;
     }
     static CBBool DeleteOne(CBArray* items, int32_t index, CBCalendar* cal, CBError** err) {

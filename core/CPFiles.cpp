@@ -5,13 +5,13 @@
 #include "core/CPString.h"
 #include "platform/FileReplace.h"
 #include "platform/MacRoman.h"
+#include "platform/PathQueries.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -66,11 +66,6 @@ bool Exists(const FSSpec& spec) {
 bool IsFolderItem(const FSSpec& spec) {
     PlatformItemInfo info;
     return PlatformGetItemInfo(spec, &info) == kNoErr && info.isFolder;
-}
-
-std::string RealPath(const std::string& path) {
-    char buffer[PATH_MAX];
-    return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
 }
 
 bool MakeURL(const FSSpec& spec, bool isFolder, unsigned char* url) {
@@ -153,8 +148,8 @@ bool CPFullPathToFileSpec(const unsigned char* path, FSSpec* spec) {
         if (PlatformPathToSpec("/", &root) != kNoErr) return false;
         std::string relative(Text(path));
         if (relative.front() == ':') {
-            char cwd[PATH_MAX];
-            if (!getcwd(cwd, sizeof cwd) || PlatformPathToSpec(cwd, &root) != kNoErr) return false;
+            std::string cwd;
+            if (!PlatformCurrentFolder(&cwd) || PlatformPathToSpec(cwd, &root) != kNoErr) return false;
         }
         if (!ResolveRelative(root, relative, &result)) return false;
     }
@@ -293,8 +288,8 @@ bool CPCopyFolder(const FSSpec& source, const FSSpec& destFolder, const unsigned
     if (!IsFolderItem(source)) return false;
     const unsigned char* name = newName && newName[0] ? newName : source.name;
     // A copy inside its own source would grow for ever.
-    const std::string from = RealPath(PlatformSpecPath(source));
-    const std::string into = RealPath(PlatformSpecPath(destFolder));
+    const std::string from = PlatformRealPath(PlatformSpecPath(source));
+    const std::string into = PlatformRealPath(PlatformSpecPath(destFolder));
     if (into == from || into.compare(0, from.size() + 1, from + "/") == 0 || from == "/") return false;
     FSSpec copy;
     if (!CPMakeDirectory(destFolder, name, &copy) || !IsFolderItem(copy)) return false;

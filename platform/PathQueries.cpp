@@ -1,6 +1,8 @@
 #include "platform/PathQueries.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,4 +28,16 @@ int PlatformReadableError(const std::string& path) {
     if (fd < 0) return errno;
     close(fd);
     return 0;
+}
+
+std::string PlatformRealPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
+}
+
+bool PlatformCurrentFolder(std::string* path) {
+    char buffer[PATH_MAX];
+    if (!getcwd(buffer, sizeof buffer)) return false;
+    *path = buffer;
+    return true;
 }

@@ -13,3 +13,8 @@ bool PlatformHasExecuteMode(const std::string& path);
 bool PlatformMayExecute(const std::string& path);
 // 0 when the file opens for reading; else errno.
 int PlatformReadableError(const std::string& path);
+// The path with its links and its "." and ".." resolved (realpath); the path itself when
+// it cannot be.
+std::string PlatformRealPath(const std::string& path);
+// The process's current folder; false when it cannot be told.
+bool PlatformCurrentFolder(std::string* path);

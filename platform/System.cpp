@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <pwd.h>
+#include <sys/random.h>
 #include <syslog.h>
 #include <unistd.h>
 #include <vector>
@@ -60,6 +61,10 @@ std::string PlatformUserFullName() {
     if (!pw || !pw->pw_gecos) return {};
     std::string gecos(pw->pw_gecos);
     return gecos.substr(0, gecos.find(',')); // the full name is the first field
+}
+
+bool PlatformRandomBytes(void* buffer, size_t size) {
+    return ::getrandom(buffer, size, 0) == ssize_t(size);
 }
 
 std::string PlatformMachineModel() {

@@ -24,6 +24,10 @@ std::string PlatformUserFullName();
 // The machine's model name as the firmware gives it (UTF-8), empty when unknown.
 std::string PlatformMachineModel();
 
+// size bytes from the system's random source, for keys; false when it cannot give them
+// all.
+bool PlatformRandomBytes(void* buffer, size_t size);
+
 // Values describing the application (its version, its help book), set by the program
 // at start-up; false when a key has no value.
 bool PlatformGetBundleValue(const std::string& key, std::string& value);

@@ -11,6 +11,8 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/FileReplace.h"
 #include "platform/Files.h"
+#include "platform/PlainFiles.h"
+#include "platform/System.h"
 #include "records/Categorie.h"
 #include "records/UserCompte.h"
 #include "records/VUVArticleDataStructure.h"
@@ -20,16 +22,11 @@
 #include "sync/journal/VUVSyncJournal.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <sstream>
 #include <string_view>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace vuvsync;
 
@@ -375,7 +372,6 @@ VUVProUserSynchronizer::~VUVProUserSynchronizer() {
         if (CPResourceSet* set = GetSet(VUVSyncSet(k)); set && set->GetWatcher() == this)
             set->SetWatcher(nullptr);
     mGroup.SetFactureWatcher(nullptr);
-    if (mChangeFile >= 0) ::close(mChangeFile);
     if (mLogFile) std::fclose(mLogFile);
 }
 
@@ -583,7 +579,7 @@ void VUVProUserSynchronizer::LoadKey() {
     if (!prefs) return;
     std::array<char, kKeySize> key{};
     if (!prefs->ReadResource(kVUVUserPrefSynchroKey, key.data(), uint32_t(key.size()))) {
-        if (::getrandom(key.data(), key.size(), 0) != ssize_t(key.size()) ||
+        if (!PlatformRandomBytes(key.data(), key.size()) ||
             !prefs->WriteResource(kVUVUserPrefSynchroKey, CPString(MacBytes("Clé de synchronisation").c_str()),
                                   key.data(), uint32_t(key.size()))) {
             Log("Impossible de créer la clé de synchronisation du groupe.");
@@ -862,17 +858,9 @@ void VUVProUserSynchronizer::NoteChange(const Change& change) {
     char tail[64];
     std::snprintf(tail, sizeof tail, "\nfin %016llx\n", static_cast<unsigned long long>(Fingerprint(note)));
     note += tail;
-    if (mChangeFile < 0)
-        mChangeFile = ::open(Join(mSyncFolder, kChangeName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    bool ok = mChangeFile >= 0;
-    for (size_t done = 0; ok && done < note.size();) {
-        const ssize_t n = ::pwrite(mChangeFile, note.data() + done, note.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        done += n > 0 ? size_t(n) : 0;
-    }
     // What a longer note left after this one is never read: its end is found by its sizes.
-    ok = ok && ::fdatasync(mChangeFile) == 0;
+    const bool ok = mChangeFile.Open(Join(mSyncFolder, kChangeName), 0644) == 0 &&
+                    mChangeFile.WriteAtAndSync(note, 0) == 0;
     if (!ok) Log("Problème d'écriture de ^1", kChangeName);
 }
 
@@ -1124,8 +1112,8 @@ bool VUVProUserSynchronizer::SynchronizeOutCloseStream(bool deleteEmpty) {
     if (held) {
         StringStream footer;
         CPXMD_ExportFooter(footer, kOwnPlatform);
-        struct stat st;
-        mOpenLength = ::stat(path.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
+        PlatformFileStamp stamp;
+        mOpenLength = PlatformStampOfPath(path, &stamp) == 0 ? uint64_t(stamp.size) : 0;
         // The event counter is kept before the journal can leave "Émission".
         if (!SaveState() || !AppendDurably(path, Bytes(footer))) {
             Log("Problème de fermeture du journal d'événements ^1", kJournalName);

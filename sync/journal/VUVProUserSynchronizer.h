@@ -11,6 +11,7 @@
 #include "core/CPXMDStream.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSynchroHooks.h"
+#include "platform/PlainFiles.h"
 #include "records/VUVProSynchroChannelInfos.h"
 
 #include <array>
@@ -220,7 +221,7 @@ private:
     std::array<std::unique_ptr<CPDataStructure>, kSyncSetCount> mStructures;
     std::FILE* mLogFile = nullptr; // open from the first line on
     int mLogHeld = 0;              // while above 0, lines wait in the file's buffer
-    int mChangeFile = -1;          // the change note, open from the first change on
+    PlatformRewrittenFile mChangeFile; // the change note, open from the first change on
 };
 
 // Raises the reading flag for a replay and lowers it however the replay ends.

@@ -1,15 +1,13 @@
 #include "sync/journal/VUVSyncFiles.h"
 
 #include "platform/Collation.h"
+#include "platform/FileCalls.h"
 #include "platform/Files.h"
+#include "platform/PathQueries.h"
+#include "platform/PlainFiles.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace vuvsync {
@@ -21,25 +19,8 @@ void Step(const char* step, const std::string& path) {
     if (sWatcher) sWatcher(step, path);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
 bool SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return PlatformSyncFolder(folder) == 0;
 }
 
 std::string Parent(const std::string& path) {
@@ -65,18 +46,16 @@ std::string BaseName(const std::string& path) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    return PlatformKindOfPath(path) != PlatformPathKind::Missing;
 }
 
 bool IsFolder(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return PlatformKindOfPath(path) == PlatformPathKind::Folder;
 }
 
 bool TakeFolder(const std::string& path) {
     if (IsFolder(path)) return true;
-    if (::mkdir(path.c_str(), 0777) == 0) {
+    if (PlatformMakeFolder(path, 0777) == 0) {
         SyncFolder(Parent(path));
         return true;
     }
@@ -84,43 +63,16 @@ bool TakeFolder(const std::string& path) {
 }
 
 bool ReadWhole(const std::string& path, std::string* bytes, size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > maxBytes) {
-        ::close(fd);
-        return false;
-    }
-    bytes->clear();
-    bytes->reserve(size_t(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        if (bytes->size() + size_t(n) > maxBytes) {
-            ::close(fd);
-            return false;
-        }
-        bytes->append(buffer, size_t(n));
-    }
-    ::close(fd);
-    return true;
+    PlatformReadOptions options;
+    options.maxBytes = maxBytes;
+    return PlatformReadSmallFile(path, bytes, options) == 0;
 }
 
 namespace {
 
 bool AppendTo(const std::string& path, std::string_view bytes, bool sync) {
     Step("append", path);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = WriteAll(fd, bytes) && (!sync || ::fdatasync(fd) == 0);
-    ::close(fd);
-    return ok;
+    return PlatformAppendToFile(path, bytes, sync) == 0;
 }
 
 } // namespace
@@ -134,11 +86,7 @@ bool Append(const std::string& path, std::string_view bytes) {
 }
 
 bool SyncData(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fdatasync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return PlatformSyncFileData(path) == 0;
 }
 
 bool WriteDurably(const std::string& folder, const std::string& name, std::string_view bytes) {
@@ -147,16 +95,8 @@ bool WriteDurably(const std::string& folder, const std::string& name, std::strin
     // The folder is shared: the temporary name is made afresh and never followed, so that
     // a link or file planted there cannot take the write elsewhere (it fails instead). A
     // temporary left by a run that stopped midway is ours to replace.
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ::close(fd);
-    ok = ok && ::rename(temp.c_str(), Join(folder, name).c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    PlatformRemoveFile(temp);
+    if (PlatformWriteThrough(temp, Join(folder, name), bytes, 0666, true) != 0) return false;
     return SyncFolder(folder);
 }
 
@@ -167,7 +107,7 @@ bool CopyDurably(const std::string& source, const std::string& folder, const std
 
 bool MoveDurably(const std::string& source, const std::string& folder, const std::string& name) {
     Step("move", Join(folder, name));
-    if (::rename(source.c_str(), Join(folder, name).c_str()) != 0) return false;
+    if (PlatformRenameFile(source, Join(folder, name)) != 0) return false;
     SyncFolder(folder);
     if (Parent(source) != folder) SyncFolder(Parent(source));
     return true;
@@ -175,34 +115,28 @@ bool MoveDurably(const std::string& source, const std::string& folder, const std
 
 bool Remove(const std::string& path) {
     Step("remove", path);
-    if (::unlink(path.c_str()) != 0) return false;
+    if (PlatformRemoveFile(path) != 0) return false;
     SyncFolder(Parent(path));
     return true;
 }
 
 bool Truncate(const std::string& path, uint64_t length) {
     Step("truncate", path);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::ftruncate(fd, off_t(length)) == 0 && ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return PlatformTruncateFile(path, length) == 0;
 }
 
 std::vector<std::string> ListFiles(const std::string& folder) {
     std::vector<std::pair<std::string, std::string>> keyed; // collation key, disk name
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return {};
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
+    std::vector<PlatformSysEntry> entries;
+    if (PlatformSysListFolder(folder.c_str(), &entries) != 0) return {};
+    for (const PlatformSysEntry& entry : entries) {
+        const std::string& name = entry.name;
         if (name.empty() || name[0] == '.') continue;
-        struct stat st;
-        if (::stat(Join(folder, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (PlatformKindOfPath(Join(folder, name)) != PlatformPathKind::File) continue;
         unsigned char mac[256] = {};
         PlatformNameFromDisk(name, mac);
         keyed.emplace_back(PlatformCollationKey(mac), name);
     }
-    ::closedir(dir);
     std::sort(keyed.begin(), keyed.end());
     std::vector<std::string> names;
     names.reserve(keyed.size());
