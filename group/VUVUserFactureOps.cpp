@@ -61,19 +61,12 @@ int32_t sCompareItems(const void* key, const FactureOp& item, uint32_t, void*) {
     return int32_t(std::trunc(item.HT - k->HT));
 }
 
-bool VUVUserPreferences::FactureToOperation(const Facture& facture, VUVCompte& compte, int32_t* operationId,
-                                            OpStatus status, bool takeMode, bool payment, double amount) {
-    const FactureHeader& h = facture.header;
-    const uint16_t d = uint16_t(std::max<short>(GetDecimals(), 0));
-    const auto R = [d](double x) { return CPArrondi(x, d); };
-    CPResourceSet* tvas = GetTVAs();
-    CPResourceSet* articles = GetArticles();
-    CPResourceSet* categories = GetCategories();
+namespace {
 
-    Operation op(&compte, false);
-
-    // Lines grouped by (category, rate), in decreasing order of their amount when
-    // first met; a line whose article is gone keeps the category found before it.
+// The invoice's lines grouped by (category, rate), in decreasing order of their amount
+// when first met; a line whose article is gone keeps the category found before it.
+std::vector<FactureOp> GroupLines(const Facture& facture, CPResourceSet* articles, CPResourceSet* categories,
+                                  short d) {
     std::vector<FactureOp> items;
     CPResID categorie = 0;
     for (uint32_t n = 1, count = facture.lignes.GetNumItems(); n <= count; ++n) {
@@ -88,7 +81,7 @@ bool VUVUserPreferences::FactureToOperation(const Facture& facture, VUVCompte& c
         FactureOp key;
         key.categorie = categorie;
         key.tauxTVA = ligne.tauxTVA;
-        key.HT = ligne.GetTotalHT(short(d));
+        key.HT = ligne.GetTotalHT(d);
         auto found = std::find_if(items.begin(), items.end(),
                                   [&](const FactureOp& item) { return sSearchItems(&key, item, 0, nullptr); });
         if (found != items.end()) {
@@ -99,12 +92,20 @@ bool VUVUserPreferences::FactureToOperation(const Facture& facture, VUVCompte& c
                                [&](const FactureOp& item) { return sCompareItems(&key, item, 0, nullptr) < 0; });
         items.insert(at, key);
     }
-    const auto computeTVA = [&] {
-        for (FactureOp& item : items) item.TVA = R(item.HT * Taux(tvas, item.tauxTVA) / 100);
-    };
-    computeTVA();
+    return items;
+}
 
-    const bool credit = h.total_ttc < 0;
+void ComputeTVA(std::vector<FactureOp>& items, CPResourceSet* tvas, uint16_t d) {
+    for (FactureOp& item : items) item.TVA = CPArrondi(item.HT * Taux(tvas, item.tauxTVA) / 100, d);
+}
+
+// The groups cut to what the operation books: what was paid already taken off (not for
+// a credit note), then, for a payment, what its amount covers. The amount booked when a
+// payment, else 0.
+double KeepWhatIsDue(std::vector<FactureOp>& items, const FactureHeader& h, bool credit, bool payment,
+                     double amount, CPResourceSet* tvas, uint16_t d) {
+    const auto R = [d](double x) { return CPArrondi(x, d); };
+    ComputeTVA(items, tvas, d);
     if (!credit) {
         // What was paid already is taken off the largest groups first.
         double paid = h.total_ttc - h.solde;
@@ -118,7 +119,7 @@ bool VUVUserPreferences::FactureToOperation(const Facture& facture, VUVCompte& c
                 break;
             }
         }
-        computeTVA();
+        ComputeTVA(items, tvas, d);
     }
     double c = 0;
     if (payment) {
@@ -136,7 +137,73 @@ bool VUVUserPreferences::FactureToOperation(const Facture& facture, VUVCompte& c
             break;
         }
     }
-    if (!credit) computeTVA();
+    if (!credit) ComputeTVA(items, tvas, d);
+    return c;
+}
+
+// The document's number, as its field's length gives it (another program's record may
+// say more than the field holds; never read past the header); a longer one than the
+// operation's keeps its end, where numbers differ.
+void CopyPieceNumber(const FactureHeader& h, unsigned char* noPiece) {
+    const unsigned char* field = h.etat == 0 ? nullptr : h.etat == 1 ? h.no_devis : h.etat == 2 ? h.no_bl : h.numero;
+    size_t length = 0;
+    if (field) {
+        const auto* end = reinterpret_cast<const unsigned char*>(&h + 1);
+        length = std::min<size_t>(field[0], size_t(end - field - 1));
+    }
+    const size_t keep = std::min<size_t>(length, sizeof(NumeroPiece) - 1);
+    noPiece[0] = uint8_t(keep);
+    if (keep > 0) std::memcpy(noPiece + 1, field + 1 + (length - keep), keep);
+}
+
+// The groups after the first, as splits of the operation added.
+void AddSplits(VUVUserPreferences& group, VUVCompte& compte, int32_t id, const std::vector<FactureOp>& items) {
+    Operation added;
+    compte.GetOperation(id, &added);
+    for (size_t n = 1; n < items.size(); ++n) {
+        const FactureOp& item = items[n];
+        SousOperation sousOp(added);
+        sousOp.mois = added.mois;
+        sousOp.tiers = added.tiers;
+        sousOp.affaire = added.affaire;
+        sousOp.affectation = added.affectation;
+        sousOp.montant = item.HT + item.TVA;
+        sousOp.montantTva = item.TVA;
+        sousOp.categorie = compte.UserToCompteCategorie(group, item.categorie, true, false);
+        sousOp.tva = compte.UserToCompteTauxTVA(group, item.tauxTVA, true, false);
+        Str255 label = {0};
+        if (CPResourceSet* cats = compte.GetCategories(); cats && sousOp.categorie != 0 &&
+                                                           cats->ResourceExists(sousOp.categorie))
+            cats->GetResourceName(sousOp.categorie, label);
+        if (label[0] != 0 && item.tauxTVA != 0) {
+            CPStrConcat(label, CPString(" - "));
+            Str255 rate = {0};
+            if (CPResourceSet* rates = compte.GetTVAs(); rates && sousOp.tva != 0 && rates->ResourceExists(sousOp.tva))
+                rates->GetResourceName(sousOp.tva, rate);
+            CPStrConcat(label, rate);
+        }
+        CutText(label, sizeof(Libelle) - 1);
+        CPStrCopy(label, sousOp.libelle);
+        int32_t sousOpId = 0;
+        compte.AddSousOperation(id, sousOp, &sousOpId);
+    }
+}
+
+} // namespace
+
+bool VUVUserPreferences::FactureToOperation(const Facture& facture, VUVCompte& compte, int32_t* operationId,
+                                            OpStatus status, bool takeMode, bool payment, double amount) {
+    const FactureHeader& h = facture.header;
+    const uint16_t d = uint16_t(std::max<short>(GetDecimals(), 0));
+    CPResourceSet* tvas = GetTVAs();
+    CPResourceSet* articles = GetArticles();
+    CPResourceSet* categories = GetCategories();
+
+    Operation op(&compte, false);
+
+    std::vector<FactureOp> items = GroupLines(facture, articles, categories, short(d));
+    const bool credit = h.total_ttc < 0;
+    const double c = KeepWhatIsDue(items, h, credit, payment, amount, tvas, d);
     double V = 0;
     for (const FactureOp& item : items) V += item.TVA;
 
@@ -153,20 +220,9 @@ bool VUVUserPreferences::FactureToOperation(const Facture& facture, VUVCompte& c
     CutText(libelle, sizeof(Libelle) - 1);
     CPStrCopy(libelle, op.libelle);
 
-    // The document's own date and number. The number is taken as its field's length
-    // gives it (another program's record may say more than the field holds; never read
-    // past the header), and a longer one than the operation's keeps its end, where
-    // numbers differ.
+    // The document's own date and number.
     op.date = facture.GetDate();
-    const unsigned char* field = h.etat == 0 ? nullptr : h.etat == 1 ? h.no_devis : h.etat == 2 ? h.no_bl : h.numero;
-    size_t length = 0;
-    if (field) {
-        const auto* end = reinterpret_cast<const unsigned char*>(&h + 1);
-        length = std::min<size_t>(field[0], size_t(end - field - 1));
-    }
-    const size_t keep = std::min<size_t>(length, sizeof(NumeroPiece) - 1);
-    op.noPiece[0] = uint8_t(keep);
-    if (keep > 0) std::memcpy(op.noPiece + 1, field + 1 + (length - keep), keep);
+    CopyPieceNumber(h, op.noPiece);
     op.datePointe = h.echeance;
 
     if (payment) {
@@ -193,35 +249,7 @@ bool VUVUserPreferences::FactureToOperation(const Facture& facture, VUVCompte& c
     compte.AddOperation(op, &id, false);
     *operationId = id;
     try {
-        Operation added;
-        compte.GetOperation(id, &added);
-        for (size_t n = 1; n < items.size(); ++n) {
-            const FactureOp& item = items[n];
-            SousOperation sousOp(added);
-            sousOp.mois = added.mois;
-            sousOp.tiers = added.tiers;
-            sousOp.affaire = added.affaire;
-            sousOp.affectation = added.affectation;
-            sousOp.montant = item.HT + item.TVA;
-            sousOp.montantTva = item.TVA;
-            sousOp.categorie = compte.UserToCompteCategorie(*this, item.categorie, true, false);
-            sousOp.tva = compte.UserToCompteTauxTVA(*this, item.tauxTVA, true, false);
-            Str255 label = {0};
-            if (CPResourceSet* cats = compte.GetCategories(); cats && sousOp.categorie != 0 &&
-                                                               cats->ResourceExists(sousOp.categorie))
-                cats->GetResourceName(sousOp.categorie, label);
-            if (label[0] != 0 && item.tauxTVA != 0) {
-                CPStrConcat(label, CPString(" - "));
-                Str255 rate = {0};
-                if (CPResourceSet* rates = compte.GetTVAs(); rates && sousOp.tva != 0 && rates->ResourceExists(sousOp.tva))
-                    rates->GetResourceName(sousOp.tva, rate);
-                CPStrConcat(label, rate);
-            }
-            CutText(label, sizeof(Libelle) - 1);
-            CPStrCopy(label, sousOp.libelle);
-            int32_t sousOpId = 0;
-            compte.AddSousOperation(id, sousOp, &sousOpId);
-        }
+        AddSplits(*this, compte, id, items);
     } catch (...) {
         // An operation without all its splits would book the whole invoice under the
         // first category: it goes, and the failure reaches the caller.

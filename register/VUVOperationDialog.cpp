@@ -736,33 +736,9 @@ bool VUVCompteOperationDialog::Validate(Operation& op) {
     return true;
 }
 
-bool VUVCompteOperationDialog::EditOperation(const VUVOperationDialogMode& mode, short predefinedId,
-                                             int32_t recordNumber, Operation& op, VUVOperationDialogResult& result,
-                                             bool* severalRates, CPArray_T<KMBTVAMultipleItem>* rateLines,
-                                             unsigned char* amountText, bool withNavigation) {
-    mContext = std::make_unique<Context>(this, mCompte, &op, mPosition);
-    CPStackDialogPos place(this, mPosition);
-    mAdd = mode.add;
-    // A recomputation left pending by the previous run (a label completion that found no
-    // cheque number) is not this one's: it would propose a new number for a stored one.
-    mForceMode = false;
-    mDuplicate = mode.duplicate;
-    mKeepImported = mode.keepImported;
-    mRecordNumber = recordNumber;
-    mPredefinedId = predefinedId;
-    mSplitsWanted = result.splitsWanted;
-    mResult = &result;
-    mSeveralRatesGiven = severalRates != nullptr;
-    const bool hasTVA = mCompte->HasTVA();
-    const bool showPiece = mCompte->HasNoPiece() || op.noPiece[0] > 0;
-    mTitre = op.isATitre != 0;
-    mTitreId = op.titre;
-    mQuantity = op.quantity;
-    mMonthByHand = !mAdd && op.mois != CPGetMonth(op.date);
-    mStartMontant = op.montant;
-    CPDialogCheckBox(this, kExcludingTVA).SetValue(false);
-    if (severalRates && *severalRates && rateLines) mContext->rateLines = *rateLines;
-
+// The piece number, when the account shows none, and the VAT items, when the operation
+// has no VAT, give their room to the items after them (once for the dialog's life).
+void VUVCompteOperationDialog::HideUnusedItems(bool showPiece, bool showTVA) {
     if (!showPiece && !mPieceHidden) {
         short dh = 0, dv = 0;
         GetItemsDeltaPos(kPieceCaption, kLabelCaption, &dh, &dv);
@@ -774,7 +750,7 @@ bool VUVCompteOperationDialog::EditOperation(const VUVOperationDialogMode& mode,
         HideItem(kPiece);
         mPieceHidden = true;
     }
-    if ((mTitre || !hasTVA) && !mTVAHidden) {
+    if (!showTVA && !mTVAHidden) {
         short dh = 0, dv = 0;
         GetItemsDeltaPos(kTVAFirst, kAfterTVA, &dh, &dv);
         MoveItems(kAfterTVA, kPredefinies, 0, short(-dv));
@@ -785,15 +761,15 @@ bool VUVCompteOperationDialog::EditOperation(const VUVOperationDialogMode& mode,
         ShowHideItems(kTVAFirst, kExcludingTVA, false);
         mTVAHidden = true;
     }
-    if (mTitre) {
-        op.tva = 0;
-        op.montantTva = 0;
-    }
-    mNavigation = withNavigation;
-    if (mAdd && mCompte->GetType() == 5) {
+}
+
+// A new operation's status in a cash account (reconciled) and in a transit account (the
+// one that brings it back to zero).
+void VUVCompteOperationDialog::ProposeNewStatus(Operation& op) {
+    if (mCompte->GetType() == 5) {
         op.status = kOpPointe;
         if (op.datePointe == 0) op.datePointe = op.date;
-    } else if (mAdd && mCompte->GetType() == 7) {
+    } else if (mCompte->GetType() == 7) {
         // The new operation proposes to bring the account back to zero: the first total
         // that is not, reconciled then committed then planned, with its status.
         MontantSet totals;
@@ -808,18 +784,61 @@ bool VUVCompteOperationDialog::EditOperation(const VUVOperationDialogMode& mode,
             break;
         }
     }
-    SetOperation(op, false, mAdd && showPiece, amountText, severalRates && *severalRates);
-    Show();
-    VUVCompteListPrefs prefs;
-    mCompte->GetPrefs(prefs);
-    if (prefs.saisieRapide && mAdd && (op.libelle[0] == 0 || mKeepImported)) {
-        Operation copy = op;
-        if (!mKeepImported) copy.libelle[0] = 0;
-        mLabel.SetModeAuto(true, copy, mKeepImported);
-    } else {
-        mLabel.SetModeAuto(false, op, true);
-    }
+}
 
+// What an item changed by the person brings about in the others.
+void VUVCompteOperationDialog::ItemChanged(short item) {
+    switch (item) {
+    case kSideText:
+    case kSidePopUp:
+        if (mTitre) SetTitreQuantity(mSideCombo.GetValue() == 2 ? mQuantity : -mQuantity);
+        else SetType(short(mSideCombo.GetValue() - 1));
+        break;
+    case kModeText:
+    case kModePopUp:
+        SetMode(mModes.GetValue(), true);
+        break;
+    case kStatusText:
+    case kStatusPopUp:
+        SetStatus(short(mStatusCombo.GetValue() - 1));
+        break;
+    case kTVAText:
+    case kTVAPopUp:
+        if (mSeveralRatesGiven && mTVACombo.IsTVAMultiples()) {
+            if (!DisplayTVAMultiplesDialog() && mLastTVA != 0) {
+                CalculateTVA(false);
+                mLastTVA = 0;
+            }
+        } else if (mTVACombo.GetValue() != mLastTVA) {
+            CalculateTVA(false);
+            mLastTVA = mTVACombo.GetValue();
+        }
+        break;
+    case kExcludingTVA:
+        CalculateTVA(true);
+        break;
+    case kVirement:
+        if (CPDialogCheckBox(this, kVirement).GetValue()) {
+            short target = 0;
+            if (mCompte->GetVirementTarget(&target, 0, true) && target != 0) mVirement = target;
+        } else {
+            mVirement = 0;
+        }
+        SetDialogTitle(nullptr);
+        break;
+    case kMonthText:
+    case kMonthPopUp:
+        SetMonth(mMonths.GetValue());
+        break;
+    default:
+        break;
+    }
+}
+
+// The dialog answering the person until the operation is validated (true) or the
+// dialog cancelled.
+bool VUVCompteOperationDialog::RunDialog(Operation& op, VUVOperationDialogResult& result, bool* severalRates,
+                                         CPArray_T<KMBTVAMultipleItem>* rateLines) {
     short previous = GetFocusItem();
     bool validated = false;
     for (;;) {
@@ -872,52 +891,58 @@ bool VUVCompteOperationDialog::EditOperation(const VUVOperationDialogMode& mode,
             break;
         }
         HandleDefaultAction(item);
-        switch (item) {
-        case kSideText:
-        case kSidePopUp:
-            if (mTitre) SetTitreQuantity(mSideCombo.GetValue() == 2 ? mQuantity : -mQuantity);
-            else SetType(short(mSideCombo.GetValue() - 1));
-            break;
-        case kModeText:
-        case kModePopUp:
-            SetMode(mModes.GetValue(), true);
-            break;
-        case kStatusText:
-        case kStatusPopUp:
-            SetStatus(short(mStatusCombo.GetValue() - 1));
-            break;
-        case kTVAText:
-        case kTVAPopUp:
-            if (mSeveralRatesGiven && mTVACombo.IsTVAMultiples()) {
-                if (!DisplayTVAMultiplesDialog() && mLastTVA != 0) {
-                    CalculateTVA(false);
-                    mLastTVA = 0;
-                }
-            } else if (mTVACombo.GetValue() != mLastTVA) {
-                CalculateTVA(false);
-                mLastTVA = mTVACombo.GetValue();
-            }
-            break;
-        case kExcludingTVA:
-            CalculateTVA(true);
-            break;
-        case kVirement:
-            if (CPDialogCheckBox(this, kVirement).GetValue()) {
-                short target = 0;
-                if (mCompte->GetVirementTarget(&target, 0, true) && target != 0) mVirement = target;
-            } else {
-                mVirement = 0;
-            }
-            SetDialogTitle(nullptr);
-            break;
-        case kMonthText:
-        case kMonthPopUp:
-            SetMonth(mMonths.GetValue());
-            break;
-        default:
-            break;
-        }
+        ItemChanged(item);
     }
+    return validated;
+}
+
+bool VUVCompteOperationDialog::EditOperation(const VUVOperationDialogMode& mode, short predefinedId,
+                                             int32_t recordNumber, Operation& op, VUVOperationDialogResult& result,
+                                             bool* severalRates, CPArray_T<KMBTVAMultipleItem>* rateLines,
+                                             unsigned char* amountText, bool withNavigation) {
+    mContext = std::make_unique<Context>(this, mCompte, &op, mPosition);
+    CPStackDialogPos place(this, mPosition);
+    mAdd = mode.add;
+    // A recomputation left pending by the previous run (a label completion that found no
+    // cheque number) is not this one's: it would propose a new number for a stored one.
+    mForceMode = false;
+    mDuplicate = mode.duplicate;
+    mKeepImported = mode.keepImported;
+    mRecordNumber = recordNumber;
+    mPredefinedId = predefinedId;
+    mSplitsWanted = result.splitsWanted;
+    mResult = &result;
+    mSeveralRatesGiven = severalRates != nullptr;
+    const bool hasTVA = mCompte->HasTVA();
+    const bool showPiece = mCompte->HasNoPiece() || op.noPiece[0] > 0;
+    mTitre = op.isATitre != 0;
+    mTitreId = op.titre;
+    mQuantity = op.quantity;
+    mMonthByHand = !mAdd && op.mois != CPGetMonth(op.date);
+    mStartMontant = op.montant;
+    CPDialogCheckBox(this, kExcludingTVA).SetValue(false);
+    if (severalRates && *severalRates && rateLines) mContext->rateLines = *rateLines;
+
+    HideUnusedItems(showPiece, !mTitre && hasTVA);
+    if (mTitre) {
+        op.tva = 0;
+        op.montantTva = 0;
+    }
+    mNavigation = withNavigation;
+    if (mAdd) ProposeNewStatus(op);
+    SetOperation(op, false, mAdd && showPiece, amountText, severalRates && *severalRates);
+    Show();
+    VUVCompteListPrefs prefs;
+    mCompte->GetPrefs(prefs);
+    if (prefs.saisieRapide && mAdd && (op.libelle[0] == 0 || mKeepImported)) {
+        Operation copy = op;
+        if (!mKeepImported) copy.libelle[0] = 0;
+        mLabel.SetModeAuto(true, copy, mKeepImported);
+    } else {
+        mLabel.SetModeAuto(false, op, true);
+    }
+
+    const bool validated = RunDialog(op, result, severalRates, rateLines);
     Hide();
     mResult = nullptr;
     mContext.reset();

@@ -69,6 +69,11 @@ private:
     void UpdateItems();
     bool ApplyPredefinie(short item);
     bool Validate(Operation& op);
+    void HideUnusedItems(bool showPiece, bool showTVA);
+    void ProposeNewStatus(Operation& op);
+    void ItemChanged(short item);
+    bool RunDialog(Operation& op, VUVOperationDialogResult& result, bool* severalRates,
+                   CPArray_T<KMBTVAMultipleItem>* rateLines);
     bool AmountIsValid();
     bool IsTitre() const { return mTitre; }
 
