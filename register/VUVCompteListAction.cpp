@@ -47,6 +47,65 @@ void Suffixed(const Libelle& label, const unsigned char* suffix, bool once, Libe
     StoreLabel(text, libelle);
 }
 
+// Whether the running sum of the splits has passed the part.
+bool Passes(double sum, double part, bool income) {
+    return income ? sum > part + kTolerance : sum < part - kTolerance;
+}
+
+// The VAT of the part: the splits up to it, then the share of the split that passes it.
+double PartTVA(VUVCompte& compte, const Operation& op, double part, bool income, uint16_t decimals) {
+    double partTva = 0;
+    double sum = 0, sumTva = 0;
+    bool passed = false;
+    SousOperation sousOp;
+    int32_t sousOpId = 0;
+    for (bool more = compte.GetFirstSousOperation(op, &sousOp, &sousOpId); more && !passed;
+         more = compte.GetNextSousOperation(op, &sousOp, &sousOpId)) {
+        const double before = sum, beforeTva = sumTva;
+        sum += sousOp.montant;
+        sumTva += sousOp.montantTva;
+        if (!Passes(sum, part, income)) continue;
+        passed = true;
+        if (std::fabs(sousOp.montant) >= kTolerance)
+            partTva = beforeTva + CPArrondi((part - before) / sousOp.montant * sousOp.montantTva, decimals);
+        else
+            partTva = beforeTva + sousOp.montantTva;
+    }
+    if (!passed) {
+        partTva = sumTva;
+        if (std::fabs(op.montant) >= kTolerance)
+            partTva = sumTva + CPArrondi((op.montantTva - sumTva) * (part - sum) / op.montant, decimals);
+    }
+    return partTva;
+}
+
+// The new operation holding the rest of op, named "label (part/parts)" or with the
+// remainder suffix.
+Operation RestOperation(const Operation& op, double rest, double restTva, CPDate date, const unsigned char* label,
+                        short partNo, short parts, const unsigned char* remainderSuffix) {
+    Operation restOp = op;
+    if (date != 0) restOp.date = date;
+    restOp.montant = rest;
+    restOp.montantTva = restTva;
+    restOp.sousOpsNbr = 0;
+    restOp.montantSousOp = 0;
+    restOp.montantTvaSousOp = 0;
+    restOp.deviseOrigine = 0;
+    restOp.montantOrigine = 0;
+    restOp.virementId = 0;
+    restOp.virementKey = 0;
+    restOp.virementTargetKey = 0;
+    // The note and the enclosure stay with the part: two operations naming one note
+    // would lose it when either goes.
+    restOp.note = 0;
+    restOp.pj = 0;
+    if (label)
+        NumberedLabel(label, partNo, parts, restOp.libelle);
+    else
+        Suffixed(op.libelle, remainderSuffix, true, restOp.libelle);
+    return restOp;
+}
+
 } // namespace
 
 VUVCompteListAction::VUVCompteListAction(short undoList, short undoIndex, short redoList, short redoIndex,
@@ -82,95 +141,8 @@ bool VUVCompteListAction::UndoAction() {
     return undone;
 }
 
-bool VUVCompteListAction::Acompte(int32_t opId, double montant, CPDate date, const unsigned char* label, short partNo,
-                                  short parts, int32_t* newId) {
-    const uint16_t decimals = Decimals();
-    Operation op;
-    mCompte.GetOperation(opId, &op);
-    const double total = CPArrondi(op.montant, decimals);
-    const double totalTva = CPArrondi(op.montantTva, decimals);
-    if (op.fictive || total == 0 || op.isATitre) return false;
-
-    const bool income = op.montant > 0;
-    const double part = CPArrondi(income ? std::fabs(montant) : -std::fabs(montant), decimals);
-    const double rest = total - part;
-    auto passes = [&](double sum) { return income ? sum > part + kTolerance : sum < part - kTolerance; };
-
-    // The VAT of the part: the splits up to it, then the share of the split that passes it.
-    double partTva = 0;
-    {
-        double sum = 0, sumTva = 0;
-        bool passed = false;
-        SousOperation sousOp;
-        int32_t sousOpId = 0;
-        for (bool more = mCompte.GetFirstSousOperation(op, &sousOp, &sousOpId); more && !passed;
-             more = mCompte.GetNextSousOperation(op, &sousOp, &sousOpId)) {
-            const double before = sum, beforeTva = sumTva;
-            sum += sousOp.montant;
-            sumTva += sousOp.montantTva;
-            if (!passes(sum)) continue;
-            passed = true;
-            if (std::fabs(sousOp.montant) >= kTolerance)
-                partTva = beforeTva + CPArrondi((part - before) / sousOp.montant * sousOp.montantTva, decimals);
-            else
-                partTva = beforeTva + sousOp.montantTva;
-        }
-        if (!passed) {
-            partTva = sumTva;
-            if (std::fabs(op.montant) >= kTolerance)
-                partTva = sumTva + CPArrondi((op.montantTva - sumTva) * (part - sum) / op.montant, decimals);
-        }
-    }
-
-    const CPString partSuffix(kRegistreList, kPartSuffixIndex);
-    const CPString remainderSuffix(kRegistreList, kRemainderSuffixIndex);
-
-    // The new operation holds the rest.
-    Operation restOp = op;
-    if (date != 0) restOp.date = date;
-    restOp.montant = rest;
-    restOp.montantTva = totalTva - partTva;
-    restOp.sousOpsNbr = 0;
-    restOp.montantSousOp = 0;
-    restOp.montantTvaSousOp = 0;
-    restOp.deviseOrigine = 0;
-    restOp.montantOrigine = 0;
-    restOp.virementId = 0;
-    restOp.virementKey = 0;
-    restOp.virementTargetKey = 0;
-    // The note and the enclosure stay with the part: two operations naming one note
-    // would lose it when either goes.
-    restOp.note = 0;
-    restOp.pj = 0;
-    if (label)
-        NumberedLabel(label, partNo, parts, restOp.libelle);
-    else
-        Suffixed(op.libelle, remainderSuffix, true, restOp.libelle);
-    int32_t restId = 0;
-    AddOperation(restOp, &restId);
-    if (newId) *newId = restId;
-
-    // The operation keeps its record and becomes the part.
-    mCompte.GetOperation(opId, &op);
-    if (!label) {
-        Libelle base;
-        std::memcpy(base, op.libelle, sizeof(Libelle));
-        if (CPStrEndsWith(base, remainderSuffix, true) && remainderSuffix[0] > 0)
-            base[0] = uint8_t(base[0] - remainderSuffix[0]);
-        Suffixed(base, partSuffix, false, op.libelle);
-    } else if (partNo == 2) {
-        NumberedLabel(label, 1, parts, op.libelle);
-    }
-    op.montant = part;
-    op.montantTva = partTva;
-    op.deviseOrigine = 0;
-    op.montantOrigine = 0;
-    op.virementId = 0;
-    op.virementKey = 0;
-    op.virementTargetKey = 0;
-    ModifyOperation(opId, op, true);
-
-    // The splits: those up to the part stay, the one passing it is divided, later ones move.
+void VUVCompteListAction::DivideSplits(const Operation& op, int32_t opId, int32_t restId, double part, double partTva,
+                                       bool income) {
     struct Split {
         int32_t id;
         SousOperation sousOp;
@@ -221,7 +193,7 @@ bool VUVCompteListAction::Acompte(int32_t opId, double montant, CPDate date, con
         const double before = sum, beforeTva = sumTva;
         sum += split.sousOp.montant;
         sumTva += split.sousOp.montantTva;
-        if (!passes(sum)) continue;
+        if (!Passes(sum, part, income)) continue;
         passed = true;
         SousOperation share = split.sousOp;
         share.montant = sum - part;
@@ -236,6 +208,52 @@ bool VUVCompteListAction::Acompte(int32_t opId, double montant, CPDate date, con
     if (!moved.empty()) restore(opId);
     for (int32_t id : moved)
         DeleteSousOperation(opId, id, false);
+}
+
+bool VUVCompteListAction::Acompte(int32_t opId, double montant, CPDate date, const unsigned char* label, short partNo,
+                                  short parts, int32_t* newId) {
+    const uint16_t decimals = Decimals();
+    Operation op;
+    mCompte.GetOperation(opId, &op);
+    const double total = CPArrondi(op.montant, decimals);
+    const double totalTva = CPArrondi(op.montantTva, decimals);
+    if (op.fictive || total == 0 || op.isATitre) return false;
+
+    const bool income = op.montant > 0;
+    const double part = CPArrondi(income ? std::fabs(montant) : -std::fabs(montant), decimals);
+    const double rest = total - part;
+    const double partTva = PartTVA(mCompte, op, part, income, decimals);
+
+    const CPString partSuffix(kRegistreList, kPartSuffixIndex);
+    const CPString remainderSuffix(kRegistreList, kRemainderSuffixIndex);
+
+    // The new operation holds the rest.
+    Operation restOp = RestOperation(op, rest, totalTva - partTva, date, label, partNo, parts, remainderSuffix);
+    int32_t restId = 0;
+    AddOperation(restOp, &restId);
+    if (newId) *newId = restId;
+
+    // The operation keeps its record and becomes the part.
+    mCompte.GetOperation(opId, &op);
+    if (!label) {
+        Libelle base;
+        std::memcpy(base, op.libelle, sizeof(Libelle));
+        if (CPStrEndsWith(base, remainderSuffix, true) && remainderSuffix[0] > 0)
+            base[0] = uint8_t(base[0] - remainderSuffix[0]);
+        Suffixed(base, partSuffix, false, op.libelle);
+    } else if (partNo == 2) {
+        NumberedLabel(label, 1, parts, op.libelle);
+    }
+    op.montant = part;
+    op.montantTva = partTva;
+    op.deviseOrigine = 0;
+    op.montantOrigine = 0;
+    op.virementId = 0;
+    op.virementKey = 0;
+    op.virementTargetKey = 0;
+    ModifyOperation(opId, op, true);
+
+    DivideSplits(op, opId, restId, part, partTva, income);
     mCompte.GetOperation(opId, &op);
     return true;
 }

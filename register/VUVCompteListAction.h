@@ -38,6 +38,11 @@ public:
     // Copies of those lines, in order: what the action works on.
     const CPArray_T<ListDataItem>& GetSelectedItems() const { return mSelection; }
 
+private:
+    // Acompte's splits of the operation op of record opId: those up to the part stay, the
+    // one passing it is divided with the new operation restId, later ones move to it.
+    void DivideSplits(const Operation& op, int32_t opId, int32_t restId, double part, double partTva, bool income);
+
 protected:
     VUVCompteList& mList;
     std::vector<uint32_t> mSelectionLines;
