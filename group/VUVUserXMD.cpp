@@ -452,6 +452,122 @@ struct OpenedComptes {
 // ---------------------------------------------------------------------------------
 // Export
 
+namespace {
+
+// The budget posts with their months and notes.
+void ExportPostes(VUVUserPreferences& group, CPStream& stream, int16_t& depth, CPPlatform platform) {
+    auto* postes = dynamic_cast<VUVUserPostesSet*>(group.GetPostes());
+    if (!postes) throw CPException(kUnimpErr);
+    const VUVPosteDataStructure table(postes);
+    Str255 nameTag, colorTag;
+    table.GetPropertyName(1, nameTag);
+    table.GetPropertyName(2, colorTag);
+    std::vector<short> ids;
+    for (short n = 1, count = postes->GetResourcesCount(); n <= count; ++n) {
+        const short id = postes->GetNthResource(n, true);
+        if (id != 0) ids.push_back(id); // the root holds the categories under no post
+    }
+    const CPString gdbp("GDBP"), poste("POSTE"), data("DATA"), budget("BUDGET");
+    CPXMD_ExportList(stream, &depth, gdbp, int32_t(ids.size()), platform);
+    for (const short id : ids) {
+        Poste record;
+        CPArray_T<BudgetItem> months;
+        postes->GetResource(id, &record, months);
+        Str255 name = {};
+        postes->GetResourceName(id, name);
+        CPXMD_ExportSection(stream, &depth, poste, platform);
+        CPXMD_ExportValue(stream, depth, CPString("ID"), int32_t(id), platform);
+        CPXMD_ExportSection(stream, &depth, data, platform);
+        CPXMD_ExportValue(stream, depth, nameTag, name, platform);
+        CPXMD_ExportValue(stream, depth, colorTag, int32_t(record.colorID), platform);
+        CPXMD_ExportUnSection(stream, &depth, data, platform);
+        CPXMD_ExportList(stream, &depth, budget, int32_t(months.GetNumItems()), platform);
+        for (uint32_t m = 1; m <= months.GetNumItems(); ++m) {
+            BudgetItem item;
+            months.GetArrayItem(m, item);
+            CPXMD_ExportSection(stream, &depth, data, platform);
+            CPXMD_ExportValue(stream, depth, CPString("MOIS"), int32_t(item.month), platform);
+            CPXMD_ExportValue(stream, depth, CPString("ANNEE"), int32_t(item.year), platform);
+            CPXMD_ExportValue(stream, depth, CPString("MONTANT"), double(item.montant), group.GetDecimals(),
+                              platform);
+            std::string text;
+            PosteExtraItem extra;
+            if (group.GetBudgetExtra(id, item.month, item.year, &extra) && extra.note != 0) {
+                CPText note;
+                VUVSmallNoteInfos infos;
+                if (group.GetNote(kVUVBudgetNote, uint32_t(id),
+                                  uint32_t(item.year) * 128 + uint32_t(item.month), note, infos))
+                    text = VUVXMDHandleText(note.text);
+            }
+            CPXMD_ExportPieces(stream, &depth, CPString("NOTE"), CPXMD_CutText(text.data(), text.size()),
+                               platform);
+            CPXMD_ExportUnSection(stream, &depth, data, platform);
+        }
+        CPXMD_ExportUnList(stream, &depth, budget, platform);
+        CPXMD_ExportUnSection(stream, &depth, poste, platform);
+    }
+    CPXMD_ExportUnList(stream, &depth, gdbp, platform);
+}
+
+// The invoices, in the group's walk.
+void ExportFactures(VUVUserPreferences& group, CPStream& stream, int16_t& depth, CPPlatform platform) {
+    const CPString factures("FACTURES");
+    std::vector<int32_t> keys;
+    FactureHeader header;
+    int32_t key = 0;
+    for (bool more = group.GetFirstFacture(&header, &key); more; more = group.GetNextFacture(&header, &key))
+        keys.push_back(key);
+    CPXMD_ExportList(stream, &depth, factures, int32_t(keys.size()), platform);
+    for (const int32_t k : keys) {
+        group.GetFacture(k, &header);
+        group.ExportXMD(stream, depth, platform, k, header);
+    }
+    CPXMD_ExportUnList(stream, &depth, factures, platform);
+}
+
+// The accounts. The count comes first: the accounts that can be reached are gathered
+// before anything of the list is written.
+void ExportComptes(VUVUserPreferences& group, CPStream& stream, int16_t& depth, CPPlatform platform) {
+    struct Entry {
+        VUVCompte* compte;
+        short id;
+    };
+    OpenedComptes opened;
+    std::vector<Entry> entries;
+    for (short position = 1, count = group.GetNbOfComptes(); position <= count; ++position) {
+        VUVUserCompteServices* account = nullptr;
+        bool wasOpen = group.GetNthCompte(position, &account, false) && account;
+        if (!wasOpen) {
+            account = nullptr;
+            if (!group.GetNthCompte(position, &account, true) || !account)
+                account = group.OpenCompte(position, true, false);
+        }
+        auto* compte = dynamic_cast<VUVCompte*>(account);
+        if (!compte) continue;
+        if (!wasOpen) opened.comptes.push_back(compte);
+        short id = 0;
+        if (!group.GetNthCompte(position, &id)) continue;
+        entries.push_back({compte, id});
+    }
+    const CPString comptesTag("COMPTES"), compteTag("COMPTE");
+    const VUVUserCompteDataStructure table(group.GetComptes());
+    CPXMD_ExportList(stream, &depth, comptesTag, int32_t(entries.size()), platform);
+    for (const Entry& e : entries) {
+        Str255 name = {};
+        group.GetComptes()->GetResourceName(e.id, name);
+        short id = e.id;
+        CPXMD_ExportSection(stream, &depth, compteTag, platform);
+        CPXMD_ExportValue(stream, depth, CPString("ID"), int32_t(id), platform);
+        CPXMD_ExportValue(stream, depth, CPString("NAME"), name, platform);
+        CPXMD_ExportData(stream, &depth, &id, table, platform);
+        e.compte->ExportXMD(stream, depth, platform, false);
+        CPXMD_ExportUnSection(stream, &depth, compteTag, platform);
+    }
+    CPXMD_ExportUnList(stream, &depth, comptesTag, platform);
+}
+
+} // namespace
+
 void VUVUserPreferences::ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, bool withComptes,
                                    bool olderReader) {
     Fields f;
@@ -477,120 +593,14 @@ void VUVUserPreferences::ExportXMD(CPStream& stream, int16_t level, CPPlatform p
     for (const Binding& b : Bindings(f))
         if (!(olderReader && b.newer)) WriteBinding(stream, depth, b, platform);
 
-    // Budget posts with their months and notes.
-    {
-        auto* postes = dynamic_cast<VUVUserPostesSet*>(GetPostes());
-        if (!postes) throw CPException(kUnimpErr);
-        const VUVPosteDataStructure table(postes);
-        Str255 nameTag, colorTag;
-        table.GetPropertyName(1, nameTag);
-        table.GetPropertyName(2, colorTag);
-        std::vector<short> ids;
-        for (short n = 1, count = postes->GetResourcesCount(); n <= count; ++n) {
-            const short id = postes->GetNthResource(n, true);
-            if (id != 0) ids.push_back(id); // the root holds the categories under no post
-        }
-        const CPString gdbp("GDBP"), poste("POSTE"), data("DATA"), budget("BUDGET");
-        CPXMD_ExportList(stream, &depth, gdbp, int32_t(ids.size()), platform);
-        for (const short id : ids) {
-            Poste record;
-            CPArray_T<BudgetItem> months;
-            postes->GetResource(id, &record, months);
-            Str255 name = {};
-            postes->GetResourceName(id, name);
-            CPXMD_ExportSection(stream, &depth, poste, platform);
-            CPXMD_ExportValue(stream, depth, CPString("ID"), int32_t(id), platform);
-            CPXMD_ExportSection(stream, &depth, data, platform);
-            CPXMD_ExportValue(stream, depth, nameTag, name, platform);
-            CPXMD_ExportValue(stream, depth, colorTag, int32_t(record.colorID), platform);
-            CPXMD_ExportUnSection(stream, &depth, data, platform);
-            CPXMD_ExportList(stream, &depth, budget, int32_t(months.GetNumItems()), platform);
-            for (uint32_t m = 1; m <= months.GetNumItems(); ++m) {
-                BudgetItem item;
-                months.GetArrayItem(m, item);
-                CPXMD_ExportSection(stream, &depth, data, platform);
-                CPXMD_ExportValue(stream, depth, CPString("MOIS"), int32_t(item.month), platform);
-                CPXMD_ExportValue(stream, depth, CPString("ANNEE"), int32_t(item.year), platform);
-                CPXMD_ExportValue(stream, depth, CPString("MONTANT"), double(item.montant), GetDecimals(),
-                                  platform);
-                std::string text;
-                PosteExtraItem extra;
-                if (GetBudgetExtra(id, item.month, item.year, &extra) && extra.note != 0) {
-                    CPText note;
-                    VUVSmallNoteInfos infos;
-                    if (GetNote(kVUVBudgetNote, uint32_t(id),
-                                uint32_t(item.year) * 128 + uint32_t(item.month), note, infos))
-                        text = VUVXMDHandleText(note.text);
-                }
-                CPXMD_ExportPieces(stream, &depth, CPString("NOTE"), CPXMD_CutText(text.data(), text.size()),
-                                   platform);
-                CPXMD_ExportUnSection(stream, &depth, data, platform);
-            }
-            CPXMD_ExportUnList(stream, &depth, budget, platform);
-            CPXMD_ExportUnSection(stream, &depth, poste, platform);
-        }
-        CPXMD_ExportUnList(stream, &depth, gdbp, platform);
-    }
+    ExportPostes(*this, stream, depth, platform);
 
     for (const uint32_t type : kListTypes)
         ExportList(*this, stream, &depth, type, platform);
 
-    // Invoices, in the group's walk.
-    {
-        const CPString factures("FACTURES");
-        std::vector<int32_t> keys;
-        FactureHeader header;
-        int32_t key = 0;
-        for (bool more = GetFirstFacture(&header, &key); more; more = GetNextFacture(&header, &key))
-            keys.push_back(key);
-        CPXMD_ExportList(stream, &depth, factures, int32_t(keys.size()), platform);
-        for (const int32_t k : keys) {
-            GetFacture(k, &header);
-            ExportXMD(stream, depth, platform, k, header);
-        }
-        CPXMD_ExportUnList(stream, &depth, factures, platform);
-    }
+    ExportFactures(*this, stream, depth, platform);
 
-    if (withComptes) {
-        // The count comes first: the accounts that can be reached are gathered
-        // before anything of the list is written.
-        struct Entry {
-            VUVCompte* compte;
-            short id;
-        };
-        OpenedComptes opened;
-        std::vector<Entry> entries;
-        for (short position = 1, count = GetNbOfComptes(); position <= count; ++position) {
-            VUVUserCompteServices* account = nullptr;
-            bool wasOpen = GetNthCompte(position, &account, false) && account;
-            if (!wasOpen) {
-                account = nullptr;
-                if (!GetNthCompte(position, &account, true) || !account)
-                    account = OpenCompte(position, true, false);
-            }
-            auto* compte = dynamic_cast<VUVCompte*>(account);
-            if (!compte) continue;
-            if (!wasOpen) opened.comptes.push_back(compte);
-            short id = 0;
-            if (!GetNthCompte(position, &id)) continue;
-            entries.push_back({compte, id});
-        }
-        const CPString comptesTag("COMPTES"), compteTag("COMPTE");
-        const VUVUserCompteDataStructure table(GetComptes());
-        CPXMD_ExportList(stream, &depth, comptesTag, int32_t(entries.size()), platform);
-        for (const Entry& e : entries) {
-            Str255 name = {};
-            GetComptes()->GetResourceName(e.id, name);
-            short id = e.id;
-            CPXMD_ExportSection(stream, &depth, compteTag, platform);
-            CPXMD_ExportValue(stream, depth, CPString("ID"), int32_t(id), platform);
-            CPXMD_ExportValue(stream, depth, CPString("NAME"), name, platform);
-            CPXMD_ExportData(stream, &depth, &id, table, platform);
-            e.compte->ExportXMD(stream, depth, platform, false);
-            CPXMD_ExportUnSection(stream, &depth, compteTag, platform);
-        }
-        CPXMD_ExportUnList(stream, &depth, comptesTag, platform);
-    }
+    if (withComptes) ExportComptes(*this, stream, depth, platform);
     CPXMD_ExportUnSection(stream, &depth, groupe, platform);
 }
 
