@@ -1186,82 +1186,79 @@ void VUVProUserSynchronizer::FinishDistributions() {
     }
 }
 
-size_t VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& journal,
-                                                              const std::vector<JournalCopy>& copies) {
-    if (copies.empty()) return 0;
-    const std::string& name = copies.front().name;
-    std::string bytes;
-    if (!ReadWhole(journal, &bytes)) {
-        Log("Erreur de lecture de l'entête de ^1.", name);
-        return 0;
-    }
-    CPPtrStream in(bytes.data(), uint32_t(bytes.size()));
-    // The lines traced for each event reach the log together, when the copies are done.
-    struct LogHeld {
-        VUVProUserSynchronizer& sync;
-        explicit LogHeld(VUVProUserSynchronizer& s) : sync(s) { ++sync.mLogHeld; }
-        ~LogHeld() {
-            if (--sync.mLogHeld == 0 && sync.mLogFile) std::fflush(sync.mLogFile);
-        }
-    } held(*this);
-    // Every event once, as it leaves this station, behind the header; a copy is then
-    // pieced from these bytes. The copies are about as long as the journal: room made once.
+// A journal's events copied once, as they leave this station, behind its header: each
+// copy is pieced from these bytes.
+struct VUVProUserSynchronizer::JournalEvent {
+    size_t begin, end; // in out
+    int32_t sender;
+    std::string tag;
+};
+struct VUVProUserSynchronizer::OutJournal {
     StringStream out;
-    out.Reserve(bytes.size() + 256);
-    Str255 creator = {}, type = {}, version = {};
     CPPlatform platform = kOwnPlatform;
+    std::vector<JournalEvent> events;
+};
+
+// The journal's header and its FROM section, checked and copied; false once logged.
+bool VUVProUserSynchronizer::CopyJournalHead(CPStream& in, const std::string& name, OutJournal& journal) {
+    StringStream& out = journal.out;
+    Str255 creator = {}, type = {}, version = {};
+    CPPlatform& platform = journal.platform;
     if (!CPXMD_ImportHeader(in, creator, type, version, &platform, nullptr)) {
         Log("Erreur de lecture de l'entête de ^1.", name);
-        return 0;
+        return false;
     }
     if (!SameName(type, CPString("SYNCHRO"))) {
         Log("Erreur de contenu de ^1 : ^2 au lieu de ^3", name, Utf8(type), "SYNCHRO");
-        return 0;
+        return false;
     }
     if (!SameName(version, CPString("2"))) {
         Log("Erreur de version de ^1 : ^2 au lieu de ^3", name, Utf8(version), "2");
-        return 0;
+        return false;
     }
     CPXMD_ExportHeader(out, creator, type, version, platform);
     Str255 base = {};
     if (!CPXMD_NextOpening(in, platform, "FROM")) {
         Log("Erreur de contenu de ^1 : section ^2 attendue !", name, "FROM");
-        return 0;
+        return false;
     }
     if (!CPXMD_NextValue(in, platform, "BASE_ID", base)) {
         Log("Erreur de contenu de ^1 : balise ^2 attendue !", name, "BASE_ID");
-        return 0;
+        return false;
     }
     if (!CPXMD_NextClosing(in, platform, "FROM")) {
         Log("Erreur de contenu de ^1 : section fermante ^2 attendue !", name, "FROM");
-        return 0;
+        return false;
     }
     int16_t depth = 1;
     const CPString from("FROM");
     CPXMD_ExportSection(out, &depth, from, platform);
     CPXMD_ExportValue(out, depth, CPString("BASE_ID"), base, platform);
     CPXMD_ExportUnSection(out, &depth, from, platform);
+    return true;
+}
+
+// Every event of the journal (whose bytes are those of in) copied once, up to its
+// footer; false on a damaged journal.
+bool VUVProUserSynchronizer::CopyJournalEvents(CPStream& in, const std::string& bytes, const std::string& name,
+                                               OutJournal& journal) {
+    StringStream& out = journal.out;
+    const CPPlatform platform = journal.platform;
     const Logger logger = [this](const char* m, const std::string& a, const std::string& b,
                                  const std::string& c) { Log(m, a, b, c); };
-    struct Event {
-        size_t begin, end; // in out
-        int32_t sender;
-        std::string tag;
-    };
-    std::vector<Event> events;
     CPXMDLine line;
     for (;;) {
-        if (!CPXMD_NextLine(in, platform, line)) return 0; // no footer
+        if (!CPXMD_NextLine(in, platform, line)) return false; // no footer
         if (!line.section) {
             Log("Erreur de contenu de ^1 : section attendue !", name);
-            return 0;
+            return false;
         }
         if (line.closing) {
             if (!SameTag(line.tag, "XMD")) {
                 Log("Erreur de contenu de ^1 : fin de section inattendue !", name);
-                return 0;
+                return false;
             }
-            break;
+            return true;
         }
         Str255 tag;
         CPStrCopy(line.tag, tag);
@@ -1275,12 +1272,18 @@ size_t VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string&
         WriteEventHeader(out, platform, 1, tag, origin, mBaseID, eventNo);
         Log("MoveToToTransmit/CopyEventTo ^1", tagText);
         if (!CopyEventTo(in, platform, out, platform, 1, tag, "MoveToToTransmit/CopyEventTo", logger, bytes))
-            return 0;
-        events.push_back({begin, out.Bytes().size(), sender, std::move(tagText)});
+            return false;
+        journal.events.push_back({begin, out.Bytes().size(), sender, std::move(tagText)});
     }
+}
+
+// Each copy, sealed and written durably: how many were written, in order.
+size_t VUVProUserSynchronizer::WriteJournalCopies(const std::vector<JournalCopy>& copies,
+                                                  const OutJournal& journal) {
+    const std::vector<JournalEvent>& events = journal.events;
     StringStream footer;
-    CPXMD_ExportFooter(footer, platform);
-    const std::string& all = out.Bytes();
+    CPXMD_ExportFooter(footer, journal.platform);
+    const std::string& all = journal.out.Bytes();
     const size_t head = events.empty() ? all.size() : events.front().begin;
 
     // Copies that leave out the same events are the same bytes: made and sealed once.
@@ -1317,6 +1320,33 @@ size_t VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string&
         if (!WriteDurably(copy.folder, copy.name, sealed)) return n;
     }
     return copies.size();
+}
+
+
+size_t VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& journal,
+                                                              const std::vector<JournalCopy>& copies) {
+    if (copies.empty()) return 0;
+    const std::string& name = copies.front().name;
+    std::string bytes;
+    if (!ReadWhole(journal, &bytes)) {
+        Log("Erreur de lecture de l'entête de ^1.", name);
+        return 0;
+    }
+    CPPtrStream in(bytes.data(), uint32_t(bytes.size()));
+    // The lines traced for each event reach the log together, when the copies are done.
+    struct LogHeld {
+        VUVProUserSynchronizer& sync;
+        explicit LogHeld(VUVProUserSynchronizer& s) : sync(s) { ++sync.mLogHeld; }
+        ~LogHeld() {
+            if (--sync.mLogHeld == 0 && sync.mLogFile) std::fflush(sync.mLogFile);
+        }
+    } held(*this);
+    // Every event once, as it leaves this station, behind the header; a copy is then
+    // pieced from these bytes. The copies are about as long as the journal: room made once.
+    OutJournal out;
+    out.out.Reserve(bytes.size() + 256);
+    if (!CopyJournalHead(in, name, out) || !CopyJournalEvents(in, bytes, name, out)) return 0;
+    return WriteJournalCopies(copies, out);
 }
 
 // ---- transport

@@ -107,6 +107,11 @@ public:
     // station sent here. Answers how many copies were written, in order (all of them
     // when it succeeds).
     size_t SynchronizeOutMoveToToTransmit(const std::string& journal, const std::vector<JournalCopy>& copies);
+    struct JournalEvent;
+    struct OutJournal; // the journal's events copied once for all its copies
+    bool CopyJournalHead(CPStream& in, const std::string& name, OutJournal& journal);
+    bool CopyJournalEvents(CPStream& in, const std::string& bytes, const std::string& name, OutJournal& journal);
+    size_t WriteJournalCopies(const std::vector<JournalCopy>& copies, const OutJournal& journal);
     void SynchronizeOutTransmit();
     bool SynchronizeOutTransmitFile(const std::string& path, const VUVProSynchroChannelInfos& channel);
     bool SynchronizeOutTransmitFileByFile(const std::string& path, const VUVProSynchroChannelInfos& channel);
