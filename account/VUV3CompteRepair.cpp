@@ -223,12 +223,22 @@ uint32_t Big(std::string_view bytes, size_t at, int width) {
     return v;
 }
 
-// The walk over a resource fork, recording the first fault.
+std::string ItemText(short index) {
+    CPString text{kVUV3RepairStrings, index};
+    return std::string(reinterpret_cast<const char*>(static_cast<const unsigned char*>(text) + 1),
+                       size_t(text.GetLength()));
+}
+
+// The walk over a resource fork, recording the first fault; repairing, the resources
+// that can be read are kept in salvaged. A fault stops a check; a repair goes on past
+// what it can mend.
 struct ForkWalk {
     std::string_view bytes;
     bool repair;
     bool failed = false;
     unsigned char* message;
+    PlatformResourceFork* salvaged = nullptr;
+    uint32_t dataOffset = 0, dataLength = 0, mapOffset = 0, nameList = 0;
 
     // A fault: true when the walk must stop (a check stops at the first one).
     bool Fault(short index) {
@@ -237,13 +247,122 @@ struct ForkWalk {
         return !repair;
     }
     bool Has(size_t at, size_t count) const { return at <= bytes.size() && count <= bytes.size() - at; }
-};
 
-std::string ItemText(short index) {
-    CPString text{kVUV3RepairStrings, index};
-    return std::string(reinterpret_cast<const char*>(static_cast<const unsigned char*>(text) + 1),
-                       size_t(text.GetLength()));
-}
+    // The fork's header and map, then its resources.
+    void Walk() {
+        if (!Has(0, 16)) {
+            Fault(35);
+            return;
+        }
+        dataOffset = Big(bytes, 0, 4);
+        mapOffset = Big(bytes, 4, 4);
+        dataLength = Big(bytes, 8, 4);
+        const uint32_t mapLength = Big(bytes, 12, 4);
+        if (dataOffset != 256) {
+            if (Fault(36)) return;
+            dataOffset = 256;
+        }
+        if (mapOffset != uint64_t(dataOffset) + dataLength) {
+            if (Fault(37)) return;
+            if (DataConsistent()) mapOffset = dataOffset + dataLength;
+        }
+        if (!repair && uint64_t(dataLength) + mapLength + 256 != bytes.size()) {
+            Fault(38);
+            return;
+        }
+        if (!Has(mapOffset, 28)) {
+            Fault(40);
+            return;
+        }
+        uint32_t typeList = Big(bytes, mapOffset + 24, 2);
+        nameList = Big(bytes, mapOffset + 26, 2);
+        if (typeList != 28) {
+            if (Fault(41)) return;
+            typeList = 28;
+        }
+        const size_t types = size_t(mapOffset) + typeList;
+        if (!Has(types, 2)) {
+            Fault(43);
+            return;
+        }
+        WalkTypes(types);
+    }
+
+    // The data area is sound when its length prefixes land exactly on its end.
+    bool DataConsistent() const {
+        if (!Has(dataOffset, dataLength)) return false;
+        for (uint64_t at = 0; at < dataLength;) {
+            if (!Has(dataOffset + size_t(at), 4)) return false;
+            at += 4 + uint64_t(Big(bytes, dataOffset + size_t(at), 4));
+            if (at > dataLength) return false;
+        }
+        return true;
+    }
+
+    // The resources of each type of the type list at types.
+    void WalkTypes(size_t types) {
+        const uint32_t typeCount = (Big(bytes, types, 2) + 1) & 0xFFFF;
+        for (uint32_t t = 0; t < typeCount; ++t) {
+            const size_t entry = types + 2 + size_t(t) * 8;
+            if (!Has(entry, 8)) break;
+            const uint32_t type = Big(bytes, entry, 4);
+            const uint32_t count = Big(bytes, entry + 4, 2) + 1;
+            const size_t references = types + Big(bytes, entry + 6, 2);
+            for (uint32_t r = 0; r < count; ++r) {
+                const Next next = ReadReference(type, references + size_t(r) * 12);
+                if (next == Next::Stop) return;
+                if (next == Next::Type) break;
+            }
+        }
+    }
+
+    enum class Next { Resource, Type, Stop };
+    // The resource of one reference, kept when repairing; after a fault, the next type
+    // (or the end of the walk).
+    Next ReadReference(uint32_t type, size_t reference) {
+        const Next fault = Next::Type;
+        if (!Has(reference, 12)) return Fault(44) ? Next::Stop : fault;
+        const uint32_t dataAt = Big(bytes, reference + 5, 3);
+        if (dataAt > dataLength) return Fault(45) ? Next::Stop : fault;
+        const size_t lengthAt = size_t(dataOffset) + dataAt;
+        if (!Has(lengthAt, 4) || uint64_t(dataAt) + 4 + Big(bytes, lengthAt, 4) > dataLength ||
+            !Has(lengthAt + 4, Big(bytes, lengthAt, 4)))
+            return Fault(46) ? Next::Stop : fault;
+        PlatformResource resource;
+        resource.type = type;
+        resource.id = int16_t(Big(bytes, reference, 2));
+        resource.attributes = uint8_t(bytes[reference + 4]) & 0x7C;
+        resource.data.assign(bytes, lengthAt + 4, Big(bytes, lengthAt, 4));
+        const uint32_t nameAt = Big(bytes, reference + 2, 2);
+        if (nameAt != 0xFFFF && ReadName(size_t(mapOffset) + nameList + nameAt, resource)) return Next::Stop;
+        if (repair) salvaged->Put(resource);
+        return Next::Resource;
+    }
+
+    // The resource's name at name; true when the walk must stop.
+    bool ReadName(size_t name, PlatformResource& resource) {
+        resource.hasName = true;
+        if (!Has(name, 0)) {
+            if (Fault(49)) return true;
+            resource.name = ItemText(48);
+        } else if (!Has(name, 1)) {
+            if (Fault(50)) return true;
+        } else {
+            size_t length = uint8_t(bytes[name]);
+            if (length > 128) {
+                if (Fault(51)) return true;
+                length = 32;
+            }
+            if (!Has(name + 1, length)) {
+                if (Fault(53)) return true;
+                resource.name = ItemText(52);
+            } else {
+                resource.name.assign(bytes, name + 1, length);
+            }
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -256,119 +375,19 @@ bool VUV3RepairCompteResources(const FSSpec& source, bool repair, const FSSpec& 
         SetMessage(message, 31);
         return false;
     }
-    ForkWalk walk{bytes, repair, false, message};
     PlatformResourceFork salvaged;
-    const auto finish = [&]() {
-        damaged = walk.failed;
-        if (!repair) return !walk.failed;
-        std::string out;
-        int16_t error = 0;
-        if (!salvaged.Serialize(out, error) || PlatformWriteResourceForkBytes(target, out) != kNoErr) {
-            SetMessage(message, 32);
-            damaged = true;
-            return false;
-        }
-        return !walk.failed;
-    };
-    if (!walk.Has(0, 16)) {
-        walk.Fault(35);
-        return finish();
+    ForkWalk walk{bytes, repair, false, message, &salvaged};
+    walk.Walk();
+    damaged = walk.failed;
+    if (!repair) return !walk.failed;
+    std::string out;
+    int16_t error = 0;
+    if (!salvaged.Serialize(out, error) || PlatformWriteResourceForkBytes(target, out) != kNoErr) {
+        SetMessage(message, 32);
+        damaged = true;
+        return false;
     }
-    uint32_t dataOffset = Big(bytes, 0, 4), mapOffset = Big(bytes, 4, 4);
-    const uint32_t dataLength = Big(bytes, 8, 4), mapLength = Big(bytes, 12, 4);
-    if (dataOffset != 256) {
-        if (walk.Fault(36)) return finish();
-        dataOffset = 256;
-    }
-    // The data area is sound when its length prefixes land exactly on its end.
-    bool consistent = walk.Has(dataOffset, dataLength);
-    for (uint64_t at = 0; consistent && at < dataLength;) {
-        if (!walk.Has(dataOffset + size_t(at), 4)) {
-            consistent = false;
-            break;
-        }
-        at += 4 + uint64_t(Big(bytes, dataOffset + size_t(at), 4));
-        if (at > dataLength) consistent = false;
-    }
-    if (mapOffset != uint64_t(dataOffset) + dataLength) {
-        if (walk.Fault(37)) return finish();
-        if (consistent) mapOffset = dataOffset + dataLength;
-    }
-    if (!repair && uint64_t(dataLength) + mapLength + 256 != bytes.size()) {
-        walk.Fault(38);
-        return finish();
-    }
-    if (!walk.Has(mapOffset, 28)) {
-        walk.Fault(40);
-        return finish();
-    }
-    uint32_t typeList = Big(bytes, mapOffset + 24, 2);
-    const uint32_t nameList = Big(bytes, mapOffset + 26, 2);
-    if (typeList != 28) {
-        if (walk.Fault(41)) return finish();
-        typeList = 28;
-    }
-    const size_t types = size_t(mapOffset) + typeList;
-    if (!walk.Has(types, 2)) {
-        walk.Fault(43);
-        return finish();
-    }
-    const uint32_t typeCount = (Big(bytes, types, 2) + 1) & 0xFFFF;
-    for (uint32_t t = 0; t < typeCount; ++t) {
-        const size_t entry = types + 2 + size_t(t) * 8;
-        if (!walk.Has(entry, 8)) break;
-        const uint32_t type = Big(bytes, entry, 4);
-        const uint32_t count = Big(bytes, entry + 4, 2) + 1;
-        const size_t references = types + Big(bytes, entry + 6, 2);
-        for (uint32_t r = 0; r < count; ++r) {
-            const size_t reference = references + size_t(r) * 12;
-            if (!walk.Has(reference, 12)) {
-                if (walk.Fault(44)) return finish();
-                break;
-            }
-            const uint32_t dataAt = Big(bytes, reference + 5, 3);
-            if (dataAt > dataLength) {
-                if (walk.Fault(45)) return finish();
-                break;
-            }
-            const size_t lengthAt = size_t(dataOffset) + dataAt;
-            if (!walk.Has(lengthAt, 4) || uint64_t(dataAt) + 4 + Big(bytes, lengthAt, 4) > dataLength ||
-                !walk.Has(lengthAt + 4, Big(bytes, lengthAt, 4))) {
-                if (walk.Fault(46)) return finish();
-                break;
-            }
-            PlatformResource resource;
-            resource.type = type;
-            resource.id = int16_t(Big(bytes, reference, 2));
-            resource.attributes = uint8_t(bytes[reference + 4]) & 0x7C;
-            resource.data.assign(bytes, lengthAt + 4, Big(bytes, lengthAt, 4));
-            const uint32_t nameAt = Big(bytes, reference + 2, 2);
-            if (nameAt != 0xFFFF) {
-                resource.hasName = true;
-                const size_t name = size_t(mapOffset) + nameList + nameAt;
-                if (!walk.Has(name, 0)) {
-                    if (walk.Fault(49)) return finish();
-                    resource.name = ItemText(48);
-                } else if (!walk.Has(name, 1)) {
-                    if (walk.Fault(50)) return finish();
-                } else {
-                    size_t length = uint8_t(bytes[name]);
-                    if (length > 128) {
-                        if (walk.Fault(51)) return finish();
-                        length = 32;
-                    }
-                    if (!walk.Has(name + 1, length)) {
-                        if (walk.Fault(53)) return finish();
-                        resource.name = ItemText(52);
-                    } else {
-                        resource.name.assign(bytes, name + 1, length);
-                    }
-                }
-            }
-            if (repair) salvaged.Put(resource);
-        }
-    }
-    return finish();
+    return !walk.failed;
 }
 
 // ---- euro conversions of the amounts kept outside the operations
