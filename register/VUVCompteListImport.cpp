@@ -409,6 +409,71 @@ Operation QifOperation(VUVCompte& compte, const QIFTransaction& t, NamedRecords&
     return op;
 }
 
+// Each column's property in both tables, looked up once (0: not imported).
+struct ImportColumn {
+    int16_t op = 0, split = 0;
+    std::string name;
+};
+std::vector<ImportColumn> ImportColumns(CPImExStructure* layout, const CPDataStructure& opTable,
+                                        const CPDataStructure& splitTable) {
+    std::vector<ImportColumn> columns(size_t(std::max<int16_t>(layout->GetNbOfRubriques(), 0)));
+    for (int16_t c = 1; c <= int16_t(columns.size()); ++c) {
+        Str255 name = {};
+        bool used = false;
+        layout->GetRubrique(c, name, used);
+        ImportColumn& column = columns[size_t(c - 1)];
+        column.name = Text(name);
+        if (!used || name[0] == 0) continue;
+        opTable.FindPropertyIndex(name, column.op);
+        splitTable.FindPropertyIndex(name, column.split);
+    }
+    return columns;
+}
+
+// The line's fields into the record (an operation, or a split when split). A field its
+// property cannot take is skipped and reported; the record stays.
+void FillRecord(const CPDataStructure& table, void* record, const std::vector<std::string>& fields,
+                const std::vector<ImportColumn>& columns, bool split, int32_t number, VUVImportProblems& problems) {
+    for (size_t i = 0; i < fields.size() && i < columns.size(); ++i) {
+        const int16_t index = split ? columns[i].split : columns[i].op;
+        if (!index) continue;
+        Str255 value;
+        ToPascal(fields[i], value);
+        CPString text(value);
+        try {
+            table.SetProperty(record, index, text);
+        } catch (const CPException& e) {
+            if (e.GetError() == 0) continue;
+            Str255 why;
+            if (split)
+                CPStrCopy(e.GetErrorStr(), why);
+            else
+                ToPascal(Message(kErrorStrings, kBadFieldIndex, fields[i], columns[i].name), why);
+            problems.Add(number, why);
+        } catch (short code) {
+            if (code == 0) continue;
+            problems.Add(number, Message(kErrorStrings, kBadFieldIndex, fields[i], columns[i].name));
+        }
+    }
+}
+
+// A line that is not one of the table's records (not text, or not the expected number
+// of fields): reported, and true to refuse it whole.
+bool RefusedLine(const std::vector<std::string>& fields, size_t expected, int32_t number,
+                 VUVImportProblems& problems) {
+    Str255 why;
+    if (!IsText(fields)) {
+        ToPascal(Message(kErrorStrings, kNotTextIndex), why);
+    } else if (fields.size() != expected) {
+        ToPascal(Message(kErrorStrings, kFieldCountIndex, std::to_string(fields.size()), std::to_string(expected)),
+                 why);
+    } else {
+        return false;
+    }
+    problems.Add(number, why);
+    return true;
+}
+
 } // namespace
 
 // ---- problems
@@ -499,63 +564,14 @@ bool VUVCompteListImportAction::ImportTextStream(CPImExStructure* layout, CPTabC
         VUVOpDataStructure opTable(&mCompte);
         VUVSousOpDataStructure splitTable(&mCompte);
 
-        // Each column's property in both tables, looked up once (0: not imported).
-        struct Column {
-            int16_t op = 0, split = 0;
-            std::string name;
+        const std::vector<ImportColumn> columns = ImportColumns(layout, opTable, splitTable);
+        const auto fill = [&](const CPDataStructure& table, void* record, const std::vector<std::string>& fields,
+                              bool split, int32_t number) {
+            FillRecord(table, record, fields, columns, split, number, mProblems);
         };
-        std::vector<Column> columns(size_t(std::max<int16_t>(layout->GetNbOfRubriques(), 0)));
-        for (int16_t c = 1; c <= int16_t(columns.size()); ++c) {
-            Str255 name = {};
-            bool used = false;
-            layout->GetRubrique(c, name, used);
-            Column& column = columns[size_t(c - 1)];
-            column.name = Text(name);
-            if (!used || name[0] == 0) continue;
-            opTable.FindPropertyIndex(name, column.op);
-            splitTable.FindPropertyIndex(name, column.split);
-        }
-
-        // A field its property cannot take is skipped and reported; the record stays.
-        auto fill = [&](const CPDataStructure& table, void* record, const std::vector<std::string>& fields,
-                        bool split, int32_t number) {
-            for (size_t i = 0; i < fields.size() && i < columns.size(); ++i) {
-                const int16_t index = split ? columns[i].split : columns[i].op;
-                if (!index) continue;
-                Str255 value;
-                ToPascal(fields[i], value);
-                CPString text(value);
-                try {
-                    table.SetProperty(record, index, text);
-                } catch (const CPException& e) {
-                    if (e.GetError() == 0) continue;
-                    Str255 why;
-                    if (split)
-                        CPStrCopy(e.GetErrorStr(), why);
-                    else
-                        ToPascal(Message(kErrorStrings, kBadFieldIndex, fields[i], columns[i].name), why);
-                    mProblems.Add(number, why);
-                } catch (short code) {
-                    if (code == 0) continue;
-                    mProblems.Add(number, Message(kErrorStrings, kBadFieldIndex, fields[i], columns[i].name));
-                }
-            }
-        };
-        // A line that is not one of the table's records: refused whole.
         size_t expected = 0;
-        auto refused = [&](const std::vector<std::string>& fields, int32_t number) {
-            Str255 why;
-            if (!IsText(fields)) {
-                ToPascal(Message(kErrorStrings, kNotTextIndex), why);
-            } else if (fields.size() != expected) {
-                ToPascal(Message(kErrorStrings, kFieldCountIndex, std::to_string(fields.size()),
-                                 std::to_string(expected)),
-                         why);
-            } else {
-                return false;
-            }
-            mProblems.Add(number, why);
-            return true;
+        const auto refused = [&](const std::vector<std::string>& fields, int32_t number) {
+            return RefusedLine(fields, expected, number, mProblems);
         };
 
         std::vector<std::string> fields;
