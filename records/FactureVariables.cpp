@@ -71,6 +71,8 @@ private:
     void Totals();
     bool GetLigne(int32_t n, LigneFacture& ligne) const;
     bool GetRow(int32_t n, FactureTVATotal& row);
+    void EvaluateHeader(int16_t entry, int32_t n, unsigned char* out) const;
+    void EvaluateFooter(int16_t entry, int32_t n, unsigned char* out);
     void EvaluateLigne(int16_t entry, int32_t n, unsigned char* out);
     void EvaluateRow(int16_t entry, int32_t n, unsigned char* out);
     void EvaluateClient(int16_t entry, unsigned char* out) const;
@@ -108,6 +110,22 @@ bool Evaluation::GetRow(int32_t n, FactureTVATotal& row) {
 }
 
 void Evaluation::Evaluate(int16_t entry, int32_t n, unsigned char* out) {
+    if (entry >= 1 && entry <= 17)
+        EvaluateHeader(entry, n, out);
+    else if (entry >= 18 && entry <= 27)
+        EvaluateLigne(entry, n, out);
+    else if (entry >= 28 && entry <= 31)
+        EvaluateRow(entry, n, out);
+    else if (entry >= 32 && entry <= 45)
+        EvaluateFooter(entry, n, out);
+    else if (entry >= 46 && entry <= 62)
+        EvaluateClient(entry, out);
+    else if (entry >= 63 && entry <= 71)
+        EvaluateEmetteur(entry, out);
+}
+
+// The document's numbers and dates, its billing and delivery addresses.
+void Evaluation::EvaluateHeader(int16_t entry, int32_t n, unsigned char* out) const {
     const FactureHeader& h = mFacture.header;
     const FactureAddress& livraison = h.hasLivraison ? mFacture.livraison : mFacture.facturation;
     switch (entry) {
@@ -162,6 +180,15 @@ void Evaluation::Evaluate(int16_t entry, int32_t n, unsigned char* out) {
     case 17:
         if (n >= 1 && n <= INT16_MAX) GetAddressLine(livraison, int16_t(n), out);
         break;
+    default:
+        break;
+    }
+}
+
+// The totals, the payment terms and the document's other fields.
+void Evaluation::EvaluateFooter(int16_t entry, int32_t n, unsigned char* out) {
+    const FactureHeader& h = mFacture.header;
+    switch (entry) {
     case 32:
         Totals();
         Amount(mTotalHT, out);
@@ -213,14 +240,6 @@ void Evaluation::Evaluate(int16_t entry, int32_t n, unsigned char* out) {
         CPStrCopy(mFacture.extra.nii, out);
         break;
     default:
-        if (entry >= 18 && entry <= 27)
-            EvaluateLigne(entry, n, out);
-        else if (entry >= 28 && entry <= 31)
-            EvaluateRow(entry, n, out);
-        else if (entry >= 46 && entry <= 62)
-            EvaluateClient(entry, out);
-        else if (entry >= 63 && entry <= 71)
-            EvaluateEmetteur(entry, out);
         break;
     }
 }
