@@ -661,6 +661,78 @@ bool VUVCompteTel::CommitLoad(const VUVStatementLines& lines, bool hasSolde, uin
         hasSolde, soldeDate, solde, error, soldeAtNewest);
 }
 
+// What a load added: the newest operation's date, whether any line was added, how
+// many were as old as the last load, and the last balance given by a line.
+struct VUVCompteTel::LoadAppended {
+    uint32_t newest = 0;
+    bool any = false;
+    size_t older = 0;
+    bool lineSolde = false;
+    uint32_t lineSoldeDate = 0;
+    double lineSoldeValue = 0;
+};
+
+// The outstanding lists that the card lines to come replace, queued to go once the
+// file is read again.
+void VUVCompteTel::QueueCardListsReplaced(size_t count,
+                                          const std::function<const VUVStatementLine&(size_t)>& lineAt) {
+    bool currentQueued = false;
+    std::unordered_set<std::string> numbers;
+    for (size_t k = 0; k < count; ++k) {
+        const VUVStatementLine& line = lineAt(k);
+        if (line.kind == VUVStatementLine::kCarte) {
+            Str255 numero;
+            CopyCut(line.numero, numero, kVUVDataNumeroMax);
+            if (numbers.insert(std::string(Number(numero))).second) BeforeLoadingEncoursCarte(numero);
+        } else if (InCardView() && line.kind == VUVStatementLine::kOperation && !currentQueued) {
+            currentQueued = true;
+            BeforeLoadingEncoursCarte(nullptr);
+        }
+    }
+}
+
+// The new lines appended to content: card lines (every line in a card view) not held
+// already, operations newer than importDate.
+void VUVCompteTel::AppendLoadedLines(size_t count, const std::function<const VUVStatementLine&(size_t)>& lineAt,
+                                     VUVInternetDataFormat format, uint32_t importDate, std::string& content,
+                                     LoadAppended& out) {
+    // Lines of a card view are the current card's outstanding lines, whatever their date.
+    const bool cardView = InCardView();
+    Str255 current = {};
+    GetEncoursCarteNo(current);
+    VUVCardLineKeys held(*this);
+    for (size_t k = 0; k < count; ++k) {
+        const VUVStatementLine& line = lineAt(k);
+        if (line.kind == VUVStatementLine::kCarte || (cardView && line.kind == VUVStatementLine::kOperation)) {
+            VUVInternetDataItem card;
+            card.kind = kVUVDataCarte;
+            card.date = line.date;
+            card.montant = line.montant;
+            CopyCut(line.libelle, card.libelle, kVUVDataLibelleMax);
+            CopyCut(line.kind == VUVStatementLine::kCarte ? line.numero : current, card.numero, kVUVDataNumeroMax);
+            if (!held.Take(card)) continue;
+            VUVAppendInternetRecord(content, kVUVDataCarte, card.date, line.libelle, card.montant, card.numero,
+                                    line.memo, format);
+            out.any = true;
+            continue;
+        }
+        if (line.kind != VUVStatementLine::kOperation) continue;
+        if (importDate && line.date <= importDate) {
+            ++out.older;
+            continue;
+        }
+        VUVAppendInternetRecord(content, kVUVDataOperation, line.date, line.libelle, line.montant, line.numero,
+                                line.memo, format);
+        out.newest = std::max(out.newest, line.date);
+        out.any = true;
+        if (line.hasSolde) {
+            out.lineSolde = true;
+            out.lineSoldeDate = line.date;
+            out.lineSoldeValue = line.solde;
+        }
+    }
+}
+
 bool VUVCompteTel::CommitLoad(size_t count, const std::function<const VUVStatementLine&(size_t)>& lineAt,
                               bool hasSolde, uint32_t soldeDate, double solde, VUVStatementLoadError* error,
                               bool soldeAtNewest) {
@@ -681,66 +753,14 @@ bool VUVCompteTel::CommitLoad(size_t count, const std::function<const VUVStateme
     // the file is read again (their places follow the rewrite below); a load that
     // fails takes nothing away.
     const std::vector<uint32_t> pendingBefore = fPendingDeletes;
-    {
-        bool currentQueued = false;
-        std::unordered_set<std::string> numbers;
-        for (size_t k = 0; k < count; ++k) {
-            const VUVStatementLine& line = lineAt(k);
-            if (line.kind == VUVStatementLine::kCarte) {
-                Str255 numero;
-                CopyCut(line.numero, numero, kVUVDataNumeroMax);
-                if (numbers.insert(std::string(Number(numero))).second) BeforeLoadingEncoursCarte(numero);
-            } else if (InCardView() && line.kind == VUVStatementLine::kOperation && !currentQueued) {
-                currentQueued = true;
-                BeforeLoadingEncoursCarte(nullptr);
-            }
-        }
-    }
+    QueueCardListsReplaced(count, lineAt);
     // The state of every line first, then the new lines after it.
     std::unordered_map<uint32_t, uint32_t> moved;
     std::string content = VUVRewriteInternetData(bytes, LineByFilePos(), format, &moved);
-    uint32_t newest = prefs.importDate;
-    bool any = false;
-    // Lines of a card view are the current card's outstanding lines, whatever their date.
-    const bool cardView = InCardView();
-    Str255 current = {};
-    GetEncoursCarteNo(current);
-    VUVCardLineKeys held(*this);
-    bool lineSolde = false;
-    uint32_t lineSoldeDate = 0;
-    double lineSoldeValue = 0;
-    size_t older = 0;
-    for (size_t k = 0; k < count; ++k) {
-        const VUVStatementLine& line = lineAt(k);
-        if (line.kind == VUVStatementLine::kCarte || (cardView && line.kind == VUVStatementLine::kOperation)) {
-            VUVInternetDataItem card;
-            card.kind = kVUVDataCarte;
-            card.date = line.date;
-            card.montant = line.montant;
-            CopyCut(line.libelle, card.libelle, kVUVDataLibelleMax);
-            CopyCut(line.kind == VUVStatementLine::kCarte ? line.numero : current, card.numero, kVUVDataNumeroMax);
-            if (!held.Take(card)) continue;
-            VUVAppendInternetRecord(content, kVUVDataCarte, card.date, line.libelle, card.montant, card.numero,
-                                    line.memo, format);
-            any = true;
-            continue;
-        }
-        if (line.kind != VUVStatementLine::kOperation) continue;
-        if (prefs.importDate && line.date <= prefs.importDate) {
-            ++older;
-            continue;
-        }
-        VUVAppendInternetRecord(content, kVUVDataOperation, line.date, line.libelle, line.montant, line.numero,
-                                line.memo, format);
-        newest = std::max(newest, line.date);
-        any = true;
-        if (line.hasSolde) {
-            lineSolde = true;
-            lineSoldeDate = line.date;
-            lineSoldeValue = line.solde;
-        }
-    }
-    if (!any && older > 0 && !hasSolde) {
+    LoadAppended appended;
+    appended.newest = prefs.importDate;
+    AppendLoadedLines(count, lineAt, format, prefs.importDate, content, appended);
+    if (!appended.any && appended.older > 0 && !hasSolde) {
         // Every line is as old as the last load or older and the file gives no balance:
         // nothing is taken, and the person is told why rather than shown an unchanged
         // list. (A balance is still taken from such a file.)
@@ -754,7 +774,7 @@ bool VUVCompteTel::CommitLoad(size_t count, const std::function<const VUVStateme
         }
         return false;
     }
-    if (any || content != bytes) {
+    if (appended.any || content != bytes) {
         try {
             VUVWriteInternetDataBytes(mDataFile, content);
         } catch (const CPException& e) {
@@ -771,10 +791,10 @@ bool VUVCompteTel::CommitLoad(size_t count, const std::function<const VUVStateme
     GetActionHandler().ClearLastAction();
     ReadData(content);
     LoadData();
-    if (hasSolde) SetSolde(soldeAtNewest ? newest : soldeDate ? soldeDate : PlatformNow(), solde);
-    if (lineSolde) SetSolde(lineSoldeDate, lineSoldeValue);
+    if (hasSolde) SetSolde(soldeAtNewest ? appended.newest : soldeDate ? soldeDate : PlatformNow(), solde);
+    if (appended.lineSolde) SetSolde(appended.lineSoldeDate, appended.lineSoldeValue);
     GetCompte().GetPrefs(prefs);
-    prefs.importDate = newest;
+    prefs.importDate = appended.newest;
     GetCompte().SetPrefs(prefs);
     return true;
 }

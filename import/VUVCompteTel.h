@@ -374,6 +374,11 @@ protected:
     // rather than hold many large lines at once.
     bool CommitLoad(size_t count, const std::function<const VUVStatementLine&(size_t)>& lineAt, bool hasSolde,
                     uint32_t soldeDate, double solde, VUVStatementLoadError* error, bool soldeAtNewest = false);
+    struct LoadAppended;
+    void QueueCardListsReplaced(size_t count, const std::function<const VUVStatementLine&(size_t)>& lineAt);
+    void AppendLoadedLines(size_t count, const std::function<const VUVStatementLine&(size_t)>& lineAt,
+                           VUVInternetDataFormat format, uint32_t importDate, std::string& content,
+                           LoadAppended& out);
     void ShowLoadError(const VUVStatementLoadError& error, short fallbackList, short fallbackIndex);
     // Tells the user the data file could not be written (an alert of the account's list).
     void ReportNotSaved(short index);
