@@ -128,6 +128,44 @@ bool RedirectAllowed(const ParsedURL& from, const ParsedURL& to) {
 
 constexpr int kMaxRedirects = 5;
 
+using HeaderList = std::unique_ptr<curl_slist, void (*)(curl_slist*)>;
+
+// The header lines of a request to address: the caller's, those asked for the address,
+// and, with a body, no waiting for a "100 Continue" some servers never send. false when
+// the list cannot be made.
+bool SetHeaderLines(const CPCurlApi& api, CURL* c, const std::vector<std::string>& headers, const CPHttpHops& hops,
+                    const std::string& address, bool withBody, HeaderList& list) {
+    std::vector<std::string> lines = headers;
+    if (hops.headersFor)
+        for (std::string& line : hops.headersFor(address))
+            lines.push_back(std::move(line));
+    if (withBody) lines.emplace_back("Expect:");
+    api.easy_setopt(c, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    list.reset();
+    for (const std::string& header : lines) {
+        curl_slist* more = api.slist_append(list.get(), header.c_str());
+        if (!more) return false;
+        list.release();
+        list.reset(more);
+    }
+    if (list) api.easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+    return true;
+}
+
+// Why a transfer failed, as the caller is told.
+std::string FailureText(const CPCurlApi& api, CURLcode code, const Sink& sink, const HeaderSink& headerSink,
+                        const char* errorText) {
+    if (sink.tooLong || headerSink.tooLong) return "the answer is too long";
+    if (sink.stopped) return "the receiver stopped the transfer";
+    if (code == CURLE_ABORTED_BY_CALLBACK) return "the transfer was cancelled";
+    return errorText[0] ? errorText : api.easy_strerror(code);
+}
+
+std::string RefusedRedirectText(const ParsedURL& to) {
+    if (to.scheme.empty()) return "a redirect to another address was refused";
+    return "a redirect to " + to.scheme + "://" + to.host + " was refused";
+}
+
 // One transfer, a GET or, with a body, a POST; the same checks either way. Redirects
 // of a GET are followed here, one at a time, so that each one is judged.
 bool Transfer(const std::string& url, const std::string* postBody, const std::vector<std::string>& headers,
@@ -172,42 +210,20 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
         api->easy_setopt(c, CURLOPT_POSTFIELDS, postBody->data());
         api->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
     }
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> list(nullptr, api->slist_free_all);
+    HeaderList list(nullptr, api->slist_free_all);
     std::string current = url;
     for (int redirects = 0;; ++redirects) {
-        // The header lines of this request: the caller's, those asked for this address,
-        // and, with a body, no waiting for a "100 Continue" some servers never send.
-        std::vector<std::string> lines = headers;
-        if (hops.headersFor)
-            for (std::string& line : hops.headersFor(current))
-                lines.push_back(std::move(line));
-        if (postBody) lines.emplace_back("Expect:");
-        api->easy_setopt(c, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-        list.reset();
-        for (const std::string& header : lines) {
-            curl_slist* more = api->slist_append(list.get(), header.c_str());
-            if (!more) {
-                result.error = "no transfer could be made";
-                return false;
-            }
-            list.release();
-            list.reset(more);
+        if (!SetHeaderLines(*api, c, headers, hops, current, postBody != nullptr, list)) {
+            result.error = "no transfer could be made";
+            return false;
         }
-        if (list) api->easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
         api->easy_setopt(c, CURLOPT_URL, current.c_str());
         errorText[0] = 0;
         result.body.clear();
         result.headers.clear();
         const CURLcode code = api->easy_perform(c);
         if (code != CURLE_OK) {
-            if (sink.tooLong || headerSink.tooLong)
-                result.error = "the answer is too long";
-            else if (sink.stopped)
-                result.error = "the receiver stopped the transfer";
-            else if (code == CURLE_ABORTED_BY_CALLBACK)
-                result.error = "the transfer was cancelled";
-            else
-                result.error = errorText[0] ? errorText : api->easy_strerror(code);
+            result.error = FailureText(*api, code, sink, headerSink, errorText);
             result.curlCode = int(code);
             result.body.clear();
             return false;
@@ -226,12 +242,7 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
         const std::string next = location;
         const ParsedURL to = ParseHttpURL(next);
         if (redirects == kMaxRedirects || !RedirectAllowed(at, to)) {
-            if (redirects == kMaxRedirects)
-                result.error = "too many redirects";
-            else if (to.scheme.empty())
-                result.error = "a redirect to another address was refused";
-            else
-                result.error = "a redirect to " + to.scheme + "://" + to.host + " was refused";
+            result.error = redirects == kMaxRedirects ? "too many redirects" : RefusedRedirectText(to);
             result.body.clear();
             result.status = 0;
             return false;
