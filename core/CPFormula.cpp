@@ -37,6 +37,39 @@ void SetPascal(unsigned char* out, const unsigned char* chars, size_t length, si
     if (length) std::memcpy(out + 1, chars, length);
 }
 
+// The value of the operands and operators read into st: a trailing operator is ignored,
+// powers group from the right, divisions from the left.
+double Reduce(FormuleStack& st) {
+    int n = st.count - 1;
+    FormuleStack::Slot* s = st.slots; // s[i - 1] is slot i
+    auto remove = [&](int i) {
+        for (int k = i; k < n; ++k)
+            s[k - 1] = s[k];
+        --n;
+    };
+    for (int i = n; i >= 2; --i)
+        if (s[i - 1].op == kFormulePower) {
+            s[i - 2].value = std::pow(s[i - 2].value, s[i - 1].value);
+            remove(i);
+        }
+    for (int i = 2; i <= n;)
+        if (s[i - 1].op == kFormuleDivide) {
+            s[i - 2].value /= s[i - 1].value;
+            remove(i);
+        } else {
+            ++i;
+        }
+    for (int i = n; i >= 2; --i)
+        if (s[i - 1].op == kFormuleMultiply) {
+            s[i - 2].value *= s[i - 1].value;
+            remove(i);
+        }
+    double sum = 0;
+    for (int i = 1; i <= n; ++i)
+        sum += s[i - 1].op == kFormuleSubtract ? -s[i - 1].value : s[i - 1].value;
+    return sum;
+}
+
 class Evaluator {
 public:
     Evaluator(const unsigned char* text, CPFunctionsProvider* provider)
@@ -57,6 +90,19 @@ private:
     bool ReadNumber(int& p, int end, double& value);
     bool CallFunction(int& p, int end, int depth, double& value);
     bool Ask(int nameStart, int nameLength, const ParamStack& params, double& value);
+    // The place of the parenthesis closing the one open before from, or end.
+    int ClosingParenthesis(int from, int end) const {
+        int nesting = 0, close = from;
+        for (; close < end; ++close) {
+            if (mText[close] == '(') {
+                ++nesting;
+            } else if (mText[close] == ')') {
+                if (nesting == 0) break;
+                --nesting;
+            }
+        }
+        return close;
+    }
     bool IsBlank(int begin, int end) const {
         for (int i = begin; i < end; ++i)
             if (mText[i] != ' ') return false;
@@ -105,15 +151,7 @@ bool Evaluator::Level(int begin, int end, int depth, double& out) {
         } else if (IsLetter(c)) {
             if (!CallFunction(p, end, depth, value) || !push(value, start)) return false;
         } else if (c == '(') {
-            int nesting = 0, close = p + 1;
-            for (; close < end; ++close) {
-                if (mText[close] == '(') {
-                    ++nesting;
-                } else if (mText[close] == ')') {
-                    if (nesting == 0) break;
-                    --nesting;
-                }
-            }
+            const int close = ClosingParenthesis(p + 1, end);
             if (close >= end) return Fail(kFormuleParenthesis, p, 1);
             if (!Level(p + 1, close, depth + 1, value) || !push(value, start)) return false;
             p = close + 1;
@@ -141,35 +179,7 @@ bool Evaluator::Level(int begin, int end, int depth, double& out) {
         }
     }
 
-    // A trailing operator is ignored. Powers group from the right, divisions from the left.
-    int n = st.count - 1;
-    FormuleStack::Slot* s = st.slots; // s[i - 1] is slot i
-    auto remove = [&](int i) {
-        for (int k = i; k < n; ++k)
-            s[k - 1] = s[k];
-        --n;
-    };
-    for (int i = n; i >= 2; --i)
-        if (s[i - 1].op == kFormulePower) {
-            s[i - 2].value = std::pow(s[i - 2].value, s[i - 1].value);
-            remove(i);
-        }
-    for (int i = 2; i <= n;)
-        if (s[i - 1].op == kFormuleDivide) {
-            s[i - 2].value /= s[i - 1].value;
-            remove(i);
-        } else {
-            ++i;
-        }
-    for (int i = n; i >= 2; --i)
-        if (s[i - 1].op == kFormuleMultiply) {
-            s[i - 2].value *= s[i - 1].value;
-            remove(i);
-        }
-    double sum = 0;
-    for (int i = 1; i <= n; ++i)
-        sum += s[i - 1].op == kFormuleSubtract ? -s[i - 1].value : s[i - 1].value;
-    out = sum;
+    out = Reduce(st);
     return true;
 }
 
