@@ -21,6 +21,44 @@ void Append(unsigned char* text, unsigned char c) {
     if (text[0] < kMaxField) text[++text[0]] = c;
 }
 
+bool EndsField(unsigned char c, unsigned char separator) {
+    return c == separator || IsLineEnd(c);
+}
+
+// The rest of a field longer than 255 bytes, skipped with its end, quotes uninterpreted.
+void SkipRestOfField(CPStream& stream, int32_t length, unsigned char separator, unsigned char* endChar,
+                     bool* endOfData) {
+    unsigned char buffer[kMaxField];
+    for (;;) {
+        int32_t marker = stream.GetMarker();
+        int32_t n = std::clamp<int32_t>(length - marker, 0, kMaxField);
+        if (n > 0) stream.ReadData(buffer, &n);
+        if (n <= 0) {
+            *endOfData = true;
+            return;
+        }
+        auto it = std::find_if(buffer, buffer + n, [separator](unsigned char c) { return EndsField(c, separator); });
+        if (it != buffer + n) {
+            int32_t after = marker + int32_t(it - buffer) + 1;
+            *endChar = *it;
+            stream.SetMarker(after, kCPFromStart);
+            *endOfData = after >= length;
+            return;
+        }
+    }
+}
+
+// CR LF ends a record as CR does, and is reported as CR: the LF after a CR is taken.
+void SkipLineFeed(CPStream& stream, int32_t length, bool* endOfData) {
+    unsigned char next = 0;
+    int32_t n = 1;
+    stream.ReadData(&next, &n);
+    if (n == 1 && next == kLF)
+        *endOfData = stream.GetMarker() >= length;
+    else if (n == 1)
+        stream.SetMarker(-1, kCPFromMarker);
+}
+
 } // namespace
 
 // ---- reading one field
@@ -29,7 +67,7 @@ void CPStream::ReadText(unsigned char* text, unsigned char* endChar, bool* endOf
                         unsigned char separator) {
     const bool quoted = format == kCPQuotedText;
     if (separator == 0) separator = quoted ? ';' : kTab;
-    auto ends = [separator](unsigned char c) { return c == separator || IsLineEnd(c); };
+    const auto ends = [separator](unsigned char c) { return EndsField(c, separator); };
 
     text[0] = 0;
     *endChar = 0;
@@ -95,37 +133,11 @@ void CPStream::ReadText(unsigned char* text, unsigned char* endChar, bool* endOf
 
     if (!found) {
         if (!full) return; // the field ran to the end: the next read reports it
-        // A field longer than 255 bytes: skip the rest of it, quotes uninterpreted.
-        for (;;) {
-            int32_t marker = GetMarker();
-            int32_t n = std::clamp<int32_t>(length - marker, 0, kMaxField);
-            if (n > 0) ReadData(buffer, &n);
-            if (n <= 0) {
-                *endOfData = true;
-                return;
-            }
-            auto it = std::find_if(buffer, buffer + n, ends);
-            if (it != buffer + n) {
-                int32_t after = marker + int32_t(it - buffer) + 1;
-                *endChar = *it;
-                SetMarker(after, kCPFromStart);
-                *endOfData = after >= length;
-                break;
-            }
-        }
+        SkipRestOfField(*this, length, separator, endChar, endOfData);
         if (*endOfData) return;
     }
 
-    // CR LF ends a record as CR does, and is reported as CR.
-    if (*endChar == kCR) {
-        unsigned char next = 0;
-        int32_t n = 1;
-        ReadData(&next, &n);
-        if (n == 1 && next == kLF)
-            *endOfData = GetMarker() >= length;
-        else if (n == 1)
-            SetMarker(-1, kCPFromMarker);
-    }
+    if (*endChar == kCR) SkipLineFeed(*this, length, endOfData);
 }
 
 void CPStream::ReadText(CPString& text, unsigned char* endChar, bool* endOfData, CPTextFormat format,
