@@ -118,6 +118,47 @@ void GetPeriodeAmortissement(const Asset& asset, CPDate fiscalYearEnd, CPDate& b
     end = DateOffset(start, DureeMonths(asset), kTimeMonths) - kDay;
 }
 
+namespace {
+
+// The share of a straight-line year k held, [start, t] of the fiscal year [s, e]: the
+// whole year, else its days (of 365, or of 360 in months of 30 days, where the closing
+// year w1 completes a partial first one, whose share firstFraction keeps).
+double LinearFraction(const Asset& asset, int32_t k, CPDate s, CPDate e, CPDate start, CPDate t, CPDate w1,
+                      double& firstFraction) {
+    if (start == s && t == e) return 1;
+    if (!asset.calcul360) return double(DaysBetween(start, t) + 1) / 365.0;
+    if (k == 1) return firstFraction = Fraction360(start, t);
+    if (t >= w1 && firstFraction != 0) return 1 - firstFraction; // the closing year completes the partial first one
+    return Fraction360(start, t); // a disposal or a date inside the year
+}
+
+// A declining-balance year k after the first, of the fiscal year [s, e] held over
+// [start, t]: its depreciation a taken off the net value v.
+void DecliningYear(int32_t k, int32_t years, double taux, CPDate s, CPDate e, CPDate start, CPDate t,
+                   uint16_t places, double& a, double& v) {
+    const auto R = [places](double x) { return CPArrondi(x, places); };
+    a = R(taux / 100.0 * v);
+    const int32_t yearsLeft = years + 1 - k; // this one included
+    if (yearsLeft > 0 && a >= v / yearsLeft) {
+        v = R(v - a);
+    } else if (years <= k) {
+        a = R(v);
+        v = 0;
+    } else {
+        a = R(v / yearsLeft);
+        v = R(v - a);
+    }
+    if (start > s || t < e) {
+        // The months after the last day go back to the net value.
+        const int32_t months = MonthsBetween(start, t);
+        const double back = a * (12 - months) / 12.0;
+        a = R(a - back);
+        v = R(v + back);
+    }
+}
+
+} // namespace
+
 bool GetAmortissement(const Asset& asset, CPDate date, CPDate fiscalYearEnd, int16_t decimals,
                       double& amortissement, double& cumul, double& valeurNette) {
     if (asset.type != kLineaire && asset.type != kDegressif) return false;
@@ -158,17 +199,7 @@ bool GetAmortissement(const Asset& asset, CPDate date, CPDate fiscalYearEnd, int
         if (lineaire) {
             CPDate t = std::min({e, w1, day});
             if (asset.sortie) t = std::min(t, x);
-            double f = 1; // a whole fiscal year
-            if (start != s || t != e) {
-                if (!asset.calcul360)
-                    f = double(DaysBetween(start, t) + 1) / 365.0;
-                else if (k == 1)
-                    f = firstFraction = Fraction360(start, t);
-                else if (t >= w1 && firstFraction != 0)
-                    f = 1 - firstFraction; // the closing year completes the partial first one
-                else
-                    f = Fraction360(start, t); // a disposal or a date inside the year
-            }
+            const double f = LinearFraction(asset, k, s, e, start, t, w1, firstFraction);
             a = R(taux / 100.0 * base * f);
             v = t >= w1 ? 0 : R(v - a);
         } else {
@@ -181,24 +212,7 @@ bool GetAmortissement(const Asset& asset, CPDate date, CPDate fiscalYearEnd, int
                 a = R(months / 12.0 * base * taux / 100.0);
                 v = R(v - a);
             } else {
-                a = R(taux / 100.0 * v);
-                const int32_t yearsLeft = years + 1 - k; // this one included
-                if (yearsLeft > 0 && a >= v / yearsLeft) {
-                    v = R(v - a);
-                } else if (years <= k) {
-                    a = R(v);
-                    v = 0;
-                } else {
-                    a = R(v / yearsLeft);
-                    v = R(v - a);
-                }
-                if (start > s || t < e) {
-                    // The months after the last day go back to the net value.
-                    const int32_t months = MonthsBetween(start, t);
-                    const double back = a * (12 - months) / 12.0;
-                    a = R(a - back);
-                    v = R(v + back);
-                }
+                DecliningYear(k, years, taux, s, e, start, t, places, a, v);
             }
         }
 
