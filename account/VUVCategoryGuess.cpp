@@ -187,6 +187,53 @@ void VUVCompte::TestCategories(CPArray_T<TestCategoriesItem>& items, CPTabCrStre
     }
 }
 
+namespace {
+
+// The categories of one list of like operations counted into the totals (kept sorted by
+// category), under the list's counter which.
+void AddToTotals(const CPArray_T<TestCategoriesItem>& list, int which, CPArray_T<TestCategoriesTotal>& totals) {
+    for (uint32_t i = 1; i <= list.GetNumItems(); ++i) {
+        TestCategoriesItem item;
+        list.GetArrayItem(i, item);
+        TestCategoriesTotal key(item.operation.categorie);
+        uint32_t index = 0;
+        bool exact = false;
+        const bool found = totals.FindSortedItem(&key, nullptr, &TestCategoriesTotal::sCompareItems, &index, &exact);
+        if (found && exact) {
+            TestCategoriesTotal total;
+            totals.GetArrayItem(index, total);
+            Counter(total, which) += item.count;
+            totals.SetArrayItem(index, total);
+        } else {
+            Counter(key, which) = item.count;
+            totals.InsertItem(found ? index : totals.GetNumItems() + 1, key);
+        }
+    }
+}
+
+// Each category's counters and result, under their title.
+void ReportTotals(VUVCompte& compte, const CPArray_T<TestCategoriesTotal>& totals, CPTabCrStream& report) {
+    EmptyLine(report);
+    Field(report, Text(kTitleTotals), true);
+    for (uint32_t i = 1; i <= totals.GetNumItems(); ++i) {
+        TestCategoriesTotal t;
+        totals.GetArrayItem(i, t);
+        Field(report, std::string());
+        Field(report, CategorieName(compte, t.categorie), true);
+        const std::string values[5] = {std::to_string(t.sameDayOfMonth), std::to_string(t.sameDayOfWeek),
+                                       std::to_string(t.sameDayKindOfWeek), std::to_string(t.sameMonth),
+                                       Number(t.result, 2)};
+        for (short k = 0; k < 5; ++k) {
+            Field(report, std::string());
+            Field(report, std::string());
+            Field(report, Text(short(kLabelSameDayOfMonth + k)));
+            Field(report, values[k], true);
+        }
+    }
+}
+
+} // namespace
+
 void VUVCompte::TestCategories(bool depense, unsigned long date, double sameDayOfMonth, double sameDayOfWeek,
                                double sameDayKindOfWeek, double sameMonth, double sameSpecialMonth,
                                CPArray_T<TestCategoriesTotal>& totals, CPTabCrStream* report) {
@@ -233,24 +280,7 @@ void VUVCompte::TestCategories(bool depense, unsigned long date, double sameDayO
             Field(*report, Text(short(kTitleSameDayOfMonth + which)), true);
         }
         TestCategories(lists[which], report);
-        for (uint32_t i = 1; i <= lists[which].GetNumItems(); ++i) {
-            TestCategoriesItem item;
-            lists[which].GetArrayItem(i, item);
-            TestCategoriesTotal key(item.operation.categorie);
-            uint32_t index = 0;
-            bool exact = false;
-            const bool found =
-                totals.FindSortedItem(&key, nullptr, &TestCategoriesTotal::sCompareItems, &index, &exact);
-            if (found && exact) {
-                TestCategoriesTotal total;
-                totals.GetArrayItem(index, total);
-                Counter(total, which) += item.count;
-                totals.SetArrayItem(index, total);
-            } else {
-                Counter(key, which) = item.count;
-                totals.InsertItem(found ? index : totals.GetNumItems() + 1, key);
-            }
-        }
+        AddToTotals(lists[which], which, totals);
     }
 
     const int16_t month = CPGetMonth(target);
@@ -269,24 +299,7 @@ void VUVCompte::TestCategories(bool depense, unsigned long date, double sameDayO
     }
     totals.SortArray(nullptr, &TestCategoriesTotal::sCompareItemsByResult);
 
-    if (!report) return;
-    EmptyLine(*report);
-    Field(*report, Text(kTitleTotals), true);
-    for (uint32_t i = 1; i <= totals.GetNumItems(); ++i) {
-        TestCategoriesTotal t;
-        totals.GetArrayItem(i, t);
-        Field(*report, std::string());
-        Field(*report, CategorieName(*this, t.categorie), true);
-        const std::string values[5] = {std::to_string(t.sameDayOfMonth), std::to_string(t.sameDayOfWeek),
-                                       std::to_string(t.sameDayKindOfWeek), std::to_string(t.sameMonth),
-                                       Number(t.result, 2)};
-        for (short k = 0; k < 5; ++k) {
-            Field(*report, std::string());
-            Field(*report, std::string());
-            Field(*report, Text(short(kLabelSameDayOfMonth + k)));
-            Field(*report, values[k], true);
-        }
-    }
+    if (report) ReportTotals(*this, totals, *report);
 }
 
 void VUVWriteCategoriesAnalysis(VUVCompte& compte, CPTabCrStream& out) {
