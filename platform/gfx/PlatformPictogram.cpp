@@ -453,6 +453,55 @@ void Band(PlatformImage& image, PlatformRGBA top, PlatformRGBA bottom) {
     }
 }
 
+// The colours of a step "kind:colour:colour…" (a line step's first part is its edge).
+bool StepColours(const std::vector<std::string_view>& parts, std::vector<PlatformRGBA>& colours,
+                 std::string& error) {
+    const std::string_view kind = parts[0];
+    for (size_t i = 1; i < parts.size(); ++i) {
+        PlatformRGBA colour;
+        // An edge name may precede the colour of a line step.
+        if (kind == "line" && i == 1) continue;
+        if (!ParseColour(parts[i], colour)) {
+            KAMBRIO_FALSE_RESTRICT_BEGIN
+            error = "\"" + std::string(parts[i]) + "\" is not a colour (#RRGGBB or #RRGGBBAA)";
+            KAMBRIO_FALSE_RESTRICT_END
+            return false;
+        }
+        colours.push_back(colour);
+    }
+    return true;
+}
+
+// A symbol in a square of the picture: the whole height at the left (or, placed
+// "right", at the right), or as a badge on a light disc at the bottom right.
+bool DrawSymbol(PlatformCGContext& c, float w, float h, std::string_view placement, const Symbol& symbol,
+                PlatformRGBA ink, std::string& error) {
+    const float side = std::min(w, h);
+    float ox = 0, oy = (h - side) / 2, size = side;
+    if (placement == "badge") {
+        size = std::round(side * 0.6f);
+        ox = w - size;
+        oy = h - size;
+    } else if (placement == "right") {
+        ox = w - side;
+    } else if (!placement.empty()) {
+        error = "unknown placement \"@" + std::string(placement) + "\"";
+        return false;
+    }
+    if (placement == "badge") {
+        // A light disc keeps the badge readable over the main symbol.
+        c.SetRGBFillColor({1, 1, 1, 0.9f});
+        c.BeginPath();
+        c.AddEllipseInRect(PlatformMakeRect(ox, oy, size, size));
+        c.FillPath();
+    }
+    c.SaveGState();
+    Pen pen{c, ox, oy, size / 16, ink};
+    symbol(pen);
+    c.RestoreGState();
+    return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& PlatformPictogramSymbols() {
@@ -473,7 +522,6 @@ std::optional<PlatformImage> PlatformDrawPictogram(int width, int height, std::s
     PlatformImage image(width, height);
     auto c = PlatformCGContext::ForImage(image, true);
     const float w = float(width), h = float(height);
-    const float side = std::min(w, h);
     bool drewSomething = false;
     for (std::string_view step : Split(recipe, ' ')) {
         if (step.empty()) continue;
@@ -485,18 +533,7 @@ std::optional<PlatformImage> PlatformDrawPictogram(int width, int height, std::s
         const std::vector<std::string_view> parts = Split(step, ':');
         const std::string_view kind = parts[0];
         std::vector<PlatformRGBA> colours;
-        for (size_t i = 1; i < parts.size(); ++i) {
-            PlatformRGBA colour;
-            // An edge name may precede the colour of a line step.
-            if (kind == "line" && i == 1) continue;
-            if (!ParseColour(parts[i], colour)) {
-                KAMBRIO_FALSE_RESTRICT_BEGIN
-                error = "\"" + std::string(parts[i]) + "\" is not a colour (#RRGGBB or #RRGGBBAA)";
-                KAMBRIO_FALSE_RESTRICT_END
-                return std::nullopt;
-            }
-            colours.push_back(colour);
-        }
+        if (!StepColours(parts, colours, error)) return std::nullopt;
         const PlatformRGBA ink = colours.empty() ? PlatformRGBA{0.22f, 0.24f, 0.27f, 1} : colours[0];
         drewSomething = true;
         if (kind == "band") {
@@ -534,28 +571,7 @@ std::optional<PlatformImage> PlatformDrawPictogram(int width, int height, std::s
             c->ClosePath();
             c->FillPath();
         } else if (auto it = Symbols().find(kind); it != Symbols().end()) {
-            float ox = 0, oy = (h - side) / 2, size = side;
-            if (placement == "badge") {
-                size = std::round(side * 0.6f);
-                ox = w - size;
-                oy = h - size;
-            } else if (placement == "right") {
-                ox = w - side;
-            } else if (!placement.empty()) {
-                error = "unknown placement \"@" + std::string(placement) + "\"";
-                return std::nullopt;
-            }
-            if (placement == "badge") {
-                // A light disc keeps the badge readable over the main symbol.
-                c->SetRGBFillColor({1, 1, 1, 0.9f});
-                c->BeginPath();
-                c->AddEllipseInRect(PlatformMakeRect(ox, oy, size, size));
-                c->FillPath();
-            }
-            c->SaveGState();
-            Pen pen{*c, ox, oy, size / 16, ink};
-            it->second(pen);
-            c->RestoreGState();
+            if (!DrawSymbol(*c, w, h, placement, it->second, ink, error)) return std::nullopt;
         } else {
             error = "unknown step \"" + std::string(kind) + "\"";
             return std::nullopt;
