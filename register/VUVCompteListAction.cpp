@@ -79,22 +79,28 @@ double PartTVA(VUVCompte& compte, const Operation& op, double part, bool income,
     return partTva;
 }
 
+// The amount of the part or the rest of a split-off: the original currency's amount and
+// the transfer link no longer hold for it.
+void SetSplitOffAmount(Operation& op, double montant, double montantTva) {
+    op.montant = montant;
+    op.montantTva = montantTva;
+    op.deviseOrigine = 0;
+    op.montantOrigine = 0;
+    op.virementId = 0;
+    op.virementKey = 0;
+    op.virementTargetKey = 0;
+}
+
 // The new operation holding the rest of op, named "label (part/parts)" or with the
 // remainder suffix.
 Operation RestOperation(const Operation& op, double rest, double restTva, CPDate date, const unsigned char* label,
                         short partNo, short parts, const unsigned char* remainderSuffix) {
     Operation restOp = op;
     if (date != 0) restOp.date = date;
-    restOp.montant = rest;
-    restOp.montantTva = restTva;
+    SetSplitOffAmount(restOp, rest, restTva);
     restOp.sousOpsNbr = 0;
     restOp.montantSousOp = 0;
     restOp.montantTvaSousOp = 0;
-    restOp.deviseOrigine = 0;
-    restOp.montantOrigine = 0;
-    restOp.virementId = 0;
-    restOp.virementKey = 0;
-    restOp.virementTargetKey = 0;
     // The note and the enclosure stay with the part: two operations naming one note
     // would lose it when either goes.
     restOp.note = 0;
@@ -244,13 +250,7 @@ bool VUVCompteListAction::Acompte(int32_t opId, double montant, CPDate date, con
     } else if (partNo == 2) {
         NumberedLabel(label, 1, parts, op.libelle);
     }
-    op.montant = part;
-    op.montantTva = partTva;
-    op.deviseOrigine = 0;
-    op.montantOrigine = 0;
-    op.virementId = 0;
-    op.virementKey = 0;
-    op.virementTargetKey = 0;
+    SetSplitOffAmount(op, part, partTva);
     ModifyOperation(opId, op, true);
 
     DivideSplits(op, opId, restId, part, partTva, income);
