@@ -58,12 +58,13 @@ protected:
 // Derived items supply the candidates.
 class CPDialogAutoTextItem : public CPDialogTextItem {
 public:
-    CPDialogAutoTextItem(CPDialog* dialog, short item);
-    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text);
-    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll);
-    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll, short maxLength);
-    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll, bool notEmpty,
-                         short maxLength);
+    CPDialogAutoTextItem(CPDialog* dialog, short item) : CPDialogTextItem(dialog, item) {}
+    // A text item's arguments; the text given starts the completion mode.
+    template <class... Rest>
+    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, Rest... rest)
+        : CPDialogTextItem(dialog, item, text, rest...) {
+        StartMode(text);
+    }
 
     bool GetModeAuto() const { return mAuto; }
     virtual void SetModeAuto(bool on, bool clear);
