@@ -42,14 +42,6 @@ void MarkAsHeader(VUV3CompteInfos& infos) {
 // field can hold.
 constexpr uint32_t kMaxNumber = 0xFFFF;
 
-PlatformMessage Message(short listId, short index, const unsigned char* text) {
-    PlatformMessage message;
-    message.listId = listId;
-    message.index = index;
-    message.text.assign(reinterpret_cast<const char*>(text + 1), text[0]);
-    return message;
-}
-
 } // namespace
 
 namespace {
@@ -526,7 +518,7 @@ void VUV3Compte::CheckCompteData() {
         unsigned char number[16] = {uint8_t(digits.size())};
         std::memcpy(number + 1, digits.data(), digits.size());
         CPStrInsertVar(text, 1, number);
-        PlatformUI().Alert(Message(kVUV3CompteFileStrings, 1, text));
+        PlatformUI().Alert(CPTextMessage(kVUV3CompteFileStrings, 1, text));
     }
     if (group && mOptions.recordOrigine) VUV3RepairConversionEuro(*this, *group, mOptions.deviseOrigine);
     if (group && mOptions.convertGroup) VUV3RepairConversionEuro(*group, mOptions.deviseOrigine);

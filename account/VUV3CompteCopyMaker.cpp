@@ -49,11 +49,7 @@ void VUV3CompteCopyMaker::Copy(VUV3Compte& target, uint32_t devise, uint32_t his
     }
     MontantSet balance;
     mSource.GetTotauxValues(&balance);
-    mHistoryDate = historyDate;
-    mAfterCount = mAllCount = 0;
-    mAfterSums = mAllSums = MontantSet();
-    mFirstAfterId = 0;
-    mEndOffset = kVUV3CompteHeaderSize;
+    StartCounts(historyDate);
 
     VUV3StackCompteBulk bulk(target);
     PlatformUI().ProgressValue(10);
@@ -63,20 +59,7 @@ void VUV3CompteCopyMaker::Copy(VUV3Compte& target, uint32_t devise, uint32_t his
     PlatformUI().ProgressValue(70);
     CopyData(target);
 
-    VUV3CompteInfos& infos = target.mInfos;
-    if (historyDate != 0 && mAllCount > 0) {
-        const uint32_t history = mAfterCount == 0 ? uint32_t(mEndOffset - kVUV3CompteHeaderSize)
-                                                  : uint32_t(mFirstAfterId - kVUV3CompteHeaderSize);
-        // The blocks copied reach the file at their places before the area is cut.
-        target.WriteUnwrittenBlocks();
-        infos.historiqueDate = historyDate;
-        infos.historiqueOffset = history;
-        // The open target now holds only what lies after its history blocks.
-        target.mArea.erase(target.mArea.begin(), target.mArea.begin() + long(history));
-        target.IndexArea();
-        infos.nbOfOperations = uint16_t(mAfterCount);
-        infos.total = mAfterSums;
-    }
+    CutHistory(target, historyDate);
     // The copy's balance is the source's.
     MontantSet targetBalance, report;
     target.GetTotauxValues(&targetBalance);
@@ -85,7 +68,7 @@ void VUV3CompteCopyMaker::Copy(VUV3Compte& target, uint32_t devise, uint32_t his
     report.engage += balance.engage - targetBalance.engage;
     report.pointe += balance.pointe - targetBalance.pointe;
     target.SetReportValues(report);
-    infos.reload = 1;
+    target.mInfos.reload = 1;
     target.WriteInformations();
     PlatformUI().ProgressValue(100);
 }
@@ -154,11 +137,7 @@ void VUV3CompteCopyMaker::AddOperation(VUV3Compte& target, Operation& op, int32_
 
 void VUV3CompteCopyMaker::ConvertedCopy(VUV3Compte& target, uint32_t devise, uint32_t historyDate) {
     mTarget3 = &target;
-    mHistoryDate = historyDate;
-    mAfterCount = mAllCount = 0;
-    mAfterSums = mAllSums = MontantSet();
-    mFirstAfterId = 0;
-    mEndOffset = kVUV3CompteHeaderSize;
+    StartCounts(historyDate);
     VUV3StackCompteBulk bulk(target);
     VUVCompteCopyMaker::Copy(target, devise, historyDate);
     // Settings the generic copy has no setter for, and the lock date only now that
@@ -166,13 +145,29 @@ void VUV3CompteCopyMaker::ConvertedCopy(VUV3Compte& target, uint32_t devise, uin
     VUV3CompteInfos& to = target.mInfos;
     to.tvaTotaux = mSource.mInfos.tvaTotaux;
     to.lockDate = mSource.mInfos.lockDate;
-    CutHistory(target, historyDate);
+    if (CutHistory(target, historyDate)) {
+        // What left the live sums joins the opening values: the balance stays.
+        MontantSet report;
+        target.GetReportValues(&report);
+        report.prevu += mAllSums.prevu - mAfterSums.prevu;
+        report.engage += mAllSums.engage - mAfterSums.engage;
+        report.pointe += mAllSums.pointe - mAfterSums.pointe;
+        target.SetReportValues(report);
+    }
     to.reload = 1;
     target.WriteInformations();
 }
 
-void VUV3CompteCopyMaker::CutHistory(VUV3Compte& target, uint32_t historyDate) {
-    if (historyDate == 0 || mAllCount == 0) return;
+void VUV3CompteCopyMaker::StartCounts(uint32_t historyDate) {
+    mHistoryDate = historyDate;
+    mAfterCount = mAllCount = 0;
+    mAfterSums = mAllSums = MontantSet();
+    mFirstAfterId = 0;
+    mEndOffset = kVUV3CompteHeaderSize;
+}
+
+bool VUV3CompteCopyMaker::CutHistory(VUV3Compte& target, uint32_t historyDate) {
+    if (historyDate == 0 || mAllCount == 0) return false;
     VUV3CompteInfos& infos = target.mInfos;
     const uint32_t history = mAfterCount == 0 ? uint32_t(mEndOffset - kVUV3CompteHeaderSize)
                                               : uint32_t(mFirstAfterId - kVUV3CompteHeaderSize);
@@ -180,17 +175,12 @@ void VUV3CompteCopyMaker::CutHistory(VUV3Compte& target, uint32_t historyDate) {
     target.WriteUnwrittenBlocks();
     infos.historiqueDate = historyDate;
     infos.historiqueOffset = history;
+    // The open target now holds only what lies after its history blocks.
     target.mArea.erase(target.mArea.begin(), target.mArea.begin() + long(history));
     target.IndexArea();
     infos.nbOfOperations = uint16_t(mAfterCount);
     infos.total = mAfterSums;
-    // What left the live sums joins the opening values: the balance stays.
-    MontantSet report;
-    target.GetReportValues(&report);
-    report.prevu += mAllSums.prevu - mAfterSums.prevu;
-    report.engage += mAllSums.engage - mAfterSums.engage;
-    report.pointe += mAllSums.pointe - mAfterSums.pointe;
-    target.SetReportValues(report);
+    return true;
 }
 
 size_t VUV3CompteCopyMaker::DataOffset(int32_t id, CompteFileDataType kind) const {

@@ -41,8 +41,11 @@ protected:
 
 private:
     void ConvertedCopy(VUV3Compte& target, uint32_t devise, uint32_t historyDate);
-    // Moves the operations before the history date out of the target's live area.
-    void CutHistory(VUV3Compte& target, uint32_t historyDate);
+    // The history date, and nothing appended yet.
+    void StartCounts(uint32_t historyDate);
+    // Moves the operations before the history date out of the target's live area;
+    // false when there is no history to cut.
+    bool CutHistory(VUV3Compte& target, uint32_t historyDate);
     // The offset in mData of a block id of that kind; throws kParamErr.
     size_t DataOffset(int32_t id, CompteFileDataType kind) const;
     using VUVCompteCopyMaker::CopyInfos;

@@ -80,14 +80,6 @@ enum : short {
 
 constexpr uint32_t kEuro = CPFourCC('E', 'U', 'R', ' ');
 
-PlatformMessage MessageOf(short listId, short index, const unsigned char* text) {
-    PlatformMessage message;
-    message.listId = listId;
-    message.index = index;
-    message.text.assign(reinterpret_cast<const char*>(text + 1), text[0]);
-    return message;
-}
-
 } // namespace
 
 bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
@@ -384,7 +376,7 @@ bool VUVCompte::TestPassword() {
         CPStrCopy(CPString(kPasswordStrings, index), prompt);
         CPStrInsertVar(prompt, 1, name);
         std::string answer;
-        if (!PlatformUI().AskPassword(MessageOf(kPasswordStrings, index, prompt), answer)) break;
+        if (!PlatformUI().AskPassword(CPTextMessage(kPasswordStrings, index, prompt), answer)) break;
         CPStrCopy(CPString(answer.c_str()), typed);
         std::fill(answer.begin(), answer.end(), '\0');
         if (CPEqualString(password, typed, false)) {

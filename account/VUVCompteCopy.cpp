@@ -21,7 +21,7 @@ bool CompareItems(const CompteCopyDataItem& a, const CompteCopyDataItem& b) {
 }
 
 VUVCompteCopyMaker::VUVCompteCopyMaker(VUVCompte& source, CPProgress* dialog)
-    : mSource(source), mDialog(dialog) {
+    : VUVCopyMaker(dialog), mSource(source) {
     mSourceDevise = source.GetCompteDevise();
     if (mSourceDevise == 0)
         if (VUVUserPreferences* group = VUVGetUserPreferences()) mSourceDevise = group->GetDeviseRef();
@@ -30,19 +30,12 @@ VUVCompteCopyMaker::VUVCompteCopyMaker(VUVCompte& source, CPProgress* dialog)
 void VUVCompteCopyMaker::Copy(VUVCompte& target, uint32_t devise, uint32_t) {
     mTarget = &target;
     mDevise = devise;
-    CPRunReportingFailure(kVUVCompteAlertStrings, kVUVCopyFailedIndex, [this] {
-        // Amounts in another currency need the group's rates.
-        if (Converting() && (mSourceDevise == 0 || !VUVGetUserPreferences())) throw CPException(kParamErr);
-        CopyInfos();
-        if (mDialog) mDialog->SetValue(10);
-        CopyPrefs();
-        if (mDialog) mDialog->SetValue(30);
-        CopyResources();
-        if (mDialog) mDialog->SetValue(70);
-        CopyData();
-        if (mDialog) mDialog->SetValue(100);
-        SetUpReportValues();
-    });
+    CopySteps(
+        [this] {
+            // Amounts in another currency need the group's rates.
+            if (Converting() && (mSourceDevise == 0 || !VUVGetUserPreferences())) throw CPException(kParamErr);
+        },
+        [this] { SetUpReportValues(); });
 }
 
 double VUVCompteCopyMaker::ConvertToDevise(double amount) {
@@ -250,11 +243,6 @@ void VUVCompteCopyMaker::ConvertResources() {
 }
 
 // ---- operations
-
-void VUVCompteCopyMaker::CopyData() {
-    MakeDataArray();
-    CopyDataArray();
-}
 
 bool VUVCompteCopyMaker::GetFirstOperation(Operation* op, int32_t* id) {
     return mSource.GetFirstOperation(*op, *id);

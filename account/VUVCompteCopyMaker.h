@@ -6,16 +6,14 @@
 #pragma once
 
 #include "account/VUVCompte.h"
+#include "account/VUVCopyMaker.h"
 
 #include <vector>
 
-class CPProgress;
-
-// Texts: the copy's failure (351/31) and the three joins between a bracketed amount
-// formula and the conversion ratio (431/45-47).
+// Texts: the three joins between a bracketed amount formula and the conversion ratio
+// (431/45-47).
 enum : short {
-    kVUVCopyFailedIndex = 31, // 351
-    kVUVAutoRatioIndex = 45,  // 431
+    kVUVAutoRatioIndex = 45,
     kVUVPredRatioIndex = 46,
     kVUVSsOpPredRatioIndex = 47,
 };
@@ -45,26 +43,22 @@ struct CompteCopyDataItem {
 // By date, then operation id, then split id: an operation comes right before its lines.
 bool CompareItems(const CompteCopyDataItem& a, const CompteCopyDataItem& b);
 
-class VUVCompteCopyMaker {
+class VUVCompteCopyMaker : public VUVCopyMaker {
 public:
     VUVCompteCopyMaker(VUVCompte& source, CPProgress* dialog);
-    virtual ~VUVCompteCopyMaker() = default;
-    VUVCompteCopyMaker(const VUVCompteCopyMaker&) = delete;
-    VUVCompteCopyMaker& operator=(const VUVCompteCopyMaker&) = delete;
 
     // The whole copy into target (devise 0: the source's currency). A failure is
     // shown once, then thrown as CPException 0; the target keeps what was copied.
     virtual void Copy(VUVCompte& target, uint32_t devise, uint32_t historyDate);
-    // An amount of the source in the copy's currency, rounded by the group.
-    virtual double ConvertToDevise(double amount);
+    // Rounded by the group.
+    double ConvertToDevise(double amount) override;
 
 protected:
-    virtual void CopyInfos();
-    virtual void CopyPrefs();
-    virtual void CopyResources();
-    virtual void CopyData();
+    void CopyInfos() override;
+    void CopyPrefs() override;
+    void CopyResources() override;
     virtual void SetUpReportValues();
-    virtual void MakeDataArray();
+    void MakeDataArray() override;
     virtual bool GetFirstOperation(Operation* op, int32_t* id);
     virtual bool GetNextOperation(Operation* op, int32_t* id);
     virtual void AddDataOperation(uint32_t date, int32_t id);
@@ -73,7 +67,7 @@ protected:
     virtual bool GetFirstSousOperation(Operation& op, SousOperation* sousOp, int32_t* id);
     virtual bool GetNextSousOperation(Operation& op, SousOperation* sousOp, int32_t* id);
     virtual void AddDataSousOperation(uint32_t date, int32_t id, int32_t sousOpId);
-    virtual void CopyDataArray();
+    void CopyDataArray() override;
     virtual void GetOperation(int32_t id, Operation* op);
     virtual void AddOperation(Operation& op, int32_t* id);
     virtual void GetSousOperation(int32_t id, SousOperation* sousOp);
@@ -95,9 +89,7 @@ protected:
     VUVCompte& mSource;
     VUVCompte* mTarget = nullptr;
     uint32_t mSourceDevise = 0;
-    uint32_t mDevise = 0;
     std::vector<CompteCopyDataItem> mItems;
-    CPProgress* mDialog;
     // The target's opening values as the header copy left them.
     MontantSet mReport;
 };

@@ -43,10 +43,6 @@ bool IsEmpty(Handle h) {
     return CPGetHandleSize(h) == 0;
 }
 
-void RemoveIfThere(CPResourceSet* set, short id) {
-    if (set && set->ResourceExists(id)) set->RemoveResource(id);
-}
-
 CPResourceStorage& AliasStorage(VUVCompte& compte) {
     return compte.GetAliasHandler()->GetStorage();
 }
@@ -64,6 +60,11 @@ void WriteNoteRecords(VUVCompte& compte, short noteId, const unsigned char* labe
 }
 
 } // namespace
+
+void VUVRemoveSmallNote(CPResourceSet* text, CPResourceSet* style, CPResourceSet* infos, short id) {
+    for (CPResourceSet* set : {text, style, infos})
+        if (set && set->ResourceExists(id)) set->RemoveResource(id);
+}
 
 bool VUVCompte::HasNote(int32_t opId) {
     Operation op;
@@ -107,9 +108,7 @@ void VUVCompte::SetNote(uint32_t, int32_t opId, int32_t sousOpId, CPText& text, 
         if (noteId == 0) noteId = GetSmallNotesText()->GetUniqueID();
         WriteNoteRecords(*this, noteId, owner.Label(), text, infos);
     } else if (noteId != 0) {
-        RemoveIfThere(GetSmallNotesText(), noteId);
-        RemoveIfThere(GetSmallNotesStyle(), noteId);
-        RemoveIfThere(GetSmallNotesInfos(), noteId);
+        VUVRemoveSmallNote(GetSmallNotesText(), GetSmallNotesStyle(), GetSmallNotesInfos(), noteId);
         noteId = 0;
     }
     if (noteId == before) return;
@@ -127,9 +126,7 @@ void VUVCompte::ClearNote(uint32_t, int32_t opId, int32_t sousOpId) {
 
 void VUVCompte::KillNote(short noteId, uint32_t kind, int32_t opId, int32_t sousOpId) {
     if (noteId == 0) return;
-    RemoveIfThere(GetSmallNotesText(), noteId);
-    RemoveIfThere(GetSmallNotesStyle(), noteId);
-    RemoveIfThere(GetSmallNotesInfos(), noteId);
+    VUVRemoveSmallNote(GetSmallNotesText(), GetSmallNotesStyle(), GetSmallNotesInfos(), noteId);
     if (gContainer)
         gContainer->KillSmallNote(static_cast<VUVSmallNoteHandler*>(this), kind, uint32_t(opId),
                                   uint32_t(sousOpId));

@@ -609,28 +609,14 @@ bool VUVCompte::ExportXMD(bool older) {
 // Import
 
 bool VUVCompte::ImportXMD(const FSSpec& file) {
-    CPFileStream stream(file);
-    stream.Open(kCPReadAccess);
-    bool ok = false;
-    try {
-        Str255 creator = {}, content = {}, version = {};
-        CPPlatform platform = kCPMacPlatform;
-        uint32_t date = 0;
-        if (CPXMD_ImportHeader(stream, creator, content, version, &platform, &date)) {
-            if (!VUVXMDIs(content, "COMPTE") || !(VUVXMDIs(version, "3") || VUVXMDIs(version, "2"))) {
-                CPAlertDialog(kPrefsStrings, kNotAnAccountIndex);
-            } else if (ImportXMD(stream, platform, VUVXMDIs(version, "2"))) {
-                CPXMD_ImportFooter(stream, platform);
-                ok = true;
-            }
+    return CPXMD_ImportFile(file, [this](CPStream& stream, CPPlatform platform, const unsigned char* content,
+                                         const unsigned char* version) {
+        if (!VUVXMDIs(content, "COMPTE") || !(VUVXMDIs(version, "3") || VUVXMDIs(version, "2"))) {
+            CPAlertDialog(kPrefsStrings, kNotAnAccountIndex);
+            return false;
         }
-    } catch (...) {
-        // Any failure: what was begun is undone, then the failure goes on.
-        stream.Close();
-        throw;
-    }
-    stream.Close();
-    return ok;
+        return ImportXMD(stream, platform, VUVXMDIs(version, "2"));
+    });
 }
 
 namespace {

@@ -149,42 +149,36 @@ struct Event {
     uint32_t Size() { return uint32_t(stream.GetLength()); }
 };
 
+// Files a transfer's event under its key, as a creation ('A') or a change ('M'). An event
+// not applied yet takes the new content: a creation stays a creation, and a change
+// becomes a creation when a creation comes.
+void FileEvent(const FSSpec& file, uint32_t key, Event& event, char kind) {
+    EventsOfCompte events(file);
+    if (short id = events.Find('M', key)) {
+        events.Replace(id, event.Data(), event.Size());
+        if (kind == 'A') events.Rename(id, 'A', key);
+    } else if (short id = events.Find('A', key)) {
+        events.Replace(id, event.Data(), event.Size());
+    } else {
+        events.Add(kind, key, event.Data(), event.Size());
+    }
+    events.Close();
+}
+
 } // namespace
 
 void VUVMacCompte::PostVirementCreateEventToCompte(const FSSpec& file, int32_t opId, const Operation& op,
                                                    bool reverse) {
     Operation copy = op;
     Event event;
-    if (!ConvertVirementToEvent(opId, copy, reverse, event.stream)) return;
-    EventsOfCompte events(file);
-    const uint32_t key = op.virementKey;
-    if (short id = events.Find('M', key)) {
-        events.Replace(id, event.Data(), event.Size());
-        events.Rename(id, 'A', key);
-    } else if (short id = events.Find('A', key)) {
-        events.Replace(id, event.Data(), event.Size());
-    } else {
-        events.Add('A', key, event.Data(), event.Size());
-    }
-    events.Close();
+    if (ConvertVirementToEvent(opId, copy, reverse, event.stream)) FileEvent(file, op.virementKey, event, 'A');
 }
 
 void VUVMacCompte::PostVirementUpdateEventToCompte(const FSSpec& file, int32_t opId, const Operation& op,
                                                    bool reverse) {
     Operation copy = op;
     Event event;
-    if (!ConvertVirementToEvent(opId, copy, reverse, event.stream)) return;
-    EventsOfCompte events(file);
-    const uint32_t key = op.virementKey;
-    // A creation not applied yet stays a creation, with the new content.
-    if (short id = events.Find('M', key)) {
-        events.Replace(id, event.Data(), event.Size());
-    } else if (short id = events.Find('A', key)) {
-        events.Replace(id, event.Data(), event.Size());
-    } else {
-        events.Add('M', key, event.Data(), event.Size());
-    }
-    events.Close();
+    if (ConvertVirementToEvent(opId, copy, reverse, event.stream)) FileEvent(file, op.virementKey, event, 'M');
 }
 
 void VUVMacCompte::PostVirementConvertEventToCompte(const FSSpec& file, const Operation& op, bool) {

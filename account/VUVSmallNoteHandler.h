@@ -6,11 +6,15 @@
 
 #include <cstdint>
 
+class CPResourceSet;
 class CPText;
 struct VUVSmallNoteInfos;
 
 constexpr uint32_t kVUVOperationNote = CPFourCC("oper");
 constexpr uint32_t kVUVSousOperationNote = CPFourCC("ssop");
+
+// Removes a note's records, those there are, from its text, style and information sets.
+void VUVRemoveSmallNote(CPResourceSet* text, CPResourceSet* style, CPResourceSet* infos, short id);
 
 class VUVSmallNoteHandler {
 public:

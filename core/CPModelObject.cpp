@@ -127,6 +127,15 @@ bool RawBuffer(const PropertyInfo& info, std::vector<unsigned char>& buffer) {
     return true;
 }
 
+// The field's bytes as stored, into a buffer of RawBuffer's size; false for a type
+// without a raw width or a size RawBuffer refuses.
+bool ReadRaw(const CPDataStructure& structure, void* data, const PropertyInfo& info,
+             std::vector<unsigned char>& buffer) {
+    if (RawWidth(info.type) == 0 || !RawBuffer(info, buffer)) return false;
+    structure.GetProperty(data, info.index, buffer.data());
+    return true;
+}
+
 } // namespace
 
 bool CPDataStructureModelObject::GetDataProperty(void* data, uint32_t property, CPModelValue& value) {
@@ -139,8 +148,7 @@ bool CPDataStructureModelObject::GetDataProperty(void* data, uint32_t property, 
         return true;
     }
     std::vector<unsigned char> buffer;
-    if (RawWidth(info.type) == 0 || !RawBuffer(info, buffer)) return false;
-    mStructure->GetProperty(data, info.index, buffer.data());
+    if (!ReadRaw(*mStructure, data, info, buffer)) return false;
     switch (info.type) {
     case kCPLongProperty: {
         int32_t v;
@@ -181,10 +189,9 @@ bool CPDataStructureModelObject::SetDataProperty(void* data, uint32_t property, 
         mStructure->SetProperty(data, info.index, text);
         return true;
     }
-    std::vector<unsigned char> buffer;
-    if (RawWidth(info.type) == 0 || !RawBuffer(info, buffer)) return false;
     // Bytes of a wider field beyond the value's width are kept as they are.
-    mStructure->GetProperty(data, info.index, buffer.data());
+    std::vector<unsigned char> buffer;
+    if (!ReadRaw(*mStructure, data, info, buffer)) return false;
     switch (info.type) {
     case kCPLongProperty: {
         const int32_t v = value.GetLong();

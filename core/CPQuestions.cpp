@@ -147,7 +147,13 @@ CPScopedQuestions::~CPScopedQuestions() {
 
 namespace {
 
-PlatformMessage Message(short listId, short index, const unsigned char* text) {
+PlatformMessage ListMessage(short listId, short index) {
+    return CPListMessage(listId, index);
+}
+
+} // namespace
+
+PlatformMessage CPTextMessage(short listId, short index, const unsigned char* text) {
     PlatformMessage m;
     m.listId = listId;
     m.index = index;
@@ -155,15 +161,9 @@ PlatformMessage Message(short listId, short index, const unsigned char* text) {
     return m;
 }
 
-PlatformMessage ListMessage(short listId, short index) {
-    return CPListMessage(listId, index);
-}
-
-} // namespace
-
 PlatformMessage CPListMessage(short listId, short index, const unsigned char* p1) {
     const CPString text(listId, index);
-    PlatformMessage message = Message(listId, index, text);
+    PlatformMessage message = CPTextMessage(listId, index, text);
     if (!p1) return message;
     const std::string value(reinterpret_cast<const char*>(p1 + 1), p1[0]);
     for (size_t at = message.text.find("^1"); at != std::string::npos; at = message.text.find("^1", at + value.size()))
@@ -176,7 +176,7 @@ void CPAlertDialog(short listId, short index) {
 }
 
 void CPAlertDialog(const unsigned char* text) {
-    CPAsk().Warning(Message(0, 0, text));
+    CPAsk().Warning(CPTextMessage(0, 0, text));
 }
 
 void CPErrorDialog(short code, const unsigned char* text) {
@@ -188,7 +188,7 @@ void CPErrorDialog(short code, const unsigned char* text) {
     CPStrConcat(message, text);
     unsigned char* m = message;
     if (m[0] >= 2 && m[m[0] - 1] == ' ') m[m[0] - 1] = 0xCA;
-    PlatformMessage pm = Message(kCPErrorDialogStrings, kCPErrorPrefixIndex, message);
+    PlatformMessage pm = CPTextMessage(kCPErrorDialogStrings, kCPErrorPrefixIndex, message);
     CPAsk().Alert(pm);
 }
 
@@ -247,15 +247,15 @@ bool CPAskDialog(short listId, short index, unsigned char* text) {
 bool CPAskDialog(short listId, short index, const unsigned char* value, unsigned char* text) {
     CPString prompt(listId, index);
     if (value) CPStrInsertVar(prompt, 1, value);
-    return AskText(Message(listId, index, prompt), text);
+    return AskText(CPTextMessage(listId, index, prompt), text);
 }
 
 bool CPAskDialog(const unsigned char* prompt, unsigned char* text) {
-    return AskText(Message(0, 0, prompt), text);
+    return AskText(CPTextMessage(0, 0, prompt), text);
 }
 
 bool CPAskPasswordDialog(const unsigned char* prompt, unsigned char* password) {
-    return AskPassword(Message(0, 0, prompt), password);
+    return AskPassword(CPTextMessage(0, 0, prompt), password);
 }
 
 bool CPAskPasswordDialog(short listId, short index, unsigned char* password) {
@@ -271,7 +271,7 @@ bool CPAskLongDialog(short listId, short index, int32_t& value) {
 }
 
 bool CPAskMinMaxLongDialog(const unsigned char* prompt, int32_t& value, int32_t min, int32_t max) {
-    return CPAsk().AskNumber(Message(0, 0, prompt), value, min, max);
+    return CPAsk().AskNumber(CPTextMessage(0, 0, prompt), value, min, max);
 }
 
 bool CPAskMinMaxLongDialog(short listId, short index, int32_t& value, int32_t min, int32_t max) {
@@ -283,7 +283,7 @@ bool CPYesOrNotDialog(short listId, short index) {
 }
 
 bool CPYesOrNotDialog(const unsigned char* text) {
-    return CPAsk().YesNo(Message(0, 0, text));
+    return CPAsk().YesNo(CPTextMessage(0, 0, text));
 }
 
 void CPMessageDialog(short listId, short index) {
@@ -291,7 +291,7 @@ void CPMessageDialog(short listId, short index) {
 }
 
 void CPMessageDialog(const unsigned char* text) {
-    CPAsk().Message(Message(0, 0, text));
+    CPAsk().Message(CPTextMessage(0, 0, text));
 }
 
 bool CPConfirmDialog(short listId, short index) {
@@ -299,7 +299,7 @@ bool CPConfirmDialog(short listId, short index) {
 }
 
 bool CPConfirmDialog(const unsigned char* text) {
-    return CPAsk().Confirm(Message(0, 0, text));
+    return CPAsk().Confirm(CPTextMessage(0, 0, text));
 }
 
 // ---- file requests

@@ -127,6 +127,9 @@ bool CPAskLongDialog(short listId, short index, int32_t& value);
 // A whole number within min..max: OK does not end the dialog on a number outside them.
 bool CPAskMinMaxLongDialog(const unsigned char* prompt, int32_t& value, int32_t min, int32_t max);
 bool CPAskMinMaxLongDialog(short listId, short index, int32_t& value, int32_t min, int32_t max);
+// A length-prefixed text as a message for the user interaction, under the list and
+// index that name it.
+PlatformMessage CPTextMessage(short listId, short index, const unsigned char* text);
 // The text of a string list's item as a message for the user interaction, "^1" replaced
 // by p1 (when given).
 PlatformMessage CPListMessage(short listId, short index, const unsigned char* p1 = nullptr);

@@ -84,6 +84,20 @@ short CPResourceSetIndex::GetNth(short line, bool withChildren, bool* isChild) {
 // ---------------------------------------------------------------------------
 // Sorted index
 
+void CPResourceSetIndex::AddRecords(std::bitset<65536>* seen, bool named) {
+    const short count = mSet->GetResourcesCount();
+    for (short n = 1; n <= count && n > 0; ++n) {
+        const short id = mSet->GetNthResource(n, false);
+        if (seen) {
+            if (seen->test(uint16_t(id))) continue;
+            seen->set(uint16_t(id));
+        }
+        Str255 name = {};
+        if (named) mSet->GetResourceName(id, name);
+        Add(id, named ? name : nullptr, 0, nullptr);
+    }
+}
+
 CPSortedResourceIndex::CPSortedResourceIndex(CPResourceSet* set) : CPResourceSetIndex(set) {
     Build();
     set->SetIndex(this);
@@ -95,12 +109,7 @@ void CPSortedResourceIndex::Build() {
     mPlacesValid = false;
     const short count = mSet->GetResourcesCount();
     mIds.reserve(size_t(count > 0 ? count : 0));
-    for (short n = 1; n <= count && n > 0; ++n) {
-        const short id = mSet->GetNthResource(n, false);
-        Str255 name = {};
-        mSet->GetResourceName(id, name);
-        Add(id, name, 0, nullptr);
-    }
+    AddRecords(nullptr, true);
 }
 
 void CPSortedResourceIndex::Check() {
@@ -342,15 +351,7 @@ void CPSortableResourceIndex::Build() {
         seen.set(uint16_t(item.id));
         ++n;
     }
-    const short count = mSet->GetResourcesCount();
-    for (short n = 1; n <= count && n > 0; ++n) {
-        const short id = mSet->GetNthResource(n, false);
-        if (seen.test(uint16_t(id))) continue;
-        seen.set(uint16_t(id));
-        Str255 name = {};
-        mSet->GetResourceName(id, name);
-        Add(id, name, 0, nullptr);
-    }
+    AddRecords(&seen, true);
 }
 
 void CPSortableResourceIndex::Check() {
@@ -509,13 +510,7 @@ void CPHierarchicResourceIndex::Build() {
         }
     }
     // 2. Records missing from the saved tree.
-    const short count = mSet->GetResourcesCount();
-    for (short n = 1; n <= count && n > 0; ++n) {
-        const short id = mSet->GetNthResource(n, false);
-        if (seen.test(uint16_t(id))) continue;
-        seen.set(uint16_t(id));
-        Add(id, nullptr, 0, nullptr);
-    }
+    AddRecords(&seen, false);
     // 3. The children of no parent after the marker; gone, repeated or strange entries out.
     CPResourceSet* sub = mSet->GetSubResources();
     if (!sub) return;

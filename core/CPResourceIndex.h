@@ -49,6 +49,9 @@ public:
 
 protected:
     bool FindParent(short childId, short& parentId, short& position);
+    // Adds the set's records in set order, those seen holds left out and marked in it as
+    // they come (with none, all); with their names when named.
+    void AddRecords(std::bitset<65536>* seen, bool named);
 
     CPResourceSet* mSet;
 };

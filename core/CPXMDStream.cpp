@@ -4,6 +4,7 @@
 #include "core/CPCharset.h"
 #include "core/CPDataStructure.h"
 #include "core/CPDates.h"
+#include "core/CPFileStream.h"
 #include "core/CPNumbers.h"
 #include "core/CPPropertyNames.h"
 #include "core/CPResourceSet.h"
@@ -534,4 +535,26 @@ bool CPXMD_ImportResourceSet(CPStream& stream, const CPResourceStructure& struct
 
 bool CPXMD_ImportFooter(CPStream&, CPPlatform) {
     return true;
+}
+
+bool CPXMD_ImportFile(const FSSpec& file,
+                      const std::function<bool(CPStream& stream, CPPlatform platform, const unsigned char* content,
+                                               const unsigned char* version)>& read) {
+    CPFileStream stream(file);
+    stream.Open(kCPReadAccess);
+    bool ok = false;
+    try {
+        Str255 creator = {}, content = {}, version = {};
+        CPPlatform platform = kCPMacPlatform;
+        uint32_t date = 0;
+        if (CPXMD_ImportHeader(stream, creator, content, version, &platform, &date) &&
+            read(stream, platform, content, version))
+            ok = CPXMD_ImportFooter(stream, platform);
+    } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
+        stream.Close();
+        throw;
+    }
+    stream.Close();
+    return ok;
 }

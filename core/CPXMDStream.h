@@ -11,6 +11,8 @@
 #include "core/CPString.h"
 #include "platform/PlatformTypes.h"
 
+#include <functional>
+
 class CPStream;
 class CPDataStructure;
 class CPResourceStructure;
@@ -96,3 +98,9 @@ bool CPXMD_ImportData(CPStream& stream, void* record, const CPDataStructure& str
 bool CPXMD_ImportResourceSet(CPStream& stream, const CPResourceStructure& structure, CPPlatform platform,
                              bool* endOfData);
 bool CPXMD_ImportFooter(CPStream& stream, CPPlatform platform);
+// Reads an exchange file: opened for reading and its header read, read takes the
+// stream, the platform and the header's content and version names and reads the body;
+// the footer ends a body read whole. The file is closed on every way out.
+bool CPXMD_ImportFile(const FSSpec& file,
+                      const std::function<bool(CPStream& stream, CPPlatform platform, const unsigned char* content,
+                                               const unsigned char* version)>& read);

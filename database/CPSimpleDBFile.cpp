@@ -443,18 +443,20 @@ void CPSimpleDBFile::CatchUp() {
     // The free runs known stay true while nobody else changed the file.
     if (mStream->Refresh()) mBlocks.ForgetFreeRuns();
     if (mStream->GetLength() >= int32_t(kCPSimpleDBHeaderAreaSize)) ReadHeader();
-    if (mEventLogRunning && !mUpdatingSharedData) {
-        mUpdatingSharedData = true;
-        try {
-            uint32_t known = mKnownLogLength;
-            mEventFile->UpdateSharedData(known, &known, mHeader->header.eventID);
-            mKnownLogLength = known;
-        } catch (...) {
-            mUpdatingSharedData = false;
-            throw;
-        }
+    if (mEventLogRunning && !mUpdatingSharedData) ReplayEventLog();
+}
+
+void CPSimpleDBFile::ReplayEventLog() {
+    mUpdatingSharedData = true;
+    try {
+        uint32_t known = mKnownLogLength;
+        mEventFile->UpdateSharedData(known, &known, mHeader->header.eventID);
+        mKnownLogLength = known;
+    } catch (...) {
         mUpdatingSharedData = false;
+        throw;
     }
+    mUpdatingSharedData = false;
 }
 
 void CPSimpleDBFile::UpdateSharedData() {
@@ -462,18 +464,7 @@ void CPSimpleDBFile::UpdateSharedData() {
     // Taking the lock afresh replays; a lock already held is current since it was taken,
     // unless this very object changed nothing the log holds.
     CPSimpleDBAccessLocker lock(*this);
-    if (mEventLogRunning && uint32_t(mEventFile->GetLength()) != mKnownLogLength) {
-        mUpdatingSharedData = true;
-        try {
-            uint32_t known = mKnownLogLength;
-            mEventFile->UpdateSharedData(known, &known, mHeader->header.eventID);
-            mKnownLogLength = known;
-        } catch (...) {
-            mUpdatingSharedData = false;
-            throw;
-        }
-        mUpdatingSharedData = false;
-    }
+    if (mEventLogRunning && uint32_t(mEventFile->GetLength()) != mKnownLogLength) ReplayEventLog();
 }
 
 int32_t CPSimpleDBFile::NewFastAdd(CPSimpleDBSession& session, uint32_t flags) {

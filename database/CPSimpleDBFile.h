@@ -218,6 +218,8 @@ private:
     void MakeEventLogAgain();
     // The share lock just taken: what other processes wrote is read again.
     void CatchUp();
+    // Replays the log's events past the length known, marked as updating meanwhile.
+    void ReplayEventLog();
     void Close();
     std::vector<CPSimpleDBFileIndexItem>::iterator FindEntry(CPSimpleDBDataID id);
     // The entry of a refnum, looked for first where the last walk left off.

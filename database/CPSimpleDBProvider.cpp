@@ -13,6 +13,62 @@
 
 namespace {
 
+// The first resource of the type under belongsTo that matches; its refnum and
+// description go to the pointers given.
+template <class Match>
+bool FindResource(CPSimpleDBDataProvider& provider, CPSimpleDBSession& session, CPSimpleDBDataID belongsTo,
+                  uint32_t type, uint32_t* refnum, CPSimpleDBDataResInfo* resInfo, Match match) {
+    CPSimpleDBDataIterator it(session, type);
+    CPSimpleDBDataInfo info;
+    uint32_t at = 0;
+    while (it.Next(&info, &at)) {
+        if (info.belongsTo != belongsTo || !(info.flags & kCPSimpleDBResourceBit)) continue;
+        CPSimpleDBDataResInfo found;
+        provider.GetResourceInfos(session, at, nullptr, &found, nullptr, nullptr);
+        if (match(found)) {
+            if (refnum) *refnum = at;
+            if (resInfo) *resInfo = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+// What reading a record found: its description and encoding.
+struct FoundRecord {
+    CPSimpleDBDataInfo info;
+    CPDataEncoding encoding;
+
+    // To those of the caller's pointers that are given.
+    void Hand(CPSimpleDBDataInfo* toInfo, CPDataEncoding* toEncoding) const {
+        if (toInfo) *toInfo = info;
+        if (toEncoding) *toEncoding = encoding;
+    }
+};
+
+// A record's stored bytes whole.
+struct WholeRecord : FoundRecord {
+    std::vector<uint8_t> bytes;
+
+    WholeRecord(CPSimpleDBDataProvider& provider, CPSimpleDBSession& session, uint32_t refnum)
+        : bytes(provider.GetDataSize(session, refnum)) {
+        provider.GetData(session, refnum, &info, &encoding, bytes.data(), uint32_t(bytes.size()));
+    }
+    uint32_t Size() const { return uint32_t(bytes.size()); }
+};
+
+// A record's first bytes, as many as a Head holds (all of a shorter record), and its
+// stored size.
+template <class Head> struct RecordHead : FoundRecord {
+    uint32_t stored;
+    Head head;
+
+    RecordHead(CPSimpleDBDataProvider& provider, CPSimpleDBSession& session, uint32_t refnum)
+        : stored(provider.GetDataSize(session, refnum)) {
+        provider.GetData(session, refnum, &info, &encoding, &head, std::min<uint32_t>(stored, sizeof(head)));
+    }
+};
+
 // The bytes fill writes into a new handle; the handle goes whatever happens.
 template <class Fill>
 std::vector<uint8_t> BytesThroughHandle(Fill fill) {
@@ -227,36 +283,28 @@ CPSimpleDBDataResInfo CPSimpleDBReadResInfo(const CPSimpleDBDataInfo& info, cons
 void CPSimpleDBDataProvider::GetResourceInfos(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo* info,
                                               CPSimpleDBDataResInfo* resInfo, CPDataEncoding* encoding,
                                               uint32_t* size) {
-    const uint32_t stored = GetDataSize(session, refnum);
-    CPSimpleDBDataResInfo bytes;
-    CPSimpleDBDataInfo foundInfo;
-    CPDataEncoding foundEncoding;
-    GetData(session, refnum, &foundInfo, &foundEncoding, &bytes, std::min<uint32_t>(stored, sizeof(bytes)));
-    const CPSimpleDBDataResInfo found = CPSimpleDBReadResInfo(foundInfo, foundEncoding, &bytes, stored);
+    const RecordHead<CPSimpleDBDataResInfo> record(*this, session, refnum);
+    const CPSimpleDBDataResInfo found =
+        CPSimpleDBReadResInfo(record.info, record.encoding, &record.head, record.stored);
     if (resInfo) *resInfo = found;
-    if (info) *info = foundInfo;
-    if (encoding) *encoding = foundEncoding;
-    if (size) *size = stored - found.GetSize();
+    record.Hand(info, encoding);
+    if (size) *size = record.stored - found.GetSize();
 }
 
 void CPSimpleDBDataProvider::GetResource(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo* info,
                                          CPSimpleDBDataResInfo* resInfo, CPDataEncoding* encoding, void* data,
                                          uint32_t maxSize) {
-    const uint32_t stored = GetDataSize(session, refnum);
-    std::vector<uint8_t> buffer(stored);
-    CPSimpleDBDataInfo foundInfo;
-    CPDataEncoding foundEncoding;
-    GetData(session, refnum, &foundInfo, &foundEncoding, buffer.data(), stored);
-    if (!(foundInfo.flags & kCPSimpleDBResourceBit)) CPSimpleDBFail(kCPSimpleDBNotResourceErr);
+    const WholeRecord record(*this, session, refnum);
+    const uint32_t stored = record.Size();
+    if (!(record.info.flags & kCPSimpleDBResourceBit)) CPSimpleDBFail(kCPSimpleDBNotResourceErr);
     CPSimpleDBDataResInfo found;
-    if (stored < 9 || uint32_t(buffer[8]) + 9 > stored) CPSimpleDBFail(kCPSimpleDBNotResourceErr);
-    std::memcpy(&found, buffer.data(), uint32_t(buffer[8]) + 9);
-    found.Decode(foundEncoding);
+    if (stored < 9 || uint32_t(record.bytes[8]) + 9 > stored) CPSimpleDBFail(kCPSimpleDBNotResourceErr);
+    std::memcpy(&found, record.bytes.data(), uint32_t(record.bytes[8]) + 9);
+    found.Decode(record.encoding);
     const uint32_t head = found.GetSize();
-    if (data) std::memcpy(data, buffer.data() + head, std::min(stored - head, maxSize));
+    if (data) std::memcpy(data, record.bytes.data() + head, std::min(stored - head, maxSize));
     if (resInfo) *resInfo = found;
-    if (info) *info = foundInfo;
-    if (encoding) *encoding = foundEncoding;
+    record.Hand(info, encoding);
 }
 
 void CPSimpleDBDataProvider::SetResourceInfos(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo& info,
@@ -277,39 +325,16 @@ void CPSimpleDBDataProvider::SetResourceInfos(CPSimpleDBSession& session, uint32
 
 bool CPSimpleDBDataProvider::ResourceIDExists(CPSimpleDBSession& session, CPSimpleDBDataID belongsTo, uint32_t type,
                                               int16_t resID, uint32_t* refnum, CPSimpleDBDataResInfo* resInfo) {
-    CPSimpleDBDataIterator it(session, type);
-    CPSimpleDBDataInfo info;
-    uint32_t at = 0;
-    while (it.Next(&info, &at)) {
-        if (info.belongsTo != belongsTo || !(info.flags & kCPSimpleDBResourceBit)) continue;
-        CPSimpleDBDataResInfo found;
-        GetResourceInfos(session, at, nullptr, &found, nullptr, nullptr);
-        if (found.resID == resID) {
-            if (refnum) *refnum = at;
-            if (resInfo) *resInfo = found;
-            return true;
-        }
-    }
-    return false;
+    return FindResource(*this, session, belongsTo, type, refnum, resInfo,
+                        [&](const CPSimpleDBDataResInfo& found) { return found.resID == resID; });
 }
 
 bool CPSimpleDBDataProvider::ResourceIDExists(CPSimpleDBSession& session, CPSimpleDBDataID belongsTo, uint32_t type,
                                               const unsigned char* name, uint32_t* refnum,
                                               CPSimpleDBDataResInfo* resInfo) {
-    CPSimpleDBDataIterator it(session, type);
-    CPSimpleDBDataInfo info;
-    uint32_t at = 0;
-    while (it.Next(&info, &at)) {
-        if (info.belongsTo != belongsTo || !(info.flags & kCPSimpleDBResourceBit)) continue;
-        CPSimpleDBDataResInfo found;
-        GetResourceInfos(session, at, nullptr, &found, nullptr, nullptr);
-        if (PlatformEqualString(found.name, name, false, false)) {
-            if (refnum) *refnum = at;
-            if (resInfo) *resInfo = found;
-            return true;
-        }
-    }
-    return false;
+    return FindResource(*this, session, belongsTo, type, refnum, resInfo, [&](const CPSimpleDBDataResInfo& found) {
+        return PlatformEqualString(found.name, name, false, false);
+    });
 }
 
 int16_t CPSimpleDBDataProvider::GetNewResourceID(CPSimpleDBSession& session, CPSimpleDBDataID belongsTo,
@@ -365,37 +390,30 @@ void CPSimpleDBDataProvider::DeleteIndex(CPSimpleDBSession& session, uint32_t re
 void CPSimpleDBDataProvider::GetIndexInfos(CPSimpleDBSession& session, uint32_t refnum,
                                            CPSimpleDBDataIndexInfo* indexInfo, uint32_t* size,
                                            CPSimpleDBDataInfo* info) {
-    const uint32_t stored = GetDataSize(session, refnum);
-    CPSimpleDBDataIndexInfo found;
-    CPSimpleDBDataInfo foundInfo;
-    CPDataEncoding encoding;
-    GetData(session, refnum, &foundInfo, &encoding, &found, std::min<uint32_t>(stored, sizeof(found)));
-    if (foundInfo.type != kCPSimpleDBIndexType || stored < sizeof(found)) CPSimpleDBFail(kCPSimpleDBNotIndexErr);
-    if (size) *size = stored - uint32_t(sizeof(found));
-    found.Decode(encoding);
-    if (indexInfo) *indexInfo = found;
-    if (info) *info = foundInfo;
+    RecordHead<CPSimpleDBDataIndexInfo> record(*this, session, refnum);
+    if (record.info.type != kCPSimpleDBIndexType || record.stored < sizeof(record.head))
+        CPSimpleDBFail(kCPSimpleDBNotIndexErr);
+    if (size) *size = record.stored - uint32_t(sizeof(record.head));
+    record.head.Decode(record.encoding);
+    if (indexInfo) *indexInfo = record.head;
+    record.Hand(info, nullptr);
 }
 
 void CPSimpleDBDataProvider::GetIndex(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo* info,
                                       CPSimpleDBDataIndexInfo* indexInfo, CPDataEncoding* encoding, void* data,
                                       uint32_t maxSize) {
-    const uint32_t stored = GetDataSize(session, refnum);
-    std::vector<uint8_t> buffer(stored);
-    CPSimpleDBDataInfo foundInfo;
-    CPDataEncoding foundEncoding;
-    GetData(session, refnum, &foundInfo, &foundEncoding, buffer.data(), stored);
-    if (foundInfo.type != kCPSimpleDBIndexType || stored < sizeof(CPSimpleDBDataIndexInfo))
+    const WholeRecord record(*this, session, refnum);
+    const uint32_t stored = record.Size();
+    if (record.info.type != kCPSimpleDBIndexType || stored < sizeof(CPSimpleDBDataIndexInfo))
         CPSimpleDBFail(kCPSimpleDBNotIndexErr);
     const uint32_t available = stored - uint32_t(sizeof(CPSimpleDBDataIndexInfo));
     if (available < maxSize) CPSimpleDBFail(kCPSimpleDBTooMuchAskedErr);
     CPSimpleDBDataIndexInfo found;
-    std::memcpy(&found, buffer.data(), sizeof(found));
-    if (data && maxSize) std::memcpy(data, buffer.data() + sizeof(found), maxSize);
-    found.Decode(foundEncoding);
+    std::memcpy(&found, record.bytes.data(), sizeof(found));
+    if (data && maxSize) std::memcpy(data, record.bytes.data() + sizeof(found), maxSize);
+    found.Decode(record.encoding);
     if (indexInfo) *indexInfo = found;
-    if (info) *info = foundInfo;
-    if (encoding) *encoding = foundEncoding;
+    record.Hand(info, encoding);
 }
 
 void CPSimpleDBDataProvider::SetIndexInfos(CPSimpleDBSession& session, uint32_t refnum,

@@ -12,19 +12,20 @@ bool ValidPie(int pie) {
 
 }  // namespace
 
-void graphicElementsCamemberts::place(int pie, float tmin, float tmax, float x, float y, float z) {
+void graphicElementsCamemberts::portion(int pie, std::string name, float value, PlatformRGBA color, float tmin,
+                                        float tmax, float x, float y, float z) {
     Pie& p = fPies[pie - 1];
     p.tmin = tmin, p.tmax = tmax, p.xplace = x, p.yplace = y, p.zplace = z;
+    setName(pie, std::move(name));
+    setValue(pie, value);
+    setColor(pie, color);
 }
 
 void graphicElementsCamemberts::createOnePortionOfCamembertWithName(std::string name, float value,
                                                                     PlatformRGBA color, float tmin, float tmax,
                                                                     float xplace, float yplace, float zplace) {
     Umin = 0, Umax = 1.57f;
-    place(1, tmin, tmax, xplace, yplace, zplace);
-    setName(1, std::move(name));
-    setValue(1, value);
-    setColor(1, color);
+    portion(1, std::move(name), value, color, tmin, tmax, xplace, yplace, zplace);
     setType(1);
     InitGLPaneShape();
 }
@@ -34,14 +35,8 @@ void graphicElementsCamemberts::createTwoPortionOfCamembertWithName(
     float zplace1, std::string name2, float value2, PlatformRGBA color2, float tmin2, float tmax2, float xplace2,
     float yplace2, float zplace2) {
     Umin = 0, Umax = 1.57f;
-    place(1, tmin1, tmax1, xplace1, yplace1, zplace1);
-    setName(1, std::move(name1));
-    setValue(1, value1);
-    setColor(1, color1);
-    place(2, tmin2, tmax2, xplace2, yplace2, zplace2);
-    setName(2, std::move(name2));
-    setValue(2, value2);
-    setColor(2, color2);
+    portion(1, std::move(name1), value1, color1, tmin1, tmax1, xplace1, yplace1, zplace1);
+    portion(2, std::move(name2), value2, color2, tmin2, tmax2, xplace2, yplace2, zplace2);
     setType(2);
     InitGLPaneShape();
 }
@@ -52,18 +47,9 @@ void graphicElementsCamemberts::createThreePortionOfCamembertWithName(
     float yplace2, float zplace2, std::string name3, float value3, PlatformRGBA color3, float tmin3, float tmax3,
     float xplace3, float yplace3, float zplace3) {
     Umin = 0, Umax = 1.57f;
-    place(1, tmin1, tmax1, xplace1, yplace1, zplace1);
-    setName(1, std::move(name1));
-    setValue(1, value1);
-    setColor(1, color1);
-    place(2, tmin2, tmax2, xplace2, yplace2, zplace2);
-    setName(2, std::move(name2));
-    setValue(2, value2);
-    setColor(2, color2);
-    place(3, tmin3, tmax3, xplace3, yplace3, zplace3);
-    setName(3, std::move(name3));
-    setValue(3, value3);
-    setColor(3, color3);
+    portion(1, std::move(name1), value1, color1, tmin1, tmax1, xplace1, yplace1, zplace1);
+    portion(2, std::move(name2), value2, color2, tmin2, tmax2, xplace2, yplace2, zplace2);
+    portion(3, std::move(name3), value3, color3, tmin3, tmax3, xplace3, yplace3, zplace3);
     setType(3);
     InitGLPaneShape();
 }

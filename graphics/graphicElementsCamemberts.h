@@ -67,7 +67,9 @@ private:
         float xplace = 0, yplace = 0, zplace = 0;
         GLMesh points, normals;
     };
-    void place(int pie, float tmin, float tmax, float x, float y, float z);
+    // One portion: its angles, place, name, value and colour.
+    void portion(int pie, std::string name, float value, PlatformRGBA color, float tmin, float tmax, float x, float y,
+                 float z);
     float Umin = 0, Umax = 1.57f;
     Pie fPies[3];
 };

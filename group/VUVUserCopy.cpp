@@ -22,7 +22,6 @@
 namespace {
 enum : short {
     kVUVUserCopyFailedList = 351,
-    kVUVUserCopyFailedIndex = 31,
     kVUVUserCopyMissingIndex = 32,
     kVUVUserCopyNotCopiedIndex = 33,
     kVUVUserCopyProgressList = 269,
@@ -38,21 +37,12 @@ bool CompareItems(const UserCopyDataItem& a, const UserCopyDataItem& b) {
 }
 
 VUVUserPrefsCopyMaker::VUVUserPrefsCopyMaker(VUVUserPreferences& source, CPProgress* dialog)
-    : mSource(source), mDialog(dialog) {}
+    : VUVCopyMaker(dialog), mSource(source) {}
 
 void VUVUserPrefsCopyMaker::Copy(VUVUserPreferences& target, uint32_t devise, uint32_t) {
     mTarget = &target;
     mDevise = devise;
-    CPRunReportingFailure(kVUVUserCopyFailedList, kVUVUserCopyFailedIndex, [this] {
-        CopyInfos();
-        if (mDialog) mDialog->SetValue(10);
-        CopyPrefs();
-        if (mDialog) mDialog->SetValue(30);
-        CopyResources();
-        if (mDialog) mDialog->SetValue(70);
-        CopyData();
-        if (mDialog) mDialog->SetValue(100);
-    });
+    CopySteps();
 }
 
 double VUVUserPrefsCopyMaker::ConvertToDevise(double amount) {
@@ -267,11 +257,6 @@ void VUVUserPrefsCopyMaker::AddFacture(Facture& facture, int32_t* key) {
 }
 void VUVUserPrefsCopyMaker::AddDataFacture(uint32_t date, int32_t key) {
     mItems.push_back({date, key});
-}
-
-void VUVUserPrefsCopyMaker::CopyData() {
-    MakeDataArray();
-    CopyDataArray();
 }
 
 void VUVUserPrefsCopyMaker::MakeDataArray() {

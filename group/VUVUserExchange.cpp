@@ -81,29 +81,15 @@ bool VUVUserPreferences::ExportXMD(bool flag1, bool flag2) {
 
 bool VUVUserPreferences::ImportXMD(const FSSpec& file, bool* told) {
     if (told) *told = false;
-    CPFileStream stream(file);
-    stream.Open(kCPReadAccess);
-    bool ok = false;
-    try {
-        Str255 creator = {}, content = {}, version = {};
-        CPPlatform platform = kCPMacPlatform;
-        uint32_t date = 0;
-        if (CPXMD_ImportHeader(stream, creator, content, version, &platform, &date)) {
-            if (!CPEqualString(content, CPString("GROUPE"), true) ||
-                !CPEqualString(version, CPString("2"), true)) {
-                CPAlertDialog(kDevisesStrings, kNotAGroupIndex);
-                if (told) *told = true;
-            }
-            else if (ImportXMD(stream, platform))
-                ok = CPXMD_ImportFooter(stream, platform);
+    return CPXMD_ImportFile(file, [&](CPStream& stream, CPPlatform platform, const unsigned char* content,
+                                      const unsigned char* version) {
+        if (!CPEqualString(content, CPString("GROUPE"), true) || !CPEqualString(version, CPString("2"), true)) {
+            CPAlertDialog(kDevisesStrings, kNotAGroupIndex);
+            if (told) *told = true;
+            return false;
         }
-    } catch (...) {
-        // Any failure: what was begun is undone, then the failure goes on.
-        stream.Close();
-        throw;
-    }
-    stream.Close();
-    return ok;
+        return ImportXMD(stream, platform);
+    });
 }
 
 std::unique_ptr<CPDataStructure> VUVUserPreferences::NewFactureDataStructure() {

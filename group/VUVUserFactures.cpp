@@ -4,6 +4,7 @@
 #include "group/VUVUserFactures.h"
 #include "group/VUVFacturesReader.h"
 
+#include "account/VUVSmallNoteHandler.h"
 #include "app/VUVContainer.h"
 #include "core/CPException.h"
 #include "core/CPFileAlias.h"
@@ -114,10 +115,6 @@ bool VUVUserPreferences::HasFactureNote(int32_t key) {
 
 namespace {
 
-void RemoveIfThere(CPResourceSet* set, short id) {
-    if (set && set->ResourceExists(id)) set->RemoveResource(id);
-}
-
 // The option key chooses to make a document again.
 constexpr uint16_t kOptionKey = 0x0800;
 
@@ -135,9 +132,7 @@ void VUVUserPreferences::KillFactureNote(int32_t key) {
     FactureHeader header;
     GetFacture(key, &header);
     if (header.note == 0) return;
-    RemoveIfThere(GetSmallNotesText(), header.note);
-    RemoveIfThere(GetSmallNotesStyle(), header.note);
-    RemoveIfThere(GetSmallNotesInfos(), header.note);
+    VUVRemoveSmallNote(GetSmallNotesText(), GetSmallNotesStyle(), GetSmallNotesInfos(), header.note);
     if (gContainer) gContainer->KillSmallNote(GetSmallNoteHandler(), kVUVFactureNote, uint32_t(key), 0);
 }
 
@@ -166,9 +161,7 @@ void VUVUserPreferences::SetFactureNote(int32_t key, CPText& text, VUVSmallNoteI
         if (CPGetHandleSize(text.style) != 0) GetSmallNotesStyle()->WriteResource(noteId, fullName, text.style);
         GetSmallNotesInfos()->WriteResource(noteId, shortName, &infos, sizeof infos);
     } else if (noteId != 0) {
-        RemoveIfThere(GetSmallNotesText(), noteId);
-        RemoveIfThere(GetSmallNotesStyle(), noteId);
-        RemoveIfThere(GetSmallNotesInfos(), noteId);
+        VUVRemoveSmallNote(GetSmallNotesText(), GetSmallNotesStyle(), GetSmallNotesInfos(), noteId);
         noteId = 0;
     }
     if (noteId == before) return;

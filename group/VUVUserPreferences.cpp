@@ -99,17 +99,8 @@ void VUVUserPreferences::InitDevises() {
 
 // Entries without a name cannot be matched with an account's: they go.
 void VUVUserPreferences::CheckResources() {
-    for (CPResourceSet* set : {GetCategories(), GetAffectations(), GetModes(), GetTVAs(), GetTiers(), GetAffaires()}) {
-        if (!set) continue;
-        std::vector<short> unnamed;
-        for (short n = 1, count = set->GetResourcesCount(); n <= count; ++n) {
-            const short id = set->GetNthResource(n, true);
-            Str255 name;
-            set->GetResourceName(id, name);
-            if (name[0] == 0) unnamed.push_back(id);
-        }
-        for (short id : unnamed) set->RemoveResource(id);
-    }
+    for (CPResourceSet* set : {GetCategories(), GetAffectations(), GetModes(), GetTVAs(), GetTiers(), GetAffaires()})
+        VUVUserPreferences::CheckResources(0, set);
 }
 
 void VUVUserPreferences::BroadcastIsBeingClosed() {

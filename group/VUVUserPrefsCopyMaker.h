@@ -4,12 +4,11 @@
 // another reference currency. The file layer derives from it to read its own blocks.
 #pragma once
 
+#include "account/VUVCopyMaker.h"
 #include "group/VUVUserPreferences.h"
 #include "records/Facture.h"
 
 #include <vector>
-
-class CPProgress;
 
 // Texts: the temporary name of a currency record while two trade places (426/39).
 enum : short { kVUVUserSwapDeviseNameIndex = 39 };
@@ -21,28 +20,24 @@ struct UserCopyDataItem {
 // By date, then by key.
 bool CompareItems(const UserCopyDataItem& a, const UserCopyDataItem& b);
 
-class VUVUserPrefsCopyMaker {
+class VUVUserPrefsCopyMaker : public VUVCopyMaker {
 public:
     VUVUserPrefsCopyMaker(VUVUserPreferences& source, CPProgress* dialog);
-    virtual ~VUVUserPrefsCopyMaker() = default;
-    VUVUserPrefsCopyMaker(const VUVUserPrefsCopyMaker&) = delete;
-    VUVUserPrefsCopyMaker& operator=(const VUVUserPrefsCopyMaker&) = delete;
 
     // The whole copy (devise 0: the same reference currency). A failure is shown
     // once, then thrown as CPException 0.
     virtual void Copy(VUVUserPreferences& target, uint32_t devise, uint32_t third);
-    virtual double ConvertToDevise(double amount);
+    double ConvertToDevise(double amount) override;
 
 protected:
-    virtual void CopyInfos();
-    virtual void CopyPrefs();
-    virtual void CopyResources();
-    virtual void CopyData();
-    virtual void MakeDataArray();
+    void CopyInfos() override;
+    void CopyPrefs() override;
+    void CopyResources() override;
+    void MakeDataArray() override;
     virtual bool GetFirstFacture(FactureHeader* header, int32_t* key);
     virtual bool GetNextFacture(FactureHeader* header, int32_t* key);
     virtual void AddDataFacture(uint32_t date, int32_t key);
-    virtual void CopyDataArray();
+    void CopyDataArray() override;
     virtual void GetFacture(int32_t key, Facture* facture);
     // Stores the invoice in the target under its own header id.
     virtual void AddFacture(Facture& facture, int32_t* key);
@@ -53,7 +48,5 @@ protected:
 
     VUVUserPreferences& mSource;
     VUVUserPreferences* mTarget = nullptr;
-    uint32_t mDevise = 0;
     std::vector<UserCopyDataItem> mItems;
-    CPProgress* mDialog;
 };

@@ -111,6 +111,26 @@ struct FlagScope {
     ~FlagScope() { flag = previous; }
 };
 
+// A record type the group's set gives for id, read once; a record the set does not hold
+// reads as type 1.
+template <class Record>
+uint8_t CachedType(std::unordered_map<short, uint8_t>& types, CPResourceSet* set, short id) {
+    auto [it, added] = types.try_emplace(id, uint8_t(1));
+    if (added && id != 0 && set) {
+        Record record;
+        if (set->ReadResource(id, &record, sizeof record)) it->second = uint8_t(record.type);
+    }
+    return it->second;
+}
+
+// A security's opening values and prices, converted.
+template <class Convert> void ConvertPrices(Titre& titre, Convert convert) {
+    titre.initialSolde = convert(titre.initialSolde);
+    titre.initialPAMP = convert(titre.initialPAMP);
+    titre.coursAchat = convert(titre.coursAchat);
+    titre.coursVente = convert(titre.coursVente);
+}
+
 } // namespace
 
 // ---- items
@@ -819,21 +839,11 @@ short VUVUserTotaux::PosteOf(short categorie) {
 // A record the group does not hold is read as a default one: an expense category,
 // a client.
 uint8_t VUVUserTotaux::CategorieType(short id) {
-    auto [it, added] = mCategoriesTypes.try_emplace(id, uint8_t(1));
-    if (added && id != 0 && mCategoriesSet) {
-        Categorie record;
-        if (mCategoriesSet->ReadResource(id, &record, sizeof record)) it->second = uint8_t(record.type);
-    }
-    return it->second;
+    return CachedType<Categorie>(mCategoriesTypes, mCategoriesSet, id);
 }
 
 uint8_t VUVUserTotaux::TiersType(short id) {
-    auto [it, added] = mTiersTypes.try_emplace(id, uint8_t(1));
-    if (added && id != 0 && mTiersSet) {
-        UserTiers record;
-        if (mTiersSet->ReadResource(id, &record, sizeof record)) it->second = uint8_t(record.type);
-    }
-    return it->second;
+    return CachedType<UserTiers>(mTiersTypes, mTiersSet, id);
 }
 
 void VUVUserTotaux::AddToCategoriesTotaux(VUVCompteServices& services, OpStatus status, short categorie, uint32_t date,
@@ -879,12 +889,7 @@ bool VUVUserTotaux::LoadTitreInitialValues(short id, Titre& titre, TitreTotalIte
     if (!mTitresSet || !mTitresSet->GetCompte(id, &holder) || !holder) return false;
     Titre copy = titre;
     SetCompteDevise(*holder);
-    if (mCompteDevise != 0 && mCompteDeviseID != 1) {
-        copy.initialSolde = Convert(copy.initialSolde);
-        copy.initialPAMP = Convert(copy.initialPAMP);
-        copy.coursAchat = Convert(copy.coursAchat);
-        copy.coursVente = Convert(copy.coursVente);
-    }
+    if (mCompteDevise != 0 && mCompteDeviseID != 1) ConvertPrices(copy, [this](double v) { return Convert(v); });
     return VUVTotaux::LoadTitreInitialValues(id, copy, item);
 }
 
@@ -901,12 +906,8 @@ void VUVUserTotaux::AddToTitreTotaux(VUVCompteServices& services, short itemId, 
     VUVCompte& compte = Document(services);
     Titre copy = titre;
     const uint32_t devise = compte.GetCompteDevise();
-    if (devise != 0 && mGroup.DeviseCodeToId(devise) != 1) {
-        copy.initialSolde = mGroup.DeviseToMontant(devise, copy.initialSolde);
-        copy.initialPAMP = mGroup.DeviseToMontant(devise, copy.initialPAMP);
-        copy.coursAchat = mGroup.DeviseToMontant(devise, copy.coursAchat);
-        copy.coursVente = mGroup.DeviseToMontant(devise, copy.coursVente);
-    }
+    if (devise != 0 && mGroup.DeviseCodeToId(devise) != 1)
+        ConvertPrices(copy, [&](double v) { return mGroup.DeviseToMontant(devise, v); });
     VUVTotaux::AddToTitreTotaux(compte, itemId, copy, date, status, purchase, quantity, amount, quiet);
 }
 
@@ -1365,6 +1366,41 @@ ExtMontantSet ReadSet(CPStream& stream, const CPDataEncoding& encoding) {
     return set;
 }
 
+// The kept form's pieces, written.
+struct KeptWriter {
+    CPStream& stream;
+    const CPDataEncoding& encoding;
+
+    void Marker(uint32_t marker) { WriteLong(stream, marker, encoding); }
+    void Set(const ExtMontantSet& set) { WriteSet(stream, set, encoding); }
+    template <class T> void Table(const T& table) { table.PutTo(stream, encoding); }
+    // In order: the same state always gives the same bytes.
+    void Numbers(const std::unordered_set<int32_t>& numbers) {
+        std::vector<int32_t> sorted(numbers.begin(), numbers.end());
+        std::sort(sorted.begin(), sorted.end());
+        WriteLong(stream, uint32_t(sorted.size()), encoding);
+        for (int32_t number : sorted)
+            WriteLong(stream, uint32_t(number), encoding);
+    }
+};
+
+// The kept form's pieces, read and checked.
+struct KeptReader {
+    CPStream& stream;
+    const CPDataEncoding& encoding;
+
+    void Marker(uint32_t marker) { CheckMarker(stream, marker, encoding); }
+    void Set(ExtMontantSet& set) { set = ReadSet(stream, encoding); }
+    template <class T> void Table(T& table) { table.GetFrom(stream, encoding); }
+    void Numbers(std::unordered_set<int32_t>& numbers) {
+        const uint32_t count = ReadLong(stream, encoding);
+        if (uint64_t(count) * 4 > uint64_t(std::max<int32_t>(stream.GetRemaining(), 0))) throw CPException(kEofErr);
+        numbers.clear();
+        for (uint32_t i = 0; i < count; ++i)
+            numbers.insert(int32_t(ReadLong(stream, encoding)));
+    }
+};
+
 } // namespace
 
 bool VUVUserTotaux::GetStateStamp(uint64_t* stamp) {
@@ -1417,51 +1453,8 @@ void VUVUserTotaux::WriteKeptTotaux(CPStream& stream, const CPDataEncoding& enco
                                  (mTiersLoaded ? kKeptTiers : 0) | (mAffairesLoaded ? kKeptAffaires : 0) |
                                  (mVentesLoaded ? kKeptVentes : 0) | (mTdBLoaded ? kKeptTdB : 0));
     stream.WriteData(&bits, 1);
-    if (mBilanLoaded) {
-        WriteLong(stream, kMarkerKeptBilan, encoding);
-        WriteSet(stream, mCategoriesTotal, encoding);
-        mCategories.PutTo(stream, encoding);
-    }
-    if (mFiltresLoaded) {
-        WriteLong(stream, kMarkerKeptFiltres, encoding);
-        mFiltres.PutTo(stream, encoding);
-    }
-    if (mTresorLoaded) {
-        WriteLong(stream, kMarkerKeptTresor, encoding);
-        mEnBanque.PutTo(stream, encoding);
-        mReel.PutTo(stream, encoding);
-        mFinal.PutTo(stream, encoding);
-    }
-    if (mBudgetLoaded) {
-        WriteLong(stream, kMarkerKeptBudget, encoding);
-        VUVTotaux::mPostes.PutTo(stream, encoding);
-    }
-    if (mTiersLoaded) {
-        WriteLong(stream, kMarkerKeptTiers, encoding);
-        WriteSet(stream, mTiersTotal, encoding);
-        mTiers.PutTo(stream, encoding);
-    }
-    if (mAffairesLoaded) {
-        WriteLong(stream, kMarkerKeptAffaires, encoding);
-        WriteSet(stream, mAffairesTotal, encoding);
-        mAffaires.PutTo(stream, encoding);
-    }
-    if (mVentesLoaded) {
-        WriteLong(stream, kMarkerKeptVentes, encoding);
-        mVentesArticles.PutTo(stream, encoding);
-        mVentesClients.PutTo(stream, encoding);
-    }
-    if (mTdBLoaded) {
-        WriteLong(stream, kMarkerKeptTdB, encoding);
-        mTdB.PutTo(stream, encoding);
-        // In order: the same state always gives the same bytes.
-        std::vector<int32_t> echues(mEchues.begin(), mEchues.end());
-        std::sort(echues.begin(), echues.end());
-        WriteLong(stream, uint32_t(echues.size()), encoding);
-        for (int32_t number : echues)
-            WriteLong(stream, uint32_t(number), encoding);
-    }
-    WriteLong(stream, kMarkerKeptEnd, encoding);
+    KeptWriter writer{stream, encoding};
+    ExchangeKept(*this, writer, KindsOf(bits));
 }
 
 void VUVUserTotaux::SetKeptTotaux(std::vector<unsigned char> bytes, const CPDataEncoding& encoding) {
@@ -1537,48 +1530,49 @@ VUVTotauxModules VUVUserTotaux::TakeKeptTotaux() {
 }
 
 void VUVUserTotaux::ReadKeptTotaux(CPStream& stream, const CPDataEncoding& encoding, const VUVTotauxModules& kinds) {
+    KeptReader reader{stream, encoding};
+    ExchangeKept(*this, reader, kinds);
+}
+
+template <class Self, class IO> void VUVUserTotaux::ExchangeKept(Self& self, IO& io, const VUVTotauxModules& kinds) {
     if (kinds.bilan) {
-        CheckMarker(stream, kMarkerKeptBilan, encoding);
-        mCategoriesTotal = ReadSet(stream, encoding);
-        mCategories.GetFrom(stream, encoding);
+        io.Marker(kMarkerKeptBilan);
+        io.Set(self.mCategoriesTotal);
+        io.Table(self.mCategories);
     }
     if (kinds.filtres) {
-        CheckMarker(stream, kMarkerKeptFiltres, encoding);
-        mFiltres.GetFrom(stream, encoding);
+        io.Marker(kMarkerKeptFiltres);
+        io.Table(self.mFiltres);
     }
     if (kinds.tresor) {
-        CheckMarker(stream, kMarkerKeptTresor, encoding);
-        mEnBanque.GetFrom(stream, encoding);
-        mReel.GetFrom(stream, encoding);
-        mFinal.GetFrom(stream, encoding);
+        io.Marker(kMarkerKeptTresor);
+        io.Table(self.mEnBanque);
+        io.Table(self.mReel);
+        io.Table(self.mFinal);
     }
     if (kinds.budget) {
-        CheckMarker(stream, kMarkerKeptBudget, encoding);
-        VUVTotaux::mPostes.GetFrom(stream, encoding);
+        io.Marker(kMarkerKeptBudget);
+        io.Table(self.VUVTotaux::mPostes);
     }
     if (kinds.tiers) {
-        CheckMarker(stream, kMarkerKeptTiers, encoding);
-        mTiersTotal = ReadSet(stream, encoding);
-        mTiers.GetFrom(stream, encoding);
+        io.Marker(kMarkerKeptTiers);
+        io.Set(self.mTiersTotal);
+        io.Table(self.mTiers);
     }
     if (kinds.affaires) {
-        CheckMarker(stream, kMarkerKeptAffaires, encoding);
-        mAffairesTotal = ReadSet(stream, encoding);
-        mAffaires.GetFrom(stream, encoding);
+        io.Marker(kMarkerKeptAffaires);
+        io.Set(self.mAffairesTotal);
+        io.Table(self.mAffaires);
     }
     if (kinds.extra1) {
-        CheckMarker(stream, kMarkerKeptVentes, encoding);
-        mVentesArticles.GetFrom(stream, encoding);
-        mVentesClients.GetFrom(stream, encoding);
+        io.Marker(kMarkerKeptVentes);
+        io.Table(self.mVentesArticles);
+        io.Table(self.mVentesClients);
     }
     if (kinds.extra2) {
-        CheckMarker(stream, kMarkerKeptTdB, encoding);
-        mTdB.GetFrom(stream, encoding);
-        const uint32_t count = ReadLong(stream, encoding);
-        if (uint64_t(count) * 4 > uint64_t(std::max<int32_t>(stream.GetRemaining(), 0))) throw CPException(kEofErr);
-        mEchues.clear();
-        for (uint32_t i = 0; i < count; ++i)
-            mEchues.insert(int32_t(ReadLong(stream, encoding)));
+        io.Marker(kMarkerKeptTdB);
+        io.Table(self.mTdB);
+        io.Numbers(self.mEchues);
     }
-    CheckMarker(stream, kMarkerKeptEnd, encoding);
+    io.Marker(kMarkerKeptEnd);
 }

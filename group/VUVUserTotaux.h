@@ -261,6 +261,9 @@ protected:
     VUVTotauxModules TakeKeptTotaux();
     void ReadKeptTotaux(CPStream& stream, const CPDataEncoding& encoding, const VUVTotauxModules& kinds);
     void WriteKeptTotaux(CPStream& stream, const CPDataEncoding& encoding) const;
+    // The kinds' totals in the kept form's order, through io: written from a const self,
+    // read into another.
+    template <class Self, class IO> static void ExchangeKept(Self& self, IO& io, const VUVTotauxModules& kinds);
 
     // Read through caches that the group's sets clear when they change.
     short PosteOf(short categorie) override;

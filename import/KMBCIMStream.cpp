@@ -58,14 +58,23 @@ bool KMBCIMStream::NextLine(unsigned char* line, bool convert) {
     return true;
 }
 
-bool KMBCIMStream::GetAccount(CIMAccount* a, bool* end) {
-    *a = CIMAccount();
+template <class Field> bool KMBCIMStream::ReadRecord(bool* end, Field field) {
     Str255 line, value;
     while (NextLine(line)) {
         Value(line, value);
-        switch (line[1]) {
-        case '|': *end = false; return true;
-        case ']': *end = true; return true;
+        if (line[1] == '|' || line[1] == ']') {
+            *end = line[1] == ']';
+            return true;
+        }
+        field(line[1], value);
+    }
+    return false;
+}
+
+bool KMBCIMStream::GetAccount(CIMAccount* a, bool* end) {
+    *a = CIMAccount();
+    return ReadRecord(end, [a](unsigned char code, unsigned char* value) {
+        switch (code) {
         case '[':
             if (KMBIsExactly(value, "CCourant"))
                 a->kind = CIMAccount::kCourant;
@@ -81,18 +90,13 @@ bool KMBCIMStream::GetAccount(CIMAccount* a, bool* end) {
         case '$': a->devise = KMBFourChars(value); break;
         default: break;
         }
-    }
-    return false;
+    });
 }
 
 bool KMBCIMStream::GetEcriture(CIMEcriture* e, bool* end) {
     *e = CIMEcriture();
-    Str255 line, value;
-    while (NextLine(line)) {
-        Value(line, value);
-        switch (line[1]) {
-        case '|': *end = false; return true;
-        case ']': *end = true; return true;
+    return ReadRecord(end, [e](unsigned char code, unsigned char* value) {
+        switch (code) {
         case 'D': e->date = KMBDate(value); break;
         case 'L': KMBCopyCut(value, e->libelle, 127); break;
         case 'M': e->montant = KMBAmount(value); break;
@@ -100,8 +104,7 @@ bool KMBCIMStream::GetEcriture(CIMEcriture* e, bool* end) {
         case '$': e->devise = KMBFourChars(value); break;
         default: break;
         }
-    }
-    return false;
+    });
 }
 
 bool KMBCIMStream::GoToNextAccount() {

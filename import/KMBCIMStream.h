@@ -53,5 +53,8 @@ public:
 private:
     // The next non-empty line in Mac Roman; false at the end of the data.
     bool NextLine(unsigned char* line, bool convert = true);
+    // Reads one record's lines up to its end mark ('|': another record follows, ']':
+    // the last of its block), each other line handed to field with its code and value.
+    template <class Field> bool ReadRecord(bool* end, Field field);
     KMBDialectFields mFields;
 };

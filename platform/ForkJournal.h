@@ -18,6 +18,7 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "platform/ResourceFork.h"
 
 #include <memory>
 #include <string>
@@ -27,14 +28,7 @@
 
 class PlatformJournaledFork {
 public:
-    struct Record {
-        uint32_t type = 0;
-        int16_t id = 0;
-        uint8_t attributes = 0;
-        bool hasName = false;
-        std::string name; // Mac Roman, at most 255 bytes
-        std::string data;
-    };
+    using Record = PlatformResource;
 
     // permission as for data forks; for writing, the fork's in-use lock is taken
     // (kPermErr while another open holds it). kEofErr for a file without a fork,

@@ -203,6 +203,65 @@ Description* FindFd(Volumes& s, int fd) {
     return it == s.fds.end() ? nullptr : it->second.get();
 }
 
+// A call on an open descriptor: the volumes' lock, held while the call runs, and the
+// descriptor (null when fd is not open here).
+struct FdCall {
+    std::unique_lock<std::mutex> lock;
+    Description* d;
+};
+
+FdCall LockFd(int fd) {
+    Volumes& s = State();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    Description* d = FindFd(s, fd);
+    return {std::move(lock), d};
+}
+
+// A call on a path: the volumes' lock, held while the call runs, the volume holding the
+// path (null outside every volume), the path inside it and its item. error is why the
+// item is missing (ENOENT outside every volume), 0 when it exists.
+struct PathCall {
+    std::unique_lock<std::mutex> lock;
+    Volume* v = nullptr;
+    std::string key;
+    std::shared_ptr<Node> node;
+    int error = ENOENT;
+};
+
+PathCall LockPath(const char* path) {
+    Volumes& s = State();
+    PathCall call;
+    call.lock = std::unique_lock<std::mutex>(s.mutex);
+    call.v = Resolve(s, path, &call.key);
+    if (!call.v) return call;
+    call.node = Find(*call.v, call.key);
+    call.error = call.node ? 0 : MissingError(*call.v, call.key);
+    return call;
+}
+
+// A call on two paths of one volume: the volumes' lock, held while the call runs, the
+// volume and both paths inside it. error is ENOENT when a path is outside every volume,
+// EXDEV when they are on two volumes, 0 otherwise.
+struct PathsCall {
+    std::unique_lock<std::mutex> lock;
+    Volume* v = nullptr;
+    std::string fromKey, toKey;
+    int error = 0;
+};
+
+PathsCall LockPaths(const char* from, const char* to) {
+    Volumes& s = State();
+    PathsCall call;
+    call.lock = std::unique_lock<std::mutex>(s.mutex);
+    call.v = Resolve(s, from, &call.fromKey);
+    Volume* w = Resolve(s, to, &call.toKey);
+    if (!call.v || !w)
+        call.error = ENOENT;
+    else if (call.v != w)
+        call.error = EXDEV;
+    return call;
+}
+
 int NewFd(Volumes& s, std::shared_ptr<Description> description) {
     // Numbers wrap round after a long run, past those still open.
     for (int tries = 0; tries < INT_MAX - kFirstFd; ++tries) {
@@ -355,9 +414,7 @@ int PlatformMemoryVolumeCalls::Dup(int fd) {
 }
 
 ssize_t PlatformMemoryVolumeCalls::Read(int fd, void* buffer, size_t size) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Description* d = FindFd(s, fd);
+    auto [lock, d] = LockFd(fd);
     if (!d || !d->Readable()) return Fail(EBADF);
     if (d->node->folder) return Fail(EISDIR);
     const std::string& data = d->node->data;
@@ -369,9 +426,7 @@ ssize_t PlatformMemoryVolumeCalls::Read(int fd, void* buffer, size_t size) {
 }
 
 ssize_t PlatformMemoryVolumeCalls::PRead(int fd, void* buffer, size_t size, off_t offset) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Description* d = FindFd(s, fd);
+    auto [lock, d] = LockFd(fd);
     if (!d || !d->Readable()) return Fail(EBADF);
     if (d->node->folder) return Fail(EISDIR);
     if (offset < 0) return Fail(EINVAL);
@@ -383,9 +438,7 @@ ssize_t PlatformMemoryVolumeCalls::PRead(int fd, void* buffer, size_t size, off_
 }
 
 ssize_t PlatformMemoryVolumeCalls::Write(int fd, const void* buffer, size_t size) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Description* d = FindFd(s, fd);
+    auto [lock, d] = LockFd(fd);
     if (!d || !d->Writable()) return Fail(EBADF);
     if (d->append) d->offset = off_t(d->node->data.size());
     const ssize_t n = WriteAt(*d->node, buffer, size, d->offset);
@@ -394,17 +447,13 @@ ssize_t PlatformMemoryVolumeCalls::Write(int fd, const void* buffer, size_t size
 }
 
 ssize_t PlatformMemoryVolumeCalls::PWrite(int fd, const void* buffer, size_t size, off_t offset) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Description* d = FindFd(s, fd);
+    auto [lock, d] = LockFd(fd);
     if (!d || !d->Writable()) return Fail(EBADF);
     return WriteAt(*d->node, buffer, size, offset);
 }
 
 off_t PlatformMemoryVolumeCalls::LSeek(int fd, off_t offset, int whence) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Description* d = FindFd(s, fd);
+    auto [lock, d] = LockFd(fd);
     if (!d) return Fail(EBADF);
     off_t base = 0;
     switch (whence) {
@@ -425,9 +474,7 @@ off_t PlatformMemoryVolumeCalls::LSeek(int fd, off_t offset, int whence) {
 }
 
 int PlatformMemoryVolumeCalls::FTruncate(int fd, off_t length) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Description* d = FindFd(s, fd);
+    auto [lock, d] = LockFd(fd);
     if (!d) return Fail(EBADF);
     if (!d->Writable() || d->node->folder || length < 0) return Fail(EINVAL);
     if (length > kMaxFileSize) return Fail(EFBIG);
@@ -437,39 +484,28 @@ int PlatformMemoryVolumeCalls::FTruncate(int fd, off_t length) {
 }
 
 int PlatformMemoryVolumeCalls::FSync(int fd) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Description* d = FindFd(s, fd);
+    auto [lock, d] = LockFd(fd);
     if (!d) return Fail(EBADF);
     if (!d->node->folder) d->node->synced = d->node->data;
     return 0;
 }
 
 bool PlatformMemoryVolumeSyncedBytes(const std::string& path, std::string* bytes) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::string key;
-    Volume* v = Resolve(s, path.c_str(), &key);
-    if (!v) return false;
-    auto node = Find(*v, key);
+    auto [lock, v, key, node, error] = LockPath(path.c_str());
     if (!node || node->folder) return false;
     *bytes = node->synced;
     return true;
 }
 
 int PlatformMemoryVolumeCalls::FStat(int fd, struct stat* st) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Description* d = FindFd(s, fd);
+    auto [lock, d] = LockFd(fd);
     if (!d) return Fail(EBADF);
     Fill(*d->node, st);
     return 0;
 }
 
 int PlatformMemoryVolumeCalls::FChmod(int fd, mode_t mode) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Description* d = FindFd(s, fd);
+    auto [lock, d] = LockFd(fd);
     if (!d) return Fail(EBADF);
     d->node->mode = mode & 07777;
     return 0;
@@ -535,24 +571,15 @@ int PlatformMemoryVolumeCalls::FLock(int fd, int operation) {
 }
 
 int PlatformMemoryVolumeCalls::Stat(const char* path, struct stat* st) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::string key;
-    Volume* v = Resolve(s, path, &key);
-    if (!v) return Fail(ENOENT);
-    auto node = Find(*v, key);
-    if (!node) return Fail(MissingError(*v, key));
+    auto [lock, v, key, node, error] = LockPath(path);
+    if (!node) return Fail(error);
     Fill(*node, st);
     return 0;
 }
 
 int PlatformMemoryVolumeCalls::StatVFS(const char* path, struct statvfs* st) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::string key;
-    Volume* v = Resolve(s, path, &key);
-    if (!v) return Fail(ENOENT);
-    if (!Find(*v, key)) return Fail(MissingError(*v, key));
+    auto [lock, v, key, node, error] = LockPath(path);
+    if (!node) return Fail(error);
     uint64_t used = 0;
     for (const auto& [k, node] : v->items)
         used += (node->data.size() + kBlockSize - 1) / kBlockSize;
@@ -567,25 +594,15 @@ int PlatformMemoryVolumeCalls::StatVFS(const char* path, struct statvfs* st) {
 }
 
 int PlatformMemoryVolumeCalls::Chmod(const char* path, mode_t mode) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::string key;
-    Volume* v = Resolve(s, path, &key);
-    if (!v) return Fail(ENOENT);
-    auto node = Find(*v, key);
-    if (!node) return Fail(MissingError(*v, key));
+    auto [lock, v, key, node, error] = LockPath(path);
+    if (!node) return Fail(error);
     node->mode = mode & 07777;
     return 0;
 }
 
 int PlatformMemoryVolumeCalls::Rename(const char* from, const char* to, unsigned flags) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::string fromKey, toKey;
-    Volume* v = Resolve(s, from, &fromKey);
-    Volume* w = Resolve(s, to, &toKey);
-    if (!v || !w) return Fail(ENOENT);
-    if (v != w) return Fail(EXDEV);
+    auto [lock, v, fromKey, toKey, error] = LockPaths(from, to);
+    if (error) return Fail(error);
     if ((flags & RENAME_EXCHANGE) && (flags & RENAME_NOREPLACE)) return Fail(EINVAL);
     auto source = Find(*v, fromKey);
     if (!source) return Fail(MissingError(*v, fromKey));
@@ -622,13 +639,8 @@ int PlatformMemoryVolumeCalls::Rename(const char* from, const char* to, unsigned
 }
 
 int PlatformMemoryVolumeCalls::Unlink(const char* path) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::string key;
-    Volume* v = Resolve(s, path, &key);
-    if (!v) return Fail(ENOENT);
-    auto node = Find(*v, key);
-    if (!node) return Fail(MissingError(*v, key));
+    auto [lock, v, key, node, error] = LockPath(path);
+    if (!node) return Fail(error);
     if (node->folder) return Fail(EISDIR);
     v->items.erase(key);
     --node->links;
@@ -636,13 +648,8 @@ int PlatformMemoryVolumeCalls::Unlink(const char* path) {
 }
 
 int PlatformMemoryVolumeCalls::Link(const char* from, const char* to) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::string fromKey, toKey;
-    Volume* v = Resolve(s, from, &fromKey);
-    Volume* w = Resolve(s, to, &toKey);
-    if (!v || !w) return Fail(ENOENT);
-    if (v != w) return Fail(EXDEV);
+    auto [lock, v, fromKey, toKey, error] = LockPaths(from, to);
+    if (error) return Fail(error);
     auto source = Find(*v, fromKey);
     if (!source) return Fail(MissingError(*v, fromKey));
     if (source->folder) return Fail(EPERM);
@@ -654,25 +661,17 @@ int PlatformMemoryVolumeCalls::Link(const char* from, const char* to) {
 }
 
 int PlatformMemoryVolumeCalls::Mkdir(const char* path, mode_t mode) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::string key;
-    Volume* v = Resolve(s, path, &key);
+    auto [lock, v, key, node, error] = LockPath(path);
     if (!v) return Fail(ENOENT);
-    if (Find(*v, key)) return Fail(EEXIST);
+    if (node) return Fail(EEXIST);
     if (int err = ParentError(*v, key)) return Fail(err);
-    v->items.emplace(key, NewNode(s, *v, true, mode));
+    v->items.emplace(key, NewNode(State(), *v, true, mode));
     return 0;
 }
 
 int PlatformMemoryVolumeCalls::Rmdir(const char* path) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::string key;
-    Volume* v = Resolve(s, path, &key);
-    if (!v) return Fail(ENOENT);
-    auto node = Find(*v, key);
-    if (!node) return Fail(MissingError(*v, key));
+    auto [lock, v, key, node, error] = LockPath(path);
+    if (!node) return Fail(error);
     if (!node->folder) return Fail(ENOTDIR);
     if (key.empty()) return Fail(EBUSY);
     if (HasChildren(*v, key)) return Fail(ENOTEMPTY);
@@ -681,13 +680,8 @@ int PlatformMemoryVolumeCalls::Rmdir(const char* path) {
 }
 
 int PlatformMemoryVolumeCalls::ListFolder(const char* path, std::vector<PlatformSysEntry>* entries) {
-    Volumes& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::string key;
-    Volume* v = Resolve(s, path, &key);
-    if (!v) return Fail(ENOENT);
-    auto node = Find(*v, key);
-    if (!node) return Fail(MissingError(*v, key));
+    auto [lock, v, key, node, error] = LockPath(path);
+    if (!node) return Fail(error);
     if (!node->folder) return Fail(ENOTDIR);
     const std::string prefix = key.empty() ? std::string() : key + "/";
     for (auto it = v->items.lower_bound(prefix); it != v->items.end() && it->first.compare(0, prefix.size(), prefix) == 0;

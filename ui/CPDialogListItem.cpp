@@ -400,6 +400,13 @@ short CPDialogListItem::InsertRow(short row, const void* data, short length) {
     return at;
 }
 
+void CPDialogListItem::InsertSelectedRow(short row) {
+    InsertRow(row, nullptr, 0);
+    SelectOneRow(row);
+    ShowSelection();
+    Refresh();
+}
+
 void CPDialogListItem::RemoveRow(short row) { PlatformLDelRow(mList, 1, row); }
 // All at once: one row at a time from the top would move every row each time.
 void CPDialogListItem::RemoveRows() { PlatformLDelRow(mList, 0, 0); }

@@ -59,6 +59,8 @@ public:
     short AddRow(const void* data, short length);
     short AddRows(short count);
     short InsertRow(short row, const void* data, short length);
+    // A new empty row at row, selected, scrolled into view and drawn: a record added.
+    void InsertSelectedRow(short row);
     void RemoveRow(short row);
     void RemoveRows();
     void SetRow(short row, const void* data, short length);

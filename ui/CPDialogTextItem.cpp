@@ -570,26 +570,6 @@ bool CompletesPrefix(unsigned char c) {
 
 }  // namespace
 
-CPDialogAutoTextItem::CPDialogAutoTextItem(CPDialog* dialog, short item) : CPDialogTextItem(dialog, item) {}
-CPDialogAutoTextItem::CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text)
-    : CPDialogTextItem(dialog, item, text) {
-    StartMode(text);
-}
-CPDialogAutoTextItem::CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll)
-    : CPDialogTextItem(dialog, item, text, selectAll) {
-    StartMode(text);
-}
-CPDialogAutoTextItem::CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll,
-                                           short maxLength)
-    : CPDialogTextItem(dialog, item, text, selectAll, maxLength) {
-    StartMode(text);
-}
-CPDialogAutoTextItem::CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll,
-                                           bool notEmpty, short maxLength)
-    : CPDialogTextItem(dialog, item, text, selectAll, notEmpty, maxLength) {
-    StartMode(text);
-}
-
 // Completion starts on only when the item starts empty.
 void CPDialogAutoTextItem::StartMode(const unsigned char* text) { mAuto = !text || text[0] == 0; }
 

@@ -11,7 +11,18 @@
 // String list of the validation messages.
 enum { kCPValidationStrings = 259 };
 
-class CPDialogTextItem : public CPDialogItem {
+// GetField for an item with GetText: the text into a record's field of N bytes, cut to
+// the N - 1 characters it holds.
+template <class Item> class CPDialogFieldReader {
+public:
+    template <size_t N> void GetField(unsigned char (&field)[N]) {
+        unsigned char text[256];
+        static_cast<Item*>(this)->GetText(text);
+        CPStrCopy(CPString(text, short(N - 1)), field);
+    }
+};
+
+class CPDialogTextItem : public CPDialogItem, public CPDialogFieldReader<CPDialogTextItem> {
 public:
     CPDialogTextItem(CPDialog* dialog, short item);
     CPDialogTextItem(CPDialog* dialog, short item, const unsigned char* text);
@@ -25,12 +36,6 @@ public:
 
     void SetText(const unsigned char* text);
     void GetText(unsigned char* text);
-    // The text into a record's field of N bytes, cut to the N - 1 characters it holds.
-    template <size_t N> void GetField(unsigned char (&field)[N]) {
-        unsigned char text[256];
-        GetText(text);
-        CPStrCopy(CPString(text, short(N - 1)), field);
-    }
     void SelectAllText();
     void SelectText(short start, short end);
     bool GetSelectionPos(short* start, short* end);
@@ -58,12 +63,13 @@ protected:
 // Derived items supply the candidates.
 class CPDialogAutoTextItem : public CPDialogTextItem {
 public:
-    CPDialogAutoTextItem(CPDialog* dialog, short item);
-    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text);
-    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll);
-    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll, short maxLength);
-    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll, bool notEmpty,
-                         short maxLength);
+    CPDialogAutoTextItem(CPDialog* dialog, short item) : CPDialogTextItem(dialog, item) {}
+    // A text item's arguments; the text given starts the completion mode.
+    template <class... Rest>
+    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, Rest... rest)
+        : CPDialogTextItem(dialog, item, text, rest...) {
+        StartMode(text);
+    }
 
     bool GetModeAuto() const { return mAuto; }
     virtual void SetModeAuto(bool on, bool clear);
@@ -199,18 +205,12 @@ private:
     uint32_t mMin = 0, mMax = 0;
 };
 
-class CPDialogStaticTextItem : public CPDialogCustomItem {
+class CPDialogStaticTextItem : public CPDialogCustomItem, public CPDialogFieldReader<CPDialogStaticTextItem> {
 public:
     CPDialogStaticTextItem(CPDialog* dialog, short item, bool enabled);
     CPDialogStaticTextItem(CPDialog* dialog, short item, const unsigned char* text, bool enabled);
     void SetText(const unsigned char* text);
     void GetText(unsigned char* text);
-    // The text into a record's field of N bytes, cut to the N - 1 characters it holds.
-    template <size_t N> void GetField(unsigned char (&field)[N]) {
-        unsigned char text[256];
-        GetText(text);
-        CPStrCopy(CPString(text, short(N - 1)), field);
-    }
     void SetStyle(short font, short size, unsigned char face);
     void SetColor(const RGBColor& color);
     void SetJustification(CPHJustif justification);

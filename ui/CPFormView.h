@@ -374,23 +374,15 @@ private:
     bool fClosing = false;
 };
 
-// The modal dialog of one form class, built over the dialog's whole window with the
-// dialog as its buttons' command handler: 800 validates, 801 cancels, 804 restores
-// the defaults; the dialog deletes itself when it closes. The form class takes
-// (command handler, window, parent pane, id, left, top, width, height, resizing,
-// super form).
+// What the modal dialogs of one form class share: the form fills the dialog's whole
+// window with the dialog as its buttons' command handler; the form's edition opens the
+// window's modal mode, and validating or cancelling the form closes the window. The
+// form class takes the given leading arguments, then (command handler, window, parent
+// pane, id, left, top, width, height, resizing, super form).
 template <class Form>
-class CPFormViewDialog_T : public CPFormViewDialog {
+class CPFormViewDialogOf_T : public CPFormViewDialog {
 public:
-    CPFormViewDialog_T(CPPlateformWindowOwnerSupervisor& supervisor, const unsigned char* name,
-                       CPWindowPos* position)
-        : CPFormViewDialog(supervisor, name, position) {
-        fForm = new Form(this, GetWindow(), nullptr, 1, 0, 0, -1, -1, 12, nullptr);
-        fFormView = fForm;
-        fForm->AdjustSize(true);
-        fForm->AdjustWindowSize(*GetWindow());
-    }
-    ~CPFormViewDialog_T() override { StopModal(); }
+    ~CPFormViewDialogOf_T() override { StopModal(); }
     Form* GetForm() const { return fForm; }
     // The form's edition, then the window's modal mode.
     virtual void BeginEdition() {
@@ -406,24 +398,47 @@ public:
         Close();
     }
     virtual void DoDefault() { fForm->DoDefault(); }
+
+protected:
+    template <class... Leading>
+    CPFormViewDialogOf_T(CPPlateformWindowOwnerSupervisor& supervisor, const unsigned char* name,
+                         CPWindowPos* position, Leading&... leading)
+        : CPFormViewDialog(supervisor, name, position) {
+        fForm = new Form(leading..., this, GetWindow(), nullptr, 1, 0, 0, -1, -1, 12, nullptr);
+        fFormView = fForm;
+        fForm->AdjustSize(true);
+        fForm->AdjustWindowSize(*GetWindow());
+    }
+
+private:
+    Form* fForm = nullptr;
+};
+
+// The modal dialog of one form class: 800 validates, 801 cancels, 804 restores the
+// defaults; the dialog deletes itself when it closes.
+template <class Form>
+class CPFormViewDialog_T : public CPFormViewDialogOf_T<Form> {
+    using Base = CPFormViewDialogOf_T<Form>;
+
+public:
+    CPFormViewDialog_T(CPPlateformWindowOwnerSupervisor& supervisor, const unsigned char* name,
+                       CPWindowPos* position)
+        : Base(supervisor, name, position) {}
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
-        if (fForm->GetCommandState(command, enabled, checked)) return true;
+        if (this->GetForm()->GetCommandState(command, enabled, checked)) return true;
         return CPFormViewDialog::GetCommandState(command, enabled, checked);
     }
     bool DoCommand(uint32_t command) override {
         switch (command) {
-        case kCPFormOKCommand: DoOK(); return true;
-        case kCPFormCancelCommand: DoCancel(); return true;
-        case kCPFormDefaultCommand: DoDefault(); return true;
+        case kCPFormOKCommand: this->DoOK(); return true;
+        case kCPFormCancelCommand: this->DoCancel(); return true;
+        case kCPFormDefaultCommand: this->DoDefault(); return true;
         default: return CPFormViewDialog::DoCommand(command);
         }
     }
     // Closing the window is cancelling.
     bool CloseAsked() override {
-        DoCancel();
+        this->DoCancel();
         return false;
     }
-
-private:
-    Form* fForm = nullptr;
 };

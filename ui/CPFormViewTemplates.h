@@ -99,58 +99,38 @@ protected:
     Owner& fOwner;
 };
 
-// The modal dialog of one form class over a document: the form (owner, command
-// handler, window, parent pane, id, left, top, width, height, resizing, super form)
-// fills the dialog's window and commands the dialog with its buttons: 800 validates,
+// The modal dialog of one form class over a document: the form takes the owner first
+// (see CPFormViewDialogOf_T) and commands the dialog with its buttons: 800 validates,
 // 801 cancels, 804 shows the defaults; the dialog deletes itself when it closes.
-template <class Owner, class Form> class CPFormViewDialogWithDataOwner_T : public CPFormViewDialog {
+template <class Owner, class Form> class CPFormViewDialogWithDataOwner_T : public CPFormViewDialogOf_T<Form> {
+    using Base = CPFormViewDialogOf_T<Form>;
+
 public:
     CPFormViewDialogWithDataOwner_T(CPPlateformWindowOwnerSupervisor& supervisor, Owner& owner,
                                     const unsigned char* title, CPWindowPos* position)
-        : CPFormViewDialog(supervisor, title, position), fOwner(owner) {
-        fForm = new Form(owner, this, GetWindow(), nullptr, 1, 0, 0, -1, -1, 12, nullptr);
-        fFormView = fForm;
-        fForm->AdjustSize(true);
-        fForm->AdjustWindowSize(*GetWindow());
-    }
-    ~CPFormViewDialogWithDataOwner_T() override { StopModal(); }
+        : Base(supervisor, title, position, owner), fOwner(owner) {}
 
-    Form* GetForm() const { return fForm; }
     Owner& GetOwner() const { return fOwner; }
-    // The form's edition, then the window's modal mode.
-    virtual void BeginEdition() {
-        fForm->BeginEdition();
-        StartModal();
-    }
-    virtual void DoOK() {
-        fForm->DoOK();
-        Close();
-    }
-    virtual void DoCancel() {
-        fForm->DoCancel();
-        Close();
-    }
-    virtual void DoDefault() { fForm->DoDefault(); }
 
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
-        if (!IsClosing() && fForm->GetCommandState(command, enabled, checked)) return true;
+        if (!this->IsClosing() && this->GetForm()->GetCommandState(command, enabled, checked)) return true;
         return CPFormViewDialog::GetCommandState(command, enabled, checked);
     }
     bool DoCommand(uint32_t command) override {
-        if (IsClosing() && (command == kCPFormOKCommand || command == kCPFormCancelCommand)) return true;
+        if (this->IsClosing() && (command == kCPFormOKCommand || command == kCPFormCancelCommand)) return true;
         switch (command) {
         case kCPFormOKCommand: {
             // Return reaches the default button even while it is greyed.
             bool enabled = false;
-            if (fForm->GetCommandState(command, &enabled, nullptr) && !enabled) return true;
-            DoOK();
+            if (this->GetForm()->GetCommandState(command, &enabled, nullptr) && !enabled) return true;
+            this->DoOK();
             return true;
         }
         case kCPFormCancelCommand:
-            DoCancel();
+            this->DoCancel();
             return true;
         case kCPFormDefaultCommand:
-            DoDefault();
+            this->DoDefault();
             return true;
         default:
             return CPFormViewDialog::DoCommand(command);
@@ -158,11 +138,10 @@ public:
     }
     // Closing the window is cancelling.
     bool CloseAsked() override {
-        if (!IsClosing()) DoCancel();
+        if (!this->IsClosing()) this->DoCancel();
         return false;
     }
 
 private:
     Owner& fOwner;
-    Form* fForm = nullptr;
 };

@@ -141,10 +141,7 @@ void CPResourceSetListItem::ListenTo(CPBroadcaster*, uint32_t broadcastClass, ui
         case kCPResourceAdded: {
             const short row = RecordRow(*static_cast<short*>(data));
             if (row < 0) break;
-            InsertRow(row, nullptr, 0);
-            SelectOneRow(row);
-            ShowSelection();
-            Refresh();
+            InsertSelectedRow(row);
             break;
         }
         case kCPResourceChanged:

@@ -202,10 +202,7 @@ void CPResourceSetPaneList::ListenTo(CPBroadcaster*, uint32_t broadcastClass, ui
             }
             const short row = short(mSet->GetResourceIndex(*static_cast<short*>(data)) - 1);
             if (row < 0 || row > GetNbOfRows()) break;
-            InsertRow(row, nullptr, 0);
-            SelectOneRow(row);
-            ShowSelection();
-            Refresh();
+            InsertSelectedRow(row);
             break;
         }
         case kCPResourceChanged:
