@@ -34,26 +34,6 @@ enum : uint32_t { kMarkerRows = 0xAF6AB7E8u, kMarkerEnd = 0xD43E190Du };
 constexpr uint32_t kStoredRowSize = 8;
 constexpr EtatFacture kEtatFacture = 3;
 
-void WriteLong(CPStream& stream, uint32_t value, const CPDataEncoding& encoding) {
-    stream.WriteLong(CPNeedByteSwapping(encoding) ? CPByteSwap(value) : value);
-}
-
-void ReadExactly(CPStream& stream, void* buffer, int32_t size) {
-    int32_t count = size;
-    stream.ReadData(buffer, &count);
-    if (count != size) throw CPException(kEofErr);
-}
-
-uint32_t ReadLong(CPStream& stream, const CPDataEncoding& encoding) {
-    uint32_t value = 0;
-    ReadExactly(stream, &value, 4);
-    return CPNeedByteSwapping(encoding) ? CPByteSwap(value) : value;
-}
-
-void CheckMarker(CPStream& stream, uint32_t marker, const CPDataEncoding& encoding) {
-    if (ReadLong(stream, encoding) != marker) throw CPException(kVUVCompteAlertStrings, kVUVTotauxDamagedIndex);
-}
-
 void NextMonth(uint16_t& month, uint16_t& year) {
     if (++month > 12) {
         month = 1;
@@ -485,59 +465,11 @@ void VUVUserTotaux::LoadCompte(VUVCompteServices& services, ModuleGlobal module,
 }
 
 void VUVUserTotaux::RebuildTitres() {
-    if (!mTitresLoaded) return;
-    const CPPeriod period(mTitresPeriod.GetBeginDate(), mTitresPeriod.GetEndDate());
-    ResetModule(kTotauxTitres);
-    mTitresPeriod = period;
-    PreloadModule(kTotauxTitres);
+    if (mTitresLoaded) ReloadTitres(CPPeriod(mTitresPeriod.GetBeginDate(), mTitresPeriod.GetEndDate()));
 }
 
-void VUVUserTotaux::LoadBilan() {
-    VUVTotaux::LoadBilan();
-    PreloadModule(kTotauxBilan);
-}
-
-void VUVUserTotaux::LoadBudget() {
-    VUVTotaux::LoadBudget();
-    PreloadModule(kTotauxBudget);
-}
-
-void VUVUserTotaux::LoadFiltres() {
-    VUVTotaux::LoadFiltres();
-    PreloadModule(kTotauxFiltres);
-}
-
-void VUVUserTotaux::LoadTresor() {
-    VUVTotaux::LoadTresor();
-    PreloadModule(kTotauxTresor);
-}
-
-void VUVUserTotaux::LoadTiers() {
-    VUVTotaux::LoadTiers();
-    PreloadModule(kTotauxTiers);
-}
-
-void VUVUserTotaux::LoadAffaires() {
-    VUVTotaux::LoadAffaires();
-    PreloadModule(kTotauxAffaires);
-}
-
-void VUVUserTotaux::LoadTitres(const CPPeriod& period) {
-    VUVTotaux::LoadTitres(period);
-    PreloadModule(kTotauxTitres);
-}
-
-void VUVUserTotaux::LoadVentes() {
-    mVentesLoaded = true;
-    ResetModule(kTotauxExtra1);
-    PreloadModule(kTotauxExtra1);
-}
-
-void VUVUserTotaux::LoadTdB() {
-    mTdBLoaded = true;
-    ResetModule(kTotauxExtra2);
-    PreloadModule(kTotauxExtra2);
-}
+void VUVUserTotaux::LoadVentes() { LoadModule(kTotauxExtra1, mVentesLoaded); }
+void VUVUserTotaux::LoadTdB() { LoadModule(kTotauxExtra2, mTdBLoaded); }
 
 // ---- the accounts list
 
@@ -1253,10 +1185,10 @@ bool VUVUserTotaux::GetPreloadFacturesArray(CPArray_T<FacturesDataItem>** rows) 
 
 void VUVUserTotaux::PutTo(CPStream& stream, const CPDataEncoding& encoding) const {
     stream.WriteVersion(kStreamVersion, encoding);
-    WriteLong(stream, kMarkerRows, encoding);
+    VUVTotauxWriteLong(stream, kMarkerRows, encoding);
     const uint32_t count = mPreloadFactures.GetNumItems();
-    WriteLong(stream, count, encoding);
-    WriteLong(stream, kStoredRowSize, encoding);
+    VUVTotauxWriteLong(stream, count, encoding);
+    VUVTotauxWriteLong(stream, kStoredRowSize, encoding);
     for (uint32_t i = 1; i <= count; ++i) {
         FacturesDataItem row;
         mPreloadFactures.GetArrayItem(i, row);
@@ -1265,15 +1197,15 @@ void VUVUserTotaux::PutTo(CPStream& stream, const CPDataEncoding& encoding) cons
         std::memcpy(bytes, &row, sizeof row);
         stream.WriteData(bytes, int32_t(kStoredRowSize));
     }
-    WriteLong(stream, kMarkerEnd, encoding);
+    VUVTotauxWriteLong(stream, kMarkerEnd, encoding);
 }
 
 void VUVUserTotaux::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
     uint32_t version = 0;
     stream.ReadVersion(version, encoding);
     if (version != kStreamVersion) throw short(kVUVTotauxBadVersion);
-    CheckMarker(stream, kMarkerRows, encoding);
-    const uint32_t count = ReadLong(stream, encoding), size = ReadLong(stream, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerRows, encoding);
+    const uint32_t count = VUVTotauxReadLong(stream, encoding), size = VUVTotauxReadLong(stream, encoding);
     if (size != kStoredRowSize) throw CPException(kVUVCompteAlertStrings, kVUVTotauxDamagedIndex);
     // The count comes from outside: nothing is allocated beyond what the stream holds.
     if (uint64_t(count) * kStoredRowSize > uint64_t(std::max<int32_t>(stream.GetRemaining(), 0)))
@@ -1281,7 +1213,7 @@ void VUVUserTotaux::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
     CPEncodableArray_T<FacturesDataItem> rows;
     for (uint32_t i = 0; i < count; ++i) {
         unsigned char bytes[kStoredRowSize];
-        ReadExactly(stream, bytes, int32_t(kStoredRowSize));
+        VUVTotauxReadExactly(stream, bytes, int32_t(kStoredRowSize));
         FacturesDataItem row;
         std::memcpy(&row, bytes, sizeof row);
         row.Decode(encoding);
@@ -1294,7 +1226,7 @@ void VUVUserTotaux::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
         mPreloadFactures.AddItem(row);
     }
     mPreloadFacturesValid = true;
-    CheckMarker(stream, kMarkerEnd, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerEnd, encoding);
 }
 
 bool VUVUserTotaux::ReadStream(CPStream& stream, const CPDataEncoding& encoding) {
@@ -1344,13 +1276,13 @@ VUVTotauxModules KindsOf(uint8_t bits) {
 }
 
 void WriteStamp(CPStream& stream, uint64_t stamp, const CPDataEncoding& encoding) {
-    WriteLong(stream, uint32_t(stamp >> 32), encoding);
-    WriteLong(stream, uint32_t(stamp), encoding);
+    VUVTotauxWriteLong(stream, uint32_t(stamp >> 32), encoding);
+    VUVTotauxWriteLong(stream, uint32_t(stamp), encoding);
 }
 
 uint64_t ReadStamp(CPStream& stream, const CPDataEncoding& encoding) {
-    const uint64_t high = ReadLong(stream, encoding);
-    return high << 32 | ReadLong(stream, encoding);
+    const uint64_t high = VUVTotauxReadLong(stream, encoding);
+    return high << 32 | VUVTotauxReadLong(stream, encoding);
 }
 
 void WriteSet(CPStream& stream, ExtMontantSet set, const CPDataEncoding& encoding) {
@@ -1360,7 +1292,7 @@ void WriteSet(CPStream& stream, ExtMontantSet set, const CPDataEncoding& encodin
 
 ExtMontantSet ReadSet(CPStream& stream, const CPDataEncoding& encoding) {
     ExtMontantSet set;
-    ReadExactly(stream, &set, int32_t(sizeof set));
+    VUVTotauxReadExactly(stream, &set, int32_t(sizeof set));
     if (CPNeedByteSwapping(encoding)) set.ByteSwap();
     return set;
 }
@@ -1418,50 +1350,50 @@ void VUVUserTotaux::WriteKeptTotaux(CPStream& stream, const CPDataEncoding& enco
                                  (mVentesLoaded ? kKeptVentes : 0) | (mTdBLoaded ? kKeptTdB : 0));
     stream.WriteData(&bits, 1);
     if (mBilanLoaded) {
-        WriteLong(stream, kMarkerKeptBilan, encoding);
+        VUVTotauxWriteLong(stream, kMarkerKeptBilan, encoding);
         WriteSet(stream, mCategoriesTotal, encoding);
         mCategories.PutTo(stream, encoding);
     }
     if (mFiltresLoaded) {
-        WriteLong(stream, kMarkerKeptFiltres, encoding);
+        VUVTotauxWriteLong(stream, kMarkerKeptFiltres, encoding);
         mFiltres.PutTo(stream, encoding);
     }
     if (mTresorLoaded) {
-        WriteLong(stream, kMarkerKeptTresor, encoding);
+        VUVTotauxWriteLong(stream, kMarkerKeptTresor, encoding);
         mEnBanque.PutTo(stream, encoding);
         mReel.PutTo(stream, encoding);
         mFinal.PutTo(stream, encoding);
     }
     if (mBudgetLoaded) {
-        WriteLong(stream, kMarkerKeptBudget, encoding);
+        VUVTotauxWriteLong(stream, kMarkerKeptBudget, encoding);
         VUVTotaux::mPostes.PutTo(stream, encoding);
     }
     if (mTiersLoaded) {
-        WriteLong(stream, kMarkerKeptTiers, encoding);
+        VUVTotauxWriteLong(stream, kMarkerKeptTiers, encoding);
         WriteSet(stream, mTiersTotal, encoding);
         mTiers.PutTo(stream, encoding);
     }
     if (mAffairesLoaded) {
-        WriteLong(stream, kMarkerKeptAffaires, encoding);
+        VUVTotauxWriteLong(stream, kMarkerKeptAffaires, encoding);
         WriteSet(stream, mAffairesTotal, encoding);
         mAffaires.PutTo(stream, encoding);
     }
     if (mVentesLoaded) {
-        WriteLong(stream, kMarkerKeptVentes, encoding);
+        VUVTotauxWriteLong(stream, kMarkerKeptVentes, encoding);
         mVentesArticles.PutTo(stream, encoding);
         mVentesClients.PutTo(stream, encoding);
     }
     if (mTdBLoaded) {
-        WriteLong(stream, kMarkerKeptTdB, encoding);
+        VUVTotauxWriteLong(stream, kMarkerKeptTdB, encoding);
         mTdB.PutTo(stream, encoding);
         // In order: the same state always gives the same bytes.
         std::vector<int32_t> echues(mEchues.begin(), mEchues.end());
         std::sort(echues.begin(), echues.end());
-        WriteLong(stream, uint32_t(echues.size()), encoding);
+        VUVTotauxWriteLong(stream, uint32_t(echues.size()), encoding);
         for (int32_t number : echues)
-            WriteLong(stream, uint32_t(number), encoding);
+            VUVTotauxWriteLong(stream, uint32_t(number), encoding);
     }
-    WriteLong(stream, kMarkerKeptEnd, encoding);
+    VUVTotauxWriteLong(stream, kMarkerKeptEnd, encoding);
 }
 
 void VUVUserTotaux::SetKeptTotaux(std::vector<unsigned char> bytes, const CPDataEncoding& encoding) {
@@ -1500,7 +1432,7 @@ VUVTotauxModules VUVUserTotaux::TakeKeptTotaux() {
         stream.ReadVersion(version, mKeptEncoding);
         ReadStamp(stream, mKeptEncoding);
         uint8_t bits = 0;
-        ReadExactly(stream, &bits, 1);
+        VUVTotauxReadExactly(stream, &bits, 1);
         kinds = KindsOf(bits);
         ReadKeptTotaux(stream, mKeptEncoding, kinds);
     } catch (const CPException&) {
@@ -1538,47 +1470,47 @@ VUVTotauxModules VUVUserTotaux::TakeKeptTotaux() {
 
 void VUVUserTotaux::ReadKeptTotaux(CPStream& stream, const CPDataEncoding& encoding, const VUVTotauxModules& kinds) {
     if (kinds.bilan) {
-        CheckMarker(stream, kMarkerKeptBilan, encoding);
+        VUVTotauxCheckMarker(stream, kMarkerKeptBilan, encoding);
         mCategoriesTotal = ReadSet(stream, encoding);
         mCategories.GetFrom(stream, encoding);
     }
     if (kinds.filtres) {
-        CheckMarker(stream, kMarkerKeptFiltres, encoding);
+        VUVTotauxCheckMarker(stream, kMarkerKeptFiltres, encoding);
         mFiltres.GetFrom(stream, encoding);
     }
     if (kinds.tresor) {
-        CheckMarker(stream, kMarkerKeptTresor, encoding);
+        VUVTotauxCheckMarker(stream, kMarkerKeptTresor, encoding);
         mEnBanque.GetFrom(stream, encoding);
         mReel.GetFrom(stream, encoding);
         mFinal.GetFrom(stream, encoding);
     }
     if (kinds.budget) {
-        CheckMarker(stream, kMarkerKeptBudget, encoding);
+        VUVTotauxCheckMarker(stream, kMarkerKeptBudget, encoding);
         VUVTotaux::mPostes.GetFrom(stream, encoding);
     }
     if (kinds.tiers) {
-        CheckMarker(stream, kMarkerKeptTiers, encoding);
+        VUVTotauxCheckMarker(stream, kMarkerKeptTiers, encoding);
         mTiersTotal = ReadSet(stream, encoding);
         mTiers.GetFrom(stream, encoding);
     }
     if (kinds.affaires) {
-        CheckMarker(stream, kMarkerKeptAffaires, encoding);
+        VUVTotauxCheckMarker(stream, kMarkerKeptAffaires, encoding);
         mAffairesTotal = ReadSet(stream, encoding);
         mAffaires.GetFrom(stream, encoding);
     }
     if (kinds.extra1) {
-        CheckMarker(stream, kMarkerKeptVentes, encoding);
+        VUVTotauxCheckMarker(stream, kMarkerKeptVentes, encoding);
         mVentesArticles.GetFrom(stream, encoding);
         mVentesClients.GetFrom(stream, encoding);
     }
     if (kinds.extra2) {
-        CheckMarker(stream, kMarkerKeptTdB, encoding);
+        VUVTotauxCheckMarker(stream, kMarkerKeptTdB, encoding);
         mTdB.GetFrom(stream, encoding);
-        const uint32_t count = ReadLong(stream, encoding);
+        const uint32_t count = VUVTotauxReadLong(stream, encoding);
         if (uint64_t(count) * 4 > uint64_t(std::max<int32_t>(stream.GetRemaining(), 0))) throw CPException(kEofErr);
         mEchues.clear();
         for (uint32_t i = 0; i < count; ++i)
-            mEchues.insert(int32_t(ReadLong(stream, encoding)));
+            mEchues.insert(int32_t(VUVTotauxReadLong(stream, encoding)));
     }
-    CheckMarker(stream, kMarkerKeptEnd, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerKeptEnd, encoding);
 }

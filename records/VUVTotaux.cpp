@@ -196,40 +196,28 @@ void VUVTotaux::LoadCompte(VUVCompteServices& compte, const VUVTotauxModules& m,
     BroadcastMessage(kVUVTotauxMessage, kVUVTotauxCompteLoaded, &compte);
 }
 
-void VUVTotaux::LoadBilan() {
-    mBilanLoaded = true;
-    ResetModule(kTotauxBilan);
+void VUVTotaux::LoadModule(TotauxModule module, bool& loaded) {
+    loaded = true;
+    ResetModule(module);
+    PreloadModule(module);
 }
 
-void VUVTotaux::LoadBudget() {
-    mBudgetLoaded = true;
-    ResetModule(kTotauxBudget);
+void VUVTotaux::ReloadTitres(CPPeriod period) {
+    ResetModule(kTotauxTitres);
+    mTitresPeriod = period;
+    PreloadModule(kTotauxTitres);
 }
 
-void VUVTotaux::LoadFiltres() {
-    mFiltresLoaded = true;
-    ResetModule(kTotauxFiltres);
-}
-
-void VUVTotaux::LoadTresor() {
-    mTresorLoaded = true;
-    ResetModule(kTotauxTresor);
-}
-
-void VUVTotaux::LoadTiers() {
-    mTiersLoaded = true;
-    ResetModule(kTotauxTiers);
-}
-
-void VUVTotaux::LoadAffaires() {
-    mAffairesLoaded = true;
-    ResetModule(kTotauxAffaires);
-}
+void VUVTotaux::LoadBilan() { LoadModule(kTotauxBilan, mBilanLoaded); }
+void VUVTotaux::LoadBudget() { LoadModule(kTotauxBudget, mBudgetLoaded); }
+void VUVTotaux::LoadFiltres() { LoadModule(kTotauxFiltres, mFiltresLoaded); }
+void VUVTotaux::LoadTresor() { LoadModule(kTotauxTresor, mTresorLoaded); }
+void VUVTotaux::LoadTiers() { LoadModule(kTotauxTiers, mTiersLoaded); }
+void VUVTotaux::LoadAffaires() { LoadModule(kTotauxAffaires, mAffairesLoaded); }
 
 void VUVTotaux::LoadTitres(const CPPeriod& period) {
     mTitresLoaded = true;
-    ResetModule(kTotauxTitres);
-    mTitresPeriod = CPPeriod(period.GetBeginDate(), period.GetEndDate());
+    ReloadTitres(CPPeriod(period.GetBeginDate(), period.GetEndDate()));
 }
 
 void VUVTotaux::SetTiersTTC(bool ttc) {
