@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -29,38 +30,15 @@ template <class Item> int32_t CompareMonthKey(const void* key, const Item& item,
 } // namespace
 
 VUVTotauxModules VUVTotauxModules::Only(TotauxModule module) {
+    // The flag of each kind, by the kind's number less one.
+    static constexpr bool VUVTotauxModules::*kFlags[] = {
+        &VUVTotauxModules::tresor,   &VUVTotauxModules::bilan,  &VUVTotauxModules::filtres,
+        &VUVTotauxModules::titres,   &VUVTotauxModules::budget, &VUVTotauxModules::tiers,
+        &VUVTotauxModules::affaires, &VUVTotauxModules::extra1, &VUVTotauxModules::extra2,
+    };
+    static_assert(std::size(kFlags) == kTotauxExtra2 && kTotauxTresor == 1);
     VUVTotauxModules m(false, false, false, false, false, false, false, false, false);
-    switch (module) {
-    case kTotauxTresor:
-        m.tresor = true;
-        break;
-    case kTotauxBilan:
-        m.bilan = true;
-        break;
-    case kTotauxFiltres:
-        m.filtres = true;
-        break;
-    case kTotauxTitres:
-        m.titres = true;
-        break;
-    case kTotauxBudget:
-        m.budget = true;
-        break;
-    case kTotauxTiers:
-        m.tiers = true;
-        break;
-    case kTotauxAffaires:
-        m.affaires = true;
-        break;
-    case kTotauxExtra1:
-        m.extra1 = true;
-        break;
-    case kTotauxExtra2:
-        m.extra2 = true;
-        break;
-    default:
-        break;
-    }
+    if (module >= kTotauxTresor && module <= kTotauxExtra2) m.*kFlags[module - 1] = true;
     return m;
 }
 
