@@ -411,62 +411,46 @@ SousOpShare ShareOf(const Operation& op, const SousOperation& sousOp) {
 void VUVTotaux::AddSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& s, bool bilan,
                                  bool filtres, bool budget, bool tiers, bool affaires, bool, bool quiet,
                                  bool onlyToCompute) {
-    const SousOpShare share = ShareOf(op, s);
-    const uint16_t opMois = uint16_t(op.mois), sMois = uint16_t(s.mois);
-    if (bilan && mBilanLoaded) {
-        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -share.net,
-                              quiet);
-        AddToCategoriesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, share.net,
-                              quiet);
-    }
-    if (budget && mBudgetLoaded) {
-        AddToPostesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -share.net,
-                          quiet);
-        AddToPostesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, share.net,
-                          quiet);
-    }
-    if (filtres && mFiltresLoaded) AddSousOperationToFiltres(compte, op, s, quiet, onlyToCompute);
-    if (tiers && mTiersLoaded) {
-        BookTiersOrAffaire(true, compte, op.status, op.tiers, op.date, opMois, share.opIncome, -share.net,
-                           -share.tva, quiet);
-        BookTiersOrAffaire(true, compte, op.status, s.tiers, op.date, sMois, share.sousOpIncome, share.net,
-                           share.tva, quiet);
-    }
-    if (affaires && mAffairesLoaded) {
-        BookTiersOrAffaire(false, compte, op.status, op.affaire, op.date, opMois, share.opIncome, -share.net,
-                           -share.tva, quiet);
-        BookTiersOrAffaire(false, compte, op.status, s.affaire, op.date, sMois, share.sousOpIncome, share.net,
-                           share.tva, quiet);
-    }
+    BookSousOperation(true, compte, op, s, bilan, filtres, budget, tiers, affaires, quiet, onlyToCompute);
 }
 
 void VUVTotaux::RemoveSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& s, bool bilan,
                                     bool filtres, bool budget, bool tiers, bool affaires, bool) {
+    BookSousOperation(false, compte, op, s, bilan, filtres, budget, tiers, affaires, false, false);
+}
+
+void VUVTotaux::BookSousOperation(bool take, VUVCompteServices& compte, Operation& op, SousOperation& s,
+                                  bool bilan, bool filtres, bool budget, bool tiers, bool affaires,
+                                  bool quiet, bool onlyToCompute) {
     const SousOpShare share = ShareOf(op, s);
+    // Signed for the split line's side; the operation's side takes the opposite.
+    const double sign = take ? 1 : -1, net = sign * share.net, tva = sign * share.tva;
     const uint16_t opMois = uint16_t(op.mois), sMois = uint16_t(s.mois);
     if (bilan && mBilanLoaded) {
-        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, share.net,
-                              false);
-        AddToCategoriesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, -share.net,
-                              false);
+        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -net, quiet);
+        AddToCategoriesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, net, quiet);
     }
     if (budget && mBudgetLoaded) {
-        AddToPostesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, share.net, false);
-        AddToPostesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, -share.net,
-                          false);
+        AddToPostesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -net, quiet);
+        AddToPostesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, net, quiet);
     }
-    if (filtres && mFiltresLoaded) RemoveSousOperationFromFiltres(compte, op, s);
+    if (filtres && mFiltresLoaded) {
+        if (take)
+            AddSousOperationToFiltres(compte, op, s, quiet, onlyToCompute);
+        else
+            RemoveSousOperationFromFiltres(compte, op, s);
+    }
     if (tiers && mTiersLoaded) {
-        BookTiersOrAffaire(true, compte, op.status, op.tiers, op.date, opMois, share.opIncome, share.net,
-                           share.tva, false);
-        BookTiersOrAffaire(true, compte, op.status, s.tiers, op.date, sMois, share.sousOpIncome, -share.net,
-                           -share.tva, false);
+        BookTiersOrAffaire(true, compte, op.status, op.tiers, op.date, opMois, share.opIncome, -net, -tva,
+                           quiet);
+        BookTiersOrAffaire(true, compte, op.status, s.tiers, op.date, sMois, share.sousOpIncome, net, tva,
+                           quiet);
     }
     if (affaires && mAffairesLoaded) {
-        BookTiersOrAffaire(false, compte, op.status, op.affaire, op.date, opMois, share.opIncome, share.net,
-                           share.tva, false);
-        BookTiersOrAffaire(false, compte, op.status, s.affaire, op.date, sMois, share.sousOpIncome,
-                           -share.net, -share.tva, false);
+        BookTiersOrAffaire(false, compte, op.status, op.affaire, op.date, opMois, share.opIncome, -net, -tva,
+                           quiet);
+        BookTiersOrAffaire(false, compte, op.status, s.affaire, op.date, sMois, share.sousOpIncome, net, tva,
+                           quiet);
     }
 }
 

@@ -423,6 +423,10 @@ protected:
     // The budget post of a category of GetCategories(); 0 for none.
     virtual short PosteOf(short categorie);
     // The two bookings of a third-party or deal amount, gross or net as the mode says.
+    // A split line's share moved off its operation's cells onto its own (take), or back.
+    void BookSousOperation(bool take, VUVCompteServices& compte, Operation& op, SousOperation& s, bool bilan,
+                           bool filtres, bool budget, bool tiers, bool affaires, bool quiet,
+                           bool onlyToCompute);
     void BookTiersOrAffaire(bool isTiers, VUVCompteServices& compte, OpStatus status, short id, uint32_t date,
                             uint16_t month, bool income, double net, double tva, bool quiet);
     bool FindTitreItem(short id, uint32_t* index) const;
