@@ -1285,18 +1285,6 @@ uint64_t ReadStamp(CPStream& stream, const CPDataEncoding& encoding) {
     return high << 32 | VUVTotauxReadLong(stream, encoding);
 }
 
-void WriteSet(CPStream& stream, ExtMontantSet set, const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) set.ByteSwap();
-    stream.WriteData(&set, int32_t(sizeof set));
-}
-
-ExtMontantSet ReadSet(CPStream& stream, const CPDataEncoding& encoding) {
-    ExtMontantSet set;
-    VUVTotauxReadExactly(stream, &set, int32_t(sizeof set));
-    if (CPNeedByteSwapping(encoding)) set.ByteSwap();
-    return set;
-}
-
 } // namespace
 
 bool VUVUserTotaux::GetStateStamp(uint64_t* stamp) {
@@ -1351,7 +1339,7 @@ void VUVUserTotaux::WriteKeptTotaux(CPStream& stream, const CPDataEncoding& enco
     stream.WriteData(&bits, 1);
     if (mBilanLoaded) {
         VUVTotauxWriteLong(stream, kMarkerKeptBilan, encoding);
-        WriteSet(stream, mCategoriesTotal, encoding);
+        VUVTotauxWriteSet(stream, mCategoriesTotal, encoding);
         mCategories.PutTo(stream, encoding);
     }
     if (mFiltresLoaded) {
@@ -1370,12 +1358,12 @@ void VUVUserTotaux::WriteKeptTotaux(CPStream& stream, const CPDataEncoding& enco
     }
     if (mTiersLoaded) {
         VUVTotauxWriteLong(stream, kMarkerKeptTiers, encoding);
-        WriteSet(stream, mTiersTotal, encoding);
+        VUVTotauxWriteSet(stream, mTiersTotal, encoding);
         mTiers.PutTo(stream, encoding);
     }
     if (mAffairesLoaded) {
         VUVTotauxWriteLong(stream, kMarkerKeptAffaires, encoding);
-        WriteSet(stream, mAffairesTotal, encoding);
+        VUVTotauxWriteSet(stream, mAffairesTotal, encoding);
         mAffaires.PutTo(stream, encoding);
     }
     if (mVentesLoaded) {
@@ -1471,7 +1459,7 @@ VUVTotauxModules VUVUserTotaux::TakeKeptTotaux() {
 void VUVUserTotaux::ReadKeptTotaux(CPStream& stream, const CPDataEncoding& encoding, const VUVTotauxModules& kinds) {
     if (kinds.bilan) {
         VUVTotauxCheckMarker(stream, kMarkerKeptBilan, encoding);
-        mCategoriesTotal = ReadSet(stream, encoding);
+        mCategoriesTotal = VUVTotauxReadSet(stream, encoding);
         mCategories.GetFrom(stream, encoding);
     }
     if (kinds.filtres) {
@@ -1490,12 +1478,12 @@ void VUVUserTotaux::ReadKeptTotaux(CPStream& stream, const CPDataEncoding& encod
     }
     if (kinds.tiers) {
         VUVTotauxCheckMarker(stream, kMarkerKeptTiers, encoding);
-        mTiersTotal = ReadSet(stream, encoding);
+        mTiersTotal = VUVTotauxReadSet(stream, encoding);
         mTiers.GetFrom(stream, encoding);
     }
     if (kinds.affaires) {
         VUVTotauxCheckMarker(stream, kMarkerKeptAffaires, encoding);
-        mAffairesTotal = ReadSet(stream, encoding);
+        mAffairesTotal = VUVTotauxReadSet(stream, encoding);
         mAffaires.GetFrom(stream, encoding);
     }
     if (kinds.extra1) {

@@ -45,6 +45,18 @@ void VUVTotauxCheckMarker(CPStream& stream, uint32_t marker, const CPDataEncodin
         throw CPException(kVUVCompteAlertStrings, kVUVTotauxDamagedIndex);
 }
 
+void VUVTotauxWriteSet(CPStream& stream, ExtMontantSet set, const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) set.ByteSwap();
+    stream.WriteData(&set, int32_t(sizeof set));
+}
+
+ExtMontantSet VUVTotauxReadSet(CPStream& stream, const CPDataEncoding& encoding) {
+    ExtMontantSet set;
+    VUVTotauxReadExactly(stream, &set, int32_t(sizeof set));
+    if (CPNeedByteSwapping(encoding)) set.ByteSwap();
+    return set;
+}
+
 VUVCompteTotaux::VUVCompteTotaux(VUVCompteServices& compte) : mCompte(compte) {
     mBilanLoaded = true;
     mFiltresLoaded = true;
@@ -220,9 +232,7 @@ void VUVCompteTotaux::SetPreloadListArray(const CPArray& lines, std::unique_ptr<
 
 void VUVCompteTotaux::PutTo(CPStream& stream, const CPDataEncoding& encoding) const {
     stream.WriteVersion(kStreamVersion, encoding);
-    ExtMontantSet total = mCategoriesTotal;
-    if (CPNeedByteSwapping(encoding)) total.ByteSwap();
-    stream.WriteData(&total, int32_t(sizeof total));
+    VUVTotauxWriteSet(stream, mCategoriesTotal, encoding);
     VUVTotauxWriteLong(stream, kMarkerPreloadList, encoding);
     mPreloadList.PutTo(stream, encoding);
     VUVTotauxWriteLong(stream, kMarkerCategories, encoding);
@@ -249,10 +259,7 @@ void VUVCompteTotaux::GetFrom(CPStream& stream, const CPDataEncoding& encoding) 
     uint32_t version = 0;
     stream.ReadVersion(version, encoding);
     if (version != kStreamVersion) throw short(kVUVTotauxBadVersion);
-    ExtMontantSet total;
-    VUVTotauxReadExactly(stream, &total, int32_t(sizeof total));
-    if (CPNeedByteSwapping(encoding)) total.ByteSwap();
-    mCategoriesTotal = total;
+    mCategoriesTotal = VUVTotauxReadSet(stream, encoding);
     VUVTotauxCheckMarker(stream, kMarkerPreloadList, encoding);
     mPreloadList.GetFrom(stream, encoding);
     mPreloadListPresent = true;

@@ -27,6 +27,9 @@ void VUVTotauxWriteLong(CPStream& stream, uint32_t value, const CPDataEncoding& 
 uint32_t VUVTotauxReadLong(CPStream& stream, const CPDataEncoding& encoding);
 void VUVTotauxReadExactly(CPStream& stream, void* buffer, int32_t size);
 void VUVTotauxCheckMarker(CPStream& stream, uint32_t marker, const CPDataEncoding& encoding);
+// A set of totals in the encoding's byte order.
+void VUVTotauxWriteSet(CPStream& stream, ExtMontantSet set, const CPDataEncoding& encoding);
+ExtMontantSet VUVTotauxReadSet(CPStream& stream, const CPDataEncoding& encoding);
 
 // What a register leaves beside its parked lines for its next showing (its copies of
 // the operations), held here while no register shows them. Told of every operation
