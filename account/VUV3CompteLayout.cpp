@@ -10,36 +10,11 @@ VUV3CompteInfos::VUV3CompteInfos() {
     CPCryptString(empty, kCPCryptV1, passWord);
 }
 
-static void SwapMontants(MontantSet& set) {
-    set.prevu = CPByteSwap(set.prevu);
-    set.engage = CPByteSwap(set.engage);
-    set.pointe = CPByteSwap(set.pointe);
+static void HeaderFields(CompteInfos& r, const CPRecordCoder& code) {
+    CompteInfosFields(r, code, false);
 }
 
-void VUV3CompteInfos::ByteSwap() {
-    SwapMontants(report);
-    SwapMontants(total);
-    tvaTotaux.ht = CPByteSwap(tvaTotaux.ht);
-    tvaTotaux.tva = CPByteSwap(tvaTotaux.tva);
-    autoIncrement = CPByteSwap(autoIncrement);
-    nbOfOperations = CPByteSwap(nbOfOperations);
-    linkID = CPByteSwap(linkID);
-    historiqueDate = CPByteSwap(historiqueDate);
-    historiqueOffset = CPByteSwap(historiqueOffset);
-    lastReloadDate = CPByteSwap(lastReloadDate);
-    reserved = CPByteSwap(reserved);
-    lockDate = CPByteSwap(lockDate);
-}
-
-static void CompteInfosFields(VUV3CompteInfos& r, const CPRecordCoder& code) {
-    code.Part(r.header);
-    code.Texts(r.passWord);
-    r.historiqueDate = code.Date(r.historiqueDate);
-    r.lastReloadDate = code.Date(r.lastReloadDate);
-    r.lockDate = code.Date(r.lockDate);
-}
-
-KAMBRIO_RECORD_CODING(VUV3CompteInfos, CompteInfosFields)
+KAMBRIO_RECORD_CODING(VUV3CompteInfos, HeaderFields)
 
 // The texts cut to what their fields hold, the bytes after them cleared.
 static void ClampTexts(Operation& op) {

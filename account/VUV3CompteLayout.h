@@ -4,6 +4,7 @@
 // single bytes and the currency codes, which keep the writing machine's byte order.
 #pragma once
 
+#include "records/CompteInfos.h"
 #include "records/MontantSet.h"
 #include "records/Operation.h"
 #include "records/RecordConventions.h"
@@ -26,66 +27,15 @@ constexpr uint32_t kVUV3CompteMaxFileSize = 0x7FFFFF00u;
 
 using VUV3CompteDataHeader = CompteDataHeader;
 
-// The file header, kept decoded while the account is open.
-struct VUV3CompteInfos {
+// The file header, kept decoded while the account is open: the account information
+// record, made with an empty password scrambled in; its coding keeps `reserved` as read.
+struct VUV3CompteInfos : CompteInfos {
     VUV3CompteInfos();
 
-    void ByteSwap();
     void Encode(const CPDataEncoding& encoding);
     void Decode(const CPDataEncoding& encoding);
-
-    VUV3CompteDataHeader header{kCompteInfosDataType};
-    uint8_t fileVersion = kVUV3CompteFileVersion;
-    uint8_t creatorAppVersion = kVUV3CompteAppVersion;
-    uint8_t modificationAppVersion = kVUV3CompteAppVersion;
-    uint8_t crypt = 1;
-    Str255 passWord = {};
-    MontantSet report;
-    MontantSet total;
-    TvaMontant tvaTotaux;
-    uint16_t autoIncrement = 0;
-    uint16_t nbOfOperations = 0;
-    Boolean autoGenerate = 1;
-    Boolean linked = 0;
-    int16_t linkID = 0;
-    Boolean compteTVA = 1;
-    Boolean compteTitres = 0;
-    CPDate historiqueDate = 0;
-    uint32_t historiqueOffset = 0;
-    DeviseCode devise = 0; // never swapped
-    Boolean reload = 0;
-    uint8_t pad1 = 0;
-    CPDate lastReloadDate = 0;
-    uint32_t reserved = 0;
-    Boolean converted = 0;
-    uint8_t typeOfCompte = 0;
-    CPDate lockDate = 0;
-    Boolean compteNoPiece = 1;
-    uint8_t pad2 = 0;
 };
 static_assert(sizeof(VUV3CompteInfos) == kVUV3CompteInfosReadSize);
-static_assert(offsetof(VUV3CompteInfos, fileVersion) == 18);
-static_assert(offsetof(VUV3CompteInfos, crypt) == 21);
-static_assert(offsetof(VUV3CompteInfos, passWord) == 22);
-static_assert(offsetof(VUV3CompteInfos, report) == 278);
-static_assert(offsetof(VUV3CompteInfos, total) == 302);
-static_assert(offsetof(VUV3CompteInfos, tvaTotaux) == 326);
-static_assert(offsetof(VUV3CompteInfos, autoIncrement) == 342);
-static_assert(offsetof(VUV3CompteInfos, nbOfOperations) == 344);
-static_assert(offsetof(VUV3CompteInfos, autoGenerate) == 346);
-static_assert(offsetof(VUV3CompteInfos, linkID) == 348);
-static_assert(offsetof(VUV3CompteInfos, compteTVA) == 350);
-static_assert(offsetof(VUV3CompteInfos, compteTitres) == 351);
-static_assert(offsetof(VUV3CompteInfos, historiqueDate) == 352);
-static_assert(offsetof(VUV3CompteInfos, historiqueOffset) == 356);
-static_assert(offsetof(VUV3CompteInfos, devise) == 360);
-static_assert(offsetof(VUV3CompteInfos, reload) == 364);
-static_assert(offsetof(VUV3CompteInfos, lastReloadDate) == 366);
-static_assert(offsetof(VUV3CompteInfos, reserved) == 370);
-static_assert(offsetof(VUV3CompteInfos, converted) == 374);
-static_assert(offsetof(VUV3CompteInfos, typeOfCompte) == 375);
-static_assert(offsetof(VUV3CompteInfos, lockDate) == 376);
-static_assert(offsetof(VUV3CompteInfos, compteNoPiece) == 380);
 
 // The stored operation: the in-memory record's layout, with its texts clamped on the way.
 struct VUV3Operation : Operation {

@@ -34,26 +34,6 @@ enum : uint32_t { kMarkerRows = 0xAF6AB7E8u, kMarkerEnd = 0xD43E190Du };
 constexpr uint32_t kStoredRowSize = 8;
 constexpr EtatFacture kEtatFacture = 3;
 
-void WriteLong(CPStream& stream, uint32_t value, const CPDataEncoding& encoding) {
-    stream.WriteLong(CPNeedByteSwapping(encoding) ? CPByteSwap(value) : value);
-}
-
-void ReadExactly(CPStream& stream, void* buffer, int32_t size) {
-    int32_t count = size;
-    stream.ReadData(buffer, &count);
-    if (count != size) throw CPException(kEofErr);
-}
-
-uint32_t ReadLong(CPStream& stream, const CPDataEncoding& encoding) {
-    uint32_t value = 0;
-    ReadExactly(stream, &value, 4);
-    return CPNeedByteSwapping(encoding) ? CPByteSwap(value) : value;
-}
-
-void CheckMarker(CPStream& stream, uint32_t marker, const CPDataEncoding& encoding) {
-    if (ReadLong(stream, encoding) != marker) throw CPException(kVUVCompteAlertStrings, kVUVTotauxDamagedIndex);
-}
-
 void NextMonth(uint16_t& month, uint16_t& year) {
     if (++month > 12) {
         month = 1;
@@ -505,59 +485,11 @@ void VUVUserTotaux::LoadCompte(VUVCompteServices& services, ModuleGlobal module,
 }
 
 void VUVUserTotaux::RebuildTitres() {
-    if (!mTitresLoaded) return;
-    const CPPeriod period(mTitresPeriod.GetBeginDate(), mTitresPeriod.GetEndDate());
-    ResetModule(kTotauxTitres);
-    mTitresPeriod = period;
-    PreloadModule(kTotauxTitres);
+    if (mTitresLoaded) ReloadTitres(CPPeriod(mTitresPeriod.GetBeginDate(), mTitresPeriod.GetEndDate()));
 }
 
-void VUVUserTotaux::LoadBilan() {
-    VUVTotaux::LoadBilan();
-    PreloadModule(kTotauxBilan);
-}
-
-void VUVUserTotaux::LoadBudget() {
-    VUVTotaux::LoadBudget();
-    PreloadModule(kTotauxBudget);
-}
-
-void VUVUserTotaux::LoadFiltres() {
-    VUVTotaux::LoadFiltres();
-    PreloadModule(kTotauxFiltres);
-}
-
-void VUVUserTotaux::LoadTresor() {
-    VUVTotaux::LoadTresor();
-    PreloadModule(kTotauxTresor);
-}
-
-void VUVUserTotaux::LoadTiers() {
-    VUVTotaux::LoadTiers();
-    PreloadModule(kTotauxTiers);
-}
-
-void VUVUserTotaux::LoadAffaires() {
-    VUVTotaux::LoadAffaires();
-    PreloadModule(kTotauxAffaires);
-}
-
-void VUVUserTotaux::LoadTitres(const CPPeriod& period) {
-    VUVTotaux::LoadTitres(period);
-    PreloadModule(kTotauxTitres);
-}
-
-void VUVUserTotaux::LoadVentes() {
-    mVentesLoaded = true;
-    ResetModule(kTotauxExtra1);
-    PreloadModule(kTotauxExtra1);
-}
-
-void VUVUserTotaux::LoadTdB() {
-    mTdBLoaded = true;
-    ResetModule(kTotauxExtra2);
-    PreloadModule(kTotauxExtra2);
-}
+void VUVUserTotaux::LoadVentes() { LoadModule(kTotauxExtra1, mVentesLoaded); }
+void VUVUserTotaux::LoadTdB() { LoadModule(kTotauxExtra2, mTdBLoaded); }
 
 // ---- the accounts list
 
@@ -1254,10 +1186,10 @@ bool VUVUserTotaux::GetPreloadFacturesArray(CPArray_T<FacturesDataItem>** rows) 
 
 void VUVUserTotaux::PutTo(CPStream& stream, const CPDataEncoding& encoding) const {
     stream.WriteVersion(kStreamVersion, encoding);
-    WriteLong(stream, kMarkerRows, encoding);
+    VUVTotauxWriteLong(stream, kMarkerRows, encoding);
     const uint32_t count = mPreloadFactures.GetNumItems();
-    WriteLong(stream, count, encoding);
-    WriteLong(stream, kStoredRowSize, encoding);
+    VUVTotauxWriteLong(stream, count, encoding);
+    VUVTotauxWriteLong(stream, kStoredRowSize, encoding);
     for (uint32_t i = 1; i <= count; ++i) {
         FacturesDataItem row;
         mPreloadFactures.GetArrayItem(i, row);
@@ -1266,15 +1198,15 @@ void VUVUserTotaux::PutTo(CPStream& stream, const CPDataEncoding& encoding) cons
         std::memcpy(bytes, &row, sizeof row);
         stream.WriteData(bytes, int32_t(kStoredRowSize));
     }
-    WriteLong(stream, kMarkerEnd, encoding);
+    VUVTotauxWriteLong(stream, kMarkerEnd, encoding);
 }
 
 void VUVUserTotaux::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
     uint32_t version = 0;
     stream.ReadVersion(version, encoding);
     if (version != kStreamVersion) throw short(kVUVTotauxBadVersion);
-    CheckMarker(stream, kMarkerRows, encoding);
-    const uint32_t count = ReadLong(stream, encoding), size = ReadLong(stream, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerRows, encoding);
+    const uint32_t count = VUVTotauxReadLong(stream, encoding), size = VUVTotauxReadLong(stream, encoding);
     if (size != kStoredRowSize) throw CPException(kVUVCompteAlertStrings, kVUVTotauxDamagedIndex);
     // The count comes from outside: nothing is allocated beyond what the stream holds.
     if (uint64_t(count) * kStoredRowSize > uint64_t(std::max<int32_t>(stream.GetRemaining(), 0)))
@@ -1282,7 +1214,7 @@ void VUVUserTotaux::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
     CPEncodableArray_T<FacturesDataItem> rows;
     for (uint32_t i = 0; i < count; ++i) {
         unsigned char bytes[kStoredRowSize];
-        ReadExactly(stream, bytes, int32_t(kStoredRowSize));
+        VUVTotauxReadExactly(stream, bytes, int32_t(kStoredRowSize));
         FacturesDataItem row;
         std::memcpy(&row, bytes, sizeof row);
         row.Decode(encoding);
@@ -1295,7 +1227,7 @@ void VUVUserTotaux::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
         mPreloadFactures.AddItem(row);
     }
     mPreloadFacturesValid = true;
-    CheckMarker(stream, kMarkerEnd, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerEnd, encoding);
 }
 
 bool VUVUserTotaux::ReadStream(CPStream& stream, const CPDataEncoding& encoding) {
@@ -1345,25 +1277,13 @@ VUVTotauxModules KindsOf(uint8_t bits) {
 }
 
 void WriteStamp(CPStream& stream, uint64_t stamp, const CPDataEncoding& encoding) {
-    WriteLong(stream, uint32_t(stamp >> 32), encoding);
-    WriteLong(stream, uint32_t(stamp), encoding);
+    VUVTotauxWriteLong(stream, uint32_t(stamp >> 32), encoding);
+    VUVTotauxWriteLong(stream, uint32_t(stamp), encoding);
 }
 
 uint64_t ReadStamp(CPStream& stream, const CPDataEncoding& encoding) {
-    const uint64_t high = ReadLong(stream, encoding);
-    return high << 32 | ReadLong(stream, encoding);
-}
-
-void WriteSet(CPStream& stream, ExtMontantSet set, const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) set.ByteSwap();
-    stream.WriteData(&set, int32_t(sizeof set));
-}
-
-ExtMontantSet ReadSet(CPStream& stream, const CPDataEncoding& encoding) {
-    ExtMontantSet set;
-    ReadExactly(stream, &set, int32_t(sizeof set));
-    if (CPNeedByteSwapping(encoding)) set.ByteSwap();
-    return set;
+    const uint64_t high = VUVTotauxReadLong(stream, encoding);
+    return high << 32 | VUVTotauxReadLong(stream, encoding);
 }
 
 // The kept form's pieces, written.
@@ -1371,16 +1291,16 @@ struct KeptWriter {
     CPStream& stream;
     const CPDataEncoding& encoding;
 
-    void Marker(uint32_t marker) { WriteLong(stream, marker, encoding); }
-    void Set(const ExtMontantSet& set) { WriteSet(stream, set, encoding); }
+    void Marker(uint32_t marker) { VUVTotauxWriteLong(stream, marker, encoding); }
+    void Set(const ExtMontantSet& set) { VUVTotauxWriteSet(stream, set, encoding); }
     template <class T> void Table(const T& table) { table.PutTo(stream, encoding); }
     // In order: the same state always gives the same bytes.
     void Numbers(const std::unordered_set<int32_t>& numbers) {
         std::vector<int32_t> sorted(numbers.begin(), numbers.end());
         std::sort(sorted.begin(), sorted.end());
-        WriteLong(stream, uint32_t(sorted.size()), encoding);
+        VUVTotauxWriteLong(stream, uint32_t(sorted.size()), encoding);
         for (int32_t number : sorted)
-            WriteLong(stream, uint32_t(number), encoding);
+            VUVTotauxWriteLong(stream, uint32_t(number), encoding);
     }
 };
 
@@ -1389,15 +1309,15 @@ struct KeptReader {
     CPStream& stream;
     const CPDataEncoding& encoding;
 
-    void Marker(uint32_t marker) { CheckMarker(stream, marker, encoding); }
-    void Set(ExtMontantSet& set) { set = ReadSet(stream, encoding); }
+    void Marker(uint32_t marker) { VUVTotauxCheckMarker(stream, marker, encoding); }
+    void Set(ExtMontantSet& set) { set = VUVTotauxReadSet(stream, encoding); }
     template <class T> void Table(T& table) { table.GetFrom(stream, encoding); }
     void Numbers(std::unordered_set<int32_t>& numbers) {
-        const uint32_t count = ReadLong(stream, encoding);
+        const uint32_t count = VUVTotauxReadLong(stream, encoding);
         if (uint64_t(count) * 4 > uint64_t(std::max<int32_t>(stream.GetRemaining(), 0))) throw CPException(kEofErr);
         numbers.clear();
         for (uint32_t i = 0; i < count; ++i)
-            numbers.insert(int32_t(ReadLong(stream, encoding)));
+            numbers.insert(int32_t(VUVTotauxReadLong(stream, encoding)));
     }
 };
 
@@ -1493,7 +1413,7 @@ VUVTotauxModules VUVUserTotaux::TakeKeptTotaux() {
         stream.ReadVersion(version, mKeptEncoding);
         ReadStamp(stream, mKeptEncoding);
         uint8_t bits = 0;
-        ReadExactly(stream, &bits, 1);
+        VUVTotauxReadExactly(stream, &bits, 1);
         kinds = KindsOf(bits);
         ReadKeptTotaux(stream, mKeptEncoding, kinds);
     } catch (const CPException&) {

@@ -101,16 +101,7 @@ public:
     void Reset() override;
     void Preload() override;
 
-    CPResourceSet* GetCategories() override { return mCategoriesSet; }
-    CPResourceSet* GetAffectations() override { return mAffectationsSet; }
-    CPResourceSet* GetModes() override { return mModesSet; }
-    CPResourceSet* GetPostes() override { return mPostesSet; }
-    CPResourceSet* GetFilters() override { return mFiltersSet; }
-    CPResourceSet* GetFiltersSets() override { return mFiltersSetsSet; }
     CPResourceSet* GetTitres() override;
-    CPResourceSet* GetTiers() override { return mTiersSet; }
-    CPResourceSet* GetAffaires() override { return mAffairesSet; }
-    CPResourceSet* GetTauxTVA() override { return mTauxTVASet; }
     virtual CPResourceSet* GetArticles() { return mArticlesSet; }
 
     void UpdateReportValues() override;
@@ -131,14 +122,7 @@ public:
     void RemoveSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp, bool bilan, bool filtres,
                              bool budget, bool tiers, bool affaires, bool tdb) override;
 
-    // Each kind loaded, emptied and rebuilt from the counted accounts.
-    void LoadBilan() override;
-    void LoadBudget() override;
-    void LoadFiltres() override;
-    void LoadTresor() override;
-    void LoadTiers() override;
-    void LoadAffaires() override;
-    void LoadTitres(const CPPeriod& period) override;
+    // The sales and the dashboard loaded, emptied and rebuilt from the counted accounts.
     void LoadVentes();
     void LoadTdB();
     bool IsVentesLoaded() const { return mVentesLoaded; }
@@ -301,17 +285,8 @@ private:
     VUVUserPreferences& mGroup;
     VUVUserComptesSet* mComptesSet = nullptr;
     VUVUserDevisesSet* mDevisesSet = nullptr;
-    CPResourceSet* mCategoriesSet = nullptr;
-    CPResourceSet* mAffectationsSet = nullptr;
-    CPResourceSet* mModesSet = nullptr;
-    CPResourceSet* mFiltersSet = nullptr;
-    CPResourceSet* mFiltersSetsSet = nullptr;
     VUVUserTitresSet* mTitresSet = nullptr;
-    CPResourceSet* mPostesSet = nullptr;
-    CPResourceSet* mTiersSet = nullptr;
-    CPResourceSet* mAffairesSet = nullptr;
     CPResourceSet* mArticlesSet = nullptr;
-    CPResourceSet* mTauxTVASet = nullptr;
     VUVTotalArray_T<VentesTotalItem> mVentesArticles;
     VUVTotalArray_T<VentesTotalItem> mVentesClients;
     VUVTotalArray_T<TdBTotalItem> mTdB;

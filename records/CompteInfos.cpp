@@ -14,13 +14,17 @@ void CompteInfos::ByteSwap() {
     lockDate = CPByteSwap(lockDate);
 }
 
-static void CompteInfosFields(CompteInfos& r, const CPRecordCoder& code) {
+void CompteInfosFields(CompteInfos& r, const CPRecordCoder& code, bool reservedAsDate) {
     code.Part(r.header);
     code.Texts(r.passWord);
     r.historiqueDate = code.Date(r.historiqueDate);
     r.lastReloadDate = code.Date(r.lastReloadDate);
-    r.reserved = code.Date(r.reserved);
+    if (reservedAsDate) r.reserved = code.Date(r.reserved);
     r.lockDate = code.Date(r.lockDate);
 }
 
-KAMBRIO_RECORD_CODING(CompteInfos, CompteInfosFields)
+static void RecordFields(CompteInfos& r, const CPRecordCoder& code) {
+    CompteInfosFields(r, code, true);
+}
+
+KAMBRIO_RECORD_CODING(CompteInfos, RecordFields)

@@ -72,3 +72,7 @@ static_assert(offsetof(CompteInfos, lockDate) == 376);
 static_assert(offsetof(CompteInfos, compteNoPiece) == 380);
 
 #pragma pack(pop)
+
+// The texts and dates of the record converted for its coding; `reserved` with them
+// when reservedAsDate.
+void CompteInfosFields(CompteInfos& r, const CPRecordCoder& code, bool reservedAsDate);

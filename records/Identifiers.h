@@ -47,17 +47,11 @@ struct UserTiersExternIDs {
     // set changed.
     template <class Set>
     static bool SetCompanyExternID(UserTiers& tiers, Set& set, const unsigned char* text) {
-        CPResID id = tiers.companyExternID;
-        bool changed = Set_(id, tiers.facturation.societe, set, text);
-        tiers.companyExternID = id;
-        return changed;
+        return SetField(tiers, &UserTiers::companyExternID, tiers.facturation.societe, set, text);
     }
     template <class Set>
     static bool SetPersonExternID(UserTiers& tiers, Set& set, const unsigned char* text) {
-        CPResID id = tiers.personExternID;
-        bool changed = Set_(id, tiers.facturation.nom, set, text);
-        tiers.personExternID = id;
-        return changed;
+        return SetField(tiers, &UserTiers::personExternID, tiers.facturation.nom, set, text);
     }
 
 private:
@@ -67,6 +61,15 @@ private:
         set.GetResource(id, &record);
         CopyText(record.id, out);
         return true;
+    }
+    // Set_ on a copy of the third party's id field, written back after.
+    template <class Set, size_t N>
+    static bool SetField(UserTiers& tiers, CPResID UserTiers::*field, const unsigned char (&nameField)[N],
+                         Set& set, const unsigned char* text) {
+        CPResID id = tiers.*field;
+        const bool changed = Set_(id, nameField, set, text);
+        tiers.*field = id;
+        return changed;
     }
     template <class Set, size_t N>
     static bool Set_(CPResID& id, const unsigned char (&nameField)[N], Set& set, const unsigned char* text) {

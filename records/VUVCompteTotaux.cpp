@@ -22,25 +22,40 @@ enum : uint32_t {
     kMarkerEnd = 0xA3AB671Fu,
 };
 
-void WriteMarker(CPStream& stream, uint32_t marker, const CPDataEncoding& encoding) {
-    stream.WriteLong(CPNeedByteSwapping(encoding) ? CPByteSwap(marker) : marker);
+} // namespace
+
+void VUVTotauxWriteLong(CPStream& stream, uint32_t value, const CPDataEncoding& encoding) {
+    stream.WriteLong(CPNeedByteSwapping(encoding) ? CPByteSwap(value) : value);
 }
 
-// A stream that ends early is damaged, not zero-filled.
-void ReadExactly(CPStream& stream, void* buffer, int32_t size) {
+void VUVTotauxReadExactly(CPStream& stream, void* buffer, int32_t size) {
     int32_t count = size;
     stream.ReadData(buffer, &count);
     if (count != size) throw CPException(kEofErr);
 }
 
-void CheckMarker(CPStream& stream, uint32_t marker, const CPDataEncoding& encoding) {
-    uint32_t read = 0;
-    ReadExactly(stream, &read, 4);
-    if (CPNeedByteSwapping(encoding)) read = CPByteSwap(read);
-    if (read != marker) throw CPException(kVUVCompteAlertStrings, kVUVTotauxDamagedIndex);
+uint32_t VUVTotauxReadLong(CPStream& stream, const CPDataEncoding& encoding) {
+    uint32_t value = 0;
+    VUVTotauxReadExactly(stream, &value, 4);
+    return CPNeedByteSwapping(encoding) ? CPByteSwap(value) : value;
 }
 
-} // namespace
+void VUVTotauxCheckMarker(CPStream& stream, uint32_t marker, const CPDataEncoding& encoding) {
+    if (VUVTotauxReadLong(stream, encoding) != marker)
+        throw CPException(kVUVCompteAlertStrings, kVUVTotauxDamagedIndex);
+}
+
+void VUVTotauxWriteSet(CPStream& stream, ExtMontantSet set, const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) set.ByteSwap();
+    stream.WriteData(&set, int32_t(sizeof set));
+}
+
+ExtMontantSet VUVTotauxReadSet(CPStream& stream, const CPDataEncoding& encoding) {
+    ExtMontantSet set;
+    VUVTotauxReadExactly(stream, &set, int32_t(sizeof set));
+    if (CPNeedByteSwapping(encoding)) set.ByteSwap();
+    return set;
+}
 
 VUVCompteTotaux::VUVCompteTotaux(VUVCompteServices& compte) : mCompte(compte) {
     mBilanLoaded = true;
@@ -166,45 +181,6 @@ void VUVCompteTotaux::UpdateFilterItems() {
     VUVTotaux::UpdateFilterItems();
 }
 
-void VUVCompteTotaux::Rebuild(TotauxModule module) {
-    PreloadModule(module);
-}
-
-void VUVCompteTotaux::LoadBilan() {
-    VUVTotaux::LoadBilan();
-    Rebuild(kTotauxBilan);
-}
-
-void VUVCompteTotaux::LoadBudget() {
-    VUVTotaux::LoadBudget();
-    Rebuild(kTotauxBudget);
-}
-
-void VUVCompteTotaux::LoadFiltres() {
-    VUVTotaux::LoadFiltres();
-    Rebuild(kTotauxFiltres);
-}
-
-void VUVCompteTotaux::LoadTresor() {
-    VUVTotaux::LoadTresor();
-    Rebuild(kTotauxTresor);
-}
-
-void VUVCompteTotaux::LoadTiers() {
-    VUVTotaux::LoadTiers();
-    Rebuild(kTotauxTiers);
-}
-
-void VUVCompteTotaux::LoadAffaires() {
-    VUVTotaux::LoadAffaires();
-    Rebuild(kTotauxAffaires);
-}
-
-void VUVCompteTotaux::LoadTitres(const CPPeriod& period) {
-    VUVTotaux::LoadTitres(period);
-    PreloadModules(VUVTotauxModules::Only(kTotauxTitres));
-}
-
 void VUVCompteTotaux::AddToTitreTotaux(VUVCompteServices& compte, short titre, uint32_t date, OpStatus status,
                                        bool purchase, double quantity, double amount, bool quiet) {
     VUVTotaux::AddToTitreTotaux(compte, titre, titre, date, status, purchase, quantity, amount, quiet);
@@ -256,61 +232,56 @@ void VUVCompteTotaux::SetPreloadListArray(const CPArray& lines, std::unique_ptr<
 
 void VUVCompteTotaux::PutTo(CPStream& stream, const CPDataEncoding& encoding) const {
     stream.WriteVersion(kStreamVersion, encoding);
-    ExtMontantSet total = mCategoriesTotal;
-    if (CPNeedByteSwapping(encoding)) total.ByteSwap();
-    stream.WriteData(&total, int32_t(sizeof total));
-    WriteMarker(stream, kMarkerPreloadList, encoding);
+    VUVTotauxWriteSet(stream, mCategoriesTotal, encoding);
+    VUVTotauxWriteLong(stream, kMarkerPreloadList, encoding);
     mPreloadList.PutTo(stream, encoding);
-    WriteMarker(stream, kMarkerCategories, encoding);
+    VUVTotauxWriteLong(stream, kMarkerCategories, encoding);
     mCategories.PutTo(stream, encoding);
-    WriteMarker(stream, kMarkerFiltres, encoding);
+    VUVTotauxWriteLong(stream, kMarkerFiltres, encoding);
     mFiltres.PutTo(stream, encoding);
-    WriteMarker(stream, kMarkerEnBanque, encoding);
+    VUVTotauxWriteLong(stream, kMarkerEnBanque, encoding);
     mEnBanque.PutTo(stream, encoding);
-    WriteMarker(stream, kMarkerReel, encoding);
+    VUVTotauxWriteLong(stream, kMarkerReel, encoding);
     mReel.PutTo(stream, encoding);
-    WriteMarker(stream, kMarkerFinal, encoding);
+    VUVTotauxWriteLong(stream, kMarkerFinal, encoding);
     mFinal.PutTo(stream, encoding);
-    WriteMarker(stream, kMarkerTitres, encoding);
+    VUVTotauxWriteLong(stream, kMarkerTitres, encoding);
     // A copy: the live item stays in memory form.
     TitreTotalItem all = mTitresTotal;
     all.Encode(encoding);
     stream.WriteData(&all, int32_t(sizeof all));
     mTitresPeriod.PutTo(stream, encoding);
     mTitres.PutTo(stream, encoding);
-    WriteMarker(stream, kMarkerEnd, encoding);
+    VUVTotauxWriteLong(stream, kMarkerEnd, encoding);
 }
 
 void VUVCompteTotaux::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
     uint32_t version = 0;
     stream.ReadVersion(version, encoding);
     if (version != kStreamVersion) throw short(kVUVTotauxBadVersion);
-    ExtMontantSet total;
-    ReadExactly(stream, &total, int32_t(sizeof total));
-    if (CPNeedByteSwapping(encoding)) total.ByteSwap();
-    mCategoriesTotal = total;
-    CheckMarker(stream, kMarkerPreloadList, encoding);
+    mCategoriesTotal = VUVTotauxReadSet(stream, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerPreloadList, encoding);
     mPreloadList.GetFrom(stream, encoding);
     mPreloadListPresent = true;
     mParked.reset(); // lines read from a file: nothing of a register beside them
-    CheckMarker(stream, kMarkerCategories, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerCategories, encoding);
     mCategories.GetFrom(stream, encoding);
-    CheckMarker(stream, kMarkerFiltres, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerFiltres, encoding);
     mFiltres.GetFrom(stream, encoding);
-    CheckMarker(stream, kMarkerEnBanque, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerEnBanque, encoding);
     mEnBanque.GetFrom(stream, encoding);
-    CheckMarker(stream, kMarkerReel, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerReel, encoding);
     mReel.GetFrom(stream, encoding);
-    CheckMarker(stream, kMarkerFinal, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerFinal, encoding);
     mFinal.GetFrom(stream, encoding);
-    CheckMarker(stream, kMarkerTitres, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerTitres, encoding);
     TitreTotalItem all;
-    ReadExactly(stream, &all, int32_t(sizeof all));
+    VUVTotauxReadExactly(stream, &all, int32_t(sizeof all));
     all.Decode(encoding);
     mTitresTotal = all;
     mTitresPeriod.GetFrom(stream, encoding);
     mTitres.GetFrom(stream, encoding);
-    CheckMarker(stream, kMarkerEnd, encoding);
+    VUVTotauxCheckMarker(stream, kMarkerEnd, encoding);
     // The cash curves start again from the account's current carried-forward values.
     UpdateReportValues();
     CheckFilterItems();

@@ -20,6 +20,17 @@ enum : short { kVUVTotauxUnavailable = -4 };
 // The progress title of a filter reload (list 269).
 enum : short { kVUVTotauxFiltresProgressIndex = 11 };
 
+// The pieces of the engines' stream forms: 32-bit values in the encoding's byte order;
+// a read that the stream ends early throws end of file; a marker that differs throws
+// the damaged-data text.
+void VUVTotauxWriteLong(CPStream& stream, uint32_t value, const CPDataEncoding& encoding);
+uint32_t VUVTotauxReadLong(CPStream& stream, const CPDataEncoding& encoding);
+void VUVTotauxReadExactly(CPStream& stream, void* buffer, int32_t size);
+void VUVTotauxCheckMarker(CPStream& stream, uint32_t marker, const CPDataEncoding& encoding);
+// A set of totals in the encoding's byte order.
+void VUVTotauxWriteSet(CPStream& stream, ExtMontantSet set, const CPDataEncoding& encoding);
+ExtMontantSet VUVTotauxReadSet(CPStream& stream, const CPDataEncoding& encoding);
+
 // What a register leaves beside its parked lines for its next showing (its copies of
 // the operations), held here while no register shows them. Told of every operation
 // the account adds, changes or deletes meanwhile (and of each whose splits change);
@@ -44,29 +55,11 @@ public:
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     void Reset() override;
 
-    CPResourceSet* GetCategories() override { return mCategoriesSet; }
-    CPResourceSet* GetAffectations() override { return mAffectationsSet; }
-    CPResourceSet* GetModes() override { return mModesSet; }
-    // An account keeps no budget.
-    CPResourceSet* GetPostes() override { return nullptr; }
-    CPResourceSet* GetFilters() override { return mFiltersSet; }
-    CPResourceSet* GetFiltersSets() override { return mFiltersSetsSet; }
     CPResourceSet* GetTitres() override { return mTitresSet; }
-    CPResourceSet* GetTiers() override { return mTiersSet; }
-    CPResourceSet* GetAffaires() override { return mAffairesSet; }
-    CPResourceSet* GetTauxTVA() override { return mTauxTVASet; }
     VUVCompteServices* GetFiltersCompte() override;
     void UpdateReportValues() override;
     void UpdateFilterItems() override;
 
-    // A kind asked for before it was ever built is built from the account at once.
-    void LoadBilan() override;
-    void LoadBudget() override;
-    void LoadFiltres() override;
-    void LoadTresor() override;
-    void LoadTiers() override;
-    void LoadAffaires() override;
-    void LoadTitres(const CPPeriod& period) override;
     using VUVTotaux::AddToTitreTotaux;
     void AddToTitreTotaux(VUVCompteServices& compte, short titre, uint32_t date, OpStatus status,
                           bool purchase, double quantity, double amount, bool quiet) override;
@@ -92,21 +85,11 @@ public:
     void SetPreloadListArray(const CPArray& lines, std::unique_ptr<VUVParkedListData> parked = nullptr);
 
 private:
-    // The bookings of a kind rebuilt from the account, when the kind is kept.
-    void Rebuild(TotauxModule module);
     // What is parked beside the lines hears of an operation changed.
     void ParkedOperationChanged(OpRefnum number);
 
     VUVCompteServices& mCompte;
-    CPResourceSet* mModesSet = nullptr;
-    CPResourceSet* mCategoriesSet = nullptr;
-    CPResourceSet* mAffectationsSet = nullptr;
-    CPResourceSet* mFiltersSet = nullptr;
-    CPResourceSet* mFiltersSetsSet = nullptr;
     CPResourceSet* mTitresSet = nullptr;
-    CPResourceSet* mTiersSet = nullptr;
-    CPResourceSet* mAffairesSet = nullptr;
-    CPResourceSet* mTauxTVASet = nullptr;
     CPEncodableArray_T<ListDataItem> mPreloadList;
     bool mPreloadListPresent = false;
     std::unique_ptr<VUVParkedListData> mParked;

@@ -205,19 +205,22 @@ bool VUVSelectionMask::ConvertSelectionToMask(Handle h, const CPDataEncoding& e,
         const auto list = [&](ListField field, CPResourceSet* set) {
             SetList(field, GetResNameListCriteria(h, e, c, &offset, set));
         };
+        // A range read into first and second: its mode and its two bounds.
+        const auto range = [&](auto& modeField, auto& min, auto& max) {
+            modeField = kind;
+            CopyBounded(first, min);
+            CopyBounded(second, max);
+        };
+        const auto textRange = [&](auto& modeField, auto& min, auto& max, int16_t length) {
+            GetStringRangeCriteria(h, e, c, &offset, &kind, first, second, length);
+            range(modeField, min, max);
+        };
         switch (c.subject) {
         case kSelDate:
         case kSelDatePointe:
             GetDateRangeCriteria(h, e, c, &offset, &kind, first, second);
-            if (c.subject == kSelDate) {
-                datM = kind;
-                CopyBounded(first, datMin);
-                CopyBounded(second, datMax);
-            } else {
-                daPM = kind;
-                CopyBounded(first, daPMin);
-                CopyBounded(second, daPMax);
-            }
+            if (c.subject == kSelDate) range(datM, datMin, datMax);
+            else range(daPM, daPMin, daPMax);
             break;
         case kSelLibelle: {
             uint8_t op = libO;
@@ -248,24 +251,9 @@ bool VUVSelectionMask::ConvertSelectionToMask(Handle h, const CPDataEncoding& e,
         case kSelTva:
             if (tvas) list(&VUVSelectionMask::tva, tvas);
             break;
-        case kSelNoCheque:
-            GetStringRangeCriteria(h, e, c, &offset, &kind, first, second, 7);
-            chqM = kind;
-            CopyBounded(first, chqMin);
-            CopyBounded(second, chqMax);
-            break;
-        case kSelReleve:
-            GetStringRangeCriteria(h, e, c, &offset, &kind, first, second, 5);
-            relM = kind;
-            CopyBounded(first, relMin);
-            CopyBounded(second, relMax);
-            break;
-        case kSelNoPiece:
-            GetStringRangeCriteria(h, e, c, &offset, &kind, first, second, 12);
-            pieM = kind;
-            CopyBounded(first, pieMin);
-            CopyBounded(second, pieMax);
-            break;
+        case kSelNoCheque: textRange(chqM, chqMin, chqMax, 7); break;
+        case kSelReleve: textRange(relM, relMin, relMax, 5); break;
+        case kSelNoPiece: textRange(pieM, pieMin, pieMax, 12); break;
         case kSelStatus: {
             const uint8_t s = GetByteCriteria(h, e, c, &offset);
             const bool negative = c.negative != 0;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -29,38 +30,15 @@ template <class Item> int32_t CompareMonthKey(const void* key, const Item& item,
 } // namespace
 
 VUVTotauxModules VUVTotauxModules::Only(TotauxModule module) {
+    // The flag of each kind, by the kind's number less one.
+    static constexpr bool VUVTotauxModules::*kFlags[] = {
+        &VUVTotauxModules::tresor,   &VUVTotauxModules::bilan,  &VUVTotauxModules::filtres,
+        &VUVTotauxModules::titres,   &VUVTotauxModules::budget, &VUVTotauxModules::tiers,
+        &VUVTotauxModules::affaires, &VUVTotauxModules::extra1, &VUVTotauxModules::extra2,
+    };
+    static_assert(std::size(kFlags) == kTotauxExtra2 && kTotauxTresor == 1);
     VUVTotauxModules m(false, false, false, false, false, false, false, false, false);
-    switch (module) {
-    case kTotauxTresor:
-        m.tresor = true;
-        break;
-    case kTotauxBilan:
-        m.bilan = true;
-        break;
-    case kTotauxFiltres:
-        m.filtres = true;
-        break;
-    case kTotauxTitres:
-        m.titres = true;
-        break;
-    case kTotauxBudget:
-        m.budget = true;
-        break;
-    case kTotauxTiers:
-        m.tiers = true;
-        break;
-    case kTotauxAffaires:
-        m.affaires = true;
-        break;
-    case kTotauxExtra1:
-        m.extra1 = true;
-        break;
-    case kTotauxExtra2:
-        m.extra2 = true;
-        break;
-    default:
-        break;
-    }
+    if (module >= kTotauxTresor && module <= kTotauxExtra2) m.*kFlags[module - 1] = true;
     return m;
 }
 
@@ -196,40 +174,28 @@ void VUVTotaux::LoadCompte(VUVCompteServices& compte, const VUVTotauxModules& m,
     BroadcastMessage(kVUVTotauxMessage, kVUVTotauxCompteLoaded, &compte);
 }
 
-void VUVTotaux::LoadBilan() {
-    mBilanLoaded = true;
-    ResetModule(kTotauxBilan);
+void VUVTotaux::LoadModule(TotauxModule module, bool& loaded) {
+    loaded = true;
+    ResetModule(module);
+    PreloadModule(module);
 }
 
-void VUVTotaux::LoadBudget() {
-    mBudgetLoaded = true;
-    ResetModule(kTotauxBudget);
+void VUVTotaux::ReloadTitres(CPPeriod period) {
+    ResetModule(kTotauxTitres);
+    mTitresPeriod = period;
+    PreloadModule(kTotauxTitres);
 }
 
-void VUVTotaux::LoadFiltres() {
-    mFiltresLoaded = true;
-    ResetModule(kTotauxFiltres);
-}
-
-void VUVTotaux::LoadTresor() {
-    mTresorLoaded = true;
-    ResetModule(kTotauxTresor);
-}
-
-void VUVTotaux::LoadTiers() {
-    mTiersLoaded = true;
-    ResetModule(kTotauxTiers);
-}
-
-void VUVTotaux::LoadAffaires() {
-    mAffairesLoaded = true;
-    ResetModule(kTotauxAffaires);
-}
+void VUVTotaux::LoadBilan() { LoadModule(kTotauxBilan, mBilanLoaded); }
+void VUVTotaux::LoadBudget() { LoadModule(kTotauxBudget, mBudgetLoaded); }
+void VUVTotaux::LoadFiltres() { LoadModule(kTotauxFiltres, mFiltresLoaded); }
+void VUVTotaux::LoadTresor() { LoadModule(kTotauxTresor, mTresorLoaded); }
+void VUVTotaux::LoadTiers() { LoadModule(kTotauxTiers, mTiersLoaded); }
+void VUVTotaux::LoadAffaires() { LoadModule(kTotauxAffaires, mAffairesLoaded); }
 
 void VUVTotaux::LoadTitres(const CPPeriod& period) {
     mTitresLoaded = true;
-    ResetModule(kTotauxTitres);
-    mTitresPeriod = CPPeriod(period.GetBeginDate(), period.GetEndDate());
+    ReloadTitres(CPPeriod(period.GetBeginDate(), period.GetEndDate()));
 }
 
 void VUVTotaux::SetTiersTTC(bool ttc) {
@@ -445,62 +411,46 @@ SousOpShare ShareOf(const Operation& op, const SousOperation& sousOp) {
 void VUVTotaux::AddSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& s, bool bilan,
                                  bool filtres, bool budget, bool tiers, bool affaires, bool, bool quiet,
                                  bool onlyToCompute) {
-    const SousOpShare share = ShareOf(op, s);
-    const uint16_t opMois = uint16_t(op.mois), sMois = uint16_t(s.mois);
-    if (bilan && mBilanLoaded) {
-        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -share.net,
-                              quiet);
-        AddToCategoriesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, share.net,
-                              quiet);
-    }
-    if (budget && mBudgetLoaded) {
-        AddToPostesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -share.net,
-                          quiet);
-        AddToPostesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, share.net,
-                          quiet);
-    }
-    if (filtres && mFiltresLoaded) AddSousOperationToFiltres(compte, op, s, quiet, onlyToCompute);
-    if (tiers && mTiersLoaded) {
-        BookTiersOrAffaire(true, compte, op.status, op.tiers, op.date, opMois, share.opIncome, -share.net,
-                           -share.tva, quiet);
-        BookTiersOrAffaire(true, compte, op.status, s.tiers, op.date, sMois, share.sousOpIncome, share.net,
-                           share.tva, quiet);
-    }
-    if (affaires && mAffairesLoaded) {
-        BookTiersOrAffaire(false, compte, op.status, op.affaire, op.date, opMois, share.opIncome, -share.net,
-                           -share.tva, quiet);
-        BookTiersOrAffaire(false, compte, op.status, s.affaire, op.date, sMois, share.sousOpIncome, share.net,
-                           share.tva, quiet);
-    }
+    BookSousOperation(true, compte, op, s, bilan, filtres, budget, tiers, affaires, quiet, onlyToCompute);
 }
 
 void VUVTotaux::RemoveSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& s, bool bilan,
                                     bool filtres, bool budget, bool tiers, bool affaires, bool) {
+    BookSousOperation(false, compte, op, s, bilan, filtres, budget, tiers, affaires, false, false);
+}
+
+void VUVTotaux::BookSousOperation(bool take, VUVCompteServices& compte, Operation& op, SousOperation& s,
+                                  bool bilan, bool filtres, bool budget, bool tiers, bool affaires,
+                                  bool quiet, bool onlyToCompute) {
     const SousOpShare share = ShareOf(op, s);
+    // Signed for the split line's side; the operation's side takes the opposite.
+    const double sign = take ? 1 : -1, net = sign * share.net, tva = sign * share.tva;
     const uint16_t opMois = uint16_t(op.mois), sMois = uint16_t(s.mois);
     if (bilan && mBilanLoaded) {
-        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, share.net,
-                              false);
-        AddToCategoriesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, -share.net,
-                              false);
+        AddToCategoriesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -net, quiet);
+        AddToCategoriesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, net, quiet);
     }
     if (budget && mBudgetLoaded) {
-        AddToPostesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, share.net, false);
-        AddToPostesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, -share.net,
-                          false);
+        AddToPostesTotaux(compte, op.status, op.categorie, op.date, opMois, share.opIncome, -net, quiet);
+        AddToPostesTotaux(compte, op.status, s.categorie, op.date, sMois, share.sousOpIncome, net, quiet);
     }
-    if (filtres && mFiltresLoaded) RemoveSousOperationFromFiltres(compte, op, s);
+    if (filtres && mFiltresLoaded) {
+        if (take)
+            AddSousOperationToFiltres(compte, op, s, quiet, onlyToCompute);
+        else
+            RemoveSousOperationFromFiltres(compte, op, s);
+    }
     if (tiers && mTiersLoaded) {
-        BookTiersOrAffaire(true, compte, op.status, op.tiers, op.date, opMois, share.opIncome, share.net,
-                           share.tva, false);
-        BookTiersOrAffaire(true, compte, op.status, s.tiers, op.date, sMois, share.sousOpIncome, -share.net,
-                           -share.tva, false);
+        BookTiersOrAffaire(true, compte, op.status, op.tiers, op.date, opMois, share.opIncome, -net, -tva,
+                           quiet);
+        BookTiersOrAffaire(true, compte, op.status, s.tiers, op.date, sMois, share.sousOpIncome, net, tva,
+                           quiet);
     }
     if (affaires && mAffairesLoaded) {
-        BookTiersOrAffaire(false, compte, op.status, op.affaire, op.date, opMois, share.opIncome, share.net,
-                           share.tva, false);
-        BookTiersOrAffaire(false, compte, op.status, s.affaire, op.date, sMois, share.sousOpIncome,
-                           -share.net, -share.tva, false);
+        BookTiersOrAffaire(false, compte, op.status, op.affaire, op.date, opMois, share.opIncome, -net, -tva,
+                           quiet);
+        BookTiersOrAffaire(false, compte, op.status, s.affaire, op.date, sMois, share.sousOpIncome, net, tva,
+                           quiet);
     }
 }
 

@@ -183,20 +183,25 @@ public:
     virtual void ResetModule(TotauxModule module);
     virtual void Preload();
     virtual void PreloadModule(TotauxModule module);
+    // Marks the kind loaded, empties it and builds it again from the bookings.
+    void LoadModule(TotauxModule module, bool& loaded);
+    // The securities emptied and built again over the period.
+    void ReloadTitres(CPPeriod period);
     virtual void LoadCompte(VUVCompteServices& compte, bool onlyToCompute);
     virtual void LoadCompte(VUVCompteServices& compte, TotauxModule module, bool onlyToCompute);
 
-    virtual CPResourceSet* GetCategories() = 0;
-    virtual CPResourceSet* GetAffectations() = 0;
-    virtual CPResourceSet* GetModes() = 0;
+    // The sets the engine's document gave it (see the m...Set members).
+    virtual CPResourceSet* GetCategories() { return mCategoriesSet; }
+    virtual CPResourceSet* GetAffectations() { return mAffectationsSet; }
+    virtual CPResourceSet* GetModes() { return mModesSet; }
     // Null when the engine keeps no budget.
-    virtual CPResourceSet* GetPostes() = 0;
-    virtual CPResourceSet* GetFilters() = 0;
-    virtual CPResourceSet* GetFiltersSets() = 0;
+    virtual CPResourceSet* GetPostes() { return mPostesSet; }
+    virtual CPResourceSet* GetFilters() { return mFiltersSet; }
+    virtual CPResourceSet* GetFiltersSets() { return mFiltersSetsSet; }
     virtual CPResourceSet* GetTitres() = 0;
-    virtual CPResourceSet* GetTiers() = 0;
-    virtual CPResourceSet* GetAffaires() = 0;
-    virtual CPResourceSet* GetTauxTVA() = 0;
+    virtual CPResourceSet* GetTiers() { return mTiersSet; }
+    virtual CPResourceSet* GetAffaires() { return mAffairesSet; }
+    virtual CPResourceSet* GetTauxTVA() { return mTauxTVASet; }
     virtual void UpdateReportValues() = 0;
     // The account whose tables compile the saved filters; none in the base.
     virtual VUVCompteServices* GetFiltersCompte() { return nullptr; }
@@ -224,6 +229,7 @@ public:
                                      bool extra2);
 
     virtual void CheckCategoriesItems();
+    // Each Load... marks its kind loaded, empties it and builds it at once from the bookings.
     virtual void LoadBilan();
     virtual void AddToCategoriesTotaux(VUVCompteServices& compte, OpStatus status, short categorie,
                                        uint32_t date, uint16_t month, bool income, double amount, bool quiet);
@@ -417,6 +423,10 @@ protected:
     // The budget post of a category of GetCategories(); 0 for none.
     virtual short PosteOf(short categorie);
     // The two bookings of a third-party or deal amount, gross or net as the mode says.
+    // A split line's share moved off its operation's cells onto its own (take), or back.
+    void BookSousOperation(bool take, VUVCompteServices& compte, Operation& op, SousOperation& s, bool bilan,
+                           bool filtres, bool budget, bool tiers, bool affaires, bool quiet,
+                           bool onlyToCompute);
     void BookTiersOrAffaire(bool isTiers, VUVCompteServices& compte, OpStatus status, short id, uint32_t date,
                             uint16_t month, bool income, double net, double tva, bool quiet);
     bool FindTitreItem(short id, uint32_t* index) const;
@@ -459,4 +469,15 @@ protected:
     ExtMontantSet mTiersTotal;
     VUVTotalArray_T<AffaireTotalItem> mAffaires;
     ExtMontantSet mAffairesTotal;
+
+    // The document's sets, taken by the engine that holds them once they exist.
+    CPResourceSet* mCategoriesSet = nullptr;
+    CPResourceSet* mAffectationsSet = nullptr;
+    CPResourceSet* mModesSet = nullptr;
+    CPResourceSet* mPostesSet = nullptr; // stays null where no budget is kept
+    CPResourceSet* mFiltersSet = nullptr;
+    CPResourceSet* mFiltersSetsSet = nullptr;
+    CPResourceSet* mTiersSet = nullptr;
+    CPResourceSet* mAffairesSet = nullptr;
+    CPResourceSet* mTauxTVASet = nullptr;
 };
