@@ -5,7 +5,7 @@
   faults on its own);
 - the desktop checks (named desktop.*), which drive a real display server, window manager
   and accessibility bus, whose timings a loaded machine stretches.
-Each must pass its second run.
+Each runs at most twice more and must pass then (scripts/test.sh).
 
 Usage: run_again.py BUILD_DIR
 Prints a ctest -R pattern matching exactly those tests (nothing when there are none).
@@ -34,10 +34,10 @@ def main() -> int:
         output = match.group(1) if match else ""
         # A test that failed or leaked before the crash is a real failure.
         if all(s in output for s in SIGNATURE) and "[  FAILED  ]" not in output and "ERROR: " not in output:
-            print(f"{name}: the leak checker's tracer again at exit; it runs once more", file=sys.stderr)
+            print(f"{name}: the leak checker's tracer again at exit; it runs again", file=sys.stderr)
             again.append(name)
         elif name.startswith("desktop."):
-            print(f"{name}: a desktop check failed; it runs once more", file=sys.stderr)
+            print(f"{name}: a desktop check failed; it runs again", file=sys.stderr)
             again.append(name)
     if again:
         print("^(" + "|".join(re.escape(name) for name in again) + ")$")

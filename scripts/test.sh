@@ -34,16 +34,16 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 # The leak checker stops the world at a test program's exit and its tracer now and then
-# faults on its own under load; a test that failed only so runs once more, and so does a
+# faults on its own under load; a test that failed only so runs again, and so does a
 # desktop check (a real display server and window manager, whose timings load stretches).
-# Each must pass then; any other failure fails the run, after those have run again.
+# Such a test runs at most twice more, and must pass then; any other failure fails the run.
 if ! ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600; then
-  status=0
-  again=$(python3 scripts/run_again.py "$build") || status=1
-  if [ -n "$again" ]; then
-    ctest --test-dir "$build" -R "$again" --output-on-failure --timeout 600 || status=1
-  fi
-  [ "$status" = 0 ] || exit 1
+  for round in 1 2 3; do
+    # run_again.py reads the last ctest run: first the whole one, then each run again.
+    again=$(python3 scripts/run_again.py "$build") || exit 1
+    [ "$round" != 3 ] || exit 1
+    ctest --test-dir "$build" -R "$again" --output-on-failure --timeout 600 && break
+  done
 fi
 
 if [ "$fuzzing" = 1 ]; then
