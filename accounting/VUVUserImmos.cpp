@@ -370,21 +370,9 @@ void VUVUserImmos::IUserImmos(CPWindow* window) {
     mFollowed = group.GetImmobilisations();
     if (mFollowed) mFollowed->AddListener(this, true);
     Update();
-    if (OwnsWindow() && GetWindow()) {
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = new VUVUserImmosTableView(*this, mTable, *group.GetTablePrefs(), kVUVImmosModuleID,
-                                                 *positions, *pageSetups, mTopLeft, mColumns, mRows, GetWindow(),
-                                                 nullptr, kImmosTableID, 0, 0, frame.right - frame.left,
-                                                 frame.bottom - frame.top, kImmosTableResizing);
-            mOwnView->ITableView();
-            SetTableView(mOwnView);
-            mOwnView->BecomeTheTarget();
-        }
-    }
+    mOwnView = MakeWindowTableView<VUVUserImmosTableView>(mTable, kVUVImmosModuleID, mTopLeft, mColumns, mRows,
+                                                          kImmosTableID, 0, kImmosTableResizing);
+    if (mOwnView) mOwnView->BecomeTheTarget();
 }
 
 void VUVUserImmos::SetTableView(CPTableView* view) {

@@ -246,19 +246,8 @@ void VUVUserPlan::IUserPlan(CPWindow* window) {
     for (short k = 1, documents = GetNbOfDocuments(); k <= documents; ++k)
         if (VUVCompte* compte = GetCompte(k)) FollowCompte(*compte);
     Rebuild();
-    if (OwnsWindow() && GetWindow()) {
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = new VUVTableView(*this, mTable, *group.GetTablePrefs(), kVUVPlanModuleID, *positions,
-                                        *pageSetups, mTopLeft, mColumns, mRows, GetWindow(), nullptr, kPlanTableID, 0,
-                                        0, frame.right - frame.left, frame.bottom - frame.top, kPlanTableResizing);
-            mOwnView->ITableView();
-            SetTableView(mOwnView);
-        }
-    }
+    mOwnView =
+        MakeWindowTableView(mTable, kVUVPlanModuleID, mTopLeft, mColumns, mRows, kPlanTableID, 0, kPlanTableResizing);
 }
 
 void VUVUserPlan::SetTableView(CPTableView* view) {

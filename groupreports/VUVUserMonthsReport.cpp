@@ -227,22 +227,9 @@ VUVPeriodModuleTTCPrefs VUVUserMonthsReport::SettingsToWrite() {
 
 void VUVUserMonthsReport::IUserMonthsReport(CPWindow* window, short titleIndex) {
     IUserTableModule(window, titleIndex);
-    if (OwnsWindow() && GetWindow() && !mOwnView) {
-        VUVUserPreferences& group = GetUserPrefs();
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = std::make_unique<VUVTableView>(*this, GetReportTable(), *group.GetTablePrefs(), GetModuleID(),
-                                                      *positions, *pageSetups, GetTopLeft(), GetColumnsHeader(),
-                                                      GetRowsHeader(), GetWindow(), nullptr, 1, 0, 0,
-                                                      frame.right - frame.left, frame.bottom - frame.top,
-                                                      kFollowSize);
-            mOwnView->ITableView();
-            SetTableView(mOwnView.get());
-        }
-    }
+    if (!mOwnView)
+        mOwnView.reset(MakeWindowTableView(GetReportTable(), GetModuleID(), GetTopLeft(), GetColumnsHeader(),
+                                           GetRowsHeader(), 1, 0, kFollowSize));
     SetDisplayMode(mPrefs.displayMode);
 }
 
