@@ -237,10 +237,7 @@ VUVCompteBilanCroise::VUVCompteBilanCroise(VUVCompte& compte, bool registered)
 }
 
 VUVCompteBilanCroise::~VUVCompteBilanCroise() {
-    VUVRemoveWindowMenus(&mEditMenu, &mCroiseMenu);
-    // The view reads the table: it goes first.
-    mTableView = nullptr;
-    mOwnContent.Clear();
+    ReleaseOwnWindow();
     if (mRegistered) {
         mPrefs.period.begin = mPeriod.GetBeginDate();
         mPrefs.period.end = mPeriod.GetEndDate();
@@ -509,15 +506,10 @@ bool VUVCompteBilanCroise::GetCommandState(uint32_t command, bool* enabled, bool
     case kVUVCroiseCmdSortCategories: return named(mCategories, true);
     case kVUVCroiseCmdAffectations: return named(mAffectations, false);
     case kVUVCroiseCmdSortAffectations: return named(mAffectations, true);
-    // Only a pop-up chooses a currency.
-    case kVUVCmdMenuDevise: return answer(GetDeviseMenuControl() != nullptr);
     default: break;
     }
     if (VUVAnalysisPeriodCommandState(mPeriod, command, enabled, checked)) return true;
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5)
-        return answer(true, GetDisplayMode() == short(command - kVUVCmdDisplayMode1 + 1), true);
-    if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
-    return VUVCompteModule::GetCommandState(command, enabled, checked);
+    return GetAnalysisCommandState(command, enabled, checked);
 }
 
 bool VUVCompteBilanCroise::DoCommand(uint32_t command) {
@@ -532,41 +524,17 @@ bool VUVCompteBilanCroise::DoCommand(uint32_t command) {
     case kVUVCroiseCmdSortCategories: DoCmdSortCategories(); return true;
     case kVUVCroiseCmdAffectations: DoCmdAffectations(); return true;
     case kVUVCroiseCmdSortAffectations: DoCmdSortAffectations(); return true;
-    case kVUVCmdMenuDevise:
-        if (!GetDeviseMenuControl()) return false;
-        SetDeviseCode(GetMenuDevise());
-        return true;
     default: break;
     }
     if (bool moved = false; VUVAnalysisPeriodCommand(mPeriod, command, &moved)) {
         if (moved) PeriodMoved();
         return true;
     }
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
-        SetDisplayMode(short(command - kVUVCmdDisplayMode1 + 1));
-        return true;
-    }
-    if (mTableView && mTableView->DoCommand(command)) return true;
-    return VUVCompteModule::DoCommand(command);
-}
-
-void VUVCompteBilanCroise::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
-    if (broadcastClass == kCPTableViewMessage && code == kCPTableViewSelection && mTableView &&
-        sender == static_cast<CPBroadcaster*>(mTableView)) {
-        SelectionChanged();
-        return;
-    }
-    VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
+    return DoAnalysisCommand(command);
 }
 
 void VUVCompteBilanCroise::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (OwnsWindow()) VUVInstallWindowMenus(kCroiseMenusBefore, kCroiseMenu, &mEditMenu, &mCroiseMenu);
-}
-
-void VUVCompteBilanCroise::CleanUpMenus() {
-    VUVRemoveWindowMenus(&mEditMenu, &mCroiseMenu);
-    VUVCompteModule::CleanUpMenus();
+    InstallOwnMenus(kCroiseMenusBefore, kCroiseMenu);
 }
 
 void VUVShowCompteBilanCroise(VUVCompte& compte) {

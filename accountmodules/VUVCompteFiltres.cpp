@@ -189,10 +189,7 @@ VUVCompteFiltres::VUVCompteFiltres(VUVCompte& compte, bool registered)
 }
 
 VUVCompteFiltres::~VUVCompteFiltres() {
-    VUVRemoveWindowMenus(&mEditMenu, &mFiltresMenu);
-    // The view reads the table: it goes first.
-    mTableView = nullptr;
-    mOwnContent.Clear();
+    ReleaseOwnWindow();
     if (mRegistered) {
         mPrefs.period.begin = mPeriod.GetBeginDate();
         mPrefs.period.end = mPeriod.GetEndDate();
@@ -585,8 +582,6 @@ bool VUVCompteFiltres::GetCommandState(uint32_t command, bool* enabled, bool* ch
     case kVUVCmdNewFiltresSet:
     case kVUVCmdAffectationFiltresSet:
     case kVUVCmdCategorieFiltresSet: return set(true);
-    // Only a pop-up chooses a currency.
-    case kVUVCmdMenuDevise: return set(GetDeviseMenuControl() != nullptr);
     case kVUVCmdChooseFiltresSet: return set(sets > 0);
     case kVUVCmdEditFiltre:
     case kVUVCmdDuplicateFiltre:
@@ -601,10 +596,7 @@ bool VUVCompteFiltres::GetCommandState(uint32_t command, bool* enabled, bool* ch
     case kVUVCmdFiltresAverage: return mark(GetShowAverage());
     default: break;
     }
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5)
-        return mark(GetDisplayMode() == short(command - kVUVCmdDisplayMode1 + 1));
-    if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
-    return VUVCompteModule::GetCommandState(command, enabled, checked);
+    return GetAnalysisCommandState(command, enabled, checked);
 }
 
 bool VUVCompteFiltres::DoCommand(uint32_t command) {
@@ -638,26 +630,12 @@ bool VUVCompteFiltres::DoCommand(uint32_t command) {
         return true;
     }
     case kVUVCmdFiltresAverage: SetShowAverage(!GetShowAverage()); return true;
-    case kVUVCmdMenuDevise:
-        if (!GetDeviseMenuControl()) return false;
-        SetDeviseCode(GetMenuDevise());
-        return true;
     default: break;
     }
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
-        SetDisplayMode(short(command - kVUVCmdDisplayMode1 + 1));
-        return true;
-    }
-    if (mTableView && mTableView->DoCommand(command)) return true;
-    return VUVCompteModule::DoCommand(command);
+    return DoAnalysisCommand(command);
 }
 
 void VUVCompteFiltres::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
-    if (broadcastClass == kCPTableViewMessage && code == kCPTableViewSelection && mTableView &&
-        sender == static_cast<CPBroadcaster*>(mTableView)) {
-        SelectionChanged();
-        return;
-    }
     if (broadcastClass == kCPResourceSetMessage &&
         sender == static_cast<CPBroadcaster*>(GetCompte().GetFiltersSets())) {
         // A set renamed or gone: the shown set's name follows, a deleted set shows none.
@@ -666,17 +644,11 @@ void VUVCompteFiltres::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, 
         else if (mPrefs.setID != 0) SelectFiltersSet(0);
         return;
     }
-    VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
+    VUVCompteAnalysisModule::ListenTo(sender, broadcastClass, code, data);
 }
 
 void VUVCompteFiltres::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (OwnsWindow()) VUVInstallWindowMenus(kMenusBefore, kVUVCompteFiltresMenuID, &mEditMenu, &mFiltresMenu);
-}
-
-void VUVCompteFiltres::CleanUpMenus() {
-    VUVRemoveWindowMenus(&mEditMenu, &mFiltresMenu);
-    VUVCompteModule::CleanUpMenus();
+    InstallOwnMenus(kMenusBefore, kVUVCompteFiltresMenuID);
 }
 
 void VUVCompteFiltres::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) {
