@@ -34,9 +34,7 @@ namespace {
 // chooser (353).
 enum : short {
     kLineStrings = 350,
-    kFiltresStrings = 358, kNewSetIndex = 1, kEmptyNameIndex = 2, kUsedNameIndex = 3, kDeleteSetIndex = 4,
-    kNoSetShownIndex = 5, kRenameSetIndex = 6, kNewFiltreIndex = 7, kNewFiltreNameIndex = 8,
-    kDeleteFiltreIndex = 9, kNoDetailIndex = 10, kChooseAffectationIndex = 26, kNoAffectationUseIndex = 27,
+    kFiltresStrings = 358, kNewSetIndex = 1, kNewFiltreIndex = 7, kNewFiltreNameIndex = 8, kNoDetailIndex = 10, kChooseAffectationIndex = 26, kNoAffectationUseIndex = 27,
     kChooseCategorieIndex = 28, kNoCategorieUseIndex = 29, kChooseSetIndex = 15, kNoAffectationIndex = 30,
     kNoCategorieIndex = 31,
     kSetsStrings = 359, kNoSetIndex = 50,
@@ -304,64 +302,21 @@ short VUVCompteFiltres::GetSelectedFilter(short* position) {
     return mTable.GetRows().GetHeaderID(at);
 }
 
-bool VUVCompteFiltres::AskSetName(short prompt, short except, unsigned char* name) {
-    CPResourceSet* sets = GetCompte().GetFiltersSets();
-    for (;;) {
-        if (!CPAskDialog(kFiltresStrings, prompt, name)) return false;
-        if (name[0] == 0) {
-            CPAlertDialog(kFiltresStrings, kEmptyNameIndex);
-            continue;
-        }
-        const short other = sets->ResourceExists(name) ? sets->GetResourceID(name) : short(0);
-        if (other != 0 && other != except) {
-            CPAlertDialog(kFiltresStrings, kUsedNameIndex);
-            continue;
-        }
-        return true;
-    }
-}
-
 void VUVCompteFiltres::DoCmdNewFiltresSet() {
-    CPResourceSet* sets = GetCompte().GetFiltersSets();
-    Str255 name = {0};
-    if (!AskSetName(kNewSetIndex, 0, name)) return;
-    const short id = sets->GetUniqueID();
-    const int32_t none = 0;
-    sets->AddResource(id, name, &none, sizeof none, nullptr);
-    SelectFiltersSet(id);
+    if (const short id = VUVNewFiltresSet(*GetCompte().GetFiltersSets())) SelectFiltersSet(id);
 }
 
 void VUVCompteFiltres::DoCmdRenameFiltresSet() {
-    CPResourceSet* sets = GetCompte().GetFiltersSets();
     const short id = GetSetID();
-    if (id == 0) return;
-    Str255 name = {0};
-    sets->GetResourceName(id, name);
-    if (!AskSetName(kRenameSetIndex, id, name)) return;
-    sets->SetResourceName(id, name);
-    SelectFiltersSet(id);
+    if (id != 0 && VUVRenameFiltresSet(*GetCompte().GetFiltersSets(), id)) SelectFiltersSet(id);
 }
 
 void VUVCompteFiltres::DoCmdDeleteFiltresSet() {
     CPResourceSet* sets = GetCompte().GetFiltersSets();
-    CPResourceSet* filters = GetCompte().GetFilters();
     const short id = GetSetID();
-    if (id == 0) {
-        CPAlertDialog(kFiltresStrings, kNoSetShownIndex);
-        return;
-    }
-    if (!CPYesOrNotDialog(kFiltresStrings, kDeleteSetIndex)) return;
+    if (!VUVConfirmDeleteFiltresSet(id)) return;
     if (mTableView && mTableView->GetSelection()) mTableView->GetSelection()->ClearSelection();
-    // The filters go from the account, not only from the set; a member that cannot go
-    // ends the loop rather than turning in it.
-    for (short left = sets->GetSubResourcesCount(id); left > 0;) {
-        const short child = sets->GetNthSubResource(id, 1);
-        if (child == 0 || !filters->ResourceExists(child)) break;
-        filters->RemoveResource(child);
-        const short now = sets->GetSubResourcesCount(id);
-        if (now >= left) break;
-        left = now;
-    }
+    VUVRemoveFiltresOfSet(*sets, *GetCompte().GetFilters(), id);
     SelectFiltersSet(0);
     sets->RemoveResource(id);
 }
@@ -455,13 +410,7 @@ void VUVCompteFiltres::DoCmdMoveFiltre() {
 
 void VUVCompteFiltres::DoCmdDeleteFiltre() {
     const short id = GetSelectedFilter();
-    if (id == 0) return;
-    Str255 name = {0}, question = {0};
-    GetCompte().GetFilters()->GetResourceName(id, name);
-    VUVFiltreDropNumber(name);
-    CPString(kFiltresStrings, kDeleteFiltreIndex).GetString(question);
-    CPStrInsertVar(question, 1, name);
-    if (!CPYesOrNotDialog(question)) return;
+    if (id == 0 || !VUVConfirmDeleteFiltre(*GetCompte().GetFilters(), id)) return;
     if (mTableView && mTableView->GetSelection()) mTableView->GetSelection()->ClearSelection();
     GetCompte().GetFilters()->RemoveResource(id);
 }
@@ -498,7 +447,7 @@ void VUVCompteFiltres::GenerateSet(bool fromCategorie) {
         return;
     Str255 setName = {0};
     chosenSet->GetResourceName(chosen, setName);
-    if (!AskSetName(kNewSetIndex, 0, setName)) return;
+    if (!VUVAskFiltresSetName(*compte.GetFiltersSets(), kNewSetIndex, 0, setName)) return;
 
     // What goes with the chosen one, once each, in order of first appearance: an
     // operation's own pair, and a split line's when it names another than its
@@ -532,9 +481,7 @@ void VUVCompteFiltres::GenerateSet(bool fromCategorie) {
     }
     CPResourceSet* sets = compte.GetFiltersSets();
     VUVCompteFiltersSet* filters = compte.GetFilters();
-    const short set = sets->GetUniqueID();
-    const int32_t none = 0;
-    sets->AddResource(set, setName, &none, sizeof none, nullptr);
+    const short set = VUVAddFiltresSet(*sets, setName);
     for (short id : found) {
         const short filter = filters->GetUniqueID();
         Str255 name = {0};

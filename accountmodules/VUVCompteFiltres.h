@@ -127,7 +127,6 @@ public:
     // table) among the set's members, with its position there; 0 when none.
     short GetSelectedFilter(short* position = nullptr);
     // Asks a set's name until it is neither empty nor another set's; false on cancel.
-    bool AskSetName(short prompt, short except, unsigned char* name);
     void DoCmdNewFiltresSet();
     void DoCmdRenameFiltresSet();
     // The shown set and every filter in it go from the account, once confirmed.

@@ -1,6 +1,8 @@
 #include "accountmodules/VUVFiltresMonths.h"
 
 #include "accountmodules/VUVCompteBilan.h"
+#include "core/CPQuestions.h"
+#include "core/CPString.h"
 #include "records/FiltreItem.h"
 #include "records/VUVTotaux.h"
 
@@ -29,6 +31,77 @@ void VUVFiltreDropNumber(unsigned char* name) {
         name[0] = uint8_t(rest);
         return;
     }
+}
+
+namespace {
+enum : short {
+    kFiltresStrings = 358, kNewSetIndex = 1, kEmptyNameIndex = 2, kUsedNameIndex = 3, kDeleteSetIndex = 4,
+    kNoSetShownIndex = 5, kRenameSetIndex = 6, kDeleteFiltreIndex = 9,
+};
+} // namespace
+
+bool VUVAskFiltresSetName(CPResourceSet& sets, short prompt, short except, unsigned char* name) {
+    for (;;) {
+        if (!CPAskDialog(kFiltresStrings, prompt, name)) return false;
+        if (name[0] == 0) {
+            CPAlertDialog(kFiltresStrings, kEmptyNameIndex);
+            continue;
+        }
+        const short other = sets.ResourceExists(name) ? sets.GetResourceID(name) : short(0);
+        if (other != 0 && other != except) {
+            CPAlertDialog(kFiltresStrings, kUsedNameIndex);
+            continue;
+        }
+        return true;
+    }
+}
+
+short VUVAddFiltresSet(CPResourceSet& sets, unsigned char* name) {
+    const short id = sets.GetUniqueID();
+    const int32_t none = 0;
+    sets.AddResource(id, name, &none, sizeof none, nullptr);
+    return id;
+}
+
+short VUVNewFiltresSet(CPResourceSet& sets) {
+    Str255 name = {0};
+    return VUVAskFiltresSetName(sets, kNewSetIndex, 0, name) ? VUVAddFiltresSet(sets, name) : short(0);
+}
+
+bool VUVRenameFiltresSet(CPResourceSet& sets, short id) {
+    Str255 name = {0};
+    sets.GetResourceName(id, name);
+    if (!VUVAskFiltresSetName(sets, kRenameSetIndex, id, name)) return false;
+    sets.SetResourceName(id, name);
+    return true;
+}
+
+bool VUVConfirmDeleteFiltresSet(short id) {
+    if (id == 0) {
+        CPAlertDialog(kFiltresStrings, kNoSetShownIndex);
+        return false;
+    }
+    return CPYesOrNotDialog(kFiltresStrings, kDeleteSetIndex);
+}
+
+void VUVRemoveFiltresOfSet(CPResourceSet& sets, CPResourceSet& filters, short id) {
+    for (short left = sets.GetSubResourcesCount(id); left > 0;) {
+        const short child = sets.GetNthSubResource(id, 1);
+        if (child == 0 || !filters.ResourceExists(child)) break;
+        filters.RemoveResource(child);
+        const short now = sets.GetSubResourcesCount(id);
+        if (now >= left) break;
+        left = now;
+    }
+}
+
+bool VUVConfirmDeleteFiltre(CPResourceSet& filters, short id) {
+    Str255 name = {0}, question = {0};
+    filters.GetResourceName(id, name);
+    VUVFiltreDropNumber(name);
+    CPString(kFiltresStrings, kDeleteFiltreIndex).GetString(question);
+    CPStrInsertVar(question, 1, name);
+    return CPYesOrNotDialog(question);
 }
 
 short VUVFiltresColumnCount(const CPMonthPeriod& period, bool average) {
