@@ -583,13 +583,8 @@ bool VUVUserImmos::DoCommand(uint32_t command) {
 // ---------------------------------------------------------------- opening
 
 VUVModule* VUVShowUserImmos(VUVUserPreferences& group) {
-    if (VUVModule* shown = group.GetUserImmos()) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* immos = new VUVUserImmos(group, true);
-    immos->IUserImmos(nullptr);
-    return immos;
+    return VUVShowUserModule(
+        group.GetUserImmos(), [&] { return new VUVUserImmos(group, true); }, [](VUVUserImmos& module) { module.IUserImmos(nullptr); });
 }
 
 void VUVInstallUserImmos() { VUVSetUserModuleOpener(kVUVImmosShowCommand, &VUVShowUserImmos); }

@@ -865,13 +865,8 @@ void VUVPlanNumerotationAuto(CPResourceSet& tiers) {
 // ---------------------------------------------------------------- opening
 
 VUVModule* VUVShowUserPlan(VUVUserPreferences& group) {
-    if (VUVModule* shown = group.GetUserPlan()) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* plan = new VUVUserPlan(group, true);
-    plan->IUserPlan(nullptr);
-    return plan;
+    return VUVShowUserModule(
+        group.GetUserPlan(), [&] { return new VUVUserPlan(group, true); }, [](VUVUserPlan& module) { module.IUserPlan(nullptr); });
 }
 
 void VUVInstallUserPlan() { VUVSetUserModuleOpener(kVUVPlanShowCommand, &VUVShowUserPlan); }

@@ -647,11 +647,6 @@ bool VUVUserFiltres::DoCommand(uint32_t command) {
 }
 
 VUVModule* VUVShowUserFiltres(VUVUserPreferences& group) {
-    if (VUVModule* shown = group.GetUserFiltres()) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* filtres = new VUVUserFiltres(group, true);
-    filtres->IUserFiltres(nullptr);
-    return filtres;
+    return VUVShowUserModule(
+        group.GetUserFiltres(), [&] { return new VUVUserFiltres(group, true); }, [](VUVUserFiltres& module) { module.IUserFiltres(nullptr); });
 }

@@ -6,6 +6,7 @@
 
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVModule.h"
+#include "ui/CPWindow.h"
 
 #include <vector>
 
@@ -65,3 +66,21 @@ private:
     CPResourceSet* mComptes;
     ModuleGlobal mKind;
 };
+
+// Brings the group's open module of a kind to the front, or makes one (make()) and opens
+// it in its own window (open(module)); a failure while opening deletes it, then goes on.
+// The module shown.
+template <class Make, class Open> VUVModule* VUVShowUserModule(VUVModule* shown, Make make, Open open) {
+    if (shown) {
+        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
+        return shown;
+    }
+    auto* module = make();
+    try {
+        open(*module);
+    } catch (...) {
+        delete module;
+        throw;
+    }
+    return module;
+}
