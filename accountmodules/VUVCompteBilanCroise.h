@@ -75,6 +75,11 @@ public:
     using CPTableTopLeft::CPTableTopLeft;
 };
 
+// What a line of a cross table's cell shows in a display mode: the totals of its column
+// in the line's year (past the columns, the row's totals of that year).
+MontantSet VUVCroiseLineAmounts(short mode, short line, short column, const CPArray_T<VUV2ResTotalItem> (&items)[3],
+                                const ExtMontantSet (&sums)[3]);
+
 class VUVCompteBilanCroiseTable : public VUVAnalysisLinesTable, public CPListener {
 public:
     VUVCompteBilanCroiseTable(VUVCompte& compte, VUVCompteBilanCroise& module);

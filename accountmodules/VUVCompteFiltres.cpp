@@ -54,7 +54,6 @@ void SetPascal(unsigned char* out, const std::string& text) {
     std::memcpy(out + 1, text.data(), out[0]);
 }
 
-bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
 
 // The detail filters behind the cells: windows own them through the table view.
 template <class F> using CellFilter = CPCellViewerOf<F>;
@@ -147,7 +146,7 @@ CPCellViewer* VUVCompteFiltresTable::OpenCell(short row, short column, short lin
     const MontantType kind = mode == kVUVBilanSides && line == 1   ? MontantType(kMontantDebit)
                              : mode == kVUVBilanSides && line == 2 ? MontantType(kMontantCredit)
                                                                    : kMontantBoth;
-    const short yearShift = short(line >= 1 && line <= 3 && ByYear(mode) ? 1 - line : 0);
+    const short yearShift = short(line >= 1 && line <= 3 && VUVBilanByYear(mode) ? 1 - line : 0);
     const short months = GetNbOfMonths();
     uint16_t month = 0, year = 0;
     short filter = 0;

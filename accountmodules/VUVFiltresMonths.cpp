@@ -11,8 +11,6 @@
 
 namespace {
 
-bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
-MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
 
 short MonthsOf(const CPMonthPeriod& period) { return short(std::max<int32_t>(period.GetNbOfMonths(), 0)); }
 
@@ -112,7 +110,7 @@ void VUVFiltreMonths::Load(VUVTotaux* totaux, short filter, const CPMonthPeriod&
     uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
     period.GetBeginMonthYear(m0, y0);
     period.GetEndMonthYear(m1, y1);
-    const short years = ByYear(mode) ? 3 : 1;
+    const short years = VUVBilanByYear(mode) ? 3 : 1;
     CPArray_T<FiltreTotalItem> items;
     for (short back = 0; back < 3; ++back) {
         mMonths[back].clear();
@@ -131,12 +129,9 @@ void VUVFiltreMonths::Load(VUVTotaux* totaux, short filter, const CPMonthPeriod&
 }
 
 bool VUVFiltreMonths::LineAmounts(short mode, short line, short column, short months, MontantSet* amounts) const {
-    const bool byYear = ByYear(mode);
     if (line < 1 || line > VUVBilanLinesOf(mode)) return false;
-    const short year = short(byYear ? line - 1 : 0);
-    auto lineOf = [&](const ExtMontantSet& source) {
-        return byYear ? ByStatus(source) : VUVCompteBilanTable::SetupLineValue(mode, line, source);
-    };
+    const short year = short(VUVBilanByYear(mode) ? line - 1 : 0);
+    auto lineOf = [&](const ExtMontantSet& source) { return VUVAnalysisLineValue(mode, line, source); };
     *amounts = MontantSet();
     if (column >= 1 && column <= months) {
         const std::vector<ExtMontantSet>& items = mMonths[year];

@@ -45,7 +45,6 @@ constexpr short kComptePrompts = 353, kTargetSetIndex = 77;
 enum : short { kNewSetItem = 1, kDeleteSetItem = 2, kRenameSetItem = 3, kNoSetItem = 5, kFirstSetItem = 6 };
 constexpr long kSetPopUpWidth = 260, kActionsWidth = 200;
 constexpr short kSetsStrings = 359, kNoSetIndex = 50;
-bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
 
 // The detail a cell opens, as the table hands it to its view.
 template <class Filter> class FiltresCellFilter : public Filter, public CPCellViewer {
@@ -119,7 +118,7 @@ CPCellViewer* VUVUserFiltresTable::OpenCell(short row, short column, short line,
         mFiltres.DisplayMessage(CPString(kFiltresStrings, kNoDetailIndex));
         return nullptr;
     }
-    const short yearsBack = short(line >= 1 && ByYear(mode) ? 1 - line : 0);
+    const short yearsBack = short(line >= 1 && VUVBilanByYear(mode) ? 1 - line : 0);
     const short mask = mFiltres.DetailStatusMask(line, mode == kVUVBilanStatuses);
     const MontantType kind = VUVUserTableModule::DetailAmountKind(line, mode == kVUVBilanSides);
     const short months = GetNbOfMonths();
