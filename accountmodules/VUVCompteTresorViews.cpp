@@ -647,7 +647,10 @@ void VUVTresorGraph::VisibleCurveSize(short* width, short* height) const {
 void VUVTresorGraph::FitToView() {
     short width = 0, height = 0;
     VisibleCurveSize(&width, &height);
-    if (!mCurveView || (width == mFitWidth && height == mFitHeight)) return;
+    if (mCurveView && (width != mFitWidth || height != mFitHeight)) Recalibrate();
+}
+
+void VUVTresorGraph::Recalibrate() {
     uint32_t first = 0, last = 0;
     const bool range = GetSelection(&first, &last);
     Calibrate();

@@ -39,6 +39,8 @@ public:
     // last calibration, the scales are worked out again and the cursor and range keep
     // their days.
     virtual void FitToView();
+    // The scales worked out again, the cursor and range keeping their days.
+    void Recalibrate();
     // What the curve view shows of the image: the scroller's area right of the scale.
     void VisibleCurveSize(short* width, short* height) const;
     // Pixel x of the image stands for first day + ((x + 1) days) / zoom; day d for

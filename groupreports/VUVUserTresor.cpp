@@ -151,12 +151,7 @@ void VUVUserTresor::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
     // curves are worked out again, the cursor and range keeping their days.
     if (broadcastClass == kVUVTotauxMessage && sender == static_cast<CPBroadcaster*>(GetUserPrefs().GetUserTotaux()) &&
         (code == 1 || code == 2 || code == 3 || code == kVUVTotauxTresorChanged)) {
-        uint32_t first = 0, last = 0;
-        const bool range = GetSelection(&first, &last);
-        Calibrate();
-        MoveCursorToDate(first);
-        if (range) SetRangeEnd(DateToPosition(last));
-        SelectionChanged();
+        Recalibrate();
         return;
     }
     VUVUserModule::ListenTo(sender, broadcastClass, code, data);

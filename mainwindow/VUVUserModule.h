@@ -5,8 +5,8 @@
 #pragma once
 
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVCompteModule.h"
 #include "mainwindow/VUVModule.h"
-#include "ui/CPWindow.h"
 
 #include <vector>
 
@@ -68,19 +68,16 @@ private:
 };
 
 // Brings the group's open module of a kind to the front, or makes one (make()) and opens
-// it in its own window (open(module)); a failure while opening deletes it, then goes on.
-// The module shown.
+// it in its own window (open(module)) as an account's module is; the module shown.
 template <class Make, class Open> VUVModule* VUVShowUserModule(VUVModule* shown, Make make, Open open) {
-    if (shown) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* module = make();
-    try {
-        open(*module);
-    } catch (...) {
-        delete module;
-        throw;
-    }
+    VUVModule* module = shown;
+    VUVShowCompteModule(
+        shown,
+        [&] {
+            auto* made = make();
+            module = made;
+            return made;
+        },
+        open);
     return module;
 }
