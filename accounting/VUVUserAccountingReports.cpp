@@ -70,6 +70,25 @@ std::string VUVAccountingReport::Label(const Operation& op, const SousOperation*
     return label;
 }
 
+VUVAccountingReportItem VUVAccountingReport::PartItem(short compteID, const Operation& op, const SousOperation* split,
+                                                      double net, double tva, double ttc) {
+    VUVAccountingReportItem item;
+    item.compte = compteID;
+    item.operation = int32_t(op.header.dataID);
+    item.sousOperation = split ? int32_t(split->header.dataID) : 0;
+    item.net = net;
+    item.tva_ = tva;
+    item.ttc = ttc;
+    item.libelle = Label(op, split);
+    return item;
+}
+
+uint32_t VUVAccountingReport::OptionDate(const Operation& op) const {
+    return uint32_t(mPeriod.option ? op.GetDatePointe() : op.date);
+}
+
+bool VUVAccountingReport::WalkSplits(const Operation& op) const { return InPeriod(OptionDate(op)); }
+
 const std::string& VUVAccountingReport::RateName(VUVCompte& compte, short compteID, short tva) {
     const auto [it, added] = mRateNames.emplace(LookupKey(compteID, tva), std::string());
     if (added && tva != 0 && compte.GetTVAs()->ResourceExists(tva)) {
@@ -247,10 +266,23 @@ short VUVAccountingReport::PrintDatedItem(CPGraphicEnv* env, const Rect& r, shor
     env->DrawLeftString(short(r.left + 5), ty, CPDateToStr(item.date, date));
     DrawText(env, short(r.left + 70), ty, item.libelle, short(r.right - r.left - 305));
     if (!item.tvaName.empty()) DrawText(env, short(r.right - 235), ty, item.tvaName, 150);
-    DrawAmount(env, item.net, short(r.right - 145), ty);
-    DrawAmount(env, item.tva_, short(r.right - 75), ty);
-    DrawAmount(env, item.ttc, short(r.right - 5), ty);
+    DrawAmounts(env, r, ty, item.net, item.tva_, item.ttc);
     return short(y + 11);
+}
+
+void VUVAccountingReport::DrawAmounts(CPGraphicEnv* env, const Rect& r, short y, double net, double tva, double ttc) {
+    DrawAmount(env, net, short(r.right - 145), y);
+    DrawAmount(env, tva, short(r.right - 75), y);
+    DrawAmount(env, ttc, short(r.right - 5), y);
+}
+
+short VUVAccountingReport::PrintTotalBand(CPGraphicEnv* env, const Rect& r, short y, short textDown, short index) {
+    Frame(env, r, y, short(y + 16));
+    Style(env, 9, true);
+    const short ty = short(y + textDown);
+    DrawItem(env, index, short(r.left + 5), ty);
+    DrawAmounts(env, r, ty, mGrand);
+    return short(y + 21);
 }
 
 void VUVAccountingReport::DrawRate(CPGraphicEnv* env, double net, double tva, short right, short y) {
@@ -279,16 +311,18 @@ short VUVAccountingReport::PrintFooter(CPPrintPage& page, CPGraphicEnv* env, con
 
 // ---------------------------------------------------------------- VAT
 
-namespace {
-VUVReportPeriod PeriodOf(const KMBTVAReportInfos& s) {
+VUVReportPeriod VUVReportPeriodOf(const KMBTVAReportInfos& s) {
     return {s.debut, s.fin, s.whichComptes, s.sortByDateTva != 0};
 }
-VUVReportPeriod PeriodOf(const VUVTiersReportInfos& s) {
+VUVReportPeriod VUVReportPeriodOf(const VUVTiersReportInfos& s) {
     return {s.debut, s.fin, s.whichComptes, VUVTiersDatePointage(s)};
 }
-VUVReportPeriod PeriodOf(const VUVCategoriesReportInfos& s) {
+VUVReportPeriod VUVReportPeriodOf(const VUVCategoriesReportInfos& s) {
     return {s.debut, s.fin, s.whichComptes, s.datePointage != 0};
 }
+VUVReportPeriod VUVReportPeriodOf(const VUVHonorairesReportInfos& s) { return {s.debut, s.fin, s.whichComptes, false}; }
+
+namespace {
 
 // The VAT texts.
 enum : short {
@@ -298,24 +332,10 @@ enum : short {
 } // namespace
 
 KMBTVAReport::KMBTVAReport(VUVUserPreferences& group, const KMBTVAReportInfos& settings, CPPrintFormat&)
-    : VUVAccountingReport(group, kVUVTVAReportStrings, nullptr), mSettings(settings) {
-    const VUVReportPeriod period = PeriodOf(settings);
-    SetPeriod(period);
+    : VUVSettingsReport_T(group, kVUVTVAReportStrings, settings) {
     VUVUserCalculTVAPrefs prefs;
     group.GetPrefs(&prefs);
     mSurDebits = prefs.tvaSurDebits != 0;
-    if (settings.whichComptes == 1) group.OpenAllComptes(kModulePro);
-    if (settings.whichComptes == 2) group.OpenAllComptes(kModuleComptes);
-}
-
-KMBTVAReport::KMBTVAReport(VUVUserPreferences& group, CPPrintFormat&)
-    : VUVAccountingReport(group, kVUVTVAReportStrings, nullptr) {
-    SetSettings(KMBTVAReportInfos());
-}
-
-void KMBTVAReport::SetSettings(const KMBTVAReportInfos& settings) {
-    mSettings = settings;
-    SetPeriod(PeriodOf(settings));
 }
 
 void KMBTVAReport::Consider(VUVCompte& compte, short compteID, const Operation& op, const SousOperation* split,
@@ -343,29 +363,20 @@ void KMBTVAReport::Consider(VUVCompte& compte, short compteID, const Operation& 
     taux.immobilisation = found.immobilisation;
     // A VAT payment is no VAT of an operation.
     if (taux.affectation == 7) return;
-    VUVAccountingReportItem item;
-    if (mSurDebits || taux.typeOfTVA == 1) {
-        item.date = uint32_t(op.date);
-    } else {
-        // VAT due on payment: only what is reconciled, at its reconciliation date.
-        if (op.status != kOpPointe) return;
-        item.date = uint32_t(op.GetDatePointe());
-        item.datePointe = true;
-    }
-    if (item.date < mPeriod.debut || item.date > mPeriod.fin) return;
-    item.compte = compteID;
-    item.operation = int32_t(op.header.dataID);
-    item.sousOperation = split ? int32_t(split->header.dataID) : 0;
+    // VAT due on payment: only what is reconciled, at its reconciliation date.
+    const bool onPayment = !mSurDebits && taux.typeOfTVA != 1;
+    if (onPayment && op.status != kOpPointe) return;
+    const uint32_t date = uint32_t(onPayment ? op.GetDatePointe() : op.date);
+    if (!InPeriod(date)) return;
+    VUVAccountingReportItem item = PartItem(compteID, op, split, net, tva, ttc);
+    item.date = date;
+    item.datePointe = onPayment;
     item.operationDate = uint32_t(op.date);
     item.sortDate = mSettings.sortByDateTva ? item.date : item.operationDate;
     item.tva = rate;
     item.affectation = taux.affectation;
     item.typeOfTaux = taux.typeOfTaux;
     item.immobilisation = taux.immobilisation != 0;
-    item.net = net;
-    item.tva_ = tva;
-    item.ttc = ttc;
-    item.libelle = Label(op, split);
     item.tvaName = RateName(compte, compteID, rate);
     item.k1 = item.affectation;
     item.k2 = item.typeOfTaux;
@@ -507,41 +518,12 @@ std::string NumberedName(const unsigned char* numero, const unsigned char* name)
 
 } // namespace
 
-VUVTiersReport::VUVTiersReport(VUVUserPreferences& group, const VUVTiersReportInfos& settings, CPPrintFormat&)
-    : VUVAccountingReport(group, kVUVTiersReportStrings, nullptr), mSettings(settings) {
-    SetPeriod(PeriodOf(settings));
-    if (settings.whichComptes == 1) group.OpenAllComptes(kModulePro);
-    if (settings.whichComptes == 2) group.OpenAllComptes(kModuleComptes);
-}
-
-VUVTiersReport::VUVTiersReport(VUVUserPreferences& group, CPPrintFormat&)
-    : VUVAccountingReport(group, kVUVTiersReportStrings, nullptr) {
-    SetSettings(VUVTiersReportInfos());
-}
-
-void VUVTiersReport::SetSettings(const VUVTiersReportInfos& settings) {
-    mSettings = settings;
-    SetPeriod(PeriodOf(settings));
-}
-
-bool VUVTiersReport::WalkSplits(const Operation& op) const {
-    const uint32_t date = uint32_t(mPeriod.option ? op.GetDatePointe() : op.date);
-    return date >= mPeriod.debut && date <= mPeriod.fin;
-}
-
 void VUVTiersReport::Consider(VUVCompte& compte, short compteID, const Operation& op, const SousOperation* split,
                               double net, double tva, double ttc) {
     if (!WalkSplits(op)) return;
-    VUVAccountingReportItem item;
-    item.compte = compteID;
-    item.operation = int32_t(op.header.dataID);
-    item.sousOperation = split ? int32_t(split->header.dataID) : 0;
-    item.date = item.sortDate = uint32_t(mPeriod.option ? op.GetDatePointe() : op.date);
+    VUVAccountingReportItem item = PartItem(compteID, op, split, net, tva, ttc);
+    item.date = item.sortDate = OptionDate(op);
     item.tva = split ? split->tva : op.tva;
-    item.net = net;
-    item.tva_ = tva;
-    item.ttc = ttc;
-    item.libelle = Label(op, split);
     const short tiers = split ? split->tiers : op.tiers;
     if (tiers != 0) {
         const auto [it, added] = mLookups.emplace(LookupKey(compteID, tiers), VUVAccountingReportItem());
@@ -637,9 +619,7 @@ short VUVTiersReport::PrintInnerFooter(CPGraphicEnv* env, const Rect& r, short y
     } else {
         DrawItem(env, kNoTiersFooter, short(r.left + 5), ty);
     }
-    DrawAmount(env, mInner[0], short(r.right - 145), ty);
-    DrawAmount(env, mInner[1], short(r.right - 75), ty);
-    DrawAmount(env, mInner[2], short(r.right - 5), ty);
+    DrawAmounts(env, r, ty, mInner);
     return short(y + 15);
 }
 
@@ -650,44 +630,12 @@ short VUVTiersReport::PrintOuterFooter(CPGraphicEnv* env, const Rect& r, short y
     unsigned char text[256];
     KindLabel(mKeys && mKeys->groupID ? mKeys->tiersType : 0, text);
     env->DrawLeftString(short(r.left + 5), ty, text);
-    DrawAmount(env, mOuter[0], short(r.right - 145), ty);
-    DrawAmount(env, mOuter[1], short(r.right - 75), ty);
-    DrawAmount(env, mOuter[2], short(r.right - 5), ty);
+    DrawAmounts(env, r, ty, mOuter);
     return short(y + 21);
 }
 
 short VUVTiersReport::PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y) {
-    Frame(env, r, y, short(y + 16));
-    Style(env, 9, true);
-    const short ty = short(y + 11);
-    DrawItem(env, kTotal, short(r.left + 5), ty);
-    DrawAmount(env, mGrand[0], short(r.right - 145), ty);
-    DrawAmount(env, mGrand[1], short(r.right - 75), ty);
-    DrawAmount(env, mGrand[2], short(r.right - 5), ty);
-    return short(y + 21);
-}
-
-VUVCategoriesReport::VUVCategoriesReport(VUVUserPreferences& group, const VUVCategoriesReportInfos& settings,
-                                         CPPrintFormat&)
-    : VUVAccountingReport(group, kVUVCategoriesReportStrings, nullptr), mSettings(settings) {
-    SetPeriod(PeriodOf(settings));
-    if (settings.whichComptes == 1) group.OpenAllComptes(kModulePro);
-    if (settings.whichComptes == 2) group.OpenAllComptes(kModuleComptes);
-}
-
-VUVCategoriesReport::VUVCategoriesReport(VUVUserPreferences& group, CPPrintFormat&)
-    : VUVAccountingReport(group, kVUVCategoriesReportStrings, nullptr) {
-    SetSettings(VUVCategoriesReportInfos());
-}
-
-void VUVCategoriesReport::SetSettings(const VUVCategoriesReportInfos& settings) {
-    mSettings = settings;
-    SetPeriod(PeriodOf(settings));
-}
-
-bool VUVCategoriesReport::WalkSplits(const Operation& op) const {
-    const uint32_t date = uint32_t(mPeriod.option ? op.GetDatePointe() : op.date);
-    return date >= mPeriod.debut && date <= mPeriod.fin;
+    return PrintTotalBand(env, r, y, 11, kTotal);
 }
 
 void VUVCategoriesReport::Consider(VUVCompte& compte, short compteID, const Operation& op,
@@ -697,16 +645,9 @@ void VUVCategoriesReport::Consider(VUVCompte& compte, short compteID, const Oper
     Categorie own;
     if (categorie == 0 || !compte.GetCategories()->ReadResource(categorie, &own, sizeof own)) return;
     if (own.type != 1 && own.type != 2) return;
-    VUVAccountingReportItem item;
-    item.compte = compteID;
-    item.operation = int32_t(op.header.dataID);
-    item.sousOperation = split ? int32_t(split->header.dataID) : 0;
-    item.date = item.sortDate = uint32_t(mPeriod.option ? op.GetDatePointe() : op.date);
+    VUVAccountingReportItem item = PartItem(compteID, op, split, net, tva, ttc);
+    item.date = item.sortDate = OptionDate(op);
     item.tva = split ? split->tva : op.tva;
-    item.net = net;
-    item.tva_ = tva;
-    item.ttc = ttc;
-    item.libelle = Label(op, split);
     const auto [it, added] = mLookups.emplace(LookupKey(compteID, categorie), VUVAccountingReportItem());
     VUVAccountingReportItem& found = it->second;
     if (added) {
@@ -790,9 +731,7 @@ short VUVCategoriesReport::PrintInnerFooter(CPGraphicEnv* env, const Rect& r, sh
     unsigned char name[256] = {};
     if (mKeys && mKeys->groupID) mGroup->GetCategories()->GetResourceName(mKeys->groupID, name);
     DrawItem(env, kInnerFooter, short(r.left + 5), ty, name);
-    DrawAmount(env, mInner[0], short(r.right - 145), ty);
-    DrawAmount(env, mInner[1], short(r.right - 75), ty);
-    DrawAmount(env, mInner[2], short(r.right - 5), ty);
+    DrawAmounts(env, r, ty, mInner);
     return short(y + 15);
 }
 
@@ -807,21 +746,12 @@ short VUVCategoriesReport::PrintOuterFooter(CPGraphicEnv* env, const Rect& r, sh
     } else {
         DrawItem(env, kNoFamilyFooter, short(r.left + 5), ty);
     }
-    DrawAmount(env, mOuter[0], short(r.right - 145), ty);
-    DrawAmount(env, mOuter[1], short(r.right - 75), ty);
-    DrawAmount(env, mOuter[2], short(r.right - 5), ty);
+    DrawAmounts(env, r, ty, mOuter);
     return short(y + 21);
 }
 
 short VUVCategoriesReport::PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y) {
-    Frame(env, r, y, short(y + 16));
-    Style(env, 9, true);
-    const short ty = short(y + 12);
-    DrawItem(env, kTotal, short(r.left + 5), ty);
-    DrawAmount(env, mGrand[0], short(r.right - 145), ty);
-    DrawAmount(env, mGrand[1], short(r.right - 75), ty);
-    DrawAmount(env, mGrand[2], short(r.right - 5), ty);
-    return short(y + 21);
+    return PrintTotalBand(env, r, y, 12, kTotal);
 }
 
 // ---------------------------------------------------------------- fees
@@ -834,28 +764,8 @@ constexpr short kSupplierFooter = 15;
 constexpr short kBlockGap = 15;
 } // namespace
 
-VUVHonorairesReport::VUVHonorairesReport(VUVUserPreferences& group, const VUVHonorairesReportInfos& settings,
-                                         CPPrintFormat&)
-    : VUVAccountingReport(group, kVUVHonorairesReportStrings, nullptr), mSettings(settings) {
-    SetPeriod({settings.debut, settings.fin, settings.whichComptes, false});
-    if (settings.whichComptes == 1) group.OpenAllComptes(kModulePro);
-    if (settings.whichComptes == 2) group.OpenAllComptes(kModuleComptes);
-}
-
-VUVHonorairesReport::VUVHonorairesReport(VUVUserPreferences& group, CPPrintFormat&)
-    : VUVAccountingReport(group, kVUVHonorairesReportStrings, nullptr) {
-    SetSettings(VUVHonorairesReportInfos());
-}
-
-void VUVHonorairesReport::SetSettings(const VUVHonorairesReportInfos& settings) {
-    mSettings = settings;
-    SetPeriod({settings.debut, settings.fin, settings.whichComptes, false});
-}
-
 bool VUVHonorairesReport::WalkSplits(const Operation& op) const {
-    if (op.status != kOpPointe) return false;
-    const uint32_t date = uint32_t(op.GetDatePointe());
-    return date >= mPeriod.debut && date <= mPeriod.fin;
+    return op.status == kOpPointe && InPeriod(uint32_t(op.GetDatePointe()));
 }
 
 void VUVHonorairesReport::Consider(VUVCompte& compte, short compteID, const Operation& op,
@@ -871,14 +781,9 @@ void VUVHonorairesReport::Consider(VUVCompte& compte, short compteID, const Oper
     UserTiers t;
     if (id == 0 || !set->ReadResource(id, &t, sizeof t)) return;
     if (t.type != 2 || !t.honoraires) return;
-    VUVAccountingReportItem item;
-    item.compte = compteID;
-    item.operation = int32_t(op.header.dataID);
-    item.sousOperation = split ? int32_t(split->header.dataID) : 0;
+    VUVAccountingReportItem item = PartItem(compteID, op, split, 0, 0, ttc);
     item.groupID = id;
     item.date = item.sortDate = uint32_t(op.GetDatePointe());
-    item.ttc = ttc;
-    item.libelle = Label(op, split);
     item.s1 = PlatformCollationKey(name);
     item.outer = item.inner = uint32_t(uint16_t(id));
     mItems.push_back(std::move(item));

@@ -100,8 +100,9 @@ protected:
     // Adds the lines of one part (split null: the operation's own part).
     virtual void Consider(VUVCompte& compte, short compteID, const Operation& op, const SousOperation* split,
                           double net, double tva, double ttc) = 0;
-    // Walks the splits of an operation whose own part was considered.
-    virtual bool WalkSplits(const Operation& op) const = 0;
+    // Walks the splits of an operation whose own part was considered: by default those of
+    // an operation dated in the period by the option.
+    virtual bool WalkSplits(const Operation& op) const;
     // The comparison of two lines of the report.
     static bool Less(const VUVAccountingReportItem& a, const VUVAccountingReportItem& b);
 
@@ -127,7 +128,21 @@ protected:
         VUVGroupPrintable::DrawItem(env, mStrings, index, x, y, v1, v2);
     }
     void DrawRate(CPGraphicEnv* env, double net, double tva, short right, short y);
+    // Net, VAT and gross in the three amount columns at the right.
+    void DrawAmounts(CPGraphicEnv* env, const Rect& r, short y, double net, double tva, double ttc);
+    void DrawAmounts(CPGraphicEnv* env, const Rect& r, short y, const double (&totals)[3]) {
+        DrawAmounts(env, r, y, totals[0], totals[1], totals[2]);
+    }
+    // The framed band of the grand totals: the list's item `index`, then the three amounts
+    // written textDown below the band's top.
+    short PrintTotalBand(CPGraphicEnv* env, const Rect& r, short y, short textDown, short index);
     static std::string Label(const Operation& op, const SousOperation* split);
+    // The line of a part: its account, references, label and amounts.
+    static VUVAccountingReportItem PartItem(short compteID, const Operation& op, const SousOperation* split, double net,
+                                            double tva, double ttc);
+    // An operation's date by the period's option (its reconciliation date with the option).
+    uint32_t OptionDate(const Operation& op) const;
+    bool InPeriod(uint32_t date) const { return date >= mPeriod.debut && date <= mPeriod.fin; }
 
     VUVReportPeriod mPeriod;
     std::vector<VUVAccountingReportItem> mItems;
@@ -148,16 +163,44 @@ protected:
     short PrintFooter(CPPrintPage& page, CPGraphicEnv* env, const Rect& r);
 };
 
-// The VAT justification: by allocation and month, net, VAT and the effective rate.
-class KMBTVAReport : public VUVAccountingReport {
-public:
-    // With settings: the accounts they name are opened (business ones for 1, all for 2).
-    KMBTVAReport(VUVUserPreferences& group, const KMBTVAReportInfos& settings, CPPrintFormat& format);
-    // Without: default settings, VAT due on payment, nothing opened; the owner sets them.
-    KMBTVAReport(VUVUserPreferences& group, CPPrintFormat& format);
+// The settings each report reads its period from.
+VUVReportPeriod VUVReportPeriodOf(const KMBTVAReportInfos& settings);
+VUVReportPeriod VUVReportPeriodOf(const VUVTiersReportInfos& settings);
+VUVReportPeriod VUVReportPeriodOf(const VUVCategoriesReportInfos& settings);
+VUVReportPeriod VUVReportPeriodOf(const VUVHonorairesReportInfos& settings);
 
-    void SetSettings(const KMBTVAReportInfos& settings);
-    const KMBTVAReportInfos& GetSettings() const { return mSettings; }
+// A report over its settings record. Made with settings, it opens the accounts they
+// name (business ones for 1, all for 2); without, it takes the default settings and
+// opens nothing: the owner sets them.
+template <class Infos> class VUVSettingsReport_T : public VUVAccountingReport {
+public:
+    void SetSettings(const Infos& settings) {
+        mSettings = settings;
+        SetPeriod(VUVReportPeriodOf(settings));
+    }
+    const Infos& GetSettings() const { return mSettings; }
+
+protected:
+    VUVSettingsReport_T(VUVUserPreferences& group, short strings, const Infos& settings)
+        : VUVSettingsReport_T(group, strings, settings, VUVReportPeriodOf(settings)) {}
+    VUVSettingsReport_T(VUVUserPreferences& group, short strings) : VUVAccountingReport(group, strings, nullptr) {
+        SetSettings(Infos());
+    }
+
+    Infos mSettings;
+
+private:
+    VUVSettingsReport_T(VUVUserPreferences& group, short strings, const Infos& settings, const VUVReportPeriod& period)
+        : VUVAccountingReport(group, strings, &period), mSettings(settings) {}
+};
+
+// The VAT justification: by allocation and month, net, VAT and the effective rate.
+class KMBTVAReport : public VUVSettingsReport_T<KMBTVAReportInfos> {
+public:
+    // With settings, VAT due as the group's settings say; without, VAT due on payment.
+    KMBTVAReport(VUVUserPreferences& group, const KMBTVAReportInfos& settings, CPPrintFormat& format);
+    KMBTVAReport(VUVUserPreferences& group, CPPrintFormat&) : VUVSettingsReport_T(group, kVUVTVAReportStrings) {}
+
     void SetTVASurDebits(bool on) { mSurDebits = on; }
 
     static void GetTVAAffectationName(uint8_t affectation, uint8_t typeOfTaux, bool immobilisation,
@@ -179,23 +222,19 @@ protected:
     short FooterSize() const override { return 11; }
 
 private:
-    KMBTVAReportInfos mSettings;
     bool mSurDebits = false;
 };
 
 // Totals by kind of third party and third party.
-class VUVTiersReport : public VUVAccountingReport {
+class VUVTiersReport : public VUVSettingsReport_T<VUVTiersReportInfos> {
 public:
-    VUVTiersReport(VUVUserPreferences& group, const VUVTiersReportInfos& settings, CPPrintFormat& format);
-    VUVTiersReport(VUVUserPreferences& group, CPPrintFormat& format);
-
-    void SetSettings(const VUVTiersReportInfos& settings);
-    const VUVTiersReportInfos& GetSettings() const { return mSettings; }
+    VUVTiersReport(VUVUserPreferences& group, const VUVTiersReportInfos& settings, CPPrintFormat&)
+        : VUVSettingsReport_T(group, kVUVTiersReportStrings, settings) {}
+    VUVTiersReport(VUVUserPreferences& group, CPPrintFormat&) : VUVSettingsReport_T(group, kVUVTiersReportStrings) {}
 
 protected:
     void Consider(VUVCompte& compte, short compteID, const Operation& op, const SousOperation* split, double net,
                   double tva, double ttc) override;
-    bool WalkSplits(const Operation& op) const override;
     short PrintOuterHeader(CPGraphicEnv* env, const Rect& r, short y, const VUVAccountingReportItem& item) override;
     short PrintInnerHeader(CPGraphicEnv* env, const Rect& r, short y, const VUVAccountingReportItem& item) override;
     short PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVAccountingReportItem& item) override;
@@ -207,22 +246,19 @@ protected:
 
 private:
     void KindLabel(uint8_t kind, unsigned char* text) const;
-    VUVTiersReportInfos mSettings;
 };
 
 // Totals by category family and category (expense and income categories).
-class VUVCategoriesReport : public VUVAccountingReport {
+class VUVCategoriesReport : public VUVSettingsReport_T<VUVCategoriesReportInfos> {
 public:
-    VUVCategoriesReport(VUVUserPreferences& group, const VUVCategoriesReportInfos& settings, CPPrintFormat& format);
-    VUVCategoriesReport(VUVUserPreferences& group, CPPrintFormat& format);
-
-    void SetSettings(const VUVCategoriesReportInfos& settings);
-    const VUVCategoriesReportInfos& GetSettings() const { return mSettings; }
+    VUVCategoriesReport(VUVUserPreferences& group, const VUVCategoriesReportInfos& settings, CPPrintFormat&)
+        : VUVSettingsReport_T(group, kVUVCategoriesReportStrings, settings) {}
+    VUVCategoriesReport(VUVUserPreferences& group, CPPrintFormat&)
+        : VUVSettingsReport_T(group, kVUVCategoriesReportStrings) {}
 
 protected:
     void Consider(VUVCompte& compte, short compteID, const Operation& op, const SousOperation* split, double net,
                   double tva, double ttc) override;
-    bool WalkSplits(const Operation& op) const override;
     short PrintOuterHeader(CPGraphicEnv* env, const Rect& r, short y, const VUVAccountingReportItem& item) override;
     short PrintInnerHeader(CPGraphicEnv* env, const Rect& r, short y, const VUVAccountingReportItem& item) override;
     short PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVAccountingReportItem& item) override;
@@ -232,22 +268,18 @@ protected:
     short TitleIndex() const override { return mSettings.datePointage ? 15 : 14; }
     short PageIndex() const override { return 16; }
     short BlockGap() const override { return 20; }
-
-private:
-    VUVCategoriesReportInfos mSettings;
 };
 
 // The fees statement: the reconciled payments to suppliers flagged as fee earners, one
 // framed block per supplier with its identity and billing address; several suppliers
 // share a page when they fit, a block that does not fit the rest of a page moves whole
 // to the next, and a block taller than a page goes on under its repeated header.
-class VUVHonorairesReport : public VUVAccountingReport {
+class VUVHonorairesReport : public VUVSettingsReport_T<VUVHonorairesReportInfos> {
 public:
-    VUVHonorairesReport(VUVUserPreferences& group, const VUVHonorairesReportInfos& settings, CPPrintFormat& format);
-    VUVHonorairesReport(VUVUserPreferences& group, CPPrintFormat& format);
-
-    void SetSettings(const VUVHonorairesReportInfos& settings);
-    const VUVHonorairesReportInfos& GetSettings() const { return mSettings; }
+    VUVHonorairesReport(VUVUserPreferences& group, const VUVHonorairesReportInfos& settings, CPPrintFormat&)
+        : VUVSettingsReport_T(group, kVUVHonorairesReportStrings, settings) {}
+    VUVHonorairesReport(VUVUserPreferences& group, CPPrintFormat&)
+        : VUVSettingsReport_T(group, kVUVHonorairesReportStrings) {}
 
     void Paginate(Rect r, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
@@ -266,7 +298,6 @@ protected:
     short PageIndex() const override { return 12; }
 
 private:
-    VUVHonorairesReportInfos mSettings;
     short mSupplier = 0;
     double mTotal = 0;
     bool mContinue = false; // the next page goes on with the current supplier's block

@@ -370,21 +370,9 @@ void VUVUserImmos::IUserImmos(CPWindow* window) {
     mFollowed = group.GetImmobilisations();
     if (mFollowed) mFollowed->AddListener(this, true);
     Update();
-    if (OwnsWindow() && GetWindow()) {
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = new VUVUserImmosTableView(*this, mTable, *group.GetTablePrefs(), kVUVImmosModuleID,
-                                                 *positions, *pageSetups, mTopLeft, mColumns, mRows, GetWindow(),
-                                                 nullptr, kImmosTableID, 0, 0, frame.right - frame.left,
-                                                 frame.bottom - frame.top, kImmosTableResizing);
-            mOwnView->ITableView();
-            SetTableView(mOwnView);
-            mOwnView->BecomeTheTarget();
-        }
-    }
+    mOwnView = MakeWindowTableView<VUVUserImmosTableView>(mTable, kVUVImmosModuleID, mTopLeft, mColumns, mRows,
+                                                          kImmosTableID, 0, kImmosTableResizing);
+    if (mOwnView) mOwnView->BecomeTheTarget();
 }
 
 void VUVUserImmos::SetTableView(CPTableView* view) {
@@ -595,13 +583,8 @@ bool VUVUserImmos::DoCommand(uint32_t command) {
 // ---------------------------------------------------------------- opening
 
 VUVModule* VUVShowUserImmos(VUVUserPreferences& group) {
-    if (VUVModule* shown = group.GetUserImmos()) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* immos = new VUVUserImmos(group, true);
-    immos->IUserImmos(nullptr);
-    return immos;
+    return VUVShowUserModule(
+        group.GetUserImmos(), [&] { return new VUVUserImmos(group, true); }, [](VUVUserImmos& module) { module.IUserImmos(nullptr); });
 }
 
 void VUVInstallUserImmos() { VUVSetUserModuleOpener(kVUVImmosShowCommand, &VUVShowUserImmos); }

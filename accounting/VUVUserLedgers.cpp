@@ -710,22 +710,119 @@ VUVGrandLivreItem& VUVLedgerLines::Add(const CPComptaEcriture& entry) {
     return *new (at) VUVGrandLivreItem{entry};
 }
 
-// ---- the general ledger
+// ---- the ledger and the journals
 
-VUVUserGrandLivre::VUVUserGrandLivre(VUVUserPreferences& group, const VUVExportComptableInfos& settings,
-                                     CPPrintFormat&)
-    : VUVUserLedger(group, &settings, kVUVGrandLivreStrings) {}
-
-VUVUserGrandLivre::VUVUserGrandLivre(VUVUserPreferences& group, CPPrintFormat&)
-    : VUVUserLedger(group, nullptr, kVUVGrandLivreStrings) {}
-
-void VUVUserGrandLivre::Paginate(Rect r, short* across, short* down, bool* acrossFirst) {
+void VUVUserEntriesLedger::Restart() {
     mItems.Clear();
     mCurrent = 1;
+    for (double* totals : {+mInnerTotals, +mOuterTotals, +mGrandTotals}) totals[0] = totals[1] = 0;
+}
+
+void VUVUserEntriesLedger::CutPages(const Rect& r, SameGroup sameOuter, SameGroup sameInner, short* across, short* down,
+                                    bool* acrossFirst) {
+    std::vector<VUVLedgerBlock> blocks;
+    for (size_t i = 0; i < mItems.size();) {
+        size_t j = i + 1;
+        while (j < mItems.size() && sameOuter(mItems[j], mItems[i]) && sameInner(mItems[j], mItems[i])) ++j;
+        VUVLedgerBlock b;
+        b.first = i;
+        b.startsGroup = i == 0 || !sameOuter(mItems[i - 1], mItems[i]);
+        b.endsGroup = j == mItems.size() || !sameOuter(mItems[j], mItems[i]);
+        b.need = short((b.startsGroup ? 21 : 0) + 15 + 11 * long(j - i) + 15 + (b.endsGroup ? 21 : 0) +
+                       (j == mItems.size() ? 21 : 0));
+        blocks.push_back(b);
+        i = j;
+    }
+    mPages = VUVPaginateBlocks(blocks, short(r.bottom - r.top - 45), true);
+    for (const VUVLedgerBlock& b : blocks) mItems[b.first].pageStart = b.pageStart;
+    if (across) *across = 1;
+    if (down) *down = mPages;
+    if (acrossFirst) *acrossFirst = false;
+}
+
+namespace {
+// Moves the two totals of an inner group into the outer one.
+template <class Round> void Carry(double (&to)[2], double (&from)[2], Round round) {
+    for (int i = 0; i < 2; ++i) {
+        to[i] = round(to[i] + from[i]);
+        from[i] = 0;
+    }
+}
+} // namespace
+
+void VUVUserEntriesLedger::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
+    if (!env) return;
+    short y = PrintHeader(env, r);
+    const short bottom = PrintFooter(page, env, r);
+    short boxTop = y, boxBottom = bottom;
+    const auto round = [this](double v) { return Round(v); };
+    bool first = true;
+    for (;;) {
+        if (mCurrent > mItems.size()) {
+            if (!mItems.empty() && mCurrent == mItems.size() + 1) {
+                const short end = PrintInnerFooter(env, r, y);
+                Carry(mOuterTotals, mInnerTotals, round);
+                Frame(env, r, boxTop, short(end + 11));
+                const short after = PrintOuterFooter(env, r, short(end + 10));
+                Carry(mGrandTotals, mOuterTotals, round);
+                PrintTotalFooter(env, r, after);
+                ++mCurrent;
+            }
+            return;
+        }
+        const VUVGrandLivreItem& item = mItems[mCurrent - 1];
+        const bool otherOuter = OtherOuter(item);
+        const bool otherInner = OtherInner(item);
+        if (!first && (otherInner || otherOuter)) {
+            y = short(PrintInnerFooter(env, r, y) + 10);
+            Carry(mOuterTotals, mInnerTotals, round);
+            if (otherOuter) {
+                boxBottom = short(y + 1);
+                Frame(env, r, boxTop, boxBottom);
+                y = short(PrintOuterFooter(env, r, y) + 10);
+                Carry(mGrandTotals, mOuterTotals, round);
+                boxTop = y;
+                boxBottom = bottom;
+            }
+        }
+        if (!first && item.pageStart) {
+            Frame(env, r, boxTop, boxBottom);
+            return;
+        }
+        const bool opensOuter = mCurrent == 1 || otherOuter;
+        if (opensOuter || otherInner) {
+            KeepGroups(item);
+            if (opensOuter) {
+                boxTop = y;
+                boxBottom = bottom;
+                y = PrintOuterHeader(env, r, y);
+            }
+            y = PrintInnerHeader(env, r, y);
+        }
+        if (y + 11 > bottom) {
+            Frame(env, r, boxTop, boxBottom);
+            return;
+        }
+        mInnerTotals[0] = Round(mInnerTotals[0] + item.ecriture.debit);
+        mInnerTotals[1] = Round(mInnerTotals[1] + item.ecriture.credit);
+        y = PrintItem(env, r, y, item);
+        ++mCurrent;
+        first = false;
+    }
+}
+
+// ---- the general ledger
+
+VUVUserGrandLivre::VUVUserGrandLivre(VUVUserPreferences& group, const VUVExportComptableInfos& settings, CPPrintFormat&)
+    : VUVUserEntriesLedger(group, &settings, kVUVGrandLivreStrings) {}
+
+VUVUserGrandLivre::VUVUserGrandLivre(VUVUserPreferences& group, CPPrintFormat&)
+    : VUVUserEntriesLedger(group, nullptr, kVUVGrandLivreStrings) {}
+
+void VUVUserGrandLivre::Paginate(Rect r, short* across, short* down, bool* acrossFirst) {
+    Restart();
     mCompte[0] = 0;
     mClasse = 0;
-    mCompteTotals[0] = mCompteTotals[1] = mClasseTotals[0] = mClasseTotals[1] = 0;
-    mGrandTotals[0] = mGrandTotals[1] = 0;
 
     EntriesCollect collect(mItems, mSettings, uint16_t(mGroup->GetDecimals()),
                            CPString(mStrings, kANouveauLibelleIndex), false);
@@ -743,30 +840,26 @@ void VUVUserGrandLivre::Paginate(Rect r, short* across, short* down, bool* acros
     });
 
     // Blocks: runs of one account within one class.
-    std::vector<VUVLedgerBlock> blocks;
-    for (size_t i = 0; i < mItems.size();) {
-        const CPComptaCompte& compte = mItems[i].ecriture.compte;
-        size_t j = i + 1;
-        while (j < mItems.size() && mItems[j].GetClasse() == mItems[i].GetClasse() &&
-               PlatformEqualString(mItems[j].ecriture.compte.numero, compte.numero, false, false))
-            ++j;
-        VUVLedgerBlock b;
-        b.first = i;
-        b.startsGroup = i == 0 || mItems[i - 1].GetClasse() != mItems[i].GetClasse();
-        b.endsGroup = j == mItems.size() || mItems[j].GetClasse() != mItems[i].GetClasse();
-        b.need = short((b.startsGroup ? 21 : 0) + 15 + 11 * long(j - i) + 15 + (b.endsGroup ? 21 : 0) +
-                       (j == mItems.size() ? 21 : 0));
-        blocks.push_back(b);
-        i = j;
-    }
-    mPages = VUVPaginateBlocks(blocks, short(r.bottom - r.top - 45), true);
-    for (const VUVLedgerBlock& b : blocks) mItems[b.first].pageStart = b.pageStart;
-    if (across) *across = 1;
-    if (down) *down = mPages;
-    if (acrossFirst) *acrossFirst = false;
+    CutPages(
+        r, [](const VUVGrandLivreItem& a, const VUVGrandLivreItem& b) { return a.GetClasse() == b.GetClasse(); },
+        [](const VUVGrandLivreItem& a, const VUVGrandLivreItem& b) {
+            return PlatformEqualString(a.ecriture.compte.numero, b.ecriture.compte.numero, false, false);
+        },
+        across, down, acrossFirst);
 }
 
-short VUVUserGrandLivre::PrintClasseHeader(CPGraphicEnv* env, const Rect& r, short y) {
+bool VUVUserGrandLivre::OtherOuter(const VUVGrandLivreItem& item) const { return item.GetClasse() != mClasse; }
+
+bool VUVUserGrandLivre::OtherInner(const VUVGrandLivreItem& item) const {
+    return !PlatformEqualString(item.ecriture.compte.numero, mCompte, false, false);
+}
+
+void VUVUserGrandLivre::KeepGroups(const VUVGrandLivreItem& item) {
+    SetText(mCompte, sizeof mCompte, item.ecriture.compte.numero, kMaxNumero);
+    mClasse = item.GetClasse();
+}
+
+short VUVUserGrandLivre::PrintOuterHeader(CPGraphicEnv* env, const Rect& r, short y) {
     Frame(env, r, y, short(y + 16));
     Style(env, 9, true);
     const unsigned char classe[2] = {1, uint8_t(mClasse)};
@@ -774,7 +867,7 @@ short VUVUserGrandLivre::PrintClasseHeader(CPGraphicEnv* env, const Rect& r, sho
     return short(y + 21);
 }
 
-short VUVUserGrandLivre::PrintCompteHeader(CPGraphicEnv* env, const Rect& r, short y) {
+short VUVUserGrandLivre::PrintInnerHeader(CPGraphicEnv* env, const Rect& r, short y) {
     const CPComptaCompte& compte = mItems[mCurrent - 1].ecriture.compte;
     Style(env, 8, true);
     DrawItem(env, mStrings, 37, short(r.left + 5), short(y + 12), compte.numero, compte.intitule);
@@ -794,27 +887,27 @@ short VUVUserGrandLivre::PrintItem(CPGraphicEnv* env, const Rect& r, short y, co
     DrawText(env, short(r.left + 165), short(y + 10), e.libelle, short(r.right - r.left - 300));
     if (!IsZero(e.debit)) DrawAmount(env, e.debit, short(r.right - 145), short(y + 10));
     if (!IsZero(e.credit)) DrawAmount(env, e.credit, short(r.right - 75), short(y + 10));
-    DrawAmount(env, Round(mCompteTotals[0] - mCompteTotals[1]), short(r.right - 10), short(y + 10));
+    DrawAmount(env, Round(mInnerTotals[0] - mInnerTotals[1]), short(r.right - 10), short(y + 10));
     return short(y + 11);
 }
 
-short VUVUserGrandLivre::PrintCompteFooter(CPGraphicEnv* env, const Rect& r, short y) {
+short VUVUserGrandLivre::PrintInnerFooter(CPGraphicEnv* env, const Rect& r, short y) {
     Style(env, 8, true);
     DrawItem(env, mStrings, 38, short(r.left + 5), short(y + 11), mCompte);
-    if (!IsZero(mCompteTotals[0])) DrawAmount(env, mCompteTotals[0], short(r.right - 145), short(y + 11));
-    if (!IsZero(mCompteTotals[1])) DrawAmount(env, mCompteTotals[1], short(r.right - 75), short(y + 11));
-    DrawAmount(env, Round(mCompteTotals[0] - mCompteTotals[1]), short(r.right - 10), short(y + 11));
+    if (!IsZero(mInnerTotals[0])) DrawAmount(env, mInnerTotals[0], short(r.right - 145), short(y + 11));
+    if (!IsZero(mInnerTotals[1])) DrawAmount(env, mInnerTotals[1], short(r.right - 75), short(y + 11));
+    DrawAmount(env, Round(mInnerTotals[0] - mInnerTotals[1]), short(r.right - 10), short(y + 11));
     return short(y + 15);
 }
 
-short VUVUserGrandLivre::PrintClasseFooter(CPGraphicEnv* env, const Rect& r, short y) {
+short VUVUserGrandLivre::PrintOuterFooter(CPGraphicEnv* env, const Rect& r, short y) {
     Frame(env, r, y, short(y + 16));
     Style(env, 9, true);
     const unsigned char classe[2] = {1, uint8_t(mClasse)};
     DrawItem(env, mStrings, 36, short(r.left + 5), short(y + 11), classe);
-    DrawAmount(env, mClasseTotals[0], short(r.right - 145), short(y + 11));
-    DrawAmount(env, mClasseTotals[1], short(r.right - 75), short(y + 11));
-    DrawAmount(env, Round(mClasseTotals[0] - mClasseTotals[1]), short(r.right - 10), short(y + 11));
+    DrawAmount(env, mOuterTotals[0], short(r.right - 145), short(y + 11));
+    DrawAmount(env, mOuterTotals[1], short(r.right - 75), short(y + 11));
+    DrawAmount(env, Round(mOuterTotals[0] - mOuterTotals[1]), short(r.right - 10), short(y + 11));
     return short(y + 21);
 }
 
@@ -828,96 +921,22 @@ short VUVUserGrandLivre::PrintTotalFooter(CPGraphicEnv* env, const Rect& r, shor
     return short(y + 21);
 }
 
-namespace {
-// Moves the two totals of an inner group into the outer one.
-template <class Round> void Carry(double (&to)[2], double (&from)[2], Round round) {
-    for (int i = 0; i < 2; ++i) {
-        to[i] = round(to[i] + from[i]);
-        from[i] = 0;
-    }
-}
-} // namespace
-
-void VUVUserGrandLivre::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
-    if (!env) return;
-    short y = PrintHeader(env, r);
-    const short bottom = PrintFooter(page, env, r);
-    short boxTop = y, boxBottom = bottom;
-    const auto round = [this](double v) { return Round(v); };
-    bool first = true;
-    for (;;) {
-        if (mCurrent > mItems.size()) {
-            if (!mItems.empty() && mCurrent == mItems.size() + 1) {
-                const short end = PrintCompteFooter(env, r, y);
-                Carry(mClasseTotals, mCompteTotals, round);
-                Frame(env, r, boxTop, short(end + 11));
-                const short after = PrintClasseFooter(env, r, short(end + 10));
-                Carry(mGrandTotals, mClasseTotals, round);
-                PrintTotalFooter(env, r, after);
-                ++mCurrent;
-            }
-            return;
-        }
-        const VUVGrandLivreItem& item = mItems[mCurrent - 1];
-        const bool otherCompte = !PlatformEqualString(item.ecriture.compte.numero, mCompte, false, false);
-        if (!first && (otherCompte || item.GetClasse() != mClasse)) {
-            y = short(PrintCompteFooter(env, r, y) + 10);
-            Carry(mClasseTotals, mCompteTotals, round);
-            if (item.GetClasse() != mClasse) {
-                boxBottom = short(y + 1);
-                Frame(env, r, boxTop, boxBottom);
-                y = short(PrintClasseFooter(env, r, y) + 10);
-                Carry(mGrandTotals, mClasseTotals, round);
-                boxTop = y;
-                boxBottom = bottom;
-            }
-        }
-        if (!first && item.pageStart) {
-            Frame(env, r, boxTop, boxBottom);
-            return;
-        }
-        const bool opensClasse = mCurrent == 1 || item.GetClasse() != mClasse;
-        if (opensClasse || otherCompte) {
-            SetText(mCompte, sizeof mCompte, item.ecriture.compte.numero, kMaxNumero);
-            mClasse = item.GetClasse();
-            if (opensClasse) {
-                boxTop = y;
-                boxBottom = bottom;
-                y = PrintClasseHeader(env, r, y);
-            }
-            y = PrintCompteHeader(env, r, y);
-        }
-        if (y + 11 > bottom) {
-            Frame(env, r, boxTop, boxBottom);
-            return;
-        }
-        mCompteTotals[0] = Round(mCompteTotals[0] + item.ecriture.debit);
-        mCompteTotals[1] = Round(mCompteTotals[1] + item.ecriture.credit);
-        y = PrintItem(env, r, y, item);
-        ++mCurrent;
-        first = false;
-    }
-}
-
 // ---- the journals
 
 VUVUserJournaux::VUVUserJournaux(VUVUserPreferences& group, const VUVExportComptableInfos& settings, CPPrintFormat&)
-    : VUVUserLedger(group, &settings, kVUVJournauxStrings) {}
+    : VUVUserEntriesLedger(group, &settings, kVUVJournauxStrings) {}
 
 VUVUserJournaux::VUVUserJournaux(VUVUserPreferences& group, CPPrintFormat&)
-    : VUVUserLedger(group, nullptr, kVUVJournauxStrings) {}
+    : VUVUserEntriesLedger(group, nullptr, kVUVJournauxStrings) {}
 
 namespace {
 int32_t MonthOf(uint32_t date) { return int32_t(CPGetYear(date)) * 12 + CPGetMonth(date); }
 } // namespace
 
 void VUVUserJournaux::Paginate(Rect r, short* across, short* down, bool* acrossFirst) {
-    mItems.Clear();
-    mCurrent = 1;
+    Restart();
     mJournal[0] = 0;
     mDate = 0;
-    mJournalTotals[0] = mJournalTotals[1] = mMoisTotals[0] = mMoisTotals[1] = 0;
-    mGrandTotals[0] = mGrandTotals[1] = 0;
 
     EntriesCollect collect(mItems, mSettings, uint16_t(mGroup->GetDecimals()),
                            CPString(mStrings, kANouveauLibelleIndex), true);
@@ -942,30 +961,31 @@ void VUVUserJournaux::Paginate(Rect r, short* across, short* down, bool* acrossF
                                item.aNouveau ? 0u : e.date, item.aNouveau ? 0 : e.mouvement, comptes[compte[i]]);
     });
 
-    std::vector<VUVLedgerBlock> blocks;
-    for (size_t i = 0; i < mItems.size();) {
-        const CPComptaEcriture& e = mItems[i].ecriture;
-        size_t j = i + 1;
-        while (j < mItems.size() && MonthOf(mItems[j].ecriture.date) == MonthOf(e.date) &&
-               SameJournal(mItems[j].ecriture.journal, e.journal))
-            ++j;
-        VUVLedgerBlock b;
-        b.first = i;
-        b.startsGroup = i == 0 || MonthOf(mItems[i - 1].ecriture.date) != MonthOf(e.date);
-        b.endsGroup = j == mItems.size() || MonthOf(mItems[j].ecriture.date) != MonthOf(e.date);
-        b.need = short((b.startsGroup ? 21 : 0) + 15 + 11 * long(j - i) + 15 + (b.endsGroup ? 21 : 0) +
-                       (j == mItems.size() ? 21 : 0));
-        blocks.push_back(b);
-        i = j;
-    }
-    mPages = VUVPaginateBlocks(blocks, short(r.bottom - r.top - 45), true);
-    for (const VUVLedgerBlock& b : blocks) mItems[b.first].pageStart = b.pageStart;
-    if (across) *across = 1;
-    if (down) *down = mPages;
-    if (acrossFirst) *acrossFirst = false;
+    CutPages(
+        r,
+        [](const VUVGrandLivreItem& a, const VUVGrandLivreItem& b) {
+            return MonthOf(a.ecriture.date) == MonthOf(b.ecriture.date);
+        },
+        [](const VUVGrandLivreItem& a, const VUVGrandLivreItem& b) {
+            return SameJournal(a.ecriture.journal, b.ecriture.journal);
+        },
+        across, down, acrossFirst);
 }
 
-short VUVUserJournaux::PrintMoisHeader(CPGraphicEnv* env, const Rect& r, short y) {
+bool VUVUserJournaux::OtherOuter(const VUVGrandLivreItem& item) const {
+    return mDate == 0 || MonthOf(item.ecriture.date) != MonthOf(mDate);
+}
+
+bool VUVUserJournaux::OtherInner(const VUVGrandLivreItem& item) const {
+    return !SameJournal(item.ecriture.journal, mJournal);
+}
+
+void VUVUserJournaux::KeepGroups(const VUVGrandLivreItem& item) {
+    mDate = item.ecriture.date;
+    SetText(mJournal, sizeof mJournal, item.ecriture.journal, 4);
+}
+
+short VUVUserJournaux::PrintOuterHeader(CPGraphicEnv* env, const Rect& r, short y) {
     Frame(env, r, y, short(y + 16));
     Style(env, 9, true);
     unsigned char month[256], year[32];
@@ -975,7 +995,7 @@ short VUVUserJournaux::PrintMoisHeader(CPGraphicEnv* env, const Rect& r, short y
     return short(y + 21);
 }
 
-short VUVUserJournaux::PrintJournalHeader(CPGraphicEnv* env, const Rect& r, short y) {
+short VUVUserJournaux::PrintInnerHeader(CPGraphicEnv* env, const Rect& r, short y) {
     Style(env, 8, true);
     DrawItem(env, mStrings, 37, short(r.left + 5), short(y + 12), mJournal);
     env->DrawRightString(short(r.right - 75), short(y + 12), CPString(kColumnStrings, kDebitTitle));
@@ -996,23 +1016,23 @@ short VUVUserJournaux::PrintItem(CPGraphicEnv* env, const Rect& r, short y, cons
     return short(y + 11);
 }
 
-short VUVUserJournaux::PrintJournalFooter(CPGraphicEnv* env, const Rect& r, short y) {
+short VUVUserJournaux::PrintInnerFooter(CPGraphicEnv* env, const Rect& r, short y) {
     Style(env, 8, true);
     DrawItem(env, mStrings, 38, short(r.left + 5), short(y + 11), mJournal);
-    DrawAmount(env, mJournalTotals[0], short(r.right - 75), short(y + 11));
-    DrawAmount(env, mJournalTotals[1], short(r.right - 10), short(y + 11));
+    DrawAmount(env, mInnerTotals[0], short(r.right - 75), short(y + 11));
+    DrawAmount(env, mInnerTotals[1], short(r.right - 10), short(y + 11));
     return short(y + 15);
 }
 
-short VUVUserJournaux::PrintMoisFooter(CPGraphicEnv* env, const Rect& r, short y) {
+short VUVUserJournaux::PrintOuterFooter(CPGraphicEnv* env, const Rect& r, short y) {
     Frame(env, r, y, short(y + 16));
     Style(env, 9, true);
     unsigned char month[256], year[32];
     CPGetMonthName(CPGetMonth(mDate), month);
     MacNumToStr(CPGetYear(mDate), year, 0, false);
     DrawItem(env, mStrings, 36, short(r.left + 5), short(y + 11), month, year);
-    DrawAmount(env, mMoisTotals[0], short(r.right - 75), short(y + 11));
-    DrawAmount(env, mMoisTotals[1], short(r.right - 10), short(y + 11));
+    DrawAmount(env, mOuterTotals[0], short(r.right - 75), short(y + 11));
+    DrawAmount(env, mOuterTotals[1], short(r.right - 10), short(y + 11));
     return short(y + 21);
 }
 
@@ -1023,68 +1043,6 @@ short VUVUserJournaux::PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short 
     DrawAmount(env, mGrandTotals[0], short(r.right - 75), short(y + 11));
     DrawAmount(env, mGrandTotals[1], short(r.right - 10), short(y + 11));
     return short(y + 21);
-}
-
-void VUVUserJournaux::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
-    if (!env) return;
-    short y = PrintHeader(env, r);
-    const short bottom = PrintFooter(page, env, r);
-    short boxTop = y, boxBottom = bottom;
-    const auto round = [this](double v) { return Round(v); };
-    bool first = true;
-    for (;;) {
-        if (mCurrent > mItems.size()) {
-            if (!mItems.empty() && mCurrent == mItems.size() + 1) {
-                const short end = PrintJournalFooter(env, r, y);
-                Carry(mMoisTotals, mJournalTotals, round);
-                Frame(env, r, boxTop, short(end + 11));
-                const short after = PrintMoisFooter(env, r, short(end + 10));
-                Carry(mGrandTotals, mMoisTotals, round);
-                PrintTotalFooter(env, r, after);
-                ++mCurrent;
-            }
-            return;
-        }
-        const VUVJournauxItem& item = mItems[mCurrent - 1];
-        const bool otherMonth = mDate == 0 || MonthOf(item.ecriture.date) != MonthOf(mDate);
-        const bool otherJournal = !SameJournal(item.ecriture.journal, mJournal);
-        if (!first && (otherJournal || otherMonth)) {
-            y = short(PrintJournalFooter(env, r, y) + 10);
-            Carry(mMoisTotals, mJournalTotals, round);
-            if (otherMonth) {
-                boxBottom = short(y + 1);
-                Frame(env, r, boxTop, boxBottom);
-                y = short(PrintMoisFooter(env, r, y) + 10);
-                Carry(mGrandTotals, mMoisTotals, round);
-                boxTop = y;
-                boxBottom = bottom;
-            }
-        }
-        if (!first && item.pageStart) {
-            Frame(env, r, boxTop, boxBottom);
-            return;
-        }
-        const bool opensMonth = mCurrent == 1 || otherMonth;
-        if (opensMonth || otherJournal) {
-            mDate = item.ecriture.date;
-            SetText(mJournal, sizeof mJournal, item.ecriture.journal, 4);
-            if (opensMonth) {
-                boxTop = y;
-                boxBottom = bottom;
-                y = PrintMoisHeader(env, r, y);
-            }
-            y = PrintJournalHeader(env, r, y);
-        }
-        if (y + 11 > bottom) {
-            Frame(env, r, boxTop, boxBottom);
-            return;
-        }
-        mJournalTotals[0] = Round(mJournalTotals[0] + item.ecriture.debit);
-        mJournalTotals[1] = Round(mJournalTotals[1] + item.ecriture.credit);
-        y = PrintItem(env, r, y, item);
-        ++mCurrent;
-        first = false;
-    }
 }
 
 // ---------------------------------------------------------------- the group's makers

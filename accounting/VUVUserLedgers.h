@@ -228,61 +228,91 @@ private:
     std::vector<uint32_t> mOrder;
 };
 
+// The ledger and the journals: entries in blocks of one inner group (an account, a
+// journal) inside an outer group (a class, a month) that starts a page; debit and
+// credit are totalled by inner group, by outer group and over all, each total rounded.
+class VUVUserEntriesLedger : public VUVUserLedger {
+public:
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
+
+    const VUVLedgerLines& GetItems() const { return mItems; }
+
+protected:
+    using VUVUserLedger::VUVUserLedger;
+
+    // Whether a line opens another outer or inner group than the one printed last.
+    virtual bool OtherOuter(const VUVGrandLivreItem& item) const = 0;
+    virtual bool OtherInner(const VUVGrandLivreItem& item) const = 0;
+    // A line's groups become the ones printed.
+    virtual void KeepGroups(const VUVGrandLivreItem& item) = 0;
+    virtual short PrintOuterHeader(CPGraphicEnv* env, const Rect& r, short y) = 0;
+    virtual short PrintInnerHeader(CPGraphicEnv* env, const Rect& r, short y) = 0;
+    virtual short PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVGrandLivreItem& item) = 0;
+    virtual short PrintInnerFooter(CPGraphicEnv* env, const Rect& r, short y) = 0;
+    virtual short PrintOuterFooter(CPGraphicEnv* env, const Rect& r, short y) = 0;
+    virtual short PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y) = 0;
+
+    // Before a gathering: no line, nothing totalled, printing from the first line.
+    void Restart();
+    // The sorted lines in blocks of one inner group, a block a run of lines sameOuter and
+    // sameInner; the pages they take, each outer group starting one, and the lines that
+    // start a page marked.
+    using SameGroup = bool (*)(const VUVGrandLivreItem& a, const VUVGrandLivreItem& b);
+    void CutPages(const Rect& r, SameGroup sameOuter, SameGroup sameInner, short* across, short* down,
+                  bool* acrossFirst);
+
+    VUVLedgerLines mItems;
+    size_t mCurrent = 1;
+    double mInnerTotals[2] = {};
+    double mOuterTotals[2] = {};
+    double mGrandTotals[2] = {};
+};
+
 // The general ledger: by class and account, each account's opening first, then its
 // entries by date with a running balance; every class starts a page.
-class VUVUserGrandLivre : public VUVUserLedger {
+class VUVUserGrandLivre : public VUVUserEntriesLedger {
 public:
     VUVUserGrandLivre(VUVUserPreferences& group, const VUVExportComptableInfos& settings, CPPrintFormat& format);
     VUVUserGrandLivre(VUVUserPreferences& group, CPPrintFormat& format);
 
     void Paginate(Rect r, short* across, short* down, bool* acrossFirst) override;
-    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
-
-    const VUVLedgerLines& GetItems() const { return mItems; }
 
 private:
-    short PrintClasseHeader(CPGraphicEnv* env, const Rect& r, short y);
-    short PrintCompteHeader(CPGraphicEnv* env, const Rect& r, short y);
-    short PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVGrandLivreItem& item);
-    short PrintCompteFooter(CPGraphicEnv* env, const Rect& r, short y);
-    short PrintClasseFooter(CPGraphicEnv* env, const Rect& r, short y);
-    short PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y);
+    bool OtherOuter(const VUVGrandLivreItem& item) const override;
+    bool OtherInner(const VUVGrandLivreItem& item) const override;
+    void KeepGroups(const VUVGrandLivreItem& item) override;
+    short PrintOuterHeader(CPGraphicEnv* env, const Rect& r, short y) override;
+    short PrintInnerHeader(CPGraphicEnv* env, const Rect& r, short y) override;
+    short PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVGrandLivreItem& item) override;
+    short PrintInnerFooter(CPGraphicEnv* env, const Rect& r, short y) override;
+    short PrintOuterFooter(CPGraphicEnv* env, const Rect& r, short y) override;
+    short PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y) override;
 
-    VUVLedgerLines mItems;
-    size_t mCurrent = 1;
     CPComptaNoCompte mCompte = {};
-    double mCompteTotals[2] = {};
     char mClasse = 0;
-    double mClasseTotals[2] = {};
-    double mGrandTotals[2] = {};
 };
 
 // The journals: by month and journal code, the openings first; every month starts a page.
-class VUVUserJournaux : public VUVUserLedger {
+class VUVUserJournaux : public VUVUserEntriesLedger {
 public:
     VUVUserJournaux(VUVUserPreferences& group, const VUVExportComptableInfos& settings, CPPrintFormat& format);
     VUVUserJournaux(VUVUserPreferences& group, CPPrintFormat& format);
 
     void Paginate(Rect r, short* across, short* down, bool* acrossFirst) override;
-    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
-
-    const VUVLedgerLines& GetItems() const { return mItems; }
 
 private:
-    short PrintMoisHeader(CPGraphicEnv* env, const Rect& r, short y);
-    short PrintJournalHeader(CPGraphicEnv* env, const Rect& r, short y);
-    short PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVJournauxItem& item);
-    short PrintJournalFooter(CPGraphicEnv* env, const Rect& r, short y);
-    short PrintMoisFooter(CPGraphicEnv* env, const Rect& r, short y);
-    short PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y);
+    bool OtherOuter(const VUVGrandLivreItem& item) const override;
+    bool OtherInner(const VUVGrandLivreItem& item) const override;
+    void KeepGroups(const VUVGrandLivreItem& item) override;
+    short PrintOuterHeader(CPGraphicEnv* env, const Rect& r, short y) override;
+    short PrintInnerHeader(CPGraphicEnv* env, const Rect& r, short y) override;
+    short PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVJournauxItem& item) override;
+    short PrintInnerFooter(CPGraphicEnv* env, const Rect& r, short y) override;
+    short PrintOuterFooter(CPGraphicEnv* env, const Rect& r, short y) override;
+    short PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y) override;
 
-    VUVLedgerLines mItems;
-    size_t mCurrent = 1;
     CPComptaJournal mJournal = {};
-    double mJournalTotals[2] = {};
     uint32_t mDate = 0;
-    double mMoisTotals[2] = {};
-    double mGrandTotals[2] = {};
 };
 
 // Puts the group's makers of the three printables in place.

@@ -246,19 +246,8 @@ void VUVUserPlan::IUserPlan(CPWindow* window) {
     for (short k = 1, documents = GetNbOfDocuments(); k <= documents; ++k)
         if (VUVCompte* compte = GetCompte(k)) FollowCompte(*compte);
     Rebuild();
-    if (OwnsWindow() && GetWindow()) {
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = new VUVTableView(*this, mTable, *group.GetTablePrefs(), kVUVPlanModuleID, *positions,
-                                        *pageSetups, mTopLeft, mColumns, mRows, GetWindow(), nullptr, kPlanTableID, 0,
-                                        0, frame.right - frame.left, frame.bottom - frame.top, kPlanTableResizing);
-            mOwnView->ITableView();
-            SetTableView(mOwnView);
-        }
-    }
+    mOwnView =
+        MakeWindowTableView(mTable, kVUVPlanModuleID, mTopLeft, mColumns, mRows, kPlanTableID, 0, kPlanTableResizing);
 }
 
 void VUVUserPlan::SetTableView(CPTableView* view) {
@@ -876,13 +865,8 @@ void VUVPlanNumerotationAuto(CPResourceSet& tiers) {
 // ---------------------------------------------------------------- opening
 
 VUVModule* VUVShowUserPlan(VUVUserPreferences& group) {
-    if (VUVModule* shown = group.GetUserPlan()) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* plan = new VUVUserPlan(group, true);
-    plan->IUserPlan(nullptr);
-    return plan;
+    return VUVShowUserModule(
+        group.GetUserPlan(), [&] { return new VUVUserPlan(group, true); }, [](VUVUserPlan& module) { module.IUserPlan(nullptr); });
 }
 
 void VUVInstallUserPlan() { VUVSetUserModuleOpener(kVUVPlanShowCommand, &VUVShowUserPlan); }

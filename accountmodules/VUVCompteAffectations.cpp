@@ -264,10 +264,7 @@ VUVCompteAffectations::VUVCompteAffectations(VUVCompte& compte, bool registered)
 }
 
 VUVCompteAffectations::~VUVCompteAffectations() {
-    VUVRemoveWindowMenus(&mEditMenu, &mAffectationsMenu);
-    // The view reads the table: it goes first.
-    mTableView = nullptr;
-    mOwnContent.Clear();
+    ReleaseOwnWindow();
     if (mRegistered) {
         mPrefs.period.begin = mPeriod.GetBeginDate();
         mPrefs.period.end = mPeriod.GetEndDate();
@@ -382,10 +379,6 @@ bool VUVCompteAffectations::GetCommandState(uint32_t command, bool* enabled, boo
     case kVUVCmdAffectationsHT: return set(true, !GetDisplayTTC());
     case kVUVCmdAffectationsTTC: return set(true, GetDisplayTTC());
     case kVUVCmdShowObjectifs: return set(true, GetShowObjectifs());
-    // Only a pop-up chooses a currency.
-    case kVUVCmdMenuDevise:
-        if (enabled) *enabled = GetDeviseMenuControl() != nullptr;
-        return true;
     case kVUVCmdShowAffectations:
         // Checked while its window is in front; the account has the last word.
         if (enabled) *enabled = true;
@@ -393,10 +386,7 @@ bool VUVCompteAffectations::GetCommandState(uint32_t command, bool* enabled, boo
         return VUVCompteModule::GetCommandState(command, enabled, checked);
     default: break;
     }
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5)
-        return set(true, GetDisplayMode() == short(command - kVUVCmdDisplayMode1 + 1));
-    if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
-    return VUVCompteModule::GetCommandState(command, enabled, checked);
+    return GetAnalysisCommandState(command, enabled, checked);
 }
 
 bool VUVCompteAffectations::DoCommand(uint32_t command) {
@@ -412,38 +402,13 @@ bool VUVCompteAffectations::DoCommand(uint32_t command) {
     case kVUVCmdAffectationsHT: SetDisplayTTC(false); return true;
     case kVUVCmdAffectationsTTC: SetDisplayTTC(true); return true;
     case kVUVCmdShowObjectifs: SetShowObjectifs(!GetShowObjectifs()); return true;
-    case kVUVCmdMenuDevise:
-        if (!GetDeviseMenuControl()) return false;
-        SetDeviseCode(GetMenuDevise());
-        return true;
     default: break;
     }
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
-        SetDisplayMode(short(command - kVUVCmdDisplayMode1 + 1));
-        return true;
-    }
-    if (mTableView && mTableView->DoCommand(command)) return true;
-    return VUVCompteModule::DoCommand(command);
-}
-
-void VUVCompteAffectations::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
-    if (broadcastClass == kCPTableViewMessage && code == kCPTableViewSelection && mTableView &&
-        sender == static_cast<CPBroadcaster*>(mTableView)) {
-        SelectionChanged();
-        return;
-    }
-    VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
+    return DoAnalysisCommand(command);
 }
 
 void VUVCompteAffectations::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (OwnsWindow())
-        VUVInstallWindowMenus(kAffectationsMenusBefore, kAffectationsMenu, &mEditMenu, &mAffectationsMenu);
-}
-
-void VUVCompteAffectations::CleanUpMenus() {
-    VUVRemoveWindowMenus(&mEditMenu, &mAffectationsMenu);
-    VUVCompteModule::CleanUpMenus();
+    InstallOwnMenus(kAffectationsMenusBefore, kAffectationsMenu);
 }
 
 void VUVShowCompteAffectations(VUVCompte& compte) {

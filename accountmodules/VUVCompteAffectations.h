@@ -115,16 +115,13 @@ public:
     virtual void ICompteAffectations(CPWindow* window);
     virtual void DisplayModeChanged() {}
     virtual void PeriodChanged() {}
-    virtual void SelectionChanged() {}
     // The account's parameters on their allocations pane.
     virtual void DoCmdAffectations();
     uint32_t GetModuleType() override { return CPFourCC("eBiA"); }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
-    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     // Its menu in the bar while its own window is in front.
     void InstallMenus() override;
-    void CleanUpMenus() override;
 
     VUVCompteAffectationsTotaux& GetTotaux() { return mTotaux; }
     // The module's totals, GetTotaux(ExtMontantSet*), beside the table's.
@@ -132,7 +129,7 @@ public:
     VUVCompteAffectationsTable& GetTable() { return mTable; }
     CPResourceSet& GetAffectations() const { return mAffectations; }
     // 1 to 5 (anything else: 1); the view's lines follow.
-    void SetDisplayMode(short mode);
+    void SetDisplayMode(short mode) override;
     bool GetShowObjectifs() const { return mPrefs.showObjectifs != 0; }
     void SetShowObjectifs(bool show);
     bool GetDisplayTTC() const { return mPrefs.display_ttc != 0; }
@@ -158,7 +155,6 @@ private:
     CPResourceSet& mAffectations;
     VUVCompteAffectationsTotaux mTotaux;
     VUVCompteAffectationsTable mTable;
-    int32_t mEditMenu = 0, mAffectationsMenu = 0;
 };
 
 // Opens the account's allocations by month in their own window, or brings them to front.

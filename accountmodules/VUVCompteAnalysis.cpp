@@ -167,7 +167,7 @@ MontantSet VUVAnalysisLineValue(short mode, short line, const ExtMontantSet& sou
 }
 
 MontantSet VUVAnalysisCellAmounts(short mode, short line, short column, short months, const VUVAnalysisRow& row) {
-    const bool byYear = mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears;
+    const bool byYear = VUVBilanByYear(mode);
     // Lines beyond the mode's show nothing.
     if (line > VUVBilanLinesOf(mode)) return MontantSet();
     const short year = byYear ? std::clamp<short>(short(line - 1), 0, 2) : 0;
@@ -203,7 +203,7 @@ double VUVAnalysisShownValue(VUVModule& module, const MontantSet& amounts, uint3
 
 VUVAnalysisDetail VUVAnalysisDetailOf(const VUVModule& module, short mode, short line, const CPMonthPeriod& period) {
     VUVAnalysisDetail detail;
-    const bool byYear = mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears;
+    const bool byYear = VUVBilanByYear(mode);
     detail.yearShift = short(line >= 1 && byYear ? 1 - line : 0);
     // In mode 3 a line stands for its status alone.
     const bool statusLine = mode == kVUVBilanStatuses && line >= 1;

@@ -39,6 +39,8 @@ enum : short {
 };
 // Lines shown in a cell for a display mode (1 for an unknown mode).
 short VUVBilanLinesOf(short mode);
+// The display modes beside earlier years: a line a year.
+inline bool VUVBilanByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
 // The cell model every month analysis shares, the account's and the group's: a line's
 // legend (an index of list 350) and its colour (a group colour), its symbol (0: the
 // table's own), and the colour a value takes in a cell (-1: left as it is).

@@ -1,12 +1,14 @@
 // What the account's three analyses (the category balance, the allocations, the cross
 // table) do alike as modules: their settings record with its statuses and display
 // currency, the period read from it, the table view they follow, the currency pop-up of
-// their own window's strip, and printing the table between the standard bands.
+// their own window's strip, the commands of the currency, the display modes and the
+// table view, their own window's menus, and printing the table between the standard bands.
 #pragma once
 
 #include "accountmodules/VUVCompteAnalysis.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVCompteModule.h"
+#include "mainwindow/VUVWindowCommands.h"
 #include "ui/CPTableView.h"
 
 #include <cstdint>
@@ -44,6 +46,22 @@ public:
         }
     }
     CPTableView* GetFrontTableView() const { return mTableView; }
+    // Follows the front view's selection.
+    virtual void SelectionChanged() {}
+    // 1 to 5; the view's lines follow.
+    virtual void SetDisplayMode(short mode) = 0;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override {
+        if (broadcastClass == kCPTableViewMessage && code == kCPTableViewSelection && mTableView &&
+            sender == static_cast<CPBroadcaster*>(mTableView)) {
+            SelectionChanged();
+            return;
+        }
+        VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
+    }
+    void CleanUpMenus() override {
+        VUVRemoveWindowMenus(&mEditMenu, &mOwnMenu);
+        VUVCompteModule::CleanUpMenus();
+    }
     // The currency pop-up of the window showing the table (its own window's strip).
     virtual CPControl* GetDeviseMenuControl() { return mOwnContent.GetDeviseMenu(); }
     // The currency the pop-up shows, and the pop-up set to a currency.
@@ -81,8 +99,52 @@ public:
     short GetDisplayMode() const { return mPrefs.displayMode; }
 
 protected:
+    // The edit menu and the module's menu (menuID, placed at before) in the bar while its
+    // own window is in front.
+    void InstallOwnMenus(short before, short menuID) {
+        VUVCompteModule::InstallMenus();
+        if (OwnsWindow()) VUVInstallWindowMenus(before, menuID, &mEditMenu, &mOwnMenu);
+    }
+    // The menus out of the bar and the own window's content gone, the view first (it reads
+    // the table): called by the concrete module's destructor, before its table goes.
+    void ReleaseOwnWindow() {
+        VUVRemoveWindowMenus(&mEditMenu, &mOwnMenu);
+        mTableView = nullptr;
+        mOwnContent.Clear();
+    }
+    // The commands every analysis answers alike after its own: the currency pop-up's
+    // (only a pop-up chooses a currency), the display modes, then the table view's and the
+    // account's.
+    bool GetAnalysisCommandState(uint32_t command, bool* enabled, bool* checked) {
+        if (command == kVUVCmdMenuDevise) {
+            if (enabled) *enabled = GetDeviseMenuControl() != nullptr;
+            return true;
+        }
+        if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
+            if (enabled) *enabled = true;
+            if (checked) *checked = GetDisplayMode() == short(command - kVUVCmdDisplayMode1 + 1);
+            return true;
+        }
+        if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
+        return VUVCompteModule::GetCommandState(command, enabled, checked);
+    }
+    bool DoAnalysisCommand(uint32_t command) {
+        if (command == kVUVCmdMenuDevise) {
+            if (!GetDeviseMenuControl()) return false;
+            SetDeviseCode(GetMenuDevise());
+            return true;
+        }
+        if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
+            SetDisplayMode(short(command - kVUVCmdDisplayMode1 + 1));
+            return true;
+        }
+        if (mTableView && mTableView->DoCommand(command)) return true;
+        return VUVCompteModule::DoCommand(command);
+    }
+
     Prefs mPrefs;
     CPMonthPeriod mPeriod;
     CPTableView* mTableView = nullptr;
     VUVAnalysisWindowContent mOwnContent;
+    int32_t mEditMenu = 0, mOwnMenu = 0;
 };

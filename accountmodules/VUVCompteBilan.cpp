@@ -247,10 +247,7 @@ VUVCompteBilan::VUVCompteBilan(VUVCompte& compte, TypeOfBilan kind, CPResourceSe
 }
 
 VUVCompteBilan::~VUVCompteBilan() {
-    VUVRemoveWindowMenus(&mEditMenu, &mBilanMenu);
-    // The view reads the table: it goes first.
-    mTableView = nullptr;
-    mOwnContent.Clear();
+    ReleaseOwnWindow();
     if (mRegistered) {
         mPrefs.period.begin = mPeriod.GetBeginDate();
         mPrefs.period.end = mPeriod.GetEndDate();
@@ -384,20 +381,9 @@ bool VUVCompteBilan::GetCommandState(uint32_t command, bool* enabled, bool* chec
     if (VUVAnalysisRecordCommandState(command, mTableView, mTable.GetRows(), count, enabled) ||
         VUVAnalysisPeriodCommandState(mPeriod, command, enabled, checked))
         return true;
-    switch (command) {
-    // Only a pop-up chooses a currency.
-    case kVUVCmdMenuDevise:
-        if (enabled) *enabled = GetDeviseMenuControl() != nullptr;
-        return true;
-    case kVUVCmdShowObjectifs:
+    if (command == kVUVCmdShowObjectifs) {
         if (enabled) *enabled = true;
         if (checked) *checked = GetShowObjectifs();
-        return true;
-    default: break;
-    }
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
-        if (enabled) *enabled = true;
-        if (checked) *checked = GetDisplayMode() == short(command - kVUVCmdDisplayMode1 + 1);
         return true;
     }
     for (TypeOfBilan kind = 0; kind < 4; ++kind) {
@@ -409,8 +395,7 @@ bool VUVCompteBilan::GetCommandState(uint32_t command, bool* enabled, bool* chec
         if (checked) *checked = on && GetWindow() && GetWindow()->IsInFront();
         return VUVCompteModule::GetCommandState(command, enabled, checked);
     }
-    if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
-    return VUVCompteModule::GetCommandState(command, enabled, checked);
+    return GetAnalysisCommandState(command, enabled, checked);
 }
 
 bool VUVCompteBilan::DoCommand(uint32_t command) {
@@ -427,36 +412,11 @@ bool VUVCompteBilan::DoCommand(uint32_t command) {
         SetShowObjectifs(!GetShowObjectifs());
         return true;
     }
-    if (command == kVUVCmdMenuDevise) {
-        if (!GetDeviseMenuControl()) return false;
-        SetDeviseCode(GetMenuDevise());
-        return true;
-    }
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
-        SetDisplayMode(short(command - kVUVCmdDisplayMode1 + 1));
-        return true;
-    }
-    if (mTableView && mTableView->DoCommand(command)) return true;
-    return VUVCompteModule::DoCommand(command);
-}
-
-void VUVCompteBilan::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
-    if (broadcastClass == kCPTableViewMessage && code == kCPTableViewSelection && mTableView &&
-        sender == static_cast<CPBroadcaster*>(mTableView)) {
-        SelectionChanged();
-        return;
-    }
-    VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
+    return DoAnalysisCommand(command);
 }
 
 void VUVCompteBilan::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (OwnsWindow()) VUVInstallWindowMenus(kBilanMenusBefore, kBilanMenu, &mEditMenu, &mBilanMenu);
-}
-
-void VUVCompteBilan::CleanUpMenus() {
-    VUVRemoveWindowMenus(&mEditMenu, &mBilanMenu);
-    VUVCompteModule::CleanUpMenus();
+    InstallOwnMenus(kBilanMenusBefore, kBilanMenu);
 }
 
 // ---------------------------------------------------------------- kinds

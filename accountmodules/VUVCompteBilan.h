@@ -112,17 +112,14 @@ public:
     virtual void CheckCategories();
     virtual void DisplayModeChanged() {}
     virtual void PeriodChanged() {}
-    virtual void SelectionChanged() {}
     uint32_t GetModuleType() override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
-    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     // The balance's menu in the bar while its own window is in front.
     void InstallMenus() override;
-    void CleanUpMenus() override;
 
     TypeOfBilan GetKind() const { return mKind; }
-    void SetDisplayMode(short mode);
+    void SetDisplayMode(short mode) override;
     bool GetShowObjectifs() const { return mPrefs.showObjectifs != 0; }
     void SetShowObjectifs(bool show);
     CPResourceSet_T<Categorie>& GetCategories() const { return mCategories; }
@@ -146,7 +143,6 @@ private:
     TypeOfBilan mKind;
     CPResourceSet_T<Categorie>& mCategories;
     VUVCompteBilanTable mTable;
-    int32_t mEditMenu = 0, mBilanMenu = 0;
 };
 
 // The categories of one kind, a live part of the account's categories.

@@ -37,13 +37,10 @@ constexpr MontantType kMontantBoth = 2;
 // The detail filters behind the cells: windows own them through the table view.
 template <class F> using CellFilter = CPCellViewerOf<F>;
 
-bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
 // How many years the mode shows: the period, then one and two years earlier.
 short YearsShown(short mode) {
     return mode == kVUVBilanThreeYears ? short(3) : mode == kVUVBilanTwoYears ? short(2) : short(1);
 }
-
-MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
 
 // The account's settings of the table.
 VUVCompteBilanCroisePrefs ReadPrefs(VUVCompte& compte) {
@@ -122,23 +119,25 @@ double VUVCompteBilanCroiseTable::EvaluateNumData(short, short column, short lin
                                                   CPHJustif*) {
     const short mode = mModule.GetDisplayMode();
     if (line < 1 || line > VUVBilanLinesOf(mode)) return 0;
-    const bool byYear = ByYear(mode);
-    const short year = short(byYear ? line - 1 : 0);
-    ExtMontantSet source;
-    if (column >= 1 && uint32_t(column) <= mItems[year].GetNumItems()) {
-        VUV2ResTotalItem item;
-        mItems[year].GetArrayItem(uint32_t(column), item);
-        source = item.montant;
-    } else {
-        source = mSums[year];
-    }
-    const MontantSet amounts = byYear ? ByStatus(source) : VUVCompteBilanTable::SetupLineValue(mode, line, source);
+    const MontantSet amounts = VUVCroiseLineAmounts(mode, line, column, mItems, mSums);
     double value = (mModule.ShowPrevu() ? double(amounts.prevu) : 0) +
                    (mModule.ShowEngage() ? double(amounts.engage) : 0) +
                    (mModule.ShowPointe() ? double(amounts.pointe) : 0);
     VUVUserPreferences* group = VUVGetUserPreferences();
     value = CPArrondi(value, uint16_t(group ? group->GetResultsDecimals() : 2));
     return mModule.LocalDeviseToDevise(mCompteDevise, value, 0, 0);
+}
+
+MontantSet VUVCroiseLineAmounts(short mode, short line, short column, const CPArray_T<VUV2ResTotalItem> (&items)[3],
+                                const ExtMontantSet (&sums)[3]) {
+    const short year = short(VUVBilanByYear(mode) ? line - 1 : 0);
+    ExtMontantSet source = sums[year];
+    if (column >= 1 && uint32_t(column) <= items[year].GetNumItems()) {
+        VUV2ResTotalItem item;
+        items[year].GetArrayItem(uint32_t(column), item);
+        source = item.montant;
+    }
+    return VUVAnalysisLineValue(mode, line, source);
 }
 
 bool VUVCompteBilanCroiseTable::CellToData(short row, short column, short* categorie, short* affectation) {
@@ -160,7 +159,7 @@ CPCellViewer* VUVCompteBilanCroiseTable::OpenCell(short row, short column, short
     // Records and undefined lines, then the totals.
     if (row < 1 || column < 1 || row > categories + 2 || column > affectations + 2) return nullptr;
     const short mode = mModule.GetDisplayMode();
-    const short yearShift = short(line >= 1 && ByYear(mode) ? 1 - line : 0);
+    const short yearShift = short(line >= 1 && VUVBilanByYear(mode) ? 1 - line : 0);
     const bool byStatus = mode == kVUVBilanStatuses && line >= 1;
     VUVCompteCroiseDetail d;
     d.statusMask = 0;
@@ -212,7 +211,7 @@ void VUVCompteBilanCroiseTable::PairChanged(short year, const VUV2ResTotalChange
     if (!change) return CellsCleared();
     // A year the mode does not show changes nothing; an out-of-date buffer is computed
     // whole when next read.
-    if (year > 0 && !ByYear(mModule.GetDisplayMode())) return;
+    if (year > 0 && !VUVBilanByYear(mModule.GetDisplayMode())) return;
     if (!BufferIsValid()) return;
     short row = 0, column = 0;
     if (!DataToCell(change->resource1, change->resource2, &row, &column)) return;
@@ -237,10 +236,7 @@ VUVCompteBilanCroise::VUVCompteBilanCroise(VUVCompte& compte, bool registered)
 }
 
 VUVCompteBilanCroise::~VUVCompteBilanCroise() {
-    VUVRemoveWindowMenus(&mEditMenu, &mCroiseMenu);
-    // The view reads the table: it goes first.
-    mTableView = nullptr;
-    mOwnContent.Clear();
+    ReleaseOwnWindow();
     if (mRegistered) {
         mPrefs.period.begin = mPeriod.GetBeginDate();
         mPrefs.period.end = mPeriod.GetEndDate();
@@ -509,15 +505,10 @@ bool VUVCompteBilanCroise::GetCommandState(uint32_t command, bool* enabled, bool
     case kVUVCroiseCmdSortCategories: return named(mCategories, true);
     case kVUVCroiseCmdAffectations: return named(mAffectations, false);
     case kVUVCroiseCmdSortAffectations: return named(mAffectations, true);
-    // Only a pop-up chooses a currency.
-    case kVUVCmdMenuDevise: return answer(GetDeviseMenuControl() != nullptr);
     default: break;
     }
     if (VUVAnalysisPeriodCommandState(mPeriod, command, enabled, checked)) return true;
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5)
-        return answer(true, GetDisplayMode() == short(command - kVUVCmdDisplayMode1 + 1), true);
-    if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
-    return VUVCompteModule::GetCommandState(command, enabled, checked);
+    return GetAnalysisCommandState(command, enabled, checked);
 }
 
 bool VUVCompteBilanCroise::DoCommand(uint32_t command) {
@@ -532,41 +523,17 @@ bool VUVCompteBilanCroise::DoCommand(uint32_t command) {
     case kVUVCroiseCmdSortCategories: DoCmdSortCategories(); return true;
     case kVUVCroiseCmdAffectations: DoCmdAffectations(); return true;
     case kVUVCroiseCmdSortAffectations: DoCmdSortAffectations(); return true;
-    case kVUVCmdMenuDevise:
-        if (!GetDeviseMenuControl()) return false;
-        SetDeviseCode(GetMenuDevise());
-        return true;
     default: break;
     }
     if (bool moved = false; VUVAnalysisPeriodCommand(mPeriod, command, &moved)) {
         if (moved) PeriodMoved();
         return true;
     }
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
-        SetDisplayMode(short(command - kVUVCmdDisplayMode1 + 1));
-        return true;
-    }
-    if (mTableView && mTableView->DoCommand(command)) return true;
-    return VUVCompteModule::DoCommand(command);
-}
-
-void VUVCompteBilanCroise::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
-    if (broadcastClass == kCPTableViewMessage && code == kCPTableViewSelection && mTableView &&
-        sender == static_cast<CPBroadcaster*>(mTableView)) {
-        SelectionChanged();
-        return;
-    }
-    VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
+    return DoAnalysisCommand(command);
 }
 
 void VUVCompteBilanCroise::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (OwnsWindow()) VUVInstallWindowMenus(kCroiseMenusBefore, kCroiseMenu, &mEditMenu, &mCroiseMenu);
-}
-
-void VUVCompteBilanCroise::CleanUpMenus() {
-    VUVRemoveWindowMenus(&mEditMenu, &mCroiseMenu);
-    VUVCompteModule::CleanUpMenus();
+    InstallOwnMenus(kCroiseMenusBefore, kCroiseMenu);
 }
 
 void VUVShowCompteBilanCroise(VUVCompte& compte) {

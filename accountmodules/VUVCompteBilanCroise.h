@@ -75,6 +75,11 @@ public:
     using CPTableTopLeft::CPTableTopLeft;
 };
 
+// What a line of a cross table's cell shows in a display mode: the totals of its column
+// in the line's year (past the columns, the row's totals of that year).
+MontantSet VUVCroiseLineAmounts(short mode, short line, short column, const CPArray_T<VUV2ResTotalItem> (&items)[3],
+                                const ExtMontantSet (&sums)[3]);
+
 class VUVCompteBilanCroiseTable : public VUVAnalysisLinesTable, public CPListener {
 public:
     VUVCompteBilanCroiseTable(VUVCompte& compte, VUVCompteBilanCroise& module);
@@ -141,7 +146,6 @@ public:
     virtual void DisplayModeChanged() {}
     virtual void DoCmdCategories();
     virtual void DoCmdAffectations();
-    virtual void SelectionChanged() {}
     // The account's name and the months.
     void UpdateWindowTitle();
     unsigned char* GetWindowTitle(unsigned char* title);
@@ -149,10 +153,8 @@ public:
     uint32_t GetModuleType() override { return CPFourCC("eBiA"); }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
-    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     // The cross tables' menu in the bar while the table's own window is in front.
     void InstallMenus() override;
-    void CleanUpMenus() override;
 
     // Years back 0, 1 or 2. The module's GetTotaux(ExtMontantSet*) stays hidden: beside
     // it GetTotaux(0) would be ambiguous.
@@ -160,7 +162,7 @@ public:
 #pragma GCC diagnostic ignored "-Woverloaded-virtual"
     VUVCompteBilanCroiseTotaux& GetTotaux(short yearsBack = 0) { return *mTotaux[yearsBack]; }
 #pragma GCC diagnostic pop
-    void SetDisplayMode(short mode);
+    void SetDisplayMode(short mode) override;
     bool GetDisplayTTC() const { return mPrefs.display_ttc != 0; }
     // The three totals reload with or without VAT.
     void SetDisplayTTC(bool ttc);
@@ -202,7 +204,6 @@ private:
     CPResourceSet& mAffectations;
     std::unique_ptr<VUVCompteBilanCroiseTotaux> mTotaux[3];
     VUVCompteBilanCroiseTable mTable;
-    int32_t mEditMenu = 0, mCroiseMenu = 0;
 };
 
 // ---------------------------------------------------------------- detail filters

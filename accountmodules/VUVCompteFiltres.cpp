@@ -34,9 +34,7 @@ namespace {
 // chooser (353).
 enum : short {
     kLineStrings = 350,
-    kFiltresStrings = 358, kNewSetIndex = 1, kEmptyNameIndex = 2, kUsedNameIndex = 3, kDeleteSetIndex = 4,
-    kNoSetShownIndex = 5, kRenameSetIndex = 6, kNewFiltreIndex = 7, kNewFiltreNameIndex = 8,
-    kDeleteFiltreIndex = 9, kNoDetailIndex = 10, kChooseAffectationIndex = 26, kNoAffectationUseIndex = 27,
+    kFiltresStrings = 358, kNewSetIndex = 1, kNewFiltreIndex = 7, kNewFiltreNameIndex = 8, kNoDetailIndex = 10, kChooseAffectationIndex = 26, kNoAffectationUseIndex = 27,
     kChooseCategorieIndex = 28, kNoCategorieUseIndex = 29, kChooseSetIndex = 15, kNoAffectationIndex = 30,
     kNoCategorieIndex = 31,
     kSetsStrings = 359, kNoSetIndex = 50,
@@ -56,7 +54,6 @@ void SetPascal(unsigned char* out, const std::string& text) {
     std::memcpy(out + 1, text.data(), out[0]);
 }
 
-bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
 
 // The detail filters behind the cells: windows own them through the table view.
 template <class F> using CellFilter = CPCellViewerOf<F>;
@@ -149,7 +146,7 @@ CPCellViewer* VUVCompteFiltresTable::OpenCell(short row, short column, short lin
     const MontantType kind = mode == kVUVBilanSides && line == 1   ? MontantType(kMontantDebit)
                              : mode == kVUVBilanSides && line == 2 ? MontantType(kMontantCredit)
                                                                    : kMontantBoth;
-    const short yearShift = short(line >= 1 && line <= 3 && ByYear(mode) ? 1 - line : 0);
+    const short yearShift = short(line >= 1 && line <= 3 && VUVBilanByYear(mode) ? 1 - line : 0);
     const short months = GetNbOfMonths();
     uint16_t month = 0, year = 0;
     short filter = 0;
@@ -189,10 +186,7 @@ VUVCompteFiltres::VUVCompteFiltres(VUVCompte& compte, bool registered)
 }
 
 VUVCompteFiltres::~VUVCompteFiltres() {
-    VUVRemoveWindowMenus(&mEditMenu, &mFiltresMenu);
-    // The view reads the table: it goes first.
-    mTableView = nullptr;
-    mOwnContent.Clear();
+    ReleaseOwnWindow();
     if (mRegistered) {
         mPrefs.period.begin = mPeriod.GetBeginDate();
         mPrefs.period.end = mPeriod.GetEndDate();
@@ -307,64 +301,21 @@ short VUVCompteFiltres::GetSelectedFilter(short* position) {
     return mTable.GetRows().GetHeaderID(at);
 }
 
-bool VUVCompteFiltres::AskSetName(short prompt, short except, unsigned char* name) {
-    CPResourceSet* sets = GetCompte().GetFiltersSets();
-    for (;;) {
-        if (!CPAskDialog(kFiltresStrings, prompt, name)) return false;
-        if (name[0] == 0) {
-            CPAlertDialog(kFiltresStrings, kEmptyNameIndex);
-            continue;
-        }
-        const short other = sets->ResourceExists(name) ? sets->GetResourceID(name) : short(0);
-        if (other != 0 && other != except) {
-            CPAlertDialog(kFiltresStrings, kUsedNameIndex);
-            continue;
-        }
-        return true;
-    }
-}
-
 void VUVCompteFiltres::DoCmdNewFiltresSet() {
-    CPResourceSet* sets = GetCompte().GetFiltersSets();
-    Str255 name = {0};
-    if (!AskSetName(kNewSetIndex, 0, name)) return;
-    const short id = sets->GetUniqueID();
-    const int32_t none = 0;
-    sets->AddResource(id, name, &none, sizeof none, nullptr);
-    SelectFiltersSet(id);
+    if (const short id = VUVNewFiltresSet(*GetCompte().GetFiltersSets())) SelectFiltersSet(id);
 }
 
 void VUVCompteFiltres::DoCmdRenameFiltresSet() {
-    CPResourceSet* sets = GetCompte().GetFiltersSets();
     const short id = GetSetID();
-    if (id == 0) return;
-    Str255 name = {0};
-    sets->GetResourceName(id, name);
-    if (!AskSetName(kRenameSetIndex, id, name)) return;
-    sets->SetResourceName(id, name);
-    SelectFiltersSet(id);
+    if (id != 0 && VUVRenameFiltresSet(*GetCompte().GetFiltersSets(), id)) SelectFiltersSet(id);
 }
 
 void VUVCompteFiltres::DoCmdDeleteFiltresSet() {
     CPResourceSet* sets = GetCompte().GetFiltersSets();
-    CPResourceSet* filters = GetCompte().GetFilters();
     const short id = GetSetID();
-    if (id == 0) {
-        CPAlertDialog(kFiltresStrings, kNoSetShownIndex);
-        return;
-    }
-    if (!CPYesOrNotDialog(kFiltresStrings, kDeleteSetIndex)) return;
+    if (!VUVConfirmDeleteFiltresSet(id)) return;
     if (mTableView && mTableView->GetSelection()) mTableView->GetSelection()->ClearSelection();
-    // The filters go from the account, not only from the set; a member that cannot go
-    // ends the loop rather than turning in it.
-    for (short left = sets->GetSubResourcesCount(id); left > 0;) {
-        const short child = sets->GetNthSubResource(id, 1);
-        if (child == 0 || !filters->ResourceExists(child)) break;
-        filters->RemoveResource(child);
-        const short now = sets->GetSubResourcesCount(id);
-        if (now >= left) break;
-        left = now;
-    }
+    VUVRemoveFiltresOfSet(*sets, *GetCompte().GetFilters(), id);
     SelectFiltersSet(0);
     sets->RemoveResource(id);
 }
@@ -458,13 +409,7 @@ void VUVCompteFiltres::DoCmdMoveFiltre() {
 
 void VUVCompteFiltres::DoCmdDeleteFiltre() {
     const short id = GetSelectedFilter();
-    if (id == 0) return;
-    Str255 name = {0}, question = {0};
-    GetCompte().GetFilters()->GetResourceName(id, name);
-    VUVFiltreDropNumber(name);
-    CPString(kFiltresStrings, kDeleteFiltreIndex).GetString(question);
-    CPStrInsertVar(question, 1, name);
-    if (!CPYesOrNotDialog(question)) return;
+    if (id == 0 || !VUVConfirmDeleteFiltre(*GetCompte().GetFilters(), id)) return;
     if (mTableView && mTableView->GetSelection()) mTableView->GetSelection()->ClearSelection();
     GetCompte().GetFilters()->RemoveResource(id);
 }
@@ -501,7 +446,7 @@ void VUVCompteFiltres::GenerateSet(bool fromCategorie) {
         return;
     Str255 setName = {0};
     chosenSet->GetResourceName(chosen, setName);
-    if (!AskSetName(kNewSetIndex, 0, setName)) return;
+    if (!VUVAskFiltresSetName(*compte.GetFiltersSets(), kNewSetIndex, 0, setName)) return;
 
     // What goes with the chosen one, once each, in order of first appearance: an
     // operation's own pair, and a split line's when it names another than its
@@ -535,9 +480,7 @@ void VUVCompteFiltres::GenerateSet(bool fromCategorie) {
     }
     CPResourceSet* sets = compte.GetFiltersSets();
     VUVCompteFiltersSet* filters = compte.GetFilters();
-    const short set = sets->GetUniqueID();
-    const int32_t none = 0;
-    sets->AddResource(set, setName, &none, sizeof none, nullptr);
+    const short set = VUVAddFiltresSet(*sets, setName);
     for (short id : found) {
         const short filter = filters->GetUniqueID();
         Str255 name = {0};
@@ -585,8 +528,6 @@ bool VUVCompteFiltres::GetCommandState(uint32_t command, bool* enabled, bool* ch
     case kVUVCmdNewFiltresSet:
     case kVUVCmdAffectationFiltresSet:
     case kVUVCmdCategorieFiltresSet: return set(true);
-    // Only a pop-up chooses a currency.
-    case kVUVCmdMenuDevise: return set(GetDeviseMenuControl() != nullptr);
     case kVUVCmdChooseFiltresSet: return set(sets > 0);
     case kVUVCmdEditFiltre:
     case kVUVCmdDuplicateFiltre:
@@ -601,10 +542,7 @@ bool VUVCompteFiltres::GetCommandState(uint32_t command, bool* enabled, bool* ch
     case kVUVCmdFiltresAverage: return mark(GetShowAverage());
     default: break;
     }
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5)
-        return mark(GetDisplayMode() == short(command - kVUVCmdDisplayMode1 + 1));
-    if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
-    return VUVCompteModule::GetCommandState(command, enabled, checked);
+    return GetAnalysisCommandState(command, enabled, checked);
 }
 
 bool VUVCompteFiltres::DoCommand(uint32_t command) {
@@ -638,26 +576,12 @@ bool VUVCompteFiltres::DoCommand(uint32_t command) {
         return true;
     }
     case kVUVCmdFiltresAverage: SetShowAverage(!GetShowAverage()); return true;
-    case kVUVCmdMenuDevise:
-        if (!GetDeviseMenuControl()) return false;
-        SetDeviseCode(GetMenuDevise());
-        return true;
     default: break;
     }
-    if (command >= kVUVCmdDisplayMode1 && command < kVUVCmdDisplayMode1 + 5) {
-        SetDisplayMode(short(command - kVUVCmdDisplayMode1 + 1));
-        return true;
-    }
-    if (mTableView && mTableView->DoCommand(command)) return true;
-    return VUVCompteModule::DoCommand(command);
+    return DoAnalysisCommand(command);
 }
 
 void VUVCompteFiltres::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
-    if (broadcastClass == kCPTableViewMessage && code == kCPTableViewSelection && mTableView &&
-        sender == static_cast<CPBroadcaster*>(mTableView)) {
-        SelectionChanged();
-        return;
-    }
     if (broadcastClass == kCPResourceSetMessage &&
         sender == static_cast<CPBroadcaster*>(GetCompte().GetFiltersSets())) {
         // A set renamed or gone: the shown set's name follows, a deleted set shows none.
@@ -666,17 +590,11 @@ void VUVCompteFiltres::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, 
         else if (mPrefs.setID != 0) SelectFiltersSet(0);
         return;
     }
-    VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
+    VUVCompteAnalysisModule::ListenTo(sender, broadcastClass, code, data);
 }
 
 void VUVCompteFiltres::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (OwnsWindow()) VUVInstallWindowMenus(kMenusBefore, kVUVCompteFiltresMenuID, &mEditMenu, &mFiltresMenu);
-}
-
-void VUVCompteFiltres::CleanUpMenus() {
-    VUVRemoveWindowMenus(&mEditMenu, &mFiltresMenu);
-    VUVCompteModule::CleanUpMenus();
+    InstallOwnMenus(kMenusBefore, kVUVCompteFiltresMenuID);
 }
 
 void VUVCompteFiltres::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) {

@@ -105,7 +105,6 @@ public:
     virtual void ICompteFiltres(CPWindow* window);
     virtual void PeriodChanged() {}
     virtual void DisplayModeChanged() {}
-    virtual void SelectionChanged() {}
 
     // The settings' set when it still exists, else 0.
     short GetSetID();
@@ -119,7 +118,7 @@ public:
 
     void SetPeriod(const CPMonthPeriod& period);
     // 1 to 5 (anything else: 1); the view's lines follow.
-    void SetDisplayMode(short mode);
+    void SetDisplayMode(short mode) override;
     bool GetShowAverage() const { return mPrefs.showAverage != 0; }
     void SetShowAverage(bool show);
     VUVCompteFiltresTable& GetTable() { return mTable; }
@@ -128,7 +127,6 @@ public:
     // table) among the set's members, with its position there; 0 when none.
     short GetSelectedFilter(short* position = nullptr);
     // Asks a set's name until it is neither empty nor another set's; false on cancel.
-    bool AskSetName(short prompt, short except, unsigned char* name);
     void DoCmdNewFiltresSet();
     void DoCmdRenameFiltresSet();
     // The shown set and every filter in it go from the account, once confirmed.
@@ -157,7 +155,6 @@ public:
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     // The filters' menu in the bar while their own window is in front.
     void InstallMenus() override;
-    void CleanUpMenus() override;
     // The front table between the default header (the account, the set) and footer.
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
 
@@ -170,7 +167,6 @@ private:
     bool mRegistered;
     VUVCompteFiltresTable mTable;
     Str255 mSetName = {0};
-    int32_t mEditMenu = 0, mFiltresMenu = 0;
 };
 
 // Opens the account's filter analysis in its own window, or brings it to front.

@@ -97,8 +97,7 @@ private:
 // ---------------------------------------------------------------- life
 
 VUVCompteTresor::VUVCompteTresor(VUVCompte& compte, bool registered)
-    : VUVCompteModule(compte, kVUVCompteTresorModuleID), mRegistered(registered),
-      mPeriod(mPrefs.period.begin, mPrefs.period.end) {
+    : VUVCompteModule(compte, kVUVCompteTresorModuleID), mRegistered(registered) {
     if (VUVCompteTotaux* totaux = compte.GetTotaux()) mSimulation = totaux->GetFinalTresorCumul();
     if (mRegistered) compte.SetModuleWindow(kVUVTresorModule, this);
     compte.GetPrefs(mPrefs);
@@ -323,65 +322,8 @@ VUVTotaux* VUVCompteTresor::GetGraphTotaux() { return GetCompte().GetTotaux(); }
 
 uint32_t VUVCompteTresor::GetGraphDevise() { return GetCompte().GetCompteDevise(); }
 
-void VUVCompteTresor::VisibleCurveSize(short* width, short* height) const {
-    *width = *height = 0;
-    if (!mCurveView) return;
-    *width = mCurveView->GetWidth();
-    *height = mCurveView->GetHeight();
-    // In the scroller, the part of it right of the amount scale.
-    if (auto* scroller = dynamic_cast<CPScrollerView*>(mScrollView)) {
-        Rect area{};
-        scroller->GetScrollArea(&area);
-        *width = short(area.right - area.left);
-        *height = short(area.bottom - area.top);
-    }
-    *width = std::max<short>(0, *width);
-    *height = std::max<short>(0, *height);
-}
-
-void VUVCompteTresor::FitToView() {
-    short width = 0, height = 0;
-    VisibleCurveSize(&width, &height);
-    if (!mCurveView || (width == mFitWidth && height == mFitHeight)) return;
-    uint32_t first = 0, last = 0;
-    const bool range = GetSelection(&first, &last);
-    Calibrate();
-    MoveCursorToDate(first);
-    if (range) SetRangeEnd(DateToPosition(last));
-    SelectionChanged();
-}
-
-uint32_t VUVCompteTresor::PositionToDate(int32_t position) const {
-    return TresorXToDate(mDrawing, position);
-}
-
-int32_t VUVCompteTresor::DateToPosition(uint32_t date) const {
-    if (date == 0) return 0;
-    return TresorDayToX(mDrawing, date);
-}
-
 void VUVCompteTresor::MoveCursorToDate(uint32_t date) {
     MoveCursorToPos(DateToPosition(date));
-}
-
-void VUVCompteTresor::MoveCursorToPos(int32_t position) {
-    mCursor = std::clamp<int32_t>(position, 0, std::max<int32_t>(0, mDrawing.width - 1));
-    mRangeEnd = 0;
-}
-
-void VUVCompteTresor::SetRangeEnd(int32_t position) {
-    mRangeEnd = position == 0 ? 0 : std::clamp<int32_t>(position, 0, std::max<int32_t>(0, mDrawing.width - 1));
-}
-
-bool VUVCompteTresor::GetSelection(uint32_t* first, uint32_t* last) const {
-    *first = GetCursorDate();
-    if (mRangeEnd == 0) {
-        *last = 0;
-        return false;
-    }
-    *last = PositionToDate(mRangeEnd);
-    if (*last < *first) std::swap(*first, *last);
-    return true;
 }
 
 void VUVCompteTresor::SetSelection(uint32_t first, uint32_t last) {
@@ -399,13 +341,6 @@ double VUVCompteTresor::GetSimulatedBalance(uint32_t date) {
 }
 
 // ---------------------------------------------------------------- days and zooms
-
-void VUVCompteTresor::DoNextDay() {
-    const uint32_t date = GetCursorDate() + kDay;
-    if (date > mPeriod.GetEndDate()) return;
-    MoveCursorToDate(date);
-    SelectionChanged();
-}
 
 void VUVCompteTresor::DoPreviousDay() {
     const uint32_t date = GetCursorDate() - kDay;

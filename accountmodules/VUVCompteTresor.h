@@ -93,40 +93,20 @@ public:
     // its amount scale, its header and, when the simulation is shown, its lines.
     virtual void ICompteTresor(CPWindow* window);
 
-    const VUVCompteTresorPrefs& GetPrefs() const { return mPrefs; }
-    CPMonthPeriod& GetPeriod() { return mPeriod; }
-    const TresorDrawingData& GetDrawingData() const override { return mDrawing; }
     bool IsRegistered() const { return mRegistered; }
     uint32_t GetBeginDate() const { return mForecast.GetBeginDate(); }
     uint32_t GetEndDate() const { return mForecast.GetEndDate(); }
-    bool GetShowGrid() const override { return mPrefs.showGrid != 0; }
     bool HasSimulation() const override { return mPrefs.showSimulation != 0; }
     bool IsSimulationInitialised() const { return mSimulationInitialised; }
     TresorCumul& GetSimulationCumul() { return mSimulation; }
     TresorCumul* GetSimulationCurve() override { return &mSimulation; }
 
     // ---- scales and selection
-    virtual void Calibrate();
-    // The curves fill the curve view: when its size changed since the last calibration,
-    // the scales are worked out again and the cursor and range keep their days.
-    void FitToView() override;
-    // What the curve view shows of the image: the scroller's area right of the scale.
-    void VisibleCurveSize(short* width, short* height) const;
-    // Pixel x of the image stands for first day + ((x + 1) days) / zoom; day d for
-    // ((d - first day) in whole days) x zoom - 1.
-    uint32_t PositionToDate(int32_t position) const;
-    int32_t DateToPosition(uint32_t date) const;
-    int32_t GetCursorPos() const override { return mCursor; }
-    int32_t GetRangeEnd() const override { return mRangeEnd; }
-    uint32_t GetCursorDate() const { return PositionToDate(mCursor); }
-    void MoveCursorToDate(uint32_t date);
-    void MoveCursorToPos(int32_t position) override;
-    void SetRangeEnd(int32_t position) override; // 0 clears the range
-    bool GetSelection(uint32_t* first, uint32_t* last) const override;
+    void Calibrate() override;
+    void MoveCursorToDate(uint32_t date) override;
     void SetSelection(uint32_t first, uint32_t last) override;
     void SelectionChanged() override;
     virtual void PeriodChanged() {}
-    CPMonthPeriod& GetGraphPeriod() override { return mPeriod; }
 
     // ---- the cursor day's figures
     // The simulated balance of the day: the curve's value then, or before its first
@@ -134,7 +114,6 @@ public:
     double GetSimulatedBalance(uint32_t date) override;
 
     // ---- commands
-    void DoNextDay() override;
     void DoPreviousDay() override;
     void DoElargir() override;
     void DoRetrecir() override;
@@ -212,18 +191,10 @@ public:
     // The module's own window: the curve, for tests and the desktop. Each pane writes
     // itself here as it is made and takes itself out as it goes.
     CPView* GetCurveView() const { return mCurveView; }
-    CPView* GetTresorMainView() const override { return mCurveView; }
-    void SetTresorMainView(CPView* view) override { mCurveView = view; }
-    CPView* GetTresorRuleView() const override { return mRuleView; }
-    void SetTresorRuleView(CPView* view) override { mRuleView = view; }
-    CPPane* GetTresorScrollView() const override { return mScrollView; }
-    void SetTresorScrollView(CPPane* view) override { mScrollView = view; }
     CPPane* GetDivider() const { return mDivider; }
     void SetDivider(CPPane* divider) { mDivider = divider; }
     CPView* GetFillerView() const { return mFillerView; }
     void SetFillerView(CPView* view) { mFillerView = view; }
-    CPView* GetHeaderView() const override { return mHeaderView; }
-    void SetHeaderView(CPView* view) override { mHeaderView = view; }
     CPView* GetSimulationListView() const { return mSimuListView; }
     void SetSimulationListView(CPView* view) { mSimuListView = view; }
     // What holds the simulation's lines, below the divider.
@@ -287,28 +258,19 @@ private:
     bool DoTresorCommand(uint32_t command);
 
     bool mRegistered;
-    VUVCompteTresorPrefs mPrefs;
-    CPMonthPeriod mPeriod;
     bool mSimulationInitialised = false;
     std::vector<TresorSimuDataItem> mLines;
     TresorCumul mSimulation;
     CPPeriod mForecast{0, 0};
-    TresorDrawingData mDrawing;
-    short mFitWidth = 0, mFitHeight = 0; // the curve view's size at the last calibration
     short mSortColumn = 2;
     bool mSortAscending = true;
     short mSortSecondColumn = 3;
     bool mSortSecondAscending = true;
-    int32_t mCursor = 0;
-    int32_t mRangeEnd = 0;
     int32_t mMenu = 0;
     bool mPreloading = false;
     bool mBuilding = false; // the lines are being built: one running-balance pass at the end
     uint64_t mLineLoads = 0;
     std::vector<size_t> mSelectedLines;
-    CPView* mCurveView = nullptr;
-    CPView* mRuleView = nullptr;
-    CPPane* mScrollView = nullptr;
     CPPane* mDivider = nullptr;
     CPView* mFillerView = nullptr;
     CPPane* mSimuPane = nullptr;
@@ -317,7 +279,6 @@ private:
     CPControl* mActionsMenu = nullptr;
     short mTextFont = 0;
     short mTextSize = 12;
-    CPView* mHeaderView = nullptr;
     CPView* mSimuListView = nullptr;
     CPView* mSimuDisplayView = nullptr;
     CPView* mSimuBottomView = nullptr;

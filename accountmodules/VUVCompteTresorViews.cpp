@@ -17,6 +17,7 @@
 #include "records/VUVCompteTotaux.h"
 #include "records/VUVOperationAutoSets.h"
 #include "ui/CPPaneAccessibility.h"
+#include "ui/CPScrollerView.h"
 
 #include <algorithm>
 #include <array>
@@ -625,6 +626,64 @@ bool VUVTresorHandleKeyDown(VUVTresorGraph& graph, unsigned char character, shor
         return true;
     default: return false;
     }
+}
+
+void VUVTresorGraph::VisibleCurveSize(short* width, short* height) const {
+    *width = *height = 0;
+    if (!mCurveView) return;
+    *width = mCurveView->GetWidth();
+    *height = mCurveView->GetHeight();
+    // In the scroller, the part of it right of the amount scale.
+    if (auto* scroller = dynamic_cast<CPScrollerView*>(mScrollView)) {
+        Rect area{};
+        scroller->GetScrollArea(&area);
+        *width = short(area.right - area.left);
+        *height = short(area.bottom - area.top);
+    }
+    *width = std::max<short>(0, *width);
+    *height = std::max<short>(0, *height);
+}
+
+void VUVTresorGraph::FitToView() {
+    short width = 0, height = 0;
+    VisibleCurveSize(&width, &height);
+    if (mCurveView && (width != mFitWidth || height != mFitHeight)) Recalibrate();
+}
+
+void VUVTresorGraph::Recalibrate() {
+    uint32_t first = 0, last = 0;
+    const bool range = GetSelection(&first, &last);
+    Calibrate();
+    MoveCursorToDate(first);
+    if (range) SetRangeEnd(DateToPosition(last));
+    SelectionChanged();
+}
+
+void VUVTresorGraph::MoveCursorToPos(int32_t position) {
+    mCursor = std::clamp<int32_t>(position, 0, std::max<int32_t>(0, mDrawing.width - 1));
+    mRangeEnd = 0;
+}
+
+void VUVTresorGraph::SetRangeEnd(int32_t position) {
+    mRangeEnd = position == 0 ? 0 : std::clamp<int32_t>(position, 0, std::max<int32_t>(0, mDrawing.width - 1));
+}
+
+bool VUVTresorGraph::GetSelection(uint32_t* first, uint32_t* last) const {
+    *first = GetCursorDate();
+    if (mRangeEnd == 0) {
+        *last = 0;
+        return false;
+    }
+    *last = PositionToDate(mRangeEnd);
+    if (*last < *first) std::swap(*first, *last);
+    return true;
+}
+
+void VUVTresorGraph::DoNextDay() {
+    const uint32_t date = GetCursorDate() + kDay;
+    if (date > mPeriod.GetEndDate()) return;
+    MoveCursorToDate(date);
+    SelectionChanged();
 }
 
 // ---------------------------------------------------------------- the amount scale

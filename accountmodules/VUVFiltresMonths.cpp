@@ -1,6 +1,8 @@
 #include "accountmodules/VUVFiltresMonths.h"
 
 #include "accountmodules/VUVCompteBilan.h"
+#include "core/CPQuestions.h"
+#include "core/CPString.h"
 #include "records/FiltreItem.h"
 #include "records/VUVTotaux.h"
 
@@ -9,8 +11,6 @@
 
 namespace {
 
-bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
-MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
 
 short MonthsOf(const CPMonthPeriod& period) { return short(std::max<int32_t>(period.GetNbOfMonths(), 0)); }
 
@@ -31,6 +31,77 @@ void VUVFiltreDropNumber(unsigned char* name) {
     }
 }
 
+namespace {
+enum : short {
+    kFiltresStrings = 358, kNewSetIndex = 1, kEmptyNameIndex = 2, kUsedNameIndex = 3, kDeleteSetIndex = 4,
+    kNoSetShownIndex = 5, kRenameSetIndex = 6, kDeleteFiltreIndex = 9,
+};
+} // namespace
+
+bool VUVAskFiltresSetName(CPResourceSet& sets, short prompt, short except, unsigned char* name) {
+    for (;;) {
+        if (!CPAskDialog(kFiltresStrings, prompt, name)) return false;
+        if (name[0] == 0) {
+            CPAlertDialog(kFiltresStrings, kEmptyNameIndex);
+            continue;
+        }
+        const short other = sets.ResourceExists(name) ? sets.GetResourceID(name) : short(0);
+        if (other != 0 && other != except) {
+            CPAlertDialog(kFiltresStrings, kUsedNameIndex);
+            continue;
+        }
+        return true;
+    }
+}
+
+short VUVAddFiltresSet(CPResourceSet& sets, unsigned char* name) {
+    const short id = sets.GetUniqueID();
+    const int32_t none = 0;
+    sets.AddResource(id, name, &none, sizeof none, nullptr);
+    return id;
+}
+
+short VUVNewFiltresSet(CPResourceSet& sets) {
+    Str255 name = {0};
+    return VUVAskFiltresSetName(sets, kNewSetIndex, 0, name) ? VUVAddFiltresSet(sets, name) : short(0);
+}
+
+bool VUVRenameFiltresSet(CPResourceSet& sets, short id) {
+    Str255 name = {0};
+    sets.GetResourceName(id, name);
+    if (!VUVAskFiltresSetName(sets, kRenameSetIndex, id, name)) return false;
+    sets.SetResourceName(id, name);
+    return true;
+}
+
+bool VUVConfirmDeleteFiltresSet(short id) {
+    if (id == 0) {
+        CPAlertDialog(kFiltresStrings, kNoSetShownIndex);
+        return false;
+    }
+    return CPYesOrNotDialog(kFiltresStrings, kDeleteSetIndex);
+}
+
+void VUVRemoveFiltresOfSet(CPResourceSet& sets, CPResourceSet& filters, short id) {
+    for (short left = sets.GetSubResourcesCount(id); left > 0;) {
+        const short child = sets.GetNthSubResource(id, 1);
+        if (child == 0 || !filters.ResourceExists(child)) break;
+        filters.RemoveResource(child);
+        const short now = sets.GetSubResourcesCount(id);
+        if (now >= left) break;
+        left = now;
+    }
+}
+
+bool VUVConfirmDeleteFiltre(CPResourceSet& filters, short id) {
+    Str255 name = {0}, question = {0};
+    filters.GetResourceName(id, name);
+    VUVFiltreDropNumber(name);
+    CPString(kFiltresStrings, kDeleteFiltreIndex).GetString(question);
+    CPStrInsertVar(question, 1, name);
+    return CPYesOrNotDialog(question);
+}
+
 short VUVFiltresColumnCount(const CPMonthPeriod& period, bool average) {
     return short(MonthsOf(period) + 1 + (average ? 1 : 0));
 }
@@ -39,7 +110,7 @@ void VUVFiltreMonths::Load(VUVTotaux* totaux, short filter, const CPMonthPeriod&
     uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
     period.GetBeginMonthYear(m0, y0);
     period.GetEndMonthYear(m1, y1);
-    const short years = ByYear(mode) ? 3 : 1;
+    const short years = VUVBilanByYear(mode) ? 3 : 1;
     CPArray_T<FiltreTotalItem> items;
     for (short back = 0; back < 3; ++back) {
         mMonths[back].clear();
@@ -58,12 +129,9 @@ void VUVFiltreMonths::Load(VUVTotaux* totaux, short filter, const CPMonthPeriod&
 }
 
 bool VUVFiltreMonths::LineAmounts(short mode, short line, short column, short months, MontantSet* amounts) const {
-    const bool byYear = ByYear(mode);
     if (line < 1 || line > VUVBilanLinesOf(mode)) return false;
-    const short year = short(byYear ? line - 1 : 0);
-    auto lineOf = [&](const ExtMontantSet& source) {
-        return byYear ? ByStatus(source) : VUVCompteBilanTable::SetupLineValue(mode, line, source);
-    };
+    const short year = short(VUVBilanByYear(mode) ? line - 1 : 0);
+    auto lineOf = [&](const ExtMontantSet& source) { return VUVAnalysisLineValue(mode, line, source); };
     *amounts = MontantSet();
     if (column >= 1 && column <= months) {
         const std::vector<ExtMontantSet>& items = mMonths[year];

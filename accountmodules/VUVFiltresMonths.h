@@ -29,6 +29,25 @@ public:
 // name with none stays as it is.
 void VUVFiltreDropNumber(unsigned char* name);
 
+// The keeping of the sets of filters, an account's as the group's, with the questions of
+// list 358 (prompt: the question's item there).
+// Asks a set's name from the one given until it is neither empty nor the name of another
+// set than except; false when cancelled.
+bool VUVAskFiltresSetName(CPResourceSet& sets, short prompt, short except, unsigned char* name);
+// A new empty set of that name; its id.
+short VUVAddFiltresSet(CPResourceSet& sets, unsigned char* name);
+// A new set under the name asked; its id, 0 when cancelled.
+short VUVNewFiltresSet(CPResourceSet& sets);
+// The set's name asked again and given; false when cancelled.
+bool VUVRenameFiltresSet(CPResourceSet& sets, short id);
+// Whether the shown set goes: an alert without one, then the question.
+bool VUVConfirmDeleteFiltresSet(short id);
+// The set's filters removed from the filters themselves (not only from the set); a member
+// that cannot go ends the loop rather than turning in it.
+void VUVRemoveFiltresOfSet(CPResourceSet& sets, CPResourceSet& filters, short id);
+// Whether the filter goes: the question names it without its number.
+bool VUVConfirmDeleteFiltre(CPResourceSet& filters, short id);
+
 // The positions after the months: those of the analyses' columns.
 enum : short { kVUVFiltresTotalColumn = kVUVAnalysisTotalColumn, kVUVFiltresAverageColumn = kVUVAnalysisMoyenneColumn };
 

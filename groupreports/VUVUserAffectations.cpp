@@ -252,18 +252,8 @@ bool VUVUserAffectations::DoCommand(uint32_t command) {
 }
 
 VUVModule* VUVShowUserAffectations(VUVUserPreferences& group) {
-    if (VUVModule* shown = group.GetUserAffectations()) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* affectations = new VUVUserAffectations(group, true);
-    try {
-        affectations->IUserAffectations(nullptr);
-    } catch (...) {
-        delete affectations;
-        throw;
-    }
-    return affectations;
+    return VUVShowUserModule(
+        group.GetUserAffectations(), [&] { return new VUVUserAffectations(group, true); }, [](VUVUserAffectations& module) { module.IUserAffectations(nullptr); });
 }
 
 // ---------------------------------------------------------------- deals

@@ -230,17 +230,11 @@ VUVUserSubBilan::VUVUserSubBilan(VUVUserPreferences& group, TypeOfBilan kind, bo
 
 VUVModule* VUVShowUserBilan(VUVUserPreferences& group, TypeOfBilan kind) {
     if (kind > 3 || !VUVUserCategoriesOf(group)) return nullptr;
-    if (VUVModule* shown = group.GetUserBilan(kind)) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    VUVUserBilan* bilan = kind == 0 ? new VUVUserBilan(group, 0, *VUVUserCategoriesOf(group), true)
-                                    : new VUVUserSubBilan(group, kind, true);
-    try {
-        bilan->IUserBilan(nullptr);
-    } catch (...) {
-        delete bilan;
-        throw;
-    }
-    return bilan;
+    return VUVShowUserModule(
+        group.GetUserBilan(kind),
+        [&]() -> VUVUserBilan* {
+            return kind == 0 ? new VUVUserBilan(group, 0, *VUVUserCategoriesOf(group), true)
+                             : new VUVUserSubBilan(group, kind, true);
+        },
+        [](VUVUserBilan& bilan) { bilan.IUserBilan(nullptr); });
 }

@@ -125,16 +125,6 @@ CPCellViewer* VUVUserBilanCroise::MakeTotalFilter(const VUVCroiseDetail& d) {
 }
 
 VUVModule* VUVShowUserBilanCroise(VUVUserPreferences& group) {
-    if (VUVModule* shown = group.GetUserBilanCroise()) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* report = new VUVUserBilanCroise(group, true);
-    try {
-        report->IUserBilanCroise(nullptr);
-    } catch (...) {
-        delete report;
-        throw;
-    }
-    return report;
+    return VUVShowUserModule(
+        group.GetUserBilanCroise(), [&] { return new VUVUserBilanCroise(group, true); }, [](VUVUserBilanCroise& module) { module.IUserBilanCroise(nullptr); });
 }

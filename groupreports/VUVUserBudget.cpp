@@ -357,35 +357,24 @@ VUVUserBudget::~VUVUserBudget() {
 void VUVUserBudget::IUserBudget(CPWindow* window) {
     if (VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux()) totaux->LoadBudget();
     IUserTableModule(window, kVUVBudgetTitleIndex);
-    if (OwnsWindow() && GetWindow()) {
-        VUVUserPreferences& group = GetUserPrefs();
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            const long width = frame.right - frame.left, height = frame.bottom - frame.top;
-            mOwnField = new VUVUserBudgetTextField(*this, GetWindow(), nullptr, kVUVBudgetFieldID, 8, 8,
-                                                   width - 24 - kVUVBudgetNotesWidth, 22, kVUVBudgetFieldResizing);
-            mOwnNotesPopUp = std::make_unique<CPPullDownButton>(
-                this, nullptr, kVUVBudgetNotesMenuCommand, GetWindow(), nullptr, kVUVBudgetNotesID,
-                width - 8 - kVUVBudgetNotesWidth, 8, kVUVBudgetNotesWidth, 22, kVUVBudgetNotesResizing, 0);
-            for (short item = 0; item < 2; ++item)
-                mOwnNotesPopUp->AddItem(CPString(kVUVBudgetFieldNameStrings, short(kVUVBudgetNotesItemsIndex + item)),
-                                        true, false, true);
-            mOwnNotesPopUp->SetTitle(CPString(kVUVBudgetFieldNameStrings, kVUVBudgetNotesTitleIndex));
-            if (PlatformPopUpButton* button = mOwnNotesPopUp->GetPlatformPullDownButton()) {
-                const CPString name(kVUVBudgetFieldNameStrings, kVUVBudgetNotesNameIndex);
-                button->SetIdentifier("budget-notes");
-                button->SetAccessibleName(
-                    PlatformMacRomanToUTF8(std::string_view(name.Chars(), size_t(name.GetLength()))));
-            }
-            mOwnView = new VUVTableView(*this, mTable, *group.GetTablePrefs(), kVUVBudgetModuleID, *positions,
-                                        *pageSetups, mTopLeft, mColumns, mRows, GetWindow(), nullptr,
-                                        kVUVBudgetTableID, 0, 38, width, height - 38, kVUVBudgetTableResizing);
-            mOwnView->ITableView();
-            SetTableView(mOwnView);
+    if (const OwnViewPlace place = GetOwnViewPlace(); place.window) {
+        const long width = place.width;
+        mOwnField = new VUVUserBudgetTextField(*this, GetWindow(), nullptr, kVUVBudgetFieldID, 8, 8,
+                                               width - 24 - kVUVBudgetNotesWidth, 22, kVUVBudgetFieldResizing);
+        mOwnNotesPopUp = std::make_unique<CPPullDownButton>(
+            this, nullptr, kVUVBudgetNotesMenuCommand, GetWindow(), nullptr, kVUVBudgetNotesID,
+            width - 8 - kVUVBudgetNotesWidth, 8, kVUVBudgetNotesWidth, 22, kVUVBudgetNotesResizing, 0);
+        for (short item = 0; item < 2; ++item)
+            mOwnNotesPopUp->AddItem(CPString(kVUVBudgetFieldNameStrings, short(kVUVBudgetNotesItemsIndex + item)), true,
+                                    false, true);
+        mOwnNotesPopUp->SetTitle(CPString(kVUVBudgetFieldNameStrings, kVUVBudgetNotesTitleIndex));
+        if (PlatformPopUpButton* button = mOwnNotesPopUp->GetPlatformPullDownButton()) {
+            const CPString name(kVUVBudgetFieldNameStrings, kVUVBudgetNotesNameIndex);
+            button->SetIdentifier("budget-notes");
+            button->SetAccessibleName(PlatformMacRomanToUTF8(std::string_view(name.Chars(), size_t(name.GetLength()))));
         }
+        mOwnView = MakeWindowTableView(mTable, kVUVBudgetModuleID, mTopLeft, mColumns, mRows, kVUVBudgetTableID, 38,
+                                       kVUVBudgetTableResizing);
     }
     SetDisplayMode(mPrefs.displayMode);
 }

@@ -26,6 +26,7 @@
 #include "graphics/CPGraphicEnv.h"
 #include "mainwindow/VUVPrint.h"
 #include "platform/Files.h"
+#include "platform/MacRoman.h"
 #include "platform/System.h"
 #include "platform/kit/PlatformDrag.h"
 #include "platform/kit/PlatformDragSession.h"
@@ -1388,11 +1389,6 @@ void VUVUserComptesDisplayView::DescribeAccessibility(PlatformAccessibleInfo& in
 // ---------------------------------------------------------------- showing
 
 VUVModule* VUVShowUserComptes(VUVUserPreferences& group) {
-    if (VUVModule* shown = group.GetUserComptes()) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* comptes = new VUVUserComptes(group, true);
-    comptes->IUserComptes(nullptr);
-    return comptes;
+    return VUVShowUserModule(
+        group.GetUserComptes(), [&] { return new VUVUserComptes(group, true); }, [](VUVUserComptes& module) { module.IUserComptes(nullptr); });
 }

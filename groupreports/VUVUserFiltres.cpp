@@ -34,9 +34,7 @@ namespace {
 constexpr uint32_t kFiltresTableID = 2;
 // The message of a total or cumul cell; the prompt of the set chooser; "no set".
 constexpr short kFiltresStrings = 358, kNoDetailIndex = 10, kChooseSetIndex = 15, kNewSetIndex = 1,
-                kEmptyNameIndex = 2, kUsedNameIndex = 3, kDeleteSetIndex = 4, kNoSetShownIndex = 5,
-                kRenameSetIndex = 6, kDeleteFilterIndex = 9, kNewFilterIndex = 7, kNewFilterNameIndex = 8,
-                kChooseAffectationIndex = 11, kNoAffectationSetIndex = 12, kChooseCategorieIndex = 13,
+                kNewFilterIndex = 7, kNewFilterNameIndex = 8, kChooseAffectationIndex = 11, kNoAffectationSetIndex = 12, kChooseCategorieIndex = 13,
                 kNoCategorieSetIndex = 14,
                 // The pop-ups of the own window: the set pop-up's head items and name,
                 // the actions' title, items and name.
@@ -47,7 +45,6 @@ constexpr short kComptePrompts = 353, kTargetSetIndex = 77;
 enum : short { kNewSetItem = 1, kDeleteSetItem = 2, kRenameSetItem = 3, kNoSetItem = 5, kFirstSetItem = 6 };
 constexpr long kSetPopUpWidth = 260, kActionsWidth = 200;
 constexpr short kSetsStrings = 359, kNoSetIndex = 50;
-bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
 
 // The detail a cell opens, as the table hands it to its view.
 template <class Filter> class FiltresCellFilter : public Filter, public CPCellViewer {
@@ -121,7 +118,7 @@ CPCellViewer* VUVUserFiltresTable::OpenCell(short row, short column, short line,
         mFiltres.DisplayMessage(CPString(kFiltresStrings, kNoDetailIndex));
         return nullptr;
     }
-    const short yearsBack = short(line >= 1 && ByYear(mode) ? 1 - line : 0);
+    const short yearsBack = short(line >= 1 && VUVBilanByYear(mode) ? 1 - line : 0);
     const short mask = mFiltres.DetailStatusMask(line, mode == kVUVBilanStatuses);
     const MontantType kind = VUVUserTableModule::DetailAmountKind(line, mode == kVUVBilanSides);
     const short months = GetNbOfMonths();
@@ -307,65 +304,24 @@ short VUVUserFiltres::GetSelectedFilter() {
     return 0;
 }
 
-bool VUVUserFiltres::AskSetName(short prompt, short except, unsigned char* name) {
-    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
-    if (!sets) return false;
-    for (;;) {
-        if (!CPAskDialog(kFiltresStrings, prompt, name)) return false;
-        if (name[0] == 0) {
-            CPAlertDialog(kFiltresStrings, kEmptyNameIndex);
-            continue;
-        }
-        const short other = sets->ResourceExists(name) ? sets->GetResourceID(name) : short(0);
-        if (other != 0 && other != except) {
-            CPAlertDialog(kFiltresStrings, kUsedNameIndex);
-            continue;
-        }
-        return true;
-    }
-}
-
 void VUVUserFiltres::DoCmdNewSet() {
     CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
-    Str255 name = {0};
-    if (!sets || !AskSetName(kNewSetIndex, 0, name)) return;
-    const short id = sets->GetUniqueID();
-    const int32_t none = 0;
-    sets->AddResource(id, name, &none, sizeof none, nullptr);
-    SelectFiltersSet(id);
+    if (const short id = sets ? VUVNewFiltresSet(*sets) : short(0)) SelectFiltersSet(id);
 }
 
 void VUVUserFiltres::DoCmdRenameSet() {
     CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
     const short id = GetSetID();
-    if (!sets || id == 0) return;
-    Str255 name = {0};
-    sets->GetResourceName(id, name);
-    if (!AskSetName(kRenameSetIndex, id, name)) return;
-    sets->SetResourceName(id, name);
-    SelectFiltersSet(id);
+    if (sets && id != 0 && VUVRenameFiltresSet(*sets, id)) SelectFiltersSet(id);
 }
 
 void VUVUserFiltres::DoCmdDeleteSet() {
     CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
     CPResourceSet* filters = GetUserPrefs().GetFilters();
     const short id = GetSetID();
-    if (!sets || !filters) return;
-    if (id == 0) {
-        CPAlertDialog(kFiltresStrings, kNoSetShownIndex);
-        return;
-    }
-    if (!CPYesOrNotDialog(kFiltresStrings, kDeleteSetIndex)) return;
+    if (!sets || !filters || !VUVConfirmDeleteFiltresSet(id)) return;
     if (CPTableView* view = GetFrontTableView(); view && view->GetSelection()) view->GetSelection()->ClearSelection();
-    // The filters go from the group, not only from the set.
-    for (short left = sets->GetSubResourcesCount(id); left > 0;) {
-        const short child = sets->GetNthSubResource(id, 1);
-        if (child == 0 || !filters->ResourceExists(child)) break;
-        filters->RemoveResource(child);
-        const short now = sets->GetSubResourcesCount(id);
-        if (now >= left) break;
-        left = now;
-    }
+    VUVRemoveFiltresOfSet(*sets, *filters, id);
     SelectFiltersSet(0);
     sets->RemoveResource(id);
 }
@@ -373,20 +329,7 @@ void VUVUserFiltres::DoCmdDeleteSet() {
 void VUVUserFiltres::DoCmdDeleteFilter() {
     CPResourceSet* filters = GetUserPrefs().GetFilters();
     const short id = GetSelectedFilter();
-    if (!filters || id == 0) return;
-    Str255 name = {0}, question = {0};
-    filters->GetResourceName(id, name);
-    // What an automatic set put before its ']' is left out, wherever the bracket opens.
-    for (short i = 1; i <= name[0]; ++i) {
-        if (name[i] != ']') continue;
-        const short rest = short(name[0] - i);
-        std::memmove(name + 1, name + i + 1, size_t(rest));
-        name[0] = uint8_t(rest);
-        break;
-    }
-    CPString(kFiltresStrings, kDeleteFilterIndex).GetString(question);
-    CPStrInsertVar(question, 1, name);
-    if (!CPYesOrNotDialog(question)) return;
+    if (!filters || id == 0 || !VUVConfirmDeleteFiltre(*filters, id)) return;
     if (CPTableView* view = GetFrontTableView(); view && view->GetSelection()) view->GetSelection()->ClearSelection();
     filters->RemoveResource(id);
 }
@@ -574,15 +517,13 @@ void VUVUserFiltres::DoCmdAutomaticSet(bool fromCategorie) {
         return;
     Str255 name = {0};
     chosenSet->GetResourceName(chosen, name);
-    if (!AskSetName(kNewSetIndex, 0, name)) return;
+    if (!VUVAskFiltresSetName(*sets, kNewSetIndex, 0, name)) return;
     const std::vector<short> records = FindAutomaticSetRecords(group, chosen, fromCategorie);
     if (records.empty()) {
         CPAlertDialog(kFiltresStrings, fromCategorie ? kNoCategorieSetIndex : kNoAffectationSetIndex);
         return;
     }
-    const short set = sets->GetUniqueID();
-    const int32_t none = 0;
-    sets->AddResource(set, name, &none, sizeof none, nullptr);
+    const short set = VUVAddFiltresSet(*sets, name);
     for (short record : records) {
         const short id = filters->GetUniqueID();
         Str255 filterName = {0}, recordName = {0};
@@ -705,11 +646,6 @@ bool VUVUserFiltres::DoCommand(uint32_t command) {
 }
 
 VUVModule* VUVShowUserFiltres(VUVUserPreferences& group) {
-    if (VUVModule* shown = group.GetUserFiltres()) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* filtres = new VUVUserFiltres(group, true);
-    filtres->IUserFiltres(nullptr);
-    return filtres;
+    return VUVShowUserModule(
+        group.GetUserFiltres(), [&] { return new VUVUserFiltres(group, true); }, [](VUVUserFiltres& module) { module.IUserFiltres(nullptr); });
 }

@@ -118,7 +118,6 @@ public:
     // table); 0 when none.
     short GetSelectedFilter();
     // Asks a set's name until it is neither empty nor another set's; false on cancel.
-    bool AskSetName(short prompt, short except, unsigned char* name);
     void DoCmdNewSet();
     void DoCmdRenameSet();
     // The shown set and every filter in it go from the group, once confirmed.

@@ -28,7 +28,6 @@ constexpr long kFollowSize = 16 | 32;
 
 MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
 
-bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
 
 } // namespace
 
@@ -84,7 +83,7 @@ void VUVUserMonthsReportTable::BeforeEvaluatingData(short row) {
 double VUVUserMonthsReportTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
                                                  CPHJustif*) {
     const short mode = mReport.GetDisplayMode();
-    const bool byYear = ByYear(mode);
+    const bool byYear = VUVBilanByYear(mode);
     const short months = GetNbOfMonths();
     if (line < 1 || line > VUVBilanLinesOf(mode)) return 0;
     const short year = short(byYear ? line - 1 : 0);
@@ -160,7 +159,7 @@ bool VUVUserMonthsReportTable::DataToCell(uint16_t month, uint16_t year, short i
 VUVUserMonthsReportTable::CellDetail VUVUserMonthsReportTable::DetailOf(short line) const {
     const short mode = mReport.GetDisplayMode();
     CellDetail d;
-    d.yearsBack = short(line >= 1 && ByYear(mode) ? 1 - line : 0);
+    d.yearsBack = short(line >= 1 && VUVBilanByYear(mode) ? 1 - line : 0);
     uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
     mReport.GetPeriod().GetBeginMonthYear(m0, y0);
     mReport.GetPeriod().GetEndMonthYear(m1, y1);
@@ -227,22 +226,9 @@ VUVPeriodModuleTTCPrefs VUVUserMonthsReport::SettingsToWrite() {
 
 void VUVUserMonthsReport::IUserMonthsReport(CPWindow* window, short titleIndex) {
     IUserTableModule(window, titleIndex);
-    if (OwnsWindow() && GetWindow() && !mOwnView) {
-        VUVUserPreferences& group = GetUserPrefs();
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = std::make_unique<VUVTableView>(*this, GetReportTable(), *group.GetTablePrefs(), GetModuleID(),
-                                                      *positions, *pageSetups, GetTopLeft(), GetColumnsHeader(),
-                                                      GetRowsHeader(), GetWindow(), nullptr, 1, 0, 0,
-                                                      frame.right - frame.left, frame.bottom - frame.top,
-                                                      kFollowSize);
-            mOwnView->ITableView();
-            SetTableView(mOwnView.get());
-        }
-    }
+    if (!mOwnView)
+        mOwnView.reset(MakeWindowTableView(GetReportTable(), GetModuleID(), GetTopLeft(), GetColumnsHeader(),
+                                           GetRowsHeader(), 1, 0, kFollowSize));
     SetDisplayMode(mPrefs.displayMode);
 }
 

@@ -337,11 +337,6 @@ bool VUVUserSoldes::DoCommand(uint32_t command) {
 }
 
 VUVModule* VUVShowUserSoldes(VUVUserPreferences& group) {
-    if (VUVModule* shown = group.GetUserSoldes()) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* soldes = new VUVUserSoldes(group, true);
-    soldes->ISoldeGlobal(nullptr);
-    return soldes;
+    return VUVShowUserModule(
+        group.GetUserSoldes(), [&] { return new VUVUserSoldes(group, true); }, [](VUVUserSoldes& module) { module.ISoldeGlobal(nullptr); });
 }

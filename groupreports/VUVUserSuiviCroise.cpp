@@ -2,6 +2,7 @@
 
 #include "accountmodules/VUVAnalysisLinesTable.h"
 #include "accountmodules/VUVCompteBilan.h"
+#include "accountmodules/VUVCompteBilanCroise.h"
 #include "business/VUVUserTiersHandler.h"
 #include "business/VUVUserTiersSets.h"
 #include "core/CPDates.h"
@@ -20,14 +21,6 @@
 #include <type_traits>
 
 namespace {
-
-MontantSet CroiseByStatus(const ExtMontantSet& s) {
-    return MontantSet(s.Prevu(), s.Engage(), s.Pointe());
-}
-
-bool CroiseByYear(short mode) {
-    return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears;
-}
 
 VUVCompte* AsCroiseCompte(VUVCompteServices& compte) {
     return dynamic_cast<VUVCompte*>(&compte);
@@ -188,17 +181,7 @@ double VUVUserSuiviCroiseTable::EvaluateNumData(short, short column, short line,
                                                 CPHJustif*) {
     const short mode = mCroise.GetDisplayMode();
     if (line < 1 || line > VUVBilanLinesOf(mode)) return 0;
-    const bool byYear = CroiseByYear(mode);
-    const short year = short(byYear ? line - 1 : 0);
-    ExtMontantSet source;
-    if (column >= 1 && uint32_t(column) <= mItems[year].GetNumItems()) {
-        VUV2ResTotalItem item;
-        mItems[year].GetArrayItem(uint32_t(column), item);
-        source = item.montant;
-    } else {
-        source = mTotals[year];
-    }
-    const MontantSet amounts = byYear ? CroiseByStatus(source) : VUVCompteBilanTable::SetupLineValue(mode, line, source);
+    const MontantSet amounts = VUVCroiseLineAmounts(mode, line, column, mItems, mTotals);
     return mCroise.LocalDeviseToDevise(uint32_t(0), Fold(amounts), 0, 0);
 }
 
@@ -505,7 +488,7 @@ VUVCroiseDetail VUVUserSuiviCroise::DetailOf(short line) const {
     const short mode = mPrefs.displayMode;
     VUVCroiseDetail d;
     // A year line opens the same months that many years back.
-    const short back = short(line >= 1 && CroiseByYear(mode) ? line - 1 : 0);
+    const short back = short(line >= 1 && VUVBilanByYear(mode) ? line - 1 : 0);
     uint16_t m1 = 1, y1 = 1904, m2 = 1, y2 = 1904;
     const_cast<VUVUserSuiviCroise*>(this)->GetPeriod().GetBeginMonthYear(m1, y1);
     const_cast<VUVUserSuiviCroise*>(this)->GetPeriod().GetEndMonthYear(m2, y2);

@@ -276,18 +276,8 @@ void VUVUserTVA::IUserTVA(CPWindow* window) {
     IUserModule();
     mCalcul.Update();
     if (OwnsWindow() && GetWindow()) {
-        VUVUserPreferences& group = GetUserPrefs();
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = new VUVTableView(*this, mTable, *group.GetTablePrefs(), kVUVTVAModuleID, *positions,
-                                        *pageSetups, mTopLeft, mColumns, mRows, GetWindow(), nullptr, kTVATableID, 0,
-                                        0, frame.right - frame.left, frame.bottom - frame.top, kTVATableResizing);
-            mOwnView->ITableView();
-            SetTableView(mOwnView);
-        }
+        mOwnView =
+            MakeWindowTableView(mTable, kVUVTVAModuleID, mTopLeft, mColumns, mRows, kTVATableID, 0, kTVATableResizing);
         AdjustWindowName();
         GetWindow()->LoadPosition();
         GetWindow()->Show();

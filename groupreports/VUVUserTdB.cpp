@@ -344,21 +344,8 @@ VUVUserTdB::~VUVUserTdB() {
 void VUVUserTdB::IUserTdB(CPWindow* window) {
     if (VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux()) totaux->LoadTdB();
     IUserTableModule(window, kVUVTdBTitleIndex);
-    if (OwnsWindow() && GetWindow()) {
-        VUVUserPreferences& group = GetUserPrefs();
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = new VUVTableView(*this, mTable, *group.GetTablePrefs(), kVUVTdBModuleID, *positions,
-                                        *pageSetups, mTopLeft, mColumns, mRows, GetWindow(), nullptr, kVUVTdBTableID,
-                                        0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                                        kVUVTdBTableResizing);
-            mOwnView->ITableView();
-            SetTableView(mOwnView);
-        }
-    }
+    mOwnView = MakeWindowTableView(mTable, kVUVTdBModuleID, mTopLeft, mColumns, mRows, kVUVTdBTableID, 0,
+                                   kVUVTdBTableResizing);
     SetDisplayMode(mPrefs.displayMode);
 }
 

@@ -449,11 +449,6 @@ bool VUVUserTitres::DoCommand(uint32_t command) {
 }
 
 VUVModule* VUVShowUserTitres(VUVUserPreferences& group) {
-    if (VUVModule* shown = group.GetUserTitres()) {
-        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
-        return shown;
-    }
-    auto* titres = new VUVUserTitres(group, true);
-    titres->IUserTitres(nullptr);
-    return titres;
+    return VUVShowUserModule(
+        group.GetUserTitres(), [&] { return new VUVUserTitres(group, true); }, [](VUVUserTitres& module) { module.IUserTitres(nullptr); });
 }

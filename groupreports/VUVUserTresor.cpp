@@ -37,8 +37,7 @@ double VerticalScale(int32_t vertZoom) { return vertZoom * 0.25 / 1000; }
 } // namespace
 
 VUVUserTresor::VUVUserTresor(VUVUserPreferences& group, bool registered)
-    : VUVUserModule(group, kModuleTresor, kVUVTresorModuleID), mRegistered(registered),
-      mPeriod(mPrefs.period.begin, mPrefs.period.end) {
+    : VUVUserModule(group, kModuleTresor, kVUVTresorModuleID), mRegistered(registered) {
     if (mRegistered) group.UserModuleSlot(kVUVUserTresorModule) = this;
     group.GetPrefs(&mPrefs);
     // A damaged record keeps the current year rather than an empty or reversed period.
@@ -152,12 +151,7 @@ void VUVUserTresor::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
     // curves are worked out again, the cursor and range keeping their days.
     if (broadcastClass == kVUVTotauxMessage && sender == static_cast<CPBroadcaster*>(GetUserPrefs().GetUserTotaux()) &&
         (code == 1 || code == 2 || code == 3 || code == kVUVTotauxTresorChanged)) {
-        uint32_t first = 0, last = 0;
-        const bool range = GetSelection(&first, &last);
-        Calibrate();
-        MoveCursorToDate(first);
-        if (range) SetRangeEnd(DateToPosition(last));
-        SelectionChanged();
+        Recalibrate();
         return;
     }
     VUVUserModule::ListenTo(sender, broadcastClass, code, data);
@@ -185,34 +179,6 @@ void VUVUserTresor::Calibrate() {
     RefreshViews();
 }
 
-void VUVUserTresor::VisibleCurveSize(short* width, short* height) const {
-    *width = *height = 0;
-    if (!mCurveView) return;
-    *width = mCurveView->GetWidth();
-    *height = mCurveView->GetHeight();
-    // In the scroller, the part of it right of the amount scale.
-    if (auto* scroller = dynamic_cast<CPScrollerView*>(mScrollView)) {
-        Rect area{};
-        scroller->GetScrollArea(&area);
-        *width = short(area.right - area.left);
-        *height = short(area.bottom - area.top);
-    }
-    *width = std::max<short>(0, *width);
-    *height = std::max<short>(0, *height);
-}
-
-void VUVUserTresor::FitToView() {
-    short width = 0, height = 0;
-    VisibleCurveSize(&width, &height);
-    if (!mCurveView || (width == mFitWidth && height == mFitHeight)) return;
-    uint32_t first = 0, last = 0;
-    const bool range = GetSelection(&first, &last);
-    Calibrate();
-    MoveCursorToDate(first);
-    if (range) SetRangeEnd(DateToPosition(last));
-    SelectionChanged();
-}
-
 bool VUVUserTresor::Fits(const CPPeriod& period, int32_t horizZoom, int32_t vertZoom) const {
     const double days = double(period.GetEndDate() - period.GetBeginDate()) / kDay;
     const double height = (mDrawing.graphTop - mDrawing.graphBottom) * VerticalScale(vertZoom);
@@ -221,38 +187,9 @@ bool VUVUserTresor::Fits(const CPPeriod& period, int32_t horizZoom, int32_t vert
 
 // ---------------------------------------------------------------- days and positions
 
-uint32_t VUVUserTresor::PositionToDate(int32_t position) const {
-    return TresorXToDate(mDrawing, position);
-}
-
-int32_t VUVUserTresor::DateToPosition(uint32_t date) const {
-    if (date == 0) return 0;
-    return TresorDayToX(mDrawing, date);
-}
-
 void VUVUserTresor::MoveCursorToDate(uint32_t date) {
     mCursor = std::clamp<int32_t>(DateToPosition(date), 0, std::max<int32_t>(0, mDrawing.width - 1));
     mRangeEnd = 0;
-}
-
-void VUVUserTresor::MoveCursorToPos(int32_t position) {
-    mCursor = std::clamp<int32_t>(position, 0, std::max<int32_t>(0, mDrawing.width - 1));
-    mRangeEnd = 0;
-}
-
-void VUVUserTresor::SetRangeEnd(int32_t position) {
-    mRangeEnd = position == 0 ? 0 : std::clamp<int32_t>(position, 0, std::max<int32_t>(0, mDrawing.width - 1));
-}
-
-bool VUVUserTresor::GetSelection(uint32_t* first, uint32_t* last) const {
-    *first = GetCursorDate();
-    if (mRangeEnd == 0) {
-        *last = 0;
-        return false;
-    }
-    *last = PositionToDate(mRangeEnd);
-    if (*last < *first) std::swap(*first, *last);
-    return true;
 }
 
 void VUVUserTresor::SetSelection(uint32_t first, uint32_t last) {
@@ -261,13 +198,6 @@ void VUVUserTresor::SetSelection(uint32_t first, uint32_t last) {
 }
 
 void VUVUserTresor::SelectionChanged() { BroadcastMessage(kVUVTresorMessage, kVUVTresorSelectionChanged, nullptr); }
-
-void VUVUserTresor::DoNextDay() {
-    const uint32_t date = GetCursorDate() + kDay;
-    if (date > mPeriod.GetEndDate()) return;
-    MoveCursorToDate(date);
-    SelectionChanged();
-}
 
 void VUVUserTresor::DoPreviousDay() {
     const uint32_t date = GetCursorDate() - kDay;

@@ -56,41 +56,17 @@ public:
 
     void IUserTresor(CPWindow* window);
 
-    const VUVCompteTresorPrefs& GetPrefs() const { return mPrefs; }
-    CPMonthPeriod& GetPeriod() { return mPeriod; }
-    const TresorDrawingData& GetDrawingData() const override { return mDrawing; }
     bool IsRegistered() const { return mRegistered; }
 
-    void Calibrate();
-    // The curves fill what the scroller shows of them: a new size works the scales out
-    // again, the cursor and range keeping their days.
-    void FitToView() override;
-    void VisibleCurveSize(short* width, short* height) const;
-
-    // A pixel x of the image stands for first day + ((x + 1) days) / horizontal zoom;
-    // a date d for ((d - first day) in whole days) x zoom - 1.
-    uint32_t PositionToDate(int32_t position) const;
-    int32_t DateToPosition(uint32_t date) const;
-
-    int32_t GetCursorPos() const override { return mCursor; }
-    int32_t GetRangeEnd() const override { return mRangeEnd; }
-    uint32_t GetCursorDate() const { return PositionToDate(mCursor); }
-    void MoveCursorToDate(uint32_t date);
-    void MoveCursorToPos(int32_t position) override;
-    // 0 clears the range; positions are kept inside the image.
-    void SetRangeEnd(int32_t position) override;
-    // The cursor's date, and with a range its other end (the two in order): true then.
-    bool GetSelection(uint32_t* first, uint32_t* last) const override;
+    void Calibrate() override;
+    void MoveCursorToDate(uint32_t date) override;
     void SetSelection(uint32_t first, uint32_t last) override;
-    CPMonthPeriod& GetGraphPeriod() override { return mPeriod; }
 
-    void DoNextDay() override;
     void DoPreviousDay() override;
     void DoElargir() override;
     void DoRetrecir() override;
     void DoAgrandir() override;
     void DoReduire() override;
-    bool GetShowGrid() const override { return mPrefs.showGrid != 0; }
     void SetShowGrid(bool shown);
 
     void GoToNextPeriod();
@@ -134,14 +110,6 @@ public:
     VUVModule& GetGraphModule() override { return *this; }
     VUVTotaux* GetGraphTotaux() override;
     uint32_t GetGraphDevise() override;
-    CPView* GetTresorMainView() const override { return mCurveView; }
-    void SetTresorMainView(CPView* view) override { mCurveView = view; }
-    CPView* GetTresorRuleView() const override { return mRuleView; }
-    void SetTresorRuleView(CPView* view) override { mRuleView = view; }
-    CPPane* GetTresorScrollView() const override { return mScrollView; }
-    void SetTresorScrollView(CPPane* view) override { mScrollView = view; }
-    CPView* GetHeaderView() const override { return mHeaderView; }
-    void SetHeaderView(CPView* view) override { mHeaderView = view; }
     // The header, the scroller with the scale and the graph, and the currency pop-up,
     // filling the window's content.
     void MakeTresorViews(CPWindow* window);
@@ -159,17 +127,7 @@ private:
     bool DoTresorCommand(uint32_t command);
 
     bool mRegistered;
-    VUVCompteTresorPrefs mPrefs;
-    CPMonthPeriod mPeriod;
-    TresorDrawingData mDrawing;
-    short mFitWidth = 0, mFitHeight = 0;
-    int32_t mCursor = 0;
-    int32_t mRangeEnd = 0;
     int32_t mMenu = 0;
-    CPView* mCurveView = nullptr;
-    CPView* mRuleView = nullptr;
-    CPPane* mScrollView = nullptr;
-    CPView* mHeaderView = nullptr;
     CPControl* mDeviseMenu = nullptr;
     std::vector<CPPane*> mOwnViews;
 };

@@ -239,21 +239,8 @@ void VUVUserVentes::IUserVentes(CPWindow* window) {
     if (VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux(); totaux && !totaux->IsVentesLoaded())
         totaux->LoadVentes();
     IUserTableModule(window, kVUVVentesTitleIndex);
-    if (OwnsWindow() && GetWindow()) {
-        VUVUserPreferences& group = GetUserPrefs();
-        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-        if (positions && pageSetups && group.GetTablePrefs()) {
-            Rect frame{};
-            GetWindow()->GetContainerFrame(&frame);
-            mOwnView = new VUVTableView(*this, mTable, *group.GetTablePrefs(), kVUVVentesViewSettingsID, *positions,
-                                        *pageSetups, mTopLeft, mColumns, *mRows, GetWindow(), nullptr,
-                                        kVUVVentesTableID, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                                        kVUVVentesTableResizing);
-            mOwnView->ITableView();
-            SetTableView(mOwnView);
-        }
-    }
+    mOwnView = MakeWindowTableView(mTable, kVUVVentesViewSettingsID, mTopLeft, mColumns, *mRows, kVUVVentesTableID, 0,
+                                   kVUVVentesTableResizing);
     SetDisplayMode(mPrefs.displayMode);
 }
 

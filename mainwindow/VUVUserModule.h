@@ -5,6 +5,7 @@
 #pragma once
 
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVCompteModule.h"
 #include "mainwindow/VUVModule.h"
 
 #include <vector>
@@ -65,3 +66,18 @@ private:
     CPResourceSet* mComptes;
     ModuleGlobal mKind;
 };
+
+// Brings the group's open module of a kind to the front, or makes one (make()) and opens
+// it in its own window (open(module)) as an account's module is; the module shown.
+template <class Make, class Open> VUVModule* VUVShowUserModule(VUVModule* shown, Make make, Open open) {
+    VUVModule* module = shown;
+    VUVShowCompteModule(
+        shown,
+        [&] {
+            auto* made = make();
+            module = made;
+            return made;
+        },
+        open);
+    return module;
+}

@@ -8,6 +8,7 @@
 #include "mainwindow/VUVPrint.h"
 #include "mainwindow/VUVTableView.h"
 #include "platform/kit/PlatformControl.h"
+#include "records/VUVCompteDisplaySets.h"
 #include "records/Schedules.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPPopUpButton.h"
@@ -72,24 +73,36 @@ constexpr long kOwnDeviseWidth = 160, kOwnBarMargin = 8;
 constexpr long kOwnFollowRight = 2, kOwnFollowSize = 16 | 32;
 } // namespace
 
-VUVTableView* VUVUserTableModule::MakeOwnTableView(CPTableTopLeft& corner, uint32_t tableID) {
-    CPWindow* window = GetWindow();
+VUVUserTableModule::OwnViewPlace VUVUserTableModule::GetOwnViewPlace() {
+    OwnViewPlace place;
     VUVUserPreferences& group = GetUserPrefs();
-    auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
-    auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
-    if (!OwnsWindow() || !window || mOwnView || !positions || !pageSetups || !group.GetTablePrefs()) return nullptr;
+    place.infos = group.GetTablePrefs();
+    place.positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
+    place.pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
+    if (!OwnsWindow() || !GetWindow() || !place.infos || !place.positions || !place.pageSetups) return place;
+    place.window = GetWindow();
     Rect frame{};
-    window->GetContainerFrame(&frame);
-    const long width = frame.right - frame.left, height = frame.bottom - frame.top;
+    place.window->GetContainerFrame(&frame);
+    place.width = frame.right - frame.left;
+    place.height = frame.bottom - frame.top;
+    return place;
+}
+
+VUVTableView* VUVUserTableModule::MakeOwnTableView(CPTableTopLeft& corner, uint32_t tableID) {
+    const OwnViewPlace place = GetOwnViewPlace();
+    if (!place.window || mOwnView) return nullptr;
+    VUVUserPreferences& group = GetUserPrefs();
+    CPWindow* window = place.window;
+    const long width = place.width, height = place.height;
     mOwnDevise = std::make_unique<VUVDevisesPopUpButton>(
         &group, this, nullptr, kVUVDeviseMenuCommand, window, nullptr, tableID + 100,
         std::max(kOwnBarMargin, width - kOwnDeviseWidth - kOwnBarMargin), long(kOwnBarTop), kOwnDeviseWidth,
         long(kOwnPopUpHeight), kOwnFollowRight);
     if (PlatformPopUpButton* button = mOwnDevise->GetPlatformPopUpButton()) button->SetIdentifier("devise");
     SetMenuDevise(ReadDevise());
-    mOwnView = new VUVTableView(*this, GetTable(), *group.GetTablePrefs(), GetModuleID(), *positions, *pageSetups,
-                                corner, GetColumnsHeader(), GetRowsHeader(), window, nullptr, tableID, 0,
-                                kOwnBarHeight, width, std::max(40L, height - long(kOwnBarHeight)), kOwnFollowSize);
+    mOwnView = new VUVTableView(*this, GetTable(), *place.infos, GetModuleID(), *place.positions, *place.pageSetups,
+                                corner, GetColumnsHeader(), GetRowsHeader(), window, nullptr, tableID, 0, kOwnBarHeight,
+                                width, std::max(40L, height - long(kOwnBarHeight)), kOwnFollowSize);
     mOwnView->ITableView();
     SetTableView(mOwnView);
     return mOwnView;

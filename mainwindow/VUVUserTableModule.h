@@ -17,9 +17,12 @@
 #include <memory>
 
 class CPControl;
+class CPResourceSet;
 class CPTableView;
+class VUVPageSetupSet;
 class VUVTableView;
 class VUVTotaux;
+class VUVWindowPosSet;
 
 // Commands shared by the group tables.
 enum : uint32_t {
@@ -123,6 +126,31 @@ protected:
     // currency; what a module puts at the bar's left it makes before, so that Tab meets
     // it first. Null when the group lacks the sets a table view keeps its look in.
     VUVTableView* MakeOwnTableView(CPTableTopLeft& corner, uint32_t tableID);
+    // Where an own window's table view goes: the window (null without an own window, or
+    // when the group lacks a set the view keeps its look in), those sets and the size of
+    // the window's content.
+    struct OwnViewPlace {
+        CPWindow* window = nullptr;
+        CPResourceSet* infos = nullptr;
+        VUVWindowPosSet* positions = nullptr;
+        VUVPageSetupSet* pageSetups = nullptr;
+        long width = 0, height = 0;
+    };
+    OwnViewPlace GetOwnViewPlace();
+    // A table view of type View over the given table and headers, filling the own
+    // window's content below top, made and in front; null where GetOwnViewPlace finds no
+    // window. The module keeps and deletes it.
+    template <class View = VUVTableView>
+    View* MakeWindowTableView(CPTable& table, short infosID, CPTableTopLeft& corner, CPTableHeader& columns,
+                              CPTableHeader& rows, uint32_t tableID, long top, long resizing) {
+        const OwnViewPlace place = GetOwnViewPlace();
+        if (!place.window) return nullptr;
+        auto* view = new View(*this, table, *place.infos, infosID, *place.positions, *place.pageSetups, corner, columns,
+                              rows, place.window, nullptr, tableID, 0, top, place.width, place.height - top, resizing);
+        view->ITableView();
+        SetTableView(view);
+        return view;
+    }
     // The own window's views go: called by the concrete module's destructor, before
     // the table and headers they show.
     void ReleaseOwnViews();
