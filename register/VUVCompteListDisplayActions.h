@@ -41,36 +41,53 @@ private:
 
 // ---- split lines of operations (and group headers in the selection)
 
-class VUVCompteListDeployerAction : public VUVCompteListAction {
+// Opens (or closes) the split lines of the selected operations and the selected group
+// headers; undo turns them the other way.
+class VUVCompteListExtendSelectionAction : public VUVCompteListAction {
+public:
+    bool DoAction() override;
+    bool UndoAction() override;
+    bool RedoAction() override { return DoAction(); }
+
+protected:
+    VUVCompteListExtendSelectionAction(short undoIndex, short redoIndex, VUVCompteList& list, bool open);
+
+private:
+    bool mOpen;
+};
+
+class VUVCompteListDeployerAction : public VUVCompteListExtendSelectionAction {
 public:
     explicit VUVCompteListDeployerAction(VUVCompteList& list);
-    bool DoAction() override;
-    bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
 };
 
-class VUVCompteListContracterAction : public VUVCompteListAction {
+class VUVCompteListContracterAction : public VUVCompteListExtendSelectionAction {
 public:
     explicit VUVCompteListContracterAction(VUVCompteList& list);
+};
+
+// The split lines of every operation of the register.
+class VUVCompteListExtendAllAction : public VUVCompteListAction {
+public:
     bool DoAction() override;
     bool UndoAction() override;
     bool RedoAction() override { return DoAction(); }
+
+protected:
+    VUVCompteListExtendAllAction(short undoIndex, short redoIndex, VUVCompteList& list, bool open);
+
+private:
+    bool mOpen;
 };
 
-class VUVCompteListDeployerAllAction : public VUVCompteListAction {
+class VUVCompteListDeployerAllAction : public VUVCompteListExtendAllAction {
 public:
     explicit VUVCompteListDeployerAllAction(VUVCompteList& list);
-    bool DoAction() override;
-    bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
 };
 
-class VUVCompteListContracterAllAction : public VUVCompteListAction {
+class VUVCompteListContracterAllAction : public VUVCompteListExtendAllAction {
 public:
     explicit VUVCompteListContracterAllAction(VUVCompteList& list);
-    bool DoAction() override;
-    bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
 };
 
 // ---- group headers
@@ -92,26 +109,28 @@ public:
 };
 
 // Every group header of the register; undo turns back only the groups it changed.
-class VUVCompteListExpandAllGroupsAction : public VUVCompteListAction {
+class VUVCompteListAllGroupsAction : public VUVCompteListAction {
 public:
-    explicit VUVCompteListExpandAllGroupsAction(VUVCompteList& list);
     bool DoAction() override;
     bool UndoAction() override;
     bool RedoAction() override { return DoAction(); }
 
+protected:
+    VUVCompteListAllGroupsAction(short undoIndex, short redoIndex, VUVCompteList& list, bool expand);
+
 private:
+    bool mExpand;
     std::vector<OpRefnum> mChanged; // the groups' first operations
 };
 
-class VUVCompteListCollapseAllGroupsAction : public VUVCompteListAction {
+class VUVCompteListExpandAllGroupsAction : public VUVCompteListAllGroupsAction {
+public:
+    explicit VUVCompteListExpandAllGroupsAction(VUVCompteList& list);
+};
+
+class VUVCompteListCollapseAllGroupsAction : public VUVCompteListAllGroupsAction {
 public:
     explicit VUVCompteListCollapseAllGroupsAction(VUVCompteList& list);
-    bool DoAction() override;
-    bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
-
-private:
-    std::vector<OpRefnum> mChanged;
 };
 
 // ---- notes and enclosures (each answers false: nothing to undo)
