@@ -7,6 +7,7 @@
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "register/VUVCompteList.h"
+#include "register/VUVCompteListPointer.h"
 #include "register/VUVDialogLoop.h"
 #include "register/VUVEntryDialogItems.h"
 #include "ui/CPDialogPopUpItem.h"
@@ -524,10 +525,7 @@ bool VUVCompteListApplyDialog::Store() {
 
 bool VUVCompteListApplyDialog::Run() {
     if (!GetDialog()) return false;
-    Point own{-1, -1};
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    Point* place = group ? group->GetOperationPos() : nullptr;
-    CPStackDialogPos position(this, place ? place : &own);
+    VUVOperationDialogPlace position(*this);
     return VUVRunDialog(
         *this,
         [&] {

@@ -38,14 +38,19 @@ void VUVTitleWithTotal(CPDialog& dialog, double total) {
     dialog.SetTitle(title);
 }
 
-static Point* OperationDialogPlace(Point* own) {
+Point* VUVOperationPlace(Point& own) {
     VUVUserPreferences* group = VUVGetUserPreferences();
     Point* place = group ? group->GetOperationPos() : nullptr;
-    return place ? place : own;
+    return place ? place : &own;
 }
 
-VUVOperationDialogPlace::VUVOperationDialogPlace(CPDialog& dialog)
-    : mPosition(&dialog, OperationDialogPlace(&mOwn)) {}
+Point* VUVSousOperationPlace(Point& own) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    Point* place = group ? group->GetSousOperationPos() : nullptr;
+    return place ? place : &own;
+}
+
+VUVOperationDialogPlace::VUVOperationDialogPlace(CPDialog& dialog) : mPosition(&dialog, VUVOperationPlace(mOwn)) {}
 
 std::unordered_map<OpRefnum, int32_t> VUVIndexSelectedOperations(VUVCompte& compte,
                                                                  const CPArray_T<ListDataItem>& lines) {
