@@ -64,6 +64,10 @@ class VUVColumnHeader : public CPListHeader {
 public:
     explicit VUVColumnHeader(std::span<const VUVColumnRow> columns) : mTable(columns) {}
 
+    // Reads the base header, then checks the columns, also when the stored form is
+    // damaged (the error is thrown after, the columns kept usable).
+    void GetFrom(CPStream& stream, const CPDataEncoding& encoding) override;
+
     const VUVColumnRow* FindColumn(short id) const { return FindColumn(mTable, id); }
     static const VUVColumnRow* FindColumn(std::span<const VUVColumnRow> table, short id);
     // A column's help: item id + 5 of the list of help texts; always true.
@@ -85,6 +89,10 @@ public:
     short GetTextFont(short defaultFont);
     short GetTextSize(short defaultSize);
     void SetTextFontAndSize(const unsigned char* fontName, short size);
+    // The list takes a new font (a font number), kept at the stored size (defaultSize
+    // without one); or a new size, kept in the stored font (defaultFont without one).
+    void TakeTextFont(short font, short defaultSize);
+    void TakeTextSize(short defaultFont, short size);
 
     // The column's menu: the current order checked and not to be chosen again, hiding
     // the disclosure and status columns disabled, the currencies on the amount in

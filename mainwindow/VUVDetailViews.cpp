@@ -220,17 +220,6 @@ VUVDetailListHeader::VUVDetailListHeader(VUVDetail& detail) : VUVColumnHeader(kC
 
 VUVDetailListHeader::~VUVDetailListHeader() = default;
 
-void VUVDetailListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
-    try {
-        CPListHeader::GetFrom(stream, encoding);
-    } catch (...) {
-        // A damaged layout keeps the columns it had; they are checked all the same.
-        CheckColumns();
-        throw;
-    }
-    CheckColumns();
-}
-
 void VUVDetailListHeader::NameDeviseColumn() {
     const short index = IdToColumn(kVUVDetColMontantDevise);
     if (!index) return;

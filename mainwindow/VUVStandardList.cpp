@@ -122,11 +122,7 @@ VUVStdListSortKeys VUVStdListOwner::GetSortKeys() {
 
 void VUVStdListOwner::SetTextFont(short font) {
     mTextFont = font;
-    if (mHeader) {
-        Str255 name = {};
-        PlatformGetFontName(font, name);
-        mHeader->SetTextFontAndSize(name, mHeader->GetTextSize(mTextSize));
-    }
+    if (mHeader) mHeader->TakeTextFont(font, mTextSize);
     BroadcastMessage(kVUVStdListMessage, kVUVStdListTextChanged, nullptr);
 }
 
@@ -134,11 +130,7 @@ void VUVStdListOwner::SetTextFont(const unsigned char* name) { SetTextFont(short
 
 void VUVStdListOwner::SetTextSize(short size) {
     mTextSize = size;
-    if (mHeader) {
-        Str255 name = {};
-        PlatformGetFontName(mHeader->GetTextFont(mTextFont), name);
-        mHeader->SetTextFontAndSize(name, size);
-    }
+    if (mHeader) mHeader->TakeTextSize(mTextFont, size);
     if (mListView) mListView->SetLineHeight(short(size + 5));
     BroadcastMessage(kVUVStdListMessage, kVUVStdListTextChanged, nullptr);
 }
@@ -236,17 +228,6 @@ VUVStdListHeader::VUVStdListHeader(VUVStdListOwner& owner, std::span<const VUVCo
 
 VUVStdListHeader::~VUVStdListHeader() {
     if (mOwner.GetHeader() == this) mOwner.SetHeader(nullptr);
-}
-
-void VUVStdListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
-    try {
-        CPListHeader::GetFrom(stream, encoding);
-    } catch (...) {
-        // A damaged layout keeps the columns it had; they are checked all the same.
-        CheckColumns();
-        throw;
-    }
-    CheckColumns();
 }
 
 void VUVStdListHeader::ClearColumns() {

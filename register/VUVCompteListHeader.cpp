@@ -110,17 +110,6 @@ void VUVCompteListHeader::SaveColumns() {
     set->SaveArray(kVUVCompteListColumnsID, kColumnsName, items);
 }
 
-void VUVCompteListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
-    try {
-        CPListHeader::GetFrom(stream, encoding);
-    } catch (...) {
-        // Any failure: what was begun is undone, then the failure goes on.
-        CheckColumns();
-        throw;
-    }
-    CheckColumns();
-}
-
 VUVCompteListView* VUVCompteListHeader::GetList() { return mList.GetListView(); }
 
 void VUVCompteListHeader::ClearColumns() {
