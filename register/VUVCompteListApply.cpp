@@ -125,6 +125,36 @@ private:
     std::unordered_map<uint64_t, int32_t> mSplits;
 };
 
+// A flag stays on while every line has the record's value.
+template <class Value, class Line> void KeepIfSame(Boolean& flag, Value value, Line line) {
+    if (flag && !(value == line)) flag = 0;
+}
+
+// What an operation line and a split line both give: the first line sets it, each later
+// one keeps its flags.
+template <class Line>
+void TakeShared(ApplyRecord& r, const unsigned char* libelle, MontantType debCred, const Line& line) {
+    CPStrCopy(libelle, r.libelle);
+    r.debCred = debCred;
+    r.categorie = line.categorie;
+    r.affectation = line.affectation;
+    r.mois = line.mois;
+    r.tiers = line.tiers;
+    r.affaire = line.affaire;
+}
+
+template <class Line>
+void KeepShared(ApplyRecord& r, const unsigned char* libelle, MontantType debCred, const Line& line) {
+    if (r.hasLibelle && !SameText(r.libelle, libelle)) r.hasLibelle = 0;
+    KeepIfSame(r.hasDebCred, r.debCred, debCred);
+    KeepIfSame(r.hasTva, r.tva, line.tva);
+    KeepIfSame(r.hasCategorie, r.categorie, line.categorie);
+    KeepIfSame(r.hasAffectation, r.affectation, line.affectation);
+    KeepIfSame(r.hasMois, r.mois, line.mois);
+    KeepIfSame(r.hasTiers, r.tiers, line.tiers);
+    KeepIfSame(r.hasAffaire, r.affaire, line.affaire);
+}
+
 } // namespace
 
 // ---- gathering
@@ -132,10 +162,6 @@ private:
 bool VUVCompteList::GetApplyRecord(const CPArray_T<ListDataItem>& lines, ApplyRecord& r) {
     VUVCompte& compte = GetCompte();
     LineIndex index(compte, lines);
-    // A flag stays on while every line has the record's value.
-    const auto keep = [](Boolean& flag, auto value, auto line) {
-        if (flag && !(value == line)) flag = 0;
-    };
     bool first = true;
     for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
         ListDataItem item;
@@ -153,39 +179,26 @@ bool VUVCompteList::GetApplyRecord(const CPArray_T<ListDataItem>& lines, ApplyRe
                 first = false;
                 r.hasLibelle = r.hasDebCred = r.hasStatus = r.hasMode = r.hasTva = r.hasDate = r.hasDatePointe =
                     r.hasReleve = r.hasCategorie = r.hasAffectation = r.hasMois = r.hasTiers = r.hasAffaire = 1;
-                CPStrCopy(libelle, r.libelle);
-                r.debCred = debCred;
+                TakeShared(r, libelle, debCred, op);
                 r.status = op.status;
                 r.mode = op.mode;
                 r.tva = op.tva;
                 r.date = op.date;
                 r.datePointe = op.datePointe;
                 CPSetFieldText(r.releve, sizeof r.releve, releve);
-                r.categorie = op.categorie;
-                r.affectation = op.affectation;
-                r.mois = op.mois;
                 r.hasVirement = op.virementId != 0;
                 r.virement = op.virementId;
-                r.tiers = op.tiers;
-                r.affaire = op.affaire;
                 continue;
             }
-            if (r.hasLibelle && !SameText(r.libelle, libelle)) r.hasLibelle = 0;
+            KeepShared(r, libelle, debCred, op);
             Str255 ours;
             CPGetFieldText(r.releve, sizeof r.releve, ours);
             if (r.hasReleve && !SameText(ours, releve)) r.hasReleve = 0;
-            keep(r.hasDebCred, r.debCred, debCred);
-            keep(r.hasStatus, r.status, op.status);
-            keep(r.hasMode, r.mode, op.mode);
-            keep(r.hasTva, r.tva, op.tva);
-            keep(r.hasDate, r.date, op.date);
-            keep(r.hasDatePointe, r.datePointe, op.datePointe);
-            keep(r.hasCategorie, r.categorie, op.categorie);
-            keep(r.hasAffectation, r.affectation, op.affectation);
-            keep(r.hasMois, r.mois, op.mois);
-            keep(r.hasVirement, r.virement, op.virementId);
-            keep(r.hasTiers, r.tiers, op.tiers);
-            keep(r.hasAffaire, r.affaire, op.affaire);
+            KeepIfSame(r.hasStatus, r.status, op.status);
+            KeepIfSame(r.hasMode, r.mode, op.mode);
+            KeepIfSame(r.hasDate, r.date, op.date);
+            KeepIfSame(r.hasDatePointe, r.datePointe, op.datePointe);
+            KeepIfSame(r.hasVirement, r.virement, op.virementId);
         } else if (item.type == kVUVListSousOperationItem) {
             SousOperation sousOp;
             int32_t opId = 0, id = 0;
@@ -200,23 +213,10 @@ bool VUVCompteList::GetApplyRecord(const CPArray_T<ListDataItem>& lines, ApplyRe
                 r.hasLibelle = r.hasDebCred = r.hasCategorie = r.hasAffectation = r.hasMois = r.hasTiers =
                     r.hasAffaire = 1;
                 r.hasStatus = r.hasMode = r.hasTva = r.hasDate = r.hasDatePointe = r.hasReleve = r.hasVirement = 0;
-                CPStrCopy(libelle, r.libelle);
-                r.debCred = debCred;
-                r.categorie = sousOp.categorie;
-                r.affectation = sousOp.affectation;
-                r.mois = sousOp.mois;
-                r.tiers = sousOp.tiers;
-                r.affaire = sousOp.affaire;
+                TakeShared(r, libelle, debCred, sousOp);
                 continue;
             }
-            if (r.hasLibelle && !SameText(r.libelle, libelle)) r.hasLibelle = 0;
-            keep(r.hasDebCred, r.debCred, debCred);
-            keep(r.hasTva, r.tva, sousOp.tva);
-            keep(r.hasCategorie, r.categorie, sousOp.categorie);
-            keep(r.hasAffectation, r.affectation, sousOp.affectation);
-            keep(r.hasMois, r.mois, sousOp.mois);
-            keep(r.hasTiers, r.tiers, sousOp.tiers);
-            keep(r.hasAffaire, r.affaire, sousOp.affaire);
+            KeepShared(r, libelle, debCred, sousOp);
         }
     }
     return !first;
