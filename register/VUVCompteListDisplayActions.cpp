@@ -171,8 +171,7 @@ CPArray_T<ListDataItem> CollapseFound(VUVCompteList& list, const CPArray_T<ListD
 
 } // namespace
 
-VUVCompteListExtendSelectionAction::VUVCompteListExtendSelectionAction(short undoIndex, short redoIndex,
-                                                                       VUVCompteList& list, bool open)
+VUVCompteListTurnAction::VUVCompteListTurnAction(short undoIndex, short redoIndex, VUVCompteList& list, bool open)
     : VUVCompteListAction(kSelectionActions, undoIndex, kSelectionActions, redoIndex, list), mOpen(open) {}
 
 bool VUVCompteListExtendSelectionAction::DoAction() {
@@ -194,10 +193,6 @@ VUVCompteListDeployerAction::VUVCompteListDeployerAction(VUVCompteList& list)
 
 VUVCompteListContracterAction::VUVCompteListContracterAction(VUVCompteList& list)
     : VUVCompteListExtendSelectionAction(17, 16, list, false) {}
-
-VUVCompteListExtendAllAction::VUVCompteListExtendAllAction(short undoIndex, short redoIndex, VUVCompteList& list,
-                                                           bool open)
-    : VUVCompteListAction(kSelectionActions, undoIndex, kSelectionActions, redoIndex, list), mOpen(open) {}
 
 bool VUVCompteListExtendAllAction::DoAction() {
     mList.ExtendOperations(mOpen);
@@ -249,15 +244,11 @@ bool VUVCompteListCollapseGroupAction::UndoAction() {
     return true;
 }
 
-VUVCompteListAllGroupsAction::VUVCompteListAllGroupsAction(short undoIndex, short redoIndex, VUVCompteList& list,
-                                                           bool expand)
-    : VUVCompteListAction(kSelectionActions, undoIndex, kSelectionActions, redoIndex, list), mExpand(expand) {}
-
 bool VUVCompteListAllGroupsAction::DoAction() {
     mChanged.clear();
     ForEachGroup(mList, [&](uint32_t line, const ListDataItem& item) {
-        if ((item.data.group.extended != 0) == mExpand) return;
-        if (mExpand)
+        if ((item.data.group.extended != 0) == mOpen) return;
+        if (mOpen)
             mList.ExpandGroup(line, true);
         else
             mList.CollapseGroup(line, true);
@@ -271,9 +262,9 @@ bool VUVCompteListAllGroupsAction::UndoAction() {
         uint32_t line = 0;
         ListDataItem item;
         if (!mList.FindGroup(first, &line) || !mList.GetListItem(line, &item) || item.type != kVUVListGroupItem ||
-            (item.data.group.extended != 0) != mExpand)
+            (item.data.group.extended != 0) != mOpen)
             continue;
-        if (mExpand)
+        if (mOpen)
             mList.CollapseGroup(line, true);
         else
             mList.ExpandGroup(line, true);

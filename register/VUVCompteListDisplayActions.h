@@ -39,21 +39,26 @@ private:
     CPArray_T<ListDataItem> mUserSelection;
 };
 
-// ---- split lines of operations (and group headers in the selection)
-
-// Opens (or closes) the split lines of the selected operations and the selected group
-// headers; undo turns them the other way.
-class VUVCompteListExtendSelectionAction : public VUVCompteListAction {
+// An action that opens (or closes) lines of the register; undo turns them the other way.
+class VUVCompteListTurnAction : public VUVCompteListAction {
 public:
-    bool DoAction() override;
-    bool UndoAction() override;
     bool RedoAction() override { return DoAction(); }
 
 protected:
-    VUVCompteListExtendSelectionAction(short undoIndex, short redoIndex, VUVCompteList& list, bool open);
+    VUVCompteListTurnAction(short undoIndex, short redoIndex, VUVCompteList& list, bool open);
 
-private:
-    bool mOpen;
+    const bool mOpen;
+};
+
+// ---- split lines of operations (and group headers in the selection)
+
+class VUVCompteListExtendSelectionAction : public VUVCompteListTurnAction {
+public:
+    bool DoAction() override;
+    bool UndoAction() override;
+
+protected:
+    using VUVCompteListTurnAction::VUVCompteListTurnAction;
 };
 
 class VUVCompteListDeployerAction : public VUVCompteListExtendSelectionAction {
@@ -67,17 +72,13 @@ public:
 };
 
 // The split lines of every operation of the register.
-class VUVCompteListExtendAllAction : public VUVCompteListAction {
+class VUVCompteListExtendAllAction : public VUVCompteListTurnAction {
 public:
     bool DoAction() override;
     bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
 
 protected:
-    VUVCompteListExtendAllAction(short undoIndex, short redoIndex, VUVCompteList& list, bool open);
-
-private:
-    bool mOpen;
+    using VUVCompteListTurnAction::VUVCompteListTurnAction;
 };
 
 class VUVCompteListDeployerAllAction : public VUVCompteListExtendAllAction {
@@ -109,17 +110,15 @@ public:
 };
 
 // Every group header of the register; undo turns back only the groups it changed.
-class VUVCompteListAllGroupsAction : public VUVCompteListAction {
+class VUVCompteListAllGroupsAction : public VUVCompteListTurnAction {
 public:
     bool DoAction() override;
     bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
 
 protected:
-    VUVCompteListAllGroupsAction(short undoIndex, short redoIndex, VUVCompteList& list, bool expand);
+    using VUVCompteListTurnAction::VUVCompteListTurnAction;
 
 private:
-    bool mExpand;
     std::vector<OpRefnum> mChanged; // the groups' first operations
 };
 
