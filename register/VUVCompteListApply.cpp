@@ -155,6 +155,22 @@ void KeepShared(ApplyRecord& r, const unsigned char* libelle, MontantType debCre
     KeepIfSame(r.hasAffaire, r.affaire, line.affaire);
 }
 
+// The record's values of those fields written into the line, each where its flag is on.
+template <class Line> void PutShared(const ApplyRecord& r, Line& line) {
+    if (r.hasDebCred) {
+        line.montant = Signed(line.montant, r.debCred);
+        line.montantTva = Signed(line.montantTva, r.debCred);
+        line.montantOrigine = Signed(line.montantOrigine, r.debCred);
+    }
+    if (r.hasLibelle) CPSetFieldText(line.libelle, sizeof line.libelle, r.libelle);
+    if (r.hasTva) line.tva = r.tva;
+    if (r.hasCategorie) line.categorie = r.categorie;
+    if (r.hasAffectation) line.affectation = r.affectation;
+    if (r.hasMois) line.mois = r.mois;
+    if (r.hasTiers) line.tiers = r.tiers;
+    if (r.hasAffaire) line.affaire = r.affaire;
+}
+
 } // namespace
 
 // ---- gathering
@@ -246,18 +262,7 @@ bool VUVCompteListApplyAction::Apply(const ApplyRecord& r) {
             int32_t opId = 0, id = 0;
             if (!index.FindSplit(OpRefnum(item.data.sousOp.op), item.data.sousOp.sousOp, &opId, &old, &id)) continue;
             SousOperation s = old;
-            if (r.hasDebCred) {
-                s.montant = Signed(s.montant, r.debCred);
-                s.montantTva = Signed(s.montantTva, r.debCred);
-                s.montantOrigine = Signed(s.montantOrigine, r.debCred);
-            }
-            if (r.hasLibelle) CPSetFieldText(s.libelle, sizeof s.libelle, r.libelle);
-            if (r.hasTva) s.tva = r.tva;
-            if (r.hasCategorie) s.categorie = r.categorie;
-            if (r.hasAffectation) s.affectation = r.affectation;
-            if (r.hasMois) s.mois = r.mois;
-            if (r.hasTiers) s.tiers = r.tiers;
-            if (r.hasAffaire) s.affaire = r.affaire;
+            PutShared(r, s);
             if (recompute) s.montantTva = tvaOf(s.montant);
             if (std::memcmp(&s, &old, sizeof s) == 0) continue;
             ModifySousOperation(opId, s, id, false);
@@ -267,24 +272,13 @@ bool VUVCompteListApplyAction::Apply(const ApplyRecord& r) {
             int32_t id = 0;
             if (!index.FindOperation(OpRefnum(item.data.op.op), &old, &id)) continue;
             Operation op = old;
-            if (r.hasDebCred) {
-                op.montant = Signed(op.montant, r.debCred);
-                op.montantTva = Signed(op.montantTva, r.debCred);
-                op.montantOrigine = Signed(op.montantOrigine, r.debCred);
-            }
-            if (r.hasLibelle) CPSetFieldText(op.libelle, sizeof op.libelle, r.libelle);
+            PutShared(r, op);
             if (r.hasStatus) op.status = r.status;
             if (r.hasMode) op.mode = r.mode;
-            if (r.hasTva) op.tva = r.tva;
             if (r.hasDate) op.date = r.date;
             if (r.hasDatePointe) op.datePointe = r.datePointe;
             if (r.hasReleve) std::memcpy(op.releve, r.releve, sizeof op.releve);
-            if (r.hasCategorie) op.categorie = r.categorie;
-            if (r.hasAffectation) op.affectation = r.affectation;
-            if (r.hasMois) op.mois = r.mois;
             if (r.hasVirement) op.virementId = r.virement;
-            if (r.hasTiers) op.tiers = r.tiers;
-            if (r.hasAffaire) op.affaire = r.affaire;
             if (recompute) op.montantTva = tvaOf(op.montant);
             if (std::memcmp(&op, &old, sizeof op) == 0) continue;
             // A change the account refuses leaves this one as it was; the others go on.
