@@ -149,14 +149,10 @@ VUVCompteListPointerAction::VUVCompteListPointerAction(VUVCompteList& list)
 bool VUVCompteListPointerAction::DoAction() {
     const VUVSelectedOperations selected(mCompte, mSelection);
     // What is to be reconciled: the operations not reconciled yet.
-    double total = 0;
     uint32_t count = 0;
     CPDate proposed = 0;
-    selected.ForEachUnreconciled(mSelection, [&](const ListDataItem&, const Operation& op, int32_t) {
+    const double total = selected.SumUnreconciled(mSelection, &count, [&](const Operation& op) {
         if (count == 0) proposed = op.GetDatePointe();
-        total += op.montant;
-        ++count;
-        return true;
     });
     if (count == 0) return false;
 

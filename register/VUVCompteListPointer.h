@@ -61,6 +61,19 @@ public:
             return op.status == kOpPointe || f(item, op, id);
         });
     }
+    // The sum of those operations' amounts, their number in count; each is handed to
+    // f(operation) first, while count still says how many came before it.
+    template <class F> double SumUnreconciled(const CPArray_T<ListDataItem>& lines, uint32_t* count, F f) const {
+        double total = 0;
+        *count = 0;
+        ForEachUnreconciled(lines, [&](const ListDataItem&, const Operation& op, int32_t) {
+            f(op);
+            total += op.montant;
+            ++*count;
+            return true;
+        });
+        return total;
+    }
 
 private:
     VUVCompte& mCompte;

@@ -218,14 +218,10 @@ VUVCompteListReglerAction::VUVCompteListReglerAction(VUVCompteList& list)
 bool VUVCompteListReglerAction::DoAction() {
     const VUVSelectedOperations selected(mCompte, mSelection);
 
-    double total = 0;
     uint32_t count = 0;
     short mode = 0;
-    selected.ForEachUnreconciled(mSelection, [&](const ListDataItem&, const Operation& op, int32_t) {
-        total += op.montant;
+    const double total = selected.SumUnreconciled(mSelection, &count, [&](const Operation& op) {
         if (mode == 0) mode = op.mode;
-        ++count;
-        return true;
     });
 
     VUVReglementChoices choices;
