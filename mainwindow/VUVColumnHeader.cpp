@@ -136,6 +136,13 @@ void VUVColumnHeader::SetTextFontAndSize(const unsigned char* fontName, short si
     StoreTextFontAndSize(fontName, size);
 }
 
+void VUVColumnHeader::ResizeAmountPartner(short index, short width) {
+    const short id = ColumnToId(index);
+    if (!IsAmountPair(id)) return;
+    const short other = IdToColumn(id == kVUVColumnDebit ? kVUVColumnCredit : kVUVColumnDebit);
+    if (other > 0 && other != index) CPListHeader::ResizeColumn(other, width);
+}
+
 void VUVColumnHeader::TakeTextFont(short font, short defaultSize) {
     Str255 name = {};
     PlatformGetFontName(font, name);

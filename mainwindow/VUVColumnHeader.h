@@ -75,6 +75,15 @@ public:
     // The table's key of a column; false for a column not sortable or not in the table.
     bool TableSortKey(short id, Classement* key) const;
     static bool IsAmountPair(short id) { return id == kVUVColumnDebit || id == kVUVColumnCredit; }
+    // Debit and credit are one amount in two columns: when the one at index was given a
+    // width, the other takes it too.
+    void ResizeAmountPartner(short index, short width);
+    // The column a click on the title at that position sorts by: debit and credit sort as
+    // the amount.
+    short SortIdAt(short position) {
+        const short id = ColumnToId(position);
+        return IsAmountPair(id) ? short(kVUVColumnMontant) : id;
+    }
 
     void ShowColumnId(short id, bool visible);
     bool ColumnIdIsVisible(short id);

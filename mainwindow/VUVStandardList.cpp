@@ -262,10 +262,7 @@ void VUVStdListHeader::CheckColumns() {
 
 void VUVStdListHeader::ResizeColumn(short index, short width) {
     CPListHeader::ResizeColumn(index, width);
-    const short id = ColumnToId(index);
-    if (!IsAmountPair(id)) return;
-    const short other = IdToColumn(id == kVUVStdColDebit ? kVUVStdColCredit : kVUVStdColDebit);
-    if (other) CPListHeader::ResizeColumn(other, width);
+    ResizeAmountPartner(index, width);
 }
 
 bool VUVStdListHeader::GetColumnHelp(short, short id, unsigned char* text) {
@@ -279,8 +276,7 @@ void VUVStdListHeader::SortList(const VUVColumnSort& sort) {
 }
 
 bool VUVStdListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Point) {
-    short id = ColumnToId(position);
-    if (IsAmountPair(id)) id = kVUVStdColMontant;
+    const short id = SortIdAt(position);
     if (id == 0) return false;
     CPListHeader::SetSortColumn(id);
     return true;
