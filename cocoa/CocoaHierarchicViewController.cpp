@@ -245,26 +245,29 @@ bool CocoaHierarchicViewController::insert(std::unique_ptr<CocoaSourceObject> no
     return true;
 }
 
-bool CocoaHierarchicViewController::insertItem(const CPHierarchicViewItem& item, long index, int32_t groupRef,
-                                               int32_t* outRef) {
+namespace {
+
+// The node of a leaf or a group, as the item describes it.
+std::unique_ptr<CocoaSourceObject> NodeOf(const CPHierarchicViewItem& item, CocoaSourceObjectType type) {
     auto node = std::make_unique<CocoaSourceObject>();
     node->name = Bytes(item.name);
     node->id = item.id;
     node->icon = item.icon;
     node->selectable = item.selectable ? 1 : 0;
-    node->type = CocoaSourceObjectType::Leaf;
-    return insert(std::move(node), index, groupRef, outRef);
+    node->type = type;
+    return node;
+}
+
+} // namespace
+
+bool CocoaHierarchicViewController::insertItem(const CPHierarchicViewItem& item, long index, int32_t groupRef,
+                                               int32_t* outRef) {
+    return insert(NodeOf(item, CocoaSourceObjectType::Leaf), index, groupRef, outRef);
 }
 
 bool CocoaHierarchicViewController::insertGroup(const CPHierarchicViewItem& item, long index, int32_t groupRef,
                                                 int32_t* outRef) {
-    auto node = std::make_unique<CocoaSourceObject>();
-    node->name = Bytes(item.name);
-    node->id = item.id;
-    node->icon = item.icon;
-    node->selectable = item.selectable ? 1 : 0;
-    node->type = CocoaSourceObjectType::Group;
-    return insert(std::move(node), index, groupRef, outRef);
+    return insert(NodeOf(item, CocoaSourceObjectType::Group), index, groupRef, outRef);
 }
 
 bool CocoaHierarchicViewController::insertSpace(short height, long index, int32_t groupRef, int32_t* outRef) {
@@ -424,25 +427,24 @@ bool CocoaHierarchicViewController::collapseItem(int32_t ref) {
     return true;
 }
 
-bool CocoaHierarchicViewController::expandAllItems(int32_t ref) {
-    if (ref == 0) {
-        _outlineView->ExpandItem(nullptr, true);
-        return false;
-    }
-    CocoaSourceObject* node = itemForRef(ref);
-    if (!node) return false;
-    _outlineView->ExpandItem(node, true);
-    return true;
-}
+bool CocoaHierarchicViewController::expandAllItems(int32_t ref) { return turnAllItems(ref, true); }
 
-bool CocoaHierarchicViewController::collapseAllItems(int32_t ref) {
+bool CocoaHierarchicViewController::collapseAllItems(int32_t ref) { return turnAllItems(ref, false); }
+
+bool CocoaHierarchicViewController::turnAllItems(int32_t ref, bool expand) {
+    const auto turn = [&](CocoaSourceObject* node) {
+        if (expand)
+            _outlineView->ExpandItem(node, true);
+        else
+            _outlineView->CollapseItem(node, true);
+    };
     if (ref == 0) {
-        _outlineView->CollapseItem(nullptr, true);
+        turn(nullptr);
         return false;
     }
     CocoaSourceObject* node = itemForRef(ref);
     if (!node) return false;
-    _outlineView->CollapseItem(node, true);
+    turn(node);
     return true;
 }
 

@@ -158,6 +158,9 @@ private:
     CocoaSourceObject* itemAtLine(long line) const;
     // Line of the node (row + 1), 0 when it is not shown.
     long lineOf(const CocoaSourceObject* node) const;
+    // Every line below the item (or of the list, ref 0) opened or closed; false for the list
+    // or an unknown item.
+    bool turnAllItems(int32_t ref, bool expand);
 
     PlatformScrollView* _scrollView;  // the base's view
     std::unique_ptr<CocoaHierarchicOutlineView> _outlineView;

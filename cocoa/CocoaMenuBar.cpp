@@ -86,32 +86,26 @@ std::unique_ptr<PlatformMenuItem> CocoaMenuBar::newTopLevel(const CocoaString& t
     return item;
 }
 
-int32_t CocoaMenuBar::addMenu(const CocoaString& title, int32_t menuID) {
+int32_t CocoaMenuBar::addTopLevel(const CocoaString& title, int32_t menuID, int at) {
     CocoaMenuBarEntry entry;
     PlatformMenu* menu = nullptr;
     auto item = newTopLevel(title, menu);
     entry.MenuBarMenuID = menuID;
     entry.MenuBarMenuRef = ++_menuRef;
     entry.MenuBarNSMenu = menu;
-    entry.MenuBarNSMenuItem = PlatformMenuBar::Shared().MainMenu().AddItem(std::move(item));
+    PlatformMenu& bar = PlatformMenuBar::Shared().MainMenu();
+    entry.MenuBarNSMenuItem = at < 0 ? bar.AddItem(std::move(item)) : bar.InsertItem(std::move(item), at + 1);
     entry.hasSubMenuList = true;
-    _menuBar.push_back(std::move(entry));
+    _menuBar.insert(at < 0 ? _menuBar.end() : _menuBar.begin() + at, std::move(entry));
     return _menuRef;
 }
+
+int32_t CocoaMenuBar::addMenu(const CocoaString& title, int32_t menuID) { return addTopLevel(title, menuID, -1); }
 
 int32_t CocoaMenuBar::insertMenu(const CocoaString& title, int32_t menuID, int32_t beforeMenuID) {
     const int i = getMenuIndex(beforeMenuID);
     if (i < 0) return 0;
-    CocoaMenuBarEntry entry;
-    PlatformMenu* menu = nullptr;
-    auto item = newTopLevel(title, menu);
-    entry.MenuBarMenuID = menuID;
-    entry.MenuBarMenuRef = ++_menuRef;
-    entry.MenuBarNSMenu = menu;
-    entry.MenuBarNSMenuItem = PlatformMenuBar::Shared().MainMenu().InsertItem(std::move(item), i + 1);
-    entry.hasSubMenuList = true;
-    _menuBar.insert(_menuBar.begin() + i, std::move(entry));
-    return _menuRef;
+    return addTopLevel(title, menuID, i);
 }
 
 bool CocoaMenuBar::removeMenu(int32_t menuRef) {
@@ -243,24 +237,33 @@ int CocoaMenuBar::findMenuItem(int32_t menuRef, int32_t command) const {
     return menu ? menu->IndexOfItemWithTag(command) : -1;
 }
 
-bool CocoaMenuBar::setMenuName(int32_t menuRef, int index, const CocoaString& name) {
-    PlatformMenuItem* item = itemOf(menuRef, index);
+namespace {
+
+// A found item takes the change; false when there is none.
+template <class F> bool ChangeItem(PlatformMenuItem* item, F change) {
     if (!item) return false;
-    item->SetTitle(name);
+    change(*item);
     return true;
 }
 
-bool CocoaMenuBar::getMenuName(int32_t menuRef, int index, CocoaString& name) const {
-    PlatformMenuItem* item = itemOf(menuRef, index);
-    name = item ? item->Title() : CocoaString();
+// What a found item holds, or an empty value; false when there is none.
+template <class F> bool ReadItem(PlatformMenuItem* item, CocoaString& out, F read) {
+    out = item ? read(*item) : CocoaString();
     return item != nullptr;
 }
 
+} // namespace
+
+bool CocoaMenuBar::setMenuName(int32_t menuRef, int index, const CocoaString& name) {
+    return ChangeItem(itemOf(menuRef, index), [&](PlatformMenuItem& item) { item.SetTitle(name); });
+}
+
+bool CocoaMenuBar::getMenuName(int32_t menuRef, int index, CocoaString& name) const {
+    return ReadItem(itemOf(menuRef, index), name, [](PlatformMenuItem& item) { return item.Title(); });
+}
+
 bool CocoaMenuBar::setMenuCommand(int32_t menuRef, int index, int32_t command) {
-    PlatformMenuItem* item = itemOf(menuRef, index);
-    if (!item) return false;
-    item->SetTag(command);
-    return true;
+    return ChangeItem(itemOf(menuRef, index), [&](PlatformMenuItem& item) { item.SetTag(command); });
 }
 
 int32_t CocoaMenuBar::getMenuCommand(int32_t menuRef, int index) const {
@@ -269,23 +272,16 @@ int32_t CocoaMenuBar::getMenuCommand(int32_t menuRef, int index) const {
 }
 
 bool CocoaMenuBar::setMenuShortCut(int32_t menuRef, int index, const CocoaString& key) {
-    PlatformMenuItem* item = itemOf(menuRef, index);
-    if (!item) return false;
-    item->SetKeyEquivalent(key);
-    return true;
+    return ChangeItem(itemOf(menuRef, index), [&](PlatformMenuItem& item) { item.SetKeyEquivalent(key); });
 }
 
 bool CocoaMenuBar::getMenuShortCut(int32_t menuRef, int index, CocoaString& key) const {
-    PlatformMenuItem* item = itemOf(menuRef, index);
-    key = item ? item->KeyEquivalent() : CocoaString();
-    return item != nullptr;
+    return ReadItem(itemOf(menuRef, index), key, [](PlatformMenuItem& item) { return item.KeyEquivalent(); });
 }
 
 bool CocoaMenuBar::setMenuModifier(int32_t menuRef, int index, uint16_t modifiers) {
-    PlatformMenuItem* item = itemOf(menuRef, index);
-    if (!item) return false;
-    item->SetKeyModifiers(modifiers & kMenuModifierBits);
-    return true;
+    return ChangeItem(itemOf(menuRef, index),
+                      [&](PlatformMenuItem& item) { item.SetKeyModifiers(modifiers & kMenuModifierBits); });
 }
 
 int32_t CocoaMenuBar::getMenuModifier(int32_t menuRef, int index) const {

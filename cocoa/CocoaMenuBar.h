@@ -83,6 +83,9 @@ private:
     int _indexOfMenu(int32_t menuRef) const;
     PlatformMenuItem* itemOf(int32_t menuRef, int index) const;
     std::unique_ptr<PlatformMenuItem> newTopLevel(const CocoaString& title, PlatformMenu*& menu);
+    // A new top-level menu appended (at -1) or standing at index at of the bar's menus,
+    // its item one further along the main menu; answers its ref.
+    int32_t addTopLevel(const CocoaString& title, int32_t menuID, int at);
 
     std::vector<CocoaMenuBarEntry> _menuBar;
     int32_t _menuRef = 0;

@@ -30,6 +30,17 @@ constexpr uint8_t kTitleLimit = 31;
 
 // ---------------------------------------------------------------- the header
 
+void VUVColumnHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
+    try {
+        CPListHeader::GetFrom(stream, encoding);
+    } catch (...) {
+        // A damaged layout keeps the columns it had; they are checked all the same.
+        CheckColumns();
+        throw;
+    }
+    CheckColumns();
+}
+
 bool VUVColumnHeader::ColumnHelpText(short helpTexts, short id, unsigned char* text) {
     VUVCopyPascal(text, CPString(helpTexts, short(id + 5)), 256);
     return true;
@@ -123,6 +134,25 @@ short VUVColumnHeader::GetTextSize(short defaultSize) { return GetStoredTextSize
 
 void VUVColumnHeader::SetTextFontAndSize(const unsigned char* fontName, short size) {
     StoreTextFontAndSize(fontName, size);
+}
+
+void VUVColumnHeader::ResizeAmountPartner(short index, short width) {
+    const short id = ColumnToId(index);
+    if (!IsAmountPair(id)) return;
+    const short other = IdToColumn(id == kVUVColumnDebit ? kVUVColumnCredit : kVUVColumnDebit);
+    if (other > 0 && other != index) CPListHeader::ResizeColumn(other, width);
+}
+
+void VUVColumnHeader::TakeTextFont(short font, short defaultSize) {
+    Str255 name = {};
+    PlatformGetFontName(font, name);
+    SetTextFontAndSize(name, GetTextSize(defaultSize));
+}
+
+void VUVColumnHeader::TakeTextSize(short defaultFont, short size) {
+    Str255 name = {};
+    PlatformGetFontName(GetTextFont(defaultFont), name);
+    SetTextFontAndSize(name, size);
 }
 
 bool VUVColumnHeader::GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) {

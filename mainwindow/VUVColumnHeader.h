@@ -64,6 +64,10 @@ class VUVColumnHeader : public CPListHeader {
 public:
     explicit VUVColumnHeader(std::span<const VUVColumnRow> columns) : mTable(columns) {}
 
+    // Reads the base header, then checks the columns, also when the stored form is
+    // damaged (the error is thrown after, the columns kept usable).
+    void GetFrom(CPStream& stream, const CPDataEncoding& encoding) override;
+
     const VUVColumnRow* FindColumn(short id) const { return FindColumn(mTable, id); }
     static const VUVColumnRow* FindColumn(std::span<const VUVColumnRow> table, short id);
     // A column's help: item id + 5 of the list of help texts; always true.
@@ -71,6 +75,15 @@ public:
     // The table's key of a column; false for a column not sortable or not in the table.
     bool TableSortKey(short id, Classement* key) const;
     static bool IsAmountPair(short id) { return id == kVUVColumnDebit || id == kVUVColumnCredit; }
+    // Debit and credit are one amount in two columns: when the one at index was given a
+    // width, the other takes it too.
+    void ResizeAmountPartner(short index, short width);
+    // The column a click on the title at that position sorts by: debit and credit sort as
+    // the amount.
+    short SortIdAt(short position) {
+        const short id = ColumnToId(position);
+        return IsAmountPair(id) ? short(kVUVColumnMontant) : id;
+    }
 
     void ShowColumnId(short id, bool visible);
     bool ColumnIdIsVisible(short id);
@@ -85,6 +98,10 @@ public:
     short GetTextFont(short defaultFont);
     short GetTextSize(short defaultSize);
     void SetTextFontAndSize(const unsigned char* fontName, short size);
+    // The list takes a new font (a font number), kept at the stored size (defaultSize
+    // without one); or a new size, kept in the stored font (defaultFont without one).
+    void TakeTextFont(short font, short defaultSize);
+    void TakeTextSize(short defaultFont, short size);
 
     // The column's menu: the current order checked and not to be chosen again, hiding
     // the disclosure and status columns disabled, the currencies on the amount in

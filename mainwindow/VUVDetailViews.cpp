@@ -220,17 +220,6 @@ VUVDetailListHeader::VUVDetailListHeader(VUVDetail& detail) : VUVColumnHeader(kC
 
 VUVDetailListHeader::~VUVDetailListHeader() = default;
 
-void VUVDetailListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
-    try {
-        CPListHeader::GetFrom(stream, encoding);
-    } catch (...) {
-        // A damaged layout keeps the columns it had; they are checked all the same.
-        CheckColumns();
-        throw;
-    }
-    CheckColumns();
-}
-
 void VUVDetailListHeader::NameDeviseColumn() {
     const short index = IdToColumn(kVUVDetColMontantDevise);
     if (!index) return;
@@ -326,10 +315,7 @@ void VUVDetailListHeader::CalculateColumns(short totalWidth) {
 
 void VUVDetailListHeader::ResizeColumn(short index, short width) {
     CPListHeader::ResizeColumn(index, width);
-    const short id = ColumnToId(index);
-    if (IsAmountPair(id))
-        if (const short other = IdToColumn(id == kVUVDetColDebit ? kVUVDetColCredit : kVUVDetColDebit))
-            CPListHeader::ResizeColumn(other, width);
+    ResizeAmountPartner(index, width);
     // The user's widths are every detail window's.
     mDetail.SavePreferences();
 }
@@ -348,8 +334,7 @@ void VUVDetailListHeader::SortList(const VUVColumnSort& sort) {
 }
 
 bool VUVDetailListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Point) {
-    short id = ColumnToId(position);
-    if (IsAmountPair(id)) id = kVUVDetColMontant;
+    const short id = SortIdAt(position);
     Classement key = 0;
     if (!ColumnIdToClassement(id, &key)) return false;
     Classement current = 0;

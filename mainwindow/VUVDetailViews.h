@@ -75,8 +75,7 @@ public:
     explicit VUVDetailListHeader(VUVDetail& detail);
     ~VUVDetailListHeader() override;
 
-    // Reads the stored columns, then checks them; ids it does not know stay as stored.
-    void GetFrom(CPStream& stream, const CPDataEncoding& encoding) override;
+    // Reading the stored columns (see the base) leaves ids it does not know as stored.
     // Declares the detail columns (missing ones inserted before their neighbour), then
     // the amount pairs, the currency title and the filter's flags.
     void CheckColumns() override;

@@ -125,11 +125,17 @@ double VUVModule::DeviseToMontant(double amount) {
     return group ? group->DeviseToMontant(mDeviseCode, amount) : amount;
 }
 
+// An amount of one currency in another, through the group's rates; the amount already
+// known in the target currency (known: its code) is taken as it is.
+static double ConvertDevise(uint32_t from, uint32_t to, double amount, uint32_t knownCode, double knownAmount) {
+    if (knownCode != 0 && knownCode == to) return knownAmount;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->MontantToDevise(to, group->DeviseToMontant(from, amount)) : amount;
+}
+
 double VUVModule::LocalDeviseToDevise(uint32_t localCode, double amount, uint32_t knownCode, double knownAmount) {
     if (GetDeviseCode() == localCode) return amount;
-    if (knownCode != 0 && knownCode == mDeviseCode) return knownAmount;
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return group ? group->MontantToDevise(mDeviseCode, group->DeviseToMontant(localCode, amount)) : amount;
+    return ConvertDevise(localCode, mDeviseCode, amount, knownCode, knownAmount);
 }
 
 double VUVModule::LocalDeviseToDevise(VUVCompte& compte, double amount, uint32_t, double) {
@@ -138,9 +144,7 @@ double VUVModule::LocalDeviseToDevise(VUVCompte& compte, double amount, uint32_t
 
 double VUVModule::DeviseToLocalDevise(uint32_t localCode, double amount, uint32_t knownCode, double knownAmount) {
     if (GetDeviseCode() == localCode) return amount;
-    if (knownCode != 0 && knownCode == localCode) return knownAmount;
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return group ? group->MontantToDevise(localCode, group->DeviseToMontant(mDeviseCode, amount)) : amount;
+    return ConvertDevise(mDeviseCode, localCode, amount, knownCode, knownAmount);
 }
 
 double VUVModule::DeviseToLocalDevise(VUVCompte& compte, double amount, uint32_t, double) {

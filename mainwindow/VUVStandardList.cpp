@@ -122,11 +122,7 @@ VUVStdListSortKeys VUVStdListOwner::GetSortKeys() {
 
 void VUVStdListOwner::SetTextFont(short font) {
     mTextFont = font;
-    if (mHeader) {
-        Str255 name = {};
-        PlatformGetFontName(font, name);
-        mHeader->SetTextFontAndSize(name, mHeader->GetTextSize(mTextSize));
-    }
+    if (mHeader) mHeader->TakeTextFont(font, mTextSize);
     BroadcastMessage(kVUVStdListMessage, kVUVStdListTextChanged, nullptr);
 }
 
@@ -134,11 +130,7 @@ void VUVStdListOwner::SetTextFont(const unsigned char* name) { SetTextFont(short
 
 void VUVStdListOwner::SetTextSize(short size) {
     mTextSize = size;
-    if (mHeader) {
-        Str255 name = {};
-        PlatformGetFontName(mHeader->GetTextFont(mTextFont), name);
-        mHeader->SetTextFontAndSize(name, size);
-    }
+    if (mHeader) mHeader->TakeTextSize(mTextFont, size);
     if (mListView) mListView->SetLineHeight(short(size + 5));
     BroadcastMessage(kVUVStdListMessage, kVUVStdListTextChanged, nullptr);
 }
@@ -238,17 +230,6 @@ VUVStdListHeader::~VUVStdListHeader() {
     if (mOwner.GetHeader() == this) mOwner.SetHeader(nullptr);
 }
 
-void VUVStdListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
-    try {
-        CPListHeader::GetFrom(stream, encoding);
-    } catch (...) {
-        // A damaged layout keeps the columns it had; they are checked all the same.
-        CheckColumns();
-        throw;
-    }
-    CheckColumns();
-}
-
 void VUVStdListHeader::ClearColumns() {
     CPListHeader::ClearColumns();
     CheckColumns();
@@ -281,10 +262,7 @@ void VUVStdListHeader::CheckColumns() {
 
 void VUVStdListHeader::ResizeColumn(short index, short width) {
     CPListHeader::ResizeColumn(index, width);
-    const short id = ColumnToId(index);
-    if (!IsAmountPair(id)) return;
-    const short other = IdToColumn(id == kVUVStdColDebit ? kVUVStdColCredit : kVUVStdColDebit);
-    if (other) CPListHeader::ResizeColumn(other, width);
+    ResizeAmountPartner(index, width);
 }
 
 bool VUVStdListHeader::GetColumnHelp(short, short id, unsigned char* text) {
@@ -298,8 +276,7 @@ void VUVStdListHeader::SortList(const VUVColumnSort& sort) {
 }
 
 bool VUVStdListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Point) {
-    short id = ColumnToId(position);
-    if (IsAmountPair(id)) id = kVUVStdColMontant;
+    const short id = SortIdAt(position);
     if (id == 0) return false;
     CPListHeader::SetSortColumn(id);
     return true;

@@ -166,9 +166,6 @@ public:
     explicit VUVStdListHeader(VUVStdListOwner& owner);
     ~VUVStdListHeader() override;
 
-    // Reads the base header, then checks the columns, also when the stored form is
-    // damaged (the error is thrown after, the columns kept usable).
-    void GetFrom(CPStream& stream, const CPDataEncoding& encoding) override;
     VUVStdListView* GetList() { return mOwner.GetListView(); }
     // Drops columns of unknown or repeated ids, declares the register's columns,
     // pairs the amount with debit and credit, names the currency, sets the pictures

@@ -142,14 +142,8 @@ bool VUVBudgetApplyDlg::Store(unsigned char* formula) {
 }
 
 bool VUVBudgetApplyDlg::Edit(unsigned char* formula) {
-    if (!GetDialog()) return false;
-    CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-    return VUVRunDialog(*this, [&] { return Store(formula); },
-                        [&](short item) {
-                            if (VUVDefaultAction(*this, item)) return true;
-                            ItemHit(item);
-                            return false;
-                        });
+    return VUVRunEntryDialog(*this, mOwnPlace, [&] { return Store(formula); },
+                             VUVDefaultThen(*this, [&](short item) { ItemHit(item); }));
 }
 
 bool VUVUserBudgetApplyDialog(unsigned char* formula) {

@@ -88,15 +88,8 @@ bool VUVCategorieDlg::Store(unsigned char* name, Categorie& categorie, short* po
 }
 
 bool VUVCategorieDlg::Edit(unsigned char* name, Categorie& categorie, short* posteId, short* familyId) {
-    if (!GetDialog()) return false;
-    CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-    return VUVRunDialog(
-        *this, [&] { return Store(name, categorie, posteId, familyId); },
-        [&](short item) {
-            if (VUVDefaultAction(*this, item)) return true;
-            ItemHit(item);
-            return false;
-        });
+    return VUVRunEntryDialog(*this, mOwnPlace, [&] { return Store(name, categorie, posteId, familyId); },
+                             VUVDefaultThen(*this, [&](short item) { ItemHit(item); }));
 }
 
 bool VUVCategorieDialog(unsigned char* name, Categorie& record, bool withPoste, CPResourceSet*, short* posteId,

@@ -80,10 +80,8 @@ bool VUVBanqueContactDialog::Store(VUVCompteBanqueContact& contact) {
 }
 
 bool VUVBanqueContactDialog::Edit(VUVCompteBanqueContact& contact) {
-    if (!GetDialog()) return false;
-    CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-    return VUVRunDialog(
-        *this, [&] { return Store(contact); }, [&](short item) { return VUVDefaultAction(*this, item); });
+    return VUVRunEntryDialog(
+        *this, mOwnPlace, [&] { return Store(contact); }, [&](short item) { return VUVDefaultAction(*this, item); });
 }
 
 bool VUVCompteContactDialog(VUVCompteBanqueContact* contact) {

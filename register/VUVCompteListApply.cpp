@@ -7,6 +7,7 @@
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "register/VUVCompteList.h"
+#include "register/VUVCompteListPointer.h"
 #include "register/VUVDialogLoop.h"
 #include "register/VUVEntryDialogItems.h"
 #include "ui/CPDialogPopUpItem.h"
@@ -124,6 +125,52 @@ private:
     std::unordered_map<uint64_t, int32_t> mSplits;
 };
 
+// A flag stays on while every line has the record's value.
+template <class Value, class Line> void KeepIfSame(Boolean& flag, Value value, Line line) {
+    if (flag && !(value == line)) flag = 0;
+}
+
+// What an operation line and a split line both give: the first line sets it, each later
+// one keeps its flags.
+template <class Line>
+void TakeShared(ApplyRecord& r, const unsigned char* libelle, MontantType debCred, const Line& line) {
+    CPStrCopy(libelle, r.libelle);
+    r.debCred = debCred;
+    r.categorie = line.categorie;
+    r.affectation = line.affectation;
+    r.mois = line.mois;
+    r.tiers = line.tiers;
+    r.affaire = line.affaire;
+}
+
+template <class Line>
+void KeepShared(ApplyRecord& r, const unsigned char* libelle, MontantType debCred, const Line& line) {
+    if (r.hasLibelle && !SameText(r.libelle, libelle)) r.hasLibelle = 0;
+    KeepIfSame(r.hasDebCred, r.debCred, debCred);
+    KeepIfSame(r.hasTva, r.tva, line.tva);
+    KeepIfSame(r.hasCategorie, r.categorie, line.categorie);
+    KeepIfSame(r.hasAffectation, r.affectation, line.affectation);
+    KeepIfSame(r.hasMois, r.mois, line.mois);
+    KeepIfSame(r.hasTiers, r.tiers, line.tiers);
+    KeepIfSame(r.hasAffaire, r.affaire, line.affaire);
+}
+
+// The record's values of those fields written into the line, each where its flag is on.
+template <class Line> void PutShared(const ApplyRecord& r, Line& line) {
+    if (r.hasDebCred) {
+        line.montant = Signed(line.montant, r.debCred);
+        line.montantTva = Signed(line.montantTva, r.debCred);
+        line.montantOrigine = Signed(line.montantOrigine, r.debCred);
+    }
+    if (r.hasLibelle) CPSetFieldText(line.libelle, sizeof line.libelle, r.libelle);
+    if (r.hasTva) line.tva = r.tva;
+    if (r.hasCategorie) line.categorie = r.categorie;
+    if (r.hasAffectation) line.affectation = r.affectation;
+    if (r.hasMois) line.mois = r.mois;
+    if (r.hasTiers) line.tiers = r.tiers;
+    if (r.hasAffaire) line.affaire = r.affaire;
+}
+
 } // namespace
 
 // ---- gathering
@@ -131,10 +178,6 @@ private:
 bool VUVCompteList::GetApplyRecord(const CPArray_T<ListDataItem>& lines, ApplyRecord& r) {
     VUVCompte& compte = GetCompte();
     LineIndex index(compte, lines);
-    // A flag stays on while every line has the record's value.
-    const auto keep = [](Boolean& flag, auto value, auto line) {
-        if (flag && !(value == line)) flag = 0;
-    };
     bool first = true;
     for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
         ListDataItem item;
@@ -152,39 +195,26 @@ bool VUVCompteList::GetApplyRecord(const CPArray_T<ListDataItem>& lines, ApplyRe
                 first = false;
                 r.hasLibelle = r.hasDebCred = r.hasStatus = r.hasMode = r.hasTva = r.hasDate = r.hasDatePointe =
                     r.hasReleve = r.hasCategorie = r.hasAffectation = r.hasMois = r.hasTiers = r.hasAffaire = 1;
-                CPStrCopy(libelle, r.libelle);
-                r.debCred = debCred;
+                TakeShared(r, libelle, debCred, op);
                 r.status = op.status;
                 r.mode = op.mode;
                 r.tva = op.tva;
                 r.date = op.date;
                 r.datePointe = op.datePointe;
                 CPSetFieldText(r.releve, sizeof r.releve, releve);
-                r.categorie = op.categorie;
-                r.affectation = op.affectation;
-                r.mois = op.mois;
                 r.hasVirement = op.virementId != 0;
                 r.virement = op.virementId;
-                r.tiers = op.tiers;
-                r.affaire = op.affaire;
                 continue;
             }
-            if (r.hasLibelle && !SameText(r.libelle, libelle)) r.hasLibelle = 0;
+            KeepShared(r, libelle, debCred, op);
             Str255 ours;
             CPGetFieldText(r.releve, sizeof r.releve, ours);
             if (r.hasReleve && !SameText(ours, releve)) r.hasReleve = 0;
-            keep(r.hasDebCred, r.debCred, debCred);
-            keep(r.hasStatus, r.status, op.status);
-            keep(r.hasMode, r.mode, op.mode);
-            keep(r.hasTva, r.tva, op.tva);
-            keep(r.hasDate, r.date, op.date);
-            keep(r.hasDatePointe, r.datePointe, op.datePointe);
-            keep(r.hasCategorie, r.categorie, op.categorie);
-            keep(r.hasAffectation, r.affectation, op.affectation);
-            keep(r.hasMois, r.mois, op.mois);
-            keep(r.hasVirement, r.virement, op.virementId);
-            keep(r.hasTiers, r.tiers, op.tiers);
-            keep(r.hasAffaire, r.affaire, op.affaire);
+            KeepIfSame(r.hasStatus, r.status, op.status);
+            KeepIfSame(r.hasMode, r.mode, op.mode);
+            KeepIfSame(r.hasDate, r.date, op.date);
+            KeepIfSame(r.hasDatePointe, r.datePointe, op.datePointe);
+            KeepIfSame(r.hasVirement, r.virement, op.virementId);
         } else if (item.type == kVUVListSousOperationItem) {
             SousOperation sousOp;
             int32_t opId = 0, id = 0;
@@ -199,23 +229,10 @@ bool VUVCompteList::GetApplyRecord(const CPArray_T<ListDataItem>& lines, ApplyRe
                 r.hasLibelle = r.hasDebCred = r.hasCategorie = r.hasAffectation = r.hasMois = r.hasTiers =
                     r.hasAffaire = 1;
                 r.hasStatus = r.hasMode = r.hasTva = r.hasDate = r.hasDatePointe = r.hasReleve = r.hasVirement = 0;
-                CPStrCopy(libelle, r.libelle);
-                r.debCred = debCred;
-                r.categorie = sousOp.categorie;
-                r.affectation = sousOp.affectation;
-                r.mois = sousOp.mois;
-                r.tiers = sousOp.tiers;
-                r.affaire = sousOp.affaire;
+                TakeShared(r, libelle, debCred, sousOp);
                 continue;
             }
-            if (r.hasLibelle && !SameText(r.libelle, libelle)) r.hasLibelle = 0;
-            keep(r.hasDebCred, r.debCred, debCred);
-            keep(r.hasTva, r.tva, sousOp.tva);
-            keep(r.hasCategorie, r.categorie, sousOp.categorie);
-            keep(r.hasAffectation, r.affectation, sousOp.affectation);
-            keep(r.hasMois, r.mois, sousOp.mois);
-            keep(r.hasTiers, r.tiers, sousOp.tiers);
-            keep(r.hasAffaire, r.affaire, sousOp.affaire);
+            KeepShared(r, libelle, debCred, sousOp);
         }
     }
     return !first;
@@ -245,18 +262,7 @@ bool VUVCompteListApplyAction::Apply(const ApplyRecord& r) {
             int32_t opId = 0, id = 0;
             if (!index.FindSplit(OpRefnum(item.data.sousOp.op), item.data.sousOp.sousOp, &opId, &old, &id)) continue;
             SousOperation s = old;
-            if (r.hasDebCred) {
-                s.montant = Signed(s.montant, r.debCred);
-                s.montantTva = Signed(s.montantTva, r.debCred);
-                s.montantOrigine = Signed(s.montantOrigine, r.debCred);
-            }
-            if (r.hasLibelle) CPSetFieldText(s.libelle, sizeof s.libelle, r.libelle);
-            if (r.hasTva) s.tva = r.tva;
-            if (r.hasCategorie) s.categorie = r.categorie;
-            if (r.hasAffectation) s.affectation = r.affectation;
-            if (r.hasMois) s.mois = r.mois;
-            if (r.hasTiers) s.tiers = r.tiers;
-            if (r.hasAffaire) s.affaire = r.affaire;
+            PutShared(r, s);
             if (recompute) s.montantTva = tvaOf(s.montant);
             if (std::memcmp(&s, &old, sizeof s) == 0) continue;
             ModifySousOperation(opId, s, id, false);
@@ -266,24 +272,13 @@ bool VUVCompteListApplyAction::Apply(const ApplyRecord& r) {
             int32_t id = 0;
             if (!index.FindOperation(OpRefnum(item.data.op.op), &old, &id)) continue;
             Operation op = old;
-            if (r.hasDebCred) {
-                op.montant = Signed(op.montant, r.debCred);
-                op.montantTva = Signed(op.montantTva, r.debCred);
-                op.montantOrigine = Signed(op.montantOrigine, r.debCred);
-            }
-            if (r.hasLibelle) CPSetFieldText(op.libelle, sizeof op.libelle, r.libelle);
+            PutShared(r, op);
             if (r.hasStatus) op.status = r.status;
             if (r.hasMode) op.mode = r.mode;
-            if (r.hasTva) op.tva = r.tva;
             if (r.hasDate) op.date = r.date;
             if (r.hasDatePointe) op.datePointe = r.datePointe;
             if (r.hasReleve) std::memcpy(op.releve, r.releve, sizeof op.releve);
-            if (r.hasCategorie) op.categorie = r.categorie;
-            if (r.hasAffectation) op.affectation = r.affectation;
-            if (r.hasMois) op.mois = r.mois;
             if (r.hasVirement) op.virementId = r.virement;
-            if (r.hasTiers) op.tiers = r.tiers;
-            if (r.hasAffaire) op.affaire = r.affaire;
             if (recompute) op.montantTva = tvaOf(op.montant);
             if (std::memcmp(&op, &old, sizeof op) == 0) continue;
             // A change the account refuses leaves this one as it was; the others go on.
@@ -524,10 +519,7 @@ bool VUVCompteListApplyDialog::Store() {
 
 bool VUVCompteListApplyDialog::Run() {
     if (!GetDialog()) return false;
-    Point own{-1, -1};
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    Point* place = group ? group->GetOperationPos() : nullptr;
-    CPStackDialogPos position(this, place ? place : &own);
+    VUVOperationDialogPlace position(*this);
     return VUVRunDialog(
         *this,
         [&] {

@@ -141,76 +141,76 @@ void VUVCompteListMasquerOthersAction::Reselect() { Select(mList, mUserSelection
 
 // ---------------------------------------------------------------- split lines
 
-VUVCompteListDeployerAction::VUVCompteListDeployerAction(VUVCompteList& list)
-    : VUVCompteListAction(kSelectionActions, 13, kSelectionActions, 12, list) {}
+namespace {
 
-bool VUVCompteListDeployerAction::DoAction() {
-    const bool ops = ForEachFound(mList, mSelection, kVUVListOperationItem,
-                                  [&](uint32_t line) { mList.ExtendOperation(line, true); });
-    const bool groups =
-        ForEachFound(mList, mSelection, kVUVListGroupItem, [&](uint32_t line) { mList.ExpandGroup(line, true); });
+// Opens or closes the split lines and group headers of the remembered lines; answers
+// whether any was found.
+bool ExtendFound(VUVCompteList& list, const CPArray_T<ListDataItem>& items, bool open) {
+    const bool ops = ForEachFound(list, items, kVUVListOperationItem,
+                                  [&](uint32_t line) { list.ExtendOperation(line, open); });
+    const bool groups = ForEachFound(list, items, kVUVListGroupItem, [&](uint32_t line) {
+        if (open)
+            list.ExpandGroup(line, true);
+        else
+            list.CollapseGroup(line, true);
+    });
+    return ops || groups;
+}
+
+// Collapses the remembered group headers and answers them as they now stand.
+CPArray_T<ListDataItem> CollapseFound(VUVCompteList& list, const CPArray_T<ListDataItem>& items) {
+    CPArray_T<ListDataItem> headers;
+    ForEachFound(list, items, kVUVListGroupItem, [&](uint32_t line) {
+        list.CollapseGroup(line, true);
+        ListDataItem item;
+        list.GetListItem(line, &item);
+        headers.AddItem(item);
+    });
+    return headers;
+}
+
+} // namespace
+
+VUVCompteListTurnAction::VUVCompteListTurnAction(short undoIndex, short redoIndex, VUVCompteList& list, bool open)
+    : VUVCompteListAction(kSelectionActions, undoIndex, kSelectionActions, redoIndex, list), mOpen(open) {}
+
+bool VUVCompteListExtendSelectionAction::DoAction() {
+    const bool any = ExtendFound(mList, mSelection, mOpen);
     // The lines opened below keep the selection on the same lines.
     Select(mList, mSelection);
-    return ops || groups;
+    return any;
 }
 
-bool VUVCompteListDeployerAction::UndoAction() {
-    const bool ops = ForEachFound(mList, mSelection, kVUVListOperationItem,
-                                  [&](uint32_t line) { mList.ExtendOperation(line, false); });
-    const bool groups =
-        ForEachFound(mList, mSelection, kVUVListGroupItem, [&](uint32_t line) { mList.CollapseGroup(line, true); });
+bool VUVCompteListExtendSelectionAction::UndoAction() {
+    // Closing is always undone; opening answers whether anything closed again.
+    const bool any = ExtendFound(mList, mSelection, !mOpen);
     VUVCompteListAction::UndoAction();
-    return ops || groups;
+    return any || !mOpen;
 }
+
+VUVCompteListDeployerAction::VUVCompteListDeployerAction(VUVCompteList& list)
+    : VUVCompteListExtendSelectionAction(13, 12, list, true) {}
 
 VUVCompteListContracterAction::VUVCompteListContracterAction(VUVCompteList& list)
-    : VUVCompteListAction(kSelectionActions, 17, kSelectionActions, 16, list) {}
+    : VUVCompteListExtendSelectionAction(17, 16, list, false) {}
 
-bool VUVCompteListContracterAction::DoAction() {
-    const bool ops = ForEachFound(mList, mSelection, kVUVListOperationItem,
-                                  [&](uint32_t line) { mList.ExtendOperation(line, false); });
-    const bool groups =
-        ForEachFound(mList, mSelection, kVUVListGroupItem, [&](uint32_t line) { mList.CollapseGroup(line, true); });
+bool VUVCompteListExtendAllAction::DoAction() {
+    mList.ExtendOperations(mOpen);
     Select(mList, mSelection);
-    return ops || groups;
+    return true;
 }
 
-bool VUVCompteListContracterAction::UndoAction() {
-    ForEachFound(mList, mSelection, kVUVListOperationItem, [&](uint32_t line) { mList.ExtendOperation(line, true); });
-    ForEachFound(mList, mSelection, kVUVListGroupItem, [&](uint32_t line) { mList.ExpandGroup(line, true); });
+bool VUVCompteListExtendAllAction::UndoAction() {
+    mList.ExtendOperations(!mOpen);
     VUVCompteListAction::UndoAction();
     return true;
 }
 
 VUVCompteListDeployerAllAction::VUVCompteListDeployerAllAction(VUVCompteList& list)
-    : VUVCompteListAction(kSelectionActions, 15, kSelectionActions, 14, list) {}
-
-bool VUVCompteListDeployerAllAction::DoAction() {
-    mList.ExtendOperations(true);
-    Select(mList, mSelection);
-    return true;
-}
-
-bool VUVCompteListDeployerAllAction::UndoAction() {
-    mList.ExtendOperations(false);
-    VUVCompteListAction::UndoAction();
-    return true;
-}
+    : VUVCompteListExtendAllAction(15, 14, list, true) {}
 
 VUVCompteListContracterAllAction::VUVCompteListContracterAllAction(VUVCompteList& list)
-    : VUVCompteListAction(kSelectionActions, 19, kSelectionActions, 18, list) {}
-
-bool VUVCompteListContracterAllAction::DoAction() {
-    mList.ExtendOperations(false);
-    Select(mList, mSelection);
-    return true;
-}
-
-bool VUVCompteListContracterAllAction::UndoAction() {
-    mList.ExtendOperations(true);
-    VUVCompteListAction::UndoAction();
-    return true;
-}
+    : VUVCompteListExtendAllAction(19, 18, list, false) {}
 
 // ---------------------------------------------------------------- groups
 
@@ -222,13 +222,7 @@ bool VUVCompteListExpandGroupAction::DoAction() {
 }
 
 bool VUVCompteListExpandGroupAction::UndoAction() {
-    CPArray_T<ListDataItem> headers;
-    ForEachFound(mList, mSelection, kVUVListGroupItem, [&](uint32_t line) {
-        mList.CollapseGroup(line, true);
-        ListDataItem item;
-        mList.GetListItem(line, &item);
-        headers.AddItem(item);
-    });
+    const CPArray_T<ListDataItem> headers = CollapseFound(mList, mSelection);
     VUVCompteAction::UndoAction();
     Select(mList, headers);
     return true;
@@ -238,13 +232,7 @@ VUVCompteListCollapseGroupAction::VUVCompteListCollapseGroupAction(VUVCompteList
     : VUVCompteListAction(kSelectionActions, 21, kSelectionActions, 20, list) {}
 
 bool VUVCompteListCollapseGroupAction::DoAction() {
-    CPArray_T<ListDataItem> headers;
-    ForEachFound(mList, mSelection, kVUVListGroupItem, [&](uint32_t line) {
-        mList.CollapseGroup(line, true);
-        ListDataItem item;
-        mList.GetListItem(line, &item);
-        headers.AddItem(item);
-    });
+    const CPArray_T<ListDataItem> headers = CollapseFound(mList, mSelection);
     if (headers.GetNumItems() == 0) return false;
     Select(mList, headers);
     return true;
@@ -256,55 +244,40 @@ bool VUVCompteListCollapseGroupAction::UndoAction() {
     return true;
 }
 
-VUVCompteListExpandAllGroupsAction::VUVCompteListExpandAllGroupsAction(VUVCompteList& list)
-    : VUVCompteListAction(kSelectionActions, 27, kSelectionActions, 26, list) {}
-
-bool VUVCompteListExpandAllGroupsAction::DoAction() {
+bool VUVCompteListAllGroupsAction::DoAction() {
     mChanged.clear();
     ForEachGroup(mList, [&](uint32_t line, const ListDataItem& item) {
-        if (item.data.group.extended) return;
-        mList.ExpandGroup(line, true);
-        mChanged.push_back(OpRefnum(item.data.group.op));
-    });
-    return true;
-}
-
-bool VUVCompteListExpandAllGroupsAction::UndoAction() {
-    for (OpRefnum first : mChanged) {
-        uint32_t line = 0;
-        ListDataItem item;
-        if (mList.FindGroup(first, &line) && mList.GetListItem(line, &item) && item.type == kVUVListGroupItem &&
-            item.data.group.extended)
+        if ((item.data.group.extended != 0) == mOpen) return;
+        if (mOpen)
+            mList.ExpandGroup(line, true);
+        else
             mList.CollapseGroup(line, true);
-    }
-    VUVCompteListAction::UndoAction();
-    return true;
-}
-
-VUVCompteListCollapseAllGroupsAction::VUVCompteListCollapseAllGroupsAction(VUVCompteList& list)
-    : VUVCompteListAction(kSelectionActions, 23, kSelectionActions, 22, list) {}
-
-bool VUVCompteListCollapseAllGroupsAction::DoAction() {
-    mChanged.clear();
-    ForEachGroup(mList, [&](uint32_t line, const ListDataItem& item) {
-        if (!item.data.group.extended) return;
-        mList.CollapseGroup(line, true);
         mChanged.push_back(OpRefnum(item.data.group.op));
     });
     return true;
 }
 
-bool VUVCompteListCollapseAllGroupsAction::UndoAction() {
+bool VUVCompteListAllGroupsAction::UndoAction() {
     for (OpRefnum first : mChanged) {
         uint32_t line = 0;
         ListDataItem item;
-        if (mList.FindGroup(first, &line) && mList.GetListItem(line, &item) && item.type == kVUVListGroupItem &&
-            !item.data.group.extended)
+        if (!mList.FindGroup(first, &line) || !mList.GetListItem(line, &item) || item.type != kVUVListGroupItem ||
+            (item.data.group.extended != 0) != mOpen)
+            continue;
+        if (mOpen)
+            mList.CollapseGroup(line, true);
+        else
             mList.ExpandGroup(line, true);
     }
     VUVCompteListAction::UndoAction();
     return true;
 }
+
+VUVCompteListExpandAllGroupsAction::VUVCompteListExpandAllGroupsAction(VUVCompteList& list)
+    : VUVCompteListAllGroupsAction(27, 26, list, true) {}
+
+VUVCompteListCollapseAllGroupsAction::VUVCompteListCollapseAllGroupsAction(VUVCompteList& list)
+    : VUVCompteListAllGroupsAction(23, 22, list, false) {}
 
 // ---------------------------------------------------------------- notes and enclosures
 

@@ -39,38 +39,56 @@ private:
     CPArray_T<ListDataItem> mUserSelection;
 };
 
+// An action that opens (or closes) lines of the register; undo turns them the other way.
+class VUVCompteListTurnAction : public VUVCompteListAction {
+public:
+    bool RedoAction() override { return DoAction(); }
+
+protected:
+    VUVCompteListTurnAction(short undoIndex, short redoIndex, VUVCompteList& list, bool open);
+
+    const bool mOpen;
+};
+
 // ---- split lines of operations (and group headers in the selection)
 
-class VUVCompteListDeployerAction : public VUVCompteListAction {
+class VUVCompteListExtendSelectionAction : public VUVCompteListTurnAction {
+public:
+    bool DoAction() override;
+    bool UndoAction() override;
+
+protected:
+    using VUVCompteListTurnAction::VUVCompteListTurnAction;
+};
+
+class VUVCompteListDeployerAction : public VUVCompteListExtendSelectionAction {
 public:
     explicit VUVCompteListDeployerAction(VUVCompteList& list);
-    bool DoAction() override;
-    bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
 };
 
-class VUVCompteListContracterAction : public VUVCompteListAction {
+class VUVCompteListContracterAction : public VUVCompteListExtendSelectionAction {
 public:
     explicit VUVCompteListContracterAction(VUVCompteList& list);
-    bool DoAction() override;
-    bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
 };
 
-class VUVCompteListDeployerAllAction : public VUVCompteListAction {
+// The split lines of every operation of the register.
+class VUVCompteListExtendAllAction : public VUVCompteListTurnAction {
+public:
+    bool DoAction() override;
+    bool UndoAction() override;
+
+protected:
+    using VUVCompteListTurnAction::VUVCompteListTurnAction;
+};
+
+class VUVCompteListDeployerAllAction : public VUVCompteListExtendAllAction {
 public:
     explicit VUVCompteListDeployerAllAction(VUVCompteList& list);
-    bool DoAction() override;
-    bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
 };
 
-class VUVCompteListContracterAllAction : public VUVCompteListAction {
+class VUVCompteListContracterAllAction : public VUVCompteListExtendAllAction {
 public:
     explicit VUVCompteListContracterAllAction(VUVCompteList& list);
-    bool DoAction() override;
-    bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
 };
 
 // ---- group headers
@@ -92,26 +110,26 @@ public:
 };
 
 // Every group header of the register; undo turns back only the groups it changed.
-class VUVCompteListExpandAllGroupsAction : public VUVCompteListAction {
+class VUVCompteListAllGroupsAction : public VUVCompteListTurnAction {
 public:
-    explicit VUVCompteListExpandAllGroupsAction(VUVCompteList& list);
     bool DoAction() override;
     bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
+
+protected:
+    using VUVCompteListTurnAction::VUVCompteListTurnAction;
 
 private:
     std::vector<OpRefnum> mChanged; // the groups' first operations
 };
 
-class VUVCompteListCollapseAllGroupsAction : public VUVCompteListAction {
+class VUVCompteListExpandAllGroupsAction : public VUVCompteListAllGroupsAction {
+public:
+    explicit VUVCompteListExpandAllGroupsAction(VUVCompteList& list);
+};
+
+class VUVCompteListCollapseAllGroupsAction : public VUVCompteListAllGroupsAction {
 public:
     explicit VUVCompteListCollapseAllGroupsAction(VUVCompteList& list);
-    bool DoAction() override;
-    bool UndoAction() override;
-    bool RedoAction() override { return DoAction(); }
-
-private:
-    std::vector<OpRefnum> mChanged;
 };
 
 // ---- notes and enclosures (each answers false: nothing to undo)

@@ -11,6 +11,7 @@
 #include "records/VUVModuleDisplayPrefs.h"
 #include "register/VUVCompteList.h"
 #include "register/VUVCompteListPlacard.h"
+#include "register/VUVCompteListPointer.h"
 #include "register/VUVOperationDialog.h"
 #include "register/VUVSousOperationDialog.h"
 #include "ui/CPDialogs.h"
@@ -42,25 +43,6 @@ enum : short { kSaisieList = 375, kChequeAnnuleLabelIndex = 76 };
 // A text of the lists with "^1" replaced.
 PlatformMessage Message(short list, short index, const unsigned char* p1 = nullptr) {
     return CPListMessage(list, index, p1);
-}
-
-uint16_t Decimals() {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return group ? uint16_t(group->GetDecimals()) : 2;
-}
-
-// The dialogs open where the group keeps the operation dialog, or at a place of the
-// action's own without a group.
-Point* OperationPlace(Point& own) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    PlatformPoint* place = group ? group->GetOperationPos() : nullptr;
-    return place ? place : &own;
-}
-
-Point* SousOperationPlace(Point& own) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    PlatformPoint* place = group ? group->GetSousOperationPos() : nullptr;
-    return place ? place : &own;
 }
 
 Point& ChooserPlace(Point& own) {
@@ -158,7 +140,7 @@ void RenameMonth(Libelle& libelle, int oldMonth, int newMonth) {
 // first time with a predefined split; true when one was added.
 bool EnterSplits(VUVCompteAction& action, VUVCompte& compte, int32_t opId, short predefinedId, bool withOperation) {
     Point own{-1, -1};
-    VUVCompteSsOperationDialog dialog(compte, SousOperationPlace(own));
+    VUVCompteSsOperationDialog dialog(compte, VUVSousOperationPlace(own));
     bool added = false;
     for (;;) {
         Operation op;
@@ -186,7 +168,7 @@ VUVCompteListAddOperationsAction::VUVCompteListAddOperationsAction(VUVCompteList
 
 bool VUVCompteListAddOperationsAction::DoAction() {
     Point own{-1, -1};
-    VUVCompteOperationDialog dialog(&mCompte, OperationPlace(own));
+    VUVCompteOperationDialog dialog(&mCompte, VUVOperationPlace(own));
     bool entered = false;
     for (;;) {
         Operation op(&mCompte, mIsATitre);
@@ -330,7 +312,7 @@ bool VUVCompteListDuplicateAction::DuplicateOperation(const Operation& source, i
     op.releve[0] = 0;
     if (op.status == kOpPointe) op.status = kOpEngage;
     Point own{-1, -1};
-    VUVCompteOperationDialog dialog(&mCompte, OperationPlace(own));
+    VUVCompteOperationDialog dialog(&mCompte, VUVOperationPlace(own));
     VUVOperationDialogMode mode;
     mode.add = true;
     mode.duplicate = true;
@@ -383,7 +365,7 @@ bool VUVCompteListDuplicateAction::DuplicateSousOperation(const Operation& op, i
     sousOp.note = 0;
     sousOp.pj = 0;
     Point own{-1, -1};
-    VUVCompteSsOperationDialog dialog(mCompte, SousOperationPlace(own));
+    VUVCompteSsOperationDialog dialog(mCompte, VUVSousOperationPlace(own));
     if (!dialog.EditSousOperation(true, true, op, 0, sousOp)) return false;
     int32_t id = 0;
     AddSousOperation(opId, sousOp, &id, false);
@@ -541,7 +523,7 @@ bool VUVCompteListFindOriginalMontantAction::DoAction() {
         return false;
     const uint32_t code = group->DeviseIdToCode(deviseId);
     const uint32_t compteDevise = mCompte.GetCompteDevise();
-    const uint16_t decimals = Decimals();
+    const uint16_t decimals = VUVGroupDecimals();
     auto convert = [&](double montant, double* origin) {
         double amount = montant;
         return group->CalculateMontantOrigine(amount, code, compteDevise, origin);

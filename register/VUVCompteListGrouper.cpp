@@ -4,7 +4,6 @@
 #include "core/CPBroadcastArray.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
-#include "group/VUVUserPreferences.h"
 #include "records/Schedules.h"
 #include "register/VUVCompteList.h"
 #include "register/VUVCompteListPointer.h"
@@ -45,19 +44,6 @@ enum : short { kErrorsList = 258, kBadAmountIndex = 11 };
 enum : short { kModesMenu = 15, kPeriodUnitsMenu = 19 };
 enum : uint32_t { kCmdGrouper = 3003, kCmdAcompte = 3014, kCmdEchelonnement = 3022 };
 constexpr long kMaxPeriods = 32000;
-
-uint16_t Decimals() {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return group ? uint16_t(group->GetDecimals()) : 2;
-}
-
-// Where the register's dialogs open: the group's operation-dialog place, else the
-// dialog's own.
-Point* OperationPlace(Point& own) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    Point* place = group ? group->GetOperationPos() : nullptr;
-    return place ? place : &own;
-}
 
 // The text cut to what a label holds.
 void StoreLabel(const unsigned char* text, Libelle& libelle) {
@@ -109,8 +95,7 @@ bool VUVCompteListGrouperDialog::Store(unsigned char* label, CPDate* date, short
 
 bool VUVCompteListGrouperDialog::Run(unsigned char* label, CPDate* date, short* mode) {
     if (!GetDialog()) return false;
-    Point own{-1, -1};
-    CPStackDialogPos position(this, OperationPlace(own));
+    VUVOperationDialogPlace position(*this);
     return VUVRunDialog(
         *this, [&] { return Store(label, date, mode); },
         [&](short item) { return VUVDefaultAction(*this, item); });
@@ -158,8 +143,7 @@ bool VUVCompteEchelonnementDialog::Store(VUVEchelonnementChoices& choices) {
 
 bool VUVCompteEchelonnementDialog::Run(VUVEchelonnementChoices& choices) {
     if (!GetDialog()) return false;
-    Point own{-1, -1};
-    CPStackDialogPos position(this, OperationPlace(own));
+    VUVOperationDialogPlace position(*this);
     return VUVRunDialog(
         *this, [&] { return Store(choices); },
         [&](short item) {
@@ -244,7 +228,7 @@ bool VUVCompteListGrouperAction::AddUp(Grouping& grouping) {
         CPAlertDialog(kInvitesList, kMixedReconciledIndex);
         return false;
     }
-    const uint16_t decimals = Decimals();
+    const uint16_t decimals = VUVGroupDecimals();
     grouping.total = CPArrondi(grouping.total, decimals);
     grouping.totalTva = CPArrondi(grouping.totalTva, decimals);
     return true;
@@ -412,7 +396,7 @@ bool VUVCompteListAcompteAction::DoAction() {
         CPAlertDialog(kRegistreList, kCannotSplitIndex);
         return false;
     }
-    const uint16_t decimals = Decimals();
+    const uint16_t decimals = VUVGroupDecimals();
     unsigned char text[256];
     MacNumToStr(0, text, decimals, true);
     if (!CPAskDialog(kRegistreList, kAcomptePromptIndex, text)) return false;
@@ -456,7 +440,7 @@ bool VUVCompteListEchelonnementAction::DoAction() {
     }
     // The operation stays the first instalment at its own date; each later one is cut
     // from the rest, one period after the one before.
-    const uint16_t decimals = Decimals();
+    const uint16_t decimals = VUVGroupDecimals();
     const double part = CPArrondi(mOperation.montant / mChoices.number, decimals);
     // Too many instalments for the amount: each would round to nothing, or the last
     // would be left with nothing or with the other sign.

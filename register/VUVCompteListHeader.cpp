@@ -110,17 +110,6 @@ void VUVCompteListHeader::SaveColumns() {
     set->SaveArray(kVUVCompteListColumnsID, kColumnsName, items);
 }
 
-void VUVCompteListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
-    try {
-        CPListHeader::GetFrom(stream, encoding);
-    } catch (...) {
-        // Any failure: what was begun is undone, then the failure goes on.
-        CheckColumns();
-        throw;
-    }
-    CheckColumns();
-}
-
 VUVCompteListView* VUVCompteListHeader::GetList() { return mList.GetListView(); }
 
 void VUVCompteListHeader::ClearColumns() {
@@ -258,12 +247,7 @@ void VUVCompteListHeader::ResizeColumn(short index, short width) {
                                                                    : kVUVCompteListPairedPosition1;
         if (other <= GetNbOfColumns()) CPListHeader::ResizeColumn(other, width);
     }
-    // Debit and credit are one amount in two columns: they keep one width.
-    const short id = ColumnToId(index);
-    if (IsAmountPair(id)) {
-        const short other = IdToColumn(id == kVUVStdColDebit ? kVUVStdColCredit : kVUVStdColDebit);
-        if (other > 0 && other != index) CPListHeader::ResizeColumn(other, width);
-    }
+    ResizeAmountPartner(index, width);
 }
 
 bool VUVCompteListHeader::GetColumnHelp(short, short id, unsigned char* text) {
@@ -277,8 +261,7 @@ void VUVCompteListHeader::SortList(const VUVColumnSort& sort) {
 }
 
 bool VUVCompteListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Point) {
-    short id = ColumnToId(position);
-    if (IsAmountPair(id)) id = kVUVStdColMontant;
+    const short id = SortIdAt(position);
     Classement key = 0;
     if (!ColumnIdToClassement(id, &key)) return false;
     CPListHeader::SetSortColumn(id);

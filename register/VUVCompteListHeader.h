@@ -29,9 +29,6 @@ public:
     // Stores the layout when it holds columns.
     ~VUVCompteListHeader() override;
 
-    // Reads the base header, then checks the columns, also when the stored form is
-    // damaged (the error is thrown after, the columns kept usable).
-    void GetFrom(CPStream& stream, const CPDataEncoding& encoding) override;
     VUVCompteListView* GetList();
     // Drops columns of unknown or repeated ids, declares the register's columns, pairs
     // the amount with debit and credit, names the display currency, sets the pictures

@@ -229,11 +229,7 @@ bool VUVCompteList::ShowOperation(OpRefnum number, bool) {
 
 void VUVCompteList::SetTextFont(short font) {
     mTextFont = font;
-    if (mHeader) {
-        Str255 name = {};
-        PlatformGetFontName(font, name);
-        mHeader->SetTextFontAndSize(name, mHeader->GetTextSize(mTextSize));
-    }
+    if (mHeader) mHeader->TakeTextFont(font, mTextSize);
     BroadcastMessage(kVUVCompteListMessage, kVUVCompteListDisplayChanged, &mPrefs);
 }
 
@@ -241,11 +237,7 @@ void VUVCompteList::SetTextFont(const unsigned char* name) { SetTextFont(short(P
 
 void VUVCompteList::SetTextSize(short size) {
     mTextSize = size;
-    if (mHeader) {
-        Str255 name = {};
-        PlatformGetFontName(mHeader->GetTextFont(mTextFont), name);
-        mHeader->SetTextFontAndSize(name, size);
-    }
+    if (mHeader) mHeader->TakeTextSize(mTextFont, size);
     if (mListView) mListView->SetLineHeight(short(size + 5));
     BroadcastMessage(kVUVCompteListMessage, kVUVCompteListDisplayChanged, &mPrefs);
 }

@@ -38,14 +38,19 @@ void VUVTitleWithTotal(CPDialog& dialog, double total) {
     dialog.SetTitle(title);
 }
 
-static Point* OperationDialogPlace(Point* own) {
+Point* VUVOperationPlace(Point& own) {
     VUVUserPreferences* group = VUVGetUserPreferences();
     Point* place = group ? group->GetOperationPos() : nullptr;
-    return place ? place : own;
+    return place ? place : &own;
 }
 
-VUVOperationDialogPlace::VUVOperationDialogPlace(CPDialog& dialog)
-    : mPosition(&dialog, OperationDialogPlace(&mOwn)) {}
+Point* VUVSousOperationPlace(Point& own) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    Point* place = group ? group->GetSousOperationPos() : nullptr;
+    return place ? place : &own;
+}
+
+VUVOperationDialogPlace::VUVOperationDialogPlace(CPDialog& dialog) : mPosition(&dialog, VUVOperationPlace(mOwn)) {}
 
 std::unordered_map<OpRefnum, int32_t> VUVIndexSelectedOperations(VUVCompte& compte,
                                                                  const CPArray_T<ListDataItem>& lines) {
@@ -144,14 +149,10 @@ VUVCompteListPointerAction::VUVCompteListPointerAction(VUVCompteList& list)
 bool VUVCompteListPointerAction::DoAction() {
     const VUVSelectedOperations selected(mCompte, mSelection);
     // What is to be reconciled: the operations not reconciled yet.
-    double total = 0;
     uint32_t count = 0;
     CPDate proposed = 0;
-    selected.ForEachUnreconciled(mSelection, [&](const ListDataItem&, const Operation& op, int32_t) {
+    const double total = selected.SumUnreconciled(mSelection, &count, [&](const Operation& op) {
         if (count == 0) proposed = op.GetDatePointe();
-        total += op.montant;
-        ++count;
-        return true;
     });
     if (count == 0) return false;
 

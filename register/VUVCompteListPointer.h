@@ -41,18 +41,38 @@ public:
     // An operation line's record and record number; false for another line or an
     // operation no longer in the account.
     bool Read(const ListDataItem& item, Operation* op, int32_t* id) const;
-    // Calls f(item, operation, record number) for each operation line of lines, in
-    // order, whose operation is still in the account and not reconciled, until f
-    // answers false.
-    template <class F> void ForEachUnreconciled(const CPArray_T<ListDataItem>& lines, F f) const {
+    // Calls f(n, item, operation, record number) for each operation line n of lines, in
+    // order, whose operation is still in the account, until f answers false; answers
+    // whether f never did.
+    template <class F> bool ForEach(const CPArray_T<ListDataItem>& lines, F f) const {
         for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
             ListDataItem item;
             lines.GetArrayItem(n, &item);
             Operation op;
             int32_t id = 0;
-            if (!Read(item, &op, &id) || op.status == kOpPointe) continue;
-            if (!f(item, op, id)) return;
+            if (Read(item, &op, &id) && !f(n, item, op, id)) return false;
         }
+        return true;
+    }
+    // Calls f(item, operation, record number) for each of those operations not
+    // reconciled, until f answers false.
+    template <class F> void ForEachUnreconciled(const CPArray_T<ListDataItem>& lines, F f) const {
+        ForEach(lines, [&](uint32_t, const ListDataItem& item, const Operation& op, int32_t id) {
+            return op.status == kOpPointe || f(item, op, id);
+        });
+    }
+    // The sum of those operations' amounts, their number in count; each is handed to
+    // f(operation) first, while count still says how many came before it.
+    template <class F> double SumUnreconciled(const CPArray_T<ListDataItem>& lines, uint32_t* count, F f) const {
+        double total = 0;
+        *count = 0;
+        ForEachUnreconciled(lines, [&](const ListDataItem&, const Operation& op, int32_t) {
+            f(op);
+            total += op.montant;
+            ++*count;
+            return true;
+        });
+        return total;
     }
 
 private:
@@ -64,6 +84,10 @@ private:
 uint16_t VUVGroupDecimals();
 // The dialog's title followed by " (total : -1 234,50)": the selection's total with its sign.
 void VUVTitleWithTotal(CPDialog& dialog, double total);
+// Where the operation (and split) dialogs open: the group's place for them, else the
+// dialog's own (own starts at -1, -1: the place the user left it in an earlier run).
+Point* VUVOperationPlace(Point& own);
+Point* VUVSousOperationPlace(Point& own);
 // While it lives, the dialog stands where the group keeps the operation dialogs' place
 // (where it opens, without a group).
 class VUVOperationDialogPlace {

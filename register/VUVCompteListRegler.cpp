@@ -218,14 +218,10 @@ VUVCompteListReglerAction::VUVCompteListReglerAction(VUVCompteList& list)
 bool VUVCompteListReglerAction::DoAction() {
     const VUVSelectedOperations selected(mCompte, mSelection);
 
-    double total = 0;
     uint32_t count = 0;
     short mode = 0;
-    selected.ForEachUnreconciled(mSelection, [&](const ListDataItem&, const Operation& op, int32_t) {
-        total += op.montant;
+    const double total = selected.SumUnreconciled(mSelection, &count, [&](const Operation& op) {
         if (mode == 0) mode = op.mode;
-        ++count;
-        return true;
     });
 
     VUVReglementChoices choices;
@@ -420,15 +416,9 @@ bool VUVCompteList::sSendReglementEmailVariables(const unsigned char* name, unsi
 
 bool VUVCompteList::CheckForEmails(CPArray_T<ListDataItem>& lines, bool alert) {
     VUVCompte& compte = GetCompte();
-    const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(compte, lines);
     VUVCompteTiersSet* set = compte.GetTiers();
-    for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
-        ListDataItem item;
-        lines.GetArrayItem(n, &item);
-        const auto found = item.type == kVUVListOperationItem ? ids.find(OpRefnum(item.data.op.op)) : ids.end();
-        if (found == ids.end()) continue;
-        Operation op;
-        compte.GetOperation(found->second, &op);
+    const VUVSelectedOperations selected(compte, lines);
+    return selected.ForEach(lines, [&](uint32_t, const ListDataItem&, const Operation& op, int32_t) {
         unsigned char label[256];
         CPGetFieldText(op.libelle, sizeof op.libelle, label);
         std::string problem;
@@ -442,7 +432,7 @@ bool VUVCompteList::CheckForEmails(CPArray_T<ListDataItem>& lines, bool alert) {
             CPGetFieldText(tiers.email, sizeof tiers.email, email);
             std::string address = Text(email);
             const size_t first = address.find_first_not_of(" \t");
-            if (first != std::string::npos) continue;
+            if (first != std::string::npos) return true;
             Str255 name = {};
             set->GetResourceName(op.tiers, name);
             problem = MacRoman("Le tiers '^1' n'a pas d'email !");
@@ -453,8 +443,7 @@ bool VUVCompteList::CheckForEmails(CPArray_T<ListDataItem>& lines, bool alert) {
         Replace(problem, "^1", Text(label));
         if (alert) Tell(problem);
         return false;
-    }
-    return true;
+    });
 }
 
 int VUVCompteList::SendReglementEmails(const CPArray_T<ListDataItem>& lines, const std::string& from,
@@ -464,18 +453,11 @@ int VUVCompteList::SendReglementEmails(const CPArray_T<ListDataItem>& lines, con
     int sent = 0;
     if (to.size() == lines.GetNumItems()) {
         VUVCompte& compte = GetCompte();
-        const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(compte, lines);
         VUVCompteTiersSet* set = compte.GetTiers();
-        for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
-            ListDataItem item;
-            lines.GetArrayItem(n, &item);
-            const auto found =
-                item.type == kVUVListOperationItem ? ids.find(OpRefnum(item.data.op.op)) : ids.end();
-            if (found == ids.end()) continue;
-            Operation op;
-            compte.GetOperation(found->second, &op);
+        const VUVSelectedOperations selected(compte, lines);
+        selected.ForEach(lines, [&](uint32_t n, const ListDataItem& item, const Operation& op, int32_t) {
             UserTiers tiers;
-            if (op.tiers == 0 || !set || !set->ReadResource(op.tiers, &tiers, sizeof tiers)) continue;
+            if (op.tiers == 0 || !set || !set->ReadResource(op.tiers, &tiers, sizeof tiers)) return true;
             CPMailMessage message;
             message.from = from;
             message.to = to[n - 1];
@@ -484,14 +466,15 @@ int VUVCompteList::SendReglementEmails(const CPArray_T<ListDataItem>& lines, con
             std::string error;
             if (n <= attachments.size() && !ReadAttachments(attachments[n - 1], message.attachments, error)) {
                 Tell(MacRoman(error.c_str()));
-                continue;
+                return true;
             }
             if (!CPSendMailMessage(server, message, error, 30)) {
                 Tell(MacRoman(error.c_str()));
-                continue;
+                return true;
             }
             ++sent;
-        }
+            return true;
+        });
     }
     if (sent == 0)
         Tell(MacRoman("Aucun mail envoyé."));
@@ -507,18 +490,12 @@ int VUVCompteList::SendReglementEmails(const CPArray_T<ListDataItem>& lines, con
 
 bool VUVCompteList::DisplaySendReglementsEmailsDialog(CPArray_T<ListDataItem>& lines) {
     VUVCompte& compte = GetCompte();
-    const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(compte, lines);
     VUVCompteTiersSet* set = compte.GetTiers();
     std::vector<std::string> recipients;
     // Recipient i belongs to line i of the lines kept: only the operation lines are kept.
     CPArray_T<ListDataItem> kept;
-    for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
-        ListDataItem item;
-        lines.GetArrayItem(n, &item);
-        const auto found = item.type == kVUVListOperationItem ? ids.find(OpRefnum(item.data.op.op)) : ids.end();
-        if (found == ids.end()) continue;
-        Operation op;
-        compte.GetOperation(found->second, &op);
+    const VUVSelectedOperations selected(compte, lines);
+    const bool all = selected.ForEach(lines, [&](uint32_t, const ListDataItem& item, const Operation& op, int32_t) {
         UserTiers tiers;
         if (op.tiers == 0 || !set || !set->ReadResource(op.tiers, &tiers, sizeof tiers)) return false;
         unsigned char email[256], prenom[256], nom[256];
@@ -541,7 +518,9 @@ bool VUVCompteList::DisplaySendReglementsEmailsDialog(CPArray_T<ListDataItem>& l
         }
         recipients.push_back(display.empty() ? address : display + " <" + address + ">");
         kept.AddItem(item);
-    }
+        return true;
+    });
+    if (!all) return false;
     // Without the mail module's form there is nothing to write the notices in.
     const VUVSendMailFormFunction form = VUVGetSendMailForm();
     if (!form) return false;

@@ -39,11 +39,6 @@ constexpr short kNumberLength = sizeof(NoCheque) - 1;
 constexpr short kModelsKind = 7;
 constexpr size_t kLabelLength = sizeof(Libelle) - 1;
 
-uint16_t Decimals() {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return group ? uint16_t(group->GetDecimals()) : 2;
-}
-
 void SetValue(const std::string& text, unsigned char* value) {
     const size_t n = std::min<size_t>(text.size(), 255);
     value[0] = uint8_t(n);
@@ -127,7 +122,7 @@ VUVCompteListRemiseDialog::VUVCompteListRemiseDialog(uint32_t lines, double tota
     mNumber =
         std::make_unique<CPDialogTextItem>(this, kRemiseNumber, choices.number, true, true, kNumberLength);
     Str255 figure;
-    MacNumToStr(total, figure, Decimals(), true);
+    MacNumToStr(total, figure, VUVGroupDecimals(), true);
     PlatformSetDialogItemText(GetDialog(), kRemiseTotal,
                               std::string(reinterpret_cast<const char*>(figure + 1), figure[0]));
     mGroup = std::make_unique<CPDialogCheckBox>(this, kRemiseGroup, choices.group);
@@ -169,10 +164,7 @@ bool VUVCompteListRemiseDialog::Store(VUVRemiseChoices& choices) {
 
 bool VUVCompteListRemiseDialog::Run(VUVRemiseChoices& choices) {
     if (!GetDialog()) return false;
-    Point own{-1, -1};
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    Point* place = group ? group->GetOperationPos() : nullptr;
-    CPStackDialogPos position(this, place ? place : &own);
+    VUVOperationDialogPlace position(*this);
     return VUVRunDialog(
         *this, [&] { return Store(choices); },
         [&](short item) {
@@ -197,7 +189,7 @@ bool VUVCompteListRemiserAction::sListDocVariables(const unsigned char* name, un
     if (which == 0) return VUVCompte::sCompteDocVariables(name, value, doc->compte, kind);
 
     const uint32_t count = doc->selection->GetNumItems();
-    const uint16_t decimals = Decimals();
+    const uint16_t decimals = VUVGroupDecimals();
     Str255 text;
     auto lineOperation = [&](Operation* op) {
         if (doc->line < 1 || uint32_t(doc->line) > count) return false;

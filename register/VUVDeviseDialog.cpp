@@ -113,10 +113,8 @@ bool VUVDeviseDlg::Store(unsigned char* name, Devise& devise) {
 }
 
 bool VUVDeviseDlg::Edit(unsigned char* name, Devise& devise) {
-    if (!GetDialog()) return false;
-    CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-    return VUVRunDialog(
-        *this, [&] { return Store(name, devise); },
+    return VUVRunEntryDialog(
+        *this, mOwnPlace, [&] { return Store(name, devise); },
         [&](short item) {
             const bool ended = VUVDefaultAction(*this, item);
             Refresh();

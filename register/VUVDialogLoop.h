@@ -37,10 +37,31 @@ inline bool VUVDefaultAction(CPDialog& dialog, short item) {
     return dialog.HandleDefaultAction(item) && item == dialog.GetCancelItem();
 }
 
+// The action that leaves an item to the default handling first, then hands it to
+// hit(item) unless that ended the dialog.
+template <class Hit> auto VUVDefaultThen(CPDialog& dialog, Hit hit) {
+    return [&dialog, hit](short item) {
+        if (VUVDefaultAction(dialog, item)) return true;
+        hit(item);
+        return false;
+    };
+}
+
 // Where the entry dialogs open: the group's place for them, else the dialog's own
 // (own starts at -1, -1: the place the user left it in an earlier run).
 inline Point* VUVEntryDialogPlace(Point& own) {
     VUVUserServices* group = VUVGetUserServices();
     Point* place = group ? group->GetEnumerationPos() : nullptr;
     return place ? place : &own;
+}
+
+// The modal loop of an entry dialog standing at its place while it runs.
+template <class Accept, class Action, class Left>
+bool VUVRunEntryDialog(CPDialog& dialog, Point& own, Accept accept, Action action, Left left) {
+    if (!dialog.GetDialog()) return false;
+    CPStackDialogPos place(&dialog, VUVEntryDialogPlace(own));
+    return VUVRunDialog(dialog, accept, action, left);
+}
+template <class Accept, class Action> bool VUVRunEntryDialog(CPDialog& dialog, Point& own, Accept accept, Action action) {
+    return VUVRunEntryDialog(dialog, own, accept, action, [](short) {});
 }

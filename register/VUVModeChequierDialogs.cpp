@@ -320,15 +320,8 @@ bool VUVModeDialog::Store(unsigned char* name, Mode& mode) {
 }
 
 bool VUVModeDialog::Edit(unsigned char* name, Mode& mode) {
-    if (!GetDialog()) return false;
-    CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-    return VUVRunDialog(
-        *this, [&] { return Store(name, mode); },
-        [&](short item) {
-            if (VUVDefaultAction(*this, item)) return true;
-            ItemHit(item);
-            return false;
-        },
+    return VUVRunEntryDialog(
+        *this, mOwnPlace, [&] { return Store(name, mode); }, VUVDefaultThen(*this, [&](short item) { ItemHit(item); }),
         [&](short left) {
             if (left == kModeExpiration) ExpirationLeft();
         });
@@ -387,10 +380,8 @@ bool VUVChequierDialog::Store(unsigned char* name, Chequier& book) {
 }
 
 bool VUVChequierDialog::Edit(unsigned char* name, Chequier& book) {
-    if (!GetDialog()) return false;
-    CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-    return VUVRunDialog(
-        *this, [&] { return Store(name, book); }, [&](short item) { return VUVDefaultAction(*this, item); },
+    return VUVRunEntryDialog(
+        *this, mOwnPlace, [&] { return Store(name, book); }, [&](short item) { return VUVDefaultAction(*this, item); },
         [&](short left) {
             if (left == kChequierFirst) FirstLeft();
             else if (left == kChequierCurrent) CurrentLeft();

@@ -198,10 +198,8 @@ void VUVOpenEventsDialog::CarryOut() {
 }
 
 bool VUVOpenEventsDialog::Edit() {
-    if (!GetDialog()) return false;
-    CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-    return VUVRunDialog(
-        *this, [&] { return IsValidDialog(); },
+    return VUVRunEntryDialog(
+        *this, mOwnPlace, [&] { return IsValidDialog(); },
         [&](short item) {
             switch (item) {
             case kOpenEventsPostpone: Postpone(); break;

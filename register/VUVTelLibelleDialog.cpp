@@ -144,10 +144,8 @@ bool VUVTelLibelleDialog::Store(unsigned char* name, LibelleTelematique& record)
 }
 
 bool VUVTelLibelleDialog::Edit(unsigned char* name, LibelleTelematique& record) {
-    if (!GetDialog()) return false;
-    CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-    return VUVRunDialog(
-        *this, [&] { return Store(name, record); }, [&](short item) { return VUVDefaultAction(*this, item); });
+    return VUVRunEntryDialog(*this, mOwnPlace, [&] { return Store(name, record); },
+                             [&](short item) { return VUVDefaultAction(*this, item); });
 }
 
 bool VUVCompteTelLibelleDialog(VUVCompteServices* compte, unsigned char* name, LibelleTelematique& record) {
