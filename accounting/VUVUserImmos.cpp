@@ -1,5 +1,6 @@
 #include "accounting/VUVUserImmos.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
@@ -604,4 +605,4 @@ VUVModule* VUVShowUserImmos(VUVUserPreferences& group) {
     return immos;
 }
 
-void VUVInstallUserImmos() { VUVSetUserModuleOpener(kVUVImmosShowCommand, &VUVShowUserImmos); }
+void VUVInstallUserImmos() { gDocumentHooks.userModules[kVUVImmosShowCommand] = &VUVShowUserImmos; }

@@ -1,6 +1,7 @@
 #include "accounting/VUVUserPlan.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVDocumentHooks.h"
 #include "accounting/VUVPlanComptableAssistants.h"
 #include "business/VUVTiersDialogs.h"
 #include "core/CPQuestions.h"
@@ -885,4 +886,4 @@ VUVModule* VUVShowUserPlan(VUVUserPreferences& group) {
     return plan;
 }
 
-void VUVInstallUserPlan() { VUVSetUserModuleOpener(kVUVPlanShowCommand, &VUVShowUserPlan); }
+void VUVInstallUserPlan() { gDocumentHooks.userModules[kVUVPlanShowCommand] = &VUVShowUserPlan; }
