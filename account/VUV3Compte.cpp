@@ -4,6 +4,7 @@
 #include "account/VUVCompteRoom.h"
 #include "account/KMBSDBCompte.h"
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "core/CPDevise.h"
 
 #include "core/CPCrypt.h"
@@ -628,11 +629,11 @@ void VUV3Compte::WriteHeaderAndSync() {
 
 void VUV3Compte::DoUserShowListe(short panel) {
     // The register makes and keeps the list; without it no register opens.
-    if (auto show = VUVGetCompteWindows().showListe) show(*this, panel);
+    if (auto show = gDocumentHooks.compte.showListe) show(*this, panel);
 }
 
 void VUV3Compte::DoUserShowInternet() {
-    if (auto show = VUVGetCompteWindows().showInternet) show(*this);
+    if (auto show = gDocumentHooks.compte.showInternet) show(*this);
 }
 
 void VUV3Compte::SetType(VUVTypeOfCompte type) {

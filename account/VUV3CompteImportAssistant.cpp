@@ -3,6 +3,7 @@
 #include "account/VUV3Compte.h"
 #include "account/VUVCompteListServices.h"
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 
@@ -33,11 +34,11 @@ bool VUV3CompteImportOtherFile(VUV3Compte& compte, bool keepBalance) {
 }
 
 bool DisplayVUV3CompteUpdateAssistant(VUV3Compte& compte) {
-    const auto assistant = VUVGetCompteWindows().compteAssistant;
+    const auto assistant = gDocumentHooks.compte.compteAssistant;
     return assistant && assistant(compte, true);
 }
 
 bool DisplayVUV3CompteImportAssistant(VUV3Compte& compte) {
-    const auto assistant = VUVGetCompteWindows().compteAssistant;
+    const auto assistant = gDocumentHooks.compte.compteAssistant;
     return assistant && assistant(compte, false);
 }

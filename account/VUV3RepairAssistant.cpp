@@ -2,6 +2,7 @@
 
 #include "account/VUV3CompteRepair.h"
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "core/CPString.h"
 
 namespace {
@@ -51,6 +52,6 @@ void VUV3MakeRepairedFile(const FSSpec& file, const VUV3RepairChoices& choices, 
 }
 
 bool DisplayVUV3RepairAssistant(VUV3Container& container, const FSSpec& file) {
-    const auto assistant = VUVGetCompteWindows().repairAssistant;
+    const auto assistant = gDocumentHooks.compte.repairAssistant;
     return assistant && assistant(container, file);
 }

@@ -2,6 +2,7 @@
 #include "account/VUVCompteActions.h"
 
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "account/VUVOperationEditors.h"
 #include "core/CPClipboard.h"
 #include "core/CPException.h"
@@ -502,7 +503,7 @@ PlatformPoint* SousOperationPos() {
 
 // The split dialog, at the group's place; null when the register's dialogs are not installed.
 std::unique_ptr<VUVSousOperationEditor> SousOperationEditor(VUVCompte& compte) {
-    const auto make = VUVGetCompteWindows().sousOperationEditor;
+    const auto make = gDocumentHooks.compte.sousOperationEditor;
     return make ? make(compte, SousOperationPos()) : nullptr;
 }
 
@@ -582,7 +583,7 @@ PlatformPoint* OperationDialogPlace(PlatformPoint& own) {
 
 // The operation dialog; null when the register's dialogs are not installed.
 std::unique_ptr<VUVOperationEditor> OperationEditor(VUVCompte& compte, PlatformPoint* place) {
-    const auto make = VUVGetCompteWindows().operationEditor;
+    const auto make = gDocumentHooks.compte.operationEditor;
     return make ? make(compte, place) : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "account/VUVCompte.h"
 #include "account/VUVCompteWindows.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "app/VUVContainer.h"
 #include "app/VUVContainerAssistants.h"
 #include "core/CPDates.h"
@@ -91,28 +92,28 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdUpdateHistorique:
         on = false;
         break;
-    case kCmdShowAffectations: on = VUVGetCompteWindows().showAffectations != nullptr; break;
+    case kCmdShowAffectations: on = gDocumentHooks.compte.showAffectations != nullptr; break;
     // The balances come with the analyses' windows.
     case kCmdShowBilan:
     case kCmdShowBilan1:
     case kCmdShowBilan2:
-    case kCmdShowBilan3: on = VUVGetCompteWindows().showBilan != nullptr; break;
-    case kCmdShowReleves: on = VUVGetCompteWindows().showReleves != nullptr; break;
-    case kCmdShowBilanCroise: on = VUVGetCompteWindows().showBilanCroise != nullptr; break;
-    case kCmdShowCategories: on = VUVGetCompteWindows().showCategories != nullptr; break;
-    case kCmdShowTresorerie: on = VUVGetCompteWindows().showTresor != nullptr; break;
+    case kCmdShowBilan3: on = gDocumentHooks.compte.showBilan != nullptr; break;
+    case kCmdShowReleves: on = gDocumentHooks.compte.showReleves != nullptr; break;
+    case kCmdShowBilanCroise: on = gDocumentHooks.compte.showBilanCroise != nullptr; break;
+    case kCmdShowCategories: on = gDocumentHooks.compte.showCategories != nullptr; break;
+    case kCmdShowTresorerie: on = gDocumentHooks.compte.showTresor != nullptr; break;
     case kCmdConvertToDevise:
         SetCommandName(command, CPString(kCompteActionsStrings, kConvertToDeviseNameIndex));
         break;
     case kCmdConvertToEuro: on = GetCompteDevise() != kEuro; break;
     case kCmdSetHistoriqueDate: on = !HasTitres(); break;
-    case kCmdShowPortefeuille: on = HasTitres() && VUVGetCompteWindows().showTitres != nullptr; break;
-    case kCmdShowNotes: on = VUVGetCompteWindows().showNotes != nullptr; break;
-    case kCmdShowFiltres: on = VUVGetCompteWindows().showFiltres != nullptr; break;
+    case kCmdShowPortefeuille: on = HasTitres() && gDocumentHooks.compte.showTitres != nullptr; break;
+    case kCmdShowNotes: on = gDocumentHooks.compte.showNotes != nullptr; break;
+    case kCmdShowFiltres: on = gDocumentHooks.compte.showFiltres != nullptr; break;
     case kCmdShowAffaires:
     case kCmdShowTiers:
     case kCmdShowTauxTVA:
-    case kCmdShowAffectationsListe: on = VUVGetCompteWindows().showRecords != nullptr; break;
+    case kCmdShowAffectationsListe: on = gDocumentHooks.compte.showRecords != nullptr; break;
     case kCmdAddToConfig: {
         short position = 0;
         VUVUserPreferences* group = VUVGetUserPreferences();
@@ -128,7 +129,7 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdAssistant:
     case kCmdPreferences:
         break;
-    case kCmdShowWeb: on = VUVGetCompteWindows().showWeb != nullptr; break;
+    case kCmdShowWeb: on = gDocumentHooks.compte.showWeb != nullptr; break;
     default: return false;
     }
     if (enabled) *enabled = on;
@@ -143,37 +144,37 @@ bool VUVCompte::DoCommand(uint32_t command) {
     case kCmdSetHistoriqueDate: return DoUserSetHistoriqueDate();
     case kCmdShowListe: DoUserShowListe(0); return true;
     case kCmdShowTresorerie:
-        if (!VUVGetCompteWindows().showTresor) return false;
+        if (!gDocumentHooks.compte.showTresor) return false;
         DoUserShowTresorerie();
         return true;
     case kCmdShowInternet: DoUserShowInternet(); return true;
     case kCmdShowReleves:
-        if (!VUVGetCompteWindows().showReleves) return false;
+        if (!gDocumentHooks.compte.showReleves) return false;
         DoUserShowReleves();
         return true;
     case kCmdShowBilan:
-        if (!VUVGetCompteWindows().showBilan) return false;
+        if (!gDocumentHooks.compte.showBilan) return false;
         DoUserShowBilan(0);
         return true;
     case kCmdShowFiltres:
-        if (!VUVGetCompteWindows().showFiltres) return false;
+        if (!gDocumentHooks.compte.showFiltres) return false;
         DoUserShowFiltres();
         return true;
     case kCmdShowDetail: return DoUserShowDetail();
     case kCmdShowPortefeuille:
-        if (!VUVGetCompteWindows().showTitres) return false;
+        if (!gDocumentHooks.compte.showTitres) return false;
         DoUserShowPortefeuille();
         return true;
     case kCmdShowNotes:
-        if (!VUVGetCompteWindows().showNotes) return false;
+        if (!gDocumentHooks.compte.showNotes) return false;
         DoUserShowNotes();
         return true;
     case kCmdShowAffaires:
     case kCmdShowTiers:
     case kCmdShowTauxTVA:
     case kCmdShowAffectationsListe:
-        if (!VUVGetCompteWindows().showRecords) return false;
-        VUVGetCompteWindows().showRecords(*this, uint8_t(command - kCmdShowAffaires));
+        if (!gDocumentHooks.compte.showRecords) return false;
+        gDocumentHooks.compte.showRecords(*this, uint8_t(command - kCmdShowAffaires));
         return true;
     case kCmdCourrier: DoUserCourrier(); return true;
     case kCmdRIB: DoUserRIB(); return true;
@@ -184,23 +185,23 @@ bool VUVCompte::DoCommand(uint32_t command) {
     case kCmdShowBilan1:
     case kCmdShowBilan2:
     case kCmdShowBilan3:
-        if (!VUVGetCompteWindows().showBilan) return false;
+        if (!gDocumentHooks.compte.showBilan) return false;
         DoUserShowBilan(TypeOfBilan(command - kCmdShowBilan1 + 1));
         return true;
     case kCmdShowAffectations:
-        if (!VUVGetCompteWindows().showAffectations) return false;
+        if (!gDocumentHooks.compte.showAffectations) return false;
         DoUserShowAffectations();
         return true;
     case kCmdShowBilanCroise:
-        if (!VUVGetCompteWindows().showBilanCroise) return false;
+        if (!gDocumentHooks.compte.showBilanCroise) return false;
         DoUserShowBilanCroise();
         return true;
     case kCmdShowCategories:
-        if (!VUVGetCompteWindows().showCategories) return false;
+        if (!gDocumentHooks.compte.showCategories) return false;
         DoUserShowCategories();
         return true;
     case kCmdShowWeb:
-        if (!VUVGetCompteWindows().showWeb) return false;
+        if (!gDocumentHooks.compte.showWeb) return false;
         DoUserShowWeb();
         return true;
     case kCmdNothing: return true;
@@ -285,7 +286,7 @@ bool VUVCompte::DoUserCourrier() {
 }
 
 bool VUVCompte::EditParametres() {
-    const auto editor = VUVGetCompteWindows().editPrefs;
+    const auto editor = gDocumentHooks.compte.editPrefs;
     return editor && CanEditParametres() && editor(*this, &mDefaultPrefsPane);
 }
 
@@ -301,7 +302,7 @@ void VUVCompte::DoUserAddToConfig() {
 
 bool VUVCompte::DoUserSetHistoriqueDate() {
     // The assistant chooses the date, then calls the change below.
-    const auto assistant = VUVGetContainerAssistants().compteHistorique;
+    const auto assistant = gDocumentHooks.assistants.compteHistorique;
     return assistant && assistant(*this);
 }
 
@@ -392,6 +393,6 @@ bool VUVCompte::TestPassword() {
 }
 
 bool VUVCompte::DoUserAssistant() {
-    const auto setup = VUVGetContainerAssistants().compteSetup;
+    const auto setup = gDocumentHooks.assistants.compteSetup;
     return setup && setup(*this);
 }

@@ -1,6 +1,7 @@
 // The account's currency: euro amounts, the commands that write a copy of the
 // account converted into another currency, and the plain saved copy.
 #include "account/VUVCompte.h"
+#include "account/VUVDocumentHooks.h"
 #include "app/VUVContainerAssistants.h"
 
 #include "core/CPDates.h"
@@ -65,7 +66,7 @@ unsigned char* VUVCompte::MakeDeviseFileName(const unsigned char* name, uint32_t
 
 bool VUVCompte::DoUserConvertToDevise() {
     // The assistant chooses the currency, then calls the conversion below.
-    const auto assistant = VUVGetContainerAssistants().compteConvertDevise;
+    const auto assistant = gDocumentHooks.assistants.compteConvertDevise;
     return assistant && assistant(*this);
 }
 

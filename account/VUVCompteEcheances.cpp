@@ -3,6 +3,7 @@
 #include "account/VUVCompte.h"
 #include "account/VUVCompteWindows.h"
 #include "account/VUVCompteVariables.h"
+#include "account/VUVDocumentHooks.h"
 #include "core/CPDates.h"
 #include "core/CPFormula.h"
 #include "core/CPNumbers.h"
@@ -386,7 +387,7 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
 }
 
 bool VUVCompte::EditOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
-    const auto edit = VUVGetCompteWindows().openEvents;
+    const auto edit = gDocumentHooks.compte.openEvents;
     return edit && edit(this, events);
 }
 

@@ -4,6 +4,7 @@
 // is left in its file for it to apply when it opens.
 #include "account/VUVCompte.h"
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "app/VUVContainer.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
@@ -108,7 +109,7 @@ bool VUVCompte::GetNextNoCheque(short modeId, short* chequierId, unsigned char* 
     short book = mode.chequierID;
     if (book == 0) {
         if (!mode.askForChequier) return false;
-        const auto choose = VUVGetCompteWindows().chooseChequier;
+        const auto choose = gDocumentHooks.compte.chooseChequier;
         if (!choose || !choose(this, true, &book, nullptr, nullptr, nullptr)) return false;
     }
     *chequierId = book;
@@ -180,7 +181,7 @@ bool VUVCompte::GetVirementTarget(short* targetId, short, bool ask) {
     if (!ask) return false;
     // The chooser opens where the group's list dialogs were last left.
     VUVUserPreferences* group = VUVGetUserPreferences();
-    const auto choose = VUVGetCompteWindows().chooseVirement;
+    const auto choose = gDocumentHooks.compte.chooseVirement;
     return choose && choose(this, false, targetId, nullptr, nullptr, group ? group->GetEnumerationPos() : nullptr);
 }
 

@@ -1,64 +1,53 @@
 #include "account/VUVCompteWindows.h"
 
 #include "account/VUVCompte.h"
-
-namespace {
-VUVCompteWindows gCompteWindows;
-} // namespace
-
-void VUVSetCompteWindows(const VUVCompteWindows& windows) {
-    gCompteWindows = windows;
-}
-
-const VUVCompteWindows& VUVGetCompteWindows() {
-    return gCompteWindows;
-}
+#include "account/VUVDocumentHooks.h"
 
 VUVCompteListServices* VUVGetCompteListServices(const VUVCompte& compte) {
     VUVModule* list = compte.GetCompteList();
-    return list && gCompteWindows.listServices ? gCompteWindows.listServices(list) : nullptr;
+    return list && gDocumentHooks.compte.listServices ? gDocumentHooks.compte.listServices(list) : nullptr;
 }
 
 void VUVCompte::DoUserShowBilan(TypeOfBilan kind) {
-    if (auto show = gCompteWindows.showBilan) show(*this, kind);
+    if (auto show = gDocumentHooks.compte.showBilan) show(*this, kind);
 }
 
 void VUVCompte::DoUserShowBilanCroise() {
-    if (auto show = gCompteWindows.showBilanCroise) show(*this);
+    if (auto show = gDocumentHooks.compte.showBilanCroise) show(*this);
 }
 
 void VUVCompte::DoUserShowCategories() {
-    if (auto show = gCompteWindows.showCategories) show(*this);
+    if (auto show = gDocumentHooks.compte.showCategories) show(*this);
 }
 
 void VUVCompte::DoUserShowReleves() {
-    if (auto show = gCompteWindows.showReleves) show(*this);
+    if (auto show = gDocumentHooks.compte.showReleves) show(*this);
 }
 
 void VUVCompte::DoUserShowTresorerie() {
-    if (auto show = gCompteWindows.showTresor) show(*this);
+    if (auto show = gDocumentHooks.compte.showTresor) show(*this);
 }
 
 void VUVCompte::DoUserShowPortefeuille() {
-    if (auto show = gCompteWindows.showTitres) show(*this);
+    if (auto show = gDocumentHooks.compte.showTitres) show(*this);
 }
 
 void VUVCompte::DoUserShowNotes() {
-    if (auto show = gCompteWindows.showNotes) show(*this);
+    if (auto show = gDocumentHooks.compte.showNotes) show(*this);
 }
 
 void VUVCompte::DoUserShowAffectations() {
-    if (auto show = gCompteWindows.showAffectations) show(*this);
+    if (auto show = gDocumentHooks.compte.showAffectations) show(*this);
 }
 
 void VUVCompte::DoUserShowFiltres() {
-    if (auto show = gCompteWindows.showFiltres) show(*this);
+    if (auto show = gDocumentHooks.compte.showFiltres) show(*this);
 }
 
 void VUVCompte::DoUserShowWeb() {
-    if (auto show = gCompteWindows.showWeb) show(*this);
+    if (auto show = gDocumentHooks.compte.showWeb) show(*this);
 }
 
 void VUVCompte::DoUserShowInternet() {
-    if (auto show = gCompteWindows.showInternet) show(*this);
+    if (auto show = gDocumentHooks.compte.showInternet) show(*this);
 }

@@ -1,7 +1,7 @@
 // The dialogs and windows an account opens itself: the cheque-book and transfer-target
 // choosers, the list of the events due at opening, the entry dialogs of operations and
 // splits, its register and the assistants of an account file. The register fills in the
-// table at start-up (register/VUVInstallRegister.h); without it each answers false or
+// table at start-up (gDocumentHooks.compte, account/VUVDocumentHooks.h); without it each answers false or
 // null, as when cancelled, and no register opens.
 #pragma once
 
@@ -82,10 +82,6 @@ struct VUVCompteWindows {
     // The account's allocations by month brought to front, made when they are not open.
     void (*showAffectations)(VUVCompte& compte) = nullptr;
 };
-
-// Installs the table (copied); an empty table removes every dialog.
-void VUVSetCompteWindows(const VUVCompteWindows& windows);
-const VUVCompteWindows& VUVGetCompteWindows();
 
 // What the account's open register answers for the engine; null when the account has
 // no register open or the register's side is not installed.

@@ -1,34 +1,23 @@
 #include "account/VUVDetailWindows.h"
 
 #include "account/VUVDetailFilter.h"
+#include "account/VUVDocumentHooks.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "group/VUVUserPreferences.h"
 
-namespace {
-VUVDetailWindows gDetailWindows;
-} // namespace
-
-void VUVSetDetailWindows(const VUVDetailWindows& windows) {
-    gDetailWindows = windows;
-}
-
-const VUVDetailWindows& VUVGetDetailWindows() {
-    return gDetailWindows;
-}
-
 bool VUVOpenCompteDetail(VUVCompte& compte, VUVDetailFilter* filter, ListTotauxViewMode mode,
                          VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter) {
-    if (gDetailWindows.openCompte)
-        return gDetailWindows.openCompte(compte, filter, mode, positions, pageSetups, ownsFilter);
+    if (gDocumentHooks.detail.openCompte)
+        return gDocumentHooks.detail.openCompte(compte, filter, mode, positions, pageSetups, ownsFilter);
     if (ownsFilter) delete filter;
     return false;
 }
 
 bool VUVOpenUserDetail(VUVUserPreferences& group, VUVDetailFilter* filter, ListTotauxViewMode mode,
                        VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter) {
-    if (gDetailWindows.openGroup)
-        return gDetailWindows.openGroup(group, filter, mode, positions, pageSetups, ownsFilter);
+    if (gDocumentHooks.detail.openGroup)
+        return gDocumentHooks.detail.openGroup(group, filter, mode, positions, pageSetups, ownsFilter);
     if (ownsFilter) delete filter;
     return false;
 }

@@ -1,5 +1,5 @@
 // The detail windows the account and the group open over a filter of theirs. The window
-// floor fills in the table at start-up (register/VUVInstallRegister.h); without it no
+// floor fills in the table at start-up (gDocumentHooks.detail); without it no
 // window opens: the calls answer false and a filter handed over is deleted.
 #pragma once
 
@@ -20,10 +20,6 @@ struct VUVDetailWindows {
     bool (*openGroup)(VUVUserPreferences& group, VUVDetailFilter* filter, ListTotauxViewMode mode,
                       VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter) = nullptr;
 };
-
-// Installs the table (copied); an empty table removes every window.
-void VUVSetDetailWindows(const VUVDetailWindows& windows);
-const VUVDetailWindows& VUVGetDetailWindows();
 
 // Through the table; without its entry an owned filter is deleted and the answer is false.
 bool VUVOpenCompteDetail(VUVCompte& compte, VUVDetailFilter* filter, ListTotauxViewMode mode,

@@ -1,5 +1,6 @@
 #include "accounting/VUVDossierComptable.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
@@ -600,4 +601,4 @@ VUVModule* OpenDossier(VUVUserPreferences& group) {
 
 } // namespace
 
-void VUVInstallDossierComptable() { VUVSetUserModuleOpener(kVUVDossierComptableCommand, &OpenDossier); }
+void VUVInstallDossierComptable() { gDocumentHooks.userModules[kVUVDossierComptableCommand] = &OpenDossier; }

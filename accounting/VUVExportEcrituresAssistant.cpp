@@ -1,6 +1,7 @@
 #include "accounting/VUVExportEcrituresAssistant.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVDocumentHooks.h"
 #include "accounting/VUVDossierComptable.h"
 #include "accounting/VUVExportComptableFile.h"
 #include "accounting/VUVUserImmos.h"
@@ -8,7 +9,6 @@
 #include "accounting/VUVUserLedgers.h"
 #include "accounting/VUVUserPlan.h"
 #include "accounting/VUVUserReportAssistants.h"
-#include "business/VUVImmobilisationDialog.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
@@ -22,6 +22,7 @@
 #include "records/Identifiers.h"
 #include "register/VUVCompteList.h"
 #include "register/VUVCompteListImport.h"
+#include "register/VUVRegisterHooks.h"
 #include "ui/CPImExDialogs.h"
 
 #include <algorithm>
@@ -322,12 +323,12 @@ void VUVDisplayCompteEcrituresComptablesAssistantForm(VUVCompteList& list,
 }
 
 void VUVInstallAccounting() {
-    VUVSetUserModuleOpener(kExportCommand, &OpenGroupAssistant);
-    VUVSetCompteListExportComptaOpener(&OpenCompteAssistant);
+    gDocumentHooks.userModules[kExportCommand] = &OpenGroupAssistant;
+    gRegisterHooks.exportCompta = &OpenCompteAssistant;
+    VUVInstallLedgers();
     VUVInstallLedgerCommands();
     VUVInstallUserPlan();
     VUVInstallReportCommands();
     VUVInstallUserImmos();
-    VUVInstallImmobilisationEditor();
     VUVInstallDossierComptable();
 }

@@ -56,5 +56,7 @@ void VUVDisplayUserEcrituresComptablesAssistantForm(VUVUserPreferences& group,
 void VUVDisplayCompteEcrituresComptablesAssistantForm(VUVCompteList& list,
                                                       CPPlateformWindowOwnerSupervisor& supervisor);
 
-// Puts the group's export command in place.
+// Puts accounting's windows in place: the group's and the register's export commands,
+// then, through the folder's other installers, the ledgers, the chart of accounts, the
+// reports, the fixed assets and the accountant's file. VUVInstallWindows (program/) calls it.
 void VUVInstallAccounting();

@@ -1,5 +1,6 @@
 #include "accounting/VUVUserImmos.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
@@ -587,4 +588,4 @@ VUVModule* VUVShowUserImmos(VUVUserPreferences& group) {
         group.GetUserImmos(), [&] { return new VUVUserImmos(group, true); }, [](VUVUserImmos& module) { module.IUserImmos(nullptr); });
 }
 
-void VUVInstallUserImmos() { VUVSetUserModuleOpener(kVUVImmosShowCommand, &VUVShowUserImmos); }
+void VUVInstallUserImmos() { gDocumentHooks.userModules[kVUVImmosShowCommand] = &VUVShowUserImmos; }

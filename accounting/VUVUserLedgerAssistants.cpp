@@ -1,5 +1,6 @@
 #include "accounting/VUVUserLedgerAssistants.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "accounting/VUVReportPreview_T.h"
 #include "accounting/VUVUserLedgers.h"
 #include "core/CPFileStream.h"
@@ -314,12 +315,10 @@ void VUVDisplayUserJournauxComptablesAssistantForm(VUVUserPreferences* group,
 }
 
 void VUVInstallLedgerCommands() {
-    VUVInstallLedgers();
-    VUVSetUserModuleOpener(kBalanceCommand,
-                           &OpenLedger<VUVUserBalance, kBalanceCommand, &VUVDisplayUserBalanceAssistantForm>);
-    VUVSetUserModuleOpener(kGrandLivreCommand,
-                           &OpenLedger<VUVUserGrandLivre, kGrandLivreCommand, &VUVDisplayUserGrandLivreAssistantForm>);
-    VUVSetUserModuleOpener(
-        kJournauxCommand,
-        &OpenLedger<VUVUserJournaux, kJournauxCommand, &VUVDisplayUserJournauxComptablesAssistantForm>);
+    gDocumentHooks.userModules[kBalanceCommand] =
+        &OpenLedger<VUVUserBalance, kBalanceCommand, &VUVDisplayUserBalanceAssistantForm>;
+    gDocumentHooks.userModules[kGrandLivreCommand] =
+        &OpenLedger<VUVUserGrandLivre, kGrandLivreCommand, &VUVDisplayUserGrandLivreAssistantForm>;
+    gDocumentHooks.userModules[kJournauxCommand] =
+        &OpenLedger<VUVUserJournaux, kJournauxCommand, &VUVDisplayUserJournauxComptablesAssistantForm>;
 }

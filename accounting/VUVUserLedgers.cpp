@@ -1,6 +1,7 @@
 #include "accounting/VUVUserLedgers.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVDocumentHooks.h"
 #include "accounting/VUVExportComptable.h"
 #include "core/CPDates.h"
 #include "core/CPFieldStream.h"
@@ -1055,7 +1056,7 @@ template <class T> CPPrintable* Make(VUVUserPreferences& group, const VUVExportC
 } // namespace
 
 void VUVInstallLedgers() {
-    VUVSetUserLedgerMaker(VUVUserLedgerKind::kBalance, &Make<VUVUserBalance>);
-    VUVSetUserLedgerMaker(VUVUserLedgerKind::kGrandLivre, &Make<VUVUserGrandLivre>);
-    VUVSetUserLedgerMaker(VUVUserLedgerKind::kJournaux, &Make<VUVUserJournaux>);
+    gDocumentHooks.userLedgers[size_t(VUVUserLedgerKind::kBalance)] = &Make<VUVUserBalance>;
+    gDocumentHooks.userLedgers[size_t(VUVUserLedgerKind::kGrandLivre)] = &Make<VUVUserGrandLivre>;
+    gDocumentHooks.userLedgers[size_t(VUVUserLedgerKind::kJournaux)] = &Make<VUVUserJournaux>;
 }

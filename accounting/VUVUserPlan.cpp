@@ -1,6 +1,7 @@
 #include "accounting/VUVUserPlan.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVDocumentHooks.h"
 #include "accounting/VUVPlanComptableAssistants.h"
 #include "business/VUVTiersDialogs.h"
 #include "core/CPQuestions.h"
@@ -869,4 +870,4 @@ VUVModule* VUVShowUserPlan(VUVUserPreferences& group) {
         group.GetUserPlan(), [&] { return new VUVUserPlan(group, true); }, [](VUVUserPlan& module) { module.IUserPlan(nullptr); });
 }
 
-void VUVInstallUserPlan() { VUVSetUserModuleOpener(kVUVPlanShowCommand, &VUVShowUserPlan); }
+void VUVInstallUserPlan() { gDocumentHooks.userModules[kVUVPlanShowCommand] = &VUVShowUserPlan; }

@@ -1,5 +1,6 @@
 #include "accounting/VUVUserReportAssistants.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "accounting/VUVDossierComptable.h"
 #include "accounting/VUVReportPreview_T.h"
 #include "accounting/VUVUserAccountingReports.h"
@@ -256,23 +257,21 @@ void VUVDisplayCategoriesReportAssistantForm(VUVUserPreferences* group,
 }
 
 void VUVInstallReportCommands() {
-    VUVSetUserModuleOpener(kVUVTVAReportCommand, &OpenReport<KMBTVAReport, KMBTVAReportInfos, kVUVTVAReportCommand,
-                                                             &VUVDisplayTVAReportAssistantForm>);
-    VUVSetUserModuleOpener(kVUVTiersReportCommand,
-                           &OpenReport<VUVTiersReport, VUVTiersReportInfos, kVUVTiersReportCommand,
-                                       &VUVDisplayTiersReportAssistantForm>);
-    VUVSetUserModuleOpener(kVUVCategoriesReportCommand,
-                           &OpenReport<VUVCategoriesReport, VUVCategoriesReportInfos, kVUVCategoriesReportCommand,
-                                       &VUVDisplayCategoriesReportAssistantForm>);
-    VUVSetUserModuleOpener(kVUVHonorairesReportCommand,
-                           &OpenReport<VUVHonorairesReport, VUVHonorairesReportInfos, kVUVHonorairesReportCommand,
-                                       &VUVDisplayHonorairesReportAssistantForm>);
-    VUVUserReportMakers makers;
-    makers.tva = &MakeReport<KMBTVAReport, KMBTVAReportInfos>;
-    makers.tiers = &MakeReport<VUVTiersReport, VUVTiersReportInfos>;
-    makers.categories = &MakeReport<VUVCategoriesReport, VUVCategoriesReportInfos>;
-    makers.honoraires = &MakeReport<VUVHonorairesReport, VUVHonorairesReportInfos>;
-    makers.dossier = &MakeDossier;
-    makers.previewTVA = &PreviewTVA;
-    VUVSetUserReportMakers(makers);
+    gDocumentHooks.userModules[kVUVTVAReportCommand] =
+        &OpenReport<KMBTVAReport, KMBTVAReportInfos, kVUVTVAReportCommand, &VUVDisplayTVAReportAssistantForm>;
+    gDocumentHooks.userModules[kVUVTiersReportCommand] =
+        &OpenReport<VUVTiersReport, VUVTiersReportInfos, kVUVTiersReportCommand,
+                    &VUVDisplayTiersReportAssistantForm>;
+    gDocumentHooks.userModules[kVUVCategoriesReportCommand] =
+        &OpenReport<VUVCategoriesReport, VUVCategoriesReportInfos, kVUVCategoriesReportCommand,
+                    &VUVDisplayCategoriesReportAssistantForm>;
+    gDocumentHooks.userModules[kVUVHonorairesReportCommand] =
+        &OpenReport<VUVHonorairesReport, VUVHonorairesReportInfos, kVUVHonorairesReportCommand,
+                    &VUVDisplayHonorairesReportAssistantForm>;
+    gDocumentHooks.userReports.tva = &MakeReport<KMBTVAReport, KMBTVAReportInfos>;
+    gDocumentHooks.userReports.tiers = &MakeReport<VUVTiersReport, VUVTiersReportInfos>;
+    gDocumentHooks.userReports.categories = &MakeReport<VUVCategoriesReport, VUVCategoriesReportInfos>;
+    gDocumentHooks.userReports.honoraires = &MakeReport<VUVHonorairesReport, VUVHonorairesReportInfos>;
+    gDocumentHooks.userReports.dossier = &MakeDossier;
+    gDocumentHooks.userReports.previewTVA = &PreviewTVA;
 }

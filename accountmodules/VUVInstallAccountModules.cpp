@@ -1,6 +1,7 @@
 #include "accountmodules/VUVInstallAccountModules.h"
 
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "accountmodules/VUVCompteAffectations.h"
 #include "accountmodules/VUVCompteBilan.h"
 #include "accountmodules/VUVCompteBilanCroise.h"
@@ -14,20 +15,18 @@
 #include "accountmodules/VUVCompteTitres.h"
 
 void VUVInstallAccountModules() {
-    VUVCompteWindows windows = VUVGetCompteWindows();
-    windows.showBilan = &VUVShowCompteBilan;
-    windows.showBilanCroise = &VUVShowCompteBilanCroise;
-    windows.showCategories = [](VUVCompte& compte) { VUVOpenCompteCategoriesListe(compte); };
-    windows.showReleves = &VUVShowCompteReleves;
-    windows.showTresor = &VUVShowCompteTresor;
-    windows.showTitres = &VUVShowCompteTitres;
-    windows.showNotes = &VUVShowCompteNotes;
-    windows.showWeb = &VUVShowCompteWeb;
-    windows.showRecords = [](VUVCompte& compte, uint8_t kind) {
+    gDocumentHooks.compte.showBilan = &VUVShowCompteBilan;
+    gDocumentHooks.compte.showBilanCroise = &VUVShowCompteBilanCroise;
+    gDocumentHooks.compte.showCategories = [](VUVCompte& compte) { VUVOpenCompteCategoriesListe(compte); };
+    gDocumentHooks.compte.showReleves = &VUVShowCompteReleves;
+    gDocumentHooks.compte.showTresor = &VUVShowCompteTresor;
+    gDocumentHooks.compte.showTitres = &VUVShowCompteTitres;
+    gDocumentHooks.compte.showNotes = &VUVShowCompteNotes;
+    gDocumentHooks.compte.showWeb = &VUVShowCompteWeb;
+    gDocumentHooks.compte.showRecords = [](VUVCompte& compte, uint8_t kind) {
         if (kind <= uint8_t(VUVCompteRecordsKind::kAffectations))
             VUVOpenCompteRecordsListe(compte, VUVCompteRecordsKind(kind));
     };
-    windows.showFiltres = &VUVShowCompteFiltres;
-    windows.showAffectations = &VUVShowCompteAffectations;
-    VUVSetCompteWindows(windows);
+    gDocumentHooks.compte.showFiltres = &VUVShowCompteFiltres;
+    gDocumentHooks.compte.showAffectations = &VUVShowCompteAffectations;
 }

@@ -1,4 +1,5 @@
 #include "app/VUV3Container.h"
+#include "account/VUVDocumentHooks.h"
 #include "app/VUVDocumentCheck.h"
 
 #include "account/VUV3Compte.h"
@@ -171,7 +172,7 @@ VUV3Container::VUV3Container(const std::string& applicationFolder)
 
 VUV3Container::~VUV3Container() {
     mQuitting = true;
-    if (const auto closePage = VUVGetContainerWindows().closePage) closePage();
+    if (const auto closePage = gDocumentHooks.container.closePage) closePage();
     CancelApplicationVersionCheck();
     // The quotes application started for this program goes with it.
     if (VUVQuotaviaIsPresent()) VUVQuotaviaQuit();
@@ -200,7 +201,7 @@ void VUV3Container::IContainer() {
 void VUV3Container::DoUserDisplayShowView() {
     // The application's page lives in its folder "Accueil", started by "Script.SVS".
     CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor();
-    const auto openPage = VUVGetContainerWindows().openPage;
+    const auto openPage = gDocumentHooks.container.openPage;
     FSSpec folder;
     if (!openPage || !supervisor || mApplicationFolder.empty() ||
         PlatformPathToSpec(mApplicationFolder + "/Accueil", &folder) != kNoErr || !CPIsFolder(folder))
@@ -272,7 +273,7 @@ bool VUV3Container::GetCommandState(uint32_t command, bool* enabled, bool* check
     case 9501:
     case 9502: {
         // Only a page that the screen can show is offered.
-        const auto pageCanShow = VUVGetContainerWindows().pageCanShow;
+        const auto pageCanShow = gDocumentHooks.container.pageCanShow;
         bool visible = false;
         *enabled = pageCanShow && pageCanShow(&visible);
         if (checked) *checked = *enabled && visible;
@@ -290,7 +291,7 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 9500:
     case 9501:
     case 9502:
-        VUVGetContainerWindows().showPage(command == 9500 || (command == 9502 && !checked));
+        gDocumentHooks.container.showPage(command == 9500 || (command == 9502 && !checked));
         return true;
     case 1:
         return DoAbout();
@@ -301,7 +302,7 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 1024:
         return DoNewUserPreferences();
     case 1030: {
-        const auto assistant = VUVGetContainerAssistants().newComptes;
+        const auto assistant = gDocumentHooks.assistants.newComptes;
         CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor();
         return assistant && supervisor && assistant(*supervisor);
     }
@@ -343,15 +344,15 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 9901:
         return CheckApplicationVersion(true);
     case 1026:
-        return VUVGetContainerWindows().empruntPlacement &&
-               VUVGetContainerWindows().empruntPlacement(&mCalculette, false);
+        return gDocumentHooks.container.empruntPlacement &&
+               gDocumentHooks.container.empruntPlacement(&mCalculette, false);
     case 1031:
     case 1032:
-        return VUVGetContainerWindows().newEmpruntPlacement &&
-               VUVGetContainerWindows().newEmpruntPlacement(PlacementEmpruntType(command == 1031 ? 0 : 3));
+        return gDocumentHooks.container.newEmpruntPlacement &&
+               gDocumentHooks.container.newEmpruntPlacement(PlacementEmpruntType(command == 1031 ? 0 : 3));
     case 1036:
     case 99999: {
-        const auto& assistants = VUVGetContainerAssistants();
+        const auto& assistants = gDocumentHooks.assistants;
         const auto start = command == 1036 ? assistants.importComptes : assistants.preferences;
         CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor();
         return start && supervisor && start(*supervisor);
@@ -586,7 +587,7 @@ bool VUV3Container::DoNewUserPreferences() {
     }
     if (!SwitchUserPreferences(chosen, true)) return false;
     // The new group is furnished by its assistant, which runs on from the event loop.
-    if (const auto assistant = VUVGetContainerAssistants().newGroup)
+    if (const auto assistant = gDocumentHooks.assistants.newGroup)
         if (CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor()) assistant(*supervisor);
     return true;
 }
@@ -803,7 +804,7 @@ bool VUV3Container::MayOpenCompte(const FSSpec& file, VUVUserCompteServices** ac
 }
 
 bool VUV3Container::DoAbout() {
-    const auto showAbout = VUVGetContainerWindows().showAbout;
+    const auto showAbout = gDocumentHooks.container.showAbout;
     return showAbout && showAbout();
 }
 
@@ -971,7 +972,7 @@ bool VUV3Container::CreateCompte(VUVUserCompteServices** account) {
 bool VUV3Container::DoNewCompte() {
     auto* group = VUVGetUserPreferences();
     if (!group) return false;
-    if (const auto assistant = VUVGetContainerAssistants().newCompte) return assistant(*group);
+    if (const auto assistant = gDocumentHooks.assistants.newCompte) return assistant(*group);
     VUVUserCompteServices* account = nullptr;
     if (!CreateCompte(&account) || !account) return false;
     FSSpec file;

@@ -1,5 +1,6 @@
 // The register of open small-note windows: which document object each window
 // annotates, so that the text a window reports as it goes reaches that document.
+#include "account/VUVDocumentHooks.h"
 #include "account/VUVSmallNoteHandler.h"
 #include "app/VUV3Container.h"
 #include "core/CPException.h"
@@ -13,21 +14,21 @@ namespace {
 // The note windows, as the main window's floor installed them.
 bool NewNote(CPPlateformWindowOwnerSupervisor& supervisor, const unsigned char* title, Handle text,
                      const VUVSmallNoteInfos& infos, int32_t* reference) {
-    const auto make = VUVGetContainerWindows().newSmallNote;
+    const auto make = gDocumentHooks.container.newSmallNote;
     return make && make(supervisor, title, text, infos, reference);
 }
 bool SelectNote(int32_t reference) {
-    const auto select = VUVGetContainerWindows().selectSmallNote;
+    const auto select = gDocumentHooks.container.selectSmallNote;
     return select && select(reference);
 }
 void CloseNote(int32_t reference) {
-    if (const auto close = VUVGetContainerWindows().closeSmallNote) close(reference);
+    if (const auto close = gDocumentHooks.container.closeSmallNote) close(reference);
 }
 void KillNote(int32_t reference) {
-    if (const auto kill = VUVGetContainerWindows().killSmallNote) kill(reference);
+    if (const auto kill = gDocumentHooks.container.killSmallNote) kill(reference);
 }
 bool NoteIsOpen(int32_t reference) {
-    const auto open = VUVGetContainerWindows().smallNoteIsOpen;
+    const auto open = gDocumentHooks.container.smallNoteIsOpen;
     return open && open(reference);
 }
 

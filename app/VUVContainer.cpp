@@ -1,4 +1,5 @@
 #include "app/VUVContainer.h"
+#include "account/VUVDocumentHooks.h"
 #include "app/VUVContainerWindows.h"
 #include "app/VUVWebSite.h"
 
@@ -46,7 +47,7 @@ bool VUVContainer::HandOnCommand(uint32_t command) {
 }
 
 bool VUVContainer::HasVisibleWindows() {
-    const auto visible = VUVGetContainerWindows().windowIsVisible;
+    const auto visible = gDocumentHooks.container.windowIsVisible;
     return visible && std::any_of(mWindows.begin(), mWindows.end(), visible);
 }
 

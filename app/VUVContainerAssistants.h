@@ -1,7 +1,7 @@
 // The assistants the container starts from its commands: the new group's (after the
 // new-group command has made the file), the new folder of accounts (1030) and the new
 // account (2). The preference forms fill in the table at start-up
-// (prefs/VUVInstallAssistants.h); without it the new group stays as made, 1030 is
+// (gDocumentHooks.assistants); without it the new group stays as made, 1030 is
 // refused and the new-account command asks only for the file.
 #pragma once
 
@@ -28,6 +28,3 @@ struct VUVContainerAssistants {
     // The update of the group's exchange rates (2021, 3024).
     bool (*updateDevises)(VUVUserPreferences& group) = nullptr;
 };
-
-void VUVSetContainerAssistants(const VUVContainerAssistants& assistants);
-const VUVContainerAssistants& VUVGetContainerAssistants();

@@ -1,17 +1,8 @@
 #include "app/VUVContainerWindows.h"
 
-namespace {
-VUVContainerWindows gContainerWindows;
-} // namespace
-
-void VUVSetContainerWindows(const VUVContainerWindows& windows) {
-    gContainerWindows = windows;
-}
-
-const VUVContainerWindows& VUVGetContainerWindows() {
-    return gContainerWindows;
-}
+#include "account/VUVDocumentHooks.h"
 
 CPModelObject* VUVGetModuleObject(VUVModule* module) {
-    return module && gContainerWindows.moduleObject ? gContainerWindows.moduleObject(module) : nullptr;
+    return module && gDocumentHooks.container.moduleObject ? gDocumentHooks.container.moduleObject(module)
+                                                           : nullptr;
 }

@@ -2,7 +2,7 @@
 // and investment calculator, the about screen and the application's scripted page; what
 // it asks of the windows it lists; and the scripting object of a module the documents
 // keep (they know their modules only by pointer). The main window's floor and the
-// register fill in the table at start-up (register/VUVInstallRegister.h); without it no
+// register fill in the table at start-up (gDocumentHooks.container); without it no
 // note opens (a new note is refused, closing one does nothing), the calculator and the
 // about screen answer false, as when cancelled, no page is made, no window counts as
 // visible and a module is no scripting object.
@@ -55,10 +55,6 @@ struct VUVContainerWindows {
     // Shows or hides the page; false when there is none.
     bool (*showPage)(bool show) = nullptr;
 };
-
-// Installs the table (copied); an empty table removes every window.
-void VUVSetContainerWindows(const VUVContainerWindows& windows);
-const VUVContainerWindows& VUVGetContainerWindows();
 
 // The module's scripting object; null for no module or without the table.
 CPModelObject* VUVGetModuleObject(VUVModule* module);

@@ -22,6 +22,7 @@
 #include "bench/BenchMainWindow.h"
 #include "displays/account/VUVMainWindowCompteDetailDisplay.h"
 #include "displays/group/VUVMainWindowGroupeDetailDisplay.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionCriteria.h"
 #include "records/VUVSelectionMask.h"
 #include "account/VUVDetailFilterAddOn.h"
@@ -187,11 +188,11 @@ BENCHMARK(BM_RemoveAndAddOneLine)->Unit(benchmark::kMicrosecond);
 // cents) or 0 for every expense.
 struct DetailScene {
     DetailScene() : big(scene) {
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         big.Select();
         scene.Show(kVUVCompteDetailDisplay);
     }
-    ~DetailScene() { VUVSetSelectionModule(nullptr); }
+    ~DetailScene() { gRecordHooks.selectionModule = nullptr; }
     VUVMainWindowCompteDetailDisplay* Shown() {
         return dynamic_cast<VUVMainWindowCompteDetailDisplay*>(scene.window->GetDisplay());
     }
@@ -272,11 +273,11 @@ void FillForTheGroupDetail(VUV3Compte& compte, int file) {
 // The group's detail shown once over its open accounts, its criteria dialog cancelled.
 struct GroupDetailScene {
     GroupDetailScene() : scene(kGroupComptes, &FillForTheGroupDetail) {
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         scene.window->SelectDocumentItem(kVUVGroupItem, false, true);
         scene.Show(kVUVGroupeDetailDisplay);
     }
-    ~GroupDetailScene() { VUVSetSelectionModule(nullptr); }
+    ~GroupDetailScene() { gRecordHooks.selectionModule = nullptr; }
     VUVMainWindowGroupeDetailDisplay* Shown() {
         return dynamic_cast<VUVMainWindowGroupeDetailDisplay*>(scene.window->GetDisplay());
     }

@@ -10,6 +10,7 @@
 #include "core/CPDates.h"
 #include "records/VUVCompteTotaux.h"
 #include "records/VUVFilterSets.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionCriteria.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/MemoryCompte.h"
@@ -41,7 +42,7 @@ struct Account {
     short set = 0;
 
     Account() {
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         compte.Open();
         for (short id = 1; id <= kCategories; ++id) {
             Categorie record;

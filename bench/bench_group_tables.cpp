@@ -15,6 +15,7 @@
 #include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/UserCompte.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/InvoiceGroup.h"
@@ -58,7 +59,7 @@ struct Book {
         PlatformEventPump::Shared().Reset();
         PlatformWindowServer::Shared().Reset();
         backend = std::make_unique<PlatformHeadlessBackend>();
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         PlatformSetTestClock(CPGetDate(15, 6, 2026));
         folder.Write("Groupe", "g");
         group = std::make_unique<InvoiceGroup>(folder.Spec("Groupe"));
@@ -96,7 +97,7 @@ struct Book {
         comptes.clear();
         group.reset();
         PlatformSetTestClock(std::nullopt);
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
     }
 
     void AddCompte(int n) {

@@ -3,6 +3,7 @@
 #include "records/Depreciation.h"
 #include "records/UserCompte.h"
 #include "records/VUVEntryEditors.h"
+#include "records/VUVRecordHooks.h"
 #include "register/VUVColorChooser.h"
 #include "register/VUVDialogLoop.h"
 #include "ui/CPDialogPopUpItem.h"
@@ -97,7 +98,5 @@ bool VUVImmobilisationDialog(unsigned char* name, Immobilisation& record, short 
 }
 
 void VUVInstallImmobilisationEditor() {
-    VUVEntryEditors editors = VUVGetEntryEditors();
-    editors.immobilisation = &VUVImmobilisationDialog;
-    VUVSetEntryEditors(editors);
+    gRecordHooks.entryEditors.immobilisation = &VUVImmobilisationDialog;
 }

@@ -4,6 +4,7 @@
 #include "records/Categorie.h"
 #include "records/UserCompte.h"
 #include "records/VUVEntryEditors.h"
+#include "records/VUVRecordHooks.h"
 #include "register/VUVDialogLoop.h"
 #include "ui/CPDialogPopUpItem.h"
 #include "ui/CPDialogTextItem.h"
@@ -137,7 +138,5 @@ bool VUVTauxTVADialog(unsigned char* name, TauxTVA& record, bool, short, bool th
 }
 
 void VUVInstallBusinessDialogs() {
-    VUVEntryEditors editors = VUVGetEntryEditors();
-    editors.tauxTVA = &VUVTauxTVADialog;
-    VUVSetEntryEditors(editors);
+    gRecordHooks.entryEditors.tauxTVA = &VUVTauxTVADialog;
 }

@@ -1,6 +1,7 @@
 #include "business/VUVUserFactures.h"
 
 #include "account/VUVCompte.h"
+#include "business/VUVBusinessHooks.h"
 #include "business/VUVFactureDialog.h"
 #include "business/VUVFactureDialogAction.h"
 #include "business/VUVFacturePrintable.h"
@@ -19,6 +20,7 @@
 #include "records/UserCompte.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/VUVUserSynchroPrefs.h"
+#include "script/CPScriptHooks.h"
 #include "script/mail/VUVSendMailForm.h"
 #include "ui/CPWindow.h"
 
@@ -28,8 +30,6 @@ namespace {
 
 constexpr short kVUVFacturesModuleID = 1026;
 enum : short { kVUVFacturesStrings = 606, kVUVFacturesNoCompteIndex = 17 };
-
-VUVShopDownload gShopDownload = nullptr;
 
 } // namespace
 
@@ -96,16 +96,12 @@ bool VUVUserFactures::HandleFactureAction(VUVFactureDialogAction& action, Factur
     return true;
 }
 
-void VUVSetShopDownload(VUVShopDownload download) {
-    gShopDownload = download;
-}
-
 bool VUVUserFactures::DoUserPimbrel() {
-    if (!gShopDownload) return false;
+    if (!gBusinessHooks.shopDownload) return false;
     VUVUserPreferences& group = GetUserPrefs();
     VUVUserSiteMarchandPrefs prefs;
     group.GetPrefs(&prefs);
-    const bool done = gShopDownload(group, &prefs, this, false);
+    const bool done = gBusinessHooks.shopDownload(group, &prefs, this, false);
     // Stored whatever the result: the orders booked before a failure stay booked.
     group.SetPrefs(prefs);
     return done;
@@ -115,7 +111,7 @@ bool VUVUserFactures::GetCommandState(uint32_t command, bool* enabled, bool* che
     if (command != kVUVFacturesPimbrelCommand) return VUVUserModule::GetCommandState(command, enabled, checked);
     VUVUserSiteMarchandPrefs prefs;
     GetUserPrefs().GetPrefs(&prefs);
-    *enabled = gShopDownload && prefs.pimbrel != 0;
+    *enabled = gBusinessHooks.shopDownload && prefs.pimbrel != 0;
     if (checked) *checked = false;
     return true;
 }
@@ -341,7 +337,7 @@ bool VUVUserFactures::DoUserSendByEmail(int32_t key) {
         return false;
     }
     // Without the mail module's form there is nothing to write the mail in.
-    const VUVSendMailFormFunction form = VUVGetSendMailForm();
+    const VUVSendMailFormFunction form = gScriptHooks.sendMailForm;
     if (!form) return false;
     const VUVFacturePrintable pages(group, facture);
     FSSpec folder, pdf;

@@ -108,13 +108,6 @@ private:
     CPWindow* mWindowShown = nullptr;
 };
 
-// The online shop's download lives in the synchronisation module, above this one: it is
-// installed at start-up (null removes it). Without it the list's download command books
-// nothing and answers false.
-using VUVShopDownload = bool (*)(VUVUserPreferences& group, VUVUserSiteMarchandPrefs* prefs,
-                                 VUVUserFactures* factures, bool test);
-void VUVSetShopDownload(VUVShopDownload download);
-
 // Hands the request to the group's invoice list, made and shown in its window when the
 // group has none yet.
 void VUVShowUserFactures(VUVUserPreferences& group, const VUVFacturesRequest& request);

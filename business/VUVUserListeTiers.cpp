@@ -13,6 +13,7 @@
 #include "records/VUVBusinessDataStructures.h"
 #include "records/VUVCompteSetHelpers.h"
 #include "records/VUVCompteSettingsSets.h"
+#include "script/CPScriptHooks.h"
 #include "script/mail/CPMailSender.h"
 #include "script/mail/VUVSendMailForm.h"
 
@@ -201,7 +202,7 @@ bool VUVUserListeTiers::DoSendEmail() {
 bool VUVShowMailToEach(VUVUserPreferences& group, const char* title, const unsigned char* subject,
                        const std::vector<std::string>& recipients, const std::vector<FSSpec>& attachments) {
     // Without the mail module's form there is nothing to write the mail in.
-    const VUVSendMailFormFunction form = VUVGetSendMailForm();
+    const VUVSendMailFormFunction form = gScriptHooks.sendMailForm;
     if (!form) return false;
     VUVUserAddress address;
     group.GetUserAddress(&address);

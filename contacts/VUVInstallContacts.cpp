@@ -6,6 +6,7 @@
 #include "contacts/MacEntourageAddressBook.h"
 #include "contacts/VUVSendMailDialog.h"
 #include "core/CPAddressBook.h"
+#include "script/CPScriptHooks.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ ContactsBackEnds sBackEnds;
 } // namespace
 
 void VUVInstallContacts() {
-    VUVSetSendMailForm(&ShowSendMailForm);
+    gScriptHooks.sendMailForm = &ShowSendMailForm;
     CPSetAddressBookBackEnds(&sBackEnds);
     CPSetCalendarMaker(&VUVMakeCalendar);
 }

@@ -1,17 +1,14 @@
 #include "displays/VUVInstallDisplays.h"
 
 #include "displays/account/VUVMainWindowCompteItem.h"
-#include "accountmodules/VUVInstallAccountModules.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowHooks.h"
 
 void VUVInstallDisplays() {
-    VUVMainWindowDisplayHooks hooks;
-    hooks.makeGroupItem = &VUVMakeGroupeItem;
-    hooks.doGoToCommand = &VUVMainWindowGroupeDisplay::sDoCommand;
-    hooks.getGoToCommandState = &VUVMainWindowGroupeDisplay::sGetCommandState;
-    hooks.makeCompteItem = &VUVMakeCompteItem;
-    VUVSetMainWindowDisplayHooks(hooks);
-    VUVInstallAccountModules();
+    gMainWindowHooks.displays.makeGroupItem = &VUVMakeGroupeItem;
+    gMainWindowHooks.displays.doGoToCommand = &VUVMainWindowGroupeDisplay::sDoCommand;
+    gMainWindowHooks.displays.getGoToCommandState = &VUVMainWindowGroupeDisplay::sGetCommandState;
+    gMainWindowHooks.displays.makeCompteItem = &VUVMakeCompteItem;
 }

@@ -1,6 +1,6 @@
 // Gives the main window what it reaches of the displays a floor above it: the group's
 // item in the displays pane (and through it the group's displays) and the group's go-to
-// commands. The program calls it when it starts, the test programs before their tests.
+// commands. VUVInstallWindows (program/) calls it at start-up.
 #pragma once
 
 void VUVInstallDisplays();

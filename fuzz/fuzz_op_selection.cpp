@@ -5,6 +5,7 @@
 #include "core/CPHandle.h"
 #include "platform/UserInteraction.h"
 #include "records/Operation.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/MemoryCompte.h"
 // Fuzzers are not linked with the test doubles: they are compiled in.
@@ -29,7 +30,7 @@ struct Fixture {
     Fixture() {
         static PlatformHeadlessInteraction quiet;
         PlatformSetUI(&quiet);
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         compte.Open();
         auto add = [](CPResourceSet& set, const char* name) {
             std::string data(set.GetDefaultBufferSize(), '\0');

@@ -1,6 +1,7 @@
 // The group's commands: what it enables, the accounts it opens before a group module
 // shows, and the detail windows of a chosen item, of outstanding amounts and of a
 // search.
+#include "account/VUVDocumentHooks.h"
 #include "group/VUVUserPreferences.h"
 
 #include "account/VUVDetailWindows.h"
@@ -90,14 +91,14 @@ bool VUVUserPreferences::GetCommandState(uint32_t command, bool* enabled, bool*)
         break;
     }
     case kUpdateDevisesCommand:
-    case kUpdateDevisesToolCommand: on = VUVGetContainerAssistants().updateDevises != nullptr; break;
+    case kUpdateDevisesToolCommand: on = gDocumentHooks.assistants.updateDevises != nullptr; break;
     case 18: case 1027: case 2012: case 2014: case 2017: case 2018: case 2019: case 2020: case 2106: case 2139:
     case 2140: case 2145: case 2146: case 2150: case 2151: case 2134:
         break;
     default:
         // Handled, and disabled until the settings dialog is installed.
         if (IsPrefsCommand(command)) {
-            on = VUVGetUserPrefsEditor() != nullptr;
+            on = gDocumentHooks.userPrefs != nullptr;
             break;
         }
         // A window the module floor installed is no longer waiting to be built.
@@ -128,7 +129,7 @@ bool VUVUserPreferences::DoCommand(uint32_t command) {
     if (Contains(kNothingCommands, command)) return true;
     if (IsPrefsCommand(command)) {
         if (command != kEditParametresCommand) SetDefaultPrefsPane(short(command - kFirstPrefsPaneCommand + 4));
-        if (VUVGetUserPrefsEditor()) EditParametres(nullptr);
+        if (gDocumentHooks.userPrefs) EditParametres(nullptr);
         return true;
     }
     switch (command) {
@@ -138,7 +139,7 @@ bool VUVUserPreferences::DoCommand(uint32_t command) {
     case 1033: DoUserConvertToEuro(); return true;
     case kUpdateDevisesCommand:
     case kUpdateDevisesToolCommand:
-        if (const auto update = VUVGetContainerAssistants().updateDevises) update(*this);
+        if (const auto update = gDocumentHooks.assistants.updateDevises) update(*this);
         return true;
     case 2012: DoUserShowBilanGlobal(0); return true;
     case 2017: DoUserShowBilanGlobal(1); return true;

@@ -1,5 +1,6 @@
 // The group's currencies: naming, the currency of each listed account and the
 // conversions into and out of the reference currency.
+#include "account/VUVDocumentHooks.h"
 #include "app/VUVContainer.h"
 #include "app/VUVContainerAssistants.h"
 #include "core/CPDevise.h"
@@ -271,7 +272,7 @@ enum : short { kVUVUserConvertPromptList = 353, kVUVUserConvertEuroPromptIndex =
 
 bool VUVUserPreferences::DoUserConvertToDevise() {
     // The assistant chooses the currency, then calls the conversion below.
-    const auto assistant = VUVGetContainerAssistants().userConvertDevise;
+    const auto assistant = gDocumentHooks.assistants.userConvertDevise;
     return assistant && assistant(*this);
 }
 

@@ -1,20 +1,12 @@
 #include "group/VUVUserLedgerMakers.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "group/VUVUserPreferences.h"
-
-namespace {
-// Filled at start-up, before any group opens.
-VUVUserLedgerMaker gMakers[3] = {};
-} // namespace
-
-void VUVSetUserLedgerMaker(VUVUserLedgerKind kind, VUVUserLedgerMaker maker) { gMakers[size_t(kind)] = maker; }
-
-VUVUserLedgerMaker VUVGetUserLedgerMaker(VUVUserLedgerKind kind) { return gMakers[size_t(kind)]; }
 
 namespace {
 CPPrintable* MakeLedger(VUVUserLedgerKind kind, VUVUserPreferences& group, const VUVExportComptableInfos& settings,
                         CPPrintFormat& format) {
-    VUVUserLedgerMaker maker = VUVGetUserLedgerMaker(kind);
+    VUVUserLedgerMaker maker = gDocumentHooks.userLedgers[size_t(kind)];
     return maker ? maker(group, settings, format) : nullptr;
 }
 } // namespace

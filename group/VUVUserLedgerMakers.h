@@ -15,7 +15,3 @@ enum class VUVUserLedgerKind : uint8_t { kBalance, kGrandLivre, kJournaux };
 // A new printable over the group, the settings and the format; the caller owns it.
 using VUVUserLedgerMaker = CPPrintable* (*)(VUVUserPreferences& group, const VUVExportComptableInfos& settings,
                                             CPPrintFormat& format);
-
-// Installs (or with null removes) the maker of a kind.
-void VUVSetUserLedgerMaker(VUVUserLedgerKind kind, VUVUserLedgerMaker maker);
-VUVUserLedgerMaker VUVGetUserLedgerMaker(VUVUserLedgerKind kind);

@@ -1,6 +1,6 @@
 // The group's modules that live on the window floors, each opened by the group's show
 // command of its kind (2016 the budget...). The floor of the modules fills the table
-// in at start-up (groupreports/VUVInstallGroupReports.h); a command without an opener
+// in at start-up (gDocumentHooks.userModules); a command without an opener
 // only offers to open the module's accounts, as before.
 #pragma once
 
@@ -20,13 +20,10 @@ enum : uint32_t { kVUVUserShowComptesCommand = 2028 };
 // nothing without it (a test of the engine).
 void VUVDoUserShowComptes(VUVUserPreferences& group);
 
-// Installs (or with null removes) the opener of a show command.
-void VUVSetUserModuleOpener(uint32_t command, VUVUserModuleOpener opener);
+// The opener of a show command (gDocumentHooks.userModules), or null.
 VUVUserModuleOpener VUVGetUserModuleOpener(uint32_t command);
 
 // The group's settings dialog (prefs/), shown modally on the pane *defaultPane names;
 // at OK it stores there the pane it shows. Installed with the modules; without it the
 // settings commands stay disabled.
 using VUVUserPrefsEditor = void (*)(VUVUserPreferences& group, short* defaultPane);
-void VUVSetUserPrefsEditor(VUVUserPrefsEditor editor);
-VUVUserPrefsEditor VUVGetUserPrefsEditor();

@@ -8,6 +8,7 @@
 #include "records/VUVCompteSetHelpers.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "records/VUVEntryEditors.h"
+#include "records/VUVRecordHooks.h"
 
 #include <cstring>
 

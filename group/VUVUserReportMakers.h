@@ -25,6 +25,3 @@ struct VUVUserReportMakers {
     // preview; false when it was cancelled.
     bool (*previewTVA)(VUVUserPreferences&, const KMBTVAReportInfos&, CPPrintFormat&) = nullptr;
 };
-
-void VUVSetUserReportMakers(const VUVUserReportMakers& makers);
-const VUVUserReportMakers& VUVGetUserReportMakers();

@@ -3,6 +3,7 @@
 #include "group/VUVUserResourceHandler.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVDocumentHooks.h"
 #include "core/CPException.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
@@ -20,7 +21,7 @@ void VUVUserPreferences::SetDefaultPrefsPane(short pane) {
 
 // The settings dialog lives with the preference forms, which install it.
 void VUVUserPreferences::EditParametres(void*) {
-    VUVUserPrefsEditor editor = VUVGetUserPrefsEditor();
+    VUVUserPrefsEditor editor = gDocumentHooks.userPrefs;
     if (!editor) throw CPException(kUnimpErr);
     editor(*this, &mDefaultPrefsPane);
 }

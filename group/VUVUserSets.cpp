@@ -10,6 +10,7 @@
 #include "records/VUVCompteSettingsSets.h"
 #include "records/VUVEntryEditors.h"
 #include "platform/ColourPicker.h"
+#include "records/VUVRecordHooks.h"
 
 #include <cstring>
 #include <vector>

@@ -3,6 +3,7 @@
 // starting, stopping and running the synchroniser.
 #include "group/VUVUserPreferences.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "core/CPException.h"
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
@@ -57,21 +58,11 @@ std::unique_ptr<CPXMLNode> Child(CPXMLTree& tree, const char* name) {
     return std::unique_ptr<CPXMLNode>(node);
 }
 
-const VUVUserSynchroHooks* gSynchroHooks = nullptr;
-
 } // namespace
-
-void VUVSetUserSynchroHooks(const VUVUserSynchroHooks* hooks) {
-    gSynchroHooks = hooks;
-}
-
-const VUVUserSynchroHooks* VUVGetUserSynchroHooks() {
-    return gSynchroHooks;
-}
 
 bool VUVUserPreferences::StartSynchronisation() {
     if (mSynchronizer) return true;
-    const VUVUserSynchroHooks* hooks = VUVGetUserSynchroHooks();
+    const VUVUserSynchroHooks* hooks = gDocumentHooks.userSynchro;
     if (!hooks || !hooks->make) return false;
     mSynchronizer = hooks->make(*this);
     return mSynchronizer != nullptr;

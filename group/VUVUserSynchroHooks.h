@@ -20,7 +20,3 @@ struct VUVUserSynchroHooks {
     // when it cannot be made.
     std::unique_ptr<VUVUserSynchronizerBase> (*make)(VUVUserPreferences& group) = nullptr;
 };
-
-// Installed once at start-up; null removes them (tests).
-void VUVSetUserSynchroHooks(const VUVUserSynchroHooks* hooks);
-const VUVUserSynchroHooks* VUVGetUserSynchroHooks();

@@ -1,5 +1,6 @@
 #include "groupreports/VUVInstallGroupReports.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "groupreports/VUVUserAffairesSuiviCroise.h"
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVUserAffectations.h"
@@ -114,49 +115,49 @@ VUVModule* ShowEcheancier(VUVUserPreferences& group) {
 } // namespace
 
 void VUVInstallGroupReports() {
-    VUVSetUserModuleOpener(kVUVBudgetShowCommand, &ShowBudget);
-    VUVSetUserModuleOpener(kVUVPostesListCommand, &ShowPostes);
-    VUVSetUserModuleOpener(kVUVTVAShowCommand, &ShowTVA);
-    VUVSetUserModuleOpener(kVUVVentesParArticlesShowCommand,
-                           &ShowTable<VUVUserVentesParArticles, &VUVUserPreferences::GetUserVentesParArticles,
-                                      &VUVUserVentesParArticles::IUserVentesParArticles>);
-    VUVSetUserModuleOpener(kVUVVentesParClientsShowCommand,
-                           &ShowTable<VUVUserVentesParClients, &VUVUserPreferences::GetUserVentesParClients,
-                                      &VUVUserVentesParClients::IUserVentesParClients>);
-    VUVSetUserModuleOpener(kVUVTdBShowCommand, &ShowTable<VUVUserTdB, &VUVUserPreferences::GetUserTdB,
-                                                          &VUVUserTdB::IUserTdB>);
-    VUVSetUserModuleOpener(kVUVListeArticlesCommand, &ShowArticles);
-    VUVSetUserModuleOpener(kVUVAffectationsShowCommand, &VUVShowUserAffectations);
-    VUVSetUserModuleOpener(kVUVBilanResultatShowCommand, &ShowBilan<0>);
-    VUVSetUserModuleOpener(kVUVBilanDepensesShowCommand, &ShowBilan<1>);
-    VUVSetUserModuleOpener(kVUVBilanRecettesShowCommand, &ShowBilan<2>);
-    VUVSetUserModuleOpener(kVUVBilanEpargneShowCommand, &ShowBilan<3>);
-    VUVSetUserModuleOpener(kVUVSoldesShowCommand, &VUVShowUserSoldes);
-    VUVSetUserModuleOpener(kVUVTresorShowCommand, &ShowTresor);
-    VUVSetUserModuleOpener(kVUVCategoriesListCommand, &ShowCategories);
-    VUVSetUserModuleOpener(kVUVAffectationsListCommand, &ShowAffectations);
-    VUVSetUserModuleOpener(kVUVUserComptesShowCommand, &VUVShowUserComptes);
+    gDocumentHooks.userModules[kVUVBudgetShowCommand] = &ShowBudget;
+    gDocumentHooks.userModules[kVUVPostesListCommand] = &ShowPostes;
+    gDocumentHooks.userModules[kVUVTVAShowCommand] = &ShowTVA;
+    gDocumentHooks.userModules[kVUVVentesParArticlesShowCommand] =
+        &ShowTable<VUVUserVentesParArticles, &VUVUserPreferences::GetUserVentesParArticles,
+                   &VUVUserVentesParArticles::IUserVentesParArticles>;
+    gDocumentHooks.userModules[kVUVVentesParClientsShowCommand] =
+        &ShowTable<VUVUserVentesParClients, &VUVUserPreferences::GetUserVentesParClients,
+                   &VUVUserVentesParClients::IUserVentesParClients>;
+    gDocumentHooks.userModules[kVUVTdBShowCommand] =
+        &ShowTable<VUVUserTdB, &VUVUserPreferences::GetUserTdB, &VUVUserTdB::IUserTdB>;
+    gDocumentHooks.userModules[kVUVListeArticlesCommand] = &ShowArticles;
+    gDocumentHooks.userModules[kVUVAffectationsShowCommand] = &VUVShowUserAffectations;
+    gDocumentHooks.userModules[kVUVBilanResultatShowCommand] = &ShowBilan<0>;
+    gDocumentHooks.userModules[kVUVBilanDepensesShowCommand] = &ShowBilan<1>;
+    gDocumentHooks.userModules[kVUVBilanRecettesShowCommand] = &ShowBilan<2>;
+    gDocumentHooks.userModules[kVUVBilanEpargneShowCommand] = &ShowBilan<3>;
+    gDocumentHooks.userModules[kVUVSoldesShowCommand] = &VUVShowUserSoldes;
+    gDocumentHooks.userModules[kVUVTresorShowCommand] = &ShowTresor;
+    gDocumentHooks.userModules[kVUVCategoriesListCommand] = &ShowCategories;
+    gDocumentHooks.userModules[kVUVAffectationsListCommand] = &ShowAffectations;
+    gDocumentHooks.userModules[kVUVUserComptesShowCommand] = &VUVShowUserComptes;
     // The cross-tracking tables, each shown by its command of the group. The results by
     // allocation and by deal cross every category, income and expenses together.
-    VUVSetUserModuleOpener(2125, &VUVShowUserSuiviCroise<VUVUserAffairesCategoriesSuiviCroise>);
-    VUVSetUserModuleOpener(2126, &VUVShowUserSuiviCroise<VUVUserAffairesAffectationsSuiviCroise>);
-    VUVSetUserModuleOpener(2127, &VUVShowUserSuiviCroise<VUVUserAffairesTiersSuiviCroise>);
-    VUVSetUserModuleOpener(2131, &VUVShowUserSuiviCroise<VUVUserAffectationsCategoriesSuiviCroise>);
-    VUVSetUserModuleOpener(2132, &VUVShowUserSuiviCroise<VUVUserAffectationsAffairesSuiviCroise>);
-    VUVSetUserModuleOpener(2133, &VUVShowUserSuiviCroise<VUVUserAffectationsTiersSuiviCroise>);
-    VUVSetUserModuleOpener(2136, &VUVShowUserSuiviCroise<VUVUserRecettesAffectationsSuiviCroise>);
-    VUVSetUserModuleOpener(2137, &VUVShowUserSuiviCroise<VUVUserRecettesAffairesSuiviCroise>);
-    VUVSetUserModuleOpener(2138, &VUVShowUserSuiviCroise<VUVUserRecettesClientsSuiviCroise>);
-    VUVSetUserModuleOpener(2142, &VUVShowUserSuiviCroise<VUVUserDepensesAffectationsSuiviCroise>);
-    VUVSetUserModuleOpener(2143, &VUVShowUserSuiviCroise<VUVUserDepensesAffairesSuiviCroise>);
-    VUVSetUserModuleOpener(2144, &VUVShowUserSuiviCroise<VUVUserDepensesFournisseursSuiviCroise>);
-    VUVSetUserModuleOpener(2148, &VUVShowUserSuiviCroise<VUVUserCategoriesAffectationsSuiviCroise>);
-    VUVSetUserModuleOpener(2149, &VUVShowUserSuiviCroise<VUVUserCategoriesAffairesSuiviCroise>);
-    VUVSetUserModuleOpener(kVUVBilanCroiseShowCommand, &VUVShowUserBilanCroise);
-    VUVSetUserModuleOpener(kVUVTitresShowCommand, &VUVShowUserTitres);
-    VUVSetUserModuleOpener(kVUVFiltresShowCommand, &VUVShowUserFiltres);
-    VUVSetUserModuleOpener(kVUVEcheancierShowCommand, &ShowEcheancier);
-    VUVSetUserModuleOpener(kVUVSyntheseShowCommand, [](VUVUserPreferences& group) -> VUVModule* {
+    gDocumentHooks.userModules[2125] = &VUVShowUserSuiviCroise<VUVUserAffairesCategoriesSuiviCroise>;
+    gDocumentHooks.userModules[2126] = &VUVShowUserSuiviCroise<VUVUserAffairesAffectationsSuiviCroise>;
+    gDocumentHooks.userModules[2127] = &VUVShowUserSuiviCroise<VUVUserAffairesTiersSuiviCroise>;
+    gDocumentHooks.userModules[2131] = &VUVShowUserSuiviCroise<VUVUserAffectationsCategoriesSuiviCroise>;
+    gDocumentHooks.userModules[2132] = &VUVShowUserSuiviCroise<VUVUserAffectationsAffairesSuiviCroise>;
+    gDocumentHooks.userModules[2133] = &VUVShowUserSuiviCroise<VUVUserAffectationsTiersSuiviCroise>;
+    gDocumentHooks.userModules[2136] = &VUVShowUserSuiviCroise<VUVUserRecettesAffectationsSuiviCroise>;
+    gDocumentHooks.userModules[2137] = &VUVShowUserSuiviCroise<VUVUserRecettesAffairesSuiviCroise>;
+    gDocumentHooks.userModules[2138] = &VUVShowUserSuiviCroise<VUVUserRecettesClientsSuiviCroise>;
+    gDocumentHooks.userModules[2142] = &VUVShowUserSuiviCroise<VUVUserDepensesAffectationsSuiviCroise>;
+    gDocumentHooks.userModules[2143] = &VUVShowUserSuiviCroise<VUVUserDepensesAffairesSuiviCroise>;
+    gDocumentHooks.userModules[2144] = &VUVShowUserSuiviCroise<VUVUserDepensesFournisseursSuiviCroise>;
+    gDocumentHooks.userModules[2148] = &VUVShowUserSuiviCroise<VUVUserCategoriesAffectationsSuiviCroise>;
+    gDocumentHooks.userModules[2149] = &VUVShowUserSuiviCroise<VUVUserCategoriesAffairesSuiviCroise>;
+    gDocumentHooks.userModules[kVUVBilanCroiseShowCommand] = &VUVShowUserBilanCroise;
+    gDocumentHooks.userModules[kVUVTitresShowCommand] = &VUVShowUserTitres;
+    gDocumentHooks.userModules[kVUVFiltresShowCommand] = &VUVShowUserFiltres;
+    gDocumentHooks.userModules[kVUVEcheancierShowCommand] = &ShowEcheancier;
+    gDocumentHooks.userModules[kVUVSyntheseShowCommand] = [](VUVUserPreferences& group) -> VUVModule* {
         return VUVUserSyntheseModule::sShow(group);
-    });
+    };
 }

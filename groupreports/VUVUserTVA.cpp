@@ -1,5 +1,6 @@
 #include "groupreports/VUVUserTVA.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "group/VUVUserReportMakers.h"
 
 #include "account/VUVCompte.h"
@@ -742,7 +743,8 @@ bool VUVUserTVA::GetCommandState(uint32_t command, bool* enabled, bool* checked)
     // The report justifying the one period selected, when the accounting floor installed it.
     case kVUVTVAJustificationCommand: {
         KMBTVAReportInfos settings;
-        return state(VUVGetUserReportMakers().previewTVA != nullptr && GetJustificationSettings(&settings), false);
+        return state(gDocumentHooks.userReports.previewTVA != nullptr && GetJustificationSettings(&settings),
+                     false);
     }
     case kVUVTVAPrevisionnelCommand: return state(true, prefs.previsionnel != 0);
     case kVUVTVAGeneratePrevisionnelCommand: return state(prefs.previsionnel != 0, false);

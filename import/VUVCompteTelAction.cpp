@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "account/VUVOperationEditors.h"
 #include "core/CPFiles.h"
 #include "core/CPNumbers.h"
@@ -208,7 +209,7 @@ bool VUVInternetAddDataAction::DoAction() {
     PlatformPoint* place = group ? group->GetEnumerationPos() : nullptr;
     std::unique_ptr<VUVOperationEditor> dialog;
     if (!mDirect) {
-        if (auto make = VUVGetCompteWindows().operationEditor) dialog = make(mCompte, place ? place : &own);
+        if (auto make = gDocumentHooks.compte.operationEditor) dialog = make(mCompte, place ? place : &own);
         if (!dialog) return false;
     }
     VUVCompteInternetPrefs prefs;

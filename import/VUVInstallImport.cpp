@@ -2,10 +2,12 @@
 
 #include "account/VUVCompte.h"
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "import/VUVAccountExportConverter.h"
 #include "import/VUVCompteTel.h"
 #include "import/VUVStatementReaders.h"
 #include "register/VUVCompteListImport.h"
+#include "register/VUVRegisterHooks.h"
 
 namespace {
 
@@ -32,9 +34,7 @@ bool LoadStatement(VUVCompte& compte, const FSSpec& file) {
 } // namespace
 
 void VUVInstallImport() {
-    VUVCompteWindows windows = VUVGetCompteWindows();
-    windows.showInternet = &ShowInternet;
-    VUVSetCompteWindows(windows);
-    VUVSetAccountExportHooks({&VUVIsAccountExportFile, &VUVRunAccountExportConversion});
-    VUVSetStatementFileHooks({&VUVRecogniseStatementFile, &LoadStatement});
+    gDocumentHooks.compte.showInternet = &ShowInternet;
+    gRegisterHooks.accountExport = {&VUVIsAccountExportFile, &VUVRunAccountExportConversion};
+    gRegisterHooks.statementFile = {&VUVRecogniseStatementFile, &LoadStatement};
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/VUVDetail.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVDocumentHooks.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
@@ -349,8 +350,6 @@ bool OpenUserDetail(VUVUserPreferences& group, VUVDetailFilter* filter, ListTota
 } // namespace
 
 void VUVInstallDetailWindows() {
-    VUVDetailWindows windows;
-    windows.openCompte = &OpenCompteDetail;
-    windows.openGroup = &OpenUserDetail;
-    VUVSetDetailWindows(windows);
+    gDocumentHooks.detail.openCompte = &OpenCompteDetail;
+    gDocumentHooks.detail.openGroup = &OpenUserDetail;
 }

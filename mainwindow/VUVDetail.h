@@ -63,7 +63,8 @@ using VUVSubDetailFilterMaker = VUVDetailFilter* (*)(VUVDetail& parent, short st
                                                     TvaFilter tva);
 void VUVSetSubDetailFilterMaker(VUVSubDetailFilterMaker maker);
 
-// Fills in the account's and the group's detail windows (account/VUVDetailWindows.h).
+// Fills in the account's and the group's detail windows (gDocumentHooks.detail);
+// VUVInstallWindows (program/) calls it at start-up.
 void VUVInstallDetailWindows();
 
 struct VUVDetailItemMessage {

@@ -13,6 +13,7 @@
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindowAbout.h"
 #include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVMainWindowHooks.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
 #include "mainwindow/VUVMainWindowWeb.h"
 #include "mainwindow/VUVModule.h"
@@ -183,13 +184,7 @@ bool MissingPageText(short id, Str255 text) {
     return false;
 }
 
-VUVMainWindowDisplayHooks gDisplayHooks;
-
 } // namespace
-
-void VUVSetMainWindowDisplayHooks(const VUVMainWindowDisplayHooks& hooks) { gDisplayHooks = hooks; }
-
-const VUVMainWindowDisplayHooks& VUVGetMainWindowDisplayHooks() { return gDisplayHooks; }
 
 // The bar over the display area: a message, an optional button that sends its
 // command, and a close box. It keeps its panes between messages.
@@ -771,7 +766,8 @@ bool VUVMainWindow::GetCommandState(uint32_t command, bool* enabled, bool* check
     default:
         if (mDisplay && mDisplay->GetCommandState(command, enabled, checked)) return true;
         // The group's go-to commands work whatever is shown, also with no display.
-        if (gDisplayHooks.getGoToCommandState && gDisplayHooks.getGoToCommandState(this, command, enabled, checked))
+        if (gMainWindowHooks.displays.getGoToCommandState &&
+            gMainWindowHooks.displays.getGoToCommandState(this, command, enabled, checked))
             return true;
         return mContainer.GetCommandState(command, enabled, checked);
     }
@@ -819,7 +815,8 @@ bool VUVMainWindow::DoCommand(uint32_t command) {
         // routing lets the container take it once, whoever hands it on first.
         const VUVContainer::CommandRouting routing(mContainer, command);
         if (mDisplay && mDisplay->DoCommand(command)) return true;
-        if (gDisplayHooks.doGoToCommand && gDisplayHooks.doGoToCommand(this, command)) return true;
+        if (gMainWindowHooks.displays.doGoToCommand && gMainWindowHooks.displays.doGoToCommand(this, command))
+            return true;
         return mContainer.HandOnCommand(command);
     }
     }
@@ -1118,8 +1115,8 @@ bool VUVMainWindow::SelectDocumentItem(short id, bool force, bool select) {
         return true;
     } else if (id == kVUVGroupItem) {
         if (!mGroup) return false;
-        if (gDisplayHooks.makeGroupItem)
-            item = gDisplayHooks.makeGroupItem(*this, *mDisplays, *mGroup);
+        if (gMainWindowHooks.displays.makeGroupItem)
+            item = gMainWindowHooks.displays.makeGroupItem(*this, *mDisplays, *mGroup);
         else
             item = std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
         mCompte = nullptr;
@@ -1165,7 +1162,8 @@ bool VUVMainWindow::SelectDocumentItem(short id, bool force, bool select) {
 }
 
 std::unique_ptr<VUVMainWindowDocumentItem> VUVMainWindow::MakeCompteItem(VUVCompte& compte) {
-    if (gDisplayHooks.makeCompteItem) return gDisplayHooks.makeCompteItem(*this, *mDisplays, compte);
+    if (gMainWindowHooks.displays.makeCompteItem)
+        return gMainWindowHooks.displays.makeCompteItem(*this, *mDisplays, compte);
     return std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
 }
 

@@ -101,24 +101,6 @@ public:
     void Install(bool select, short previousItem, short currentDisplay) override;
 };
 
-// What the display folders, a floor above, give the main window at start-up
-// (displays/VUVInstallDisplays.h). Unset, the group's row offers no displays, the
-// group's go-to commands are not answered and an account shows its register in the
-// register's own window.
-struct VUVMainWindowDisplayHooks {
-    // The item that fills the displays pane for the open group.
-    std::unique_ptr<VUVMainWindowDocumentItem> (*makeGroupItem)(VUVMainWindow& window, CPHierarchicView& displays,
-                                                                VUVUserPreferences& group) = nullptr;
-    // The group's go-to commands, whatever the display shown: true when handled.
-    bool (*doGoToCommand)(VUVMainWindow* window, uint32_t command) = nullptr;
-    bool (*getGoToCommandState)(VUVMainWindow* window, uint32_t command, bool* enabled, bool* checked) = nullptr;
-    // The item that fills the displays pane for an account.
-    std::unique_ptr<VUVMainWindowDocumentItem> (*makeCompteItem)(VUVMainWindow& window, CPHierarchicView& displays,
-                                                                 VUVCompte& compte) = nullptr;
-};
-void VUVSetMainWindowDisplayHooks(const VUVMainWindowDisplayHooks& hooks);
-const VUVMainWindowDisplayHooks& VUVGetMainWindowDisplayHooks();
-
 // What one display hands to the next through the main window: kept until taken, and
 // taken once.
 template <class T>

@@ -1,6 +1,7 @@
 #include "mainwindow/VUVUserDataViewer.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVDocumentHooks.h"
 #include "core/CPException.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
@@ -263,7 +264,7 @@ std::vector<CPString> VUVUserDataViewer::GetLineNames(const CPArray_T<short>& re
 bool VUVUserDataViewer::DoCopyToComptes(const CPArray_T<short>& refs, const std::vector<CPString>& names,
                                         bool flag1, bool flag2) {
     std::vector<FSSpec> chosen;
-    const auto choose = VUVGetCompteWindows().chooseComptes;
+    const auto choose = gDocumentHooks.compte.chooseComptes;
     if (!choose || !choose(GetCompteFiles(), chosen)) return false;
     DoCopyToComptes(refs, names, chosen, flag1, flag2);
     return true;

@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVModule.h"
 #include "platform/MacRoman.h"
@@ -77,7 +78,5 @@ bool EditComptePrefs(VUVCompte& compte, short* defaultPane) {
 } // namespace
 
 void VUVInstallComptePrefs() {
-    VUVCompteWindows windows = VUVGetCompteWindows();
-    windows.editPrefs = &EditComptePrefs;
-    VUVSetCompteWindows(windows);
+    gDocumentHooks.compte.editPrefs = &EditComptePrefs;
 }

@@ -11,6 +11,7 @@
 #include "records/Mode.h"
 #include "records/VUVBusinessDataStructures.h"
 #include "records/VUVEntryEditors.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSharedDataStructures.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "prefs/VUVInstallAssistants.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "app/VUVContainerAssistants.h"
 #include "platform/event/PlatformEvent.h"
 #include "prefs/VUVCompteSetupAssistant.h"
@@ -12,18 +13,16 @@
 #include "prefs/VUVNewGroupAssistant.h"
 
 void VUVInstallAssistants() {
-    VUVContainerAssistants assistants = VUVGetContainerAssistants();
-    assistants.newGroup = &DisplayNewGroupAssistantForm;
-    assistants.newComptes = &DisplayNewComptesAssistantForm;
-    assistants.newCompte = &VUVDisplayNewCompteAssistantForm;
-    assistants.compteSetup = &VUVDisplayCompteSetupAssistantForm;
-    assistants.compteHistorique = &VUVDisplayCompteHistoriqueAssistantForm;
-    assistants.compteConvertDevise = &VUVDisplayCompteConvertDeviseAssistantForm;
-    assistants.userConvertDevise = &VUVDisplayUserConvertDeviseAssistantForm;
-    assistants.importComptes = &DisplayImportComptesAssistantForm;
-    assistants.preferences = &VUVDisplayPreferencesForm;
-    assistants.updateDevises = &VUVDisplayUserDevisesUpdater;
-    VUVSetContainerAssistants(assistants);
+    gDocumentHooks.assistants.newGroup = &DisplayNewGroupAssistantForm;
+    gDocumentHooks.assistants.newComptes = &DisplayNewComptesAssistantForm;
+    gDocumentHooks.assistants.newCompte = &VUVDisplayNewCompteAssistantForm;
+    gDocumentHooks.assistants.compteSetup = &VUVDisplayCompteSetupAssistantForm;
+    gDocumentHooks.assistants.compteHistorique = &VUVDisplayCompteHistoriqueAssistantForm;
+    gDocumentHooks.assistants.compteConvertDevise = &VUVDisplayCompteConvertDeviseAssistantForm;
+    gDocumentHooks.assistants.userConvertDevise = &VUVDisplayUserConvertDeviseAssistantForm;
+    gDocumentHooks.assistants.importComptes = &DisplayImportComptesAssistantForm;
+    gDocumentHooks.assistants.preferences = &VUVDisplayPreferencesForm;
+    gDocumentHooks.assistants.updateDevises = &VUVDisplayUserDevisesUpdater;
 }
 
 void VUVRunAfterAssistant(std::function<void()> work) {

@@ -1,6 +1,7 @@
 #include "prefs/VUVNewCompteAssistant.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVDocumentHooks.h"
 #include "app/VUV3Container.h"
 #include "app/VUVContainerAssistants.h"
 #include "core/CPException.h"
@@ -389,6 +390,6 @@ bool VUVCallNewCompteAssistant(short way, const FSSpec& newFile, const FSSpec& m
     }
     *account = compte;
     if (way == 2 && compte)
-        if (const auto setup = VUVGetContainerAssistants().compteSetup) setup(*compte);
+        if (const auto setup = gDocumentHooks.assistants.compteSetup) setup(*compte);
     return true;
 }

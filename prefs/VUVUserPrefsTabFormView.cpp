@@ -1,5 +1,6 @@
 #include "prefs/VUVUserPrefsTabFormView.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "core/CPString.h"
 #include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
@@ -66,5 +67,5 @@ void EditGroupPrefs(VUVUserPreferences& group, short* defaultPane) {
 } // namespace
 
 void VUVInstallPrefs() {
-    VUVSetUserPrefsEditor(&EditGroupPrefs);
+    gDocumentHooks.userPrefs = &EditGroupPrefs;
 }

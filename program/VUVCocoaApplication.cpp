@@ -9,6 +9,7 @@
 #include "platform/kit/PlatformMenu.h"
 #include "platform/toolbox/PlatformMenus.h"
 #include "program/VUVInstallWindows.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "script/CPScriptStock.h"
 #include "ui/CPMenuBar.h"
@@ -38,8 +39,8 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
     CPSetGraphWindowMaker(&mGraphMaker);
     CPInstallStockScripts(true);
     // Saved selections and filtered totals read their criteria through the program's module.
-    VUVSetSelectionModule(&VUVGetOpSelectionModule());
-    VUVSetSelectionEditor(&VUVEditSelection);
+    gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
+    gRecordHooks.selectionEditor = &VUVEditSelection;
 }
 
 VUVCocoaApplication::~VUVCocoaApplication() {
@@ -50,8 +51,8 @@ VUVCocoaApplication::~VUVCocoaApplication() {
         window->KillWindowOnDelete(true);
         delete window; // leaves the list
     }
-    VUVSetSelectionEditor(nullptr);
-    VUVSetSelectionModule(nullptr);
+    gRecordHooks.selectionEditor = nullptr;
+    gRecordHooks.selectionModule = nullptr;
     CPInstallStockScripts(false);
     CPSetHelpViewer(nullptr);
     PlatformSetBundleValue("CFBundleHelpBookName", std::nullopt);

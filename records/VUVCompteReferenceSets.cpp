@@ -6,6 +6,7 @@
 #include "records/MontantSet.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "records/VUVEntryEditors.h"
+#include "records/VUVRecordHooks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The entry dialogs that edit a record of the account's and the group's tables, keyed
 // by the kind of record. The record sets open them through this table; the register
-// fills it in at start-up (register/VUVInstallRegister.h). A kind whose editor is not
+// fills it in at start-up (gRecordHooks.entryEditors, records/VUVRecordHooks.h). A kind whose editor is not
 // installed edits nothing: its call answers false, as a cancelled dialog does.
 #pragma once
 
@@ -60,14 +60,3 @@ struct VUVEntryEditors {
     // The group's fixed assets, amounts with the group's decimals.
     bool (*immobilisation)(unsigned char* name, Immobilisation& record, short decimals, bool thousands) = nullptr;
 };
-
-// Installs the table (copied); an empty table removes every editor.
-void VUVSetEntryEditors(const VUVEntryEditors& editors);
-const VUVEntryEditors& VUVGetEntryEditors();
-
-// Opens the kind's editor: true when the user confirmed; false, record untouched, when
-// the user cancelled or no editor of that kind is installed.
-template <class Editor, class... Args> bool VUVEditEntry(Editor VUVEntryEditors::*kind, Args&&... args) {
-    const Editor editor = VUVGetEntryEditors().*kind;
-    return editor && editor(static_cast<Args&&>(args)...);
-}

@@ -3,6 +3,7 @@
 #include "core/CPQuestions.h"
 #include "records/Operation.h"
 #include "records/VUVEntryEditors.h"
+#include "records/VUVRecordHooks.h"
 
 namespace {
 constexpr short kCompteAlerts = 351, kCalculNotSavedIndex = 88;

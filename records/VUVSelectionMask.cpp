@@ -1,6 +1,7 @@
 #include "records/VUVSelectionMask.h"
 
 #include "records/VUVCompteServices.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionCriteria.h"
 #include "core/CPHandle.h"
 #include "core/CPResourceSet.h"
@@ -14,9 +15,6 @@
 #include <string_view>
 
 namespace {
-
-VUVSelectionModule* gSelectionModule = nullptr;
-VUVSelectionEditor gSelectionEditor = nullptr;
 
 template <size_t N> void CopyBounded(const unsigned char* from, unsigned char (&to)[N]) {
     const uint8_t length = std::min<uint8_t>(from[0], uint8_t(N - 1));
@@ -611,7 +609,8 @@ void VUVOpSelectionModule::ConvertSelectionToMask(VUVSelectionMask& mask, Handle
 
 bool VUVOpSelectionModule::SelectionDialog(VUVCompteServices* compte, unsigned char* name, VUVSelectionMask& mask,
                                            bool flag1, bool flag2, bool flag3, bool flag4) {
-    return gSelectionEditor && gSelectionEditor(compte, name, mask, flag1, flag2, flag3, flag4);
+    return gRecordHooks.selectionEditor &&
+           gRecordHooks.selectionEditor(compte, name, mask, flag1, flag2, flag3, flag4);
 }
 
 bool VUVOpSelectionModule::OperationIsSelected(VUVCompteServices* compte, Operation& op, Handle criteria,
@@ -650,55 +649,47 @@ VUVOpSelectionModule& VUVGetOpSelectionModule() {
     return module;
 }
 
-void VUVSetSelectionEditor(VUVSelectionEditor editor) {
-    gSelectionEditor = editor;
-}
-
 bool VUVOpSelectionModule::CanEditSelection() const {
-    return gSelectionEditor != nullptr;
+    return gRecordHooks.selectionEditor != nullptr;
 }
 
 // ---- through the installed module
 
-void VUVSetSelectionModule(VUVSelectionModule* module) {
-    gSelectionModule = module;
-}
-
-VUVSelectionModule* VUVGetSelectionModule() {
-    return gSelectionModule;
-}
-
 bool VUVCanEditSelection() {
-    return gSelectionModule && gSelectionModule->CanEditSelection();
+    return gRecordHooks.selectionModule && gRecordHooks.selectionModule->CanEditSelection();
 }
 
 bool ConvertMaskToSelection(const VUVSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding,
                             VUVCompteServices* compte) {
-    return gSelectionModule && gSelectionModule->ConvertMaskToSelection(mask, selection, encoding, compte);
+    return gRecordHooks.selectionModule &&
+           gRecordHooks.selectionModule->ConvertMaskToSelection(mask, selection, encoding, compte);
 }
 
 void ConvertSelectionToMask(VUVSelectionMask& mask, Handle selection, const CPDataEncoding& encoding,
                             VUVCompteServices* compte) {
-    if (gSelectionModule) gSelectionModule->ConvertSelectionToMask(mask, selection, encoding, compte);
+    if (gRecordHooks.selectionModule)
+        gRecordHooks.selectionModule->ConvertSelectionToMask(mask, selection, encoding, compte);
 }
 
 bool VUVCompteSelectionDialog(VUVCompteServices* compte, unsigned char* name, VUVSelectionMask& mask,
                               bool flag1, bool flag2, bool flag3, bool flag4) {
-    return gSelectionModule &&
-           gSelectionModule->SelectionDialog(compte, name, mask, flag1, flag2, flag3, flag4);
+    return gRecordHooks.selectionModule &&
+           gRecordHooks.selectionModule->SelectionDialog(compte, name, mask, flag1, flag2, flag3, flag4);
 }
 
 bool OperationIsSelected(VUVCompteServices* compte, Operation& op, Handle criteria,
                          const CPDataEncoding& encoding) {
-    return gSelectionModule && criteria && gSelectionModule->OperationIsSelected(compte, op, criteria, encoding);
+    return gRecordHooks.selectionModule && criteria &&
+           gRecordHooks.selectionModule->OperationIsSelected(compte, op, criteria, encoding);
 }
 
 bool SousOperationIsSelected(VUVCompteServices* compte, Operation& op, SousOperation& sousOp, Handle criteria,
                              const CPDataEncoding& encoding) {
-    return gSelectionModule && criteria &&
-           gSelectionModule->SousOperationIsSelected(compte, op, sousOp, criteria, encoding);
+    return gRecordHooks.selectionModule && criteria &&
+           gRecordHooks.selectionModule->SousOperationIsSelected(compte, op, sousOp, criteria, encoding);
 }
 
 bool RemoveSousOperationCriteria(Handle criteria, const CPDataEncoding& encoding) {
-    return gSelectionModule && criteria && gSelectionModule->RemoveSousOperationCriteria(criteria, encoding);
+    return gRecordHooks.selectionModule && criteria &&
+           gRecordHooks.selectionModule->RemoveSousOperationCriteria(criteria, encoding);
 }

@@ -4,7 +4,7 @@
 // operations and split lines against such a list.
 //
 // The record sets and the totals engine reach the conversions through the installed
-// VUVSelectionModule; VUVOpSelectionModule is the program's own. Until one is
+// VUVSelectionModule (gRecordHooks.selectionModule); VUVOpSelectionModule is the program's own. Until one is
 // installed nothing converts and nothing is selected.
 #pragma once
 
@@ -176,7 +176,7 @@ public:
 
 // The program's module: conversions against the account's tables (the group's when
 // no account is given) and the evaluator below. Its dialog is the installed editor
-// (VUVSetSelectionEditor: the program installs the criteria editor); without one it
+// (gRecordHooks.selectionEditor: the program installs the criteria editor); without one it
 // edits nothing and answers false.
 class VUVOpSelectionModule : public VUVSelectionModule {
 public:
@@ -194,10 +194,6 @@ public:
     // Only with the criteria editor installed.
     bool CanEditSelection() const override;
 };
-
-// Installs the module (not owned); null removes it.
-void VUVSetSelectionModule(VUVSelectionModule* module);
-VUVSelectionModule* VUVGetSelectionModule();
 // The program's own module, made once and kept for the run.
 VUVOpSelectionModule& VUVGetOpSelectionModule();
 // Whether criteria can be edited now: a module is installed and its dialog can show.
@@ -272,4 +268,3 @@ bool IsValidSousOperationCriteria(SousOpSelectionOwner* owner, SousOperation* so
 // Editing of a mask by the program's dialog, installed by the user interface.
 using VUVSelectionEditor = bool (*)(VUVCompteServices* compte, unsigned char* name, VUVSelectionMask& mask,
                                     bool flag1, bool flag2, bool flag3, bool flag4);
-void VUVSetSelectionEditor(VUVSelectionEditor editor);

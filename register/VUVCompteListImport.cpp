@@ -22,6 +22,7 @@
 #include "records/Titre.h"
 #include "records/VUVOpDataStructure.h"
 #include "register/VUVCompteList.h"
+#include "register/VUVRegisterHooks.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPFileDialogs.h"
 #include "ui/CPImExDialogs.h"
@@ -856,19 +857,6 @@ bool VUVCompteListImportAction::ImportCompteStream(VUVCompteReader* reader) {
 
 // ---- a file
 
-namespace {
-VUVAccountExportHooks sAccountExportHooks;
-VUVStatementFileHooks sStatementHooks;
-} // namespace
-
-void VUVSetAccountExportHooks(const VUVAccountExportHooks& hooks) {
-    sAccountExportHooks = hooks;
-}
-
-void VUVSetStatementFileHooks(const VUVStatementFileHooks& hooks) {
-    sStatementHooks = hooks;
-}
-
 VUVCompteListImportFileAction::VUVCompteListImportFileAction(VUVCompteList& list, const FSSpec& file,
                                                              bool titresCours, bool compteFileOnly)
     : VUVCompteListImportAction(kRegistreActions, kImportUndo, kRegistreActions, kImportRedo, list),
@@ -902,7 +890,8 @@ bool VUVCompteListImportFileAction::DoAction() {
     if (type == kTextType) {
         // A text that reads like another program's export of several accounts is offered
         // for splitting first; declined, it is imported as any text.
-        if (sAccountExportHooks.isExport && sAccountExportHooks.isExport(mFile) && ConvertAccountExportFile(mFile))
+        if (gRegisterHooks.accountExport.isExport && gRegisterHooks.accountExport.isExport(mFile) &&
+            ConvertAccountExportFile(mFile))
             return false;
         return ImportTextFile(mFile);
     }
@@ -912,17 +901,17 @@ bool VUVCompteListImportFileAction::DoAction() {
 }
 
 const char* VUVCompteListImportFileAction::StatementFormat() const {
-    return sStatementHooks.format ? sStatementHooks.format(mFile) : nullptr;
+    return gRegisterHooks.statementFile.format ? gRegisterHooks.statementFile.format(mFile) : nullptr;
 }
 
 bool VUVCompteListImportFileAction::LoadInBankData(const char* format) {
-    if (!sStatementHooks.load) {
+    if (!gRegisterHooks.statementFile.load) {
         TellAboutFile(kUnknownFileIndex, true);
         return false;
     }
     // Nothing of the register's to undo: the bank data keeps its own lines. Where they went
     // is said once they are there; a file refused has been told with its reason.
-    if (sStatementHooks.load(mCompte, mFile)) TellAboutFile(kBankDataIndex, false, format);
+    if (gRegisterHooks.statementFile.load(mCompte, mFile)) TellAboutFile(kBankDataIndex, false, format);
     return false;
 }
 
@@ -941,7 +930,7 @@ void VUVCompteListImportFileAction::TellAboutFile(short index, bool alert, const
 }
 
 bool VUVCompteListImportFileAction::ConvertAccountExportFile(const FSSpec& file) {
-    return sAccountExportHooks.convert && sAccountExportHooks.convert(file);
+    return gRegisterHooks.accountExport.convert && gRegisterHooks.accountExport.convert(file);
 }
 
 bool VUVCompteListImportFileAction::ImportXMDFile(const FSSpec& file) {
@@ -1066,10 +1055,7 @@ bool VUVCompteListDropAction::DoAction() {
 
 namespace {
 enum : uint32_t { kCmdPaste = 14, kCmdImport = 500, kCmdExportCompta = 1029 };
-VUVCompteListExportComptaOpener gExportComptaOpener = nullptr;
 } // namespace
-
-void VUVSetCompteListExportComptaOpener(VUVCompteListExportComptaOpener opener) { gExportComptaOpener = opener; }
 
 bool VUVCompteList::GetImportCommandState(uint32_t command, bool* enabled, bool* checked) {
     switch (command) {
@@ -1082,7 +1068,7 @@ bool VUVCompteList::GetImportCommandState(uint32_t command, bool* enabled, bool*
         *checked = false;
         return true;
     case kCmdExportCompta:
-        *enabled = gExportComptaOpener != nullptr;
+        *enabled = gRegisterHooks.exportCompta != nullptr;
         *checked = false;
         return true;
     default:
@@ -1099,7 +1085,7 @@ bool VUVCompteList::DoImportCommand(uint32_t command) {
         DoUserImport();
         return true;
     case kCmdExportCompta:
-        if (gExportComptaOpener) gExportComptaOpener(*this);
+        if (gRegisterHooks.exportCompta) gRegisterHooks.exportCompta(*this);
         return true;
     default:
         return false;

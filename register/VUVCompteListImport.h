@@ -113,25 +113,6 @@ private:
     bool mCompteFileOnly;
 };
 
-// The converter of multi-account exports (import/, installed at start-up): whether a
-// text file reads like such an export, and the conversion with its own dialogs (true
-// when the person went ahead).
-struct VUVAccountExportHooks {
-    bool (*isExport)(const FSSpec& file) = nullptr;
-    bool (*convert)(const FSSpec& file) = nullptr;
-};
-void VUVSetAccountExportHooks(const VUVAccountExportHooks& hooks);
-
-// The bank statements the account's bank data reads (import/, installed at start-up):
-// the name of the format a file is in ("QIF", "OFX"…; null when no statement reader
-// knows it), and the bank data brought to front with the file loaded into it (false when
-// it could not be: the bank data has said why).
-struct VUVStatementFileHooks {
-    const char* (*format)(const FSSpec& file) = nullptr;
-    bool (*load)(VUVCompte& compte, const FSSpec& file) = nullptr;
-};
-void VUVSetStatementFileHooks(const VUVStatementFileHooks& hooks);
-
 class VUVCompteListPasteAction : public VUVCompteListImportAction {
 public:
     explicit VUVCompteListPasteAction(VUVCompteList& list);
@@ -151,9 +132,3 @@ public:
 private:
     CPHandleStream& mStream;
 };
-
-// The register's accounting export (command 1029): the assistant lives above this floor
-// and is put in place by its installer; without one the command stays disabled.
-class VUVCompteList;
-using VUVCompteListExportComptaOpener = void (*)(VUVCompteList& list);
-void VUVSetCompteListExportComptaOpener(VUVCompteListExportComptaOpener opener);

@@ -16,6 +16,7 @@
 #include "core/CPException.h"
 #include "platform/MacRoman.h"
 #include "records/UserCompte.h"
+#include "script/CPScriptHooks.h"
 #include "script/mail/CPMailSender.h"
 #include "script/mail/VUVSendMailForm.h"
 #include "app/VUVContainer.h"
@@ -522,7 +523,7 @@ bool VUVCompteList::DisplaySendReglementsEmailsDialog(CPArray_T<ListDataItem>& l
     });
     if (!all) return false;
     // Without the mail module's form there is nothing to write the notices in.
-    const VUVSendMailFormFunction form = VUVGetSendMailForm();
+    const VUVSendMailFormFunction form = gScriptHooks.sendMailForm;
     if (!form) return false;
     mReglementMailLines = kept;
 

@@ -1,13 +1,14 @@
 #include "register/VUVInstallRegister.h"
 
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "app/VUVContainerWindows.h"
 #include "mainwindow/VUVAboutBox.h"
-#include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVModule.h"
 #include "mainwindow/VUVShowView.h"
 #include "mainwindow/VUVSmallNote.h"
 #include "records/VUVEntryEditors.h"
+#include "records/VUVRecordHooks.h"
 #include "register/VUV3CompteList.h"
 #include "register/VUVAffectationDialogs.h"
 #include "register/VUVChooseComptesDialog.h"
@@ -20,7 +21,6 @@
 #include "register/VUVOpenEventsDialog.h"
 #include "register/VUVOperationDialog.h"
 #include "register/VUVSousOperationDialog.h"
-#include "ui/CPInstallUserInterface.h"
 #include "ui/CPWindow.h"
 #include "ui/VUV3CompteImportAssistantForm.h"
 #include "ui/VUV3RepairAssistantForm.h"
@@ -68,53 +68,43 @@ CPModelObject* ModuleObject(VUVModule* module) {
 } // namespace
 
 void VUVInstallRegister() {
-    CPInstallUserInterface();
+    gRecordHooks.entryEditors.categorie = &VUVCategorieDialog;
+    gRecordHooks.entryEditors.affectation = &VUVAffectationDialog;
+    gRecordHooks.entryEditors.mode = &VUVCompteModeDialog;
+    gRecordHooks.entryEditors.chequier = &VUVCompteChequierDialog;
+    gRecordHooks.entryEditors.titre = &VUVCompteTitreDialog;
+    gRecordHooks.entryEditors.telLibelle = &VUVCompteTelLibelleDialog;
+    gRecordHooks.entryEditors.sousOpPredefinie = &VUVCompteSousOpPredefinieDialog;
+    gRecordHooks.entryEditors.simulation = &VUVCompteSimulationDialog;
+    gRecordHooks.entryEditors.opAutomatique = &VUVCompteOpAutomatiqueDialog;
+    gRecordHooks.entryEditors.opPredefinie = &VUVCompteOpPredefinieDialog;
+    gRecordHooks.entryEditors.devise = &VUVUserDeviseDialog;
+    gRecordHooks.entryEditors.poste = &VUVUserPosteDialog;
+    gRecordHooks.entryEditors.userCompte = &VUVUserCompteDialog;
 
-    VUVEntryEditors editors;
-    editors.categorie = &VUVCategorieDialog;
-    editors.affectation = &VUVAffectationDialog;
-    editors.mode = &VUVCompteModeDialog;
-    editors.chequier = &VUVCompteChequierDialog;
-    editors.titre = &VUVCompteTitreDialog;
-    editors.telLibelle = &VUVCompteTelLibelleDialog;
-    editors.sousOpPredefinie = &VUVCompteSousOpPredefinieDialog;
-    editors.simulation = &VUVCompteSimulationDialog;
-    editors.opAutomatique = &VUVCompteOpAutomatiqueDialog;
-    editors.opPredefinie = &VUVCompteOpPredefinieDialog;
-    editors.devise = &VUVUserDeviseDialog;
-    editors.poste = &VUVUserPosteDialog;
-    editors.userCompte = &VUVUserCompteDialog;
-    VUVSetEntryEditors(editors);
+    gDocumentHooks.container.newSmallNote = &VUVNewSmallNote;
+    gDocumentHooks.container.selectSmallNote = &VUVSelectSmallNote;
+    gDocumentHooks.container.closeSmallNote = &VUVCloseSmallNote;
+    gDocumentHooks.container.killSmallNote = &VUVKillSmallNote;
+    gDocumentHooks.container.smallNoteIsOpen = &SmallNoteIsOpen;
+    gDocumentHooks.container.empruntPlacement = &EmpruntPlacement;
+    gDocumentHooks.container.newEmpruntPlacement = &NewEmpruntPlacement;
+    gDocumentHooks.container.moduleObject = &ModuleObject;
+    gDocumentHooks.container.showAbout = &VUVShowAboutBox;
+    gDocumentHooks.container.windowIsVisible = &WindowIsVisible;
+    gDocumentHooks.container.openPage = &VUVOpenShowView;
+    gDocumentHooks.container.closePage = &VUVCloseShowView;
+    gDocumentHooks.container.pageCanShow = &VUVShowViewCanShow;
+    gDocumentHooks.container.showPage = &VUVShowShowView;
 
-    VUVContainerWindows windows;
-    windows.newSmallNote = &VUVNewSmallNote;
-    windows.selectSmallNote = &VUVSelectSmallNote;
-    windows.closeSmallNote = &VUVCloseSmallNote;
-    windows.killSmallNote = &VUVKillSmallNote;
-    windows.smallNoteIsOpen = &SmallNoteIsOpen;
-    windows.empruntPlacement = &EmpruntPlacement;
-    windows.newEmpruntPlacement = &NewEmpruntPlacement;
-    windows.moduleObject = &ModuleObject;
-    windows.showAbout = &VUVShowAboutBox;
-    windows.windowIsVisible = &WindowIsVisible;
-    windows.openPage = &VUVOpenShowView;
-    windows.closePage = &VUVCloseShowView;
-    windows.pageCanShow = &VUVShowViewCanShow;
-    windows.showPage = &VUVShowShowView;
-    VUVSetContainerWindows(windows);
-
-    VUVCompteWindows compte;
-    compte.chooseChequier = &VUVCompteChooseChequierDialog;
-    compte.chooseVirement = &VUVCompteChooseVirementDialog;
-    compte.openEvents = &VUVCompteEventsDialog;
-    compte.chooseComptes = &ChooseComptes;
-    compte.operationEditor = &OperationEditor;
-    compte.sousOperationEditor = &SousOperationEditor;
-    compte.showListe = &VUVShowVUV3CompteList;
-    compte.listServices = &ListServices;
-    compte.compteAssistant = &VUVShowCompteAssistant;
-    compte.repairAssistant = &VUVShowRepairAssistant;
-    VUVSetCompteWindows(compte);
-
-    VUVInstallDetailWindows();
+    gDocumentHooks.compte.chooseChequier = &VUVCompteChooseChequierDialog;
+    gDocumentHooks.compte.chooseVirement = &VUVCompteChooseVirementDialog;
+    gDocumentHooks.compte.openEvents = &VUVCompteEventsDialog;
+    gDocumentHooks.compte.chooseComptes = &ChooseComptes;
+    gDocumentHooks.compte.operationEditor = &OperationEditor;
+    gDocumentHooks.compte.sousOperationEditor = &SousOperationEditor;
+    gDocumentHooks.compte.showListe = &VUVShowVUV3CompteList;
+    gDocumentHooks.compte.listServices = &ListServices;
+    gDocumentHooks.compte.compteAssistant = &VUVShowCompteAssistant;
+    gDocumentHooks.compte.repairAssistant = &VUVShowRepairAssistant;
 }

@@ -1,6 +1,6 @@
 // What the user interface fills in of the floors below it at start-up: the menu items
-// that carry commands. The program and the test programs call it (through the installer
-// of the floor on top) before they open anything.
+// that carry commands. VUVInstallWindows (program/) calls it at start-up, before anything
+// opens.
 #pragma once
 
 void CPInstallUserInterface();

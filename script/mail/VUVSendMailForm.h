@@ -2,7 +2,7 @@
 // the form (recipients, attachments, the outgoing server, what the form may show) and
 // the function the form calls back when the user sends. The form itself belongs to the
 // contacts module (contacts/VUVSendMailDialog.h), which installs it at start-up
-// (contacts/VUVInstallContacts.h); without it no form shows.
+// (gScriptHooks.sendMailForm, script/CPScriptHooks.h); without it no form shows.
 #pragma once
 
 #include "core/CPArray.h"
@@ -61,8 +61,3 @@ using VUVSendMailFormFunction = bool (*)(CPPlateformWindowOwnerSupervisor& super
                                          const VUVSendMailOptions& options, const FSSpec& modelsFolder,
                                          const VUVSendMailServer& server, void* reference,
                                          VUVSendMailFunction function, CPWindowPos* position);
-
-// Installs the form; null removes it.
-void VUVSetSendMailForm(VUVSendMailFormFunction form);
-// The form installed, or null.
-VUVSendMailFormFunction VUVGetSendMailForm();

@@ -1,5 +1,6 @@
 #include "sync/journal/VUVInstallSyncJournal.h"
 
+#include "account/VUVDocumentHooks.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSynchroHooks.h"
 #include "sync/journal/VUVProUserSynchronizer.h"
@@ -21,5 +22,5 @@ const VUVUserSynchroHooks kHooks{&MakeSynchronizer};
 } // namespace vuvsync
 
 void VUVInstallSyncJournal() {
-    VUVSetUserSynchroHooks(&vuvsync::kHooks);
+    gDocumentHooks.userSynchro = &vuvsync::kHooks;
 }

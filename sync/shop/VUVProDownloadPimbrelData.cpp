@@ -1,6 +1,7 @@
 #include "sync/shop/VUVProDownloadPimbrelData.h"
 
 #include "account/VUVCompte.h"
+#include "business/VUVBusinessHooks.h"
 #include "business/VUVFactureDialogAction.h"
 #include "business/VUVUserFactures.h"
 #include "core/CPDates.h"
@@ -596,5 +597,5 @@ bool VUVProDownloadPimbrelData(VUVUserPreferences& group, VUVUserSiteMarchandPre
 }
 
 void VUVInstallShopDownload() {
-    VUVSetShopDownload(&VUVProDownloadPimbrelData);
+    gBusinessHooks.shopDownload = &VUVProDownloadPimbrelData;
 }

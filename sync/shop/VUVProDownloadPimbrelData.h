@@ -25,5 +25,5 @@ std::string VUVPimbrelOrdersURL(const VUVUserSiteMarchandPrefs& prefs);
 // How long the request may take, in seconds (tests shorten it).
 void VUVSetPimbrelTimeout(long seconds);
 
-// Gives the group's invoice list its download command (VUVSetShopDownload).
+// Gives the group's invoice list its download command (gBusinessHooks.shopDownload).
 void VUVInstallShopDownload();

@@ -2,6 +2,7 @@
 // identifiers as text and the documents made from models.
 #include "account/VUVCompte.h"
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/UserInteraction.h"
@@ -95,11 +96,11 @@ TEST_F(CompteCommands, CommandTable) {
     }
     // Without the analyses' windows the balances are off and not reported shown.
     {
-        const VUVCompteWindows installed = VUVGetCompteWindows();
+        const VUVCompteWindows installed = gDocumentHooks.compte;
         VUVCompteWindows without = installed;
         without.showBilan = nullptr;
         without.showBilanCroise = nullptr;
-        VUVSetCompteWindows(without);
+        gDocumentHooks.compte = without;
         bool on = true;
         compte.GetCommandState(1104, &on, nullptr);
         EXPECT_FALSE(on);
@@ -108,7 +109,7 @@ TEST_F(CompteCommands, CommandTable) {
         compte.GetCommandState(1120, &on, nullptr);
         EXPECT_FALSE(on);
         EXPECT_FALSE(compte.DoCommand(1120));
-        VUVSetCompteWindows(installed);
+        gDocumentHooks.compte = installed;
     }
     EXPECT_TRUE(compte.DoCommand(1130)) << "handled, does nothing";
     EXPECT_FALSE(compte.DoCommand(1114));
@@ -117,12 +118,12 @@ TEST_F(CompteCommands, CommandTable) {
     // Without its dialog the settings command is not reported done (the dialog itself
     // is tested with the settings forms).
     {
-        const VUVCompteWindows installed = VUVGetCompteWindows();
+        const VUVCompteWindows installed = gDocumentHooks.compte;
         VUVCompteWindows without = installed;
         without.editPrefs = nullptr;
-        VUVSetCompteWindows(without);
+        gDocumentHooks.compte = without;
         EXPECT_FALSE(compte.DoCommand(1113));
-        VUVSetCompteWindows(installed);
+        gDocumentHooks.compte = installed;
     }
     EXPECT_FALSE(compte.DoCommand(1112));
 

@@ -3,6 +3,7 @@
 // "not available", as a cancel does, and nothing of the account changes.
 #include "account/VUVCompteActions.h"
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "app/VUVContainerWindows.h"
 #include "core/CPString.h"
 #include "records/VUVModelObjects.h"
@@ -17,9 +18,9 @@
 namespace {
 
 struct WithoutWindows : ::testing::Test {
-    WithoutWindows() : compteWindows(VUVGetCompteWindows()), containerWindows(VUVGetContainerWindows()) {
-        VUVSetCompteWindows({});
-        VUVSetContainerWindows({});
+    WithoutWindows() : compteWindows(gDocumentHooks.compte), containerWindows(gDocumentHooks.container) {
+        gDocumentHooks.compte = {};
+        gDocumentHooks.container = {};
         compte.Open();
         Operation op;
         CPStrCopy(Pascal("Loyer"), op.libelle);
@@ -34,8 +35,8 @@ struct WithoutWindows : ::testing::Test {
         // Only the address of the module stand-in is kept: the account must not keep it.
         compte.RemoveModule(module);
         compte.SetModuleWindow(kVUVListeModule, nullptr);
-        VUVSetCompteWindows(compteWindows);
-        VUVSetContainerWindows(containerWindows);
+        gDocumentHooks.compte = compteWindows;
+        gDocumentHooks.container = containerWindows;
     }
 
     std::string Operations() {

@@ -8,6 +8,7 @@
 #include "account/VUV3CompteRepair.h"
 #include "account/VUV3RepairAssistant.h"
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "app/VUV3Container.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
@@ -293,10 +294,10 @@ expect no window "Mise à jour du compte"
 
 TEST_F(V3Assistants, WithoutTheirWindowsTheAssistantsAreNotShown) {
     struct Restore {
-        VUVCompteWindows installed = VUVGetCompteWindows();
-        ~Restore() { VUVSetCompteWindows(installed); }
+        VUVCompteWindows installed = gDocumentHooks.compte;
+        ~Restore() { gDocumentHooks.compte = installed; }
     } restore;
-    VUVSetCompteWindows({});
+    gDocumentHooks.compte = {};
     VUV3Compte compte(file);
     compte.ICompte(false, true, true);
     EXPECT_FALSE(DisplayVUV3CompteUpdateAssistant(compte));

@@ -1,6 +1,7 @@
 // The accountant's file: its pages by the four options, the cover's texts, the page
 // numbers of each group of pages, the checklist's entries, and two pages against
 // their pictures.
+#include "account/VUVDocumentHooks.h"
 #include "accounting/VUVDossierComptable.h"
 
 #include "core/CPDates.h"
@@ -183,7 +184,7 @@ TEST_F(Dossier, WrappedTextStopsAtTheBottomMargin) {
 }
 
 TEST(DossierCommand, Installed) {
-    VUVSetUserModuleOpener(kVUVDossierComptableCommand, nullptr);
+    gDocumentHooks.userModules[kVUVDossierComptableCommand] = nullptr;
     VUVInstallDossierComptable();
     EXPECT_NE(VUVGetUserModuleOpener(kVUVDossierComptableCommand), nullptr);
 }

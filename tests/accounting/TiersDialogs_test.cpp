@@ -7,6 +7,7 @@
 #include "records/Categorie.h"
 #include "records/UserCompte.h"
 #include "records/VUVEntryEditors.h"
+#include "records/VUVRecordHooks.h"
 #include "tests/register/EntryDialogTestSupport.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "ui/CPDialogPopUpItem.h"
@@ -18,11 +19,11 @@ struct TiersDialogs : EntryDialogTest {
     void SetUp() override {
         EntryDialogTest::SetUp();
         group = std::make_unique<MemoryUserPreferences>();
-        saved = VUVGetEntryEditors();
+        saved = gRecordHooks.entryEditors;
         VUVInstallBusinessDialogs();
     }
     void TearDown() override {
-        VUVSetEntryEditors(saved);
+        gRecordHooks.entryEditors = saved;
         group.reset();
         EntryDialogTest::TearDown();
     }

@@ -2,6 +2,7 @@
 // operations and splits become lines and at which date, the order of the groups, the
 // pages (every outer group starts one) and the totals printed, and a report whose
 // account closes between its pagination and its pages.
+#include "account/VUVDocumentHooks.h"
 #include "accounting/VUVUserAccountingReports.h"
 
 #include "accounting/VUVDossierComptable.h"
@@ -446,15 +447,15 @@ TEST_F(ReportPages, AccountClosedBeforeThePages) {
 // The group's commands of the reports, and its makers of each report for given
 // settings; without makers the group makes and previews nothing.
 TEST_F(Reports, TheGroupsCommandsAndMakersAreInstalled) {
-    for (uint32_t command : {2185u, 2186u, 2187u, 2188u}) VUVSetUserModuleOpener(command, nullptr);
-    VUVSetUserReportMakers({});
+    for (uint32_t command : {2185u, 2186u, 2187u, 2188u}) gDocumentHooks.userModules[command] = nullptr;
+    gDocumentHooks.userReports = {};
     CPPrintFormat format;
     EXPECT_EQ(group->MakeTVAReport(TVASettings(), format), nullptr);
     EXPECT_FALSE(group->DoUserTVAReport(TVASettings()));
 
     VUVInstallReportCommands();
     for (uint32_t command : {2185u, 2186u, 2187u, 2188u}) EXPECT_NE(VUVGetUserModuleOpener(command), nullptr);
-    EXPECT_NE(VUVGetUserReportMakers().previewTVA, nullptr);
+    EXPECT_NE(gDocumentHooks.userReports.previewTVA, nullptr);
     const std::unique_ptr<CPPrintable> tva(group->MakeTVAReport(TVASettings(), format));
     EXPECT_NE(dynamic_cast<KMBTVAReport*>(tva.get()), nullptr);
     const std::unique_ptr<CPPrintable> tiers(group->MakeTiersReport(VUVTiersReportInfos(), format));

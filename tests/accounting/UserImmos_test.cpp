@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "records/Depreciation.h"
 #include "records/VUVEntryEditors.h"
+#include "records/VUVRecordHooks.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
@@ -401,10 +402,10 @@ struct Seen {
 };
 
 TEST_F(Immos, NewAndEditGoThroughTheSetsEditor) {
-    const VUVEntryEditors saved = VUVGetEntryEditors();
+    const VUVEntryEditors saved = gRecordHooks.entryEditors;
     VUVEntryEditors editors = saved;
     editors.immobilisation = &Seen::Edit;
-    VUVSetEntryEditors(editors);
+    gRecordHooks.entryEditors = editors;
     Open();
     immos->DoCommand(kVUVImmoNewCommand);
     EXPECT_EQ(Seen::name, "Nouvelle immobilisation");
@@ -417,10 +418,10 @@ TEST_F(Immos, NewAndEditGoThroughTheSetsEditor) {
     EXPECT_EQ(Seen::calls, 3);
     EXPECT_EQ(Seen::name, "Nouvelle immobilisation");
     // Without an editor nothing is added.
-    VUVSetEntryEditors(VUVEntryEditors{});
+    gRecordHooks.entryEditors = VUVEntryEditors{};
     immos->DoCommand(kVUVImmoNewCommand);
     EXPECT_EQ(immos->GetNbOfImmos(), 2);
-    VUVSetEntryEditors(saved);
+    gRecordHooks.entryEditors = saved;
 }
 
 TEST_F(Immos, ScreenReadersHearTheTableAndTheSelectedAsset) {

@@ -2,6 +2,7 @@
 // (carried-forward balances, earlier income and expense on the counterpart, the
 // opening-balances file), the block pagination, random books whose three printables
 // must agree, and the pages printed through the preview.
+#include "account/VUVDocumentHooks.h"
 #include "accounting/VUVUserLedgers.h"
 #include "accounting/VUVExportComptableFile.h"
 
@@ -597,7 +598,7 @@ TEST_F(LedgerPages, PagesCountedArePagesPrinted) {
 // The group makes the three for given settings once they are installed.
 TEST_F(Ledgers, TheGroupMakesThePrintables) {
     CPPrintFormat format;
-    VUVSetUserLedgerMaker(VUVUserLedgerKind::kBalance, nullptr);
+    gDocumentHooks.userLedgers[size_t(VUVUserLedgerKind::kBalance)] = nullptr;
     EXPECT_EQ(group->MakeBalance(Settings(), format), nullptr);
     VUVInstallLedgers();
     std::unique_ptr<CPPrintable> made(group->MakeBalance(Settings(), format));

@@ -5,6 +5,7 @@
 #include "accountmodules/VUVCompteAffectations.h"
 #include "accountmodules/VUVCompteAffectationsFilters.h"
 #include "accountmodules/VUVInstallAccountModules.h"
+#include "records/VUVRecordHooks.h"
 #include "tests/accountmodules/TotauxTestSupport.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -451,7 +452,7 @@ TEST_F(Affectations, TheAddOnFollowsItsAllocationsName) {
 
 TEST(AffectationsEmpty, WithoutAllocationsTheUndefinedTotalAndCumulRowsRemain) {
     RuleSelectionModule selection;
-    VUVSetSelectionModule(&selection);
+    gRecordHooks.selectionModule = &selection;
     {
         MemoryCompte compte;
         compte.Open();
@@ -464,7 +465,7 @@ TEST(AffectationsEmpty, WithoutAllocationsTheUndefinedTotalAndCumulRowsRemain) {
         a.GetTable().BeforeGettingData(1);
         EXPECT_NEAR(a.GetTable().GetNumData(1, 3, 1, nullptr, nullptr, nullptr), -12, 1e-9);
     }
-    VUVSetSelectionModule(nullptr);
+    gRecordHooks.selectionModule = nullptr;
 }
 
 // The account's command opens the table in a window of its own, once; the upkeep works

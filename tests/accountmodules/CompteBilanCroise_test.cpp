@@ -5,6 +5,7 @@
 // its own with its category and allocation upkeep.
 #include "accountmodules/VUVCompteBilanCroise.h"
 #include "accountmodules/VUVInstallAccountModules.h"
+#include "records/VUVRecordHooks.h"
 #include "tests/accountmodules/TotauxTestSupport.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TestStrings.h"
@@ -381,12 +382,12 @@ protected:
     MemoryCompte compte;
     void SetUp() override {
         HeadlessFixture::SetUp();
-        VUVSetSelectionModule(&selection);
+        gRecordHooks.selectionModule = &selection;
         VUVInstallAccountModules();
         compte.Open();
     }
     void TearDown() override {
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
         HeadlessFixture::TearDown();
     }
 };

@@ -1,6 +1,7 @@
 // The account's lists of deals, third parties, VAT rates and allocations: what the add-on of a record
 // keeps and how its name follows the set, the columns each list shows, the colour column
 // read as the colour's name, the detail a line opens and the account's commands.
+#include "account/VUVDocumentHooks.h"
 #include "accountmodules/VUVCompteBusinessListes.h"
 #include "accountmodules/VUVCompteAffectationsFilters.h"
 #include "accountmodules/VUVInstallAccountModules.h"
@@ -47,14 +48,14 @@ protected:
         compte = std::make_unique<MemoryCompte>("Courant");
         compte->Open();
         gOpened.clear();
-        VUVSetDetailWindows({&Opened, nullptr});
+        gDocumentHooks.detail = {&Opened, nullptr};
     }
     void TearDown() override {
         if (liste) {
             compte->RemoveLifeDependant(liste);
             delete liste;
         }
-        VUVSetDetailWindows({});
+        gDocumentHooks.detail = {};
         compte.reset();
         group.reset();
         HeadlessFixture::TearDown();

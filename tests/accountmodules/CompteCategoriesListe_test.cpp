@@ -1,6 +1,7 @@
 // The account's categories list: the columns it shows, the type read as a word and the
 // colour as its name, the detail a line opens (every status, split lines and VAT lines
 // apart, with a running balance) and the account's command.
+#include "account/VUVDocumentHooks.h"
 #include "accountmodules/VUVCompteCategoriesListe.h"
 #include "accountmodules/VUVInstallAccountModules.h"
 
@@ -68,14 +69,14 @@ protected:
         compte = std::make_unique<MemoryCompte>("Courant");
         compte->Open();
         gOpened.clear();
-        VUVSetDetailWindows({&Opened, nullptr});
+        gDocumentHooks.detail = {&Opened, nullptr};
     }
     void TearDown() override {
         if (liste) {
             compte->RemoveLifeDependant(liste);
             delete liste;
         }
-        VUVSetDetailWindows({});
+        gDocumentHooks.detail = {};
         compte.reset();
         group.reset();
         HeadlessFixture::TearDown();

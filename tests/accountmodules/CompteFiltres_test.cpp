@@ -2,9 +2,11 @@
 // hand, the operations behind every number summing to it, the sets and filters made,
 // renamed, reordered, copied, moved and deleted, whole sets made from a category, and
 // the analysis opened by the account's command in a window of its own.
+#include "account/VUVDocumentHooks.h"
 #include "accountmodules/VUVCompteFiltres.h"
 #include "accountmodules/VUVInstallAccountModules.h"
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
+#include "records/VUVRecordHooks.h"
 #include "tests/accountmodules/TotauxTestSupport.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -100,7 +102,7 @@ struct Filtres : TotauxFixture {
 
     Filtres() {
         // The program's criteria, as the application installs them.
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         Named(compte.GetCategories(), kCourses, "Courses");
         Named(compte.GetCategories(), kSalaire, "Salaire");
         Named(compte.GetAffectations(), kMaison, "Maison");
@@ -355,10 +357,10 @@ struct ShoppingEditor : VUVOpSelectionModule {
 
 TEST_F(Filtres, ANewFilterIsEditedAndGoesFirstInTheShownSet) {
     ShoppingEditor editor;
-    VUVSetSelectionModule(&editor);
+    gRecordHooks.selectionModule = &editor;
     // The program's criteria again before the editor goes, whatever happens.
     struct Restore {
-        ~Restore() { VUVSetSelectionModule(&VUVGetOpSelectionModule()); }
+        ~Restore() { gRecordHooks.selectionModule = &VUVGetOpSelectionModule(); }
     } restore;
     Answers answers;
     CPScopedQuestions scoped(&answers);
@@ -513,20 +515,20 @@ protected:
     MemoryCompte compte;
     void SetUp() override {
         HeadlessFixture::SetUp();
-        VUVSetSelectionModule(&selection);
+        gRecordHooks.selectionModule = &selection;
         compte.Open();
     }
     void TearDown() override {
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
         HeadlessFixture::TearDown();
     }
 };
 
 TEST_F(FiltresWindow, TheAccountsCommandAndItsScriptingObjectOpenTheAnalysis) {
     VUVInstallAccountModules();
-    VUVCompteWindows without = VUVGetCompteWindows();
+    VUVCompteWindows without = gDocumentHooks.compte;
     without.showFiltres = nullptr;
-    VUVSetCompteWindows(without);
+    gDocumentHooks.compte = without;
     bool enabled = true;
     EXPECT_TRUE(compte.GetCommandState(kVUVCompteFiltresShowCommand, &enabled, nullptr));
     EXPECT_FALSE(enabled) << "nothing to show without the modules' windows";

@@ -6,6 +6,7 @@
 // the debug logs readable by the user only with the query's values masked, balances
 // read from a selection, the home address and login remembered, and what the window
 // looks like.
+#include "account/VUVDocumentHooks.h"
 #include "accountmodules/VUVCompteWeb.h"
 #include "import/VUVCompteTel.h"
 
@@ -157,7 +158,7 @@ struct CompteWeb : HeadlessFixture {
     }
 
     VUVCompteWeb& Open() {
-        VUVGetCompteWindows().showWeb(compte);
+        gDocumentHooks.compte.showWeb(compte);
         auto* web = dynamic_cast<VUVCompteWeb*>(compte.GetCompteWeb());
         EXPECT_NE(web, nullptr);
         return *web;

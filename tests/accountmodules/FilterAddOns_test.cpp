@@ -1,6 +1,7 @@
 // The filter add-ons: what a detail window's lines must further be about, and the
 // text each one adds to the window's title.
 #include "account/VUVDetailFilterAddOn.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionCriteria.h"
 #include "tests/accountmodules/UserTotauxTestSupport.h"
 
@@ -32,7 +33,7 @@ struct AddOns : GroupFixture {
     int32_t loyer = 0, ventes = 0, none = 0, split = 0;
 
     AddOns() {
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         Operation rent = MakeOp(-700, kOpPointe, Day(5, 3), 1);
         rent.datePointe = Day(20, 3);
         loyer = Add(*euros, rent);
@@ -42,7 +43,7 @@ struct AddOns : GroupFixture {
         AddLine(*euros, split, MakeLine(-60, 0, 1, 4));
         AddLine(*euros, split, MakeLine(-40, 0, 3, 4));
     }
-    ~AddOns() override { VUVSetSelectionModule(&selection); }
+    ~AddOns() override { gRecordHooks.selectionModule = &selection; }
 
     Operation Get(int32_t id) {
         Operation op;

@@ -6,6 +6,7 @@
 #include "core/CPString.h"
 #include "core/CPResourceSet_T.h"
 #include "platform/UserInteraction.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionCriteria.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryCompte.h"
@@ -51,7 +52,7 @@ struct SelectionDialog : HeadlessFixture {
 
     void SetUp() override {
         HeadlessFixture::SetUp();
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         compte.Open();
         alimentation = Add(*compte.GetCategories(), "Alimentation");
         loyer = Add(*compte.GetCategories(), "Loyer");
@@ -60,7 +61,7 @@ struct SelectionDialog : HeadlessFixture {
     }
     void TearDown() override {
         handler.reset();
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
         HeadlessFixture::TearDown();
     }
     static short Add(CPResourceSet& set, const char* name) {

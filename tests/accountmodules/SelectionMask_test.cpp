@@ -3,6 +3,7 @@
 // totals it feeds.
 #include "accountmodules/detail/VUVSelectionHandlers.h"
 #include "core/CPVariables.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionCriteria.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/accountmodules/TotauxTestSupport.h"
@@ -43,7 +44,7 @@ struct Selections : TotauxFixture {
     short alimentation = 0, loyer = 0, salaire = 0, cheque = 0, dupont = 0;
 
     Selections() {
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         alimentation = AddNamed(*compte.GetCategories(), "Alimentation");
         loyer = AddNamed(*compte.GetCategories(), "Loyer");
         salaire = AddNamed(*compte.GetCategories(), "Salaire");

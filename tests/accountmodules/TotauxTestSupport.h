@@ -8,6 +8,7 @@
 #include "core/CPHandle.h"
 #include "core/CPString.h"
 #include "records/VUVCompteTotaux.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/MemoryCompte.h"
 
@@ -67,10 +68,10 @@ struct TotauxFixture : ::testing::Test {
     MemoryCompte compte;
 
     TotauxFixture() {
-        VUVSetSelectionModule(&selection);
+        gRecordHooks.selectionModule = &selection;
         compte.Open();
     }
-    ~TotauxFixture() override { VUVSetSelectionModule(nullptr); }
+    ~TotauxFixture() override { gRecordHooks.selectionModule = nullptr; }
 
     VUVCompteTotaux& Totaux() { return *compte.GetTotaux(); }
 

@@ -7,6 +7,7 @@
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTotaux.h"
 #include "records/Categorie.h"
+#include "records/VUVRecordHooks.h"
 #include "tests/accountmodules/TotauxTestSupport.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/InvoiceGroup.h"
@@ -53,7 +54,7 @@ struct GroupFixture : ::testing::Test {
     uint32_t usd = CPFourCC("USD ");
 
     GroupFixture() {
-        VUVSetSelectionModule(&selection);
+        gRecordHooks.selectionModule = &selection;
         PlatformSetTestClock(Day(15, 6));
         folder.Write("Groupe", "g");
         group = std::make_unique<InvoiceGroup>(folder.Spec("Groupe"));
@@ -93,7 +94,7 @@ struct GroupFixture : ::testing::Test {
         euros.reset();
         group.reset();
         PlatformSetTestClock(std::nullopt);
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
     }
 
     template <class T> static void GroupRecord(CPResourceSet* set, short id, const std::string& name, const T& rec) {

@@ -3,6 +3,7 @@
 // rebuild, and follows the accounts from there; damaged kept totals, an account
 // changed while the group was closed or gone from it, give a rebuild; a look and an
 // unchanged closing write nothing.
+#include "records/VUVRecordHooks.h"
 #include "tests/app/ContainerTestSupport.h"
 #include "tests/app/StoreTestSupport.h"
 #include "tests/accountmodules/UserTotauxTestSupport.h"
@@ -47,7 +48,7 @@ protected:
 
     void SetUp() override {
         ContainerFixture::SetUp();
-        VUVSetSelectionModule(&selection);
+        gRecordHooks.selectionModule = &selection;
         std::filesystem::create_directories(dir.Path("docs"));
         ASSERT_TRUE(app->SwitchUserPreferences(Doc("Famille"), true));
         VUVUserPreferences& group = *VUVGetUserPreferences();
@@ -111,7 +112,7 @@ protected:
     }
     void TearDown() override {
         ContainerFixture::TearDown();
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
     }
     FSSpec Doc(const std::string& name) const { return dir.Spec("docs/" + name); }
     std::string GroupPath() const { return dir.Path("docs/Famille"); }

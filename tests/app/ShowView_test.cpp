@@ -1,6 +1,7 @@
 // The application's scripted page: the values its script is given by screen size, the
 // theme it is given, what it remembers, its start script, and the container's commands
 // that show and hide it.
+#include "account/VUVDocumentHooks.h"
 #include "app/VUVContainerWindows.h"
 #include "mainwindow/VUVShowView.h"
 #include "platform/System.h"
@@ -227,9 +228,9 @@ TEST_F(ShowView, WithoutTheWindowFloorThereIsNoPageNorAboutScreenAndNoWindowCoun
         struct Restore {
             VUVContainer& app;
             CPWindow* window;
-            VUVContainerWindows installed = VUVGetContainerWindows();
+            VUVContainerWindows installed = gDocumentHooks.container;
             ~Restore() {
-                VUVSetContainerWindows(installed);
+                gDocumentHooks.container = installed;
                 app.RemoveWindow(window);
                 gShowView = nullptr;
             }
@@ -238,7 +239,7 @@ TEST_F(ShowView, WithoutTheWindowFloorThereIsNoPageNorAboutScreenAndNoWindowCoun
         app->AddWindow(page->GetShowViewWindow());
         for (const bool filled : {false, true}) {
             SCOPED_TRACE(filled);
-            VUVSetContainerWindows(filled ? restore.installed : VUVContainerWindows{});
+            gDocumentHooks.container = filled ? restore.installed : VUVContainerWindows{};
             bool enabled = !filled, checked = !filled;
             ASSERT_TRUE(app->GetCommandState(9502, &enabled, &checked));
             EXPECT_EQ(enabled, filled);

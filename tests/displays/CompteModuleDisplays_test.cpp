@@ -3,6 +3,7 @@
 // follows the table's selection (a cell's operations, a security's quote page, or the
 // prompt), the detail that asks for its criteria and keeps them across visits, the
 // bank's web site, and the reconciliation of the downloaded bank lines.
+#include "records/VUVRecordHooks.h"
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
@@ -403,8 +404,8 @@ bool GiveCriteria(VUVCompteServices*, unsigned char*, VUVSelectionMask& mask, bo
 // history applies them again with the place and lines selected, without asking; the
 // strip's first button asks again; the new-window button is on without criteria.
 TEST_F(CompteModuleDisplays, TheDetailKeepsItsCriteriaAcrossVisits) {
-    VUVSetSelectionModule(&VUVGetOpSelectionModule());
-    VUVSetSelectionEditor(&GiveCriteria);
+    gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
+    gRecordHooks.selectionEditor = &GiveCriteria;
     gAsked = 0;
     gGiven.reset();
     VUVMainWindow& w = Open();
@@ -467,16 +468,16 @@ TEST_F(CompteModuleDisplays, TheDetailKeepsItsCriteriaAcrossVisits) {
     uint32_t line = 0;
     ASSERT_TRUE(list->FindOperation(OpRefnum(op.header.dataID), &line));
     EXPECT_EQ(list->GetListView()->GetSelectedLines(), std::vector<uint32_t>{line});
-    VUVSetSelectionEditor(nullptr);
-    VUVSetSelectionModule(nullptr);
+    gRecordHooks.selectionEditor = nullptr;
+    gRecordHooks.selectionModule = nullptr;
 }
 
 // With the option key the criteria button offers the account's saved selections in place
 // of the criteria dialog: the one chosen is applied; the chooser cancelled, or the
 // selection chosen deleted meanwhile, leaves the criteria as they were.
 TEST_F(CompteModuleDisplays, TheOptionKeyAppliesASavedSelection) {
-    VUVSetSelectionModule(&VUVGetOpSelectionModule());
-    VUVSetSelectionEditor(&GiveCriteria);
+    gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
+    gRecordHooks.selectionEditor = &GiveCriteria;
     gAsked = 0;
     gGiven.reset();
     Add(0, 250);
@@ -504,8 +505,8 @@ TEST_F(CompteModuleDisplays, TheOptionKeyAppliesASavedSelection) {
     EXPECT_EQ(display->GetNbOfItems(), 1);
     PlatformSetModifierKeys(0);
     EXPECT_TRUE(ui.chooseAnswers.empty());
-    VUVSetSelectionEditor(nullptr);
-    VUVSetSelectionModule(nullptr);
+    gRecordHooks.selectionEditor = nullptr;
+    gRecordHooks.selectionModule = nullptr;
 }
 
 // The bank's site in the window: the home page at first, an address typed and loaded, a

@@ -3,6 +3,7 @@
 // selected cells (Return applies, Escape gives the cells' text back, a formula that does
 // not read is refused) and found again in the group's file; the sub-view under each
 // table; the filter sets' pop-up and rows kept in step; the portfolio's quote pages.
+#include "records/VUVRecordHooks.h"
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
@@ -478,8 +479,8 @@ bool GiveCriteria(VUVCompteServices*, unsigned char*, VUVSelectionMask& mask, bo
 // again with the lines selected, without asking; a line shown from the detail goes to
 // its account's register in the window; the new-window button is on without criteria.
 TEST_F(GroupBudgetDisplays, TheGroupDetailAndSearchKeepTheirCriteria) {
-    VUVSetSelectionModule(&VUVGetOpSelectionModule());
-    VUVSetSelectionEditor(&GiveCriteria);
+    gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
+    gRecordHooks.selectionEditor = &GiveCriteria;
     for (short id : {kVUVGroupeFindDisplay, kVUVGroupeDetailDisplay}) {
         SCOPED_TRACE(id);
         gGiven.reset();
@@ -523,6 +524,6 @@ TEST_F(GroupBudgetDisplays, TheGroupDetailAndSearchKeepTheirCriteria) {
     Idle();
     EXPECT_NE(Shown<VUVMainWindowCompteListDisplay>(), nullptr);
     EXPECT_EQ(window->GetSelectedDisplayItem(), 2001);
-    VUVSetSelectionEditor(nullptr);
-    VUVSetSelectionModule(nullptr);
+    gRecordHooks.selectionEditor = nullptr;
+    gRecordHooks.selectionModule = nullptr;
 }

@@ -2,6 +2,7 @@
 // open (kept in the group's record 10039, also when damaged), the display shown after an
 // account's, the go-to commands, the plain template's command order over the group's
 // real payment-modes list, and a display whose constructor fails half-way.
+#include "account/VUVDocumentHooks.h"
 #include "tests/app/ContainerTestSupport.h"
 
 #include "cocoa/CocoaHierarchicViewController.h"
@@ -559,11 +560,11 @@ namespace {
 
 // The group's settings dialog, here only told which pane to open on.
 struct PrefsEditor {
-    PrefsEditor() : previous(VUVGetUserPrefsEditor()) {
+    PrefsEditor() : previous(gDocumentHooks.userPrefs) {
         sPanes.clear();
-        VUVSetUserPrefsEditor([](VUVUserPreferences&, short* pane) { sPanes.push_back(*pane); });
+        gDocumentHooks.userPrefs = [](VUVUserPreferences&, short* pane) { sPanes.push_back(*pane); };
     }
-    ~PrefsEditor() { VUVSetUserPrefsEditor(previous); }
+    ~PrefsEditor() { gDocumentHooks.userPrefs = previous; }
     VUVUserPrefsEditor previous;
     static inline std::vector<short> sPanes;
 };

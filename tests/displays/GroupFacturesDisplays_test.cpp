@@ -3,6 +3,7 @@
 // deleted) against a direct query of the group's documents, taken once; the strips, the
 // menus and the saved states; the outstanding lines of each kind, in and out as their
 // operations are planned and committed; the go-to commands that reach each display.
+#include "script/CPScriptHooks.h"
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
@@ -790,8 +791,8 @@ TEST_F(GroupFacturesDisplays, TheSelectedDocumentPrintsWithItsLinesAndTotals) {
 TEST_F(GroupFacturesDisplays, TheSelectedDocumentIsMailedToItsClientWithItsPdf) {
     ToldMessages told;
     CPScopedQuestions scoped(&told);
-    const VUVSendMailFormFunction installed = VUVGetSendMailForm();
-    VUVSetSendMailForm(&RecordMailForm);
+    const VUVSendMailFormFunction installed = gScriptHooks.sendMailForm;
+    gScriptHooks.sendMailForm = &RecordMailForm;
     gShownMail = ShownMail();
     auto* shown = OpenInvoices();
     ASSERT_NE(shown, nullptr);
@@ -831,7 +832,7 @@ TEST_F(GroupFacturesDisplays, TheSelectedDocumentIsMailedToItsClientWithItsPdf) 
     EXPECT_NE(text.find("Dupont"), std::string::npos) << text;
     EXPECT_NE(text.find("Conseil"), std::string::npos) << text;
     std::remove(pdf.c_str());
-    VUVSetSendMailForm(installed);
+    gScriptHooks.sendMailForm = installed;
 }
 
 namespace {

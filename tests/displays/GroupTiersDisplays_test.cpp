@@ -3,6 +3,7 @@
 // selected over its operations (matched by name in the accounts ticked for the third
 // parties), a partner's current account by date; several or none selected bring the hint
 // back; a kept selection naming lines gone restores what exists; the go-to commands.
+#include "script/CPScriptHooks.h"
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
@@ -432,8 +433,8 @@ TEST_F(GroupTiersDisplays, TheMailGoesToTheSelectedThirdPartiesWithAnAddress) {
     };
     Told told;
     CPScopedQuestions scoped(&told);
-    const VUVSendMailFormFunction installed = VUVGetSendMailForm();
-    VUVSetSendMailForm(&KeepMailForm);
+    const VUVSendMailFormFunction installed = gScriptHooks.sendMailForm;
+    gScriptHooks.sendMailForm = &KeepMailForm;
     VUVMainWindow& w = Open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -494,7 +495,7 @@ TEST_F(GroupTiersDisplays, TheMailGoesToTheSelectedThirdPartiesWithAnAddress) {
     EXPECT_EQ(dir.Read("sendmail.to"), "durand@exemple.org\nmartin@exemple.org\n");
     EXPECT_EQ(told.messages, std::vector<std::string>{"2 mails envoyés."});
     CPSetSendmailProgram(std::nullopt);
-    VUVSetSendMailForm(installed);
+    gScriptHooks.sendMailForm = installed;
 }
 
 // A line added to a kind's list is a third party of that kind, under the name new third

@@ -1,5 +1,6 @@
 // The version-5 group: its settings record, its tables in the file's record store,
 // another process's settings, and what has no version-5 form.
+#include "account/VUVDocumentHooks.h"
 #include "group/KMBSDBUserPreferences.h"
 #include "group/VUVUserModuleWindows.h"
 
@@ -175,14 +176,14 @@ VUVModule* RecordShownComptes(VUVUserPreferences& group) {
 // Opening the group, new or not, ends by showing its accounts list once.
 TEST_F(KMBSDBGroupTest, OpeningShowsTheAccountsList) {
     const VUVUserModuleOpener installed = VUVGetUserModuleOpener(kVUVUserShowComptesCommand);
-    VUVSetUserModuleOpener(kVUVUserShowComptesCommand, &RecordShownComptes);
+    gDocumentHooks.userModules[kVUVUserShowComptesCommand] = &RecordShownComptes;
     for (const bool create : {true, false}) {
         SCOPED_TRACE(create ? "new" : "existing");
         gShownComptes.clear();
         auto group = Open(create);
         EXPECT_EQ(gShownComptes, std::vector<VUVUserPreferences*>{group.get()});
     }
-    VUVSetUserModuleOpener(kVUVUserShowComptesCommand, installed);
+    gDocumentHooks.userModules[kVUVUserShowComptesCommand] = installed;
 }
 
 TEST_F(KMBSDBGroupTest, InvoicesHaveNoFormHereAndSayNone) {

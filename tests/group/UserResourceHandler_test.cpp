@@ -1,4 +1,5 @@
 // The group's handlers of its shared categories, allocations and payment modes.
+#include "account/VUVDocumentHooks.h"
 #include "group/VUVUserResourceHandler.h"
 
 #include "account/VUVCompte.h"
@@ -226,11 +227,11 @@ TEST_F(ResourceHandlers, CopyingIntoAnAccountOverwritesANamesakeOrAddsTheRecord)
 // The settings dialog as the window floor installs it: here it only says which pane it
 // was asked to open on. Without one, nothing claims to have opened.
 struct RecordingEditor {
-    explicit RecordingEditor(bool install) : previous(VUVGetUserPrefsEditor()) {
+    explicit RecordingEditor(bool install) : previous(gDocumentHooks.userPrefs) {
         sPanes.clear();
-        VUVSetUserPrefsEditor(install ? &Edit : nullptr);
+        gDocumentHooks.userPrefs = install ? &Edit : nullptr;
     }
-    ~RecordingEditor() { VUVSetUserPrefsEditor(previous); }
+    ~RecordingEditor() { gDocumentHooks.userPrefs = previous; }
     static void Edit(VUVUserPreferences&, short* pane) { sPanes.push_back(*pane); }
     VUVUserPrefsEditor previous;
     static inline std::vector<short> sPanes;

@@ -8,6 +8,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserRecordSets.h"
 #include "platform/UserInteraction.h"
+#include "records/VUVRecordHooks.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/InvoiceGroup.h"
 #include "tests/support/MemoryCompte.h"
@@ -224,7 +225,7 @@ struct ByteSelections : VUVSelectionModule {
 
 TEST_F(SharedRecords, SavedFiltersAndSelectionsAreStoredAsSelections) {
     ByteSelections module;
-    VUVSetSelectionModule(&module);
+    gRecordHooks.selectionModule = &module;
     for (auto* set : {static_cast<CPResourceSet_T<VUVSelectionMask>*>(
                           static_cast<VUVUserFiltersSet*>(group->GetFilters())),
                       static_cast<CPResourceSet_T<VUVSelectionMask>*>(
@@ -248,5 +249,5 @@ TEST_F(SharedRecords, SavedFiltersAndSelectionsAreStoredAsSelections) {
         EXPECT_EQ(read.libl[0], 7); // the stored one stays
         EXPECT_FALSE(set->ResourceExists(short(2)));
     }
-    VUVSetSelectionModule(nullptr);
+    gRecordHooks.selectionModule = nullptr;
 }

@@ -1,4 +1,5 @@
 // The synchronisation set-up file beside a group and the synchronise command.
+#include "account/VUVDocumentHooks.h"
 #include "core/CPCharset.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
@@ -156,8 +157,8 @@ TEST_F(UserSync, WithoutSynchroniserNothingIsActive) {
     PlatformScriptedInteraction ui;
     PlatformScopedUI scope(ui);
     // Without the synchronisation module's maker, starting cannot succeed.
-    const VUVUserSynchroHooks* installed = VUVGetUserSynchroHooks();
-    VUVSetUserSynchroHooks(nullptr);
+    const VUVUserSynchroHooks* installed = gDocumentHooks.userSynchro;
+    gDocumentHooks.userSynchro = nullptr;
     EXPECT_TRUE(group->StopSynchronisation());
     EXPECT_FALSE(group->StartSynchronisation());
     EXPECT_FALSE(group->IsSynchronisationActive());
@@ -171,7 +172,7 @@ TEST_F(UserSync, WithoutSynchroniserNothingIsActive) {
     group->SetPrefs(prefs);
     group->DoUserSynchronize();
     EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u);
-    VUVSetUserSynchroHooks(installed);
+    gDocumentHooks.userSynchro = installed;
 }
 
 } // namespace

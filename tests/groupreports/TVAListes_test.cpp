@@ -8,6 +8,7 @@
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVEntryEditors.h"
+#include "records/VUVRecordHooks.h"
 #include "tests/groupreports/TVAFixture.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
@@ -161,10 +162,10 @@ bool Edit(unsigned char* name, TauxTVA& record, bool, short, bool, PlatformPoint
 } // namespace form
 
 TEST_F(TVAListesTest, TheListMenuMakesEditsAndDeletesAGroupRateInItsForm) {
-    const VUVEntryEditors before = VUVGetEntryEditors();
+    const VUVEntryEditors before = gRecordHooks.entryEditors;
     VUVEntryEditors editors = before;
     editors.tauxTVA = &form::Edit;
-    VUVSetEntryEditors(editors);
+    gRecordHooks.entryEditors = editors;
     CPResourceSet& rates = *group->GetTVAs();
     const short count = rates.GetResourcesCount();
     Str255 setName = {};
@@ -213,7 +214,7 @@ TEST_F(TVAListesTest, TheListMenuMakesEditsAndDeletesAGroupRateInItsForm) {
 
     liste->GetWindow()->GetCocoaWindow()->PerformClose();
     EXPECT_FALSE(bar.GetMenuByID(kVUVListMenuID, &menu));
-    VUVSetEntryEditors(before);
+    gRecordHooks.entryEditors = before;
 }
 
 } // namespace

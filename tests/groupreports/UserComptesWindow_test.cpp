@@ -1,6 +1,7 @@
 // The group's accounts window: its lines in each sort order, the figures of open,
 // closed, locked and foreign accounts, group rows and the global line, the ticks, the
 // actions on the selection and what it looks like.
+#include "account/VUVDocumentHooks.h"
 #include "groupreports/VUVUserComptesWindow.h"
 
 #include "core/CPClipboard.h"
@@ -10,6 +11,7 @@
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVInstallGroupReports.h"
 #include "groupreports/VUVUserSendSoldesAssistant.h"
+#include "records/VUVRecordHooks.h"
 #include "tests/support/FakeSystemStores.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LocalSmtpServer.h"
@@ -80,7 +82,7 @@ struct UserComptesWindow : GroupFixture {
     }
     ~UserComptesWindow() override {
         delete module;
-        VUVSetUserModuleOpener(kVUVUserComptesShowCommand, nullptr);
+        gDocumentHooks.userModules[kVUVUserComptesShowCommand] = nullptr;
     }
 
     template <class Edit> void Closed(const char* name, Edit edit) {
@@ -325,14 +327,14 @@ TEST_F(UserComptesWindow, EditAndRevealTakeOneSelectedAccount) {
     const std::string where = std::filesystem::path(folder.Path("Caisse")).parent_path().string();
     EXPECT_NE(launcher.runs[0].back().find(where), std::string::npos) << launcher.runs[0].back();
 
-    const VUVEntryEditors saved = VUVGetEntryEditors();
+    const VUVEntryEditors saved = gRecordHooks.entryEditors;
     VUVEntryEditors editors = saved;
     editors.userCompte = &TogglePro;
-    VUVSetEntryEditors(editors);
+    gRecordHooks.entryEditors = editors;
     const std::string before = Cell("Caisse", 14);
     Select({"Caisse"});
     EXPECT_TRUE(m.DoCommand(kVUVUserComptesEditCommand));
-    VUVSetEntryEditors(saved);
+    gRecordHooks.entryEditors = saved;
     EXPECT_EQ(gEditedName, "Caisse");
     // What the dialog changed is in the list.
     EXPECT_EQ(Values("Caisse").entry.pro, before == " " ? 1 : 0);

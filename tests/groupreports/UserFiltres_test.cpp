@@ -8,6 +8,7 @@
 #include "app/VUV3UserPreferences.h"
 #include "platform/MacRoman.h"
 #include "platform/System.h"
+#include "records/VUVRecordHooks.h"
 #include "tests/support/TempFolder.h"
 #include "platform/kit/PlatformControl.h"
 #include "records/Categorie.h"
@@ -361,10 +362,10 @@ TEST_F(UserFiltres, TheTableByDirectionLooksRight) {
 
 struct UserFiltresEditing : UserFiltres {
     EditingSelection editing;
-    UserFiltresEditing() { VUVSetSelectionModule(&editing); }
+    UserFiltresEditing() { gRecordHooks.selectionModule = &editing; }
     ~UserFiltresEditing() override {
         Close();
-        VUVSetSelectionModule(&selection);
+        gRecordHooks.selectionModule = &selection;
     }
 };
 
@@ -477,7 +478,7 @@ struct UserFiltresFile : ::testing::Test {
         PlatformWindowServer::Shared().Reset();
         backend = std::make_unique<PlatformHeadlessBackend>();
         PlatformSetUI(&ui);
-        VUVSetSelectionModule(&rules);
+        gRecordHooks.selectionModule = &rules;
         CPWindowPos pos{Rect{40, 40, 640, 1040}};
         window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, Pascal("Filtres").b, 0, &pos);
         Open(true);
@@ -485,7 +486,7 @@ struct UserFiltresFile : ::testing::Test {
     ~UserFiltresFile() override {
         group.reset();
         window.reset();
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
         PlatformSetUI(nullptr);
         backend.reset();
         PlatformWindowServer::Shared().Reset();
@@ -564,7 +565,7 @@ struct UserFiltresAutomatic : UserFiltres {
     short chantier = 0, bureau = 0, siege = 0;
     UserFiltresAutomatic() {
         // Criteria as the program stores them, lists included.
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         GroupRecord(group->GetAffectations(), 51, "Chantier", Affectation{});
         GroupRecord(group->GetAffectations(), 52, "Bureau", Affectation{});
         GroupRecord(group->GetAffectations(), 53, "Siege", Affectation{});
@@ -598,7 +599,7 @@ struct UserFiltresAutomatic : UserFiltres {
     }
     ~UserFiltresAutomatic() override {
         Close();
-        VUVSetSelectionModule(&selection);
+        gRecordHooks.selectionModule = &selection;
     }
 };
 

@@ -1,5 +1,6 @@
 // The group's VAT table: its rows, its cells, its commands, and its figures following
 // every change of the counted accounts as a fresh table would compute them.
+#include "account/VUVDocumentHooks.h"
 #include "groupreports/VUVUserTVA.h"
 
 #include "group/VUVUserReportMakers.h"
@@ -362,13 +363,13 @@ TEST_F(UserTVATest, EditingThePeriodsReturn) {
 TEST_F(UserTVATest, TheJustificationPreviewsTheSelectedPeriodsReport) {
     static std::vector<KMBTVAReportInfos> previewed;
     previewed.clear();
-    const VUVUserReportMakers before = VUVGetUserReportMakers();
+    const VUVUserReportMakers before = gDocumentHooks.userReports;
     VUVUserReportMakers makers;
     makers.previewTVA = [](VUVUserPreferences&, const KMBTVAReportInfos& settings, CPPrintFormat&) {
         previewed.push_back(settings);
         return true;
     };
-    VUVSetUserReportMakers(makers);
+    gDocumentHooks.userReports = makers;
     Add(*euros, TVAOp(2392, 392, kNormale, kOpPointe, Day(10, 5)));
     Add(*euros, TVAOp(1196, 196, kNormale, kOpPointe, Day(10, 6)));
     Open();
@@ -385,7 +386,7 @@ TEST_F(UserTVATest, TheJustificationPreviewsTheSelectedPeriodsReport) {
     tva->GetCommandState(kVUVTVAJustificationCommand, &enabled, &checked);
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(tva->DoCommand(kVUVTVAJustificationCommand));
-    VUVSetUserReportMakers(before);
+    gDocumentHooks.userReports = before;
     ASSERT_EQ(previewed.size(), 1u);
     EXPECT_EQ(previewed[0].debut, Day(1, 5));
     EXPECT_EQ(previewed[0].fin, Day(31, 5));

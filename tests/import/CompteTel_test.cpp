@@ -3,6 +3,7 @@
 // the operation or operations a line matches, the operation a line makes, the
 // actions done, undone and redone, and the card views (a deferred debit settled, each
 // card's lines, card lists loaded again).
+#include "account/VUVDocumentHooks.h"
 #include "import/VUVCompteTel.h"
 #include "import/VUVCompteTelAction.h"
 
@@ -20,6 +21,7 @@
 #include "records/Operation.h"
 #include "records/SortComparators.h"
 #include "mainwindow/VUVStandardList.h"
+#include "records/VUVRecordHooks.h"
 #include "ui/CPWindow.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryCompte.h"
@@ -513,16 +515,16 @@ TEST_F(CompteTel, ActionsDoneUndoneAndRedone) {
     EXPECT_EQ(module->GetShownCount(), 2u);
     EXPECT_EQ(module->GetOperations().size(), before);
 
-    VUVCompteWindows windows = VUVGetCompteWindows();
+    VUVCompteWindows windows = gDocumentHooks.compte;
     VUVCompteWindows accepting = windows;
     accepting.operationEditor = [](VUVCompte&, PlatformPoint*) -> std::unique_ptr<VUVOperationEditor> {
         return std::make_unique<Accepting>();
     };
-    VUVSetCompteWindows(accepting);
+    gDocumentHooks.compte = accepting;
     Accepting::shown = 0;
     module->SelectData({2});
     module->DoCommand(kCmdTelAddOperation);
-    VUVSetCompteWindows(windows);
+    gDocumentHooks.compte = windows;
     EXPECT_GE(Accepting::shown, 1);
     EXPECT_EQ(module->GetShownCount(), 1u);
     ASSERT_TRUE(module->GetActionHandler().UndoLastAction());
@@ -535,16 +537,16 @@ TEST_F(CompteTel, ActionsDoneUndoneAndRedone) {
 
 // The operation dialog accepting what it shows, installed for one test.
 struct AcceptingDialog {
-    VUVCompteWindows saved = VUVGetCompteWindows();
+    VUVCompteWindows saved = gDocumentHooks.compte;
     AcceptingDialog() {
         VUVCompteWindows accepting = saved;
         accepting.operationEditor = [](VUVCompte&, PlatformPoint*) -> std::unique_ptr<VUVOperationEditor> {
             return std::make_unique<Accepting>();
         };
-        VUVSetCompteWindows(accepting);
+        gDocumentHooks.compte = accepting;
         Accepting::shown = 0;
     }
-    ~AcceptingDialog() { VUVSetCompteWindows(saved); }
+    ~AcceptingDialog() { gDocumentHooks.compte = saved; }
 };
 
 TEST_F(CompteTel, TheSelectedLinesFirstAndNextMatch) {
@@ -693,15 +695,15 @@ struct CompteTelWindow : HeadlessFixture {};
 TEST_F(CompteTelWindow, TheAccountsCommandOpensItsWindowOnce) {
     MemoryCompte compte("Courant");
     compte.Open();
-    ASSERT_NE(VUVGetCompteWindows().showInternet, nullptr);
-    VUVGetCompteWindows().showInternet(compte);
+    ASSERT_NE(gDocumentHooks.compte.showInternet, nullptr);
+    gDocumentHooks.compte.showInternet(compte);
     auto* module = dynamic_cast<VUVCompteTel*>(compte.GetCompteInternet());
     ASSERT_NE(module, nullptr);
     ASSERT_NE(module->GetWindow(), nullptr);
     Str255 title;
     module->GetWindow()->GetName(title);
     EXPECT_NE(Text(title).find("Courant"), std::string::npos);
-    VUVGetCompteWindows().showInternet(compte);
+    gDocumentHooks.compte.showInternet(compte);
     EXPECT_EQ(compte.GetCompteInternet(), module);
     bool enabled = false, checked = false;
     ASSERT_TRUE(module->GetCommandState(kCmdTelLoadFile, &enabled, &checked));
@@ -994,20 +996,20 @@ namespace {
 
 TEST_F(CompteTel, ALinesLabelRememberedAsARule) {
     ASSERT_TRUE(module->LoadBanqueFile(Qif({{4, -9.9, "PRLV ASSURANCE"}}), false, false));
-    const VUVEntryEditors editors = VUVGetEntryEditors();
+    const VUVEntryEditors editors = gRecordHooks.entryEditors;
     VUVEntryEditors accepting = editors;
     accepting.telLibelle = [](VUVCompteServices*, unsigned char* name, LibelleTelematique& rule) {
         rule.categorie = 12;
         CPStrCopy(Pascal("PRLV"), name); // the pattern cut to its start
         return true;
     };
-    VUVSetEntryEditors(accepting);
+    gRecordHooks.entryEditors = accepting;
     const short before = compte.GetLibelles()->GetResourcesCount();
     module->SelectData({1});
     module->DoCommand(kCmdTelRemember);
     module->SelectData({1});
     module->DoCommand(kCmdTelRemember); // the same name again: made unique
-    VUVSetEntryEditors(editors);
+    gRecordHooks.entryEditors = editors;
     ASSERT_EQ(compte.GetLibelles()->GetResourcesCount(), before + 2);
     const short id = compte.GetLibelles()->GetResourceID(Pascal("PRLV"));
     ASSERT_NE(id, 0);

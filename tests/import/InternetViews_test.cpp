@@ -4,6 +4,7 @@
 // their layouts kept over a restart or corrected, the corner and contextual menus, the
 // sort from the header, the files a drop takes, the card panel, and what the window
 // looks like.
+#include "account/VUVDocumentHooks.h"
 #include "import/VUVCompteTel.h"
 #include "import/VUVInternetViews.h"
 #include "mainwindow/VUVSmallNote.h"
@@ -69,7 +70,7 @@ struct InternetViews : HeadlessFixture {
 
     // The account's window of the module, over a data file of the test's.
     void Open() {
-        VUVGetCompteWindows().showInternet(compte);
+        gDocumentHooks.compte.showInternet(compte);
         module = dynamic_cast<VUVCompteTel*>(compte.GetCompteInternet());
         ASSERT_NE(module, nullptr);
         ASSERT_NE(module->GetViews().data, nullptr);

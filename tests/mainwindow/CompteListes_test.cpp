@@ -1,6 +1,7 @@
 // The account's record lists: every member's columns, order, sort and print; the codes
 // its cells show as words; the destinations' file column; the details a line opens; a
 // damaged column set.
+#include "account/VUVDocumentHooks.h"
 #include "mainwindow/VUVCompteListes.h"
 
 #include "account/VUVCompteDetailFilters.h"
@@ -15,6 +16,7 @@
 #include "records/VUVCompteBanqueInfos.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/VUVCompteResourceSets.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryCompte.h"
@@ -53,10 +55,10 @@ protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
         // The tables the window floors filled in at start-up, given back for the tests after.
-        installedDetails = VUVGetDetailWindows();
-        installedSelection = VUVGetSelectionModule();
+        installedDetails = gDocumentHooks.detail;
+        installedSelection = gRecordHooks.selectionModule;
         // Saved selections are stored converted by the program's selection module.
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         group = std::make_unique<MemoryUserPreferences>();
         compte = std::make_unique<MemoryCompte>("Courant");
         compte->Open();
@@ -66,8 +68,8 @@ protected:
         if (liste) compte->RemoveLifeDependant(liste);
         delete liste;
         liste = nullptr;
-        VUVSetDetailWindows(installedDetails);
-        VUVSetSelectionModule(installedSelection);
+        gDocumentHooks.detail = installedDetails;
+        gRecordHooks.selectionModule = installedSelection;
         compte.reset();
         group.reset();
         HeadlessFixture::TearDown();
@@ -241,7 +243,7 @@ TEST_F(CompteListes, ADestinationThatResolvesToNoFileShowsAQuestionMark) {
 // Modes, cheque books and automatic operations open their operations with a running
 // balance; the others open nothing.
 TEST_F(CompteListes, ThreeListsOpenTheDetailOfTheirLine) {
-    VUVSetDetailWindows({&RecordOpened, nullptr});
+    gDocumentHooks.detail = {&RecordOpened, nullptr};
     for (const VUVCompteListeDef& def : VUVCompteListeDefs()) {
         SCOPED_TRACE(def.title);
         Fill(*def.set(*compte));

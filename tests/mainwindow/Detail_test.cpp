@@ -1,6 +1,7 @@
 // Detail windows over an account and over the group: the lines and totals a filter
 // admits, kept up to date while the account changes, the window closing with its
 // account, the commands of a search, and the group's category and outstanding windows.
+#include "account/VUVDocumentHooks.h"
 #include "mainwindow/VUVCompteDetail.h"
 #include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVDetailViews.h"
@@ -16,6 +17,7 @@
 #include "platform/testkit/PlatformDump.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionCriteria.h"
 #include "tests/accountmodules/UserTotauxTestSupport.h"
 #include "ui/CPWindow.h"
@@ -233,7 +235,7 @@ TEST_F(Detail, StatusSignAndVatChooseTheLines) {
 }
 
 TEST_F(Detail, ClosingTheWindowLeavesAFilterItDoesNotOwn) {
-    VUVSetSelectionModule(&VUVGetOpSelectionModule());
+    gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
     VUVCompteDetailFilter filter(*euros, false, false, 7, 2, 2);
     VUVDetail* detail =
         VUVDetail::sCreateDetail(*euros, &filter, 0, euros->GetWindowPos(), euros->GetPageSetup(), false);
@@ -349,7 +351,7 @@ TEST_F(Detail, GroupModulesAskForTheirClosedAccounts) {
 }
 
 TEST_F(Detail, ASearchNarrowsTheWindowInPlaceAndEnablesItsCommands) {
-    VUVSetSelectionModule(&VUVGetOpSelectionModule());
+    gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
     VUVDetail* detail = OpenCompte(new VUVCompteDetailFilter(*euros, false, false, 7, 2, 2));
     // The account's "Loyer" (id 1), split lines included.
     VUVSelectionMask mask;
@@ -375,7 +377,7 @@ TEST_F(Detail, ASearchNarrowsTheWindowInPlaceAndEnablesItsCommands) {
 }
 
 TEST_F(Detail, TheGroupOpensADetailOfASearchOverEveryAccount) {
-    VUVSetSelectionModule(&VUVGetOpSelectionModule());
+    gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
     // The group's "Loyer" (id 11), matched by name in each account.
     VUVSelectionMask mask;
     const short ids[] = {11};
@@ -409,18 +411,18 @@ TEST_F(Detail, TheGroupOpensADetailOfASearchOverEveryAccount) {
 // The documents reach their windows through the table the window floor fills in at
 // start-up: without it they open none, say so and keep no filter.
 TEST_F(Detail, WithoutTheWindowFloorTheDocumentsOpenNoDetailWindow) {
-    VUVSetSelectionModule(&VUVGetOpSelectionModule());
+    gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
     VUVSelectionMask loyers, everything;
     const short ids[] = {11};
     loyers.SetList(&VUVSelectionMask::cate, NewIdList(ids, 1));
     const unsigned char name[] = "\x05Loyer";
-    const VUVDetailWindows installed = VUVGetDetailWindows();
-    VUVSetDetailWindows({});
+    const VUVDetailWindows installed = gDocumentHooks.detail;
+    gDocumentHooks.detail = {};
     EXPECT_FALSE(group->OpenDetail(loyers, name, false));
     EXPECT_FALSE(euros->OpenDetail(everything, name));
     EXPECT_FALSE(VUVOpenUserRecordDetail(*group, *group->GetCategories(), 11));
     EXPECT_EQ(Windows(), 0u);
-    VUVSetDetailWindows(installed);
+    gDocumentHooks.detail = installed;
     EXPECT_TRUE(euros->OpenDetail(everything, name));
     EXPECT_TRUE(VUVOpenUserRecordDetail(*group, *group->GetCategories(), 11));
     EXPECT_EQ(Windows(), 2u);

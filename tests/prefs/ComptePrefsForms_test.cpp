@@ -5,6 +5,7 @@
 // settings command) and in the main window.
 #include "account/VUV3Compte.h"
 #include "account/VUVCompteWindows.h"
+#include "account/VUVDocumentHooks.h"
 #include "core/CPDesktopClipboard.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
@@ -83,7 +84,7 @@ protected:
         HeadlessFixture::SetUp();
         PlatformSetTestClock(kClock);
         PlatformSetUI(&ui);
-        savedWindows = VUVGetCompteWindows();
+        savedWindows = gDocumentHooks.compte;
         VUVInstallComptePrefs();
         spec = dir.Spec(kName);
         compte = std::make_unique<VUV3Compte>(spec);
@@ -94,7 +95,7 @@ protected:
         Close();
         compte.reset();
         // The account windows as the tests that run after these expect them.
-        VUVSetCompteWindows(savedWindows);
+        gDocumentHooks.compte = savedWindows;
         PlatformSetUI(nullptr);
         PlatformSetTestClock(std::nullopt);
         HeadlessFixture::TearDown();
@@ -613,7 +614,7 @@ TEST_F(ComptePrefs, TheSettingsCommandOpensTheDialog) {
     Command(kCPFormOKCommand);
     EXPECT_EQ(compte->GetDefaultPrefsPane(), kVUVComptePrefsBanquePane);
     // Without the window floors nothing opens.
-    VUVSetCompteWindows({});
+    gDocumentHooks.compte = {};
     EXPECT_FALSE(compte->EditParametres());
 }
 

@@ -4,6 +4,7 @@
 // which every QIF file beside the chosen one goes (a folder named like one is no file),
 // each an account with the file's balance, kept when the group is reopened; the group
 // written as XMD and imported again writes the same document; bad folders make nothing.
+#include "account/VUVDocumentHooks.h"
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
@@ -103,18 +104,18 @@ TEST_F(ImportComptes, TheFormatStaysAndBackAsksForTheFileAgain) {
 class ImportComptesEndToEnd : public ImportComptes {
 protected:
     void SetUp() override {
-        saved = VUVGetCompteWindows();
+        saved = gDocumentHooks.compte;
         VUVCompteWindows windows = saved;
         windows.showListe = &VUVShowVUV3CompteList;
         windows.listServices = [](VUVModule* list) -> VUVCompteListServices* {
             return dynamic_cast<VUVCompteList*>(list);
         };
-        VUVSetCompteWindows(windows);
+        gDocumentHooks.compte = windows;
         ImportComptes::SetUp();
     }
     void TearDown() override {
         ImportComptes::TearDown();
-        VUVSetCompteWindows(saved);
+        gDocumentHooks.compte = saved;
     }
     // The assistant run to its end: the format's file, then the folder's name.
     void Finish(int format, const FSSpec& file, const char* name) {

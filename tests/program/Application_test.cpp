@@ -3,6 +3,7 @@
 #include "core/CPClipboard.h"
 #include "core/CPString.h"
 #include "platform/wm/PlatformPasteboard.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/TempFolder.h"
 
@@ -63,10 +64,10 @@ TEST(Application, HelpBooksAreFoundBesideTheApplicationOnly) {
 // Saved-filter totals and selections evaluate their criteria only through an installed
 // module: the program installs its own for its lifetime.
 TEST(Application, TheSelectionModuleIsInstalledWhileTheApplicationLives) {
-    ASSERT_EQ(VUVGetSelectionModule(), nullptr);
+    ASSERT_EQ(gRecordHooks.selectionModule, nullptr);
     {
         VUVCocoaApplication app;
-        EXPECT_EQ(VUVGetSelectionModule(), &VUVGetOpSelectionModule());
+        EXPECT_EQ(gRecordHooks.selectionModule, &VUVGetOpSelectionModule());
     }
-    EXPECT_EQ(VUVGetSelectionModule(), nullptr);
+    EXPECT_EQ(gRecordHooks.selectionModule, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "platform/wm/PlatformWindow.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "script/CPWebAccess.h"
 #include "tests/support/HeadlessFixture.h"
@@ -90,7 +91,7 @@ TEST_F(GroupSearch, TheProgramsStartUpLetsTheGroupsSearchAskAndOpenItsWindow) {
 }
 
 TEST_F(GroupSearch, WithoutTheProgramsInstallationsTheSearchIsRefusedAloud) {
-    ASSERT_EQ(VUVGetSelectionModule(), nullptr);
+    ASSERT_EQ(gRecordHooks.selectionModule, nullptr);
     auto app = std::make_unique<BareContainer>(dir.Path("app"));
     app->IContainer();
     ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
@@ -100,7 +101,7 @@ TEST_F(GroupSearch, WithoutTheProgramsInstallationsTheSearchIsRefusedAloud) {
     // No module at all, then the module without its editor: each refused with the alert.
     for (bool module : {false, true}) {
         SCOPED_TRACE(module ? "module without editor" : "no module");
-        VUVSetSelectionModule(module ? &VUVGetOpSelectionModule() : nullptr);
+        gRecordHooks.selectionModule = module ? &VUVGetOpSelectionModule() : nullptr;
         ui.requests.clear();
         TypeSearch();
         EXPECT_FALSE(group->DoUserFind());
@@ -108,7 +109,7 @@ TEST_F(GroupSearch, WithoutTheProgramsInstallationsTheSearchIsRefusedAloud) {
         EXPECT_EQ(PlatformWindowServer::Shared().Windows().size(), windows) << "no dialog, no window";
         input.clear();
     }
-    VUVSetSelectionModule(nullptr);
+    gRecordHooks.selectionModule = nullptr;
     app.reset();
 }
 

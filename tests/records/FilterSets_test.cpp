@@ -1,6 +1,7 @@
 #include "core/CPException.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVFilterSets.h"
+#include "records/VUVRecordHooks.h"
 #include "tests/support/CompteRecorder.h"
 #include "tests/support/FakeCompteServices.h"
 #include "tests/support/MemoryCompte.h"
@@ -59,9 +60,9 @@ struct Filters : ::testing::Test {
     PlatformScopedUI scopedUI{ui};
     Filters() {
         compte.indexes = &indexes;
-        VUVSetSelectionModule(&module);
+        gRecordHooks.selectionModule = &module;
     }
-    ~Filters() override { VUVSetSelectionModule(nullptr); }
+    ~Filters() override { gRecordHooks.selectionModule = nullptr; }
 
     static VUVSelectionMask Mask(uint8_t first, uint8_t last) {
         VUVSelectionMask mask;
@@ -136,7 +137,7 @@ TEST_F(Filters, AMaskThatCannotBeConvertedFailsAndIsNotWritten) {
     EXPECT_EQ(Names(filters), std::vector<std::string>{"Loisirs"});
 
     // Without a module nothing converts.
-    VUVSetSelectionModule(nullptr);
+    gRecordHooks.selectionModule = nullptr;
     EXPECT_THROW(filters.AddResource(3, Pascal("Rien"), Mask(1, 1), nullptr), CPException);
     EXPECT_FALSE(filters.ResourceExists(3));
 }
@@ -207,7 +208,7 @@ TEST(FiltersOverTheAccount, MasksAreStoredAsSelectionsInTheAccountsStore) {
     MemoryCompte compte("Courant", "/comptes", CPMacPowerPCEncoding());
     compte.Open();
     FakeSelectionModule module;
-    VUVSetSelectionModule(&module);
+    gRecordHooks.selectionModule = &module;
     compte.GetSelections()->AddResource(3, Pascal("Gros montants"), Filters::Mask(7, 9), nullptr);
     const std::string stored = compte.Store().Bytes(CPFourCC("SEL "), 3);
     ASSERT_EQ(stored.size(), FakeSelectionModule::kStoredSize);
@@ -222,7 +223,7 @@ TEST(FiltersOverTheAccount, MasksAreStoredAsSelectionsInTheAccountsStore) {
     Str255 first = {};
     filters.GetNthResource(1, first);
     EXPECT_EQ(Text(first), "Alpha");
-    VUVSetSelectionModule(nullptr);
+    gRecordHooks.selectionModule = nullptr;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The register's totals and balances strips: the figures of each box as the account
 // and the register change, the pages the register turns, the detail windows the boxes
 // open, and the balances strip as drawn.
+#include "account/VUVDocumentHooks.h"
 #include "mainwindow/VUVDetail.h"
 #include "account/VUVDetailFilter.h"
 #include "account/VUVCompteDetailFilters.h"
@@ -240,17 +241,17 @@ TEST_F(CompteListPanels, ABoxOpensTheDetailOfItsOperations) {
     delete totaux->made->GetDetail();
 
     // The carried-forward values open the account's settings, never a detail window.
-    const VUVCompteWindows installed = VUVGetCompteWindows();
+    const VUVCompteWindows installed = gDocumentHooks.compte;
     VUVCompteWindows recording = installed;
     static int sSettingsAsked;
     sSettingsAsked = 0;
     recording.editPrefs = [](VUVCompte&, short*) { return ++sSettingsAsked, true; };
-    VUVSetCompteWindows(recording);
+    gDocumentHooks.compte = recording;
     soldes->made = nullptr;
     soldes->SetCurrentPanel(1);
     soldes->asked.clear();
     soldes->OpenDetail(short(1));
-    VUVSetCompteWindows(installed);
+    gDocumentHooks.compte = installed;
     EXPECT_TRUE(soldes->asked.empty());
     EXPECT_EQ(soldes->made, nullptr);
     EXPECT_EQ(sSettingsAsked, 1);

@@ -5,6 +5,7 @@
 #include "platform/testkit/PlatformImageCompare.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "records/VUVFilterSets.h"
+#include "records/VUVRecordHooks.h"
 #include "register/VUVCompteListPlacard.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/HeadlessFixture.h"
@@ -157,7 +158,7 @@ TEST_F(CompteListPlacard, HelpNamesThePartUnderThePointer) {
 }
 
 TEST_F(CompteListPlacard, AsksForTheSavedSelectionAtItsIndex) {
-    VUVSetSelectionModule(&VUVGetOpSelectionModule());
+    gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
     VUVSelectionMask mask;
     compte->GetSelections()->AddResource(5, Pascal("Loyers"), mask, nullptr);
     compte->GetSelections()->AddResource(9, Pascal("Courses"), mask, nullptr);
@@ -167,7 +168,7 @@ TEST_F(CompteListPlacard, AsksForTheSavedSelectionAtItsIndex) {
         placard->SetAskedSelectionIndex(index);
         EXPECT_EQ(placard->GetAskedSelectionId(), ids[index]);
     }
-    VUVSetSelectionModule(nullptr);
+    gRecordHooks.selectionModule = nullptr;
 }
 
 TEST_F(CompteListPlacard, TheTopViewRecordsItselfWithTheRegister) {

@@ -18,6 +18,7 @@
 #include "records/OperationAuto.h"
 #include "records/UserCompte.h"
 #include "records/VUVOperationAutoSets.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "register/VUVCompteListView.h"
 #include "tests/register/RegisterTestSupport.h"
@@ -447,7 +448,7 @@ TEST_F(RegisterPopUps, TheMenusListThePredefinedRecordsAndSavedSelectionsAndFoll
     EXPECT_EQ(Items(*shown->newOp), "Nouvelle op\xC3\xA9ration");
 
     // The saved selections after the pop-up's three items, and the item that removes one.
-    VUVSetSelectionModule(&VUVGetOpSelectionModule());
+    gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
     VUVSelectionMask mask;
     compte->GetSelections()->AddResource(5, Pascal("Loyers"), mask, nullptr);
     const std::string fixed = "Tout afficher|D\xC3\xA9" "finir une s\xC3\xA9lection\xE2\x80\xA6|Fen\xC3\xAAtre de d\xC3\xA9tail\xE2\x80\xA6";
@@ -456,7 +457,7 @@ TEST_F(RegisterPopUps, TheMenusListThePredefinedRecordsAndSavedSelectionsAndFoll
     EXPECT_EQ(std::count(items.begin(), items.end(), '|'), 6) << items;
     compte->GetSelections()->RemoveResource(5);
     EXPECT_EQ(Items(*shown->selections), fixed);
-    VUVSetSelectionModule(nullptr);
+    gRecordHooks.selectionModule = nullptr;
 }
 
 TEST_F(RegisterPopUps, APredefinedOperationChosenEntersANewOperationWithItsValues) {

@@ -15,6 +15,7 @@
 #include "records/UserCompte.h"
 #include "register/VUVCompteListRegler.h"
 #include "register/VUVCompteListView.h"
+#include "script/CPScriptHooks.h"
 #include "script/mail/VUVSendMailForm.h"
 #include "tests/register/EntryDialogTestSupport.h"
 #include "tests/register/RegisterTestSupport.h"
@@ -262,10 +263,10 @@ TEST_F(ReglerMail, WithoutTheMailFormNoFormShows) {
     CPArray_T<ListDataItem> lines = Lines({Add("Loyer", -100, dupont, "F1")});
     VUVCompteList& list = List();
     const size_t windows = PlatformWindowServer::Shared().Windows().size();
-    const VUVSendMailFormFunction form = VUVGetSendMailForm();
-    VUVSetSendMailForm(nullptr);
+    const VUVSendMailFormFunction form = gScriptHooks.sendMailForm;
+    gScriptHooks.sendMailForm = nullptr;
     const bool shown = list.DisplaySendReglementsEmailsDialog(lines);
-    VUVSetSendMailForm(form);
+    gScriptHooks.sendMailForm = form;
     EXPECT_FALSE(shown);
     EXPECT_EQ(PlatformWindowServer::Shared().Windows().size(), windows);
 }

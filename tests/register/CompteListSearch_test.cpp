@@ -5,6 +5,7 @@
 #include "records/Categorie.h"
 #include "records/SortComparators.h"
 #include "records/VUVFilterSets.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionCriteria.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/register/RegisterTestSupport.h"
@@ -36,7 +37,7 @@ struct CompteListSearch : ::testing::Test {
 
     CompteListSearch() {
         PlatformSetTestClock(D(2010, 6, 15) + 12 * 3600);
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         compte.Open();
         AddNamed(*compte.GetCategories(), kAlimentation, "Alimentation");
         AddNamed(*compte.GetCategories(), kSalaire, "Salaire");
@@ -67,7 +68,7 @@ struct CompteListSearch : ::testing::Test {
     }
     ~CompteListSearch() override {
         list.reset();
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
         PlatformSetTestClock(std::nullopt);
     }
     static void AddNamed(CPResourceSet& set, short id, const char* name) {

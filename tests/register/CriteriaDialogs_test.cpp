@@ -2,6 +2,7 @@
 // dialog over the group's tables, and what the user changed there is saved.
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "core/CPResourceSet_T.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/register/EntryDialogTestSupport.h"
 #include "tests/support/MemoryUserPreferences.h"
@@ -11,12 +12,12 @@ namespace {
 struct CriteriaDialogs : EntryDialogTest {
     void SetUp() override {
         EntryDialogTest::SetUp();
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
-        VUVSetSelectionEditor(&VUVEditSelection);
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
+        gRecordHooks.selectionEditor = &VUVEditSelection;
     }
     void TearDown() override {
-        VUVSetSelectionEditor(nullptr);
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionEditor = nullptr;
+        gRecordHooks.selectionModule = nullptr;
         EntryDialogTest::TearDown();
     }
     MemoryUserPreferences group;

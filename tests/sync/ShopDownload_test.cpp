@@ -2,6 +2,7 @@
 // payment) and into sale operations with splits, the records every sale needs, the
 // answers the site may give, each order booked once, and the address the key goes to.
 #include "app/VUV3UserPreferences.h"
+#include "business/VUVBusinessHooks.h"
 #include "business/VUVUserFactures.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
@@ -318,7 +319,7 @@ TEST_F(ShopDownload, PaymentsThroughTheInvoiceList) {
     group->SetPrefs(prefs);
     bool enabled = true, checked = false;
     // Without the download installed the command is off and books nothing.
-    VUVSetShopDownload(nullptr);
+    gBusinessHooks.shopDownload = nullptr;
     ASSERT_TRUE(factures.GetCommandState(kVUVFacturesPimbrelCommand, &enabled, &checked));
     EXPECT_FALSE(enabled);
     EXPECT_FALSE(factures.DoUserPimbrel());

@@ -1,5 +1,6 @@
 // Stations that keep copies of one group in step through journals in a shared folder:
 // each station is a group file of its own in its own folder, with a synchroniser.
+#include "account/VUVDocumentHooks.h"
 #include "app/VUV3UserPreferences.h"
 #include "core/CPCharset.h"
 #include "core/CPDates.h"
@@ -193,7 +194,7 @@ protected:
     }
     void TearDown() override {
         stations.clear();
-        VUVSetUserSynchroHooks(nullptr);
+        gDocumentHooks.userSynchro = nullptr;
         PlatformSetUI(nullptr);
         PlatformSetTestClock(std::nullopt);
     }

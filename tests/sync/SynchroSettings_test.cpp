@@ -3,6 +3,7 @@
 // given a folder and deleted, the station number stays within what journal names
 // hold, the enabling rules, a shared counters file made then reverted, and counters
 // written by the dialog whatever the settings do next.
+#include "account/VUVDocumentHooks.h"
 #include "app/VUV3UserPreferences.h"
 #include "app/VUVWebSite.h"
 #include "core/CPString.h"
@@ -64,7 +65,7 @@ protected:
         if (dialog) Command(kCPFormCancelCommand);
         if (group->IsSynchronisationActive()) group->StopSynchronisation();
         group.reset();
-        VUVSetUserSynchroHooks(nullptr);
+        gDocumentHooks.userSynchro = nullptr;
         PlatformSetUI(nullptr);
         HeadlessFixture::TearDown();
     }

@@ -15,6 +15,7 @@
 #include "records/Categorie.h"
 #include "records/Operation.h"
 #include "records/VUVCompteReferenceSets.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPWindow.h"
@@ -44,7 +45,7 @@ enum : short { kChantier = 201, kFormation = 202, kSalon = 203 };
 
 struct AffectationsScene : ScriptScene {
     AffectationsScene() : sample("affectations") {
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         FSSpec file;
         PlatformPathToSpec(sample.folder + "/Exemples/Compte courant", &file);
         VUVUserCompteServices* services = nullptr;
@@ -66,7 +67,7 @@ struct AffectationsScene : ScriptScene {
     ~AffectationsScene() override {
         status.reset();
         sample.Close();
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
     }
 
     void Affectation(short id, const char* name, double objectif) {

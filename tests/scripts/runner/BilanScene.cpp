@@ -12,6 +12,7 @@
 #include "core/CPDates.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPWindow.h"
@@ -39,7 +40,7 @@ private:
 
 struct BilanScene : ScriptScene {
     BilanScene() : sample("bilan") {
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         FSSpec file;
         PlatformPathToSpec(sample.folder + "/Exemples/Compte courant", &file);
         VUVUserCompteServices* services = nullptr;
@@ -59,7 +60,7 @@ struct BilanScene : ScriptScene {
     ~BilanScene() override {
         status.reset();
         sample.Close();
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
     }
 
     void Category(short id, const char* name, TypeOfCategorie type, double objectif) {

@@ -15,6 +15,7 @@
 #include "records/Categorie.h"
 #include "records/Operation.h"
 #include "records/VUVFilterSets.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPWindow.h"
@@ -45,7 +46,7 @@ private:
 struct CompteFiltresScene : ScriptScene {
     CompteFiltresScene() : sample("filtres-compte") {
         // The program's criteria, as the application installs them.
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         FSSpec file;
         PlatformPathToSpec(sample.folder + "/Exemples/Compte courant", &file);
         VUVUserCompteServices* services = nullptr;
@@ -79,7 +80,7 @@ struct CompteFiltresScene : ScriptScene {
     ~CompteFiltresScene() override {
         status.reset();
         sample.Close();
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
     }
 
     void Bookings() {

@@ -13,6 +13,7 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
 #include "records/VUVCompteReferenceSets.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPWindow.h"
@@ -40,7 +41,7 @@ private:
 
 struct CroiseScene : ScriptScene {
     CroiseScene() : sample("croise") {
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         FSSpec file;
         PlatformPathToSpec(sample.folder + "/Exemples/Compte courant", &file);
         VUVUserCompteServices* services = nullptr;
@@ -61,7 +62,7 @@ struct CroiseScene : ScriptScene {
     ~CroiseScene() override {
         status.reset();
         sample.Close();
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionModule = nullptr;
     }
 
     void Category(short id, const char* name, TypeOfCategorie type) {

@@ -13,6 +13,7 @@
 #include "platform/wm/PlatformResponder.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
@@ -27,8 +28,8 @@ namespace {
 struct FiltresScene : ScriptScene {
     FiltresScene() {
         // The program's criteria and their editor, as the application installs them.
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
-        VUVSetSelectionEditor(&VUVEditSelection);
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
+        gRecordHooks.selectionEditor = &VUVEditSelection;
         VUVUserPreferences* group = VUVGetUserPreferences();
         // Only the current account counts for the filters: the savings account stays closed.
         for (short n = 1; n <= group->GetNbOfComptes(); ++n) group->CheckModule(n, kModuleFiltres, n == 1);
@@ -61,8 +62,8 @@ struct FiltresScene : ScriptScene {
     ~FiltresScene() override {
         shown.reset();
         sample.Close();
-        VUVSetSelectionEditor(nullptr);
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionEditor = nullptr;
+        gRecordHooks.selectionModule = nullptr;
     }
     SampleGroupCopy sample{"filtres"};
     std::unique_ptr<SampleGroupMainWindow> shown;

@@ -7,6 +7,7 @@
 // lines and operations chosen, the operations beside the lines with their status
 // (E committed, P reconciled) and the deferred debit's totals.
 #include "Scenes.h"
+#include "account/VUVDocumentHooks.h"
 #include "core/CPString.h"
 
 #include "account/VUVCompte.h"
@@ -96,7 +97,7 @@ struct InternetScene : ScriptScene {
         CPMenuBar bar;
         int32_t file = 0;
         if (!bar.GetMenuByID(kFileMenu, &file)) bar.InsertMenu(kFileMenu, kFileMenu, 0);
-        VUVGetCompteWindows().showInternet(*compte);
+        gDocumentHooks.compte.showInternet(*compte);
         module = dynamic_cast<VUVCompteTel*>(compte->GetCompteInternet());
         if (!module || !module->GetWindow() || !module->GetViews().bottom)
             throw std::runtime_error("the bank data did not open");

@@ -21,6 +21,7 @@
 #include "records/Titre.h"
 #include "records/VUVCompteListPrefs.h"
 #include "records/VUVFilterSets.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionCriteria.h"
 #include "records/VUVSelectionMask.h"
 #include "ui/CPHierarchicView.h"
@@ -186,16 +187,16 @@ SceneRegistration sBanqueFenetre("banque-fenetre", [] { return std::make_unique<
 // account, "Recettes" (the income), for the detail display.
 struct DetailFenetreScene : PortefeuilleFenetreScene {
     DetailFenetreScene() {
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
-        VUVSetSelectionEditor(&VUVEditSelection);
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
+        gRecordHooks.selectionEditor = &VUVEditSelection;
         VUVSelectionMask income;
         income.mntT = kSelIncome;
         VUVCompteSelectionsSet& saved = *compte->GetSelections();
         saved.AddResource(saved.GetUniqueID(), CPString("Recettes"), income, nullptr);
     }
     ~DetailFenetreScene() override {
-        VUVSetSelectionEditor(nullptr);
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionEditor = nullptr;
+        gRecordHooks.selectionModule = nullptr;
     }
 };
 

@@ -16,6 +16,7 @@
 #include "platform/NumberText.h"
 #include "platform/kit/PlatformMenu.h"
 #include "records/VUVFilterSets.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "register/VUVCompteList.h"
 #include "register/VUVCompteListHeader.h"
@@ -59,8 +60,8 @@ private:
 struct RegisterScene : ScriptScene {
     RegisterScene() {
         // The application's selection module, as the program installs it at start.
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
-        VUVSetSelectionEditor(&VUVEditSelection);
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
+        gRecordHooks.selectionEditor = &VUVEditSelection;
         std::string pattern = (std::filesystem::temp_directory_path() / "kambrio-registre-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
         folder = pattern;
@@ -110,8 +111,8 @@ struct RegisterScene : ScriptScene {
     ~RegisterScene() override {
         status.reset();
         container.reset();
-        VUVSetSelectionEditor(nullptr);
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionEditor = nullptr;
+        gRecordHooks.selectionModule = nullptr;
         CPPreferences::ReloadStore();
         unsetenv("XDG_CONFIG_HOME");
         std::error_code ec;

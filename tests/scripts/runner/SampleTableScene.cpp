@@ -20,6 +20,7 @@
 #include "platform/wm/PlatformResponder.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "script/CPWebAccess.h"
 #include "tests/support/CompteTable.h"
@@ -122,8 +123,8 @@ struct SampleTableScene : ScriptScene {
     SampleTableScene() {
         // The application's selection module, as the program installs it at start: the
         // detail windows search with it.
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
-        VUVSetSelectionEditor(&VUVEditSelection);
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
+        gRecordHooks.selectionEditor = &VUVEditSelection;
         // The group's accounts, open as a report opens them.
         std::vector<VUVCompte*> comptes;
         VUVUserPreferences* prefs = VUVGetUserPreferences();
@@ -169,8 +170,8 @@ struct SampleTableScene : ScriptScene {
         module.reset();
         table.reset();
         sample.Close();
-        VUVSetSelectionEditor(nullptr);
-        VUVSetSelectionModule(nullptr);
+        gRecordHooks.selectionEditor = nullptr;
+        gRecordHooks.selectionModule = nullptr;
     }
     CompteTableDisplay* Display() const {
         return window ? dynamic_cast<CompteTableDisplay*>(window->GetDisplay()) : nullptr;

@@ -11,6 +11,7 @@
 #include "platform/NumberText.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
+#include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionCriteria.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/MemoryCompte.h"
@@ -35,7 +36,7 @@ std::string Amount(double v) {
 
 struct SelectionScene : ScriptScene {
     SelectionScene() : window(PlatformWindowKind::Document, PlatformMakeRect(40, 60, 560, 110), "Sélections") {
-        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
         compte.Open();
         for (const char* name : {"Alimentation", "Loisirs", "Loyer", "Salaire"}) Add(*compte.GetCategories(), name);
         for (const char* name : {"Carte", "Chèque", "Virement"}) Add(*compte.GetModes(), name);
@@ -53,7 +54,7 @@ struct SelectionScene : ScriptScene {
         content.AddSubview(&status);
         window.OrderFront();
     }
-    ~SelectionScene() override { VUVSetSelectionModule(nullptr); }
+    ~SelectionScene() override { gRecordHooks.selectionModule = nullptr; }
 
     static void Add(CPResourceSet& set, const char* utf8) {
         std::vector<char> data(set.GetDefaultBufferSize(), 0);
