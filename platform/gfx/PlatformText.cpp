@@ -7,12 +7,42 @@
 #include "platform/gfx/PlatformKeptLayouts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <list>
 #include <mutex>
+#include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
+
+namespace {
+
+// Pango starts short threads of its own to read the font configuration and sort the
+// fonts that match a description ("[pango] FcInit", "[pango] FcFontSetSort"...); they
+// end on their own, detached. Waits until none runs, two seconds at the most.
+void WaitForPangoThreads() {
+    constexpr std::string_view kPrefix = "[pango]";
+    for (int round = 0; round < 400; ++round) {
+        bool running = false;
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            if (std::getline(comm, name) && name.compare(0, kPrefix.size(), kPrefix) == 0) {
+                running = true;
+                break;
+            }
+        }
+        if (!running) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace
 
 void PlatformUseBundledFonts() {
     static std::once_flag once;
@@ -23,9 +53,12 @@ void PlatformUseBundledFonts() {
         setenv("FONTCONFIG_FILE", KAMBRIO_FONTS_CONF, 1);
 #endif
         // Pango's font map goes at exit, so that leak checkers see only our own leaks
-        // (fontconfig keeps its own memory reachable until the end).
+        // (fontconfig keeps its own memory reachable until the end); and the exit waits
+        // for the threads pango starts on its own to load fonts, so that nothing of it
+        // still runs while the program is taken down.
         std::atexit([] {
             pango_cairo_font_map_set_default(nullptr);
+            WaitForPangoThreads();
         });
     });
 }
