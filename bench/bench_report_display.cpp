@@ -3,14 +3,15 @@
 // the year's ledger shown (settings confirmed, the pages made, the first drawn), goal
 // under 1 s; the next page shown and drawn, goal under 20 ms; a ledger of about 300
 // pages made into the preview's PDF, goal under 5 s.
-// Release, loaded at 13 to 20 on 8 processors, medians of three: the year's 1,502 pages
-// shown in 1.6 s wall, 1.1 s of processor (the pages are made as they are shown, the
-// pagination of the 100,000 operations is most of it; 24.1 s when every page was made
-// before the first was drawn); the next page after one idle tick of reading 12 ms (7 ms
-// of processor: the sheets it brings into sight were drawn ahead into kept pictures, only
-// laid on), 31 ms when paged with no idle time in between (the page made and drawn from
-// its PDF then); 251 pages into the whole PDF 2.9 to 4.5 s wall, 1.9 to 2.4 s of
-// processor.
+// Release, a quiet machine (load 2 on 8 processors), the bench pinned to one processor,
+// three repetitions: the year's 1,502 pages shown in 2.0 to 2.1 s the first time in the
+// process and 0.36 to 0.41 s after (the first gathering of the ledger's lines, over a
+// kilobyte each, takes the process from fresh memory: 122,600 page faults, a peak of
+// 545 MB; the later ones reuse what the first gave back); the next page turned with no
+// idle time in between 9.7 and 11.0 ms, medians of two runs of three (the slowest of the
+// six 19.2 ms; the page made and drawn from its PDF then), after
+// one idle tick of reading 1.1 ms (the sheets it brings into sight were drawn ahead into
+// kept pictures, only laid on); 251 pages into the whole PDF 0.61 to 0.95 s.
 #include "BenchFiles.h"
 
 #include "account/VUV3Compte.h"
