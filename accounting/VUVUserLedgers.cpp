@@ -628,16 +628,12 @@ public:
             added = folded.second;
         }
         if (added) {
-            VUVGrandLivreItem& item = mLines.Add(CPComptaEcriture());
+            VUVGrandLivreItem& item = mLines.Add(compte, fromFile && mFileTitle ? compte.intitule : mLibelle);
             item.aNouveau = true;
-            item.ecriture.date = mSettings.exportFrom;
-            item.ecriture.debit = item.ecriture.credit = 0;
-            SetText(item.ecriture.journal, sizeof item.ecriture.journal, mSettings.journalANBanque, 4);
-            item.ecriture.compte = compte;
-            CPStrCopy(mLibelle, item.ecriture.libelle);
-            if (fromFile && mFileTitle) CPStrCopy(compte.intitule, item.ecriture.libelle);
+            item.date = mSettings.exportFrom;
+            SetText(item.journal, sizeof item.journal, mSettings.journalANBanque, 4);
         }
-        CPComptaEcriture& e = mLines.Gathered(typed->second).ecriture;
+        VUVGrandLivreItem& e = mLines.Gathered(typed->second);
         if (fromFile) {
             // A second record of an account is left out.
             if (!added) return;
@@ -659,7 +655,7 @@ public:
         keys.reserve(mLines.GatheredCount());
         for (size_t i = 0; i < mLines.GatheredCount(); ++i) {
             VUVGrandLivreItem& item = mLines.Gathered(i);
-            if (item.aNouveau && !Net(item.ecriture)) continue;
+            if (item.aNouveau && !Net(item)) continue;
             keys.emplace_back(key(i), uint32_t(i));
         }
         std::sort(keys.begin(), keys.end());
@@ -671,7 +667,7 @@ public:
 
 private:
     // False when the opening nets to nothing.
-    static bool Net(CPComptaEcriture& e) {
+    static bool Net(VUVGrandLivreItem& e) {
         const double d = e.debit - e.credit;
         if (IsZero(d)) return false;
         if (e.debit <= e.credit + kZero) {
@@ -699,16 +695,80 @@ bool SameJournal(const unsigned char* a, const unsigned char* b) { return Platfo
 
 // ---- the lines of the ledger and the journals
 
+namespace {
+// The bytes of an account's number with its length.
+size_t NumeroSize(const CPComptaCompte& compte) {
+    return std::min<size_t>(compte.numero[0], sizeof compte.numero - 1) + 1;
+}
+} // namespace
+
 VUVLedgerLines::~VUVLedgerLines() {
     for (VUVGrandLivreItem* block : mBlocks) std::allocator<VUVGrandLivreItem>().deallocate(block, kBlock);
 }
 
-VUVGrandLivreItem& VUVLedgerLines::Add(const CPComptaEcriture& entry) {
+void VUVLedgerLines::Clear() {
+    mCount = 0;
+    mOrder.clear();
+    mComptes.clear();
+    mComptesIndex.clear();
+    mLastCompte = nullptr;
+    mTextBlock = 0;
+    mTextUsed = 0;
+}
+
+const CPComptaCompte* VUVLedgerLines::Intern(const CPComptaCompte& compte) {
+    // An account's entries often come one after the other.
+    const auto same = [&compte](const CPComptaCompte& kept) {
+        return std::memcmp(kept.numero, compte.numero, NumeroSize(compte)) == 0 &&
+               std::memcmp(kept.intitule, compte.intitule, compte.intitule[0] + 1u) == 0;
+    };
+    if (mLastCompte && same(*mLastCompte)) return mLastCompte;
+    mKey.assign(reinterpret_cast<const char*>(compte.numero), NumeroSize(compte));
+    mKey.append(reinterpret_cast<const char*>(compte.intitule), compte.intitule[0] + 1u);
+    const auto [it, added] = mComptesIndex.emplace(mKey, nullptr);
+    if (added) it->second = &mComptes.emplace_back(compte);
+    mLastCompte = it->second;
+    return mLastCompte;
+}
+
+const unsigned char* VUVLedgerLines::Keep(const unsigned char* text) {
+    const size_t n = text[0] + 1u;
+    if (mTextBlock == mTexts.size() || mTextUsed + n > kTextBlock) {
+        if (mTextBlock < mTexts.size()) ++mTextBlock;
+        mTextUsed = 0;
+        if (mTextBlock == mTexts.size()) mTexts.emplace_back(new unsigned char[kTextBlock]);
+    }
+    unsigned char* at = mTexts[mTextBlock].get() + mTextUsed;
+    std::memcpy(at, text, n);
+    mTextUsed += n;
+    return at;
+}
+
+VUVGrandLivreItem& VUVLedgerLines::NewLine(const CPComptaCompte& compte, const unsigned char* libelle) {
     static_assert(std::is_trivially_destructible_v<VUVGrandLivreItem>, "a line's room is reused as it stands");
     if (mCount == mBlocks.size() * kBlock) mBlocks.push_back(std::allocator<VUVGrandLivreItem>().allocate(kBlock));
     VUVGrandLivreItem* at = mBlocks[mCount / kBlock] + mCount % kBlock;
     ++mCount;
-    return *new (at) VUVGrandLivreItem{entry};
+    VUVGrandLivreItem* line = new (at) VUVGrandLivreItem;
+    line->mCompte = Intern(compte);
+    line->mLibelle = Keep(libelle);
+    return *line;
+}
+
+VUVGrandLivreItem& VUVLedgerLines::Add(const CPComptaCompte& compte, const unsigned char* libelle) {
+    return NewLine(compte, libelle);
+}
+
+VUVGrandLivreItem& VUVLedgerLines::Add(const CPComptaEcriture& entry) {
+    VUVGrandLivreItem& line = NewLine(entry.compte, entry.libelle);
+    line.debit = entry.debit;
+    line.credit = entry.credit;
+    line.date = entry.date;
+    line.mouvement = entry.mouvement;
+    std::memcpy(line.journal, entry.journal, sizeof line.journal);
+    std::memcpy(line.noPiece, entry.noPiece, sizeof line.noPiece);
+    std::memcpy(line.devise, entry.devise, sizeof line.devise);
+    return line;
 }
 
 // ---- the ledger and the journals
@@ -804,8 +864,8 @@ void VUVUserEntriesLedger::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraph
             Frame(env, r, boxTop, boxBottom);
             return;
         }
-        mInnerTotals[0] = Round(mInnerTotals[0] + item.ecriture.debit);
-        mInnerTotals[1] = Round(mInnerTotals[1] + item.ecriture.credit);
+        mInnerTotals[0] = Round(mInnerTotals[0] + item.debit);
+        mInnerTotals[1] = Round(mInnerTotals[1] + item.credit);
         y = PrintItem(env, r, y, item);
         ++mCurrent;
         first = false;
@@ -833,18 +893,18 @@ void VUVUserGrandLivre::Paginate(Rect r, short* across, short* down, bool* acros
     KeyRanks comptes(FoldedKey);
     std::vector<uint32_t> compte(lines.GatheredCount());
     for (size_t i = 0; i < lines.GatheredCount(); ++i)
-        compte[i] = comptes.Slot(lines.Gathered(i).ecriture.compte.numero);
+        compte[i] = comptes.Slot(lines.Gathered(i).Compte().numero);
     comptes.Rank();
     collect.Sort([&](size_t i) {
         const VUVGrandLivreItem& item = lines.Gathered(i);
-        return std::make_tuple(comptes[compte[i]], item.aNouveau ? 0 : 1, item.ecriture.date, item.ecriture.mouvement);
+        return std::make_tuple(comptes[compte[i]], item.aNouveau ? 0 : 1, item.date, item.mouvement);
     });
 
     // Blocks: runs of one account within one class.
     CutPages(
         r, [](const VUVGrandLivreItem& a, const VUVGrandLivreItem& b) { return a.GetClasse() == b.GetClasse(); },
         [](const VUVGrandLivreItem& a, const VUVGrandLivreItem& b) {
-            return PlatformEqualString(a.ecriture.compte.numero, b.ecriture.compte.numero, false, false);
+            return PlatformEqualString(a.Compte().numero, b.Compte().numero, false, false);
         },
         across, down, acrossFirst);
 }
@@ -852,11 +912,11 @@ void VUVUserGrandLivre::Paginate(Rect r, short* across, short* down, bool* acros
 bool VUVUserGrandLivre::OtherOuter(const VUVGrandLivreItem& item) const { return item.GetClasse() != mClasse; }
 
 bool VUVUserGrandLivre::OtherInner(const VUVGrandLivreItem& item) const {
-    return !PlatformEqualString(item.ecriture.compte.numero, mCompte, false, false);
+    return !PlatformEqualString(item.Compte().numero, mCompte, false, false);
 }
 
 void VUVUserGrandLivre::KeepGroups(const VUVGrandLivreItem& item) {
-    SetText(mCompte, sizeof mCompte, item.ecriture.compte.numero, kMaxNumero);
+    SetText(mCompte, sizeof mCompte, item.Compte().numero, kMaxNumero);
     mClasse = item.GetClasse();
 }
 
@@ -869,7 +929,7 @@ short VUVUserGrandLivre::PrintOuterHeader(CPGraphicEnv* env, const Rect& r, shor
 }
 
 short VUVUserGrandLivre::PrintInnerHeader(CPGraphicEnv* env, const Rect& r, short y) {
-    const CPComptaCompte& compte = mItems[mCurrent - 1].ecriture.compte;
+    const CPComptaCompte& compte = mItems[mCurrent - 1].Compte();
     Style(env, 8, true);
     DrawItem(env, mStrings, 37, short(r.left + 5), short(y + 12), compte.numero, compte.intitule);
     env->DrawRightString(short(r.right - 145), short(y + 12), CPString(kColumnStrings, kDebitTitle));
@@ -879,15 +939,14 @@ short VUVUserGrandLivre::PrintInnerHeader(CPGraphicEnv* env, const Rect& r, shor
 }
 
 short VUVUserGrandLivre::PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVGrandLivreItem& item) {
-    const CPComptaEcriture& e = item.ecriture;
     Style(env, 8, false);
     unsigned char date[256];
-    DrawText(env, short(r.left + 10), short(y + 10), CPDateToStr(e.date, date));
-    DrawText(env, short(r.left + 60), short(y + 10), e.journal);
-    DrawText(env, short(r.left + 115), short(y + 10), e.noPiece);
-    DrawText(env, short(r.left + 165), short(y + 10), e.libelle, short(r.right - r.left - 300));
-    if (!IsZero(e.debit)) DrawAmount(env, e.debit, short(r.right - 145), short(y + 10));
-    if (!IsZero(e.credit)) DrawAmount(env, e.credit, short(r.right - 75), short(y + 10));
+    DrawText(env, short(r.left + 10), short(y + 10), CPDateToStr(item.date, date));
+    DrawText(env, short(r.left + 60), short(y + 10), item.journal);
+    DrawText(env, short(r.left + 115), short(y + 10), item.noPiece);
+    DrawText(env, short(r.left + 165), short(y + 10), item.Libelle(), short(r.right - r.left - 300));
+    if (!IsZero(item.debit)) DrawAmount(env, item.debit, short(r.right - 145), short(y + 10));
+    if (!IsZero(item.credit)) DrawAmount(env, item.credit, short(r.right - 75), short(y + 10));
     DrawAmount(env, Round(mInnerTotals[0] - mInnerTotals[1]), short(r.right - 10), short(y + 10));
     return short(y + 11);
 }
@@ -950,40 +1009,39 @@ void VUVUserJournaux::Paginate(Rect r, short* across, short* down, bool* acrossF
     for (size_t i = 0; i < lines.GatheredCount(); ++i) {
         const VUVGrandLivreItem& item = lines.Gathered(i);
         // The openings' journal does not count.
-        journal[i] = item.aNouveau ? 0 : journaux.Slot(item.ecriture.journal);
-        compte[i] = comptes.Slot(item.ecriture.compte.numero);
+        journal[i] = item.aNouveau ? 0 : journaux.Slot(item.journal);
+        compte[i] = comptes.Slot(item.Compte().numero);
     }
     journaux.Rank();
     comptes.Rank();
     collect.Sort([&](size_t i) {
         const VUVGrandLivreItem& item = lines.Gathered(i);
-        const CPComptaEcriture& e = item.ecriture;
-        return std::make_tuple(MonthOf(e.date), item.aNouveau ? 0 : 1, item.aNouveau ? 0 : journaux[journal[i]],
-                               item.aNouveau ? 0u : e.date, item.aNouveau ? 0 : e.mouvement, comptes[compte[i]]);
+        return std::make_tuple(MonthOf(item.date), item.aNouveau ? 0 : 1, item.aNouveau ? 0 : journaux[journal[i]],
+                               item.aNouveau ? 0u : item.date, item.aNouveau ? 0 : item.mouvement, comptes[compte[i]]);
     });
 
     CutPages(
         r,
         [](const VUVGrandLivreItem& a, const VUVGrandLivreItem& b) {
-            return MonthOf(a.ecriture.date) == MonthOf(b.ecriture.date);
+            return MonthOf(a.date) == MonthOf(b.date);
         },
         [](const VUVGrandLivreItem& a, const VUVGrandLivreItem& b) {
-            return SameJournal(a.ecriture.journal, b.ecriture.journal);
+            return SameJournal(a.journal, b.journal);
         },
         across, down, acrossFirst);
 }
 
 bool VUVUserJournaux::OtherOuter(const VUVGrandLivreItem& item) const {
-    return mDate == 0 || MonthOf(item.ecriture.date) != MonthOf(mDate);
+    return mDate == 0 || MonthOf(item.date) != MonthOf(mDate);
 }
 
 bool VUVUserJournaux::OtherInner(const VUVGrandLivreItem& item) const {
-    return !SameJournal(item.ecriture.journal, mJournal);
+    return !SameJournal(item.journal, mJournal);
 }
 
 void VUVUserJournaux::KeepGroups(const VUVGrandLivreItem& item) {
-    mDate = item.ecriture.date;
-    SetText(mJournal, sizeof mJournal, item.ecriture.journal, 4);
+    mDate = item.date;
+    SetText(mJournal, sizeof mJournal, item.journal, 4);
 }
 
 short VUVUserJournaux::PrintOuterHeader(CPGraphicEnv* env, const Rect& r, short y) {
@@ -1005,15 +1063,14 @@ short VUVUserJournaux::PrintInnerHeader(CPGraphicEnv* env, const Rect& r, short 
 }
 
 short VUVUserJournaux::PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVJournauxItem& item) {
-    const CPComptaEcriture& e = item.ecriture;
     Style(env, 8, false);
     unsigned char date[256];
-    DrawText(env, short(r.left + 10), short(y + 10), CPDateToStr(e.date, date));
-    DrawText(env, short(r.left + 60), short(y + 10), e.compte.numero);
-    DrawText(env, short(r.left + 115), short(y + 10), e.noPiece);
-    DrawText(env, short(r.left + 165), short(y + 10), e.libelle, short(r.right - r.left - 230));
-    if (!IsZero(e.debit)) DrawAmount(env, e.debit, short(r.right - 75), short(y + 10));
-    if (!IsZero(e.credit)) DrawAmount(env, e.credit, short(r.right - 10), short(y + 10));
+    DrawText(env, short(r.left + 10), short(y + 10), CPDateToStr(item.date, date));
+    DrawText(env, short(r.left + 60), short(y + 10), item.Compte().numero);
+    DrawText(env, short(r.left + 115), short(y + 10), item.noPiece);
+    DrawText(env, short(r.left + 165), short(y + 10), item.Libelle(), short(r.right - r.left - 230));
+    if (!IsZero(item.debit)) DrawAmount(env, item.debit, short(r.right - 75), short(y + 10));
+    if (!IsZero(item.credit)) DrawAmount(env, item.credit, short(r.right - 10), short(y + 10));
     return short(y + 11);
 }
 

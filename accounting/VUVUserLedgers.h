@@ -13,9 +13,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class VUVCompte;
@@ -154,19 +156,34 @@ private:
     double mGrandTotals[4] = {};
 };
 
-// ---- one entry line of the ledger or of the journals.
+// ---- one entry line of the ledger or of the journals: what they print, sort and group
+// by. Its account and its label are kept once in the tables of the lines that hold it.
+class VUVLedgerLines;
 struct VUVGrandLivreItem {
-    CPComptaEcriture ecriture;
+    double debit = 0;
+    double credit = 0;
+    uint32_t date = 0;
+    int32_t mouvement = 0;
+    CPComptaJournal journal = {};
+    CPComptaNoPiece noPiece = {};
+    CPComptaDevise devise = {};
     bool aNouveau = false;
     bool pageStart = false;
 
-    char GetClasse() const { return ecriture.compte.numero[0] ? char(ecriture.compte.numero[1]) : 0; }
+    const CPComptaCompte& Compte() const { return *mCompte; }
+    const unsigned char* Libelle() const { return mLibelle; }
+    char GetClasse() const { return mCompte->numero[0] ? char(mCompte->numero[1]) : 0; }
+
+private:
+    friend class VUVLedgerLines;
+    const CPComptaCompte* mCompte = nullptr;
+    const unsigned char* mLibelle = nullptr;
 };
 using VUVJournauxItem = VUVGrandLivreItem;
 
-// The lines of the ledger or of the journals. They stay where they were gathered, in
-// blocks that never move (a line is over a kilobyte), and are read in the order given
-// last; the blocks are kept for the next gathering.
+// The lines of the ledger or of the journals, read in the order given last. Lines,
+// accounts and labels stay where they were gathered, in blocks that never move; the
+// blocks are kept for the next gathering.
 class VUVLedgerLines {
 public:
     VUVLedgerLines() = default;
@@ -209,23 +226,39 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    // Gathering: every line goes (its room stays), lines are added one by one, then the
-    // order names those read, by their place in the gathering.
-    void Clear() {
-        mCount = 0;
-        mOrder.clear();
-    }
+    // Gathering: every line, account and label goes (their room stays), lines are added
+    // one by one, then the order names those read, by their place in the gathering.
+    void Clear();
+    // The entry's line.
     VUVGrandLivreItem& Add(const CPComptaEcriture& entry);
+    // A line of the account and label, with nothing else set.
+    VUVGrandLivreItem& Add(const CPComptaCompte& compte, const unsigned char* libelle);
     size_t GatheredCount() const { return mCount; }
     VUVGrandLivreItem& Gathered(size_t i) { return mBlocks[i / kBlock][i % kBlock]; }
     const VUVGrandLivreItem& Gathered(size_t i) const { return mBlocks[i / kBlock][i % kBlock]; }
     void SetOrder(std::vector<uint32_t> order) { mOrder = std::move(order); }
+    // The distinct accounts of the lines gathered (numbers and labels alike).
+    size_t ComptesCount() const { return mComptes.size(); }
 
 private:
-    static constexpr size_t kBlock = 512;
+    VUVGrandLivreItem& NewLine(const CPComptaCompte& compte, const unsigned char* libelle);
+    const CPComptaCompte* Intern(const CPComptaCompte& compte);
+    const unsigned char* Keep(const unsigned char* text);
+
+    static constexpr size_t kBlock = 1024;
+    static constexpr size_t kTextBlock = 64 * 1024;
     std::vector<VUVGrandLivreItem*> mBlocks;
     size_t mCount = 0;
     std::vector<uint32_t> mOrder;
+    // Each distinct account once, found by its number and label.
+    std::deque<CPComptaCompte> mComptes;
+    std::unordered_map<std::string, const CPComptaCompte*> mComptesIndex;
+    std::string mKey; // the key being looked for, its room kept
+    const CPComptaCompte* mLastCompte = nullptr;
+    // The labels one after the other, each as a length byte and its characters.
+    std::vector<std::unique_ptr<unsigned char[]>> mTexts;
+    size_t mTextBlock = 0; // the block being filled
+    size_t mTextUsed = 0;  // in it
 };
 
 // The ledger and the journals: entries in blocks of one inner group (an account, a

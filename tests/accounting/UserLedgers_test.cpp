@@ -264,9 +264,9 @@ TEST_F(Ledgers, OpeningsReadFromTheFile) {
     VUVUserJournaux journaux(*group, s, format);
     journaux.Paginate(format.GetDrawingRect(), nullptr, nullptr, nullptr);
     ASSERT_EQ(journaux.GetItems().size(), 2u);
-    EXPECT_EQ(Str(journaux.GetItems()[0].ecriture.compte.numero), "101000");
-    EXPECT_EQ(Str(journaux.GetItems()[0].ecriture.libelle), "Capital");
-    EXPECT_EQ(Str(journaux.GetItems()[0].ecriture.journal), "AN");
+    EXPECT_EQ(Str(journaux.GetItems()[0].Compte().numero), "101000");
+    EXPECT_EQ(Str(journaux.GetItems()[0].Libelle()), "Capital");
+    EXPECT_EQ(Str(journaux.GetItems()[0].journal), "AN");
 
     // No file for the period: no openings, no message.
     s.exportFrom = Date(1, 1, 2020);
@@ -316,6 +316,51 @@ TEST(LedgerPagination, Blocks) {
         for (const VUVLedgerBlock& b : c.blocks) starts.push_back(b.pageStart);
         EXPECT_EQ(starts, c.pageStarts);
     }
+}
+
+// ---- the lines' storage
+
+// A line keeps its entry's account and label: labels of every length fill several blocks
+// of text, accounts come in pairs and one number under two labels; each distinct
+// account is kept once. A second gathering in the room of the first reads its own.
+TEST(LedgerLines, KeepEachEntrysAccountAndLabel) {
+    VUVLedgerLines lines;
+    const char* const numeros[] = {"512001", "706000", "706000", "411DUP"};
+    const char* const intitules[] = {"Banque", "Ventes", "Ventes export", "Dupont"};
+    const auto label = [](int i, char mark) { return std::string(size_t(i * 7 % 256), mark) + std::to_string(i); };
+    const auto gather = [&](int count, char mark) {
+        lines.Clear();
+        std::vector<uint32_t> order;
+        for (int i = 0; i < count; ++i) {
+            CPComptaEcriture e;
+            e.compte = CPComptaCompte(Pascal(numeros[i / 2 % 4]), Pascal(intitules[i / 2 % 4]));
+            SetText(e.libelle, label(i, mark).c_str());
+            SetText(e.noPiece, std::to_string(i).c_str());
+            e.debit = i;
+            e.mouvement = i;
+            lines.Add(e);
+            order.push_back(uint32_t(count - 1 - i));
+        }
+        lines.SetOrder(std::move(order));
+    };
+    const auto check = [&](int count, char mark) {
+        ASSERT_EQ(lines.size(), size_t(count));
+        EXPECT_EQ(lines.ComptesCount(), 4u);
+        for (int k = 0; k < count; ++k) {
+            const int i = count - 1 - k;
+            const VUVGrandLivreItem& item = lines[size_t(k)];
+            ASSERT_EQ(Str(item.Libelle()), label(i, mark).substr(0, 255)) << i;
+            EXPECT_EQ(Str(item.Compte().numero), numeros[i / 2 % 4]) << i;
+            EXPECT_EQ(Str(item.Compte().intitule), intitules[i / 2 % 4]) << i;
+            EXPECT_EQ(Str(item.noPiece), std::to_string(i));
+            EXPECT_EQ(item.mouvement, i);
+            EXPECT_EQ(item.debit, double(i));
+        }
+    };
+    gather(1500, 'a');
+    check(1500, 'a');
+    gather(700, 'b');
+    check(700, 'b');
 }
 
 // ---- random books: the three printables agree
@@ -371,15 +416,15 @@ TEST_F(Ledgers, RandomBooksAgree) {
         std::map<std::string, Totals> byLedger;
         Totals ledger, journals;
         for (const VUVGrandLivreItem& item : livre.GetItems()) {
-            Totals& t = byLedger[Str(item.ecriture.compte.numero)];
-            t.debit += item.ecriture.debit;
-            t.credit += item.ecriture.credit;
-            ledger.debit += item.ecriture.debit;
-            ledger.credit += item.ecriture.credit;
+            Totals& t = byLedger[Str(item.Compte().numero)];
+            t.debit += item.debit;
+            t.credit += item.credit;
+            ledger.debit += item.debit;
+            ledger.credit += item.credit;
         }
         for (const VUVJournauxItem& item : journaux.GetItems()) {
-            journals.debit += item.ecriture.debit;
-            journals.credit += item.ecriture.credit;
+            journals.debit += item.debit;
+            journals.credit += item.credit;
         }
         EXPECT_NEAR(ledger.debit, ledger.credit, 0.005);
         EXPECT_NEAR(journals.debit, ledger.debit, 0.005);
@@ -411,10 +456,9 @@ TEST_F(Ledgers, LinesComeInTheLedgersAndTheJournalsOrder) {
     const auto lines = [](const VUVLedgerLines& items, bool journal) {
         std::vector<std::string> out;
         for (const VUVGrandLivreItem& item : items) {
-            const CPComptaEcriture& e = item.ecriture;
             unsigned char date[256];
-            out.push_back((journal ? Str(e.journal) + " " : std::string()) + Str(e.compte.numero) + " " +
-                          Str(CPDateToStr(e.date, date)) + (item.aNouveau ? " AN" : ""));
+            out.push_back((journal ? Str(item.journal) + " " : std::string()) + Str(item.Compte().numero) + " " +
+                          Str(CPDateToStr(item.date, date)) + (item.aNouveau ? " AN" : ""));
         }
         return out;
     };
