@@ -574,13 +574,6 @@ VUVCompteEditOperationAction::VUVCompteEditOperationAction(VUVCompte& compte, in
 
 namespace {
 
-// The group's operation-dialog place, or one of the action's own without a group.
-PlatformPoint* OperationDialogPlace(PlatformPoint& own) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    PlatformPoint* place = group ? group->GetOperationPos() : nullptr;
-    return place ? place : &own;
-}
-
 // The operation dialog; null when the register's dialogs are not installed.
 std::unique_ptr<VUVOperationEditor> OperationEditor(VUVCompte& compte, PlatformPoint* place) {
     const auto make = gDocumentHooks.compte.operationEditor;
@@ -591,7 +584,7 @@ std::unique_ptr<VUVOperationEditor> OperationEditor(VUVCompte& compte, PlatformP
 
 bool VUVCompteAddOperationsAction::DoAction() {
     PlatformPoint own{-1, -1};
-    const std::unique_ptr<VUVOperationEditor> dialog = OperationEditor(mCompte, OperationDialogPlace(own));
+    const std::unique_ptr<VUVOperationEditor> dialog = OperationEditor(mCompte, VUVOperationPlace(own));
     if (!dialog) return false;
     bool entered = false;
     for (;;) {
@@ -649,7 +642,7 @@ bool VUVCompteEditOperationAction::DoAction() {
     mCompte.GetOperation(mOpId, &first);
     Operation op = first;
     PlatformPoint own{-1, -1};
-    const std::unique_ptr<VUVOperationEditor> dialog = OperationEditor(mCompte, OperationDialogPlace(own));
+    const std::unique_ptr<VUVOperationEditor> dialog = OperationEditor(mCompte, VUVOperationPlace(own));
     if (!dialog) return false;
     bool changed = false;
     for (;;) {

@@ -1062,6 +1062,25 @@ inline VUVUserPreferences* VUVGetUserPreferences() {
     return dynamic_cast<VUVUserPreferences*>(gUserPrefs);
 }
 
+// The group's decimals (2 without a group).
+inline uint16_t VUVGroupDecimals() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? uint16_t(group->GetDecimals()) : 2;
+}
+
+// Where the operation (and split) dialogs open: the group's place for them, else the
+// dialog's own (own starts at -1, -1: the place the user left it in an earlier run).
+inline PlatformPoint* VUVOperationPlace(PlatformPoint& own) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    PlatformPoint* place = group ? group->GetOperationPos() : nullptr;
+    return place ? place : &own;
+}
+inline PlatformPoint* VUVSousOperationPlace(PlatformPoint& own) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    PlatformPoint* place = group ? group->GetSousOperationPos() : nullptr;
+    return place ? place : &own;
+}
+
 // For the time of a change carried from one of the group's shared tables into the
 // accounts: an account opened for the change still holds its records under the names
 // the change replaces (an old name, a name being deleted). Those records are being

@@ -23,11 +23,6 @@ constexpr short kPrompts = 353;
 constexpr short kAlreadyAddedIndex = 113;
 constexpr double kExact = 0.0001;
 
-uint16_t Decimals() {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return uint16_t(group ? group->GetDecimals() : 2);
-}
-
 } // namespace
 
 VUVCompteTelAction::VUVCompteTelAction(VUVCompteTel& module, short undoList, short undoIndex, short redoList,
@@ -119,7 +114,7 @@ VUVInternetValidateAction::VUVInternetValidateAction(VUVCompteTel& module, bool 
 
 bool VUVInternetValidateAction::DoAction() {
     if (mLines.empty() || mOperations.empty()) return false;
-    const uint16_t decimals = Decimals();
+    const uint16_t decimals = VUVGroupDecimals();
     double lines = 0, ops = 0;
     for (const auto& line : mLines) lines += line.montant;
     for (int32_t id : mOperations) {

@@ -33,11 +33,6 @@ bool SameNumber(const unsigned char* noCheque, size_t size, const unsigned char*
     return CPEqualString(number, numero, exact);
 }
 
-int16_t Decimals() {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return group ? group->GetDecimals() : 2;
-}
-
 uint32_t ShiftMonth(int16_t month, int delta) {
     int m = month + delta;
     if (m < 1) m = 12;
@@ -679,7 +674,7 @@ bool VUVCompteTel::ApplyRule(const VUVInternetDataItem& line, Operation& op) {
         TauxTVA taux;
         if (rule.tva && GetCompte().GetTVAs()->ReadResource(rule.tva, &taux)) {
             const double rate = taux.GetTaux();
-            op.montantTva = op.montant - CPArrondi(100 * op.montant / (100 + rate), uint16_t(Decimals()));
+            op.montantTva = op.montant - CPArrondi(100 * op.montant / (100 + rate), VUVGroupDecimals());
         } else {
             op.tva = 0;
         }

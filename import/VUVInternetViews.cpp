@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -364,45 +366,24 @@ bool VUVInternetDataHeader::GetColumnHelp(short, short id, unsigned char* text) 
 
 namespace {
 
-constexpr VUVColumnShown kShown = VUVColumnShown::kShown, kHidden = VUVColumnShown::kHidden;
-
-// The operations' columns, in the order a fresh layout takes them: every column the
-// lines tell apart shows whatever the screen, the wording takes the free width.
-constexpr VUVColumnRow kOpColumns[] = {
-    {kVUVStdColDisclosure, 0, true, kShown, 15, 15, 15, 4098, 0, kVUVColumnNoKey},
-    {kVUVStdColDatePointe, 3, false, kHidden, 70, 45, 100, 0, 0, kClassementDatePointe},
-    {kVUVStdColDate, 4, false, kShown, 70, 45, 100, 0, 0, kClassementDate},
-    {kVUVStdColNote, 5, false, kShown, 18, 18, 18, 2, 7, kClassementNote},
-    {kVUVStdColPieceJointe, 6, false, kHidden, 18, 18, 18, 2, 7, kClassementPieceJointe},
-    {kVUVStdColNoPiece, 29, false, kHidden, 50, 20, 200, 0, 7, kClassementNoPiece},
-    {kVUVStdColLibelle, 7, false, kShown, 1000, 20, 2000, 256, 0, kClassementLibelle},
-    {kVUVStdColCategorie, 8, false, kShown, 100, 10, 200, 0, 0, kClassementCategorie},
-    {kVUVStdColAffectation, 9, false, kShown, 100, 10, 200, 0, 9, kClassementAffectation},
-    {kVUVStdColTiers, 11, false, kShown, 100, 10, 200, 0, 9, kClassementTiers},
-    {kVUVStdColAffaire, 12, false, kShown, 100, 10, 200, 0, 9, kClassementAffaire},
-    {kVUVStdColMode, 13, false, kShown, 90, 20, 200, 0, 0, kClassementMode},
-    {kVUVStdColNoCheque, 14, false, kHidden, 50, 20, 200, 5, 9, kClassementNoCheque},
-    {kVUVStdColMois, 10, false, kShown, kVUVStdMonthColumnWidth, 20, 200, 0, 0, kClassementMois},
-    {kVUVStdColTauxTva, 17, false, kShown, 50, 20, 200, 0, 0, kClassementTauxTVA},
-    {kVUVStdColMontantTva, 21, false, kShown, 90, 20, 400, 1, 0, kClassementMontantTva},
-    {kVUVStdColMontantHT, 22, false, kShown, 90, 20, 400, 1, 0, kClassementMontantHT},
-    {kVUVStdColPourcentageTva, 28, false, kHidden, 70, 20, 200, 1, 23, kClassementPourcentageTVA},
-    {kVUVStdColReleve, 15, false, kHidden, 50, 20, 200, 5, 0, kClassementReleve},
-    {kVUVStdColVirement, 16, false, kHidden, 50, 20, 200, 0, 0, kClassementVirement},
-    {kVUVStdColCreation, 1, false, kHidden, 70, 45, 100, 0, 0, kClassementCreation},
-    {kVUVStdColModification, 2, false, kHidden, 70, 45, 100, 0, 0, kClassementModification},
-    {kVUVStdColTitre, 18, false, kHidden, 100, 10, 200, 0, 23, kClassementTitre},
-    {kVUVStdColQuantite, 19, false, kHidden, 70, 20, 200, 1, 23, kClassementQuantite},
-    {kVUVStdColMontantDevise, 20, false, kHidden, 90, 20, 400, 1, 23, kClassementMontantOperation},
-    {kVUVStdColMontant, 23, false, kShown, 90, 20, 400, 1, 0, kClassementMontant},
-    {kVUVStdColDebit, 24, false, kHidden, 90, 20, 400, 1, 0, kClassementMontant},
-    {kVUVStdColCredit, 25, false, kHidden, 90, 20, 400, 1, 0, kClassementMontant},
-    {kVUVStdColStatus, 0, true, kShown, 18, 18, 18, 0, 0, kClassementStatus},
-};
+// The operations' columns: the register's, but every column the lines tell apart
+// shows whatever the screen, and the wording takes the free width.
+std::span<const VUVColumnRow> OpColumns(std::span<const VUVColumnRow> registerColumns) {
+    static const std::vector<VUVColumnRow> columns = [registerColumns] {
+        std::vector<VUVColumnRow> rows(registerColumns.begin(), registerColumns.end());
+        for (VUVColumnRow& row : rows) {
+            if (row.shown == VUVColumnShown::kShownIfWide) row.shown = VUVColumnShown::kShown;
+            if (row.id == kVUVStdColLibelle) row.width = 1000;
+        }
+        return rows;
+    }();
+    return columns;
+}
 
 } // namespace
 
-VUVInternetOpHeader::VUVInternetOpHeader(VUVStdListOwner& owner) : VUVStdListHeader(owner, kOpColumns) {}
+VUVInternetOpHeader::VUVInternetOpHeader(VUVStdListOwner& owner)
+    : VUVStdListHeader(owner, OpColumns(RegisterColumns())) {}
 
 void VUVInternetOpHeader::CheckColumns() {
     VUVStdListHeader::CheckColumns();

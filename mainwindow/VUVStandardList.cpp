@@ -221,6 +221,10 @@ uint32_t VUVStdListOwner::sInsertItem(CPArray& items, const VUVStdListData& item
 
 VUVStdListHeader::VUVStdListHeader(VUVStdListOwner& owner) : VUVStdListHeader(owner, kColumns) {}
 
+std::span<const VUVColumnRow> VUVStdListHeader::RegisterColumns() {
+    return kColumns;
+}
+
 VUVStdListHeader::VUVStdListHeader(VUVStdListOwner& owner, std::span<const VUVColumnRow> columns)
     : VUVColumnHeader(columns), mOwner(owner) {
     mOwner.SetHeader(this);

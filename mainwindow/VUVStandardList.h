@@ -186,6 +186,8 @@ public:
 protected:
     // A list of its own columns (the same ids and sort keys, other widths or defaults).
     VUVStdListHeader(VUVStdListOwner& owner, std::span<const VUVColumnRow> columns);
+    // The register's columns, in the order a fresh layout takes them.
+    static std::span<const VUVColumnRow> RegisterColumns();
     VUVColumnSort GetColumnSort() override;
     short KeyColumn(Classement key) override { return ClassementToColumnId(key); }
     bool ColumnSortKey(short id, Classement* key) override { return ColumnIdToClassement(id, key); }

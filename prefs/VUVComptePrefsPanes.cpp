@@ -45,15 +45,6 @@ void Name(CPControl& control, const char* utf8) {
     if (PlatformControl* view = control.GetPlatformControl()) view->SetAccessibleName(utf8);
 }
 
-// A stored text as the field shows it: never longer than the field's maximum, whatever
-// a damaged record says.
-void ShowText(CPFormViewTextField& field, const unsigned char* stored, short maxLength) {
-    Str255 text = {};
-    text[0] = uint8_t(std::min<int>(stored[0], maxLength));
-    std::memcpy(text + 1, stored + 1, text[0]);
-    field.SetText(text, maxLength, false);
-}
-
 CPFormViewStaticText* Label(CPFormView* form, CPFormViewItemsArranger* arranger, const char* text,
                             uint32_t id, short left, short top, short width) {
     return new CPFormViewStaticText(form, arranger, VUVPrefsText(text), id, left, top, width, kCPFormDefault,
@@ -121,13 +112,15 @@ VUVCompteList* OpenList(VUVCompte& compte) {
 
 namespace {
 
-// Bank record fields of the account panel with their limits.
-struct BankPart {
-    const char* name;
+// A text of a record: its label, its place in the record and its limit.
+struct TextRow {
+    const char* label;
     size_t offset;
     short maxLength;
 };
-const BankPart kBankParts[6] = {
+
+// Bank record fields of the account panel with their limits.
+const TextRow kBankParts[6] = {
     {"Établissement", offsetof(VUVCompteBanqueInfos, etablissement), 5},
     {"Guichet", offsetof(VUVCompteBanqueInfos, guichet), 5},
     {"Numéro de compte", offsetof(VUVCompteBanqueInfos, numeroCompte), 11},
@@ -136,10 +129,6 @@ const BankPart kBankParts[6] = {
     {"BIC", offsetof(VUVCompteBanqueInfos, bic), 11},
 };
 constexpr short kEmetteurMax = 6;
-
-unsigned char* PartOf(VUVCompteBanqueInfos& infos, int n) {
-    return reinterpret_cast<unsigned char*>(&infos) + kBankParts[n].offset;
-}
 
 } // namespace
 
@@ -206,24 +195,24 @@ VUVComptePrefsCompteFormView::VUVComptePrefsCompteFormView(VUVCompte& compte, CP
 
     Label(this, this, "RIB", 126, kCPFormDefault, kCPFormNextLine, kHead);
     Label(this, this, "Établissement", 127, kCol, kCPFormSameLine, 95);
-    fBank[0] = Field(this, this, kBankParts[0].name, 128, kCPFormAfter, kCPFormSameLine, 56, 5);
+    fBank[0] = Field(this, this, kBankParts[0].label, 128, kCPFormAfter, kCPFormSameLine, 56, 5);
     Label(this, this, "Guichet", 129, kCPFormAfter, kCPFormSameLine, 55);
-    fBank[1] = Field(this, this, kBankParts[1].name, 130, kCPFormAfter, kCPFormSameLine, 56, 5);
+    fBank[1] = Field(this, this, kBankParts[1].label, 130, kCPFormAfter, kCPFormSameLine, 56, 5);
     CPFormViewStaticText* numero = Label(this, this, "Numéro", 131, kCPFormAfter, kCPFormSameLine, 55);
-    fBank[2] = Field(this, this, kBankParts[2].name, 132, kCPFormAfter, kCPFormSameLine, 112, 11);
+    fBank[2] = Field(this, this, kBankParts[2].label, 132, kCPFormAfter, kCPFormSameLine, 112, 11);
     Label(this, this, "Clé", 133, kCPFormAfter, kCPFormSameLine, 25);
-    fBank[3] = Field(this, this, kBankParts[3].name, 134, kCPFormAfter, kCPFormSameLine, 32, 2);
+    fBank[3] = Field(this, this, kBankParts[3].label, 134, kCPFormAfter, kCPFormSameLine, 32, 2);
     fStatus = new CPFormViewStaticText(this, this, CPString(""), 135, kCPFormAfter, kCPFormSameLine, 110,
                                        kCPFormDefault, kResizing);
     Name(*fStatus, "État du RIB");
 
     Label(this, this, "IBAN", 136, kCPFormDefault, kCPFormNextLine, kHead);
-    fBank[4] = Field(this, this, kBankParts[4].name, 137, kCol, kCPFormSameLine, 60, 4);
+    fBank[4] = Field(this, this, kBankParts[4].label, 137, kCol, kCPFormSameLine, 60, 4);
     fGrouped = new CPFormViewStaticText(this, this, CPString(""), 138, kCPFormAfter, kCPFormSameLine, 215,
                                         kCPFormDefault, kResizing);
     Name(*fGrouped, "Numéro de compte international");
     Label(this, this, "BIC", 139, numero->GetLeft(), kCPFormSameLine, 55);
-    fBank[5] = Field(this, this, kBankParts[5].name, 140, fBank[2]->GetLeft(), kCPFormSameLine,
+    fBank[5] = Field(this, this, kBankParts[5].label, 140, fBank[2]->GetLeft(), kCPFormSameLine,
                      fBank[2]->GetWidth(), 11);
     fCopy = new CPFormViewButton(this, this, kCPMomentaryButton, VUVPrefsText("Copier RIB"), 141,
                                  kCPFormAfter, kCPFormSameLine, 110, kCPFormDefault, kResizing);
@@ -273,12 +262,12 @@ void VUVComptePrefsCompteFormView::LoadData() {
     fHasPassword->SetValue(fCompte.GetPassword(fPassword) ? 1 : 0);
     fGenerate->SetValue(fCompte.GetGenerateOpAuto() ? 1 : 0);
     for (int n = 0; n < 6; ++n)
-        ShowText(*fBank[n], PartOf(infos, n), kBankParts[n].maxLength);
+        VUVPrefsShowText(*fBank[n], VUVPrefsRowText(infos, kBankParts[n]), kBankParts[n].maxLength);
     fPasswordButton->SetEnabled(Checked(fHasPassword));
     fTVA->SetValue(fCompte.HasTVA() ? 1 : 0);
     fNoPiece->SetValue(fCompte.HasNoPiece() ? 1 : 0);
     fLockDate->SetDate(fCompte.GetLockDate());
-    ShowText(*fEmetteur, infos.noEmetteur, kEmetteurMax);
+    VUVPrefsShowText(*fEmetteur, infos.noEmetteur, kEmetteurMax);
     UpdateRIB();
     CPFormView::LoadData();
 }
@@ -306,7 +295,7 @@ void VUVComptePrefsCompteFormView::SaveData() {
     VUVCompteBanqueInfos infos;
     fCompte.GetBanqueInfos(&infos);
     for (int n = 0; n < 6; ++n)
-        fBank[n]->GetText(PartOf(infos, n), kBankParts[n].maxLength);
+        fBank[n]->GetText(VUVPrefsRowText(infos, kBankParts[n]), kBankParts[n].maxLength);
     fCompte.SetHasTVA(Checked(fTVA));
     fCompte.SetHasNoPiece(Checked(fNoPiece));
     fCompte.SetLockDate(uint32_t(fLockDate->GetDate()));
@@ -450,12 +439,6 @@ void VUVComptePrefsCompteFormView::CopyRIB() {
 
 namespace {
 
-struct TextRow {
-    const char* label;
-    size_t offset;
-    short maxLength;
-};
-
 const TextRow kContactRows[3] = {
     {"Nom", offsetof(VUVCompteBanqueContact, Name), 30},
     {"Fonction", offsetof(VUVCompteBanqueContact, Function), 40},
@@ -470,12 +453,6 @@ const TextRow kBankRows[5] = {
     {"Horaires", offsetof(VUVCompteBanqueInfos, horaires), 100},
 };
 
-template <class Record> unsigned char* At(Record& r, const TextRow& row) {
-    return reinterpret_cast<unsigned char*>(&r) + row.offset;
-}
-template <class Record> const unsigned char* At(const Record& r, const TextRow& row) {
-    return reinterpret_cast<const unsigned char*>(&r) + row.offset;
-}
 
 using ContactSubForm = CPFormViewSubForm_T<VUVCompteBanqueContact, VUVComptePrefsBanqueContactFormView>;
 
@@ -500,12 +477,12 @@ VUVComptePrefsBanqueContactFormView::VUVComptePrefsBanqueContactFormView(VUVComp
 
 void VUVComptePrefsBanqueContactFormView::LoadData(const VUVCompteBanqueContact& contact) {
     for (int n = 0; n < 3; ++n)
-        ShowText(*fFields[n], At(contact, kContactRows[n]), kContactRows[n].maxLength);
+        VUVPrefsShowText(*fFields[n], VUVPrefsRowText(contact, kContactRows[n]), kContactRows[n].maxLength);
 }
 
 void VUVComptePrefsBanqueContactFormView::SaveData(VUVCompteBanqueContact* contact) {
     for (int n = 0; n < 3; ++n)
-        fFields[n]->GetText(At(*contact, kContactRows[n]), kContactRows[n].maxLength);
+        fFields[n]->GetText(VUVPrefsRowText(*contact, kContactRows[n]), kContactRows[n].maxLength);
 }
 
 VUVComptePrefsBanqueFormView::VUVComptePrefsBanqueFormView(VUVCompte& compte, bool tabs, CPWindow* window,
@@ -558,7 +535,7 @@ VUVComptePrefsBanqueContactFormView* VUVComptePrefsBanqueFormView::GetContact(in
 
 void VUVComptePrefsBanqueFormView::LoadData(const VUVCompteBanqueInfos& infos) {
     for (int n = 0; n < 5; ++n)
-        ShowText(*fFields[n], At(infos, kBankRows[n]), kBankRows[n].maxLength);
+        VUVPrefsShowText(*fFields[n], VUVPrefsRowText(infos, kBankRows[n]), kBankRows[n].maxLength);
     for (int n = 0; n < VUVCompteBanqueInfos::kContactsCount; ++n) {
         GetContact(n)->Keep(infos.contacts[n]);
         GetContact(n)->LoadData(infos.contacts[n]);
@@ -570,8 +547,8 @@ void VUVComptePrefsBanqueFormView::SaveData(VUVCompteBanqueInfos* infos) {
     VUVCompteBanqueInfos stored;
     fOwner.GetBanqueInfos(&stored);
     for (int n = 0; n < 5; ++n) {
-        fFields[n]->GetText(At(stored, kBankRows[n]), kBankRows[n].maxLength);
-        fFields[n]->GetText(At(*infos, kBankRows[n]), kBankRows[n].maxLength);
+        fFields[n]->GetText(VUVPrefsRowText(stored, kBankRows[n]), kBankRows[n].maxLength);
+        fFields[n]->GetText(VUVPrefsRowText(*infos, kBankRows[n]), kBankRows[n].maxLength);
     }
     for (int n = 0; n < VUVCompteBanqueInfos::kContactsCount; ++n) {
         GetContact(n)->SaveData(&stored.contacts[n]);
@@ -622,12 +599,6 @@ const IdentityRow kIdentityRows[VUVComptePrefsIdentityFormView::kRows] = {
     {"Email", false, kCPFormAfter, offsetof(VUVUserAddress, email), 62},
 };
 
-unsigned char* At(VUVUserAddress& a, const IdentityRow& row) {
-    return reinterpret_cast<unsigned char*>(&a) + row.offset;
-}
-const unsigned char* At(const VUVUserAddress& a, const IdentityRow& row) {
-    return reinterpret_cast<const unsigned char*>(&a) + row.offset;
-}
 
 } // namespace
 
@@ -659,12 +630,12 @@ VUVComptePrefsIdentityFormView::VUVComptePrefsIdentityFormView(VUVCompte& compte
 
 void VUVComptePrefsIdentityFormView::LoadData(const VUVUserAddress& address) {
     for (int n = 0; n < kRows; ++n)
-        ShowText(*fFields[n], At(address, kIdentityRows[n]), kIdentityRows[n].maxLength);
+        VUVPrefsShowText(*fFields[n], VUVPrefsRowText(address, kIdentityRows[n]), kIdentityRows[n].maxLength);
 }
 
 void VUVComptePrefsIdentityFormView::SaveData(VUVUserAddress* address) {
     for (int n = 0; n < kRows; ++n)
-        fFields[n]->GetText(At(*address, kIdentityRows[n]), kIdentityRows[n].maxLength);
+        fFields[n]->GetText(VUVPrefsRowText(*address, kIdentityRows[n]), kIdentityRows[n].maxLength);
     fOwner.SetUserAddress(*address);
 }
 
@@ -684,7 +655,7 @@ void VUVComptePrefsIdentityFormView::HandleItemEvent(CPFormView* form, CPFormVie
             VUVUserAddress address;
             group->GetUserAddress(&address);
             for (const IdentityRow& row : kIdentityRows)
-                CPStrCopy(At(fData, row), At(address, row));
+                CPStrCopy(VUVPrefsRowText(fData, row), VUVPrefsRowText(address, row));
             group->SetUserAddress(address);
         }
     }

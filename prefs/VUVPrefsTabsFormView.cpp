@@ -4,6 +4,7 @@
 #include "core/CPString.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPFormViewContainers.h"
+#include "ui/CPFormViewFields.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -31,6 +32,13 @@ void MoveDown(CPPane* pane, short dv) {
 } // namespace
 
 CPString VUVPrefsText(const char* utf8) { return CPStringFromUTF8(utf8); }
+
+void VUVPrefsShowText(CPFormViewTextField& field, const unsigned char* stored, short maxLength) {
+    Str255 text = {};
+    text[0] = uint8_t(std::min<int>(stored[0], maxLength));
+    std::memcpy(text + 1, stored + 1, text[0]);
+    field.SetText(text, maxLength, false);
+}
 
 CPString VUVPrefsDialogTitle(const unsigned char* name) {
     Str255 title = {};

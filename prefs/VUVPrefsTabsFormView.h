@@ -12,6 +12,7 @@
 #include <vector>
 
 class CPFormViewTab;
+class CPFormViewTextField;
 
 class VUVPrefsTabsFormView : public CPFormView {
 public:
@@ -73,6 +74,17 @@ private:
 CPString VUVPrefsText(const char* utf8);
 // "Préférences de <name>": the title of a settings dialog.
 CPString VUVPrefsDialogTitle(const unsigned char* name);
+
+// A stored text as the field shows it: never longer than the field's maximum, whatever
+// a damaged record says.
+void VUVPrefsShowText(CPFormViewTextField& field, const unsigned char* stored, short maxLength);
+// The text field of a record that a row of a panel's table names by its offset.
+template <class Record, class Row> unsigned char* VUVPrefsRowText(Record& record, const Row& row) {
+    return reinterpret_cast<unsigned char*>(&record) + row.offset;
+}
+template <class Record, class Row> const unsigned char* VUVPrefsRowText(const Record& record, const Row& row) {
+    return reinterpret_cast<const unsigned char*>(&record) + row.offset;
+}
 
 // A panel's title: a text of the program's own when text is set, else item index of
 // string list list.

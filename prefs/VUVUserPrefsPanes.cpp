@@ -67,25 +67,9 @@ const IdentityRow kIdentityRows[VUVUserPrefsIdentityFormView::kRows] = {
 };
 constexpr int kCompanyNumbersRow = 11; // the rows from here stand half a line apart
 
-unsigned char* FieldOf(VUVUserAddress& address, const IdentityRow& row) {
-    return reinterpret_cast<unsigned char*>(&address) + row.offset;
-}
-const unsigned char* FieldOf(const VUVUserAddress& address, const IdentityRow& row) {
-    return reinterpret_cast<const unsigned char*>(&address) + row.offset;
-}
-
 // The name screen readers say for a field, which has no text of its own.
 void Name(CPTextField& field, const char* utf8) {
     if (PlatformTextField* view = field.GetPlatformTextField()) view->SetAccessibleName(utf8);
-}
-
-// A stored text as the field shows it: never longer than the field's maximum, whatever
-// a damaged record says.
-void ShowText(CPFormViewTextField& field, const unsigned char* stored, short maxLength) {
-    Str255 text = {};
-    text[0] = uint8_t(std::min<int>(stored[0], maxLength));
-    std::memcpy(text + 1, stored + 1, text[0]);
-    field.SetText(text, maxLength, false);
 }
 
 // The password typed at a prompt of list 378; false when cancelled.
@@ -126,12 +110,12 @@ VUVUserPrefsIdentityFormView::VUVUserPrefsIdentityFormView(VUVUserPreferences& g
 
 void VUVUserPrefsIdentityFormView::LoadData(const VUVUserAddress& address) {
     for (int n = 0; n < kRows; ++n)
-        ShowText(*fFields[n], FieldOf(address, kIdentityRows[n]), kIdentityRows[n].maxLength);
+        VUVPrefsShowText(*fFields[n], VUVPrefsRowText(address, kIdentityRows[n]), kIdentityRows[n].maxLength);
 }
 
 void VUVUserPrefsIdentityFormView::SaveData(VUVUserAddress* address) {
     for (int n = 0; n < kRows; ++n)
-        fFields[n]->GetText(FieldOf(*address, kIdentityRows[n]), kIdentityRows[n].maxLength);
+        fFields[n]->GetText(VUVPrefsRowText(*address, kIdentityRows[n]), kIdentityRows[n].maxLength);
     fOwner.SetUserAddress(*address);
 }
 

@@ -13,12 +13,6 @@ namespace {
 constexpr short kStrings = 370, kFirstTitle = 20;
 constexpr short kFont = 3, kSize = 9, kBaseline = 10;
 
-void GroupFormat(short* decimals, bool* thousands) {
-    VUVUserServices* group = VUVGetUserServices();
-    *decimals = group ? group->GetDecimals() : 2;
-    *thousands = group ? group->GetThousands() : false;
-}
-
 std::string Utf8(const unsigned char* text) {
     return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
 }
@@ -30,6 +24,12 @@ std::string Spoken(const VUVAmortissementTexts& t) {
 }
 
 } // namespace
+
+void VUVAmortissementFormat(short* decimals, bool* thousands) {
+    VUVUserServices* group = VUVGetUserServices();
+    *decimals = group ? group->GetDecimals() : 2;
+    *thousands = group ? group->GetThousands() : false;
+}
 
 void VUVAmortissementRowTexts(const VUVAmortissementStep& step, short decimals, bool thousands,
                               VUVAmortissementTexts& out) {
@@ -105,7 +105,7 @@ void VUVAmortissementTable::DrawLine(short row, Rect* r, bool selected) {
     mEnv->SetForeColor(selected ? kCPWhiteColor : kCPBlackColor);
     short decimals = 2;
     bool thousands = false;
-    GroupFormat(&decimals, &thousands);
+    VUVAmortissementFormat(&decimals, &thousands);
     VUVAmortissementTexts texts;
     VUVAmortissementRowTexts(Row(row), decimals, thousands, texts);
     VUVAmortissementDrawColumns(mEnv, r->left, r->right, short(r->top + kBaseline), texts);
@@ -120,7 +120,7 @@ void VUVAmortissementTable::Describe(PlatformAccessibleInfo& info) {
     if (!GetFirstSelectedRow(&row)) return;
     short decimals = 2;
     bool thousands = false;
-    GroupFormat(&decimals, &thousands);
+    VUVAmortissementFormat(&decimals, &thousands);
     VUVAmortissementTexts t;
     VUVAmortissementRowTexts(Row(row), decimals, thousands, t);
     info.value = Spoken(t);

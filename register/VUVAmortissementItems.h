@@ -6,6 +6,10 @@
 
 #include "ui/CPDialogListItem.h"
 
+// The group's amount format: its decimals (2 without a group) and whether thousands
+// are grouped (not without a group).
+void VUVAmortissementFormat(short* decimals, bool* thousands);
+
 // One month of the schedule, and the step that leads to the next.
 struct VUVAmortissementStep {
     VUVAmortissementStep(double capital, double cost) : capitalDue(capital), costToPay(cost) {}

@@ -15,11 +15,6 @@ namespace {
 constexpr double kTolerance = 0.0001;
 enum : short { kRegistreList = 438, kPartSuffixIndex = 18, kRemainderSuffixIndex = 19 };
 
-uint16_t Decimals() {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return group ? uint16_t(group->GetDecimals()) : 2;
-}
-
 // The label cut to what an operation holds.
 void StoreLabel(const unsigned char* text, Libelle& libelle) {
     const uint8_t length = std::min<uint8_t>(text[0], sizeof(Libelle) - 1);
@@ -218,7 +213,7 @@ void VUVCompteListAction::DivideSplits(const Operation& op, int32_t opId, int32_
 
 bool VUVCompteListAction::Acompte(int32_t opId, double montant, CPDate date, const unsigned char* label, short partNo,
                                   short parts, int32_t* newId) {
-    const uint16_t decimals = Decimals();
+    const uint16_t decimals = VUVGroupDecimals();
     Operation op;
     mCompte.GetOperation(opId, &op);
     const double total = CPArrondi(op.montant, decimals);

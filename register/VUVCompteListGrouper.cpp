@@ -4,6 +4,7 @@
 #include "core/CPBroadcastArray.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
 #include "records/Schedules.h"
 #include "register/VUVCompteList.h"
 #include "register/VUVCompteListPointer.h"

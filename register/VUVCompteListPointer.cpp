@@ -24,11 +24,6 @@ enum : short { kSaisieStrings = 444, kTotalTitleIndex = 17 };
 
 } // namespace
 
-uint16_t VUVGroupDecimals() {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return group ? uint16_t(group->GetDecimals()) : 2;
-}
-
 void VUVTitleWithTotal(CPDialog& dialog, double total) {
     Str255 title, figure;
     dialog.GetTitle(title);
@@ -36,18 +31,6 @@ void VUVTitleWithTotal(CPDialog& dialog, double total) {
     CPStrConcat(title, MacNumToStr(total, figure, VUVGroupDecimals(), true));
     CPStrConcat(title, CPString(")"));
     dialog.SetTitle(title);
-}
-
-Point* VUVOperationPlace(Point& own) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    Point* place = group ? group->GetOperationPos() : nullptr;
-    return place ? place : &own;
-}
-
-Point* VUVSousOperationPlace(Point& own) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    Point* place = group ? group->GetSousOperationPos() : nullptr;
-    return place ? place : &own;
 }
 
 VUVOperationDialogPlace::VUVOperationDialogPlace(CPDialog& dialog) : mPosition(&dialog, VUVOperationPlace(mOwn)) {}

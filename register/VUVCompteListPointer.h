@@ -80,14 +80,8 @@ private:
     std::unordered_map<OpRefnum, int32_t> mIds;
 };
 
-// The group's decimals (2 without a group).
-uint16_t VUVGroupDecimals();
 // The dialog's title followed by " (total : -1 234,50)": the selection's total with its sign.
 void VUVTitleWithTotal(CPDialog& dialog, double total);
-// Where the operation (and split) dialogs open: the group's place for them, else the
-// dialog's own (own starts at -1, -1: the place the user left it in an earlier run).
-Point* VUVOperationPlace(Point& own);
-Point* VUVSousOperationPlace(Point& own);
 // While it lives, the dialog stands where the group keeps the operation dialogs' place
 // (where it opens, without a group).
 class VUVOperationDialogPlace {

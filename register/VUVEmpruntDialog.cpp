@@ -87,12 +87,6 @@ enum : short { kLoan = 4 };
 constexpr short kStrings = 370, kLabelStrings = 444;
 constexpr double kMaxRate = 100;
 
-void GroupFormat(short* decimals, bool* thousands) {
-    VUVUserServices* group = VUVGetUserServices();
-    *decimals = group ? group->GetDecimals() : 2;
-    *thousands = group ? group->GetThousands() : false;
-}
-
 // The fewest decimals (2 at least) that show a value as it is.
 short DecimalsOf(double value) {
     for (short d = 2; d < 8; ++d) {
@@ -148,7 +142,7 @@ private:
 
 EmpruntPlacement::EmpruntPlacement(PlacementEmprunt* record, bool showCancel) : CPDialog(1033), mRecord(record) {
     if (!GetDialog()) return;
-    GroupFormat(&mDecimals, &mThousands);
+    VUVAmortissementFormat(&mDecimals, &mThousands);
     mKind = std::make_unique<CPDialogPopUpItem>(this, kKind, 52, 1);
     mKnownFirst = std::make_unique<CPDialogRadioButton>(this, kKnownFirst, kKnownFirst, kKnownSecond, true);
     mKnownSecond = std::make_unique<CPDialogRadioButton>(this, kKnownSecond, kKnownFirst, kKnownSecond, false);

@@ -66,6 +66,50 @@ void NthLabel(const std::vector<Item>& items, short n, unsigned char* text) {
     CopyLabel(items[size_t(n - 1)].label, text);
 }
 
+// The candidates operation op (id) gives: its own label.
+void Collect(VUVCompte&, const Operation& op, int32_t id, const unsigned char* prefix,
+             std::vector<VUVOpLibItem>& items, std::unordered_map<std::string, size_t>& seen) {
+    if (!BeginsWith(op.libelle, prefix)) return;
+    VUVOpLibItem found;
+    CopyLabel(op.libelle, found.label);
+    found.date = op.date;
+    found.operation = id;
+    Gather(items, seen, found);
+}
+
+// The candidates operation op (id) gives: its splits' labels.
+void Collect(VUVCompte& compte, const Operation& op, int32_t id, const unsigned char* prefix,
+             std::vector<VUVSousOpLibItem>& items, std::unordered_map<std::string, size_t>& seen) {
+    if (op.sousOpsNbr <= 0) return;
+    SousOperation sousOp;
+    int32_t sousId = 0;
+    for (bool line = compte.GetFirstSousOperation(op.header.dataID, &sousOp, &sousId); line;
+         line = compte.GetNextSousOperation(op.header.dataID, &sousOp, &sousId)) {
+        if (!BeginsWith(sousOp.libelle, prefix)) continue;
+        VUVSousOpLibItem found;
+        CopyLabel(sousOp.libelle, found.label);
+        found.date = op.date;
+        found.operation = id;
+        found.sousOperation = sousId;
+        Gather(items, seen, found);
+    }
+}
+
+// Operations: latest day first; on one day the most used label first, then by name.
+bool Before(const VUVOpLibItem& a, const VUVOpLibItem& b) {
+    const uint32_t dayA = a.date / kSecondsPerDay, dayB = b.date / kSecondsPerDay;
+    if (dayA != dayB) return dayA > dayB;
+    if (a.count != b.count) return a.count > b.count;
+    return LabelBefore(a, b);
+}
+
+// Splits: the most used label first, whatever its date; then the latest.
+bool Before(const VUVSousOpLibItem& a, const VUVSousOpLibItem& b) {
+    if (a.count != b.count) return a.count > b.count;
+    if (a.date != b.date) return a.date > b.date;
+    return LabelBefore(a, b);
+}
+
 void ClearTransferAndStatement(Operation& op) {
     op.status = kOpEngage;
     op.datePointe = 0;
@@ -77,44 +121,34 @@ void ClearTransferAndStatement(Operation& op) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------
-// Operation label
-
-VUVOpLibelleTextItem::VUVOpLibelleTextItem(CPDialog* dialog, VUVOperationEntry* entry, short item,
-                                           const unsigned char* text, bool notEmpty, short maxLength,
-                                           VUVCompte* compte)
-    : CPDialogAutoTextItem(dialog, item, text, false, notEmpty, maxLength), mEntry(entry), mCompte(compte) {}
-
-void VUVOpLibelleTextItem::SetModeAuto(bool on, const Operation& op, bool keepText) {
-    mCopy = op;
-    CPDialogAutoTextItem::SetModeAuto(on, !keepText);
+template <class Entry, class Item>
+void VUVLibelleTextItem_T<Entry, Item>::GetNthItem(short n, unsigned char* text) {
+    NthLabel(mItems, n, text);
 }
 
-bool VUVOpLibelleTextItem::SetFilter(const unsigned char* prefix) {
+template <class Entry, class Item>
+bool VUVLibelleTextItem_T<Entry, Item>::SetFilter(const unsigned char* prefix) {
     mItems.clear();
     if (!GetModeAuto() || !mCompte || prefix[0] < 3) return false;
     std::unordered_map<std::string, size_t> seen;
     Operation op;
     int32_t id = 0;
-    for (bool more = mCompte->GetFirstOperation(op, id); more; more = mCompte->GetNextOperation(op, id)) {
-        if (!BeginsWith(op.libelle, prefix)) continue;
-        VUVOpLibItem found;
-        CopyLabel(op.libelle, found.label);
-        found.date = op.date;
-        found.operation = id;
-        Gather(mItems, seen, found);
-    }
-    // Latest day first; on one day the most used label first, then by name.
-    std::sort(mItems.begin(), mItems.end(), [](const VUVOpLibItem& a, const VUVOpLibItem& b) {
-        const uint32_t dayA = a.date / kSecondsPerDay, dayB = b.date / kSecondsPerDay;
-        if (dayA != dayB) return dayA > dayB;
-        if (a.count != b.count) return a.count > b.count;
-        return LabelBefore(a, b);
-    });
+    for (bool more = mCompte->GetFirstOperation(op, id); more; more = mCompte->GetNextOperation(op, id))
+        Collect(*mCompte, op, id, prefix, mItems, seen);
+    std::sort(mItems.begin(), mItems.end(), [](const Item& a, const Item& b) { return Before(a, b); });
     return !mItems.empty();
 }
 
-void VUVOpLibelleTextItem::GetNthItem(short n, unsigned char* text) { NthLabel(mItems, n, text); }
+template class VUVLibelleTextItem_T<VUVOperationEntry, VUVOpLibItem>;
+template class VUVLibelleTextItem_T<VUVSousOperationEntry, VUVSousOpLibItem>;
+
+// ---------------------------------------------------------------------------------
+// Operation label
+
+void VUVOpLibelleTextItem::SetModeAuto(bool on, const Operation& op, bool keepText) {
+    mCopy = op;
+    CPDialogAutoTextItem::SetModeAuto(on, !keepText);
+}
 
 void VUVOpLibelleTextItem::DisplayNthItem(short n) {
     if (n < 1 || size_t(n) > mItems.size()) return;
@@ -134,48 +168,11 @@ void VUVOpLibelleTextItem::Clear() {
 // ---------------------------------------------------------------------------------
 // Split label
 
-VUVSsOpLibelleTextItem::VUVSsOpLibelleTextItem(CPDialog* dialog, VUVSousOperationEntry* entry, short item,
-                                               const unsigned char* text, bool notEmpty, short maxLength,
-                                               VUVCompte* compte)
-    : CPDialogAutoTextItem(dialog, item, text, false, notEmpty, maxLength), mEntry(entry), mCompte(compte) {}
-
 void VUVSsOpLibelleTextItem::SetModeAuto(bool on, const Operation& op, const SousOperation& sousOp) {
     mCopy = op;
     mSousCopy = sousOp;
     CPDialogAutoTextItem::SetModeAuto(on, false);
 }
-
-bool VUVSsOpLibelleTextItem::SetFilter(const unsigned char* prefix) {
-    mItems.clear();
-    if (!GetModeAuto() || !mCompte || prefix[0] < 3) return false;
-    std::unordered_map<std::string, size_t> seen;
-    Operation op;
-    int32_t id = 0;
-    for (bool more = mCompte->GetFirstOperation(op, id); more; more = mCompte->GetNextOperation(op, id)) {
-        if (op.sousOpsNbr <= 0) continue;
-        SousOperation sousOp;
-        int32_t sousId = 0;
-        for (bool line = mCompte->GetFirstSousOperation(op.header.dataID, &sousOp, &sousId); line;
-             line = mCompte->GetNextSousOperation(op.header.dataID, &sousOp, &sousId)) {
-            if (!BeginsWith(sousOp.libelle, prefix)) continue;
-            VUVSousOpLibItem found;
-            CopyLabel(sousOp.libelle, found.label);
-            found.date = op.date;
-            found.operation = id;
-            found.sousOperation = sousId;
-            Gather(mItems, seen, found);
-        }
-    }
-    // The most used label first, whatever its date; then the latest.
-    std::sort(mItems.begin(), mItems.end(), [](const VUVSousOpLibItem& a, const VUVSousOpLibItem& b) {
-        if (a.count != b.count) return a.count > b.count;
-        if (a.date != b.date) return a.date > b.date;
-        return LabelBefore(a, b);
-    });
-    return !mItems.empty();
-}
-
-void VUVSsOpLibelleTextItem::GetNthItem(short n, unsigned char* text) { NthLabel(mItems, n, text); }
 
 void VUVSsOpLibelleTextItem::DisplayNthItem(short n) {
     if (n < 1 || size_t(n) > mItems.size()) return;

@@ -66,54 +66,58 @@ struct VUVSousOpLibItem {
     int32_t sousOperation = 0;
 };
 
-class VUVOpLibelleTextItem : public CPDialogAutoTextItem {
+// A label field completed from the account's earlier records: Item is one candidate,
+// Entry what a chosen candidate fills.
+template <class Entry, class Item> class VUVLibelleTextItem_T : public CPDialogAutoTextItem {
 public:
-    VUVOpLibelleTextItem(CPDialog* dialog, VUVOperationEntry* entry, short item, const unsigned char* text,
-                         bool notEmpty, short maxLength, VUVCompte* compte);
+    VUVLibelleTextItem_T(CPDialog* dialog, Entry* entry, short item, const unsigned char* text, bool notEmpty,
+                         short maxLength, VUVCompte* compte)
+        : CPDialogAutoTextItem(dialog, item, text, false, notEmpty, maxLength), mEntry(entry), mCompte(compte) {}
+
+    // The labels of the account's records that begin with the prefix (three characters
+    // at least), while completion is on.
+    bool SetFilter(const unsigned char* prefix) override;
+    short GetNbOfItems() override { return short(mItems.size()); }
+    void GetNthItem(short n, unsigned char* text) override;
+
+    const std::vector<Item>& GetItems() const { return mItems; }
+
+protected:
+    Entry* mEntry;      // not owned
+    VUVCompte* mCompte; // not owned
+    std::vector<Item> mItems;
+    Operation mCopy;
+};
+
+class VUVOpLibelleTextItem : public VUVLibelleTextItem_T<VUVOperationEntry, VUVOpLibItem> {
+public:
+    using VUVLibelleTextItem_T::VUVLibelleTextItem_T;
 
     // Also keeps the record the dialog shows now, put back when completion is abandoned.
     void SetModeAuto(bool on, const Operation& op, bool keepText);
     using CPDialogAutoTextItem::SetModeAuto;
 
-    bool SetFilter(const unsigned char* prefix) override;
-    short GetNbOfItems() override { return short(mItems.size()); }
-    void GetNthItem(short n, unsigned char* text) override;
     void DisplayNthItem(short n) override;
     void Clear() override;
-
-    const std::vector<VUVOpLibItem>& GetItems() const { return mItems; }
-
-private:
-    VUVOperationEntry* mEntry;  // not owned
-    VUVCompte* mCompte;         // not owned
-    std::vector<VUVOpLibItem> mItems;
-    Operation mCopy;
 };
 
-class VUVSsOpLibelleTextItem : public CPDialogAutoTextItem {
+class VUVSsOpLibelleTextItem : public VUVLibelleTextItem_T<VUVSousOperationEntry, VUVSousOpLibItem> {
 public:
-    VUVSsOpLibelleTextItem(CPDialog* dialog, VUVSousOperationEntry* entry, short item, const unsigned char* text,
-                           bool notEmpty, short maxLength, VUVCompte* compte);
+    using VUVLibelleTextItem_T::VUVLibelleTextItem_T;
 
     // Keeps both records and never empties the text.
     void SetModeAuto(bool on, const Operation& op, const SousOperation& sousOp);
     using CPDialogAutoTextItem::SetModeAuto;
 
-    bool SetFilter(const unsigned char* prefix) override;
-    short GetNbOfItems() override { return short(mItems.size()); }
-    void GetNthItem(short n, unsigned char* text) override;
     void DisplayNthItem(short n) override;
     void Clear() override;
 
-    const std::vector<VUVSousOpLibItem>& GetItems() const { return mItems; }
-
 private:
-    VUVSousOperationEntry* mEntry;  // not owned
-    VUVCompte* mCompte;             // not owned
-    std::vector<VUVSousOpLibItem> mItems;
-    Operation mCopy;
     SousOperation mSousCopy;
 };
+
+extern template class VUVLibelleTextItem_T<VUVOperationEntry, VUVOpLibItem>;
+extern template class VUVLibelleTextItem_T<VUVSousOperationEntry, VUVSousOpLibItem>;
 
 // Entries: 1 debit, 2 credit.
 class VUVDepRecComboItem : public CPDialogComboItem {

@@ -6,21 +6,7 @@
 #pragma once
 
 #include "platform/GrafPort.h"
-
-class CPArray;
-class CPResourceSet;
-class VUVCompteServices;
-struct Affectation;
-struct Categorie;
-struct Chequier;
-struct LibelleTelematique;
-struct Mode;
-struct OpPredefinie;
-struct OperationAuto;
-struct PlacementEmprunt;
-struct Simulation;
-struct SousOpPredefinie;
-struct Titre;
+#include "records/VUVEntryEditors.h" // the records the dialogs edit, declared for the table they fill
 
 // Defined in VUVCategorieDialog.cpp. With withPoste (withFamily) the pop-up of the
 // group's posts (families) is enabled and *posteId (*familyId) written back on OK;
