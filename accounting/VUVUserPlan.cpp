@@ -219,23 +219,13 @@ void VUVUserPlanTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, 
 // ---------------------------------------------------------------- module
 
 VUVUserPlan::VUVUserPlan(VUVUserPreferences& group, bool registered)
-    : VUVUserTableModule(group, kModulePlan, kVUVPlanModuleID, kVUVUserPlanModule, registered),
-      mPrefs([&group] {
-          VUVUserPlanPrefs prefs;
-          group.GetPrefs(&prefs);
-          return prefs;
-      }()),
-      mTable(group, *this), mTopLeft(mTable), mColumns(mTable, *this), mRows(mTable, *this) {}
+    : VUVUserGridModule_T(group, kModulePlan, kVUVPlanModuleID, kVUVUserPlanModule, registered, *this) {}
 
 VUVUserPlan::~VUVUserPlan() {
     SaveSettingsIfRegistered();
     for (CPBroadcaster* followed : mFollowed) followed->RemoveListener(this);
     mFollowed.clear();
-    SetTableView(nullptr);
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseWindowView(mOwnView);
 }
 
 void VUVUserPlan::IUserPlan(CPWindow* window) {
@@ -514,18 +504,8 @@ bool VUVUserPlan::DeleteItem(const VUVPlanItem& item, short document) {
 
 VUVUserPlan::Selected VUVUserPlan::SelectionKind(short* row, short* column) {
     *row = *column = 0;
-    CPTableView* view = GetFrontTableView();
-    CPTableSelection* selection = view ? view->GetSelection() : nullptr;
-    CPTableSelectionItem first;
-    if (!selection || selection->GetNbOfItems() < 1 || !selection->GetNthItem(1, first)) return Selected::kNone;
-    const bool swapped = view->HasSwapRowsAndColumns();
-    CPTableSelectionKind kind = selection->GetSelectionKind();
-    *row = swapped ? first.column : first.row;
-    *column = swapped ? first.row : first.column;
-    if (swapped && kind == kCPRowsSelection)
-        kind = kCPColumnsSelection;
-    else if (swapped && kind == kCPColumnsSelection)
-        kind = kCPRowsSelection;
+    CPTableSelectionKind kind{};
+    if (!GetFirstSelected(&kind, row, column)) return Selected::kNone;
     switch (kind) {
     case kCPRowsSelection: return Selected::kLine;
     case kCPColumnsSelection: return Selected::kColumn;
