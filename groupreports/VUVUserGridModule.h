@@ -25,8 +25,9 @@ public:
 protected:
     VUVUserGridModule_T(VUVUserPreferences& group, ModuleGlobal kind, short id, short slot, bool registered,
                         Module& module)
-        : VUVUserTableModule(group, kind, id, slot, registered), mPrefs(ReadPrefs(group)), mTable(group, module),
-          mTopLeft(mTable), mColumns(MakeHeader<Columns>(group, module)), mRows(MakeHeader<Rows>(group, module)) {
+        : VUVUserTableModule(group, kind, id, slot, registered), mPrefs(ReadPrefs(group)),
+          mTable(group, module), mTopLeft(mTable), mColumns(MakeHeader<Columns>(group, module)),
+          mRows(MakeHeader<Rows>(group, module)) {
         // The base keeps the currency the conversions read.
         if constexpr (kHasDevise) VUVModule::SetDeviseCode(mPrefs.devise);
     }
@@ -87,8 +88,11 @@ private:
         return prefs;
     }
     template <class Header> Header MakeHeader(VUVUserPreferences& group, Module& module) {
-        if constexpr (std::is_constructible_v<Header, CPTable&, Module&>) return Header(mTable, module);
-        else if constexpr (std::is_constructible_v<Header, CPTable&, VUVUserPreferences&>) return Header(mTable, group);
-        else return Header(mTable);
+        if constexpr (std::is_constructible_v<Header, CPTable&, Module&>)
+            return Header(mTable, module);
+        else if constexpr (std::is_constructible_v<Header, CPTable&, VUVUserPreferences&>)
+            return Header(mTable, group);
+        else
+            return Header(mTable);
     }
 };
