@@ -571,8 +571,9 @@ public:
     }
 
     bool Edit(VUVDossierComptableInfos& infos) {
-        return VUVRunEntryDialog(*this, mOwnPlace, [&] { return Store(infos); },
-                                 [&](short item) { return VUVDefaultAction(*this, item); });
+        return VUVRunEntryDialog(
+            *this, mOwnPlace, [&] { return Store(infos); },
+            [&](short item) { return VUVDefaultAction(*this, item); });
     }
 
 private:

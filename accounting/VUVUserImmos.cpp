@@ -343,7 +343,8 @@ void VUVUserImmosTableView::DescribeCells(PlatformAccessibleInfo& info) {
 // ---------------------------------------------------------------- module
 
 VUVUserImmos::VUVUserImmos(VUVUserPreferences& group, bool registered)
-    : VUVUserGridModule_T(group, kVUVModuleImmos, kVUVImmosModuleID, kVUVUserImmosModule, registered, *this) {}
+    : VUVUserGridModule_T(group, kVUVModuleImmos, kVUVImmosModuleID, kVUVUserImmosModule, registered, *this) {
+}
 
 VUVUserImmos::~VUVUserImmos() {
     SaveSettingsIfRegistered();

@@ -7,8 +7,8 @@
 // deleted.
 #pragma once
 
-#include "mainwindow/VUVTableView.h"
 #include "groupreports/VUVUserGridModule.h"
+#include "mainwindow/VUVTableView.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/UserCompte.h"
 #include "records/VUVUserBudgetPrefs.h"
@@ -136,8 +136,8 @@ protected:
     CPTableCellsView* MakeCellsView() override;
 };
 
-class VUVUserImmos : public VUVUserGridModule_T<VUVUserImmos, VUVUserImmosPrefs, VUVUserImmosTable, VUVUserImmosTopLeft,
-                                               VUVUserImmosColumns, VUVUserImmosRows> {
+class VUVUserImmos : public VUVUserGridModule_T<VUVUserImmos, VUVUserImmosPrefs, VUVUserImmosTable,
+                                                VUVUserImmosTopLeft, VUVUserImmosColumns, VUVUserImmosRows> {
 public:
     VUVUserImmos(VUVUserPreferences& group, bool registered);
     ~VUVUserImmos() override;

@@ -134,8 +134,8 @@ private:
     VUVUserPlan& mPlan;
 };
 
-class VUVUserPlan : public VUVUserGridModule_T<VUVUserPlan, VUVUserPlanPrefs, VUVUserPlanTable, VUVUserPlanTopLeft,
-                                              VUVUserPlanColumns, VUVUserPlanRows> {
+class VUVUserPlan : public VUVUserGridModule_T<VUVUserPlan, VUVUserPlanPrefs, VUVUserPlanTable,
+                                               VUVUserPlanTopLeft, VUVUserPlanColumns, VUVUserPlanRows> {
 public:
     VUVUserPlan(VUVUserPreferences& group, bool registered);
     ~VUVUserPlan() override;

@@ -81,8 +81,9 @@ bool VUVImmobilisationDlg::Store(unsigned char* name, Immobilisation& immo) {
 }
 
 bool VUVImmobilisationDlg::Edit(unsigned char* name, Immobilisation& immo) {
-    return VUVRunEntryDialog(*this, mOwnPlace, [&] { return Store(name, immo); },
-                             VUVDefaultThen(*this, [&](short item) { ItemHit(item); }));
+    return VUVRunEntryDialog(
+        *this, mOwnPlace, [&] { return Store(name, immo); },
+        VUVDefaultThen(*this, [&](short item) { ItemHit(item); }));
 }
 
 bool VUVImmobilisationDialog(unsigned char* name, Immobilisation& record, short decimals, bool thousands) {

@@ -92,8 +92,9 @@ private:
     VUVSoldesRowValues mCached;
 };
 
-class VUVUserSoldes : public VUVUserGridModule_T<VUVUserSoldes, VUVUserSoldesPrefs, VUVUserSoldesTable,
-                                                VUVUserSoldesTopLeft, VUVUserSoldesColumns, VUVUserSoldesRows> {
+class VUVUserSoldes
+    : public VUVUserGridModule_T<VUVUserSoldes, VUVUserSoldesPrefs, VUVUserSoldesTable, VUVUserSoldesTopLeft,
+                                 VUVUserSoldesColumns, VUVUserSoldesRows> {
 public:
     VUVUserSoldes(VUVUserPreferences& group, bool registered);
     ~VUVUserSoldes() override;
