@@ -533,7 +533,7 @@ bool VUVUserPlan::GetSelectedCell(short* row, short* document) {
 
 // ---- commands
 
-void VUVUserPlan::DoCmdClear() {
+template <class Act> void VUVUserPlan::ForEachSelected(Act act) {
     short row = 0, column = 0;
     VUVPlanItem item;
     Batch batch(*this);
@@ -541,20 +541,24 @@ void VUVUserPlan::DoCmdClear() {
     case Selected::kLine:
         if (!GetPlanItem(row, &item) || !item.HasRecord()) return CPBeep();
         for (short k = short(GetNbOfDocuments() - 1); k >= 0; --k)
-            if (!ClearNoCompte(item, k)) break;
+            if (!act(item, k)) break;
         break;
-    case Selected::kColumn:
-        for (const VUVPlanItem& each : mItems) {
-            if (!each.HasRecord()) continue;
-            if (!ClearNoCompte(each, short(column - 1))) break;
-        }
+    case Selected::kColumn: {
+        const std::vector<VUVPlanItem> items = mItems;
+        for (const VUVPlanItem& each : items)
+            if (each.HasRecord() && !act(each, short(column - 1))) break;
         break;
+    }
     case Selected::kCell:
         if (!GetPlanItem(row, &item) || !item.HasRecord()) return CPBeep();
-        ClearNoCompte(item, short(column - 1));
+        act(item, short(column - 1));
         break;
     case Selected::kNone: break;
     }
+}
+
+void VUVUserPlan::DoCmdClear() {
+    ForEachSelected([this](const VUVPlanItem& item, short document) { return ClearNoCompte(item, document); });
 }
 
 void VUVUserPlan::DoCmdCopyNoCompte(bool create) {
@@ -607,26 +611,11 @@ void VUVUserPlan::DoCmdRename() {
 }
 
 void VUVUserPlan::DoCmdDelete() {
-    short row = 0, column = 0;
-    VUVPlanItem item;
-    Batch batch(*this);
-    switch (SelectionKind(&row, &column)) {
-    case Selected::kLine:
-        if (!GetPlanItem(row, &item) || !item.HasRecord()) return CPBeep();
-        for (short k = short(GetNbOfDocuments() - 1); k >= 0; --k) DeleteItem(item, k);
-        break;
-    case Selected::kColumn: {
-        const std::vector<VUVPlanItem> items = mItems;
-        for (const VUVPlanItem& each : items)
-            if (each.HasRecord()) DeleteItem(each, short(column - 1));
-        break;
-    }
-    case Selected::kCell:
-        if (!GetPlanItem(row, &item) || !item.HasRecord()) return CPBeep();
-        DeleteItem(item, short(column - 1));
-        break;
-    case Selected::kNone: break;
-    }
+    // A record kept (it is used) does not stop the others' removal.
+    ForEachSelected([this](const VUVPlanItem& item, short document) {
+        DeleteItem(item, document);
+        return true;
+    });
 }
 
 void VUVUserPlan::DoCmdNumerotationAuto() {

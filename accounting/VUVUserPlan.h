@@ -212,6 +212,10 @@ private:
     };
     enum class Selected { kNone, kLine, kColumn, kCell };
     Selected SelectionKind(short* row, short* column);
+    // act(item, document) over the selection, in one batch: a line in every document
+    // from the last, a column for each item with a record, or a cell; act false ends the
+    // walk. A line or cell without a record beeps.
+    template <class Act> void ForEachSelected(Act act);
 
     // The id of a record of the item's kind in a document, by name; the names of each
     // set are read once after each rebuild (cells are read far more often than rows).
