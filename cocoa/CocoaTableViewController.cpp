@@ -104,12 +104,9 @@ void CocoaTableViewBackground::initDragging(int position, int) {
 
 void CocoaTableViewBackground::MouseDown(const PlatformEvent& e) {
     if (!_cp_tableview || !_controller) return;
-    auto context = LockFocus();
-    if (!context) return;
-    const PlatformFRect f = Frame();
-    CPQuartzGraphicEnv env(context.get(),
-                           CPPaneRect(f),
-                           false);
+    CocoaTrackingEnv tracking(*this);
+    CPQuartzGraphicEnv* env = tracking.Get();
+    if (!env) return;
     const short modifiers = CocoaTranslateModifiers(e.modifiers);
     const int lx = int(e.where.x), ly = int(e.where.y);
     _index = 0;
@@ -118,7 +115,7 @@ void CocoaTableViewBackground::MouseDown(const PlatformEvent& e) {
         PlatformView* v = ViewOf(pane);
         if (!v) return;
         const PlatformFPoint p = v->ConvertFromWindow(e.where);
-        PlatformGuardCallback("grid click", [&] { pane->ClickInside(&env, CPPanePoint(p), 1, e.clicks, modifiers); });
+        PlatformGuardCallback("grid click", [&] { pane->ClickInside(env, CPPanePoint(p), 1, e.clicks, modifiers); });
     };
     if (_headerKind == 1) {
         CPPane* header = _cp_tableview->GetHeaderView(kCPColumnHeader);
@@ -141,12 +138,9 @@ void CocoaTableViewBackground::MouseDown(const PlatformEvent& e) {
 
 void CocoaTableViewBackground::MouseDragged(const PlatformEvent& e) {
     if (!_dragging || !_cp_tableview || !_controller) return;
-    auto context = LockFocus();
-    if (!context) return;
-    const PlatformFRect f = Frame();
-    CPQuartzGraphicEnv env(context.get(),
-                           CPPaneRect(f),
-                           false);
+    CocoaTrackingEnv tracking(*this);
+    CPQuartzGraphicEnv* env = tracking.Get();
+    if (!env) return;
     const int lx = int(e.where.x), ly = int(e.where.y);
     CPTableHeaderView* columns = _cp_tableview->GetHeaderView(kCPColumnHeader);
     CPTableHeaderView* rows = _cp_tableview->GetHeaderView(kCPRowHeader);
@@ -171,9 +165,9 @@ void CocoaTableViewBackground::MouseDragged(const PlatformEvent& e) {
                 _offsetX = std::max(0, _offsetX + (n - 1) * d);
                 _offsetBoundsX = (n - 1) * d;
                 if (n == 0) {
-                    rows->InResizeHeader(&env, 0, short(wanted));
+                    rows->InResizeHeader(env, 0, short(wanted));
                 } else {
-                    columns->InResizeHeader(&env, short(n), short(wanted));
+                    columns->InResizeHeader(env, short(n), short(wanted));
                     _controller->scrollTo({float(_offsetX), _controller->clipView()->Bounds().origin.y});
                 }
             }
@@ -194,7 +188,7 @@ void CocoaTableViewBackground::MouseDragged(const PlatformEvent& e) {
             if (wanted >= minimum && wanted <= maximum) {
                 _offsetY = std::min(0, _offsetY - (n - 1) * d);
                 _offsetBoundsY = (1 - n) * d;
-                (n == 0 ? columns : rows)->InResizeHeader(&env, short(n), short(wanted));
+                (n == 0 ? columns : rows)->InResizeHeader(env, short(n), short(wanted));
             }
             _oldMouseY = ly;
         }
