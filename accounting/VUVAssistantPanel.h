@@ -6,6 +6,9 @@
 #include "ui/CPAssistantForm.h"
 #include "ui/CPDialogOwned.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 class VUVUserPreferences;
 
 // A panel that collects its values when the user goes on; when it cannot, the panel stays.
@@ -32,6 +35,21 @@ protected:
         return false;
     }
 };
+
+// An assistant's panels in their order: each goes on to the next and the last finishes
+// (-1), each but the first goes back to the one before; false for a number not listed.
+inline bool VUVNextPanel(std::initializer_list<short> order, short* number) {
+    const auto at = std::find(order.begin(), order.end(), *number);
+    if (at == order.end()) return false;
+    *number = at + 1 == order.end() ? short(-1) : *(at + 1);
+    return true;
+}
+inline bool VUVPreviousPanel(std::initializer_list<short> order, short* number) {
+    const auto at = std::find(order.begin(), order.end(), *number);
+    if (at == order.end() || at == order.begin()) return false;
+    *number = *(at - 1);
+    return true;
+}
 
 // Shows assistant Form for the group to its owner: made, it shows itself and belongs to
 // the window framework.

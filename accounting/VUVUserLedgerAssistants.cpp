@@ -240,21 +240,11 @@ CPAssistantFormPanel* VUVUserLedgerAssistantForm::GetPanel(short number) {
 }
 
 bool VUVUserLedgerAssistantForm::GetNextPanel(short* number) {
-    if (*number == kVUVLedgerInfosPanel) {
-        *number = kVUVLedgerANouveauxPanel;
-        return true;
-    }
-    if (*number == kVUVLedgerANouveauxPanel) {
-        *number = -1;
-        return true;
-    }
-    return false;
+    return VUVNextPanel({kVUVLedgerInfosPanel, kVUVLedgerANouveauxPanel}, number);
 }
 
 bool VUVUserLedgerAssistantForm::GetPreviousPanel(short* number) {
-    if (*number != kVUVLedgerANouveauxPanel) return false;
-    *number = kVUVLedgerInfosPanel;
-    return true;
+    return VUVPreviousPanel({kVUVLedgerInfosPanel, kVUVLedgerANouveauxPanel}, number);
 }
 
 void VUVUserLedgerAssistantForm::DoQuit(bool ok) {

@@ -182,9 +182,7 @@ template <class Infos> CPAssistantFormPanel* VUVReportAssistantForm_T<Infos>::Ge
 }
 
 template <class Infos> bool VUVReportAssistantForm_T<Infos>::GetNextPanel(short* number) {
-    if (*number != 1) return false;
-    *number = -1; // finishes
-    return true;
+    return VUVNextPanel({1}, number);
 }
 
 template <class Infos> bool VUVReportAssistantForm_T<Infos>::GetPreviousPanel(short*) { return false; }
