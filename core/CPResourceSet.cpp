@@ -8,6 +8,7 @@
 #include "core/CPResourcePositions.h"
 #include "core/CPString.h"
 #include "platform/Collation.h"
+#include "platform/Fallback.h"
 
 #include <algorithm>
 
@@ -34,13 +35,7 @@ unsigned char* ListedName(short index, unsigned char* name) {
 // cannot be read is answered as missing, one that cannot be written or moved as not
 // written or not moved.
 template <class F> bool FalseOnFailure(F f) {
-    try {
-        return f();
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        return false;
-    }
+    return PlatformOrFallback<bool>(f, false);
 }
 
 // A scratch block of at least one byte, so that an empty record still has an address.
