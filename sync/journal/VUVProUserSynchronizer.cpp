@@ -341,6 +341,17 @@ private:
     std::vector<VUVProUserSynchroResItem>& mSnapshot;
 };
 
+// What f answers for the synchroniser of the set: the third parties, the articles, the
+// categories, else the VAT rates.
+template <class F> decltype(auto) WithResSynchronizer(VUVSyncSet set, VUVProUserSynchronizer& sync, F&& f) {
+    switch (set) {
+    case kSyncTiers: return f(VUVProUserResSynchronizer_T<kSyncTiers>(sync));
+    case kSyncArticles: return f(VUVProUserResSynchronizer_T<kSyncArticles>(sync));
+    case kSyncCategories: return f(VUVProUserResSynchronizer_T<kSyncCategories>(sync));
+    default: return f(VUVProUserResSynchronizer_T<kSyncTVAs>(sync));
+    }
+}
+
 // ---- life
 
 VUVProUserSynchronizer::VUVProUserSynchronizer(VUVUserPreferences& group) : mGroup(group) {
@@ -772,20 +783,7 @@ void VUVProUserSynchronizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastC
         RecordResource(VUVSyncSet(k), code, id);
     };
     SynchronizeOutOpenStream();
-    switch (k) {
-    case kSyncTiers:
-        handle(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
-        break;
-    case kSyncArticles:
-        handle(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
-        break;
-    case kSyncCategories:
-        handle(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
-        break;
-    default:
-        handle(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
-        break;
-    }
+    WithResSynchronizer(VUVSyncSet(k), *this, handle);
 }
 
 void VUVProUserSynchronizer::RecordResource(VUVSyncSet set, uint32_t code, int16_t id) {
@@ -807,20 +805,7 @@ void VUVProUserSynchronizer::RecordResource(VUVSyncSet set, uint32_t code, int16
             }
         });
     };
-    switch (set) {
-    case kSyncTiers:
-        record(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
-        break;
-    case kSyncArticles:
-        record(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
-        break;
-    case kSyncCategories:
-        record(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
-        break;
-    default:
-        record(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
-        break;
-    }
+    WithResSynchronizer(set, *this, record);
 }
 
 // ---- changes noted before they reach the group's file
@@ -1647,20 +1632,7 @@ bool VUVProUserSynchronizer::ReadBody(CPStream& stream, CPPlatform platform, Rea
                         return res.ReadDelete(stream, platform, tag, label);
                     }
                 };
-                switch (k) {
-                case kSyncTiers:
-                    ok = read(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
-                    break;
-                case kSyncArticles:
-                    ok = read(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
-                    break;
-                case kSyncCategories:
-                    ok = read(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
-                    break;
-                default:
-                    ok = read(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
-                    break;
-                }
+                ok = WithResSynchronizer(VUVSyncSet(k), *this, read);
                 if (ok) ok = Applied(reading);
             }
         }
