@@ -147,6 +147,24 @@ public:
         short rid = id;
         CPXMD_ExportData(stream, &depth, &rid, *mStructure, kOwnPlatform);
     }
+    // The event of the kind's tag (prefix) carrying the record.
+    void WriteRecordEvent(CPStream& stream, const char* prefix, int32_t station, int32_t eventNo, int16_t id,
+                          const unsigned char* name) {
+        const CPString tag = Tag(prefix);
+        WriteEventHeader(stream, kOwnPlatform, 1, tag, station, station, eventNo);
+        WriteRecordLines(stream, 2, id, name);
+        WriteEventFooter(stream, kOwnPlatform, 1, tag);
+    }
+    // The snapshot entry of a record the set holds; null, the error logged, without.
+    VUVProUserSynchroResItem* WrittenEntry(int16_t id, const std::string& label) {
+        if (!Exists(id)) {
+            mSync.Log("Erreur d'écriture de ^1, ID n'existe pas !", label);
+            return nullptr;
+        }
+        VUVProUserSynchroResItem* entry = Entry(id);
+        if (!entry) mSync.Log("Erreur d'écriture de ^1, ITEM introuvable !", label);
+        return entry;
+    }
 
     void WriteAdd(CPStream& stream, int32_t station, int32_t eventNo, int16_t id) {
         const std::string label = Label("Add", false);
@@ -154,29 +172,19 @@ public:
         Str255 name = {};
         mSet->GetResourceName(id, name);
         mSnapshot.emplace_back(id, name);
-        const CPString tag = Tag("ADD_");
-        WriteEventHeader(stream, kOwnPlatform, 1, tag, station, station, eventNo);
-        WriteRecordLines(stream, 2, id, name);
-        WriteEventFooter(stream, kOwnPlatform, 1, tag);
+        WriteRecordEvent(stream, "ADD_", station, eventNo, id, name);
     }
 
     void WriteModify(CPStream& stream, int32_t station, int32_t eventNo, int16_t id) {
-        const std::string label = Label("Modify", false);
-        if (!Exists(id)) return mSync.Log("Erreur d'écriture de ^1, ID n'existe pas !", label);
-        VUVProUserSynchroResItem* entry = Entry(id);
-        if (!entry) return mSync.Log("Erreur d'écriture de ^1, ITEM introuvable !", label);
+        VUVProUserSynchroResItem* entry = WrittenEntry(id, Label("Modify", false));
+        if (!entry) return;
         mSet->GetResourceName(id, entry->name);
-        const CPString tag = Tag("MODIFY_");
-        WriteEventHeader(stream, kOwnPlatform, 1, tag, station, station, eventNo);
-        WriteRecordLines(stream, 2, id, entry->name);
-        WriteEventFooter(stream, kOwnPlatform, 1, tag);
+        WriteRecordEvent(stream, "MODIFY_", station, eventNo, id, entry->name);
     }
 
     void WriteRename(CPStream& stream, int32_t station, int32_t eventNo, int16_t id) {
-        const std::string label = Label("Rename", false);
-        if (!Exists(id)) return mSync.Log("Erreur d'écriture de ^1, ID n'existe pas !", label);
-        VUVProUserSynchroResItem* entry = Entry(id);
-        if (!entry) return mSync.Log("Erreur d'écriture de ^1, ITEM introuvable !", label);
+        VUVProUserSynchroResItem* entry = WrittenEntry(id, Label("Rename", false));
+        if (!entry) return;
         Str255 old, name = {};
         CPStrCopy(entry->name, old);
         mSet->GetResourceName(id, name);
@@ -1049,39 +1057,38 @@ void VUVProUserSynchronizer::WriteDocumentRecords(CPStream& stream, int16_t* dep
     }
 }
 
+void VUVProUserSynchronizer::WriteDocumentSection(CPStream& stream, int16_t* depth, const CPString& section,
+                                                  int32_t key, const Facture& facture) {
+    CPXMD_ExportSection(stream, depth, section, kOwnPlatform);
+    mGroup.ExportXMD(stream, *depth, kOwnPlatform, key, facture);
+    CPXMD_ExportUnSection(stream, depth, section, kOwnPlatform);
+}
+
 void VUVProUserSynchronizer::WriteAddDocument(CPStream& stream, int32_t key, const Facture& facture) {
-    const CPString tag("ADD_DOCUMENT"), document("DOCUMENT");
+    const CPString tag("ADD_DOCUMENT");
     WriteEventHeader(stream, kOwnPlatform, 1, tag, mBaseID, mBaseID, mLastEventNo + 1);
     int16_t depth = 2;
     WriteDocumentRecords(stream, &depth, facture);
-    CPXMD_ExportSection(stream, &depth, document, kOwnPlatform);
-    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, facture);
-    CPXMD_ExportUnSection(stream, &depth, document, kOwnPlatform);
+    WriteDocumentSection(stream, &depth, CPString("DOCUMENT"), key, facture);
     WriteEventFooter(stream, kOwnPlatform, 1, tag);
 }
 
 void VUVProUserSynchronizer::WriteModifyDocument(CPStream& stream, int32_t key, const Facture& old,
                                                  const Facture& facture) {
-    const CPString tag("MODIFY_DOCUMENT"), oldTag("OLD_DOCUMENT"), newTag("NEW_DOCUMENT");
+    const CPString tag("MODIFY_DOCUMENT");
     WriteEventHeader(stream, kOwnPlatform, 1, tag, mBaseID, mBaseID, mLastEventNo + 1);
     int16_t depth = 2;
     WriteDocumentRecords(stream, &depth, facture);
-    CPXMD_ExportSection(stream, &depth, oldTag, kOwnPlatform);
-    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, old);
-    CPXMD_ExportUnSection(stream, &depth, oldTag, kOwnPlatform);
-    CPXMD_ExportSection(stream, &depth, newTag, kOwnPlatform);
-    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, facture);
-    CPXMD_ExportUnSection(stream, &depth, newTag, kOwnPlatform);
+    WriteDocumentSection(stream, &depth, CPString("OLD_DOCUMENT"), key, old);
+    WriteDocumentSection(stream, &depth, CPString("NEW_DOCUMENT"), key, facture);
     WriteEventFooter(stream, kOwnPlatform, 1, tag);
 }
 
 void VUVProUserSynchronizer::WriteDeleteDocument(CPStream& stream, int32_t key, const Facture& facture) {
-    const CPString tag("DELETE_DOCUMENT"), document("DOCUMENT");
+    const CPString tag("DELETE_DOCUMENT");
     WriteEventHeader(stream, kOwnPlatform, 1, tag, mBaseID, mBaseID, mLastEventNo + 1);
     int16_t depth = 2;
-    CPXMD_ExportSection(stream, &depth, document, kOwnPlatform);
-    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, facture);
-    CPXMD_ExportUnSection(stream, &depth, document, kOwnPlatform);
+    WriteDocumentSection(stream, &depth, CPString("DOCUMENT"), key, facture);
     WriteEventFooter(stream, kOwnPlatform, 1, tag);
 }
 
