@@ -344,6 +344,8 @@ void VUVUserImmosTableView::DescribeCells(PlatformAccessibleInfo& info) {
 
 VUVUserImmos::VUVUserImmos(VUVUserPreferences& group, bool registered)
     : VUVUserGridModule_T(group, kVUVModuleImmos, kVUVImmosModuleID, kVUVUserImmosModule, registered, *this) {
+    // The base keeps the currency the conversions read.
+    VUVModule::SetDeviseCode(mPrefs.devise);
 }
 
 VUVUserImmos::~VUVUserImmos() {

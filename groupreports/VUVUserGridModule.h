@@ -13,7 +13,8 @@
 // Module is the concrete module, which hands itself to the base while it is being made:
 // the table and the headers keep it, and a header that does not take it is made over the
 // table and the group, or the table alone. A Prefs record with a currency keeps it for
-// the module.
+// the module; the module hands it to the base once it is whole (the table hears of it
+// and reads the module).
 template <class Module, class Prefs, class Table, class TopLeft, class Columns, class Rows>
 class VUVUserGridModule_T : public VUVUserTableModule {
 public:
@@ -27,10 +28,7 @@ protected:
                         Module& module)
         : VUVUserTableModule(group, kind, id, slot, registered), mPrefs(ReadPrefs(group)),
           mTable(group, module), mTopLeft(mTable), mColumns(MakeHeader<Columns>(group, module)),
-          mRows(MakeHeader<Rows>(group, module)) {
-        // The base keeps the currency the conversions read.
-        if constexpr (kHasDevise) VUVModule::SetDeviseCode(mPrefs.devise);
-    }
+          mRows(MakeHeader<Rows>(group, module)) {}
 
     bool ReadStatus(int) const override { return true; }
     void StoreStatus(bool, bool, bool) override {}

@@ -230,6 +230,7 @@ void VUVUserSoldesTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass
 VUVUserSoldes::VUVUserSoldes(VUVUserPreferences& group, bool registered)
     : VUVUserGridModule_T(group, kModuleSoldes, kVUVSoldesModuleID, kVUVUserSoldesModule, registered, *this) {
     if (mPrefs.display != 2) mPrefs.display = 1;
+    VUVModule::SetDeviseCode(mPrefs.devise);
 }
 
 VUVUserSoldes::~VUVUserSoldes() {
