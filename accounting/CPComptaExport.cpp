@@ -638,14 +638,20 @@ void ExWriteDepRec12(const ExLigne& t, ExLine& line) {
     line.Add(ExSystemAmount(std::fabs(a), s));
     line.Empty(6);
     line.End();
+    // A line under the bank's: its type and code, four empty fields, the account, its
+    // label and the amount.
+    const auto head = [&](const char* code, const unsigned char* account, const unsigned char* label,
+                          double amount) {
+        line.Add(type);
+        line.Add(code);
+        line.Empty(4);
+        line.Add(account);
+        line.Add(label);
+        line.Add(ExSystemAmount(std::fabs(amount), s));
+    };
     if (t.compte[0] != 0) {
         if (p > 0) {
-            line.Add(type);
-            line.Add("1");
-            line.Empty(4);
-            line.Add(t.compte);
-            line.Add(t.compteIntitule);
-            line.Add(ExSystemAmount(std::fabs(a), s));
+            head("1", t.compte, t.compteIntitule, a);
             line.Add(t.nomTva);
             line.Add(ExSystemAmount(std::fabs(b), s));
             line.Add(ExDecimal(p, s));
@@ -654,12 +660,7 @@ void ExWriteDepRec12(const ExLigne& t, ExLine& line) {
             line.End();
         }
         if (p < 100) {
-            line.Add(type);
-            line.Add(p > 0 ? "2" : "1");
-            line.Empty(4);
-            line.Add(t.compte);
-            line.Add(t.compteIntitule);
-            line.Add(ExSystemAmount(std::fabs((100 - p) * a / 100), s));
+            head(p > 0 ? "2" : "1", t.compte, t.compteIntitule, (100 - p) * a / 100);
             line.Empty(2);
             line.Add(ExDecimal(100 - p, s));
             line.Empty(3);
@@ -667,12 +668,7 @@ void ExWriteDepRec12(const ExLigne& t, ExLine& line) {
         }
     }
     if (t.tiers[0] != 0) {
-        line.Add(type);
-        line.Add("101");
-        line.Empty(4);
-        line.Add(t.tiers);
-        line.Add(t.tiersIntitule);
-        line.Add(ExSystemAmount(std::fabs(a), s));
+        head("101", t.tiers, t.tiersIntitule, a);
         line.Empty(6);
         line.End();
     }

@@ -571,10 +571,9 @@ public:
     }
 
     bool Edit(VUVDossierComptableInfos& infos) {
-        if (!GetDialog()) return false;
-        CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-        return VUVRunDialog(*this, [&] { return Store(infos); },
-                            [&](short item) { return VUVDefaultAction(*this, item); });
+        return VUVRunEntryDialog(
+            *this, mOwnPlace, [&] { return Store(infos); },
+            [&](short item) { return VUVDefaultAction(*this, item); });
     }
 
 private:

@@ -114,6 +114,13 @@ public:
         return r;
     }
 
+    // A split's references, what they lack reported.
+    Refs ReadSplit(const SousOperation& s) {
+        const Refs r = Read(s.categorie, s.tiers, s.tva);
+        ReportMissing(r, s.categorie, s.tiers, s.tva);
+        return r;
+    }
+
     void ReportMissing(const Refs& r, short categorie, short tiers, short tva, bool withTaux = true) {
         if (r.hasCategorie && r.categorie.noCompte[0] == 0)
             Missing("Catégorie sans no de compte", [&](unsigned char* n) {
@@ -186,6 +193,13 @@ bool Exportable(const Refs& r) {
     return r.hasCategorie && !r.categorie.dontExportAchatVente && (r.categorie.type == 1 || r.categorie.type == 2);
 }
 
+// The journal of a split's entries: in format 2 its operation's, else its category's
+// (sales or purchases; miscellaneous without a category).
+const unsigned char* SplitJournal(const VUVExportComptableInfos& infos, const Refs& r, const unsigned char* journal) {
+    if (infos.formatEcritures == 2) return journal;
+    return !r.hasCategorie ? infos.journalOD : r.categorie.type == 2 ? infos.journalVente : infos.journalAchat;
+}
+
 bool SplitsDiffer(Conversion& c, const Operation& op, bool tiersOnly) {
     bool differ = false;
     c.ForEachSousOperation(op, [&](const SousOperation& s) {
@@ -248,13 +262,8 @@ void AchatVentePass(Conversion& c, const VUVEcritureSink& out) {
         }
         if (differ) {
             c.ForEachSousOperation(op, [&](SousOperation& s) {
-                const Refs r = c.Read(s.categorie, s.tiers, s.tva);
-                c.ReportMissing(r, s.categorie, s.tiers, s.tva);
-                const unsigned char* sJournal = journal;
-                if (infos.formatEcritures != 2)
-                    sJournal = !r.hasCategorie          ? infos.journalOD
-                               : r.categorie.type == 2 ? infos.journalVente
-                                                        : infos.journalAchat;
+                const Refs r = c.ReadSplit(s);
+                const unsigned char* sJournal = SplitJournal(infos, r, journal);
                 const bool supplier = SupplierSide(r, s.montant);
                 const CPComptaCompte& tiersDefaut = supplier ? infos.compteFournisseur : infos.compteClient;
                 if (Exportable(r)) {
@@ -392,13 +401,8 @@ bool VUVExportComptableDepensesRecettes(VUVCompte& compte, VUVCompteList* list, 
         }
         if (!differ) return;
         c.ForEachSousOperation(op, [&](SousOperation& s) {
-            const Refs r = c.Read(s.categorie, s.tiers, s.tva);
-            c.ReportMissing(r, s.categorie, s.tiers, s.tva);
-            const unsigned char* sJournal = journal;
-            if (infos.formatEcritures != 2)
-                sJournal = !r.hasCategorie          ? infos.journalOD
-                           : r.categorie.type == 2 ? infos.journalVente
-                                                    : infos.journalAchat;
+            const Refs r = c.ReadSplit(s);
+            const unsigned char* sJournal = SplitJournal(infos, r, journal);
             if (!Exportable(r)) return;
             if (compte.ConvertToDepenseRecette(op, s, ligne, sJournal,
                                                ExpenseSide(r) ? infos.compteCharges : infos.compteProduits,

@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "account/VUVDocumentHooks.h"
+#include "accounting/VUVAssistantPanel.h"
 #include "accounting/VUVDossierComptable.h"
 #include "accounting/VUVExportComptableFile.h"
 #include "accounting/VUVUserImmos.h"
@@ -215,21 +216,11 @@ CPAssistantFormPanel* VUVExportEcrituresAssistantForm::GetPanel(short number) {
 }
 
 bool VUVExportEcrituresAssistantForm::GetNextPanel(short* number) {
-    if (*number == kVUVExportStartPanel) {
-        *number = kVUVExportInfosPanel;
-        return true;
-    }
-    if (*number == kVUVExportInfosPanel) {
-        *number = -1;
-        return true;
-    }
-    return false;
+    return VUVNextPanel({kVUVExportStartPanel, kVUVExportInfosPanel}, number);
 }
 
 bool VUVExportEcrituresAssistantForm::GetPreviousPanel(short* number) {
-    if (*number != kVUVExportInfosPanel) return false;
-    *number = kVUVExportStartPanel;
-    return true;
+    return VUVPreviousPanel({kVUVExportStartPanel, kVUVExportInfosPanel}, number);
 }
 
 std::vector<VUVCompte*> VUVExportComptesOf(VUVUserPreferences& group, const VUVExportComptableInfos& infos) {

@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "accounting/CPComptaImport.h"
+#include "accounting/VUVAssistantPanel.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
 #include "core/CPQuestions.h"
@@ -258,9 +259,7 @@ CPAssistantFormPanel* VUVComptaExportPlanComptableAssistantForm::GetPanel(short 
 }
 
 bool VUVComptaExportPlanComptableAssistantForm::GetNextPanel(short* number) {
-    if (*number != 1) return false;
-    *number = -1;
-    return true;
+    return VUVNextPanel({1}, number);
 }
 
 void VUVComptaExportPlanComptableAssistantForm::DoQuit(bool finished) {
@@ -302,9 +301,7 @@ CPAssistantFormPanel* VUVComptaImportPlanComptableAssistantForm::GetPanel(short 
 }
 
 bool VUVComptaImportPlanComptableAssistantForm::GetNextPanel(short* number) {
-    if (*number != 1) return false;
-    *number = -1;
-    return true;
+    return VUVNextPanel({1}, number);
 }
 
 void VUVComptaImportPlanComptableAssistantForm::DoDisplayNextPanel() {

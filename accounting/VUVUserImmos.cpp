@@ -343,13 +343,7 @@ void VUVUserImmosTableView::DescribeCells(PlatformAccessibleInfo& info) {
 // ---------------------------------------------------------------- module
 
 VUVUserImmos::VUVUserImmos(VUVUserPreferences& group, bool registered)
-    : VUVUserTableModule(group, kVUVModuleImmos, kVUVImmosModuleID, kVUVUserImmosModule, registered),
-      mPrefs([&group] {
-          VUVUserImmosPrefs prefs;
-          group.GetPrefs(&prefs);
-          return prefs;
-      }()),
-      mTable(group, *this), mTopLeft(mTable), mColumns(mTable, *this), mRows(mTable, *this) {
+    : VUVUserGridModule_T(group, kVUVModuleImmos, kVUVImmosModuleID, kVUVUserImmosModule, registered, *this) {
     // The base keeps the currency the conversions read.
     VUVModule::SetDeviseCode(mPrefs.devise);
 }
@@ -358,11 +352,7 @@ VUVUserImmos::~VUVUserImmos() {
     SaveSettingsIfRegistered();
     if (mFollowed) mFollowed->RemoveListener(this);
     mFollowed = nullptr;
-    SetTableView(nullptr);
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseWindowView(mOwnView);
 }
 
 void VUVUserImmos::IUserImmos(CPWindow* window) {
@@ -451,19 +441,11 @@ void VUVUserImmos::SetDeviseCode(uint32_t code) {
 
 bool VUVUserImmos::GetSelectedImmoIndex(short* index) {
     *index = 0;
-    CPTableView* view = GetFrontTableView();
-    CPTableSelection* selection = view ? view->GetSelection() : nullptr;
-    CPTableSelectionItem first;
-    if (!selection || selection->GetNbOfItems() < 1 || !selection->GetNthItem(1, first)) return false;
-    const bool swapped = view->HasSwapRowsAndColumns();
-    CPTableSelectionKind kind = selection->GetSelectionKind();
-    if (swapped && kind == kCPRowsSelection)
-        kind = kCPColumnsSelection;
-    else if (swapped && kind == kCPColumnsSelection)
-        kind = kCPRowsSelection;
+    CPTableSelectionKind kind{};
+    short row = 0, column = 0;
+    if (!GetFirstSelected(&kind, &row, &column)) return false;
     // A whole row, or a cell of it (the arrows select cells).
     if (kind != kCPRowsSelection && kind != kCPCellsSelection) return false;
-    const short row = swapped ? first.column : first.row;
     if (row < 1 || row > GetNbOfImmos()) return false;
     *index = row;
     return true;

@@ -7,6 +7,7 @@
 // deleted.
 #pragma once
 
+#include "groupreports/VUVUserGridModule.h"
 #include "mainwindow/VUVTableView.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/UserCompte.h"
@@ -135,7 +136,8 @@ protected:
     CPTableCellsView* MakeCellsView() override;
 };
 
-class VUVUserImmos : public VUVUserTableModule {
+class VUVUserImmos : public VUVUserGridModule_T<VUVUserImmos, VUVUserImmosPrefs, VUVUserImmosTable,
+                                                VUVUserImmosTopLeft, VUVUserImmosColumns, VUVUserImmosRows> {
 public:
     VUVUserImmos(VUVUserPreferences& group, bool registered);
     ~VUVUserImmos() override;
@@ -144,10 +146,6 @@ public:
     // its own with the table filling it.
     void IUserImmos(CPWindow* window);
 
-    CPTable& GetTable() override { return mTable; }
-    CPTableHeader& GetRowsHeader() override { return mRows; }
-    CPTableHeader& GetColumnsHeader() override { return mColumns; }
-    CPTableTopLeft& GetTopLeft() { return mTopLeft; }
     VUVUserImmosTable& GetImmosTable() { return mTable; }
 
     void GetPrefs(VUVUserImmosPrefs* prefs) const { *prefs = mPrefs; }
@@ -190,23 +188,11 @@ public:
     bool DoCommand(uint32_t command) override;
     const unsigned char* GetPrintSubtitle() override;
 
-protected:
-    bool ReadStatus(int) const override { return true; }
-    void StoreStatus(bool, bool, bool) override {}
-    uint32_t ReadDevise() const override { return mPrefs.devise; }
-    void StoreDevise(uint32_t code) override { mPrefs.devise = code; }
-    void WriteSettings() override { GetUserPrefs().SetPrefs(mPrefs); }
-
 private:
     void BuildYears();
 
-    VUVUserImmosPrefs mPrefs;
     std::vector<VUVImmoItem> mItems;
     std::vector<CPDate> mFins;
-    VUVUserImmosTable mTable;
-    VUVUserImmosTopLeft mTopLeft;
-    VUVUserImmosColumns mColumns;
-    VUVUserImmosRows mRows;
     VUVUserImmosTableView* mOwnView = nullptr;
     CPResourceSet* mFollowed = nullptr;
     Str255 mSubtitle = {};

@@ -1,6 +1,7 @@
 #include "accounting/VUVUserLedgerAssistants.h"
 
 #include "account/VUVDocumentHooks.h"
+#include "accounting/VUVAssistantPanel.h"
 #include "accounting/VUVReportPreview_T.h"
 #include "accounting/VUVUserLedgers.h"
 #include "core/CPFileStream.h"
@@ -61,10 +62,10 @@ void StoreField(CPAssistantFormEditText* field, unsigned char* dst, size_t max) 
     std::memcpy(dst + 1, text + 1, dst[0]);
 }
 
-class LedgerInfosPanel : public CPAssistantFormPanel {
+class LedgerInfosPanel : public VUVCollectingPanel {
 public:
     explicit LedgerInfosPanel(VUVUserLedgerAssistantForm* form)
-        : CPAssistantFormPanel(form, form->GetLook().infosComment) {
+        : VUVCollectingPanel(form, form->GetLook().infosComment) {
         SetTitle(Text(*this, kInfosTitle));
         SetComment(Text(*this, kInfosComment));
         const VUVExportComptableInfos& s = form->GetSettings();
@@ -111,27 +112,17 @@ public:
         CPAssistantFormPanel::HandleItemEvent(form, item, event);
     }
 
-    // Return goes on without an event of the button.
-    bool DoCommand(uint32_t command) override {
-        if (command == kCPAssistantNextButton && !GetSuperForm() && !Collect()) return true;
-        return CPAssistantFormPanel::DoCommand(command);
-    }
-
 private:
-    // false, with the alert shown, when a date is not one.
+    // false, with the alert shown, when a date is not one; a date is shown again as the
+    // panel writes it.
     static bool Check(CPAssistantFormDateEditText* field) {
-        unsigned char message[256] = {};
-        if (field->IsValid(message)) {
-            field->SetDate(field->GetDate());
-            return true;
-        }
-        field->SelectAllText();
-        CPAlertDialog(message);
-        return false;
+        if (!CheckDate(*field)) return false;
+        field->SetDate(field->GetDate());
+        return true;
     }
 
     // What the panel edits goes into the settings only when the user goes on.
-    bool Collect() {
+    bool Collect() override {
         if (!Check(mFrom) || !Check(mUpto) || mFrom->GetDate() == 0 || mUpto->GetDate() == 0) return false;
         VUVExportComptableInfos& s = LedgerFormOf(*this).GetSettings();
         s.whichComptes = 1;
@@ -221,10 +212,10 @@ CPPlateformWindowOwnerSupervisor& LedgerSupervisor() {
 
 // ---- the group's commands: the assistant first, then the preview of what it asked.
 
-template <class Printable, uint32_t kCommand, VUVReportDisplay<VUVExportComptableInfos> kDisplay>
-VUVModule* OpenLedger(VUVUserPreferences& group) {
-    return VUVReportPreview<Printable, VUVExportComptableInfos>::template Open<kCommand, kDisplay, &LedgerSupervisor,
-                                                                              kPreviewTitle>(group);
+template <class Printable, uint32_t kCommand, class Form> VUVModule* OpenLedger(VUVUserPreferences& group) {
+    return VUVReportPreview<Printable, VUVExportComptableInfos>::template Open<
+        kCommand, &VUVDisplayAssistant<Form, VUVExportComptableInfos>, &LedgerSupervisor, kPreviewTitle>(
+        group);
 }
 
 } // namespace
@@ -249,21 +240,11 @@ CPAssistantFormPanel* VUVUserLedgerAssistantForm::GetPanel(short number) {
 }
 
 bool VUVUserLedgerAssistantForm::GetNextPanel(short* number) {
-    if (*number == kVUVLedgerInfosPanel) {
-        *number = kVUVLedgerANouveauxPanel;
-        return true;
-    }
-    if (*number == kVUVLedgerANouveauxPanel) {
-        *number = -1;
-        return true;
-    }
-    return false;
+    return VUVNextPanel({kVUVLedgerInfosPanel, kVUVLedgerANouveauxPanel}, number);
 }
 
 bool VUVUserLedgerAssistantForm::GetPreviousPanel(short* number) {
-    if (*number != kVUVLedgerANouveauxPanel) return false;
-    *number = kVUVLedgerInfosPanel;
-    return true;
+    return VUVPreviousPanel({kVUVLedgerInfosPanel, kVUVLedgerANouveauxPanel}, number);
 }
 
 void VUVUserLedgerAssistantForm::DoQuit(bool ok) {
@@ -297,28 +278,11 @@ VUVUserJournauxComptablesAssistantForm::VUVUserJournauxComptablesAssistantForm(
     CPPlateformWindowOwnerSupervisor& supervisor)
     : VUVUserLedgerAssistantForm(group, owner, id, supervisor, {kVUVJournauxStrings, 18, 25, 18}) {}
 
-void VUVDisplayUserBalanceAssistantForm(VUVUserPreferences* group, CPDialogOwner_T<VUVExportComptableInfos>* owner,
-                                        long id, CPPlateformWindowOwnerSupervisor& supervisor) {
-    (new VUVUserBalanceAssistantForm(group, owner, id, supervisor))->Start(true);
-}
-
-void VUVDisplayUserGrandLivreAssistantForm(VUVUserPreferences* group,
-                                           CPDialogOwner_T<VUVExportComptableInfos>* owner, long id,
-                                           CPPlateformWindowOwnerSupervisor& supervisor) {
-    (new VUVUserGrandLivreAssistantForm(group, owner, id, supervisor))->Start(true);
-}
-
-void VUVDisplayUserJournauxComptablesAssistantForm(VUVUserPreferences* group,
-                                                   CPDialogOwner_T<VUVExportComptableInfos>* owner, long id,
-                                                   CPPlateformWindowOwnerSupervisor& supervisor) {
-    (new VUVUserJournauxComptablesAssistantForm(group, owner, id, supervisor))->Start(true);
-}
-
 void VUVInstallLedgerCommands() {
     gDocumentHooks.userModules[kBalanceCommand] =
-        &OpenLedger<VUVUserBalance, kBalanceCommand, &VUVDisplayUserBalanceAssistantForm>;
+        &OpenLedger<VUVUserBalance, kBalanceCommand, VUVUserBalanceAssistantForm>;
     gDocumentHooks.userModules[kGrandLivreCommand] =
-        &OpenLedger<VUVUserGrandLivre, kGrandLivreCommand, &VUVDisplayUserGrandLivreAssistantForm>;
+        &OpenLedger<VUVUserGrandLivre, kGrandLivreCommand, VUVUserGrandLivreAssistantForm>;
     gDocumentHooks.userModules[kJournauxCommand] =
-        &OpenLedger<VUVUserJournaux, kJournauxCommand, &VUVDisplayUserJournauxComptablesAssistantForm>;
+        &OpenLedger<VUVUserJournaux, kJournauxCommand, VUVUserJournauxComptablesAssistantForm>;
 }

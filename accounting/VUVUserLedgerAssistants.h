@@ -66,15 +66,5 @@ public:
                                            CPPlateformWindowOwnerSupervisor& supervisor);
 };
 
-// Each makes its assistant, which shows itself and belongs to the window framework.
-void VUVDisplayUserBalanceAssistantForm(VUVUserPreferences* group, CPDialogOwner_T<VUVExportComptableInfos>* owner,
-                                        long id, CPPlateformWindowOwnerSupervisor& supervisor);
-void VUVDisplayUserGrandLivreAssistantForm(VUVUserPreferences* group,
-                                           CPDialogOwner_T<VUVExportComptableInfos>* owner, long id,
-                                           CPPlateformWindowOwnerSupervisor& supervisor);
-void VUVDisplayUserJournauxComptablesAssistantForm(VUVUserPreferences* group,
-                                                   CPDialogOwner_T<VUVExportComptableInfos>* owner, long id,
-                                                   CPPlateformWindowOwnerSupervisor& supervisor);
-
 // The group's commands of the three printables: the assistant, then the preview.
 void VUVInstallLedgerCommands();

@@ -219,23 +219,13 @@ void VUVUserPlanTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, 
 // ---------------------------------------------------------------- module
 
 VUVUserPlan::VUVUserPlan(VUVUserPreferences& group, bool registered)
-    : VUVUserTableModule(group, kModulePlan, kVUVPlanModuleID, kVUVUserPlanModule, registered),
-      mPrefs([&group] {
-          VUVUserPlanPrefs prefs;
-          group.GetPrefs(&prefs);
-          return prefs;
-      }()),
-      mTable(group, *this), mTopLeft(mTable), mColumns(mTable, *this), mRows(mTable, *this) {}
+    : VUVUserGridModule_T(group, kModulePlan, kVUVPlanModuleID, kVUVUserPlanModule, registered, *this) {}
 
 VUVUserPlan::~VUVUserPlan() {
     SaveSettingsIfRegistered();
     for (CPBroadcaster* followed : mFollowed) followed->RemoveListener(this);
     mFollowed.clear();
-    SetTableView(nullptr);
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseWindowView(mOwnView);
 }
 
 void VUVUserPlan::IUserPlan(CPWindow* window) {
@@ -514,18 +504,8 @@ bool VUVUserPlan::DeleteItem(const VUVPlanItem& item, short document) {
 
 VUVUserPlan::Selected VUVUserPlan::SelectionKind(short* row, short* column) {
     *row = *column = 0;
-    CPTableView* view = GetFrontTableView();
-    CPTableSelection* selection = view ? view->GetSelection() : nullptr;
-    CPTableSelectionItem first;
-    if (!selection || selection->GetNbOfItems() < 1 || !selection->GetNthItem(1, first)) return Selected::kNone;
-    const bool swapped = view->HasSwapRowsAndColumns();
-    CPTableSelectionKind kind = selection->GetSelectionKind();
-    *row = swapped ? first.column : first.row;
-    *column = swapped ? first.row : first.column;
-    if (swapped && kind == kCPRowsSelection)
-        kind = kCPColumnsSelection;
-    else if (swapped && kind == kCPColumnsSelection)
-        kind = kCPRowsSelection;
+    CPTableSelectionKind kind{};
+    if (!GetFirstSelected(&kind, row, column)) return Selected::kNone;
     switch (kind) {
     case kCPRowsSelection: return Selected::kLine;
     case kCPColumnsSelection: return Selected::kColumn;
@@ -553,7 +533,7 @@ bool VUVUserPlan::GetSelectedCell(short* row, short* document) {
 
 // ---- commands
 
-void VUVUserPlan::DoCmdClear() {
+template <class Act> void VUVUserPlan::ForEachSelected(Act act) {
     short row = 0, column = 0;
     VUVPlanItem item;
     Batch batch(*this);
@@ -561,20 +541,24 @@ void VUVUserPlan::DoCmdClear() {
     case Selected::kLine:
         if (!GetPlanItem(row, &item) || !item.HasRecord()) return CPBeep();
         for (short k = short(GetNbOfDocuments() - 1); k >= 0; --k)
-            if (!ClearNoCompte(item, k)) break;
+            if (!act(item, k)) break;
         break;
-    case Selected::kColumn:
-        for (const VUVPlanItem& each : mItems) {
-            if (!each.HasRecord()) continue;
-            if (!ClearNoCompte(each, short(column - 1))) break;
-        }
+    case Selected::kColumn: {
+        const std::vector<VUVPlanItem> items = mItems;
+        for (const VUVPlanItem& each : items)
+            if (each.HasRecord() && !act(each, short(column - 1))) break;
         break;
+    }
     case Selected::kCell:
         if (!GetPlanItem(row, &item) || !item.HasRecord()) return CPBeep();
-        ClearNoCompte(item, short(column - 1));
+        act(item, short(column - 1));
         break;
     case Selected::kNone: break;
     }
+}
+
+void VUVUserPlan::DoCmdClear() {
+    ForEachSelected([this](const VUVPlanItem& item, short document) { return ClearNoCompte(item, document); });
 }
 
 void VUVUserPlan::DoCmdCopyNoCompte(bool create) {
@@ -627,26 +611,11 @@ void VUVUserPlan::DoCmdRename() {
 }
 
 void VUVUserPlan::DoCmdDelete() {
-    short row = 0, column = 0;
-    VUVPlanItem item;
-    Batch batch(*this);
-    switch (SelectionKind(&row, &column)) {
-    case Selected::kLine:
-        if (!GetPlanItem(row, &item) || !item.HasRecord()) return CPBeep();
-        for (short k = short(GetNbOfDocuments() - 1); k >= 0; --k) DeleteItem(item, k);
-        break;
-    case Selected::kColumn: {
-        const std::vector<VUVPlanItem> items = mItems;
-        for (const VUVPlanItem& each : items)
-            if (each.HasRecord()) DeleteItem(each, short(column - 1));
-        break;
-    }
-    case Selected::kCell:
-        if (!GetPlanItem(row, &item) || !item.HasRecord()) return CPBeep();
-        DeleteItem(item, short(column - 1));
-        break;
-    case Selected::kNone: break;
-    }
+    // A record kept (it is used) does not stop the others' removal.
+    ForEachSelected([this](const VUVPlanItem& item, short document) {
+        DeleteItem(item, document);
+        return true;
+    });
 }
 
 void VUVUserPlan::DoCmdNumerotationAuto() {

@@ -8,6 +8,7 @@
 // and the chart exchanged with an accounting program.
 #pragma once
 
+#include "groupreports/VUVUserGridModule.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/Categorie.h"
 #include "records/RecordConventions.h"
@@ -133,7 +134,8 @@ private:
     VUVUserPlan& mPlan;
 };
 
-class VUVUserPlan : public VUVUserTableModule {
+class VUVUserPlan : public VUVUserGridModule_T<VUVUserPlan, VUVUserPlanPrefs, VUVUserPlanTable,
+                                               VUVUserPlanTopLeft, VUVUserPlanColumns, VUVUserPlanRows> {
 public:
     VUVUserPlan(VUVUserPreferences& group, bool registered);
     ~VUVUserPlan() override;
@@ -142,10 +144,6 @@ public:
     // own with the table filling it.
     void IUserPlan(CPWindow* window);
 
-    CPTable& GetTable() override { return mTable; }
-    CPTableHeader& GetRowsHeader() override { return mRows; }
-    CPTableHeader& GetColumnsHeader() override { return mColumns; }
-    CPTableTopLeft& GetTopLeft() { return mTopLeft; }
     VUVUserPlanTable& GetPlanTable() { return mTable; }
 
     // ---- rows
@@ -199,13 +197,6 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 
-protected:
-    bool ReadStatus(int) const override { return true; }
-    void StoreStatus(bool, bool, bool) override {}
-    uint32_t ReadDevise() const override { return 0; }
-    void StoreDevise(uint32_t) override {}
-    void WriteSettings() override { GetUserPrefs().SetPrefs(mPrefs); }
-
 private:
     void Follow(CPBroadcaster* set);
     void FollowCompte(VUVCompte& compte);
@@ -221,6 +212,10 @@ private:
     };
     enum class Selected { kNone, kLine, kColumn, kCell };
     Selected SelectionKind(short* row, short* column);
+    // act(item, document) over the selection, in one batch: a line in every document
+    // from the last, a column for each item with a record, or a cell; act false ends the
+    // walk. A line or cell without a record beeps.
+    template <class Act> void ForEachSelected(Act act);
 
     // The id of a record of the item's kind in a document, by name; the names of each
     // set are read once after each rebuild (cells are read far more often than rows).
@@ -228,16 +223,11 @@ private:
     // The account at a place of the group's list when it is open and not closing.
     VUVCompte* OpenCompteAt(short position);
 
-    VUVUserPlanPrefs mPrefs;
     std::vector<VUVPlanItem> mItems;
     std::unordered_map<const CPResourceSet*, std::unordered_map<std::string, short>> mNames;
     // The open account of each document, asked of the group once after each rebuild.
     std::vector<VUVCompte*> mComptes;
     bool mComptesKnown = false;
-    VUVUserPlanTable mTable;
-    VUVUserPlanTopLeft mTopLeft;
-    VUVUserPlanColumns mColumns;
-    VUVUserPlanRows mRows;
     VUVTableView* mOwnView = nullptr;
     std::vector<CPBroadcaster*> mFollowed;
     int mBatch = 0;

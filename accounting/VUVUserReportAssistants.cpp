@@ -1,6 +1,7 @@
 #include "accounting/VUVUserReportAssistants.h"
 
 #include "account/VUVDocumentHooks.h"
+#include "accounting/VUVAssistantPanel.h"
 #include "accounting/VUVDossierComptable.h"
 #include "accounting/VUVReportPreview_T.h"
 #include "accounting/VUVUserAccountingReports.h"
@@ -75,9 +76,9 @@ uint32_t TypedDate(DateField& field) {
     return CPStrToDate(s, date, false) ? date : 0;
 }
 
-template <class Infos> class ReportPanel : public CPAssistantFormPanel {
+template <class Infos> class ReportPanel : public VUVCollectingPanel {
 public:
-    explicit ReportPanel(VUVReportAssistantForm_T<Infos>* form) : CPAssistantFormPanel(form, 36), mForm(form) {
+    explicit ReportPanel(VUVReportAssistantForm_T<Infos>* form) : VUVCollectingPanel(form, 36), mForm(form) {
         const short L = form->GetStrings();
         const Infos& s = form->GetSettings();
         const short shift = OptionShift(s);
@@ -109,27 +110,12 @@ public:
         CPAssistantFormPanel::HandleItemEvent(form, item, event);
     }
 
-    // Return goes on without an event of the button.
-    bool DoCommand(uint32_t command) override {
-        if (command == kCPAssistantNextButton && !GetSuperForm() && !Collect()) return true;
-        return CPAssistantFormPanel::DoCommand(command);
-    }
-
 private:
-    // false, with the alert shown, when a date is not one.
-    static bool Check(CPAssistantFormDateEditText* field) {
-        unsigned char message[256] = {};
-        if (field->IsValid(message)) return true;
-        field->SelectAllText();
-        CPAlertDialog(message);
-        return false;
-    }
-
     // The panel's values go into the settings only when the user goes on.
-    bool Collect() {
+    bool Collect() override {
         // An empty date only keeps the panel open: finishing is disabled meanwhile.
         if (TypedDate(*mFrom) == 0 || TypedDate(*mUpto) == 0) return false;
-        if (!Check(mFrom) || !Check(mUpto)) return false;
+        if (!CheckDate(*mFrom) || !CheckDate(*mUpto)) return false;
         Infos& s = mForm->GetSettings();
         s.debut = TypedDate(*mFrom);
         s.fin = TypedDate(*mUpto);
@@ -150,9 +136,10 @@ CPPlateformWindowOwnerSupervisor& ReportSupervisor() {
     return supervisor;
 }
 
-template <class Report, class Infos, uint32_t kCommand, VUVReportDisplay<Infos> kDisplay>
+template <class Report, class Infos, uint32_t kCommand, class Form>
 VUVModule* OpenReport(VUVUserPreferences& group) {
-    return VUVReportPreview<Report, Infos>::template Open<kCommand, kDisplay, &ReportSupervisor, kPreviewTitle>(group);
+    return VUVReportPreview<Report, Infos>::template Open<kCommand, &VUVDisplayAssistant<Form, Infos>,
+                                                          &ReportSupervisor, kPreviewTitle>(group);
 }
 
 // The group's reports for given settings, through its makers.
@@ -172,8 +159,9 @@ bool PreviewTVA(VUVUserPreferences& group, const KMBTVAReportInfos& settings, CP
     if (!positions || !format.PageSetup()) return false;
     auto report = std::make_unique<KMBTVAReport>(group, format);
     auto* preview = new VUVReportPreview<KMBTVAReport, KMBTVAReportInfos>(
-        ReportSupervisor(), group, std::move(report), *positions, kPreviewTitle, kVUVTVAJustificationReportCommand,
-        &VUVDisplayTVAReportAssistantForm, format);
+        ReportSupervisor(), group, std::move(report), *positions, kPreviewTitle,
+        kVUVTVAJustificationReportCommand, &VUVDisplayAssistant<KMBTVAReportAssistantForm, KMBTVAReportInfos>,
+        format);
     preview->DialogClosed(1, settings, true);
     return true;
 }
@@ -194,9 +182,7 @@ template <class Infos> CPAssistantFormPanel* VUVReportAssistantForm_T<Infos>::Ge
 }
 
 template <class Infos> bool VUVReportAssistantForm_T<Infos>::GetNextPanel(short* number) {
-    if (*number != 1) return false;
-    *number = -1; // finishes
-    return true;
+    return VUVNextPanel({1}, number);
 }
 
 template <class Infos> bool VUVReportAssistantForm_T<Infos>::GetPreviousPanel(short*) { return false; }
@@ -234,40 +220,17 @@ VUVHonorairesReportAssistantForm::VUVHonorairesReportAssistantForm(
     CPPlateformWindowOwnerSupervisor& supervisor)
     : VUVReportAssistantForm_T(group, owner, id, supervisor, kVUVHonorairesReportStrings) {}
 
-void VUVDisplayHonorairesReportAssistantForm(VUVUserPreferences* group,
-                                             CPDialogOwner_T<VUVHonorairesReportInfos>* owner, long id,
-                                             CPPlateformWindowOwnerSupervisor& supervisor) {
-    (new VUVHonorairesReportAssistantForm(group, owner, id, supervisor))->Start(true);
-}
-
-void VUVDisplayTVAReportAssistantForm(VUVUserPreferences* group, CPDialogOwner_T<KMBTVAReportInfos>* owner, long id,
-                                      CPPlateformWindowOwnerSupervisor& supervisor) {
-    (new KMBTVAReportAssistantForm(group, owner, id, supervisor))->Start(true);
-}
-
-void VUVDisplayTiersReportAssistantForm(VUVUserPreferences* group, CPDialogOwner_T<VUVTiersReportInfos>* owner,
-                                        long id, CPPlateformWindowOwnerSupervisor& supervisor) {
-    (new VUVTiersReportAssistantForm(group, owner, id, supervisor))->Start(true);
-}
-
-void VUVDisplayCategoriesReportAssistantForm(VUVUserPreferences* group,
-                                             CPDialogOwner_T<VUVCategoriesReportInfos>* owner, long id,
-                                             CPPlateformWindowOwnerSupervisor& supervisor) {
-    (new VUVCategoriesReportAssistantForm(group, owner, id, supervisor))->Start(true);
-}
-
 void VUVInstallReportCommands() {
     gDocumentHooks.userModules[kVUVTVAReportCommand] =
-        &OpenReport<KMBTVAReport, KMBTVAReportInfos, kVUVTVAReportCommand, &VUVDisplayTVAReportAssistantForm>;
+        &OpenReport<KMBTVAReport, KMBTVAReportInfos, kVUVTVAReportCommand, KMBTVAReportAssistantForm>;
     gDocumentHooks.userModules[kVUVTiersReportCommand] =
-        &OpenReport<VUVTiersReport, VUVTiersReportInfos, kVUVTiersReportCommand,
-                    &VUVDisplayTiersReportAssistantForm>;
+        &OpenReport<VUVTiersReport, VUVTiersReportInfos, kVUVTiersReportCommand, VUVTiersReportAssistantForm>;
     gDocumentHooks.userModules[kVUVCategoriesReportCommand] =
         &OpenReport<VUVCategoriesReport, VUVCategoriesReportInfos, kVUVCategoriesReportCommand,
-                    &VUVDisplayCategoriesReportAssistantForm>;
+                    VUVCategoriesReportAssistantForm>;
     gDocumentHooks.userModules[kVUVHonorairesReportCommand] =
         &OpenReport<VUVHonorairesReport, VUVHonorairesReportInfos, kVUVHonorairesReportCommand,
-                    &VUVDisplayHonorairesReportAssistantForm>;
+                    VUVHonorairesReportAssistantForm>;
     gDocumentHooks.userReports.tva = &MakeReport<KMBTVAReport, KMBTVAReportInfos>;
     gDocumentHooks.userReports.tiers = &MakeReport<VUVTiersReport, VUVTiersReportInfos>;
     gDocumentHooks.userReports.categories = &MakeReport<VUVCategoriesReport, VUVCategoriesReportInfos>;

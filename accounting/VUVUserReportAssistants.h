@@ -64,17 +64,5 @@ public:
                                      long id, CPPlateformWindowOwnerSupervisor& supervisor);
 };
 
-// Each makes its assistant, which shows itself and belongs to the window framework.
-void VUVDisplayTVAReportAssistantForm(VUVUserPreferences* group, CPDialogOwner_T<KMBTVAReportInfos>* owner, long id,
-                                      CPPlateformWindowOwnerSupervisor& supervisor);
-void VUVDisplayTiersReportAssistantForm(VUVUserPreferences* group, CPDialogOwner_T<VUVTiersReportInfos>* owner,
-                                        long id, CPPlateformWindowOwnerSupervisor& supervisor);
-void VUVDisplayCategoriesReportAssistantForm(VUVUserPreferences* group,
-                                             CPDialogOwner_T<VUVCategoriesReportInfos>* owner, long id,
-                                             CPPlateformWindowOwnerSupervisor& supervisor);
-void VUVDisplayHonorairesReportAssistantForm(VUVUserPreferences* group,
-                                             CPDialogOwner_T<VUVHonorairesReportInfos>* owner, long id,
-                                             CPPlateformWindowOwnerSupervisor& supervisor);
-
 // Installs the group's commands of the three reports.
 void VUVInstallReportCommands();

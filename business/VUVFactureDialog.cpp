@@ -167,17 +167,14 @@ bool VUVFactureDlg::Store(Facture& facture) {
 }
 
 bool VUVFactureDlg::Edit(Facture& facture) {
-    if (!GetDialog()) return false;
-    CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-    return VUVRunDialog(
-        *this, [&] { return Store(facture); },
-        [&](short item) {
-            if (VUVDefaultAction(*this, item)) return true;
-            for (int n = 0; n < kFactureLinesShown; ++n)
-                if (item == LineItem(n, kFactureLineArticle)) ArticleChosen(n);
-            ShowTotals();
-            return false;
-        },
+    return VUVRunEntryDialog(
+        *this, mOwnPlace, [&] { return Store(facture); },
+        VUVDefaultThen(*this,
+                       [&](short item) {
+                           for (int n = 0; n < kFactureLinesShown; ++n)
+                               if (item == LineItem(n, kFactureLineArticle)) ArticleChosen(n);
+                           ShowTotals();
+                       }),
         [&](short) { ShowTotals(); });
 }
 

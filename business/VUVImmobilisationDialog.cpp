@@ -81,15 +81,9 @@ bool VUVImmobilisationDlg::Store(unsigned char* name, Immobilisation& immo) {
 }
 
 bool VUVImmobilisationDlg::Edit(unsigned char* name, Immobilisation& immo) {
-    if (!GetDialog()) return false;
-    CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-    return VUVRunDialog(
-        *this, [&] { return Store(name, immo); },
-        [&](short item) {
-            if (VUVDefaultAction(*this, item)) return true;
-            ItemHit(item);
-            return false;
-        });
+    return VUVRunEntryDialog(
+        *this, mOwnPlace, [&] { return Store(name, immo); },
+        VUVDefaultThen(*this, [&](short item) { ItemHit(item); }));
 }
 
 bool VUVImmobilisationDialog(unsigned char* name, Immobilisation& record, short decimals, bool thousands) {

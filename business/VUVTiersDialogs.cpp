@@ -31,9 +31,7 @@ short ItemOf(int value, int first, int count) {
 }
 
 template <class Dialog, class Store> bool RunEditor(Dialog& dialog, Point& own, Store store) {
-    if (!dialog.GetDialog()) return false;
-    CPStackDialogPos place(&dialog, VUVEntryDialogPlace(own));
-    return VUVRunDialog(dialog, store, [&](short item) { return VUVDefaultAction(dialog, item); });
+    return VUVRunEntryDialog(dialog, own, store, [&](short item) { return VUVDefaultAction(dialog, item); });
 }
 
 } // namespace

@@ -285,13 +285,14 @@ void CocoaNSTableHeaderView::MouseDown(const PlatformEvent& e) {
 void CocoaNSTableHeaderView::RightMouseDown(const PlatformEvent& e) {
     CPListHeader* header = _tableViewController ? _tableViewController->listHeader() : nullptr;
     if (!header) return;
-    auto context = LockFocus();
-    if (!context) return;
+    CocoaTrackingEnv tracking(*this, Rect{0, 0, CPPaneCoord(Frame().size.height), CPPaneCoord(Frame().size.width)},
+                              IsFlipped());
+    CPQuartzGraphicEnv* env = tracking.Get();
+    if (!env) return;
     const PlatformFPoint p = ConvertFromWindow(e.where);
-    CPQuartzGraphicEnv env(context.get(), Rect{0, 0, CPPaneCoord(Frame().size.height), CPPaneCoord(Frame().size.width)}, IsFlipped());
     CPPane transient(this);
     try {
-        header->LongClick(&transient, &env, header->OffsetColumn(CPPaneCoord(p.x)), CPPanePoint(p));
+        header->LongClick(&transient, env, header->OffsetColumn(CPPaneCoord(p.x)), CPPanePoint(p));
     } catch (const std::bad_alloc&) {
         throw; // out of memory is never answered by a default
     } catch (...) {

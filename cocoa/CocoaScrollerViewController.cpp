@@ -31,17 +31,14 @@ void CocoaScrollerBackground::MouseDown(const PlatformEvent& e) {
     // A click on the background (or on the main pane's view, which passes its clicks
     // on) goes to the main scrolling pane, in that pane's coordinates.
     if (!_cp_scrollerView) return;
-    auto context = LockFocus();
-    if (!context) return;
-    const PlatformFRect f = Frame();
-    CPQuartzGraphicEnv env(context.get(),
-                           CPPaneRect(f),
-                           false);
+    CocoaTrackingEnv tracking(*this);
+    CPQuartzGraphicEnv* env = tracking.Get();
+    if (!env) return;
     CPScrollingView* scrolling = _cp_scrollerView->GetScrollingView();
     PlatformView* view = scrolling ? scrolling->GetCocoaView() : nullptr;
     if (!scrolling || !view) return;
     const PlatformFPoint p = view->ConvertFromWindow(e.where);
-    scrolling->ClickInside(&env, CPPanePoint(p), 1, e.clicks, CocoaTranslateModifiers(e.modifiers));
+    scrolling->ClickInside(env, CPPanePoint(p), 1, e.clicks, CocoaTranslateModifiers(e.modifiers));
     SetNeedsDisplay();
 }
 

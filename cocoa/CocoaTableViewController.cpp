@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -104,12 +105,9 @@ void CocoaTableViewBackground::initDragging(int position, int) {
 
 void CocoaTableViewBackground::MouseDown(const PlatformEvent& e) {
     if (!_cp_tableview || !_controller) return;
-    auto context = LockFocus();
-    if (!context) return;
-    const PlatformFRect f = Frame();
-    CPQuartzGraphicEnv env(context.get(),
-                           CPPaneRect(f),
-                           false);
+    CocoaTrackingEnv tracking(*this);
+    CPQuartzGraphicEnv* env = tracking.Get();
+    if (!env) return;
     const short modifiers = CocoaTranslateModifiers(e.modifiers);
     const int lx = int(e.where.x), ly = int(e.where.y);
     _index = 0;
@@ -118,7 +116,7 @@ void CocoaTableViewBackground::MouseDown(const PlatformEvent& e) {
         PlatformView* v = ViewOf(pane);
         if (!v) return;
         const PlatformFPoint p = v->ConvertFromWindow(e.where);
-        PlatformGuardCallback("grid click", [&] { pane->ClickInside(&env, CPPanePoint(p), 1, e.clicks, modifiers); });
+        PlatformGuardCallback("grid click", [&] { pane->ClickInside(env, CPPanePoint(p), 1, e.clicks, modifiers); });
     };
     if (_headerKind == 1) {
         CPPane* header = _cp_tableview->GetHeaderView(kCPColumnHeader);
@@ -141,39 +139,45 @@ void CocoaTableViewBackground::MouseDown(const PlatformEvent& e) {
 
 void CocoaTableViewBackground::MouseDragged(const PlatformEvent& e) {
     if (!_dragging || !_cp_tableview || !_controller) return;
-    auto context = LockFocus();
-    if (!context) return;
-    const PlatformFRect f = Frame();
-    CPQuartzGraphicEnv env(context.get(),
-                           CPPaneRect(f),
-                           false);
+    CocoaTrackingEnv tracking(*this);
+    CPQuartzGraphicEnv* env = tracking.Get();
+    if (!env) return;
     const int lx = int(e.where.x), ly = int(e.where.y);
     CPTableHeaderView* columns = _cp_tableview->GetHeaderView(kCPColumnHeader);
     CPTableHeaderView* rows = _cp_tableview->GetHeaderView(kCPRowHeader);
     if (!columns || !rows) return;
     const int n = _index;
+    // The size separator n takes when moved by d across (a column's width, the row
+    // header's for n == 0) or down (a row's height, the column header's); none when that
+    // leaves its limits.
+    const auto resized = [&](bool across, int d) -> std::optional<short> {
+        short minimum = 0, maximum = 0, size = 0, otherMinimum = 0, otherMaximum = 0;
+        if (n == 0) {
+            _cp_tableview->GetHeaderSizeLimits(across ? kCPRowHeader : kCPColumnHeader, &minimum, &maximum);
+            size = (across ? rows : columns)->GetHeaderSize();
+        } else if (across) {
+            _cp_tableview->GetCellSizeLimits(&minimum, &maximum, &otherMinimum, &otherMaximum);
+            size = _cp_tableview->GetCellWidth(short(n));
+        } else {
+            _cp_tableview->GetCellSizeLimits(&otherMinimum, &otherMaximum, &minimum, &maximum);
+            size = _cp_tableview->GetCellHeight(short(n));
+        }
+        const int wanted = size + d;
+        if (wanted < minimum || wanted > maximum) return std::nullopt;
+        return short(wanted);
+    };
     PlatformGuardCallback("grid separator drag", [&] {
         if (_headerKind == 1) {
             const int d = lx - _oldMouseX;
-            short minimum = 0, maximum = 0, size = 0;
-            if (n == 0) {
-                _cp_tableview->GetHeaderSizeLimits(kCPRowHeader, &minimum, &maximum);
-                size = rows->GetHeaderSize();
-            } else {
-                short minH = 0, maxH = 0;
-                _cp_tableview->GetCellSizeLimits(&minimum, &maximum, &minH, &maxH);
-                size = _cp_tableview->GetCellWidth(short(n));
-            }
-            const int wanted = size + d;
-            if (wanted >= minimum && wanted <= maximum) {
+            if (const std::optional<short> wanted = resized(true, d)) {
                 // Every column takes the new width: the n - 1 before the separator push it
                 // further than the mouse moved, and the scroll keeps it under the mouse.
                 _offsetX = std::max(0, _offsetX + (n - 1) * d);
                 _offsetBoundsX = (n - 1) * d;
                 if (n == 0) {
-                    rows->InResizeHeader(&env, 0, short(wanted));
+                    rows->InResizeHeader(env, 0, *wanted);
                 } else {
-                    columns->InResizeHeader(&env, short(n), short(wanted));
+                    columns->InResizeHeader(env, short(n), *wanted);
                     _controller->scrollTo({float(_offsetX), _controller->clipView()->Bounds().origin.y});
                 }
             }
@@ -181,20 +185,10 @@ void CocoaTableViewBackground::MouseDragged(const PlatformEvent& e) {
         } else if (_headerKind == 0) {
             // Window y grows downwards here: dragging down widens.
             const int d = ly - _oldMouseY;
-            short minimum = 0, maximum = 0, size = 0;
-            if (n == 0) {
-                _cp_tableview->GetHeaderSizeLimits(kCPColumnHeader, &minimum, &maximum);
-                size = columns->GetHeaderSize();
-            } else {
-                short minW = 0, maxW = 0;
-                _cp_tableview->GetCellSizeLimits(&minW, &maxW, &minimum, &maximum);
-                size = _cp_tableview->GetCellHeight(short(n));
-            }
-            const int wanted = size + d;
-            if (wanted >= minimum && wanted <= maximum) {
+            if (const std::optional<short> wanted = resized(false, d)) {
                 _offsetY = std::min(0, _offsetY - (n - 1) * d);
                 _offsetBoundsY = (1 - n) * d;
-                (n == 0 ? columns : rows)->InResizeHeader(&env, short(n), short(wanted));
+                (n == 0 ? columns : rows)->InResizeHeader(env, short(n), *wanted);
             }
             _oldMouseY = ly;
         }

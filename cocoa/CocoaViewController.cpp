@@ -41,6 +41,14 @@ unsigned char CocoaMacRomanKey(char32_t c) {
     return text[0] ? text[1] : 0;
 }
 
+CocoaTrackingEnv::CocoaTrackingEnv(PlatformView& view, Rect frame, bool flipped) : fContext(view.LockFocus()) {
+    if (fContext) fEnv = std::make_unique<CPQuartzGraphicEnv>(fContext.get(), frame, flipped);
+}
+
+CocoaTrackingEnv::CocoaTrackingEnv(PlatformView& view) : CocoaTrackingEnv(view, CPPaneRect(view.Frame()), false) {}
+
+CocoaTrackingEnv::~CocoaTrackingEnv() = default;
+
 short CocoaTranslateModifiers(uint16_t m) {
     return short(m & (kPlatformCmdKey | kPlatformShiftKey | kPlatformOptionKey | kPlatformControlKey));
 }
@@ -115,18 +123,18 @@ void CocoaCustomView::Click(const PlatformEvent& e, short button) {
         if (PlatformView* holder = Superview()) holder->MouseDown(e);
         return;
     }
-    auto context = LockFocus();
-    if (!context) return;
+    CocoaTrackingEnv tracking(*this, Rect{0, 0, CPPaneCoord(Frame().size.height), CPPaneCoord(Frame().size.width)},
+                              IsFlipped());
+    CPQuartzGraphicEnv* env = tracking.Get();
+    if (!env) return;
     const PlatformFPoint p = ConvertFromWindow(e.where);
     {
-        CPQuartzGraphicEnv env(context.get(), Rect{0, 0, CPPaneCoord(Frame().size.height), CPPaneCoord(Frame().size.width)},
-                               IsFlipped());
         CPSetMouseTarget(this);
         struct Reset {
             ~Reset() { CPSetMouseTarget(nullptr); }
         } reset;
         _cp_view->SetLastMouseDown(CPPanePoint(p));
-        _cp_view->ClickInside(&env, CPPanePoint(p), button, e.clicks, CocoaTranslateModifiers(e.modifiers));
+        _cp_view->ClickInside(env, CPPanePoint(p), button, e.clicks, CocoaTranslateModifiers(e.modifiers));
     }
     if (button == 1) SetNeedsDisplay();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CPPane;
+class CPQuartzGraphicEnv;
 class CPView;
 class CPContainerView;
 class CocoaCustomViewController;
@@ -109,6 +110,21 @@ class CocoaContainerViewController : public CocoaCustomViewController {
 public:
     CocoaContainerViewController(CPContainerView* pane, PlatformFRect frame);
     void setCPPane(CPPane* pane) override;
+};
+
+// A drawing environment over a view's window while a click or a drag in it is handled,
+// clipped to the view; Get() is null when the view is in no window.
+class CocoaTrackingEnv {
+public:
+    CocoaTrackingEnv(PlatformView& view, Rect frame, bool flipped);
+    // Over the view's frame, not flipped.
+    explicit CocoaTrackingEnv(PlatformView& view);
+    ~CocoaTrackingEnv();
+    CPQuartzGraphicEnv* Get() const { return fEnv.get(); }
+
+private:
+    std::unique_ptr<PlatformCGContext> fContext;
+    std::unique_ptr<CPQuartzGraphicEnv> fEnv;
 };
 
 // Modifier bits the panes know: command 0x100, shift 0x200, option 0x800, control 0x1000.

@@ -8,6 +8,7 @@
 #include "core/CPResourcePositions.h"
 #include "core/CPString.h"
 #include "platform/Collation.h"
+#include "platform/Fallback.h"
 
 #include <algorithm>
 
@@ -22,6 +23,19 @@ void CopyName(const unsigned char* from, unsigned char* to) {
         return;
     }
     std::memmove(to, from, size_t(from[0]) + 1);
+}
+
+// The name at that place of the sets' string list.
+unsigned char* ListedName(short index, unsigned char* name) {
+    CopyName(CPString(short(kCPResourceSetStrings), index), name);
+    return name;
+}
+
+// f(), a failure of any kind but running out of memory answered as false: a record that
+// cannot be read is answered as missing, one that cannot be written or moved as not
+// written or not moved.
+template <class F> bool FalseOnFailure(F f) {
+    return PlatformOrFallback<bool>(f, false);
 }
 
 // A scratch block of at least one byte, so that an empty record still has an address.
@@ -72,9 +86,7 @@ bool CPResourceSet::IsDirty() {
 }
 
 unsigned char* CPResourceSet::GetResourceSetName(unsigned char* name) {
-    CPString text{short(kCPResourceSetStrings), short(kCPResourceSetNameIndex)};
-    CopyName(text, name);
-    return name;
+    return ListedName(short(kCPResourceSetNameIndex), name);
 }
 
 short CPResourceSet::GetResourcesCount() {
@@ -82,9 +94,7 @@ short CPResourceSet::GetResourcesCount() {
 }
 
 unsigned char* CPResourceSet::GetUndefinedName(unsigned char* name) {
-    CPString text{short(kCPResourceSetStrings), short(kCPUndefinedNameIndex)};
-    CopyName(text, name);
-    return name;
+    return ListedName(short(kCPUndefinedNameIndex), name);
 }
 
 short CPResourceSet::GetUniqueID() {
@@ -130,9 +140,7 @@ bool CPResourceSet::CanAddResource() {
 }
 
 unsigned char* CPResourceSet::GetNewResourceName(unsigned char* name) {
-    CPString text{short(kCPResourceSetStrings), short(kCPNewResourceNameIndex)};
-    CopyName(text, name);
-    return name;
+    return ListedName(short(kCPNewResourceNameIndex), name);
 }
 
 void CPResourceSet::AddResource(short id, unsigned char* name, const void* data, uint32_t size,
@@ -310,32 +318,22 @@ bool CPResourceSet::CopyResource(short id, CPResourceSet& target) {
 
 bool CPResourceSet::ReadResource(short id, void* buffer, uint32_t size) {
     if (id == 0) return false;
-    try {
+    return FalseOnFailure([&] {
         if (!ResourceExists(id)) return false;
         GetResource(id, buffer, size);
         return true;
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        // A record that cannot be read is answered as missing.
-        return false;
-    }
+    });
 }
 
 bool CPResourceSet::ReadResource(const unsigned char* name, short* id, void* buffer, uint32_t size) {
     if (!name) return false;
-    try {
+    return FalseOnFailure([&] {
         if (!ResourceExists(name)) return false;
         short found = GetResourceID(name);
         if (id) *id = found;
         GetResource(found, buffer, size);
         return true;
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        // A record that cannot be read is answered as missing.
-        return false;
-    }
+    });
 }
 
 bool CPResourceSet::ReadResource(short id, Handle& handle) {
@@ -375,7 +373,7 @@ bool WriteNamed(CPResourceSet& set, short id, const unsigned char* name, const v
     if (id == 0) return false;
     Str255 wanted;
     CopyName(name, wanted);
-    try {
+    return FalseOnFailure([&] {
         if (set.ResourceExists(id)) {
             if (stored)
                 set.SetResource(id, *stored, data, size);
@@ -390,12 +388,7 @@ bool WriteNamed(CPResourceSet& set, short id, const unsigned char* name, const v
             set.AddResource(id, wanted, data, size, nullptr);
         }
         return true;
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        // A record that cannot be written is answered as not written.
-        return false;
-    }
+    });
 }
 }  // namespace
 
@@ -628,7 +621,7 @@ bool CPResourceSet::GetSubResourceIndex(short id, short childId, short& n) {
 }
 
 bool CPResourceSet::SetSupResourceID(short childId, short parentId) {
-    try {
+    return FalseOnFailure([&] {
         if (parentId != 0 && !ResourceExists(parentId)) return false;
         const short parentLine = GetResourceIndex(parentId, true);
         short childLine = 0;
@@ -637,12 +630,7 @@ bool CPResourceSet::SetSupResourceID(short childId, short parentId) {
             short(parentLine + GetSubResourcesCount(parentId) + (parentLine < childLine ? 1 : 0));
         MoveResourceTo(childLine, target);
         return true;
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        // A move that cannot be made is answered as not made.
-        return false;
-    }
+    });
 }
 
 bool CPResourceSet::GetSupResourceID(short childId, short& parentId) {

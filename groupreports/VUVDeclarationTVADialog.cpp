@@ -85,16 +85,9 @@ bool VUVDeclarationTVADlg::Store(DeclarationTVA& declaration, unsigned char* nam
 }
 
 bool VUVDeclarationTVADlg::Edit(DeclarationTVA& declaration, unsigned char* name) {
-    if (!GetDialog()) return false;
-    CPStackDialogPos place(this, VUVEntryDialogPlace(mOwnPlace));
-    return VUVRunDialog(
-        *this, [&] { return Store(declaration, name); },
-        [&](short item) {
-            if (VUVDefaultAction(*this, item)) return true;
-            Recalculate();
-            return false;
-        },
-        [&](short) { Recalculate(); });
+    return VUVRunEntryDialog(
+        *this, mOwnPlace, [&] { return Store(declaration, name); },
+        VUVDefaultThen(*this, [&](short) { Recalculate(); }), [&](short) { Recalculate(); });
 }
 
 bool VUVDeclarationTVADialog(VUVUserPreferences& group, DeclarationTVA& declaration, unsigned char* name) {

@@ -228,13 +228,7 @@ void VUVUserSoldesTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass
 // ---------------------------------------------------------------- module
 
 VUVUserSoldes::VUVUserSoldes(VUVUserPreferences& group, bool registered)
-    : VUVUserTableModule(group, kModuleSoldes, kVUVSoldesModuleID, kVUVUserSoldesModule, registered),
-      mPrefs([&group] {
-          VUVUserSoldesPrefs prefs;
-          group.GetPrefs(&prefs);
-          return prefs;
-      }()),
-      mTable(group, *this), mTopLeft(mTable), mColumns(mTable), mRows(mTable, group) {
+    : VUVUserGridModule_T(group, kModuleSoldes, kVUVSoldesModuleID, kVUVUserSoldesModule, registered, *this) {
     if (mPrefs.display != 2) mPrefs.display = 1;
     VUVModule::SetDeviseCode(mPrefs.devise);
 }

@@ -6,6 +6,7 @@
 // or one sub-line per status.
 #pragma once
 
+#include "groupreports/VUVUserGridModule.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/VUVUserBudgetPrefs.h"
 #include "ui/CPTableHeader.h"
@@ -91,7 +92,9 @@ private:
     VUVSoldesRowValues mCached;
 };
 
-class VUVUserSoldes : public VUVUserTableModule {
+class VUVUserSoldes
+    : public VUVUserGridModule_T<VUVUserSoldes, VUVUserSoldesPrefs, VUVUserSoldesTable, VUVUserSoldesTopLeft,
+                                 VUVUserSoldesColumns, VUVUserSoldesRows> {
 public:
     VUVUserSoldes(VUVUserPreferences& group, bool registered);
     ~VUVUserSoldes() override;
@@ -100,11 +103,7 @@ public:
     // record's display. A module given no window makes its own with the table filling it.
     void ISoldeGlobal(CPWindow* window);
 
-    CPTable& GetTable() override { return mTable; }
-    CPTableHeader& GetRowsHeader() override { return mRows; }
-    CPTableHeader& GetColumnsHeader() override { return mColumns; }
     VUVUserSoldesTable& GetSoldesTable() { return mTable; }
-    CPTableTopLeft& GetTopLeft() { return mTopLeft; }
     const VUVUserSoldesPrefs& GetPrefs() const { return mPrefs; }
 
     // true: three sub-lines per account, one per status.
@@ -121,23 +120,10 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 
-protected:
-    // Every status is always shown; the statuses are the sub-lines' business.
-    bool ReadStatus(int) const override { return true; }
-    void StoreStatus(bool, bool, bool) override {}
-    uint32_t ReadDevise() const override { return mPrefs.devise; }
-    void StoreDevise(uint32_t code) override { mPrefs.devise = code; }
-    void WriteSettings() override { GetUserPrefs().SetPrefs(mPrefs); }
-
 private:
     void Follow(VUVUserCompteServices& compte);
     void Unfollow(VUVUserCompteServices& compte);
 
-    VUVUserSoldesPrefs mPrefs;
-    VUVUserSoldesTable mTable;
-    VUVUserSoldesTopLeft mTopLeft;
-    VUVUserSoldesColumns mColumns;
-    VUVUserSoldesRows mRows;
     std::set<CPBroadcaster*> mFollowed;
 };
 

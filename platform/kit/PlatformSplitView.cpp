@@ -1,4 +1,5 @@
 #include "platform/kit/PlatformSplitView.h"
+#include "platform/Fallback.h"
 #include "platform/FalseRestrict.h"
 
 #include "platform/kit/PlatformViewAnimation.h"
@@ -14,19 +15,6 @@ std::string FrameText(const PlatformFRect& f) {
     std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", int(f.origin.x), int(f.origin.y), int(f.size.width),
                   int(f.size.height));
     return buf;
-}
-
-// Delegates are program code: a failing one leaves the proposed value.
-template <class F>
-float Guarded(F f, float proposed) {
-    try {
-        return f();
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        // What the program's delegate throws stops here; memory exhausted goes on.
-        return proposed;
-    }
 }
 
 }  // namespace
@@ -161,9 +149,10 @@ void PlatformSplitView::SetPosition(float position, int index) {
     if (index < 0 || size_t(index) + 1 >= Subviews().size()) return;
     float p = std::clamp(position, 0.0f, std::max(0.0f, Length() - DividerThickness()));
     if (fDelegate) {
-        p = Guarded([&] { return fDelegate->ConstrainMinCoordinate(*this, p, index); }, p);
-        p = Guarded([&] { return fDelegate->ConstrainMaxCoordinate(*this, p, index); }, p);
-        p = Guarded([&] { return fDelegate->ConstrainSplitPosition(*this, p, index); }, p);
+        // Delegates are program code: a failing one leaves the proposed value.
+        p = PlatformOrFallback([&] { return fDelegate->ConstrainMinCoordinate(*this, p, index); }, p);
+        p = PlatformOrFallback([&] { return fDelegate->ConstrainMaxCoordinate(*this, p, index); }, p);
+        p = PlatformOrFallback([&] { return fDelegate->ConstrainSplitPosition(*this, p, index); }, p);
     }
     PlaceDivider(p, index);
 }

@@ -147,6 +147,24 @@ public:
         short rid = id;
         CPXMD_ExportData(stream, &depth, &rid, *mStructure, kOwnPlatform);
     }
+    // The event of the kind's tag (prefix) carrying the record.
+    void WriteRecordEvent(CPStream& stream, const char* prefix, int32_t station, int32_t eventNo, int16_t id,
+                          const unsigned char* name) {
+        const CPString tag = Tag(prefix);
+        WriteEventHeader(stream, kOwnPlatform, 1, tag, station, station, eventNo);
+        WriteRecordLines(stream, 2, id, name);
+        WriteEventFooter(stream, kOwnPlatform, 1, tag);
+    }
+    // The snapshot entry of a record the set holds; null, the error logged, without.
+    VUVProUserSynchroResItem* WrittenEntry(int16_t id, const std::string& label) {
+        if (!Exists(id)) {
+            mSync.Log("Erreur d'écriture de ^1, ID n'existe pas !", label);
+            return nullptr;
+        }
+        VUVProUserSynchroResItem* entry = Entry(id);
+        if (!entry) mSync.Log("Erreur d'écriture de ^1, ITEM introuvable !", label);
+        return entry;
+    }
 
     void WriteAdd(CPStream& stream, int32_t station, int32_t eventNo, int16_t id) {
         const std::string label = Label("Add", false);
@@ -154,29 +172,19 @@ public:
         Str255 name = {};
         mSet->GetResourceName(id, name);
         mSnapshot.emplace_back(id, name);
-        const CPString tag = Tag("ADD_");
-        WriteEventHeader(stream, kOwnPlatform, 1, tag, station, station, eventNo);
-        WriteRecordLines(stream, 2, id, name);
-        WriteEventFooter(stream, kOwnPlatform, 1, tag);
+        WriteRecordEvent(stream, "ADD_", station, eventNo, id, name);
     }
 
     void WriteModify(CPStream& stream, int32_t station, int32_t eventNo, int16_t id) {
-        const std::string label = Label("Modify", false);
-        if (!Exists(id)) return mSync.Log("Erreur d'écriture de ^1, ID n'existe pas !", label);
-        VUVProUserSynchroResItem* entry = Entry(id);
-        if (!entry) return mSync.Log("Erreur d'écriture de ^1, ITEM introuvable !", label);
+        VUVProUserSynchroResItem* entry = WrittenEntry(id, Label("Modify", false));
+        if (!entry) return;
         mSet->GetResourceName(id, entry->name);
-        const CPString tag = Tag("MODIFY_");
-        WriteEventHeader(stream, kOwnPlatform, 1, tag, station, station, eventNo);
-        WriteRecordLines(stream, 2, id, entry->name);
-        WriteEventFooter(stream, kOwnPlatform, 1, tag);
+        WriteRecordEvent(stream, "MODIFY_", station, eventNo, id, entry->name);
     }
 
     void WriteRename(CPStream& stream, int32_t station, int32_t eventNo, int16_t id) {
-        const std::string label = Label("Rename", false);
-        if (!Exists(id)) return mSync.Log("Erreur d'écriture de ^1, ID n'existe pas !", label);
-        VUVProUserSynchroResItem* entry = Entry(id);
-        if (!entry) return mSync.Log("Erreur d'écriture de ^1, ITEM introuvable !", label);
+        VUVProUserSynchroResItem* entry = WrittenEntry(id, Label("Rename", false));
+        if (!entry) return;
         Str255 old, name = {};
         CPStrCopy(entry->name, old);
         mSet->GetResourceName(id, name);
@@ -340,6 +348,17 @@ private:
     CPDataStructure* mStructure;
     std::vector<VUVProUserSynchroResItem>& mSnapshot;
 };
+
+// What f answers for the synchroniser of the set: the third parties, the articles, the
+// categories, else the VAT rates.
+template <class F> decltype(auto) WithResSynchronizer(VUVSyncSet set, VUVProUserSynchronizer& sync, F&& f) {
+    switch (set) {
+    case kSyncTiers: return f(VUVProUserResSynchronizer_T<kSyncTiers>(sync));
+    case kSyncArticles: return f(VUVProUserResSynchronizer_T<kSyncArticles>(sync));
+    case kSyncCategories: return f(VUVProUserResSynchronizer_T<kSyncCategories>(sync));
+    default: return f(VUVProUserResSynchronizer_T<kSyncTVAs>(sync));
+    }
+}
 
 // ---- life
 
@@ -772,20 +791,7 @@ void VUVProUserSynchronizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastC
         RecordResource(VUVSyncSet(k), code, id);
     };
     SynchronizeOutOpenStream();
-    switch (k) {
-    case kSyncTiers:
-        handle(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
-        break;
-    case kSyncArticles:
-        handle(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
-        break;
-    case kSyncCategories:
-        handle(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
-        break;
-    default:
-        handle(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
-        break;
-    }
+    WithResSynchronizer(VUVSyncSet(k), *this, handle);
 }
 
 void VUVProUserSynchronizer::RecordResource(VUVSyncSet set, uint32_t code, int16_t id) {
@@ -807,20 +813,7 @@ void VUVProUserSynchronizer::RecordResource(VUVSyncSet set, uint32_t code, int16
             }
         });
     };
-    switch (set) {
-    case kSyncTiers:
-        record(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
-        break;
-    case kSyncArticles:
-        record(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
-        break;
-    case kSyncCategories:
-        record(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
-        break;
-    default:
-        record(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
-        break;
-    }
+    WithResSynchronizer(set, *this, record);
 }
 
 // ---- changes noted before they reach the group's file
@@ -1064,39 +1057,38 @@ void VUVProUserSynchronizer::WriteDocumentRecords(CPStream& stream, int16_t* dep
     }
 }
 
+void VUVProUserSynchronizer::WriteDocumentSection(CPStream& stream, int16_t* depth, const CPString& section,
+                                                  int32_t key, const Facture& facture) {
+    CPXMD_ExportSection(stream, depth, section, kOwnPlatform);
+    mGroup.ExportXMD(stream, *depth, kOwnPlatform, key, facture);
+    CPXMD_ExportUnSection(stream, depth, section, kOwnPlatform);
+}
+
 void VUVProUserSynchronizer::WriteAddDocument(CPStream& stream, int32_t key, const Facture& facture) {
-    const CPString tag("ADD_DOCUMENT"), document("DOCUMENT");
+    const CPString tag("ADD_DOCUMENT");
     WriteEventHeader(stream, kOwnPlatform, 1, tag, mBaseID, mBaseID, mLastEventNo + 1);
     int16_t depth = 2;
     WriteDocumentRecords(stream, &depth, facture);
-    CPXMD_ExportSection(stream, &depth, document, kOwnPlatform);
-    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, facture);
-    CPXMD_ExportUnSection(stream, &depth, document, kOwnPlatform);
+    WriteDocumentSection(stream, &depth, CPString("DOCUMENT"), key, facture);
     WriteEventFooter(stream, kOwnPlatform, 1, tag);
 }
 
 void VUVProUserSynchronizer::WriteModifyDocument(CPStream& stream, int32_t key, const Facture& old,
                                                  const Facture& facture) {
-    const CPString tag("MODIFY_DOCUMENT"), oldTag("OLD_DOCUMENT"), newTag("NEW_DOCUMENT");
+    const CPString tag("MODIFY_DOCUMENT");
     WriteEventHeader(stream, kOwnPlatform, 1, tag, mBaseID, mBaseID, mLastEventNo + 1);
     int16_t depth = 2;
     WriteDocumentRecords(stream, &depth, facture);
-    CPXMD_ExportSection(stream, &depth, oldTag, kOwnPlatform);
-    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, old);
-    CPXMD_ExportUnSection(stream, &depth, oldTag, kOwnPlatform);
-    CPXMD_ExportSection(stream, &depth, newTag, kOwnPlatform);
-    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, facture);
-    CPXMD_ExportUnSection(stream, &depth, newTag, kOwnPlatform);
+    WriteDocumentSection(stream, &depth, CPString("OLD_DOCUMENT"), key, old);
+    WriteDocumentSection(stream, &depth, CPString("NEW_DOCUMENT"), key, facture);
     WriteEventFooter(stream, kOwnPlatform, 1, tag);
 }
 
 void VUVProUserSynchronizer::WriteDeleteDocument(CPStream& stream, int32_t key, const Facture& facture) {
-    const CPString tag("DELETE_DOCUMENT"), document("DOCUMENT");
+    const CPString tag("DELETE_DOCUMENT");
     WriteEventHeader(stream, kOwnPlatform, 1, tag, mBaseID, mBaseID, mLastEventNo + 1);
     int16_t depth = 2;
-    CPXMD_ExportSection(stream, &depth, document, kOwnPlatform);
-    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, facture);
-    CPXMD_ExportUnSection(stream, &depth, document, kOwnPlatform);
+    WriteDocumentSection(stream, &depth, CPString("DOCUMENT"), key, facture);
     WriteEventFooter(stream, kOwnPlatform, 1, tag);
 }
 
@@ -1647,20 +1639,7 @@ bool VUVProUserSynchronizer::ReadBody(CPStream& stream, CPPlatform platform, Rea
                         return res.ReadDelete(stream, platform, tag, label);
                     }
                 };
-                switch (k) {
-                case kSyncTiers:
-                    ok = read(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
-                    break;
-                case kSyncArticles:
-                    ok = read(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
-                    break;
-                case kSyncCategories:
-                    ok = read(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
-                    break;
-                default:
-                    ok = read(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
-                    break;
-                }
+                ok = WithResSynchronizer(VUVSyncSet(k), *this, read);
                 if (ok) ok = Applied(reading);
             }
         }

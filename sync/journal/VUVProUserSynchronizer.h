@@ -156,6 +156,9 @@ private:
     void WriteModifyDocument(CPStream& stream, int32_t key, const Facture& old, const Facture& facture);
     void WriteDeleteDocument(CPStream& stream, int32_t key, const Facture& facture);
     void WriteDocumentRecords(CPStream& stream, int16_t* depth, const Facture& facture);
+    // The invoice inside a section of that name.
+    void WriteDocumentSection(CPStream& stream, int16_t* depth, const CPString& section, int32_t key,
+                              const Facture& facture);
 
     bool ReadBody(CPStream& stream, CPPlatform platform, Reading& reading);
     Relay ReadAndSaveEvent(CPStream& stream, CPPlatform platform, Reading& reading, const unsigned char* tag,

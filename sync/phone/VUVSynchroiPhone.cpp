@@ -266,27 +266,27 @@ void VUVSynchroiPhoneSynchroniser::AddDateValue(VUVPlistDict* dict, const std::s
     dict->entries.emplace_back(key, Value(VUVPlistNode::Kind::kDate, at->second));
 }
 
-short VUVSynchroiPhoneSynchroniser::UserCategorie(VUVCompte& compte, short id) {
+template <class Convert>
+short VUVSynchroiPhoneSynchroniser::UserRecord(VUVCompte& compte, std::unordered_map<short, short>& known, short id,
+                                               Convert convert) {
     if (mCompte != &compte) {
         mCompte = &compte;
         mCategories.clear();
         mAffectations.clear();
     }
-    auto at = mCategories.find(id);
-    if (at == mCategories.end()) at = mCategories.emplace(id, compte.CompteToUserCategorie(mGroup, id, false, false)).first;
+    auto at = known.find(id);
+    if (at == known.end()) at = known.emplace(id, convert(id)).first;
     return at->second;
 }
 
+short VUVSynchroiPhoneSynchroniser::UserCategorie(VUVCompte& compte, short id) {
+    return UserRecord(compte, mCategories, id,
+                      [&](short own) { return compte.CompteToUserCategorie(mGroup, own, false, false); });
+}
+
 short VUVSynchroiPhoneSynchroniser::UserAffectation(VUVCompte& compte, short id) {
-    if (mCompte != &compte) {
-        mCompte = &compte;
-        mCategories.clear();
-        mAffectations.clear();
-    }
-    auto at = mAffectations.find(id);
-    if (at == mAffectations.end())
-        at = mAffectations.emplace(id, compte.CompteToUserAffectation(mGroup, id, false, false)).first;
-    return at->second;
+    return UserRecord(compte, mAffectations, id,
+                      [&](short own) { return compte.CompteToUserAffectation(mGroup, own, false, false); });
 }
 
 VUVPlistDict* VUVSynchroiPhoneSynchroniser::AddDictionary(VUVPlistArray* array, uint32_t capacity) {
@@ -407,41 +407,38 @@ void VUVSynchroiPhoneSynchroniser::AddColors(VUVPlistDict* dict) {
     if (CPResourceSet* set = mGroup.GetColors()) AddResourceSet(dict, "colo", *set, VUVColorDataStructure(set));
 }
 
-void VUVSynchroiPhoneSynchroniser::AddCategories(VUVPlistDict* dict) {
-    CPResourceSet* set = mGroup.GetCategories();
+template <class Record, class Fields>
+void VUVSynchroiPhoneSynchroniser::AddNamedRecords(VUVPlistDict* dict, const std::string& key, CPResourceSet* set,
+                                                   uint32_t entries, Fields fields) {
     if (!set) return;
-    VUVPlistArray* array = AddArray(dict, "cate", uint32_t(set->GetResourcesCount()));
+    VUVPlistArray* array = AddArray(dict, key, uint32_t(set->GetResourcesCount()));
     for (short n = 1, count = set->GetResourcesCount(); n <= count; ++n) {
         const short id = set->GetNthResource(n, true);
-        Categorie c;
+        Record record;
         Str255 name = {0};
-        if (!set->ReadResource(id, &c, sizeof c)) continue;
+        if (!set->ReadResource(id, &record, sizeof record)) continue;
         set->GetResourceName(id, name);
-        VUVPlistDict* d = AddDictionary(array, 5);
+        VUVPlistDict* d = AddDictionary(array, entries);
         AddValue(d, "id", int16_t(id));
         AddValue(d, "name", static_cast<const unsigned char*>(name));
-        AddData(d, &c, offsetof(Categorie, type), CPFourCC("dep "), kCPEnumProperty);
-        AddData(d, &c, offsetof(Categorie, objectif), CPFourCC("objt"), kCPNumProperty);
-        AddData(d, &c, offsetof(Categorie, colorID), CPFourCC("colr"), kCPRsidProperty);
+        fields(d, record);
     }
 }
 
+void VUVSynchroiPhoneSynchroniser::AddCategories(VUVPlistDict* dict) {
+    AddNamedRecords<Categorie>(dict, "cate", mGroup.GetCategories(), 5, [this](VUVPlistDict* d, const Categorie& c) {
+        AddData(d, &c, offsetof(Categorie, type), CPFourCC("dep "), kCPEnumProperty);
+        AddData(d, &c, offsetof(Categorie, objectif), CPFourCC("objt"), kCPNumProperty);
+        AddData(d, &c, offsetof(Categorie, colorID), CPFourCC("colr"), kCPRsidProperty);
+    });
+}
+
 void VUVSynchroiPhoneSynchroniser::AddAffectations(VUVPlistDict* dict) {
-    CPResourceSet* set = mGroup.GetAffectations();
-    if (!set) return;
-    VUVPlistArray* array = AddArray(dict, "affe", uint32_t(set->GetResourcesCount()));
-    for (short n = 1, count = set->GetResourcesCount(); n <= count; ++n) {
-        const short id = set->GetNthResource(n, true);
-        Affectation a;
-        Str255 name = {0};
-        if (!set->ReadResource(id, &a, sizeof a)) continue;
-        set->GetResourceName(id, name);
-        VUVPlistDict* d = AddDictionary(array, 4);
-        AddValue(d, "id", int16_t(id));
-        AddValue(d, "name", static_cast<const unsigned char*>(name));
-        AddData(d, &a, offsetof(Affectation, objectif), CPFourCC("objt"), kCPNumProperty);
-        AddData(d, &a, offsetof(Affectation, colorID), CPFourCC("colr"), kCPRsidProperty);
-    }
+    AddNamedRecords<Affectation>(dict, "affe", mGroup.GetAffectations(), 4,
+                                 [this](VUVPlistDict* d, const Affectation& a) {
+                                     AddData(d, &a, offsetof(Affectation, objectif), CPFourCC("objt"), kCPNumProperty);
+                                     AddData(d, &a, offsetof(Affectation, colorID), CPFourCC("colr"), kCPRsidProperty);
+                                 });
 }
 
 void VUVSynchroiPhoneSynchroniser::AddModes(VUVPlistDict* dict, VUVCompte& compte) {

@@ -78,6 +78,14 @@ protected:
     // The group's category and allocation of an account's id, looked up once per account.
     short UserCategorie(VUVCompte& compte, short id);
     short UserAffectation(VUVCompte& compte, short id);
+    // known: one of the two maps; convert(id) asks the account.
+    template <class Convert>
+    short UserRecord(VUVCompte& compte, std::unordered_map<short, short>& known, short id, Convert convert);
+    // Every record of the set, in index order, with "id", "name" and what fields(d,
+    // record) adds to its dictionary d of `entries` entries.
+    template <class Record, class Fields>
+    void AddNamedRecords(VUVPlistDict* dict, const std::string& key, CPResourceSet* set, uint32_t entries,
+                         Fields fields);
 
     VUVUserPreferences& mGroup;
     std::unique_ptr<VUVPlistNode> mRoot;

@@ -135,22 +135,17 @@ void PrepareReferences(VUVUserPreferences& group, bool factures, References& r) 
             else if (taux.typeOfTaux == 2) r.reduced = id;
         }
     }
-    if (!r.normal) {
+    // A sales rate made under that name: normal (kind 1) or reduced (kind 2).
+    const auto addRate = [tvas](const char* name, double rate, uint8_t kind) {
         TauxTVA taux;
-        taux.taux = 19.6;
+        taux.taux = rate;
         taux.affectation = 1;
-        taux.typeOfTaux = 1;
+        taux.typeOfTaux = kind;
         taux.typeOfTVA = 1;
-        r.normal = AddRecord(tvas, "V19,6", taux);
-    }
-    if (!r.reduced) {
-        TauxTVA taux;
-        taux.taux = 5.5;
-        taux.affectation = 1;
-        taux.typeOfTaux = 2;
-        taux.typeOfTVA = 1;
-        r.reduced = AddRecord(tvas, "V5,5", taux);
-    }
+        return AddRecord(tvas, name, taux);
+    };
+    if (!r.normal) r.normal = addRate("V19,6", 19.6, 1);
+    if (!r.reduced) r.reduced = addRate("V5,5", 5.5, 2);
 
     UserTiers client;
     client.type = 1;

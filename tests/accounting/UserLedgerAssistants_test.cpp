@@ -3,6 +3,7 @@
 // made once with its title record and handed to the desktop, and the owner told once.
 #include "accounting/VUVUserLedgerAssistants.h"
 
+#include "accounting/VUVAssistantPanel.h"
 #include "accounting/VUVUserLedgers.h"
 #include "accounting/VUVUserReportAssistants.h"
 #include "core/CPDates.h"
@@ -67,6 +68,25 @@ protected:
     std::unique_ptr<MemoryUserPreferences> group;
     CPPlateformWindowOwnerSupervisor supervisor;
 };
+
+// The panels' order: on to the next, the last finishing (-1), back to the one before;
+// the first has none before it and a number out of the order goes nowhere.
+TEST(AssistantPanelOrder, GoesOnAndBackInItsOrder) {
+    struct Case {
+        short from;
+        bool next;
+        bool moves;
+        short to;
+    };
+    const Case cases[] = {{3, true, true, 7},   {7, true, true, -1}, {7, false, true, 3},
+                          {3, false, false, 3}, {5, true, false, 5}, {5, false, false, 5}};
+    for (const Case& c : cases) {
+        short number = c.from;
+        const bool moved = c.next ? VUVNextPanel({3, 7}, &number) : VUVPreviousPanel({3, 7}, &number);
+        EXPECT_EQ(moved, c.moves) << c.from << (c.next ? " on" : " back");
+        EXPECT_EQ(number, c.to) << c.from << (c.next ? " on" : " back");
+    }
+}
 
 TEST_F(LedgerAssistants, PanelsStoreWhatTheUserGoesOnWithAndTheFileIsMadeOnce) {
     VUVExportComptableInfos saved(true);
