@@ -464,15 +464,6 @@ void VUVAnalysisWindowContent::Clear() {
     mPanes.clear();
 }
 
-uint32_t VUVAnalysisMenuDevise(CPControl* popup, uint32_t fallback) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return popup && group ? VUVGetMenuDevise(*popup, *group) : fallback;
-}
-
-void VUVAnalysisSetMenuDevise(CPControl* popup, uint32_t code) {
-    if (VUVUserPreferences* group = VUVGetUserPreferences(); popup && group) VUVSetMenuDevise(*popup, *group, code);
-}
-
 // ---------------------------------------------------------------- printing
 
 void VUVAnalysisPaginate(CPTableView* view, Rect page, short* across, short* down, bool* acrossFirst) {

@@ -188,11 +188,6 @@ private:
     CPControl* mDeviseMenu = nullptr;
 };
 
-// The currency the pop-up shows (the fallback without a pop-up or a group), and the
-// pop-up set to a currency.
-uint32_t VUVAnalysisMenuDevise(CPControl* popup, uint32_t fallback);
-void VUVAnalysisSetMenuDevise(CPControl* popup, uint32_t code);
-
 // An analysis printed: its table view between the standard bands, under the title of
 // the module's window; no page without a view.
 void VUVAnalysisPaginate(CPTableView* view, Rect page, short* across, short* down, bool* acrossFirst);

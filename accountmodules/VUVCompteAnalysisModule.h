@@ -8,6 +8,7 @@
 #include "accountmodules/VUVCompteAnalysis.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVCompteModule.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVWindowCommands.h"
 #include "ui/CPTableView.h"
 
@@ -65,8 +66,8 @@ public:
     // The currency pop-up of the window showing the table (its own window's strip).
     virtual CPControl* GetDeviseMenuControl() { return mOwnContent.GetDeviseMenu(); }
     // The currency the pop-up shows, and the pop-up set to a currency.
-    virtual uint32_t GetMenuDevise() { return VUVAnalysisMenuDevise(GetDeviseMenuControl(), mPrefs.devise); }
-    virtual void SetMenuDevise(uint32_t code) { VUVAnalysisSetMenuDevise(GetDeviseMenuControl(), code); }
+    virtual uint32_t GetMenuDevise() { return VUVGetMenuDevise(GetDeviseMenuControl(), mPrefs.devise); }
+    virtual void SetMenuDevise(uint32_t code) { VUVSetMenuDevise(GetDeviseMenuControl(), code); }
 
     // Printing: the table under the standard header (the window's title) and above the
     // standard footer, in as many pages as the table needs.

@@ -19,7 +19,6 @@
 #include "records/VUVCompteTotaux.h"
 #include "records/VUVQuotavia.h"
 #include "records/VUVCompteReferenceSets.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
@@ -727,41 +726,12 @@ void VUVCompteTitres::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphi
     VUVPrintBetweenBands(mTableView, doc, page, env, r, name, nullptr);
 }
 
-void VUVCompteTitres::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (mMenu > 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(kVUVCompteTitresMenuID, int32_t(kVUVCompteTitresMenuID), 3);
-    mMenu = made > 0 ? made : 0;
-}
+uint32_t VUVCompteTitres::GetMenuDevise() { return VUVGetMenuDevise(GetDeviseMenuControl(), 0); }
 
-void VUVCompteTitres::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVCompteModule::CleanUpMenus();
-}
-
-uint32_t VUVCompteTitres::GetMenuDevise() {
-    CPControl* popup = GetDeviseMenuControl();
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return popup && group ? VUVGetMenuDevise(*popup, *group) : 0;
-}
-
-void VUVCompteTitres::SetMenuDevise(uint32_t code) {
-    CPControl* popup = GetDeviseMenuControl();
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (popup && group) VUVSetMenuDevise(*popup, *group, code);
-}
+void VUVCompteTitres::SetMenuDevise(uint32_t code) { VUVSetMenuDevise(GetDeviseMenuControl(), code); }
 
 void VUVShowCompteTitres(VUVCompte& compte) {
-    if (VUVModule* open = compte.GetCompteTitres()) {
-        open->MoveToFront();
-        return;
-    }
-    auto* titres = new VUVCompteTitres(compte, true);
-    try {
-        titres->ICompteTitres(nullptr);
-    } catch (...) {
-        delete titres;
-        throw;
-    }
+    VUVShowCompteModule(
+        compte.GetCompteTitres(), [&] { return new VUVCompteTitres(compte, true); },
+        [](VUVCompteTitres& titres) { titres.ICompteTitres(nullptr); });
 }

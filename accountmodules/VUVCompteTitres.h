@@ -199,8 +199,7 @@ public:
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
     // Its own window puts the portfolio's menu in the menu bar.
-    void InstallMenus() override;
-    void CleanUpMenus() override;
+    short GetModuleMenuID() override { return kVUVCompteTitresMenuID; }
 
     // The currency pop-up of the window showing the portfolio; null when it has none.
     virtual CPControl* GetDeviseMenuControl() { return mDeviseMenu; }
@@ -221,7 +220,6 @@ private:
     CPControl* mDeviseMenu = nullptr; // in the own window's strip
     std::vector<CPPane*> mOwnPanes;
     VUVTitresUpdateAssistantForm* mUpdateAssistant = nullptr;
-    int32_t mMenu = 0;
 };
 
 // Opens the account's portfolio in its own window, or brings it to front.

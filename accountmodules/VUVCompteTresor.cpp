@@ -27,7 +27,6 @@
 #include "records/VUVCompteTotaux.h"
 #include "records/VUVOperationAutoSets.h"
 #include "ui/CPDialDialog.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPPopUpButton.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPWindow.h"
@@ -117,8 +116,6 @@ VUVCompteTresor::VUVCompteTresor(VUVCompte& compte, bool registered)
 }
 
 VUVCompteTresor::~VUVCompteTresor() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
     StoreDividerPosition();
     DeleteSimulationViews();
     // Inner panes first: a pane leaves the one that holds it.
@@ -255,17 +252,9 @@ void VUVCompteTresor::StoreDividerPosition() {
     if (const short height = divider->GetSecondHeight(); height > 0) mPrefs.simuOffset = height;
 }
 
-uint32_t VUVCompteTresor::GetMenuDevise() {
-    CPControl* popup = GetDeviseMenuControl();
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return popup && group ? VUVGetMenuDevise(*popup, *group) : 0;
-}
+uint32_t VUVCompteTresor::GetMenuDevise() { return VUVGetMenuDevise(GetDeviseMenuControl(), 0); }
 
-void VUVCompteTresor::SetMenuDevise(uint32_t code) {
-    CPControl* popup = GetDeviseMenuControl();
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (popup && group) VUVSetMenuDevise(*popup, *group, code);
-}
+void VUVCompteTresor::SetMenuDevise(uint32_t code) { VUVSetMenuDevise(GetDeviseMenuControl(), code); }
 
 void VUVCompteTresor::DoUserActionsPopUpMenu() {
     CPControl* popup = GetActionsMenuControl();
@@ -1089,19 +1078,6 @@ void VUVCompteTresor::DoUserAdjustOpPrevues() {
 
 // ---------------------------------------------------------------- menus, keys and commands
 
-void VUVCompteTresor::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (mMenu > 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(kVUVCompteTresorMenuID, int32_t(kVUVCompteTresorMenuID), 3);
-    mMenu = made > 0 ? made : 0;
-}
-
-void VUVCompteTresor::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVCompteModule::CleanUpMenus();
-}
-
 bool VUVCompteTresor::HandleKeyDown(unsigned char character, short modifiers) {
     return VUVTresorHandleKeyDown(*this, character, modifiers);
 }
@@ -1199,17 +1175,9 @@ bool VUVCompteTresor::DoTresorCommand(uint32_t command) {
 // ---------------------------------------------------------------- the account's command
 
 void VUVShowCompteTresor(VUVCompte& compte) {
-    if (VUVModule* open = compte.GetCompteTresor()) {
-        open->MoveToFront();
-        return;
-    }
-    auto* tresor = new VUVCompteTresor(compte, true);
-    try {
-        tresor->ICompteTresor(nullptr);
-    } catch (...) {
-        delete tresor;
-        throw;
-    }
+    VUVShowCompteModule(
+        compte.GetCompteTresor(), [&] { return new VUVCompteTresor(compte, true); },
+        [](VUVCompteTresor& tresor) { tresor.ICompteTresor(nullptr); });
 }
 
 // ---------------------------------------------------------------- printing

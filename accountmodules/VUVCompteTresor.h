@@ -179,8 +179,7 @@ public:
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
-    void InstallMenus() override;
-    void CleanUpMenus() override;
+    short GetModuleMenuID() override { return kVUVCompteTresorMenuID; }
     // Printing: the curve under the standard header, in as many pages across and down
     // as its image needs.
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
@@ -266,7 +265,6 @@ private:
     bool mSortAscending = true;
     short mSortSecondColumn = 3;
     bool mSortSecondAscending = true;
-    int32_t mMenu = 0;
     bool mPreloading = false;
     bool mBuilding = false; // the lines are being built: one running-balance pass at the end
     uint64_t mLineLoads = 0;

@@ -13,7 +13,6 @@
 #include "mainwindow/VUVPrint.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Schedules.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -52,8 +51,6 @@ VUVUserTresor::VUVUserTresor(VUVUserPreferences& group, bool registered)
 }
 
 VUVUserTresor::~VUVUserTresor() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
     // Inner panes first: a pane leaves the one that holds it.
     for (auto it = mOwnViews.rbegin(); it != mOwnViews.rend(); ++it) {
         (*it)->DetachFromParent();
@@ -337,20 +334,6 @@ void VUVUserTresor::SetDeviseCode(uint32_t code) {
 }
 
 // ---------------------------------------------------------------- menus
-
-void VUVUserTresor::InstallMenus() {
-    VUVUserModule::InstallMenus();
-    // After the application's first menus, as the other module windows put theirs.
-    if (mMenu > 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(kVUVTresorMenuID, int32_t(kVUVTresorMenuID), 3);
-    mMenu = made > 0 ? made : 0;
-}
-
-void VUVUserTresor::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVUserModule::CleanUpMenus();
-}
 
 // ---------------------------------------------------------------- details
 

@@ -115,8 +115,7 @@ public:
     void MakeTresorViews(CPWindow* window);
     uint32_t GetModuleType() override { return CPFourCC("eTre"); }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
-    void InstallMenus() override;
-    void CleanUpMenus() override;
+    short GetModuleMenuID() override { return kVUVTresorMenuID; }
     bool DoCommand(uint32_t command) override;
 
 private:
@@ -127,7 +126,6 @@ private:
     bool DoTresorCommand(uint32_t command);
 
     bool mRegistered;
-    int32_t mMenu = 0;
     CPControl* mDeviseMenu = nullptr;
     std::vector<CPPane*> mOwnViews;
 };

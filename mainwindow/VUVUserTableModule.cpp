@@ -10,7 +10,6 @@
 #include "platform/kit/PlatformControl.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/Schedules.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
@@ -27,9 +26,6 @@ VUVUserTableModule::VUVUserTableModule(VUVUserPreferences& group, ModuleGlobal k
 }
 
 VUVUserTableModule::~VUVUserTableModule() {
-    // A module deleted with its group takes its menu out of the bar too.
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
     if (mFrontView) mFrontView->RemoveListener(this);
     if (mRegistered && GetUserPrefs().UserModuleSlot(mSlot) == this) GetUserPrefs().UserModuleSlot(mSlot) = nullptr;
 }
@@ -270,27 +266,6 @@ bool VUVUserTableModule::DoCommand(uint32_t command) {
     if (DoPeriodCommand(command)) return true;
     if (mFrontView && mFrontView->DoCommand(command)) return true;
     return VUVUserModule::DoCommand(command);
-}
-
-// ---------------------------------------------------------------- menus
-
-namespace {
-// After the application's first menus, as the other module windows put theirs.
-constexpr int32_t kModuleMenuBefore = 3;
-} // namespace
-
-void VUVUserTableModule::InstallMenus() {
-    VUVUserModule::InstallMenus();
-    const short id = GetModuleMenuID();
-    if (mMenu > 0 || id == 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(id, int32_t(id), kModuleMenuBefore);
-    mMenu = made > 0 ? made : 0;
-}
-
-void VUVUserTableModule::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVUserModule::CleanUpMenus();
 }
 
 // ---------------------------------------------------------------- printing

@@ -110,11 +110,6 @@ public:
     // Printed under the group's name in the header; none by default.
     virtual const unsigned char* GetPrintSubtitle() { return nullptr; }
 
-    // The module's own menu, in the bar while its own window is in front (0: none).
-    virtual short GetModuleMenuID() { return 0; }
-    void InstallMenus() override;
-    void CleanUpMenus() override;
-
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
@@ -178,7 +173,6 @@ private:
     bool mRegistered;
     bool mSaved = false;
     CPTableView* mFrontView = nullptr;
-    int32_t mMenu = 0;
     VUVTableView* mOwnView = nullptr;
     std::unique_ptr<VUVDevisesPopUpButton> mOwnDevise;
 };
