@@ -38,13 +38,11 @@ enum : short {
     kQuotesStrings = 413, kQuotesAbsent = 1, kNoQuote = 4, kNoGraph = 5, kQuotesNotDownloaded = 6, kMarketNotDownloaded = 7,
     kAlertStrings = 351, kRatesNotLinked = 14, kRatesUnreadable = 15, kRatesNotWritten = 16,
     kRateStrings = 440, kRateFailedWith = 16, kRateFailed = 17,
-    kPromptStrings = 353, kPeriodBeginIndex = 56, kPeriodLengthIndex = 57,
     kTitleStrings = 360, kTitleIndex = 13,
 };
 constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
 constexpr long kFollowSize = 16 | 32, kFollowWidth = 16, kStayRight = 2;
 constexpr long kDeviseMenuWidth = 160;
-constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
 
 enum : short { kColourNegative = 1, kColourPositive = 2 };
 
@@ -410,23 +408,12 @@ void VUVCompteTitres::DoCmdDefinePeriodLength(short months) {
     PeriodChanged();
 }
 
-void VUVCompteTitres::DoCmdDefinePeriodLength() {
-    int32_t months = mPeriod.GetNbOfMonths();
-    if (!CPAskMinMaxLongDialog(kPromptStrings, kPeriodLengthIndex, months, 1, 120)) return;
-    DoCmdDefinePeriodLength(short(months));
-}
-
-void VUVCompteTitres::DoCmdDefinePeriodBegin() {
-    unsigned char text[256] = {0};
-    MacDateToString(mPeriod.GetBeginDate(), text);
-    unsigned char answer[256] = {0};
-    if (!CPAskDialog(kPromptStrings, kPeriodBeginIndex, text, answer)) return;
-    uint32_t date = 0;
-    if (answer[0] == 0 || !CPIsValidDateStr(answer) || !MacStringToDate(answer, date, false)) return;
+bool VUVCompteTitres::SetPeriodBegin(uint32_t date) {
     const int32_t months = mPeriod.GetNbOfMonths();
     mPeriod.SetBeginDate(date);
     mPeriod.SetNbOfMonths(months);
     PeriodChanged();
+    return true;
 }
 
 // ---------------------------------------------------------------- securities
@@ -640,6 +627,7 @@ void VUVCompteTitres::DoCmdQuotaviaShowGraph() {
 // ---------------------------------------------------------------- commands
 
 bool VUVCompteTitres::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (GetPeriodCommandState(command, enabled, checked)) return true;
     short id = 0;
     bool on = true;
     switch (command) {
@@ -652,7 +640,7 @@ bool VUVCompteTitres::GetCommandState(uint32_t command, bool* enabled, bool* che
     case kVUVTitresSettingsCommand:
     case kVUVTitresNewCommand:
     case kVUVTitresListCommand:
-    case 9105: case 9106: case 9108: case 9109: case 9200: break;
+    case kVUVTitresDeviseCommand: break;
     case kVUVTitresInfosOnInternetCommand:
     case kVUVTitresUpdateOnInternetCommand:
     case kVUVTitresEditCommand:
@@ -662,11 +650,6 @@ bool VUVCompteTitres::GetCommandState(uint32_t command, bool* enabled, bool* che
     case kVUVTitresQuotesDownloadCommand:
     case kVUVTitresQuotesValuesCommand: on = VUVQuotaviaIsPresent(); break;
     default:
-        if (command >= 9110 && command <= 9114) {
-            if (enabled) *enabled = true;
-            if (checked) *checked = mPeriod.GetNbOfMonths() == kMonthsOfCommand[command - 9110];
-            return true;
-        }
         if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
         return VUVCompteModule::GetCommandState(command, enabled, checked);
     }
@@ -701,17 +684,10 @@ bool VUVCompteTitres::DoCommand(uint32_t command) {
     case kVUVTitresQuotesMarketCommand: DoCmdQuotaviaDownloadMarche(); return true;
     case kVUVTitresQuotesDownloadCommand: DoCmdQuotaviaDownloadCours(); return true;
     case kVUVTitresQuotesValuesCommand: DoCmdQuotaviaDisplayValues(); return true;
-    case 9105: DoCmdDefinePeriodBegin(); return true;
-    case 9106: DoCmdDefinePeriodLength(); return true;
-    case 9108: GoToPrevPeriod(); return true;
-    case 9109: GoToNextPeriod(); return true;
     case kVUVTitresDeviseCommand: SetDeviseCode(GetMenuDevise()); return true;
     default: break;
     }
-    if (command >= 9110 && command <= 9114) {
-        DoCmdDefinePeriodLength(kMonthsOfCommand[command - 9110]);
-        return true;
-    }
+    if (DoPeriodCommand(command)) return true;
     if (mTableView && mTableView->DoCommand(command)) return true;
     return VUVCompteModule::DoCommand(command);
 }

@@ -8,6 +8,7 @@
 
 #include "account/VUVCompte.h"
 #include "mainwindow/VUVCompteModule.h"
+#include "mainwindow/VUVPeriodCommands.h"
 #include "mainwindow/VUVTableView.h"
 #include "records/Titre.h"
 #include "records/VUVTotaux.h"
@@ -132,7 +133,7 @@ public:
     using CPWindowHeaderView::CPWindowHeaderView;
 };
 
-class VUVCompteTitres : public VUVCompteModule {
+class VUVCompteTitres : public VUVCompteModule, public VUVPeriodCommands {
 public:
     VUVCompteTitres(VUVCompte& compte, bool registered);
     ~VUVCompteTitres() override;
@@ -149,11 +150,11 @@ public:
     short GetTitreAt(short row);
     bool GetSelectedTitre(short* id);
 
-    void GoToNextPeriod();
-    void GoToPrevPeriod();
-    void DoCmdDefinePeriodBegin();
-    void DoCmdDefinePeriodLength();
-    void DoCmdDefinePeriodLength(short months);
+    void GoToNextPeriod() override;
+    void GoToPrevPeriod() override;
+    using VUVPeriodCommands::DoCmdDefinePeriodLength;
+    void DoCmdDefinePeriodLength(short months) override;
+    bool SetPeriodBegin(uint32_t date) override;
     void DoCmdNewTitre();
     bool EditTitre(short id);
     void DoCmdUpdateRateOnInternet();
@@ -206,6 +207,9 @@ public:
     // The currency the pop-up shows (0 without a pop-up), and the pop-up set to a currency.
     uint32_t GetMenuDevise();
     void SetMenuDevise(uint32_t code);
+
+protected:
+    const CPMonthPeriod& GetCommandsPeriod() const override { return mPeriod; }
 
 private:
     bool Link(const FSSpec& file);

@@ -39,11 +39,10 @@
 namespace {
 
 constexpr uint32_t kDay = 86400;
-constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
 // Texts: prompts and the progress (353), the window title (360), the formula error (258),
 // the simulation list (439).
 enum : short {
-    kPromptStrings = 353, kPeriodBeginIndex = 56, kPeriodLengthIndex = 57, kBuildingIndex = 87,
+    kPromptStrings = 353, kBuildingIndex = 87,
     kTitleStrings = 360, kTitleIndex = 12,
     kFormulaStrings = 258, kFormulaFailedIndex = 10,
     kSimuStrings = 439, kEnabledText = 10, kKindTexts = 11, kCategorieNextText = 14, kUnitTexts = 15,
@@ -423,12 +422,6 @@ void VUVCompteTresor::DoCmdDefinePeriodLength(short months) {
     }
 }
 
-void VUVCompteTresor::DoCmdDefinePeriodLength() {
-    int32_t months = mPeriod.GetNbOfMonths();
-    if (!CPAskMinMaxLongDialog(kPromptStrings, kPeriodLengthIndex, months, 1, 120)) return;
-    DoCmdDefinePeriodLength(short(months));
-}
-
 bool VUVCompteTresor::SetPeriodBegin(uint32_t date) {
     if (date == 0) return false;
     const int32_t months = mPeriod.GetNbOfMonths();
@@ -440,16 +433,6 @@ bool VUVCompteTresor::SetPeriodBegin(uint32_t date) {
         SelectionChanged();
     }
     return true;
-}
-
-void VUVCompteTresor::DoCmdDefinePeriodBegin() {
-    unsigned char text[256] = {0};
-    MacDateToString(mPeriod.GetBeginDate(), text);
-    unsigned char answer[256] = {0};
-    if (!CPAskDialog(kPromptStrings, kPeriodBeginIndex, text, answer)) return;
-    uint32_t date = 0;
-    if (answer[0] == 0 || !CPIsValidDateStr(answer) || !MacStringToDate(answer, date, false)) return;
-    SetPeriodBegin(date);
 }
 
 // ---------------------------------------------------------------- settings
@@ -1083,6 +1066,7 @@ bool VUVCompteTresor::HandleKeyDown(unsigned char character, short modifiers) {
 }
 
 bool VUVCompteTresor::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (GetPeriodCommandState(command, enabled, checked)) return true;
     bool on = true, mark = false;
     switch (command) {
     case kVUVCompteTresorDeleteCommand: on = HasSimulation() && !mSelectedLines.empty(); break;
@@ -1104,17 +1088,8 @@ bool VUVCompteTresor::GetCommandState(uint32_t command, bool* enabled, bool* che
     case kVUVCompteTresorDeviseCommand:
     case kVUVCompteTresorPrevDayCommand:
     case kVUVCompteTresorNextDayCommand:
-    case kVUVCompteTresorAgrandirCommand:
-    case 9105:
-    case 9106:
-    case 9108:
-    case 9109: break;
-    default:
-        if (command >= 9110 && command <= 9114) {
-            mark = mPeriod.GetNbOfMonths() == kMonthsOfCommand[command - 9110];
-            break;
-        }
-        return VUVCompteModule::GetCommandState(command, enabled, checked);
+    case kVUVCompteTresorAgrandirCommand: break;
+    default: return VUVCompteModule::GetCommandState(command, enabled, checked);
     }
     if (enabled) *enabled = on;
     if (checked) *checked = mark;
@@ -1157,19 +1132,10 @@ bool VUVCompteTresor::DoTresorCommand(uint32_t command) {
         if (!HasSimulation()) return false;
         DoNewSimulation();
         return true;
-    case 9105: DoCmdDefinePeriodBegin(); return true;
-    case 9106: DoCmdDefinePeriodLength(); return true;
-    case 9108: GoToPrevPeriod(); return true;
-    case 9109: GoToNextPeriod(); return true;
     case kVUVCompteTresorActionsCommand: DoUserActionsPopUpMenu(); return true;
     case kVUVCompteTresorDeviseCommand: SetDeviseCode(GetMenuDevise()); return true;
-    default: break;
+    default: return DoPeriodCommand(command);
     }
-    if (command >= 9110 && command <= 9114) {
-        DoCmdDefinePeriodLength(kMonthsOfCommand[command - 9110]);
-        return true;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------- the account's command

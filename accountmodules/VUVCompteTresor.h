@@ -120,12 +120,11 @@ public:
     void DoAgrandir() override;
     void DoReduire() override;
     void SetShowGrid(bool shown);
-    void GoToNextPeriod();
-    void GoToPrevPeriod();
-    void DoCmdDefinePeriodLength(short months);
-    void DoCmdDefinePeriodLength();
-    void DoCmdDefinePeriodBegin();
-    bool SetPeriodBegin(uint32_t date);
+    void GoToNextPeriod() override;
+    void GoToPrevPeriod() override;
+    using VUVPeriodCommands::DoCmdDefinePeriodLength;
+    void DoCmdDefinePeriodLength(short months) override;
+    bool SetPeriodBegin(uint32_t date) override;
     // The operations of the cursor's day, or with a range and not dayOnly of the range.
     VUVDetail* DoCmdDetail(bool dayOnly) override;
     virtual VUVDetail* MakeDetail(VUVDetailFilter* filter);

@@ -21,11 +21,7 @@
 namespace {
 
 constexpr uint32_t kDay = 86400;
-constexpr short kPeriodPromptStrings = 353;
-constexpr short kPeriodBeginPromptIndex = 56;
-constexpr short kPeriodLengthPromptIndex = 57;
 constexpr short kModuleTitleStrings = 360;
-constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
 constexpr short kPopUpHeight = 24, kDevisePopUpWidth = 140;
 // Resizing: the header follows the width, the scale the height, the graph both, the
 // currency pop-up the right edge.
@@ -285,12 +281,6 @@ void VUVUserTresor::DoCmdDefinePeriodLength(short months) {
     }
 }
 
-void VUVUserTresor::DoCmdDefinePeriodLength() {
-    int32_t months = mPeriod.GetNbOfMonths();
-    if (!CPAskMinMaxLongDialog(kPeriodPromptStrings, kPeriodLengthPromptIndex, months, 1, 24)) return;
-    DoCmdDefinePeriodLength(short(months));
-}
-
 bool VUVUserTresor::SetPeriodBegin(uint32_t date) {
     if (date == 0) return false;
     const int32_t months = mPeriod.GetNbOfMonths();
@@ -305,16 +295,6 @@ bool VUVUserTresor::SetPeriodBegin(uint32_t date) {
         SelectionChanged();
     }
     return true;
-}
-
-void VUVUserTresor::DoCmdDefinePeriodBegin() {
-    unsigned char text[256] = {0};
-    MacDateToString(mPeriod.GetBeginDate(), text);
-    unsigned char answer[256] = {0};
-    if (!CPAskDialog(kPeriodPromptStrings, kPeriodBeginPromptIndex, text, answer)) return;
-    uint32_t date = 0;
-    if (answer[0] == 0 || !CPIsValidDateStr(answer) || !MacStringToDate(answer, date, false)) return;
-    SetPeriodBegin(date);
 }
 
 // ---------------------------------------------------------------- settings
@@ -377,19 +357,10 @@ bool VUVUserTresor::GetCommandState(uint32_t command, bool* enabled, bool* check
     case kVUVTresorPrevDayCommand:
     case kVUVTresorNextDayCommand:
     case kVUVTresorElargirCommand:
-    case kVUVTresorAgrandirCommand:
-    case 9105:
-    case 9106:
-    case 9108:
-    case 9109: *enabled = true; return true;
+    case kVUVTresorAgrandirCommand: *enabled = true; return true;
     default: break;
     }
-    if (command >= 9110 && command <= 9114) {
-        *enabled = true;
-        *checked = mPeriod.GetNbOfMonths() == kMonthsOfCommand[command - 9110];
-        return true;
-    }
-    return VUVUserModule::GetCommandState(command, enabled, checked);
+    return GetPeriodCommandState(command, enabled, checked) || VUVUserModule::GetCommandState(command, enabled, checked);
 }
 
 bool VUVUserTresor::DoCommand(uint32_t command) {
@@ -415,17 +386,8 @@ bool VUVUserTresor::DoTresorCommand(uint32_t command) {
     case kVUVTresorAgrandirCommand: DoAgrandir(); return true;
     case kVUVTresorReduireCommand: DoReduire(); return true;
     case kVUVTresorDeviseCommand: SetDeviseCode(GetMenuDevise()); return true;
-    case 9105: DoCmdDefinePeriodBegin(); return true;
-    case 9106: DoCmdDefinePeriodLength(); return true;
-    case 9108: GoToPrevPeriod(); return true;
-    case 9109: GoToNextPeriod(); return true;
-    default: break;
+    default: return DoPeriodCommand(command);
     }
-    if (command >= 9110 && command <= 9114) {
-        DoCmdDefinePeriodLength(kMonthsOfCommand[command - 9110]);
-        return true;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------- printing
