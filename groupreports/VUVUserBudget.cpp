@@ -346,10 +346,7 @@ VUVUserBudget::~VUVUserBudget() {
         mOwnField->DetachFromParent();
         delete mOwnField;
     }
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseOwnViews();
     if (gContainer) gContainer->CloseSmallNotes(GetUserPrefs().GetSmallNoteHandler());
     if (mExtras) mExtras->RemoveListener(this);
 }
@@ -373,8 +370,8 @@ void VUVUserBudget::IUserBudget(CPWindow* window) {
             button->SetIdentifier("budget-notes");
             button->SetAccessibleName(PlatformMacRomanToUTF8(std::string_view(name.Chars(), size_t(name.GetLength()))));
         }
-        mOwnView = MakeWindowTableView(mTable, kVUVBudgetModuleID, mTopLeft, mColumns, mRows, kVUVBudgetTableID, 38,
-                                       kVUVBudgetTableResizing);
+        MakeWindowTableView(mTable, kVUVBudgetModuleID, mTopLeft, mColumns, mRows, kVUVBudgetTableID, 38,
+                            kVUVBudgetTableResizing);
     }
     SetDisplayMode(mPrefs.displayMode);
 }

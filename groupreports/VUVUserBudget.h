@@ -237,7 +237,6 @@ private:
     VUVUserBudgetRows mRows;
     CPTextFieldBase* mTextField = nullptr;
     // The table view and edit field of the module's own window, made by IUserBudget.
-    VUVTableView* mOwnView = nullptr;
     VUVUserBudgetTextField* mOwnField = nullptr;
     std::unique_ptr<CPPullDownButton> mOwnNotesPopUp;
 };

@@ -200,11 +200,9 @@ VUVUserMonthsReport::~VUVUserMonthsReport() {
 }
 
 void VUVUserMonthsReport::DropOwnView() {
-    if (mOwnView) {
-        SetTableView(nullptr);
-        mOwnView->DetachFromParent();
-        mOwnView.reset();
-    }
+    if (!GetOwnTableView()) return;
+    SetTableView(nullptr);
+    ReleaseOwnViews();
 }
 
 void VUVUserMonthsReport::TakeSettings(const VUVPeriodModuleTTCPrefs& prefs) {
@@ -226,9 +224,9 @@ VUVPeriodModuleTTCPrefs VUVUserMonthsReport::SettingsToWrite() {
 
 void VUVUserMonthsReport::IUserMonthsReport(CPWindow* window, short titleIndex) {
     IUserTableModule(window, titleIndex);
-    if (!mOwnView)
-        mOwnView.reset(MakeWindowTableView(GetReportTable(), GetModuleID(), GetTopLeft(), GetColumnsHeader(),
-                                           GetRowsHeader(), 1, 0, kFollowSize));
+    if (!GetOwnTableView())
+        MakeWindowTableView(GetReportTable(), GetModuleID(), GetTopLeft(), GetColumnsHeader(), GetRowsHeader(), 1, 0,
+                            kFollowSize);
     SetDisplayMode(mPrefs.displayMode);
 }
 

@@ -188,7 +188,4 @@ protected:
     VUVPeriodModuleTTCPrefs mPrefs;
     CPResourceSet& mRecords;
     VUVUserReportRecords mUpkeep;
-
-private:
-    std::unique_ptr<VUVTableView> mOwnView;
 };

@@ -251,10 +251,7 @@ VUVUserTVA::VUVUserTVA(VUVUserPreferences& group)
 
 VUVUserTVA::~VUVUserTVA() {
     SetTableView(nullptr);
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseOwnViews();
     if (mDeclarations) mDeclarations->RemoveListener(this);
     SaveSettingsIfRegistered();
 }
@@ -277,8 +274,7 @@ void VUVUserTVA::IUserTVA(CPWindow* window) {
     IUserModule();
     mCalcul.Update();
     if (OwnsWindow() && GetWindow()) {
-        mOwnView =
-            MakeWindowTableView(mTable, kVUVTVAModuleID, mTopLeft, mColumns, mRows, kTVATableID, 0, kTVATableResizing);
+        MakeWindowTableView(mTable, kVUVTVAModuleID, mTopLeft, mColumns, mRows, kTVATableID, 0, kTVATableResizing);
         AdjustWindowName();
         GetWindow()->LoadPosition();
         GetWindow()->Show();

@@ -205,6 +205,5 @@ private:
     VUVUserTVATopLeft mTopLeft;
     VUVUserTVAColumns mColumns;
     VUVUserTVARows mRows;
-    VUVTableView* mOwnView = nullptr;
     CPResourceSet* mDeclarations = nullptr;
 };

@@ -335,17 +335,13 @@ VUVUserTdB::VUVUserTdB(VUVUserPreferences& group, bool registered)
 
 VUVUserTdB::~VUVUserTdB() {
     SetTableView(nullptr);
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseOwnViews();
 }
 
 void VUVUserTdB::IUserTdB(CPWindow* window) {
     if (VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux()) totaux->LoadTdB();
     IUserTableModule(window, kVUVTdBTitleIndex);
-    mOwnView = MakeWindowTableView(mTable, kVUVTdBModuleID, mTopLeft, mColumns, mRows, kVUVTdBTableID, 0,
-                                   kVUVTdBTableResizing);
+    MakeWindowTableView(mTable, kVUVTdBModuleID, mTopLeft, mColumns, mRows, kVUVTdBTableID, 0, kVUVTdBTableResizing);
     SetDisplayMode(mPrefs.displayMode);
 }
 

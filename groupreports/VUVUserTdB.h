@@ -144,7 +144,6 @@ private:
     VUVUserTdBTopLeft mTopLeft;
     VUVUserTdBColumns mColumns;
     VUVUserTdBRows mRows;
-    VUVTableView* mOwnView = nullptr;
 };
 
 // The detail filter a cell opens, as the table hands it to its view.

@@ -220,11 +220,7 @@ void VUVUserVentes::MakeRows() { mRows = std::make_unique<VUVUserVentesRows>(mTa
 
 void VUVUserVentes::ReleaseParts() {
     SetTableView(nullptr);
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-        mOwnView = nullptr;
-    }
+    ReleaseOwnViews();
     mRows.reset();
 }
 
@@ -239,8 +235,8 @@ void VUVUserVentes::IUserVentes(CPWindow* window) {
     if (VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux(); totaux && !totaux->IsVentesLoaded())
         totaux->LoadVentes();
     IUserTableModule(window, kVUVVentesTitleIndex);
-    mOwnView = MakeWindowTableView(mTable, kVUVVentesViewSettingsID, mTopLeft, mColumns, *mRows, kVUVVentesTableID, 0,
-                                   kVUVVentesTableResizing);
+    MakeWindowTableView(mTable, kVUVVentesViewSettingsID, mTopLeft, mColumns, *mRows, kVUVVentesTableID, 0,
+                        kVUVVentesTableResizing);
     SetDisplayMode(mPrefs.displayMode);
 }
 

@@ -164,7 +164,6 @@ private:
     VUVUserVentesTopLeft mTopLeft;
     VUVUserVentesColumns mColumns;
     std::unique_ptr<VUVUserVentesRows> mRows;
-    VUVTableView* mOwnView = nullptr;
 
 protected:
     // The rows header, made by the twin once its rows set exists; the view and the rows

@@ -134,7 +134,7 @@ protected:
     OwnViewPlace GetOwnViewPlace();
     // A table view of type View over the given table and headers, filling the own
     // window's content below top, made and in front; null where GetOwnViewPlace finds no
-    // window. The module keeps and deletes it.
+    // window. It is the module's own view, deleted by ReleaseOwnViews.
     template <class View = VUVTableView>
     View* MakeWindowTableView(CPTable& table, short infosID, CPTableTopLeft& corner, CPTableHeader& columns,
                               CPTableHeader& rows, uint32_t tableID, long top, long resizing) {
@@ -144,8 +144,12 @@ protected:
                               rows, place.window, nullptr, tableID, 0, top, place.width, place.height - top, resizing);
         view->ITableView();
         SetTableView(view);
+        mOwnView = view;
         return view;
     }
+    // The own window's table view, made by MakeOwnTableView or MakeWindowTableView; null
+    // before or without one.
+    VUVTableView* GetOwnTableView() const { return mOwnView; }
     // The own window's views go: called by the concrete module's destructor, before
     // the table and headers they show.
     void ReleaseOwnViews();
