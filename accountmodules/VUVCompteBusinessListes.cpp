@@ -165,13 +165,6 @@ void VUVCompteRecordsListe::IDataViewer(CPWindow* host) {
     if (GetListView()) GetListView()->SetCanMoveSelection(true);
 }
 
-void VUVCompteRecordsListe::DoOpenDetail(unsigned long index) {
-    const short id = short(DataIndexToDataRef(short(index)));
-    if (!id) return;
-    VUVCompte& compte = GetCompte();
-    VUVOpenCompteDetail(compte, NewDetailFilter(id), 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
-}
-
 VUVDetailFilter* VUVCompteRecordsListe::NewDetailFilter(short id) {
     VUVCompte& compte = GetCompte();
     VUVDetailFilter* filter = nullptr;

@@ -126,13 +126,9 @@ public:
 
     const VUVCompteRecordsDef& GetDef() const { return mDef; }
     void IDataViewer(CPWindow* host) override;
-    // The account's operations and split lines of the line's record, in a window of
-    // their own with a running balance; one window per request.
-    void DoOpenDetail(unsigned long index) override;
-    using VUVDataViewer::DoOpenDetail;
     // The account's operations and split lines of one record of the list, with a running
     // balance; the caller owns it.
-    VUVDetailFilter* NewDetailFilter(short record);
+    VUVDetailFilter* NewDetailFilter(short record) override;
 
 protected:
     std::string GetListName() const override { return mDef.title; }

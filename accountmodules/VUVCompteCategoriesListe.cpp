@@ -99,13 +99,6 @@ void VUVCompteCategoriesListe::IDataViewer(CPWindow* host) {
 
 short VUVCompteCategoriesListe::GetColourColumn() const { return kColourColumn; }
 
-void VUVCompteCategoriesListe::DoOpenDetail(unsigned long index) {
-    const short id = short(DataIndexToDataRef(short(index)));
-    if (!id) return;
-    VUVCompte& compte = GetCompte();
-    VUVOpenCompteDetail(compte, NewDetailFilter(id), 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
-}
-
 VUVDetailFilter* VUVCompteCategoriesListe::NewDetailFilter(short categorie) {
     auto* filter = new VUVCompteCategorieDetailFilter(GetCompte(), categorie);
     filter->SetShowSolde(true);

@@ -40,12 +40,9 @@ public:
 
     // Lets the user move the lines.
     void IDataViewer(CPWindow* host) override;
-    // The category's operations and split lines in a detail window of their own.
-    void DoOpenDetail(unsigned long index) override;
-    using VUVDataViewer::DoOpenDetail;
     // The operations and split lines of one category, with a running balance; the
     // caller owns it.
-    VUVDetailFilter* NewDetailFilter(short categorie);
+    VUVDetailFilter* NewDetailFilter(short categorie) override;
 
     // The colour column's swatches are square.
     bool RoundsSwatches() const override { return false; }

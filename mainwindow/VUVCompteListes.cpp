@@ -273,6 +273,12 @@ bool VUVCompteDataViewer::DoCommand(uint32_t command) {
     return (group && group->DoCommand(command)) || mCompte.DoCommand(command);
 }
 
+void VUVCompteDataViewer::DoOpenDetail(unsigned long index) {
+    const short id = short(DataIndexToDataRef(short(index)));
+    VUVDetailFilter* filter = id ? NewDetailFilter(id) : nullptr;
+    if (filter) VUVOpenCompteDetail(mCompte, filter, 1, mCompte.GetWindowPos(), mCompte.GetPageSetup(), true);
+}
+
 std::string VUVCompteDataViewer::GetTitle() {
     Str255 name = {};
     mCompte.GetName(name);
@@ -464,15 +470,6 @@ bool VUVCompteListe::DoCommand(uint32_t command) {
         return true;
     }
     return VUVCompteDataViewer::DoCommand(command);
-}
-
-void VUVCompteListe::DoOpenDetail(unsigned long index) {
-    if (mDef.detail == Detail::kNone) return;
-    const short id = DataIndexToDataRef(short(index));
-    VUVDetailFilter* filter = id ? NewDetailFilter(mDef.detail, id) : nullptr;
-    if (!filter) return;
-    VUVCompte& compte = GetCompte();
-    VUVOpenCompteDetail(compte, filter, 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
 }
 
 VUVDetailFilter* VUVCompteListe::NewDetailFilter(VUVCompteListeDetail detail, short id) {

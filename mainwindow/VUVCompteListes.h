@@ -98,6 +98,13 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 
+    // The account's operations and split lines of the line's record, in a window of their
+    // own with a running balance; one window per request; nothing for a list without.
+    void DoOpenDetail(unsigned long index) override;
+    using VUVDataViewer::DoOpenDetail;
+    // The account's operations that use the record of that id, with a running balance;
+    // null for a list that opens none. The caller owns the filter.
+    virtual VUVDetailFilter* NewDetailFilter(short id) = 0;
     // The list's name with the account's: its window's title and its spoken name.
     std::string GetTitle();
     // The colour the line of a data index shows as a swatch before its text in that
@@ -160,11 +167,9 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
     // Modes, cheque books and automatic operations open the account's operations that
-    // use the line's record, with a running balance.
-    void DoOpenDetail(unsigned long index) override;
-    using VUVDataViewer::DoOpenDetail;
-    // The account's operations that use the record of that id, with a running balance;
-    // null for kNone. The caller owns the filter.
+    // use the line's record.
+    VUVDetailFilter* NewDetailFilter(short id) override { return NewDetailFilter(mDef.detail, id); }
+    // The same for a kind of record; null for kNone.
     VUVDetailFilter* NewDetailFilter(VUVCompteListeDetail detail, short id);
     // The payment modes' colour column shows the mode's colour.
     bool GetSwatchColour(unsigned long index, short columnId, short* colourID) override;
