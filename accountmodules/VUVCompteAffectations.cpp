@@ -263,15 +263,7 @@ VUVCompteAffectations::VUVCompteAffectations(VUVCompte& compte, bool registered)
     if (mRegistered) compte.SetModuleWindow(kVUVAffectationsModule, this);
 }
 
-VUVCompteAffectations::~VUVCompteAffectations() {
-    ReleaseOwnWindow();
-    if (mRegistered) {
-        mPrefs.period.begin = mPeriod.GetBeginDate();
-        mPrefs.period.end = mPeriod.GetEndDate();
-        GetCompte().SetPrefs(mPrefs);
-        if (GetCompte().GetCompteAffectations() == this) GetCompte().SetModuleWindow(kVUVAffectationsModule, nullptr);
-    }
-}
+VUVCompteAffectations::~VUVCompteAffectations() { LeaveCompte(mRegistered, kVUVAffectationsModule); }
 
 void VUVCompteAffectations::ICompteAffectations(CPWindow* window) {
     const bool own = window == nullptr;

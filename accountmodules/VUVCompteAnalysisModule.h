@@ -5,6 +5,7 @@
 // table view, their own window's menus, and printing the table between the standard bands.
 #pragma once
 
+#include "account/VUVCompte.h"
 #include "accountmodules/VUVCompteAnalysis.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVCompteModule.h"
@@ -112,6 +113,23 @@ protected:
         VUVRemoveWindowMenus(&mEditMenu, &mOwnMenu);
         mTableView = nullptr;
         mOwnContent.Clear();
+    }
+    // Called by the concrete module's destructor: the own window released, then for a
+    // registered module the period into the settings, written by store(settings), and
+    // the account's module slot which (none below 0) freed when it holds this module.
+    template <class Store> void LeaveCompte(bool registered, int which, Store store) {
+        ReleaseOwnWindow();
+        if (!registered) return;
+        mPrefs.period.begin = mPeriod.GetBeginDate();
+        mPrefs.period.end = mPeriod.GetEndDate();
+        store(static_cast<const Prefs&>(mPrefs));
+        VUVCompte& compte = this->GetCompte();
+        const auto slot = VUVCompteModuleWindow(which);
+        if (which >= 0 && compte.GetModuleWindow(slot) == this) compte.SetModuleWindow(slot, nullptr);
+    }
+    // The same for settings the account keeps one record of.
+    void LeaveCompte(bool registered, int which) {
+        LeaveCompte(registered, which, [this](const Prefs& prefs) { this->GetCompte().SetPrefs(prefs); });
     }
     // The commands every analysis answers alike after its own: the currency pop-up's
     // (only a pop-up chooses a currency), the display modes, then the table view's and the

@@ -247,14 +247,8 @@ VUVCompteBilan::VUVCompteBilan(VUVCompte& compte, TypeOfBilan kind, CPResourceSe
 }
 
 VUVCompteBilan::~VUVCompteBilan() {
-    ReleaseOwnWindow();
-    if (mRegistered) {
-        mPrefs.period.begin = mPeriod.GetBeginDate();
-        mPrefs.period.end = mPeriod.GetEndDate();
-        GetCompte().SetPrefs(mKind, mPrefs);
-        if (mKind <= 3 && GetCompte().GetCompteBilan(mKind) == this)
-            GetCompte().SetModuleWindow(VUVCompteModuleWindow(kVUVBilan0 + mKind), nullptr);
-    }
+    LeaveCompte(mRegistered, mKind <= 3 ? kVUVBilan0 + mKind : -1,
+                [this](const VUVCompteBilanPrefs& prefs) { GetCompte().SetPrefs(mKind, prefs); });
 }
 
 void VUVCompteBilan::ICompteBilan(CPWindow* window) {

@@ -235,15 +235,7 @@ VUVCompteBilanCroise::VUVCompteBilanCroise(VUVCompte& compte, bool registered)
     PeriodChanged();
 }
 
-VUVCompteBilanCroise::~VUVCompteBilanCroise() {
-    ReleaseOwnWindow();
-    if (mRegistered) {
-        mPrefs.period.begin = mPeriod.GetBeginDate();
-        mPrefs.period.end = mPeriod.GetEndDate();
-        GetCompte().SetPrefs(mPrefs);
-        if (GetCompte().GetCompteBilanCroise() == this) GetCompte().SetModuleWindow(kVUVBilanCroiseModule, nullptr);
-    }
-}
+VUVCompteBilanCroise::~VUVCompteBilanCroise() { LeaveCompte(mRegistered, kVUVBilanCroiseModule); }
 
 void VUVCompteBilanCroise::ICompteBilanCroise(CPWindow* window) {
     const bool own = window == nullptr;

@@ -185,15 +185,7 @@ VUVCompteFiltres::VUVCompteFiltres(VUVCompte& compte, bool registered)
     if (mRegistered) compte.SetModuleWindow(kVUVFiltresModule, this);
 }
 
-VUVCompteFiltres::~VUVCompteFiltres() {
-    ReleaseOwnWindow();
-    if (mRegistered) {
-        mPrefs.period.begin = mPeriod.GetBeginDate();
-        mPrefs.period.end = mPeriod.GetEndDate();
-        GetCompte().SetPrefs(mPrefs);
-        if (GetCompte().GetCompteFiltres() == this) GetCompte().SetModuleWindow(kVUVFiltresModule, nullptr);
-    }
-}
+VUVCompteFiltres::~VUVCompteFiltres() { LeaveCompte(mRegistered, kVUVFiltresModule); }
 
 void VUVCompteFiltres::ICompteFiltres(CPWindow* window) {
     const bool own = window == nullptr;
