@@ -76,7 +76,7 @@ void VUVCompteAffectationsColumns::GetHeaderName(short position, unsigned char* 
 // ---------------------------------------------------------------- table
 
 VUVCompteAffectationsTable::VUVCompteAffectationsTable(VUVCompte& compte, VUVCompteAffectations& module)
-    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mTotaux(module.GetTotaux()), mColumns(module, *this),
+    : VUVAnalysisModuleTable(compte, module), mTotaux(module.GetTotaux()), mColumns(module, *this),
       mRows(module.GetAffectations(), *this) {
     // The allocations are the first header: a row's months are read together.
     SetFirstHeader(&mRows);
@@ -99,8 +99,6 @@ void VUVCompteAffectationsTable::LoadYear(short yearsBack) {
     VUVAnalysisSetMonths(mRow, yearsBack, mItems);
 }
 
-short VUVCompteAffectationsTable::LinesMode() { return mModule.GetDisplayMode(); }
-
 bool VUVCompteAffectationsTable::BoldColumn(short column) {
     const short months = short(mModule.GetPeriod().GetNbOfMonths());
     return column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisEcartColumn;
@@ -116,8 +114,7 @@ void VUVCompteAffectationsTable::BeforeEvaluatingData(short row) {
         LoadYear(1);
         LoadYear(2);
     }
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    mCompteDevise = group ? group->GetCompteDeviseCode(mCompte) : mCompte.GetCompteDevise();
+    ReadCompteDevise();
     mRow.objectif = 0;
     Affectation record;
     if (mAffectation != 0 && mModule.GetAffectations().ReadResource(mAffectation, &record, sizeof record))
@@ -128,7 +125,7 @@ double VUVCompteAffectationsTable::EvaluateNumData(short, short column, short li
                                                    CPHJustif*) {
     const short months = short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
     const MontantSet amounts = VUVAnalysisCellAmounts(mModule.GetDisplayMode(), line, column, months, mRow);
-    return VUVAnalysisShownValue(mModule, amounts, mCompteDevise);
+    return AmountsValue(amounts);
 }
 
 bool VUVCompteAffectationsTable::CellToData(short row, short column, short yearShift, uint16_t* month,

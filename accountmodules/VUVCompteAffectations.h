@@ -53,7 +53,7 @@ private:
     VUVCompteAffectations& mModule;
 };
 
-class VUVCompteAffectationsTable : public VUVAnalysisLinesTable, public CPListener {
+class VUVCompteAffectationsTable : public VUVAnalysisModuleTable<VUVCompteAffectations>, public CPListener {
 public:
     VUVCompteAffectationsTable(VUVCompte& compte, VUVCompteAffectations& module);
     ~VUVCompteAffectationsTable() override;
@@ -83,7 +83,6 @@ public:
     short GetNbOfAffectations() { return mRows.CPResourceTableHeader::GetNbOfDataHeaders() - 1; }
 
 protected:
-    short LinesMode() override;
     bool BoldColumn(short column) override;
     short MonthColumns() override;
 
@@ -91,15 +90,12 @@ private:
     void LoadYear(short yearsBack);
     void EditObjectif(short affectation);
 
-    VUVCompte& mCompte;
-    VUVCompteAffectations& mModule;
     VUVCompteAffectationsTotaux& mTotaux;
     VUVTableBuffer mBuffer;
     VUVCompteAffectationsColumns mColumns;
     VUVCompteAffectationsRows mRows;
     CPTableTopLeft mTopLeft{*this};
     short mAffectation = 0;
-    uint32_t mCompteDevise = 0;
     VUVAnalysisRow mRow;
     CPArray_T<VUVResTimeTotalItem> mItems;
 };

@@ -201,6 +201,11 @@ double VUVAnalysisShownValue(VUVModule& module, const MontantSet& amounts, uint3
     return module.LocalDeviseToDevise(compteDevise, value, 0, 0);
 }
 
+uint32_t VUVAnalysisCompteDevise(VUVCompte& compte) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->GetCompteDeviseCode(compte) : compte.GetCompteDevise();
+}
+
 VUVAnalysisDetail VUVAnalysisDetailOf(const VUVModule& module, short mode, short line, const CPMonthPeriod& period) {
     VUVAnalysisDetail detail;
     const bool byYear = VUVBilanByYear(mode);

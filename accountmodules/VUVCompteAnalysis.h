@@ -113,6 +113,8 @@ MontantSet VUVAnalysisCellAmounts(short mode, short line, short column, short mo
 // The statuses the module shows summed, rounded to the group's result decimals and put
 // from the account's currency into the module's.
 double VUVAnalysisShownValue(VUVModule& module, const MontantSet& amounts, uint32_t compteDevise);
+// The code of the account's currency: the open group's code for it, else the account's own.
+uint32_t VUVAnalysisCompteDevise(VUVCompte& compte);
 
 // What a drill-down of one cell line is about: the years back (0, -1, -2), the period
 // moved by as many years, the status mask and the amount kind.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "account/VUVCompte.h"
+#include "accountmodules/VUVAnalysisLinesTable.h"
 #include "accountmodules/VUVCompteAnalysis.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVCompteModule.h"
@@ -27,6 +28,25 @@ template <class Prefs> Prefs VUVValidAnalysisPrefs(Prefs prefs) {
         prefs.period = defaults.period;
     return prefs;
 }
+
+// The table of one of the account's analyses (Module): the module's display mode gives a
+// cell's lines, and a cell shows its amounts by the module's statuses, rounded, from the
+// account's currency into the module's.
+template <class Module> class VUVAnalysisModuleTable : public VUVAnalysisLinesTable {
+public:
+    VUVAnalysisModuleTable(VUVCompte& compte, Module& module)
+        : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module) {}
+
+protected:
+    short LinesMode() override { return mModule.GetDisplayMode(); }
+    // Before a row: the account's currency read again.
+    void ReadCompteDevise() { mCompteDevise = VUVAnalysisCompteDevise(mCompte); }
+    double AmountsValue(const MontantSet& amounts) { return VUVAnalysisShownValue(mModule, amounts, mCompteDevise); }
+
+    VUVCompte& mCompte;
+    Module& mModule;
+    uint32_t mCompteDevise = 0;
+};
 
 template <class Prefs> class VUVCompteAnalysisModule : public VUVCompteModule {
 public:

@@ -66,7 +66,7 @@ void VUVCompteBilanColumns::GetHeaderName(short position, unsigned char* text, u
 // ---------------------------------------------------------------- table
 
 VUVCompteBilanTable::VUVCompteBilanTable(VUVCompte& compte, VUVCompteBilan& module)
-    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mColumns(module, *this),
+    : VUVAnalysisModuleTable(compte, module), mColumns(module, *this),
       mRows(std::make_unique<VUVCompteBilanRows>(module, module.GetCategories(), *this)) {
     // The categories are the first header: a row's months are evaluated together.
     SetFirstHeader(mRows.get());
@@ -92,8 +92,6 @@ void VUVCompteBilanTable::LoadYear(short categorie, short yearsBack) {
     VUVAnalysisSetMonths(mRow, yearsBack, mItems);
 }
 
-short VUVCompteBilanTable::LinesMode() { return mModule.GetDisplayMode(); }
-
 bool VUVCompteBilanTable::BoldColumn(short column) {
     const short months = short(mModule.GetPeriod().GetNbOfMonths());
     return column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisEcartColumn;
@@ -109,8 +107,7 @@ void VUVCompteBilanTable::BeforeEvaluatingData(short category) {
         LoadYear(mCategorie, 1);
         LoadYear(mCategorie, 2);
     }
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    mCompteDevise = group ? group->GetCompteDeviseCode(mCompte) : mCompte.GetCompteDevise();
+    ReadCompteDevise();
     mRow.objectif = 0;
     if (mCategorie != 0) {
         Categorie record;
@@ -127,7 +124,7 @@ double VUVCompteBilanTable::EvaluateNumData(short, short column, short line, RGB
                                             CPHJustif*) {
     const short months = short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
     const MontantSet amounts = VUVAnalysisCellAmounts(mModule.GetDisplayMode(), line, column, months, mRow);
-    return VUVAnalysisShownValue(mModule, amounts, mCompteDevise);
+    return AmountsValue(amounts);
 }
 
 bool VUVCompteBilanTable::CellToData(short category, short column, short yearShift, uint16_t* month,

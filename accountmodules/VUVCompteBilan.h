@@ -50,7 +50,7 @@ private:
     VUVCompteBilan& mModule;
 };
 
-class VUVCompteBilanTable : public VUVAnalysisLinesTable, public CPListener {
+class VUVCompteBilanTable : public VUVAnalysisModuleTable<VUVCompteBilan>, public CPListener {
 public:
     VUVCompteBilanTable(VUVCompte& compte, VUVCompteBilan& module);
     ~VUVCompteBilanTable() override;
@@ -78,7 +78,6 @@ public:
     VUVTableBuffer& GetTableBuffer() { return mBuffer; }
 
 protected:
-    short LinesMode() override;
     bool BoldColumn(short column) override;
     short MonthColumns() override;
 
@@ -86,14 +85,11 @@ private:
     void CategorieChanged(const CatMonthItemChange* change);
     void LoadYear(short categorie, short yearsBack);
 
-    VUVCompte& mCompte;
-    VUVCompteBilan& mModule;
     VUVTableBuffer mBuffer;
     VUVCompteBilanColumns mColumns;
     std::unique_ptr<VUVCompteBilanRows> mRows;
     CPTableTopLeft mTopLeft{*this};
     short mCategorie = 0;
-    uint32_t mCompteDevise = 0;
     // The row being evaluated, and the engine's items it was read from.
     VUVAnalysisRow mRow;
     CPArray_T<CatTotalItem> mItems;

@@ -73,7 +73,7 @@ void VUVCompteBilanCroiseHeader::GetHeaderName(short position, unsigned char* te
 // ---------------------------------------------------------------- table
 
 VUVCompteBilanCroiseTable::VUVCompteBilanCroiseTable(VUVCompte& compte, VUVCompteBilanCroise& module)
-    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mColumns(*this, module.GetAffectations(), false, kUndefinedAffectation),
+    : VUVAnalysisModuleTable(compte, module), mColumns(*this, module.GetAffectations(), false, kUndefinedAffectation),
       mRows(*this, module.GetCategories(), true, kUndefinedCategorie) {
     // The categories are the first header: a row's cells are fetched together.
     SetFirstHeader(&mRows);
@@ -87,8 +87,6 @@ VUVCompteBilanCroiseTable::~VUVCompteBilanCroiseTable() {
     for (short back = 0; back < 3; ++back) mModule.GetTotaux(back).RemoveListener(this);
     mModule.RemoveListener(this);
 }
-
-short VUVCompteBilanCroiseTable::LinesMode() { return mModule.GetDisplayMode(); }
 
 bool VUVCompteBilanCroiseTable::BoldColumn(short column) {
     return column > mColumns.GetNbOfDataHeaders();
@@ -111,8 +109,7 @@ void VUVCompteBilanCroiseTable::BeforeEvaluatingData(short row) {
             mSums[back].Clear();
         }
     }
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    mCompteDevise = group ? group->GetCompteDeviseCode(mCompte) : mCompte.GetCompteDevise();
+    ReadCompteDevise();
 }
 
 double VUVCompteBilanCroiseTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
@@ -120,12 +117,7 @@ double VUVCompteBilanCroiseTable::EvaluateNumData(short, short column, short lin
     const short mode = mModule.GetDisplayMode();
     if (line < 1 || line > VUVBilanLinesOf(mode)) return 0;
     const MontantSet amounts = VUVCroiseLineAmounts(mode, line, column, mItems, mSums);
-    double value = (mModule.ShowPrevu() ? double(amounts.prevu) : 0) +
-                   (mModule.ShowEngage() ? double(amounts.engage) : 0) +
-                   (mModule.ShowPointe() ? double(amounts.pointe) : 0);
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    value = CPArrondi(value, uint16_t(group ? group->GetResultsDecimals() : 2));
-    return mModule.LocalDeviseToDevise(mCompteDevise, value, 0, 0);
+    return AmountsValue(amounts);
 }
 
 MontantSet VUVCroiseLineAmounts(short mode, short line, short column, const CPArray_T<VUV2ResTotalItem> (&items)[3],

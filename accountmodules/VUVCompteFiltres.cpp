@@ -72,7 +72,7 @@ VUVCompteFiltresPrefs ReadPrefs(VUVCompte& compte) {
 // ---------------------------------------------------------------- table
 
 VUVCompteFiltresTable::VUVCompteFiltresTable(VUVCompte& compte, VUVCompteFiltres& module)
-    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mColumns(*this, module),
+    : VUVAnalysisModuleTable(compte, module), mColumns(*this, module),
       mRows(*this, *compte.GetFiltersSets(), *compte.GetFilters()) {
     // The filters are the first header: a row's months are evaluated together.
     SetFirstHeader(&mRows);
@@ -87,8 +87,6 @@ VUVCompteFiltresTable::~VUVCompteFiltresTable() = default;
 short VUVCompteFiltresTable::GetNbOfMonths() const {
     return short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
 }
-
-short VUVCompteFiltresTable::LinesMode() { return mModule.GetDisplayMode(); }
 
 bool VUVCompteFiltresTable::BoldColumn(short column) {
     return column == GetNbOfMonths() + kVUVFiltresTotalColumn;
@@ -115,20 +113,14 @@ void VUVCompteFiltresTable::BeforeEvaluatingData(short row) {
     const short filters = mRows.GetNbOfDataHeaders();
     const short filter = row >= 1 && row <= filters ? mRows.GetHeaderID(row) : short(0);
     mData.Load(mCompte.GetTotaux(), filter, mModule.GetPeriod(), mModule.GetDisplayMode());
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    mCompteDevise = group ? group->GetCompteDeviseCode(mCompte) : mCompte.GetCompteDevise();
+    ReadCompteDevise();
 }
 
 double VUVCompteFiltresTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
                                               CPHJustif*) {
     MontantSet amounts;
     if (!mData.LineAmounts(mModule.GetDisplayMode(), line, column, GetNbOfMonths(), &amounts)) return 0;
-    double value = (mModule.ShowPrevu() ? double(amounts.prevu) : 0) +
-                   (mModule.ShowEngage() ? double(amounts.engage) : 0) +
-                   (mModule.ShowPointe() ? double(amounts.pointe) : 0);
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    value = CPArrondi(value, uint16_t(group ? group->GetResultsDecimals() : 2));
-    return mModule.LocalDeviseToDevise(mCompteDevise, value, 0, 0);
+    return AmountsValue(amounts);
 }
 
 CPCellViewer* VUVCompteFiltresTable::OpenCell(short row, short column, short line, bool) {
