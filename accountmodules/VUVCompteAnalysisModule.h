@@ -14,6 +14,7 @@
 #include "mainwindow/VUVWindowCommands.h"
 #include "ui/CPTableView.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // Settings as an analysis reads them from its account: a mode or a period that no
@@ -46,6 +47,56 @@ protected:
     VUVCompte& mCompte;
     Module& mModule;
     uint32_t mCompteDevise = 0;
+};
+
+// The month table of an analysis by record (categories, allocations): a row holds a
+// record's months of the period, and of the two years before when the mode shows them,
+// with its totals and target; the totals and the gap are bold.
+template <class Module, class Item> class VUVAnalysisMonthsTable : public VUVAnalysisModuleTable<Module> {
+public:
+    using VUVAnalysisModuleTable<Module>::VUVAnalysisModuleTable;
+
+    double EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override {
+        const short months = short(std::max<int32_t>(this->mModule.GetPeriod().GetNbOfMonths(), 0));
+        return this->AmountsValue(VUVAnalysisCellAmounts(this->mModule.GetDisplayMode(), line, column, months, mRow));
+    }
+
+protected:
+    bool BoldColumn(short column) override {
+        const short months = MonthColumns();
+        return column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisEcartColumn;
+    }
+    short MonthColumns() override { return short(this->mModule.GetPeriod().GetNbOfMonths()); }
+    // The first and last months of the period moved by yearShift years.
+    void PeriodMonths(short yearShift, uint16_t* m0, uint16_t* y0, uint16_t* m1, uint16_t* y1) const {
+        *m0 = *y0 = *m1 = *y1 = 0;
+        this->mModule.GetPeriod().GetBeginMonthYear(*m0, *y0);
+        this->mModule.GetPeriod().GetEndMonthYear(*m1, *y1);
+        *y0 = uint16_t(*y0 + yearShift);
+        *y1 = uint16_t(*y1 + yearShift);
+    }
+    // A record's row read before its cells: the years the mode shows, through LoadTotals,
+    // then the account's currency. The target is the table's to set.
+    void LoadRow(short record) {
+        const short years = this->mModule.GetDisplayMode() > kVUVBilanStatuses ? 3 : 1;
+        for (short back = 0; back < years; ++back) {
+            uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
+            PeriodMonths(short(-back), &m0, &y0, &m1, &y1);
+            mItems.Clear();
+            ExtMontantSet& total = mRow.totals[back];
+            total.Clear();
+            LoadTotals(record, m0, y0, m1, y1, &total);
+            VUVAnalysisSetMonths(mRow, back, mItems);
+        }
+        this->ReadCompteDevise();
+    }
+    // The engine's month items of a record from month m0 of y0 to m1 of y1 into mItems,
+    // and their total.
+    virtual void LoadTotals(short record, uint16_t m0, uint16_t y0, uint16_t m1, uint16_t y1,
+                            ExtMontantSet* total) = 0;
+
+    VUVAnalysisRow mRow;
+    CPArray_T<Item> mItems;
 };
 
 template <class Prefs> class VUVCompteAnalysisModule : public VUVCompteModule {
