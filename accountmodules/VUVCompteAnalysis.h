@@ -96,15 +96,18 @@ struct VUVAnalysisRow {
     ExtMontantSet totals[3];
     double objectif = 0;
 };
-// A totals engine's month items taken as the row's months of one year back.
-template <class Item> void VUVAnalysisSetMonths(VUVAnalysisRow& row, short yearsBack, const CPArray_T<Item>& items) {
-    std::vector<ExtMontantSet>& months = row.months[yearsBack];
+// A totals engine's month items taken as months' amounts, in order.
+template <class Item> void VUVItemsToMonths(const CPArray_T<Item>& items, std::vector<ExtMontantSet>& months) {
     months.resize(items.GetNumItems());
     Item item;
     for (uint32_t n = 1; n <= items.GetNumItems(); ++n) {
         items.GetArrayItem(n, item);
         months[n - 1] = item.montant;
     }
+}
+// The same taken as the row's months of one year back.
+template <class Item> void VUVAnalysisSetMonths(VUVAnalysisRow& row, short yearsBack, const CPArray_T<Item>& items) {
+    VUVItemsToMonths(items, row.months[yearsBack]);
 }
 // The amounts of one cell line: a month column from that month of the line's year
 // (modes 4 and 5) or of the period; the extra columns from the period's sums, the

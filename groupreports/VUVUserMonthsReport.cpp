@@ -156,6 +156,23 @@ bool VUVUserMonthsReportTable::DataToCell(uint16_t month, uint16_t year, short i
     return true;
 }
 
+bool VUVUserMonthsReportTable::PlaceOf(short row, short column, const CellDetail& detail, CellPlace* place) {
+    const short records = GetNbOfRecords(), months = GetNbOfMonths();
+    place->month = column >= 1 && column <= months;
+    place->period = column == months + kTotalColumn || column == months + kMoyenneColumn;
+    place->target = column == months + kObjectifColumn;
+    place->record = row >= 1 && row <= records;
+    place->total = row == records + 1;
+    place->cumul = row == records + 2;
+    if (!place->month) return true;
+    if (!place->record) {
+        VUVAnalysisMonthOfColumn(column, detail.fromMonth, detail.fromYear, &place->monthOf, &place->yearOf);
+        return true;
+    }
+    short id = 0;
+    return CellToData(row, column, detail.yearsBack, &place->monthOf, &place->yearOf, &id);
+}
+
 VUVUserMonthsReportTable::CellDetail VUVUserMonthsReportTable::DetailOf(short line) const {
     const short mode = mReport.GetDisplayMode();
     CellDetail d;
