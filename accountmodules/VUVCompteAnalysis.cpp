@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
+#include "core/CPResourceSet_T.h"
 #include "core/CPFormula.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
@@ -13,7 +14,10 @@
 #include "mainwindow/VUVModule.h"
 #include "mainwindow/VUVPrint.h"
 #include "mainwindow/VUVTableView.h"
+#include "platform/Clock.h"
+#include "records/Categorie.h"
 #include "records/Schedules.h"
+#include "records/VUVTotaux.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPTableHeader.h"
 #include "ui/CPTableSelection.h"
@@ -199,6 +203,32 @@ double VUVAnalysisShownValue(VUVModule& module, const MontantSet& amounts, uint3
     VUVUserPreferences* group = VUVGetUserPreferences();
     value = CPArrondi(value, uint16_t(group ? group->GetResultsDecimals() : 2));
     return module.LocalDeviseToDevise(compteDevise, value, 0, 0);
+}
+
+void VUVTypeUntypedCategories(VUVTotaux& totaux, CPResourceSet_T<Categorie>& categories, const std::vector<short>& ids) {
+    PlatformDateTime now;
+    PlatformSecondsToDate(CPGetDate(), now);
+    CPMonthPeriod span(uint16_t(now.month), uint16_t(now.year - 2), uint16_t(now.month), uint16_t(now.year));
+    span.SetNbOfMonths(24);
+    uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
+    span.GetBeginMonthYear(m0, y0);
+    span.GetEndMonthYear(m1, y1);
+    // Read first: a category written may reorder what the ids came from.
+    std::vector<short> untyped;
+    for (short id : ids) {
+        Categorie record;
+        categories.GetResource(id, &record);
+        if (record.type == 0) untyped.push_back(id);
+    }
+    for (short id : untyped) {
+        CPArray_T<CatTotalItem> items;
+        ExtMontantSet total;
+        totaux.CategoriesTotauxToArray(id, m0, y0, m1, y1, items, &total);
+        Categorie record;
+        categories.GetResource(id, &record);
+        record.type = double(total) > 0 ? 2 : 1;
+        categories.SetResource(id, record);
+    }
 }
 
 uint32_t VUVAnalysisCompteDevise(VUVCompte& compte) {

@@ -28,6 +28,9 @@ class VUVModule;
 class VUVPageSetupSet;
 class VUVWindowPosSet;
 class VUVTableView;
+class VUVTotaux;
+struct Categorie;
+template <class T> class CPResourceSet_T;
 
 // Display modes of the analyses: lines of a cell.
 enum : short {
@@ -116,6 +119,9 @@ MontantSet VUVAnalysisCellAmounts(short mode, short line, short column, short mo
 // The statuses the module shows summed, rounded to the group's result decimals and put
 // from the account's currency into the module's.
 double VUVAnalysisShownValue(VUVModule& module, const MontantSet& amounts, uint32_t compteDevise);
+// Among the categories ids, those of no kind take one from their 24 months before the
+// current one in totaux: income when they add up above 0, else expense.
+void VUVTypeUntypedCategories(VUVTotaux& totaux, CPResourceSet_T<Categorie>& categories, const std::vector<short>& ids);
 // The code of the account's currency: the open group's code for it, else the account's own.
 uint32_t VUVAnalysisCompteDevise(VUVCompte& compte);
 

@@ -243,31 +243,10 @@ void VUVCompteBilan::ICompteBilan(CPWindow* window) {
 void VUVCompteBilan::CheckCategories() {
     VUVCompteTotaux* totaux = GetCompte().GetTotaux();
     if (!totaux) return;
-    PlatformDateTime now;
-    PlatformSecondsToDate(CPGetDate(), now);
-    // The 24 months before the current one.
-    CPMonthPeriod span(uint16_t(now.month), uint16_t(now.year - 2), uint16_t(now.month), uint16_t(now.year));
-    span.SetNbOfMonths(24);
-    uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
-    span.GetBeginMonthYear(m0, y0);
-    span.GetEndMonthYear(m1, y1);
-    const short count = mTable.GetRows().CPResourceTableHeader::GetNbOfDataHeaders();
-    std::vector<short> undefined;
-    for (short n = 1; n <= count; ++n) {
-        const short id = mTable.GetRows().GetHeaderID(n);
-        Categorie record;
-        mCategories.GetResource(id, &record);
-        if (record.type == 0) undefined.push_back(id);
-    }
-    for (short id : undefined) {
-        CPArray_T<CatTotalItem> items;
-        ExtMontantSet total;
-        totaux->CategoriesTotauxToArray(id, m0, y0, m1, y1, items, &total);
-        Categorie record;
-        mCategories.GetResource(id, &record);
-        record.type = double(total) > 0 ? 2 : 1;
-        mCategories.SetResource(id, record);
-    }
+    std::vector<short> ids;
+    for (short n = 1, count = mTable.GetRows().CPResourceTableHeader::GetNbOfDataHeaders(); n <= count; ++n)
+        ids.push_back(mTable.GetRows().GetHeaderID(n));
+    VUVTypeUntypedCategories(*totaux, mCategories, ids);
 }
 
 uint32_t VUVCompteBilan::GetModuleType() {

@@ -158,30 +158,10 @@ void VUVUserBilan::IUserBilan(CPWindow* window) {
 void VUVUserBilan::CheckCategories() {
     VUVTotaux* totaux = GetUserPrefs().GetUserTotaux();
     if (!totaux) return;
-    PlatformDateTime now;
-    PlatformSecondsToDate(CPGetDate(), now);
-    // The 24 months that end with the one before the current month.
-    CPMonthPeriod span(uint16_t(now.month), uint16_t(now.year - 2), uint16_t(now.month), uint16_t(now.year));
-    span.SetNbOfMonths(24);
-    uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
-    span.GetBeginMonthYear(m0, y0);
-    span.GetEndMonthYear(m1, y1);
-    std::vector<short> untyped;
-    for (short n = 1, count = mCategories.GetResourcesCount(); n <= count; ++n) {
-        const short id = mCategories.GetNthResource(n, true);
-        Categorie record;
-        mCategories.GetResource(id, &record);
-        if (record.type == 0) untyped.push_back(id);
-    }
-    for (short id : untyped) {
-        CPArray_T<CatTotalItem> items;
-        ExtMontantSet total;
-        totaux->CategoriesTotauxToArray(id, m0, y0, m1, y1, items, &total);
-        Categorie record;
-        mCategories.GetResource(id, &record);
-        record.type = double(total) > 0 ? 2 : 1;
-        mCategories.SetResource(id, record);
-    }
+    std::vector<short> ids;
+    for (short n = 1, count = mCategories.GetResourcesCount(); n <= count; ++n)
+        ids.push_back(mCategories.GetNthResource(n, true));
+    VUVTypeUntypedCategories(*totaux, mCategories, ids);
 }
 
 uint32_t VUVUserBilan::GetModuleType() {
