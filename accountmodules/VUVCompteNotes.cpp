@@ -86,11 +86,7 @@ void VUVCompteNotes::ICompteNotes(CPWindow* window) {
     CPWindow* w = GetWindow();
     if (w && OwnsWindow()) {
         unsigned char title[256] = {0};
-        CPString(kTitleStrings, kTitleNotes).GetString(title);
-        unsigned char name[256] = {0};
-        GetCompte().GetName(name);
-        CPStrInsertName(title, 1, name);
-        w->SetName(title);
+        w->SetName(GetNamedTitle(kTitleStrings, kTitleNotes, title));
         Rect frame{};
         w->GetContainerFrame(&frame);
         const long width = frame.right - frame.left, height = frame.bottom - frame.top;

@@ -324,11 +324,7 @@ void VUVCompteTitres::ICompteTitres(CPWindow* window) {
     CPWindow* w = GetWindow();
     if (!w || !OwnsWindow()) return;
     unsigned char title[256] = {0};
-    CPString(kTitleStrings, kTitleIndex).GetString(title);
-    unsigned char name[256] = {0};
-    GetCompte().GetName(name);
-    CPStrInsertName(title, 1, name);
-    w->SetName(title);
+    w->SetName(GetNamedTitle(kTitleStrings, kTitleIndex, title));
     Rect frame{};
     w->GetContainerFrame(&frame);
     if (CPResourceStorage* storage = GetCompte().GetResourceStorage())

@@ -136,10 +136,7 @@ VUVCompteTresor::~VUVCompteTresor() {
 }
 
 unsigned char* VUVCompteTresor::GraphTitle(unsigned char* title) {
-    CPString(kTitleStrings, kTitleIndex).GetString(title);
-    unsigned char name[256] = {0};
-    GetCompte().GetName(name);
-    return CPStrInsertName(title, 1, name);
+    return GetNamedTitle(kTitleStrings, kTitleIndex, title);
 }
 
 void VUVCompteTresor::ICompteTresor(CPWindow* window) {

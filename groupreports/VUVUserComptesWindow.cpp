@@ -230,10 +230,7 @@ void VUVUserComptes::IUserComptes(CPWindow* window) {
 }
 
 void VUVUserComptes::GetTitle(unsigned char* title) {
-    CPString(kVUVUserComptesStrings, kVUVUserComptesTitleIndex).GetString(title);
-    Str255 name = {0};
-    GetUserPrefs().GetName(name);
-    CPStrInsertName(title, 1, name);
+    GetNamedTitle(kVUVUserComptesStrings, kVUVUserComptesTitleIndex, title);
 }
 
 void VUVUserComptes::SetSortOrder(short order) {

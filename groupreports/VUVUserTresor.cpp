@@ -65,10 +65,7 @@ VUVUserTresor::~VUVUserTresor() {
 }
 
 unsigned char* VUVUserTresor::GraphTitle(unsigned char* title) {
-    CPString(kModuleTitleStrings, kVUVTresorTitleIndex).GetString(title);
-    unsigned char name[256] = {0};
-    GetUserPrefs().GetName(name);
-    return CPStrInsertName(title, 1, name);
+    return GetNamedTitle(kModuleTitleStrings, kVUVTresorTitleIndex, title);
 }
 
 void VUVUserTresor::IUserTresor(CPWindow* window) {
