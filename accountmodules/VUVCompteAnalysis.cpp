@@ -231,6 +231,41 @@ void VUVTypeUntypedCategories(VUVTotaux& totaux, CPResourceSet_T<Categorie>& cat
     }
 }
 
+unsigned char* VUVAppendPeriodMonths(unsigned char* text, const CPMonthPeriod& period) {
+    uint16_t m1 = 1, y1 = 1904, m2 = 1, y2 = 1904;
+    period.GetBeginMonthYear(m1, y1);
+    period.GetEndMonthYear(m2, y2);
+    unsigned char month[256] = {0};
+    const CPString space(" ");
+    auto year = [](uint16_t y) { return CPString(std::to_string(y).c_str()); };
+    CPStrConcat(text, CPGetMonthName(int16_t(m1), month));
+    if (y1 != y2) {
+        CPStrConcat(text, space);
+        CPStrConcat(text, year(y1));
+    }
+    CPStrConcat(text, CPString("/"));
+    CPStrConcat(text, CPGetMonthName(int16_t(m2), month));
+    CPStrConcat(text, space);
+    CPStrConcat(text, year(y2));
+    return text;
+}
+
+std::vector<short> VUVSelectedRecordIDs(CPTableView* view, bool first, CPResourceTableHeader& header, short count) {
+    std::vector<short> ids;
+    if (!view || !view->GetSelection()) return ids;
+    CPTableSelection& selection = *view->GetSelection();
+    const bool rowsMain = view->GetMainHeaderKind() == kCPRowHeader;
+    const bool alongRows = first == rowsMain;
+    if (selection.GetSelectionKind() != (alongRows ? kCPRowsSelection : kCPColumnsSelection)) return ids;
+    for (short n = 1; n <= selection.GetNbOfItems(); ++n) {
+        CPTableSelectionItem item;
+        if (!selection.GetNthItem(n, item)) continue;
+        const short position = item.GetRange(alongRows ? kCPRowHeader : kCPColumnHeader);
+        if (position >= 1 && position <= count) ids.push_back(header.GetHeaderID(position));
+    }
+    return ids;
+}
+
 uint32_t VUVAnalysisCompteDevise(VUVCompte& compte) {
     VUVUserPreferences* group = VUVGetUserPreferences();
     return group ? group->GetCompteDeviseCode(compte) : compte.GetCompteDevise();

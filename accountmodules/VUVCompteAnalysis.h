@@ -122,6 +122,13 @@ double VUVAnalysisShownValue(VUVModule& module, const MontantSet& amounts, uint3
 // Among the categories ids, those of no kind take one from their 24 months before the
 // current one in totaux: income when they add up above 0, else expense.
 void VUVTypeUntypedCategories(VUVTotaux& totaux, CPResourceSet_T<Categorie>& categories, const std::vector<short>& ids);
+// The period's months appended to text, "first month[ year]/last month year": the first
+// year only when the period spans two.
+unsigned char* VUVAppendPeriodMonths(unsigned char* text, const CPMonthPeriod& period);
+// The ids of the records selected in view: along its main side for the first header,
+// across it for the other, when whole rows or columns are selected that way; positions
+// past count are no record.
+std::vector<short> VUVSelectedRecordIDs(CPTableView* view, bool first, CPResourceTableHeader& header, short count);
 // The code of the account's currency: the open group's code for it, else the account's own.
 uint32_t VUVAnalysisCompteDevise(VUVCompte& compte);
 

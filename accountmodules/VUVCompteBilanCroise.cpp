@@ -246,27 +246,9 @@ void VUVCompteBilanCroise::ICompteBilanCroise(CPWindow* window) {
 }
 
 unsigned char* VUVCompteBilanCroise::GetWindowTitle(unsigned char* title) {
-    unsigned char name[256] = {0}, month[256] = {0};
-    CPString(kTitleStrings, kTitleCroise).GetString(title);
-    GetCompte().GetName(name);
-    CPStrInsertName(title, 1, name);
+    GetNamedTitle(kTitleStrings, kTitleCroise, title);
     CPStrConcat(title, CPString(" - "));
-    uint16_t m1 = 1, y1 = 1904, m2 = 1, y2 = 1904;
-    mPeriod.GetBeginMonthYear(m1, y1);
-    mPeriod.GetEndMonthYear(m2, y2);
-    const CPString space(" ");
-    auto year = [](uint16_t y) { return CPString(std::to_string(y).c_str()); };
-    // The first year only when the period spans two.
-    CPStrConcat(title, CPGetMonthName(int16_t(m1), month));
-    if (y1 != y2) {
-        CPStrConcat(title, space);
-        CPStrConcat(title, year(y1));
-    }
-    CPStrConcat(title, CPString("/"));
-    CPStrConcat(title, CPGetMonthName(int16_t(m2), month));
-    CPStrConcat(title, space);
-    CPStrConcat(title, year(y2));
-    return title;
+    return VUVAppendPeriodMonths(title, mPeriod);
 }
 
 void VUVCompteBilanCroise::UpdateWindowTitle() {
@@ -355,24 +337,11 @@ bool VUVCompteBilanCroise::SelectedRecord(bool categories, short* id) {
     return true;
 }
 
+// The categories are selected along the view's main side, the allocations across it.
 std::vector<short> VUVCompteBilanCroise::SelectedRecords(bool categories) {
-    std::vector<short> ids;
-    if (!mTableView || !mTableView->GetSelection()) return ids;
-    CPTableSelection& selection = *mTableView->GetSelection();
-    // The categories are selected along the view's main side, the allocations across it.
-    const bool rowsMain = mTableView->GetMainHeaderKind() == kCPRowHeader;
-    const bool alongRows = categories == rowsMain;
-    if (selection.GetSelectionKind() != (alongRows ? kCPRowsSelection : kCPColumnsSelection)) return ids;
     VUVCompteBilanCroiseHeader& header = categories ? static_cast<VUVCompteBilanCroiseHeader&>(mTable.GetRows())
                                                     : static_cast<VUVCompteBilanCroiseHeader&>(mTable.GetColumns());
-    const short count = header.GetNbOfRecords();
-    for (short n = 1; n <= selection.GetNbOfItems(); ++n) {
-        CPTableSelectionItem item;
-        if (!selection.GetNthItem(n, item)) continue;
-        const short position = item.GetRange(alongRows ? kCPRowHeader : kCPColumnHeader);
-        if (position >= 1 && position <= count) ids.push_back(header.GetHeaderID(position));
-    }
-    return ids;
+    return VUVSelectedRecordIDs(mTableView, categories, header, header.GetNbOfRecords());
 }
 
 bool VUVCompteBilanCroise::GetSelectedCategorie(short* id) { return SelectedRecord(true, id); }
