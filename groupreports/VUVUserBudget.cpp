@@ -383,20 +383,13 @@ short VUVUserBudget::LinesOfMode(short mode) {
 void VUVUserBudget::SetDisplayMode(short mode) {
     if (mode < 1 || mode > 6) return;
     mPrefs.displayMode = mode;
-    if (GetFrontTableView()) GetFrontTableView()->SetNbOfLines(LinesOfMode(mode));
-    mTable.CellsChanged();
+    CellLinesChanged();
     DisplayModeChanged();
 }
 
 void VUVUserBudget::SetShowAverage(bool on) {
     mPrefs.showObjectifs = on;
-    mTable.NbOfHeadersChanged(&mColumns);
-    mTable.CellsChanged();
-}
-
-void VUVUserBudget::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(LinesOfMode(mPrefs.displayMode));
+    ColumnsChanged();
 }
 
 bool VUVUserBudget::ViewCellToTable(short viewColumn, short viewRow, short* row, short* column) {

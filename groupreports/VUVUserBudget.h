@@ -190,7 +190,7 @@ public:
 
     void SetTextField(CPTextFieldBase* field) { mTextField = field; }
     CPTextFieldBase* GetTextField() const { return mTextField; }
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return LinesOfMode(mPrefs.displayMode); }
     // The edit field from the selection: the common budget, or the last cell's formula.
     void SelectionChanged() override;
     // A view cell (view column, view row) as the table's (post row, month column).

@@ -250,8 +250,7 @@ void VUVUserFiltres::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, ui
 
 void VUVUserFiltres::SetDisplayMode(short mode) {
     mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : short(kVUVBilanNet);
-    if (CPTableView* view = GetFrontTableView()) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-    mTable.CellsChanged();
+    CellLinesChanged();
 }
 
 void VUVUserFiltres::SetShowAverage(bool show) {
@@ -263,11 +262,6 @@ void VUVUserFiltres::SetShowAverage(bool show) {
 const unsigned char* VUVUserFiltres::GetPrintSubtitle() {
     if (GetSetID() == 0) CPString(kSetsStrings, kNoSetIndex).GetString(mSetName);
     return mSetName;
-}
-
-void VUVUserFiltres::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
 }
 
 short VUVUserFiltres::GetSelectedFilter() {

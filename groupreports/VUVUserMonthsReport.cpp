@@ -247,15 +247,9 @@ void VUVUserMonthsReport::IUserMonthsReport(CPWindow* window, short titleIndex) 
     SetDisplayMode(mPrefs.displayMode);
 }
 
-void VUVUserMonthsReport::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-}
-
 void VUVUserMonthsReport::SetDisplayMode(short mode) {
     mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : short(kVUVBilanNet);
-    if (CPTableView* view = GetFrontTableView()) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-    GetTable().CellsChanged();
+    CellLinesChanged();
     DisplayModeChanged();
 }
 

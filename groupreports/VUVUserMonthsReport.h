@@ -152,7 +152,7 @@ public:
 
     // The module's own window gets a table view over all of it; a display gives its own.
     void IUserMonthsReport(CPWindow* window, short titleIndex);
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return VUVBilanLinesOf(mPrefs.displayMode); }
     virtual void DisplayModeChanged() {}
 
     short GetDisplayMode() const { return mPrefs.displayMode; }

@@ -321,15 +321,9 @@ void VUVUserSuiviCroise::IUserSuiviCroise(CPWindow* window) {
     SetDisplayTTC(mPrefs.display_ttc != 0);
 }
 
-void VUVUserSuiviCroise::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-}
-
 void VUVUserSuiviCroise::SetDisplayMode(short mode) {
     mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : short(kVUVBilanNet);
-    if (CPTableView* view = GetFrontTableView()) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-    mTable.CellsChanged();
+    CellLinesChanged();
     DisplayModeChanged();
 }
 

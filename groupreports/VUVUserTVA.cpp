@@ -288,15 +288,7 @@ short VUVUserTVA::GetNbOfValueLines() const {
     return short(1 + (prefs.showDeclarations ? 1 : 0) + (prefs.showEncours ? 1 : 0));
 }
 
-void VUVUserTVA::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(GetNbOfValueLines());
-}
-
-void VUVUserTVA::AdjustNbOfLines() {
-    if (CPTableView* view = GetFrontTableView()) view->SetNbOfLines(GetNbOfValueLines());
-    mTable.CellsChanged();
-}
+void VUVUserTVA::AdjustNbOfLines() { CellLinesChanged(); }
 
 void VUVUserTVA::AdjustWindowName() {
     if (!OwnsWindow() || !GetWindow()) return;

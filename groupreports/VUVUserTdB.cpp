@@ -349,20 +349,13 @@ short VUVUserTdB::LinesOfMode(short mode) { return mode == 4 ? 3 : mode == 2 || 
 
 void VUVUserTdB::SetDisplayMode(short mode) {
     mPrefs.displayMode = mode;
-    if (GetFrontTableView()) GetFrontTableView()->SetNbOfLines(LinesOfMode(mode));
-    mTable.CellsChanged();
+    CellLinesChanged();
     DisplayModeChanged();
 }
 
 void VUVUserTdB::SetShowMoyenne(bool on) {
     mPrefs.showMoyenne = on;
-    mTable.NbOfHeadersChanged(&mColumns);
-    mTable.CellsChanged();
-}
-
-void VUVUserTdB::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(LinesOfMode(mPrefs.displayMode));
+    ColumnsChanged();
 }
 
 void VUVUserTdB::ShowFactures(const VUVFacturesRequest& request) {

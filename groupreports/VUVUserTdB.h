@@ -133,7 +133,7 @@ public:
     // one).
     virtual void ShowFactures(const VUVFacturesRequest& request);
 
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return LinesOfMode(mPrefs.displayMode); }
     uint32_t GetModuleType() override { return CPFourCC("eTdB"); }
     short GetModuleMenuID() override { return kVUVTdBMenuID; }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;

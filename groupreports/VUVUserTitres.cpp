@@ -270,11 +270,6 @@ void VUVUserTitres::IUserTitres(CPWindow* window) {
     mTable.CellsChanged();
 }
 
-void VUVUserTitres::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(1);
-}
-
 bool VUVUserTitres::GetSelectedTitre(short* entry, VUVUserCompteServices** compte, short* titreID) {
     CPTableView* view = GetFrontTableView();
     CPTableSelection* selection = view ? view->GetSelection() : nullptr;

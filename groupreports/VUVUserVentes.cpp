@@ -246,20 +246,13 @@ short VUVUserVentes::LinesOfMode(short mode) {
 
 void VUVUserVentes::SetDisplayMode(short mode) {
     mPrefs.displayMode = mode;
-    if (GetFrontTableView()) GetFrontTableView()->SetNbOfLines(LinesOfMode(mode));
-    mTable.CellsChanged();
+    CellLinesChanged();
     DisplayModeChanged();
 }
 
 void VUVUserVentes::SetShowMoyenne(bool on) {
     mPrefs.showMoyenne = on;
-    mTable.NbOfHeadersChanged(&mColumns);
-    mTable.CellsChanged();
-}
-
-void VUVUserVentes::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(LinesOfMode(mPrefs.displayMode));
+    ColumnsChanged();
 }
 
 void VUVUserVentes::ShowFactures(const VUVFacturesRequest& request) {

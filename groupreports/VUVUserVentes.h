@@ -142,7 +142,7 @@ public:
     // one, and the main window's pending request when the module is shown there.
     virtual void ShowFactures(const VUVFacturesRequest& request);
 
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return LinesOfMode(mPrefs.displayMode); }
     short GetModuleMenuID() override { return kVUVVentesMenuID; }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;

@@ -61,6 +61,17 @@ void VUVUserTableModule::SetTableView(CPTableView* view) {
     if (mFrontView) mFrontView->RemoveListener(this);
     mFrontView = view;
     if (mFrontView) mFrontView->AddListener(this, true);
+    if (mFrontView && GetCellLines() > 0) mFrontView->SetNbOfLines(GetCellLines());
+}
+
+void VUVUserTableModule::CellLinesChanged() {
+    if (mFrontView && GetCellLines() > 0) mFrontView->SetNbOfLines(GetCellLines());
+    GetTable().CellsChanged();
+}
+
+void VUVUserTableModule::ColumnsChanged() {
+    GetTable().NbOfHeadersChanged(&GetColumnsHeader());
+    GetTable().CellsChanged();
 }
 
 namespace {

@@ -63,7 +63,10 @@ public:
     virtual CPTableHeader& GetRowsHeader() = 0;
     virtual CPTableHeader& GetColumnsHeader() = 0;
 
+    // The view shows the lines GetCellLines gives.
     virtual void SetTableView(CPTableView* view);
+    // The lines a cell shows in the module's present display; 0 leaves a view's own.
+    virtual short GetCellLines() { return 0; }
     CPTableView* GetFrontTableView() const { return mFrontView; }
     // Called after every change of period.
     virtual void PeriodChanged() {}
@@ -153,6 +156,11 @@ protected:
     // The own window's views go: called by the concrete module's destructor, before
     // the table and headers they show.
     void ReleaseOwnViews();
+    // After a change of display: the front view's lines as GetCellLines gives, the cells
+    // shown again.
+    void CellLinesChanged();
+    // After a column shown or hidden: the columns counted again, the cells shown again.
+    void ColumnsChanged();
 
     // The settings record's common fields, kept by the concrete record type.
     virtual bool ReadStatus(int which) const = 0;
