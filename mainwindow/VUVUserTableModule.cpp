@@ -195,65 +195,13 @@ void VUVUserTableModule::DoCmdDefinePeriodLength(short months) {
     PeriodMoved(false);
 }
 
-void VUVUserTableModule::DoCmdDefinePeriodLength() {
-    int32_t months = mPeriod.GetNbOfMonths();
-    // Two years of months at most: the longest period the commands give.
-    if (!CPAskMinMaxLongDialog(kVUVPeriodPromptStrings, kVUVPeriodLengthPromptIndex, months, 1, 24)) return;
-    DoCmdDefinePeriodLength(short(months));
-}
-
-void VUVUserTableModule::DoCmdDefinePeriodBegin() {
-    unsigned char text[256] = {0};
-    MacDateToString(mPeriod.GetBeginDate(), text);
-    unsigned char answer[256] = {0};
-    if (!CPAskDialog(kVUVPeriodPromptStrings, kVUVPeriodBeginPromptIndex, text, answer)) return;
-    // Only digits and separators make a date: the reader fills what a text lacks.
-    uint32_t date = 0;
-    if (answer[0] == 0 || !CPIsValidDateStr(answer) || !MacStringToDate(answer, date, false) || date == 0) return;
+bool VUVUserTableModule::SetPeriodBegin(uint32_t date) {
+    if (date == 0) return false;
     const int32_t months = mPeriod.GetNbOfMonths();
     mPeriod.SetBeginDate(date);
     mPeriod.SetNbOfMonths(months);
     PeriodMoved(true);
-}
-
-namespace {
-constexpr short kLengths[] = {3, 6, 9, 12, 24};
-}
-
-bool VUVUserTableModule::GetPeriodCommandState(uint32_t command, bool* enabled, bool* checked) {
-    switch (command) {
-    case kVUVPeriodBeginCommand:
-    case kVUVPeriodLengthCommand:
-    case kVUVPreviousPeriodCommand:
-    case kVUVNextPeriodCommand:
-    case kVUVDeviseMenuCommand:
-        *enabled = true;
-        return true;
-    default:
-        break;
-    }
-    if (command >= kVUVPeriod3Command && command <= kVUVPeriod24Command) {
-        *enabled = true;
-        if (checked) *checked = mPeriod.GetNbOfMonths() == kLengths[command - kVUVPeriod3Command];
-        return true;
-    }
-    return false;
-}
-
-bool VUVUserTableModule::DoPeriodCommand(uint32_t command) {
-    switch (command) {
-    case kVUVPeriodBeginCommand: DoCmdDefinePeriodBegin(); return true;
-    case kVUVPeriodLengthCommand: DoCmdDefinePeriodLength(); return true;
-    case kVUVPreviousPeriodCommand: GoToPrevPeriod(); return true;
-    case kVUVNextPeriodCommand: GoToNextPeriod(); return true;
-    case kVUVDeviseMenuCommand: SetDeviseCode(GetMenuDevise()); return true;
-    default: break;
-    }
-    if (command >= kVUVPeriod3Command && command <= kVUVPeriod24Command) {
-        DoCmdDefinePeriodLength(kLengths[command - kVUVPeriod3Command]);
-        return true;
-    }
-    return false;
+    return true;
 }
 
 // ---------------------------------------------------------------- commands and messages
@@ -268,12 +216,20 @@ void VUVUserTableModule::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass
 }
 
 bool VUVUserTableModule::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (command == kVUVDeviseMenuCommand) {
+        *enabled = true;
+        return true;
+    }
     if (GetPeriodCommandState(command, enabled, checked)) return true;
     if (mFrontView && mFrontView->GetCommandState(command, enabled, checked)) return true;
     return VUVUserModule::GetCommandState(command, enabled, checked);
 }
 
 bool VUVUserTableModule::DoCommand(uint32_t command) {
+    if (command == kVUVDeviseMenuCommand) {
+        SetDeviseCode(GetMenuDevise());
+        return true;
+    }
     if (DoPeriodCommand(command)) return true;
     if (mFrontView && mFrontView->DoCommand(command)) return true;
     return VUVUserModule::DoCommand(command);

@@ -8,6 +8,7 @@
 
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVPeriodCommands.h"
 #include "mainwindow/VUVUserModule.h"
 #include "records/MontantSet.h"
 #include "records/RecordConventions.h"
@@ -47,7 +48,7 @@ enum : short {
 // Status bits of a detail filter's mask.
 enum : short { kVUVMaskPrevu = 1, kVUVMaskEngage = 2, kVUVMaskPointe = 4 };
 
-class VUVUserTableModule : public VUVUserModule {
+class VUVUserTableModule : public VUVUserModule, public VUVPeriodCommands {
 public:
     // registered: the group's own instance, kept in the group's slot for its kind of
     // module; the only one that writes its settings back.
@@ -82,13 +83,11 @@ public:
 
     // Period commands: by the period's length, or with option by one month, with
     // shift one month longer or shorter; a length (3 to 24 months) from the begin month.
-    virtual void GoToNextPeriod();
-    virtual void GoToPrevPeriod();
-    virtual void DoCmdDefinePeriodLength(short months);
-    // Asks, starting at the current length; a cancel changes nothing.
-    virtual void DoCmdDefinePeriodLength();
-    // Asks the begin date as text; a text that is no date changes nothing.
-    virtual void DoCmdDefinePeriodBegin();
+    void GoToNextPeriod() override;
+    void GoToPrevPeriod() override;
+    using VUVPeriodCommands::DoCmdDefinePeriodLength;
+    void DoCmdDefinePeriodLength(short months) override;
+    bool SetPeriodBegin(uint32_t date) override;
 
     // The settings' statuses and currency; both tell the tables through 'MODU'.
     void SetShowStatus(bool prevu, bool engage, bool pointe) override;
@@ -174,11 +173,13 @@ protected:
     // Destruction of the registered instance: the record back to the group.
     void SaveSettingsIfRegistered();
 
+    const CPMonthPeriod& GetCommandsPeriod() const override { return mPeriod; }
+    // Two years of months at most: the longest period the commands give.
+    int32_t GetMaxPeriodMonths() const override { return 24; }
+
 private:
     // After any change of period: headers, cells, then the hook.
     void PeriodMoved(bool rowsToo);
-    bool DoPeriodCommand(uint32_t command);
-    bool GetPeriodCommandState(uint32_t command, bool* enabled, bool* checked);
 
     CPMonthPeriod mPeriod;
     short mSlot;
