@@ -2,6 +2,7 @@
 // back (also when the account opens), the downloads through the web-access scripts,
 // and the outside quotes application.
 #include "account/VUVCompte.h"
+#include "account/VUVRatesReport.h"
 
 #include "app/VUVContainer.h"
 #include "core/CPDates.h"
@@ -249,6 +250,10 @@ void VUVCompte::UpdateRatesOnInternet() {
             dial.SetValue(short((n + 1) * 100 / total));
         }
     }
+    VUVReportRatesUpdate(failures, lastError);
+}
+
+void VUVReportRatesUpdate(int failures, const unsigned char* lastError) {
     if (failures == 0) {
         if (!PlatformApplicationIsFront()) CPInstallNotification(CPString(kWebStrings, kRatesUpdated), 128);
         return;

@@ -76,7 +76,7 @@ void VUVCompteAffectationsColumns::GetHeaderName(short position, unsigned char* 
 // ---------------------------------------------------------------- table
 
 VUVCompteAffectationsTable::VUVCompteAffectationsTable(VUVCompte& compte, VUVCompteAffectations& module)
-    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mTotaux(module.GetTotaux()), mColumns(module, *this),
+    : VUVAnalysisMonthsTable(compte, module), mTotaux(module.GetTotaux()), mColumns(module, *this),
       mRows(module.GetAffectations(), *this) {
     // The allocations are the first header: a row's months are read together.
     SetFirstHeader(&mRows);
@@ -88,56 +88,25 @@ VUVCompteAffectationsTable::VUVCompteAffectationsTable(VUVCompte& compte, VUVCom
 
 VUVCompteAffectationsTable::~VUVCompteAffectationsTable() = default;
 
-void VUVCompteAffectationsTable::LoadYear(short yearsBack) {
-    uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
-    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
-    mModule.GetPeriod().GetEndMonthYear(m1, y1);
-    mItems.Clear();
-    ExtMontantSet& total = mRow.totals[yearsBack];
-    total.Clear();
-    mTotaux.TotauxToArray(mAffectation, m0, uint16_t(y0 - yearsBack), m1, uint16_t(y1 - yearsBack), mItems, &total);
-    VUVAnalysisSetMonths(mRow, yearsBack, mItems);
+void VUVCompteAffectationsTable::LoadTotals(short affectation, uint16_t m0, uint16_t y0, uint16_t m1, uint16_t y1,
+                                            ExtMontantSet* total) {
+    mTotaux.TotauxToArray(affectation, m0, y0, m1, y1, mItems, total);
 }
-
-short VUVCompteAffectationsTable::LinesMode() { return mModule.GetDisplayMode(); }
-
-bool VUVCompteAffectationsTable::BoldColumn(short column) {
-    const short months = short(mModule.GetPeriod().GetNbOfMonths());
-    return column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisEcartColumn;
-}
-
-short VUVCompteAffectationsTable::MonthColumns() { return short(mModule.GetPeriod().GetNbOfMonths()); }
 
 void VUVCompteAffectationsTable::BeforeEvaluatingData(short row) {
     const short count = GetNbOfAffectations();
     mAffectation = row >= 1 && row <= count ? mRows.GetHeaderID(row) : 0;
-    LoadYear(0);
-    if (mModule.GetDisplayMode() > kVUVBilanStatuses) {
-        LoadYear(1);
-        LoadYear(2);
-    }
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    mCompteDevise = group ? group->GetCompteDeviseCode(mCompte) : mCompte.GetCompteDevise();
+    LoadRow(mAffectation);
     mRow.objectif = 0;
     Affectation record;
     if (mAffectation != 0 && mModule.GetAffectations().ReadResource(mAffectation, &record, sizeof record))
         mRow.objectif = record.objectif;
 }
 
-double VUVCompteAffectationsTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
-                                                   CPHJustif*) {
-    const short months = short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
-    const MontantSet amounts = VUVAnalysisCellAmounts(mModule.GetDisplayMode(), line, column, months, mRow);
-    return VUVAnalysisShownValue(mModule, amounts, mCompteDevise);
-}
-
 bool VUVCompteAffectationsTable::CellToData(short row, short column, short yearShift, uint16_t* month,
                                             uint16_t* year, short* affectation) {
     uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
-    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
-    mModule.GetPeriod().GetEndMonthYear(m1, y1);
-    y0 = uint16_t(y0 + yearShift);
-    y1 = uint16_t(y1 + yearShift);
+    PeriodMonths(yearShift, &m0, &y0, &m1, &y1);
     VUVAnalysisMonthOfColumn(column, m0, y0, month, year);
     const short count = GetNbOfAffectations();
     if (row >= 1 && row <= count)
@@ -263,15 +232,7 @@ VUVCompteAffectations::VUVCompteAffectations(VUVCompte& compte, bool registered)
     if (mRegistered) compte.SetModuleWindow(kVUVAffectationsModule, this);
 }
 
-VUVCompteAffectations::~VUVCompteAffectations() {
-    ReleaseOwnWindow();
-    if (mRegistered) {
-        mPrefs.period.begin = mPeriod.GetBeginDate();
-        mPrefs.period.end = mPeriod.GetEndDate();
-        GetCompte().SetPrefs(mPrefs);
-        if (GetCompte().GetCompteAffectations() == this) GetCompte().SetModuleWindow(kVUVAffectationsModule, nullptr);
-    }
-}
+VUVCompteAffectations::~VUVCompteAffectations() { LeaveCompte(mRegistered, kVUVAffectationsModule); }
 
 void VUVCompteAffectations::ICompteAffectations(CPWindow* window) {
     const bool own = window == nullptr;

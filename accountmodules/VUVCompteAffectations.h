@@ -53,14 +53,14 @@ private:
     VUVCompteAffectations& mModule;
 };
 
-class VUVCompteAffectationsTable : public VUVAnalysisLinesTable, public CPListener {
+class VUVCompteAffectationsTable : public VUVAnalysisMonthsTable<VUVCompteAffectations, VUVResTimeTotalItem>,
+                                   public CPListener {
 public:
     VUVCompteAffectationsTable(VUVCompte& compte, VUVCompteAffectations& module);
     ~VUVCompteAffectationsTable() override;
 
     void BeforeEvaluatingData(short row) override;
     using CPTable::BeforeEvaluatingData;
-    double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
     double EvaluateNumTotal(short, short, RGBColor*, unsigned char*, CPHJustif*) override { return 0; }
     // The detail filter of the operations behind the number; an allocation's target
     // cell edits the target; null for anything else.
@@ -82,26 +82,16 @@ public:
     // The allocations shown (the rows before the undefined one).
     short GetNbOfAffectations() { return mRows.CPResourceTableHeader::GetNbOfDataHeaders() - 1; }
 
-protected:
-    short LinesMode() override;
-    bool BoldColumn(short column) override;
-    short MonthColumns() override;
-
 private:
-    void LoadYear(short yearsBack);
+    void LoadTotals(short affectation, uint16_t m0, uint16_t y0, uint16_t m1, uint16_t y1, ExtMontantSet* total) override;
     void EditObjectif(short affectation);
 
-    VUVCompte& mCompte;
-    VUVCompteAffectations& mModule;
     VUVCompteAffectationsTotaux& mTotaux;
     VUVTableBuffer mBuffer;
     VUVCompteAffectationsColumns mColumns;
     VUVCompteAffectationsRows mRows;
     CPTableTopLeft mTopLeft{*this};
     short mAffectation = 0;
-    uint32_t mCompteDevise = 0;
-    VUVAnalysisRow mRow;
-    CPArray_T<VUVResTimeTotalItem> mItems;
 };
 
 class VUVCompteAffectations : public VUVCompteAnalysisModule<VUVCompteAffectationsPrefs> {

@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
+#include "core/CPResourceSet_T.h"
 #include "core/CPFormula.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
@@ -13,7 +14,10 @@
 #include "mainwindow/VUVModule.h"
 #include "mainwindow/VUVPrint.h"
 #include "mainwindow/VUVTableView.h"
+#include "platform/Clock.h"
+#include "records/Categorie.h"
 #include "records/Schedules.h"
+#include "records/VUVTotaux.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPTableHeader.h"
 #include "ui/CPTableSelection.h"
@@ -199,6 +203,72 @@ double VUVAnalysisShownValue(VUVModule& module, const MontantSet& amounts, uint3
     VUVUserPreferences* group = VUVGetUserPreferences();
     value = CPArrondi(value, uint16_t(group ? group->GetResultsDecimals() : 2));
     return module.LocalDeviseToDevise(compteDevise, value, 0, 0);
+}
+
+void VUVTypeUntypedCategories(VUVTotaux& totaux, CPResourceSet_T<Categorie>& categories, const std::vector<short>& ids) {
+    PlatformDateTime now;
+    PlatformSecondsToDate(CPGetDate(), now);
+    CPMonthPeriod span(uint16_t(now.month), uint16_t(now.year - 2), uint16_t(now.month), uint16_t(now.year));
+    span.SetNbOfMonths(24);
+    uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
+    span.GetBeginMonthYear(m0, y0);
+    span.GetEndMonthYear(m1, y1);
+    // Read first: a category written may reorder what the ids came from.
+    std::vector<short> untyped;
+    for (short id : ids) {
+        Categorie record;
+        categories.GetResource(id, &record);
+        if (record.type == 0) untyped.push_back(id);
+    }
+    for (short id : untyped) {
+        CPArray_T<CatTotalItem> items;
+        ExtMontantSet total;
+        totaux.CategoriesTotauxToArray(id, m0, y0, m1, y1, items, &total);
+        Categorie record;
+        categories.GetResource(id, &record);
+        record.type = double(total) > 0 ? 2 : 1;
+        categories.SetResource(id, record);
+    }
+}
+
+unsigned char* VUVAppendPeriodMonths(unsigned char* text, const CPMonthPeriod& period) {
+    uint16_t m1 = 1, y1 = 1904, m2 = 1, y2 = 1904;
+    period.GetBeginMonthYear(m1, y1);
+    period.GetEndMonthYear(m2, y2);
+    unsigned char month[256] = {0};
+    const CPString space(" ");
+    auto year = [](uint16_t y) { return CPString(std::to_string(y).c_str()); };
+    CPStrConcat(text, CPGetMonthName(int16_t(m1), month));
+    if (y1 != y2) {
+        CPStrConcat(text, space);
+        CPStrConcat(text, year(y1));
+    }
+    CPStrConcat(text, CPString("/"));
+    CPStrConcat(text, CPGetMonthName(int16_t(m2), month));
+    CPStrConcat(text, space);
+    CPStrConcat(text, year(y2));
+    return text;
+}
+
+std::vector<short> VUVSelectedRecordIDs(CPTableView* view, bool first, CPResourceTableHeader& header, short count) {
+    std::vector<short> ids;
+    if (!view || !view->GetSelection()) return ids;
+    CPTableSelection& selection = *view->GetSelection();
+    const bool rowsMain = view->GetMainHeaderKind() == kCPRowHeader;
+    const bool alongRows = first == rowsMain;
+    if (selection.GetSelectionKind() != (alongRows ? kCPRowsSelection : kCPColumnsSelection)) return ids;
+    for (short n = 1; n <= selection.GetNbOfItems(); ++n) {
+        CPTableSelectionItem item;
+        if (!selection.GetNthItem(n, item)) continue;
+        const short position = item.GetRange(alongRows ? kCPRowHeader : kCPColumnHeader);
+        if (position >= 1 && position <= count) ids.push_back(header.GetHeaderID(position));
+    }
+    return ids;
+}
+
+uint32_t VUVAnalysisCompteDevise(VUVCompte& compte) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->GetCompteDeviseCode(compte) : compte.GetCompteDevise();
 }
 
 VUVAnalysisDetail VUVAnalysisDetailOf(const VUVModule& module, short mode, short line, const CPMonthPeriod& period) {
@@ -462,15 +532,6 @@ void VUVAnalysisWindowContent::Clear() {
         delete *it;
     }
     mPanes.clear();
-}
-
-uint32_t VUVAnalysisMenuDevise(CPControl* popup, uint32_t fallback) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return popup && group ? VUVGetMenuDevise(*popup, *group) : fallback;
-}
-
-void VUVAnalysisSetMenuDevise(CPControl* popup, uint32_t code) {
-    if (VUVUserPreferences* group = VUVGetUserPreferences(); popup && group) VUVSetMenuDevise(*popup, *group, code);
 }
 
 // ---------------------------------------------------------------- printing

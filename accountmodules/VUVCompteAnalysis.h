@@ -28,6 +28,9 @@ class VUVModule;
 class VUVPageSetupSet;
 class VUVWindowPosSet;
 class VUVTableView;
+class VUVTotaux;
+struct Categorie;
+template <class T> class CPResourceSet_T;
 
 // Display modes of the analyses: lines of a cell.
 enum : short {
@@ -96,15 +99,18 @@ struct VUVAnalysisRow {
     ExtMontantSet totals[3];
     double objectif = 0;
 };
-// A totals engine's month items taken as the row's months of one year back.
-template <class Item> void VUVAnalysisSetMonths(VUVAnalysisRow& row, short yearsBack, const CPArray_T<Item>& items) {
-    std::vector<ExtMontantSet>& months = row.months[yearsBack];
+// A totals engine's month items taken as months' amounts, in order.
+template <class Item> void VUVItemsToMonths(const CPArray_T<Item>& items, std::vector<ExtMontantSet>& months) {
     months.resize(items.GetNumItems());
     Item item;
     for (uint32_t n = 1; n <= items.GetNumItems(); ++n) {
         items.GetArrayItem(n, item);
         months[n - 1] = item.montant;
     }
+}
+// The same taken as the row's months of one year back.
+template <class Item> void VUVAnalysisSetMonths(VUVAnalysisRow& row, short yearsBack, const CPArray_T<Item>& items) {
+    VUVItemsToMonths(items, row.months[yearsBack]);
 }
 // The amounts of one cell line: a month column from that month of the line's year
 // (modes 4 and 5) or of the period; the extra columns from the period's sums, the
@@ -113,6 +119,18 @@ MontantSet VUVAnalysisCellAmounts(short mode, short line, short column, short mo
 // The statuses the module shows summed, rounded to the group's result decimals and put
 // from the account's currency into the module's.
 double VUVAnalysisShownValue(VUVModule& module, const MontantSet& amounts, uint32_t compteDevise);
+// Among the categories ids, those of no kind take one from their 24 months before the
+// current one in totaux: income when they add up above 0, else expense.
+void VUVTypeUntypedCategories(VUVTotaux& totaux, CPResourceSet_T<Categorie>& categories, const std::vector<short>& ids);
+// The period's months appended to text, "first month[ year]/last month year": the first
+// year only when the period spans two.
+unsigned char* VUVAppendPeriodMonths(unsigned char* text, const CPMonthPeriod& period);
+// The ids of the records selected in view: along its main side for the first header,
+// across it for the other, when whole rows or columns are selected that way; positions
+// past count are no record.
+std::vector<short> VUVSelectedRecordIDs(CPTableView* view, bool first, CPResourceTableHeader& header, short count);
+// The code of the account's currency: the open group's code for it, else the account's own.
+uint32_t VUVAnalysisCompteDevise(VUVCompte& compte);
 
 // What a drill-down of one cell line is about: the years back (0, -1, -2), the period
 // moved by as many years, the status mask and the amount kind.
@@ -187,11 +205,6 @@ private:
     std::vector<CPPane*> mPanes;
     CPControl* mDeviseMenu = nullptr;
 };
-
-// The currency the pop-up shows (the fallback without a pop-up or a group), and the
-// pop-up set to a currency.
-uint32_t VUVAnalysisMenuDevise(CPControl* popup, uint32_t fallback);
-void VUVAnalysisSetMenuDevise(CPControl* popup, uint32_t code);
 
 // An analysis printed: its table view between the standard bands, under the title of
 // the module's window; no page without a view.

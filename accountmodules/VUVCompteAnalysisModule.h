@@ -5,12 +5,16 @@
 // table view, their own window's menus, and printing the table between the standard bands.
 #pragma once
 
+#include "account/VUVCompte.h"
+#include "accountmodules/VUVAnalysisLinesTable.h"
 #include "accountmodules/VUVCompteAnalysis.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVCompteModule.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVWindowCommands.h"
 #include "ui/CPTableView.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // Settings as an analysis reads them from its account: a mode or a period that no
@@ -25,6 +29,75 @@ template <class Prefs> Prefs VUVValidAnalysisPrefs(Prefs prefs) {
         prefs.period = defaults.period;
     return prefs;
 }
+
+// The table of one of the account's analyses (Module): the module's display mode gives a
+// cell's lines, and a cell shows its amounts by the module's statuses, rounded, from the
+// account's currency into the module's.
+template <class Module> class VUVAnalysisModuleTable : public VUVAnalysisLinesTable {
+public:
+    VUVAnalysisModuleTable(VUVCompte& compte, Module& module)
+        : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module) {}
+
+protected:
+    short LinesMode() override { return mModule.GetDisplayMode(); }
+    // Before a row: the account's currency read again.
+    void ReadCompteDevise() { mCompteDevise = VUVAnalysisCompteDevise(mCompte); }
+    double AmountsValue(const MontantSet& amounts) { return VUVAnalysisShownValue(mModule, amounts, mCompteDevise); }
+
+    VUVCompte& mCompte;
+    Module& mModule;
+    uint32_t mCompteDevise = 0;
+};
+
+// The month table of an analysis by record (categories, allocations): a row holds a
+// record's months of the period, and of the two years before when the mode shows them,
+// with its totals and target; the totals and the gap are bold.
+template <class Module, class Item> class VUVAnalysisMonthsTable : public VUVAnalysisModuleTable<Module> {
+public:
+    using VUVAnalysisModuleTable<Module>::VUVAnalysisModuleTable;
+
+    double EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override {
+        const short months = short(std::max<int32_t>(this->mModule.GetPeriod().GetNbOfMonths(), 0));
+        return this->AmountsValue(VUVAnalysisCellAmounts(this->mModule.GetDisplayMode(), line, column, months, mRow));
+    }
+
+protected:
+    bool BoldColumn(short column) override {
+        const short months = MonthColumns();
+        return column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisEcartColumn;
+    }
+    short MonthColumns() override { return short(this->mModule.GetPeriod().GetNbOfMonths()); }
+    // The first and last months of the period moved by yearShift years.
+    void PeriodMonths(short yearShift, uint16_t* m0, uint16_t* y0, uint16_t* m1, uint16_t* y1) const {
+        *m0 = *y0 = *m1 = *y1 = 0;
+        this->mModule.GetPeriod().GetBeginMonthYear(*m0, *y0);
+        this->mModule.GetPeriod().GetEndMonthYear(*m1, *y1);
+        *y0 = uint16_t(*y0 + yearShift);
+        *y1 = uint16_t(*y1 + yearShift);
+    }
+    // A record's row read before its cells: the years the mode shows, through LoadTotals,
+    // then the account's currency. The target is the table's to set.
+    void LoadRow(short record) {
+        const short years = this->mModule.GetDisplayMode() > kVUVBilanStatuses ? 3 : 1;
+        for (short back = 0; back < years; ++back) {
+            uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
+            PeriodMonths(short(-back), &m0, &y0, &m1, &y1);
+            mItems.Clear();
+            ExtMontantSet& total = mRow.totals[back];
+            total.Clear();
+            LoadTotals(record, m0, y0, m1, y1, &total);
+            VUVAnalysisSetMonths(mRow, back, mItems);
+        }
+        this->ReadCompteDevise();
+    }
+    // The engine's month items of a record from month m0 of y0 to m1 of y1 into mItems,
+    // and their total.
+    virtual void LoadTotals(short record, uint16_t m0, uint16_t y0, uint16_t m1, uint16_t y1,
+                            ExtMontantSet* total) = 0;
+
+    VUVAnalysisRow mRow;
+    CPArray_T<Item> mItems;
+};
 
 template <class Prefs> class VUVCompteAnalysisModule : public VUVCompteModule {
 public:
@@ -65,8 +138,8 @@ public:
     // The currency pop-up of the window showing the table (its own window's strip).
     virtual CPControl* GetDeviseMenuControl() { return mOwnContent.GetDeviseMenu(); }
     // The currency the pop-up shows, and the pop-up set to a currency.
-    virtual uint32_t GetMenuDevise() { return VUVAnalysisMenuDevise(GetDeviseMenuControl(), mPrefs.devise); }
-    virtual void SetMenuDevise(uint32_t code) { VUVAnalysisSetMenuDevise(GetDeviseMenuControl(), code); }
+    virtual uint32_t GetMenuDevise() { return VUVGetMenuDevise(GetDeviseMenuControl(), mPrefs.devise); }
+    virtual void SetMenuDevise(uint32_t code) { VUVSetMenuDevise(GetDeviseMenuControl(), code); }
 
     // Printing: the table under the standard header (the window's title) and above the
     // standard footer, in as many pages as the table needs.
@@ -111,6 +184,23 @@ protected:
         VUVRemoveWindowMenus(&mEditMenu, &mOwnMenu);
         mTableView = nullptr;
         mOwnContent.Clear();
+    }
+    // Called by the concrete module's destructor: the own window released, then for a
+    // registered module the period into the settings, written by store(settings), and
+    // the account's module slot which (none below 0) freed when it holds this module.
+    template <class Store> void LeaveCompte(bool registered, int which, Store store) {
+        ReleaseOwnWindow();
+        if (!registered) return;
+        mPrefs.period.begin = mPeriod.GetBeginDate();
+        mPrefs.period.end = mPeriod.GetEndDate();
+        store(static_cast<const Prefs&>(mPrefs));
+        VUVCompte& compte = this->GetCompte();
+        const auto slot = VUVCompteModuleWindow(which);
+        if (which >= 0 && compte.GetModuleWindow(slot) == this) compte.SetModuleWindow(slot, nullptr);
+    }
+    // The same for settings the account keeps one record of.
+    void LeaveCompte(bool registered, int which) {
+        LeaveCompte(registered, which, [this](const Prefs& prefs) { this->GetCompte().SetPrefs(prefs); });
     }
     // The commands every analysis answers alike after its own: the currency pop-up's
     // (only a pop-up chooses a currency), the display modes, then the table view's and the

@@ -66,7 +66,7 @@ void VUVCompteBilanColumns::GetHeaderName(short position, unsigned char* text, u
 // ---------------------------------------------------------------- table
 
 VUVCompteBilanTable::VUVCompteBilanTable(VUVCompte& compte, VUVCompteBilan& module)
-    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mColumns(module, *this),
+    : VUVAnalysisMonthsTable(compte, module), mColumns(module, *this),
       mRows(std::make_unique<VUVCompteBilanRows>(module, module.GetCategories(), *this)) {
     // The categories are the first header: a row's months are evaluated together.
     SetFirstHeader(mRows.get());
@@ -79,38 +79,16 @@ VUVCompteBilanTable::VUVCompteBilanTable(VUVCompte& compte, VUVCompteBilan& modu
 
 VUVCompteBilanTable::~VUVCompteBilanTable() = default;
 
-void VUVCompteBilanTable::LoadYear(short categorie, short yearsBack) {
-    uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
-    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
-    mModule.GetPeriod().GetEndMonthYear(m1, y1);
-    mItems.Clear();
-    ExtMontantSet& total = mRow.totals[yearsBack];
-    total.Clear();
+void VUVCompteBilanTable::LoadTotals(short categorie, uint16_t m0, uint16_t y0, uint16_t m1, uint16_t y1,
+                                     ExtMontantSet* total) {
     if (VUVCompteTotaux* totaux = mCompte.GetTotaux())
-        totaux->CategoriesTotauxToArray(categorie, m0, uint16_t(y0 - yearsBack), m1, uint16_t(y1 - yearsBack),
-                                        mItems, &total);
-    VUVAnalysisSetMonths(mRow, yearsBack, mItems);
+        totaux->CategoriesTotauxToArray(categorie, m0, y0, m1, y1, mItems, total);
 }
-
-short VUVCompteBilanTable::LinesMode() { return mModule.GetDisplayMode(); }
-
-bool VUVCompteBilanTable::BoldColumn(short column) {
-    const short months = short(mModule.GetPeriod().GetNbOfMonths());
-    return column == months + kVUVAnalysisTotalColumn || column == months + kVUVAnalysisEcartColumn;
-}
-
-short VUVCompteBilanTable::MonthColumns() { return short(mModule.GetPeriod().GetNbOfMonths()); }
 
 void VUVCompteBilanTable::BeforeEvaluatingData(short category) {
     const short count = GetRows().CPResourceTableHeader::GetNbOfDataHeaders();
     mCategorie = category >= 1 && category <= count ? GetRows().GetHeaderID(category) : 0;
-    LoadYear(mCategorie, 0);
-    if (mModule.GetDisplayMode() > kVUVBilanStatuses) {
-        LoadYear(mCategorie, 1);
-        LoadYear(mCategorie, 2);
-    }
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    mCompteDevise = group ? group->GetCompteDeviseCode(mCompte) : mCompte.GetCompteDevise();
+    LoadRow(mCategorie);
     mRow.objectif = 0;
     if (mCategorie != 0) {
         Categorie record;
@@ -123,20 +101,10 @@ MontantSet VUVCompteBilanTable::SetupLineValue(short mode, short line, const Ext
     return VUVAnalysisLineValue(mode, line, source);
 }
 
-double VUVCompteBilanTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
-                                            CPHJustif*) {
-    const short months = short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
-    const MontantSet amounts = VUVAnalysisCellAmounts(mModule.GetDisplayMode(), line, column, months, mRow);
-    return VUVAnalysisShownValue(mModule, amounts, mCompteDevise);
-}
-
 bool VUVCompteBilanTable::CellToData(short category, short column, short yearShift, uint16_t* month,
                                      uint16_t* year, short* categorie) {
     uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
-    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
-    mModule.GetPeriod().GetEndMonthYear(m1, y1);
-    y0 = uint16_t(y0 + yearShift);
-    y1 = uint16_t(y1 + yearShift);
+    PeriodMonths(yearShift, &m0, &y0, &m1, &y1);
     VUVAnalysisMonthOfColumn(column, m0, y0, month, year);
     const short count = GetRows().CPResourceTableHeader::GetNbOfDataHeaders();
     if (category >= 1 && category <= count)
@@ -247,14 +215,8 @@ VUVCompteBilan::VUVCompteBilan(VUVCompte& compte, TypeOfBilan kind, CPResourceSe
 }
 
 VUVCompteBilan::~VUVCompteBilan() {
-    ReleaseOwnWindow();
-    if (mRegistered) {
-        mPrefs.period.begin = mPeriod.GetBeginDate();
-        mPrefs.period.end = mPeriod.GetEndDate();
-        GetCompte().SetPrefs(mKind, mPrefs);
-        if (mKind <= 3 && GetCompte().GetCompteBilan(mKind) == this)
-            GetCompte().SetModuleWindow(VUVCompteModuleWindow(kVUVBilan0 + mKind), nullptr);
-    }
+    LeaveCompte(mRegistered, mKind <= 3 ? kVUVBilan0 + mKind : -1,
+                [this](const VUVCompteBilanPrefs& prefs) { GetCompte().SetPrefs(mKind, prefs); });
 }
 
 void VUVCompteBilan::ICompteBilan(CPWindow* window) {
@@ -281,31 +243,10 @@ void VUVCompteBilan::ICompteBilan(CPWindow* window) {
 void VUVCompteBilan::CheckCategories() {
     VUVCompteTotaux* totaux = GetCompte().GetTotaux();
     if (!totaux) return;
-    PlatformDateTime now;
-    PlatformSecondsToDate(CPGetDate(), now);
-    // The 24 months before the current one.
-    CPMonthPeriod span(uint16_t(now.month), uint16_t(now.year - 2), uint16_t(now.month), uint16_t(now.year));
-    span.SetNbOfMonths(24);
-    uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
-    span.GetBeginMonthYear(m0, y0);
-    span.GetEndMonthYear(m1, y1);
-    const short count = mTable.GetRows().CPResourceTableHeader::GetNbOfDataHeaders();
-    std::vector<short> undefined;
-    for (short n = 1; n <= count; ++n) {
-        const short id = mTable.GetRows().GetHeaderID(n);
-        Categorie record;
-        mCategories.GetResource(id, &record);
-        if (record.type == 0) undefined.push_back(id);
-    }
-    for (short id : undefined) {
-        CPArray_T<CatTotalItem> items;
-        ExtMontantSet total;
-        totaux->CategoriesTotauxToArray(id, m0, y0, m1, y1, items, &total);
-        Categorie record;
-        mCategories.GetResource(id, &record);
-        record.type = double(total) > 0 ? 2 : 1;
-        mCategories.SetResource(id, record);
-    }
+    std::vector<short> ids;
+    for (short n = 1, count = mTable.GetRows().CPResourceTableHeader::GetNbOfDataHeaders(); n <= count; ++n)
+        ids.push_back(mTable.GetRows().GetHeaderID(n));
+    VUVTypeUntypedCategories(*totaux, mCategories, ids);
 }
 
 uint32_t VUVCompteBilan::GetModuleType() {

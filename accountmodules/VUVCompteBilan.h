@@ -50,15 +50,13 @@ private:
     VUVCompteBilan& mModule;
 };
 
-class VUVCompteBilanTable : public VUVAnalysisLinesTable, public CPListener {
+class VUVCompteBilanTable : public VUVAnalysisMonthsTable<VUVCompteBilan, CatTotalItem>, public CPListener {
 public:
     VUVCompteBilanTable(VUVCompte& compte, VUVCompteBilan& module);
     ~VUVCompteBilanTable() override;
 
     void BeforeEvaluatingData(short category) override;
     using CPTable::BeforeEvaluatingData;
-    double EvaluateNumData(short category, short column, short line, RGBColor*, unsigned char*,
-                           CPHJustif*) override;
     // The detail filter of the operations behind the number; target editing on a
     // category's target cell (flag true); null for anything else.
     CPCellViewer* OpenCell(short category, short column, short line, bool flag) override;
@@ -77,26 +75,15 @@ public:
     CPTableTopLeft& GetTopLeft() { return mTopLeft; }
     VUVTableBuffer& GetTableBuffer() { return mBuffer; }
 
-protected:
-    short LinesMode() override;
-    bool BoldColumn(short column) override;
-    short MonthColumns() override;
-
 private:
     void CategorieChanged(const CatMonthItemChange* change);
-    void LoadYear(short categorie, short yearsBack);
+    void LoadTotals(short categorie, uint16_t m0, uint16_t y0, uint16_t m1, uint16_t y1, ExtMontantSet* total) override;
 
-    VUVCompte& mCompte;
-    VUVCompteBilan& mModule;
     VUVTableBuffer mBuffer;
     VUVCompteBilanColumns mColumns;
     std::unique_ptr<VUVCompteBilanRows> mRows;
     CPTableTopLeft mTopLeft{*this};
     short mCategorie = 0;
-    uint32_t mCompteDevise = 0;
-    // The row being evaluated, and the engine's items it was read from.
-    VUVAnalysisRow mRow;
-    CPArray_T<CatTotalItem> mItems;
 };
 
 class VUVCompteBilan : public VUVCompteAnalysisModule<VUVCompteBilanPrefs> {

@@ -73,7 +73,7 @@ void VUVCompteBilanCroiseHeader::GetHeaderName(short position, unsigned char* te
 // ---------------------------------------------------------------- table
 
 VUVCompteBilanCroiseTable::VUVCompteBilanCroiseTable(VUVCompte& compte, VUVCompteBilanCroise& module)
-    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mColumns(*this, module.GetAffectations(), false, kUndefinedAffectation),
+    : VUVAnalysisModuleTable(compte, module), mColumns(*this, module.GetAffectations(), false, kUndefinedAffectation),
       mRows(*this, module.GetCategories(), true, kUndefinedCategorie) {
     // The categories are the first header: a row's cells are fetched together.
     SetFirstHeader(&mRows);
@@ -87,8 +87,6 @@ VUVCompteBilanCroiseTable::~VUVCompteBilanCroiseTable() {
     for (short back = 0; back < 3; ++back) mModule.GetTotaux(back).RemoveListener(this);
     mModule.RemoveListener(this);
 }
-
-short VUVCompteBilanCroiseTable::LinesMode() { return mModule.GetDisplayMode(); }
 
 bool VUVCompteBilanCroiseTable::BoldColumn(short column) {
     return column > mColumns.GetNbOfDataHeaders();
@@ -111,8 +109,7 @@ void VUVCompteBilanCroiseTable::BeforeEvaluatingData(short row) {
             mSums[back].Clear();
         }
     }
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    mCompteDevise = group ? group->GetCompteDeviseCode(mCompte) : mCompte.GetCompteDevise();
+    ReadCompteDevise();
 }
 
 double VUVCompteBilanCroiseTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
@@ -120,12 +117,7 @@ double VUVCompteBilanCroiseTable::EvaluateNumData(short, short column, short lin
     const short mode = mModule.GetDisplayMode();
     if (line < 1 || line > VUVBilanLinesOf(mode)) return 0;
     const MontantSet amounts = VUVCroiseLineAmounts(mode, line, column, mItems, mSums);
-    double value = (mModule.ShowPrevu() ? double(amounts.prevu) : 0) +
-                   (mModule.ShowEngage() ? double(amounts.engage) : 0) +
-                   (mModule.ShowPointe() ? double(amounts.pointe) : 0);
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    value = CPArrondi(value, uint16_t(group ? group->GetResultsDecimals() : 2));
-    return mModule.LocalDeviseToDevise(mCompteDevise, value, 0, 0);
+    return AmountsValue(amounts);
 }
 
 MontantSet VUVCroiseLineAmounts(short mode, short line, short column, const CPArray_T<VUV2ResTotalItem> (&items)[3],
@@ -235,15 +227,7 @@ VUVCompteBilanCroise::VUVCompteBilanCroise(VUVCompte& compte, bool registered)
     PeriodChanged();
 }
 
-VUVCompteBilanCroise::~VUVCompteBilanCroise() {
-    ReleaseOwnWindow();
-    if (mRegistered) {
-        mPrefs.period.begin = mPeriod.GetBeginDate();
-        mPrefs.period.end = mPeriod.GetEndDate();
-        GetCompte().SetPrefs(mPrefs);
-        if (GetCompte().GetCompteBilanCroise() == this) GetCompte().SetModuleWindow(kVUVBilanCroiseModule, nullptr);
-    }
-}
+VUVCompteBilanCroise::~VUVCompteBilanCroise() { LeaveCompte(mRegistered, kVUVBilanCroiseModule); }
 
 void VUVCompteBilanCroise::ICompteBilanCroise(CPWindow* window) {
     const bool own = window == nullptr;
@@ -262,27 +246,9 @@ void VUVCompteBilanCroise::ICompteBilanCroise(CPWindow* window) {
 }
 
 unsigned char* VUVCompteBilanCroise::GetWindowTitle(unsigned char* title) {
-    unsigned char name[256] = {0}, month[256] = {0};
-    CPString(kTitleStrings, kTitleCroise).GetString(title);
-    GetCompte().GetName(name);
-    CPStrInsertName(title, 1, name);
+    GetNamedTitle(kTitleStrings, kTitleCroise, title);
     CPStrConcat(title, CPString(" - "));
-    uint16_t m1 = 1, y1 = 1904, m2 = 1, y2 = 1904;
-    mPeriod.GetBeginMonthYear(m1, y1);
-    mPeriod.GetEndMonthYear(m2, y2);
-    const CPString space(" ");
-    auto year = [](uint16_t y) { return CPString(std::to_string(y).c_str()); };
-    // The first year only when the period spans two.
-    CPStrConcat(title, CPGetMonthName(int16_t(m1), month));
-    if (y1 != y2) {
-        CPStrConcat(title, space);
-        CPStrConcat(title, year(y1));
-    }
-    CPStrConcat(title, CPString("/"));
-    CPStrConcat(title, CPGetMonthName(int16_t(m2), month));
-    CPStrConcat(title, space);
-    CPStrConcat(title, year(y2));
-    return title;
+    return VUVAppendPeriodMonths(title, mPeriod);
 }
 
 void VUVCompteBilanCroise::UpdateWindowTitle() {
@@ -371,24 +337,11 @@ bool VUVCompteBilanCroise::SelectedRecord(bool categories, short* id) {
     return true;
 }
 
+// The categories are selected along the view's main side, the allocations across it.
 std::vector<short> VUVCompteBilanCroise::SelectedRecords(bool categories) {
-    std::vector<short> ids;
-    if (!mTableView || !mTableView->GetSelection()) return ids;
-    CPTableSelection& selection = *mTableView->GetSelection();
-    // The categories are selected along the view's main side, the allocations across it.
-    const bool rowsMain = mTableView->GetMainHeaderKind() == kCPRowHeader;
-    const bool alongRows = categories == rowsMain;
-    if (selection.GetSelectionKind() != (alongRows ? kCPRowsSelection : kCPColumnsSelection)) return ids;
     VUVCompteBilanCroiseHeader& header = categories ? static_cast<VUVCompteBilanCroiseHeader&>(mTable.GetRows())
                                                     : static_cast<VUVCompteBilanCroiseHeader&>(mTable.GetColumns());
-    const short count = header.GetNbOfRecords();
-    for (short n = 1; n <= selection.GetNbOfItems(); ++n) {
-        CPTableSelectionItem item;
-        if (!selection.GetNthItem(n, item)) continue;
-        const short position = item.GetRange(alongRows ? kCPRowHeader : kCPColumnHeader);
-        if (position >= 1 && position <= count) ids.push_back(header.GetHeaderID(position));
-    }
-    return ids;
+    return VUVSelectedRecordIDs(mTableView, categories, header, header.GetNbOfRecords());
 }
 
 bool VUVCompteBilanCroise::GetSelectedCategorie(short* id) { return SelectedRecord(true, id); }

@@ -80,7 +80,7 @@ public:
 MontantSet VUVCroiseLineAmounts(short mode, short line, short column, const CPArray_T<VUV2ResTotalItem> (&items)[3],
                                 const ExtMontantSet (&sums)[3]);
 
-class VUVCompteBilanCroiseTable : public VUVAnalysisLinesTable, public CPListener {
+class VUVCompteBilanCroiseTable : public VUVAnalysisModuleTable<VUVCompteBilanCroise>, public CPListener {
 public:
     VUVCompteBilanCroiseTable(VUVCompte& compte, VUVCompteBilanCroise& module);
     ~VUVCompteBilanCroiseTable() override;
@@ -109,15 +109,12 @@ public:
     VUVTableBuffer& GetTableBuffer() { return mBuffer; }
 
 protected:
-    short LinesMode() override;
     bool BoldColumn(short column) override;
     short MonthColumns() override;
 
 private:
     void PairChanged(short year, const VUV2ResTotalChange* change);
 
-    VUVCompte& mCompte;
-    VUVCompteBilanCroise& mModule;
     VUVTableBuffer mBuffer;
     VUVCompteBilanCroiseColumns mColumns;
     VUVCompteBilanCroiseRows mRows;
@@ -125,7 +122,6 @@ private:
     // The row being evaluated: its category, one item per column and its sum, years N
     // to N-2.
     short mCategorie = 0;
-    uint32_t mCompteDevise = 0;
     CPArray_T<short> mColumnIDs;
     CPArray_T<VUV2ResTotalItem> mItems[3];
     ExtMontantSet mSums[3];

@@ -10,7 +10,6 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "mainwindow/VUVModule.h"
-#include "platform/MacRoman.h"
 #include "records/Operation.h"
 #include "records/VUVBusinessDataStructures.h"
 #include "records/VUVCompteReferenceSets.h"
@@ -20,8 +19,6 @@
 #include "ui/CPListHeader.h"
 #include "ui/CPWindow.h"
 
-#include <charconv>
-#include <cstring>
 
 namespace {
 
@@ -33,10 +30,6 @@ constexpr VUVCompteRecordsDef kDefs[] = {
 };
 constexpr short kNameWidth = 250, kObjectifWidth = 120, kColourWidth = 80;
 constexpr uint16_t kJustifyLeft = 0;
-
-std::string UTF8(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
-}
 
 // The set's lines with the list's starting columns: the name, the target amount and the
 // colour; every other column hidden.
@@ -62,43 +55,6 @@ public:
 
 private:
     const VUVCompteRecordsDef& mDef;
-};
-
-// The list pane: read with the list's title, lines shaded as the group says, the colour
-// column a swatch followed by the colour's name.
-class RecordsListView : public CPDataViewerListView {
-public:
-    RecordsListView(VUVCompteRecordsListe& liste, CPWindow* window, CPPane* parent, uint32_t id, long top,
-                    long height, long resizing)
-        : CPDataViewerListView(&liste, window, parent, id, 0, top, -1, height, resizing, liste.GetListHeader()),
-          mListe(liste) {
-        SetDrawFocusRing(false);
-        if (VUVUserPreferences* group = VUVGetUserPreferences()) SetLinesListing(group->GetLinesListing());
-    }
-    std::string GetAccessibleName() override { return mListe.GetTitle(); }
-
-    void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style,
-                      bool selected) override {
-        constexpr short kSwatchWidth = 25, kSwatchCorner = 4, kTextShift = 27;
-        short colourID = 0;
-        VUVUserPreferences* group = VUVGetUserPreferences();
-        if (!env || !group || columnId == 0 || columnId != mListe.GetDef().colourColumn ||
-            !mListe.GetRecordColour(mListe.ListToDataIndex((unsigned long)line), &colourID)) {
-            CPDataViewerListView::DrawLineItem(env, line, columnId, r, style, selected);
-            return;
-        }
-        PlatformRGBColor colour{};
-        group->GetColor(colourID, &colour, nullptr);
-        env->SetForeColor(colour);
-        Rect swatch{short(r.top + 1), short(r.left + 2), short(r.bottom - 3), short(r.left + 2 + kSwatchWidth)};
-        env->PaintRoundRect(swatch, kSwatchCorner);
-        Rect text = r;
-        text.left = short(text.left + kTextShift);
-        CPDataViewerListView::DrawLineItem(env, line, columnId, text, style, selected);
-    }
-
-private:
-    VUVCompteRecordsListe& mListe;
 };
 
 } // namespace
@@ -209,40 +165,6 @@ void VUVCompteRecordsListe::IDataViewer(CPWindow* host) {
     if (GetListView()) GetListView()->SetCanMoveSelection(true);
 }
 
-void VUVCompteRecordsListe::GetLineString(unsigned long position, short headerId, unsigned char* text) {
-    VUVCompteDataViewer::GetLineString(position, headerId, text);
-    short colourID = 0;
-    if (headerId == 0 || headerId != mDef.colourColumn || !GetRecordColour(ListToDataIndex(position), &colourID))
-        return;
-    unsigned char name[256] = {0};
-    PlatformRGBColor colour{};
-    VUVGetUserPreferences()->GetColor(colourID, &colour, name);
-    std::memcpy(text, name, size_t(name[0]) + 1);
-}
-
-bool VUVCompteRecordsListe::GetRecordColour(unsigned long index, short* colourID) {
-    *colourID = 0;
-    if (mDef.colourColumn == 0 || index < 1 || index > mProvider->GetNbOfLines()) return false;
-    unsigned char text[256] = {0};
-    mProvider->GetNthLine(index, mDef.colourColumn, text);
-    int value = 0;
-    const char* first = reinterpret_cast<const char*>(text + 1);
-    const auto [end, error] = std::from_chars(first, first + text[0], value);
-    if (error != std::errc() || end != first + text[0] || value == 0) return false;
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    VUVUserColorsSet* colours = group ? group->GetColors() : nullptr;
-    if (!colours || !colours->ResourceExists(short(value))) return false;
-    *colourID = short(value);
-    return true;
-}
-
-void VUVCompteRecordsListe::DoOpenDetail(unsigned long index) {
-    const short id = short(DataIndexToDataRef(short(index)));
-    if (!id) return;
-    VUVCompte& compte = GetCompte();
-    VUVOpenCompteDetail(compte, NewDetailFilter(id), 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
-}
-
 VUVDetailFilter* VUVCompteRecordsListe::NewDetailFilter(short id) {
     VUVCompte& compte = GetCompte();
     VUVDetailFilter* filter = nullptr;
@@ -254,22 +176,6 @@ VUVDetailFilter* VUVCompteRecordsListe::NewDetailFilter(short id) {
     }
     filter->SetShowSolde(true);
     return filter;
-}
-
-std::string VUVCompteRecordsListe::GetTitle() {
-    Str255 name = {};
-    GetCompte().GetName(name);
-    return std::string(mDef.title) + " du compte " + UTF8(name);
-}
-
-std::unique_ptr<CPDataViewerListView> VUVCompteRecordsListe::MakeListView(CPWindow* window, short height) {
-    return std::make_unique<RecordsListView>(*this, window, nullptr, 1, 0, height, 2 | 16);
-}
-
-std::unique_ptr<CPDataViewerListView> VUVCompteRecordsListe::MakeListView(CPWindow* window, CPPane* parent,
-                                                                          uint32_t id, long top) {
-    constexpr long kFollowSize = 16 | 32;
-    return std::make_unique<RecordsListView>(*this, window, parent, id, top, -1, kFollowSize);
 }
 
 VUVCompteRecordsListe* VUVOpenCompteRecordsListe(VUVCompte& compte, VUVCompteRecordsKind kind) {

@@ -126,25 +126,13 @@ public:
 
     const VUVCompteRecordsDef& GetDef() const { return mDef; }
     void IDataViewer(CPWindow* host) override;
-    // The account's operations and split lines of the line's record, in a window of
-    // their own with a running balance; one window per request.
-    void DoOpenDetail(unsigned long index) override;
-    using VUVDataViewer::DoOpenDetail;
-    // The colour column reads as the colour's name when the group has that colour;
-    // other cells as the provider's text.
-    void GetLineString(unsigned long position, short headerId, unsigned char* text) override;
-    // The colour of the record at that line, when it is one the group has.
-    bool GetRecordColour(unsigned long index, short* colourID);
-    std::string GetTitle();
-    // The list pane in another pane (a display of the main window): at top, full width,
-    // down to the parent's bottom, following the parent's size.
-    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, uint32_t id, long top);
     // The account's operations and split lines of one record of the list, with a running
     // balance; the caller owns it.
-    VUVDetailFilter* NewDetailFilter(short record);
+    VUVDetailFilter* NewDetailFilter(short record) override;
 
 protected:
-    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
+    std::string GetListName() const override { return mDef.title; }
+    short GetColourColumn() const override { return mDef.colourColumn; }
 };
 
 class VUVCompteAffairesListe : public VUVCompteRecordsListe {

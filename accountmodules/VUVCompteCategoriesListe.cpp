@@ -8,13 +8,11 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "mainwindow/VUVModule.h"
-#include "platform/MacRoman.h"
 #include "records/VUVSharedDataStructures.h"
 #include "ui/CPListHeader.h"
 #include "ui/CPWindow.h"
 
 #include <charconv>
-#include <cstring>
 
 namespace {
 
@@ -31,10 +29,6 @@ constexpr short kNameWidth = 250, kTypeWidth = 100, kObjectifWidth = 120, kColou
 constexpr uint16_t kJustifyLeft = 0;
 // The kinds' names: expense, income, savings.
 enum : short { kTypeStrings = 350, kTypeDepense = 4, kTypeRecette = 7, kTypeEpargne = 70 };
-
-std::string UTF8(const unsigned char* p) {
-    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
-}
 
 // A whole decimal text, or false.
 bool WholeNumber(const unsigned char* text, int* value) {
@@ -103,87 +97,12 @@ void VUVCompteCategoriesListe::IDataViewer(CPWindow* host) {
     if (GetListView()) GetListView()->SetCanMoveSelection(true);
 }
 
-void VUVCompteCategoriesListe::GetLineString(unsigned long position, short headerId, unsigned char* text) {
-    VUVCompteDataViewer::GetLineString(position, headerId, text);
-    short colourID = 0;
-    if (headerId != kColourColumn || !GetCategorieColour(ListToDataIndex(position), &colourID)) return;
-    unsigned char name[256] = {0};
-    PlatformRGBColor colour{};
-    VUVGetUserPreferences()->GetColor(colourID, &colour, name);
-    std::memcpy(text, name, size_t(name[0]) + 1);
-}
-
-bool VUVCompteCategoriesListe::GetCategorieColour(unsigned long index, short* colourID) {
-    *colourID = 0;
-    if (index < 1 || index > mProvider->GetNbOfLines()) return false;
-    unsigned char text[256] = {0};
-    mProvider->GetNthLine(index, kColourColumn, text);
-    int value = 0;
-    if (!WholeNumber(text, &value) || value == 0) return false;
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    VUVUserColorsSet* colours = group ? group->GetColors() : nullptr;
-    if (!colours || !colours->ResourceExists(short(value))) return false;
-    *colourID = short(value);
-    return true;
-}
-
-void VUVCompteCategoriesListe::DoOpenDetail(unsigned long index) {
-    const short id = short(DataIndexToDataRef(short(index)));
-    if (!id) return;
-    VUVCompte& compte = GetCompte();
-    VUVOpenCompteDetail(compte, NewDetailFilter(id), 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
-}
+short VUVCompteCategoriesListe::GetColourColumn() const { return kColourColumn; }
 
 VUVDetailFilter* VUVCompteCategoriesListe::NewDetailFilter(short categorie) {
     auto* filter = new VUVCompteCategorieDetailFilter(GetCompte(), categorie);
     filter->SetShowSolde(true);
     return filter;
-}
-
-std::string VUVCompteCategoriesListe::GetTitle() {
-    Str255 name = {};
-    GetCompte().GetName(name);
-    return "Catégories du compte " + UTF8(name);
-}
-
-std::unique_ptr<CPDataViewerListView> VUVCompteCategoriesListe::MakeListView(CPWindow* window, short height) {
-    return std::make_unique<VUVCompteCategoriesListView>(*this, window, height);
-}
-
-std::unique_ptr<CPDataViewerListView> VUVCompteCategoriesListe::MakeListView(CPWindow* window, CPPane* parent,
-                                                                             uint32_t id, long top) {
-    constexpr long kFollowSize = 16 | 32;
-    return std::make_unique<VUVCompteCategoriesListView>(*this, window, -1, parent, id, top, kFollowSize);
-}
-
-VUVCompteCategoriesListView::VUVCompteCategoriesListView(VUVCompteCategoriesListe& liste, CPWindow* window,
-                                                         short height, CPPane* parent, uint32_t id, long top,
-                                                         long resizing)
-    : CPDataViewerListView(&liste, window, parent, id, 0, top, -1, height, resizing, liste.GetListHeader()),
-      mListe(liste) {
-    SetDrawFocusRing(false);
-    if (VUVUserPreferences* group = VUVGetUserPreferences()) SetLinesListing(group->GetLinesListing());
-}
-
-void VUVCompteCategoriesListView::DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r,
-                                               uint16_t style, bool selected) {
-    constexpr short kSwatchWidth = 25, kTextShift = 27;
-    short colourID = 0;
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (!env || !group || columnId != kColourColumn ||
-        !mListe.GetCategorieColour(mListe.ListToDataIndex((unsigned long)line), &colourID)) {
-        CPDataViewerListView::DrawLineItem(env, line, columnId, r, style, selected);
-        return;
-    }
-    // A swatch of the colour (inset by 2, one pixel up, 25 wide), then its name.
-    PlatformRGBColor colour{};
-    group->GetColor(colourID, &colour, nullptr);
-    env->SetForeColor(colour);
-    const Rect swatch{short(r.top + 2 - 1), short(r.left + 2), short(r.bottom - 2 - 1), short(r.left + 2 + kSwatchWidth)};
-    env->PaintRect(swatch);
-    Rect text = r;
-    text.left = short(text.left + kTextShift);
-    CPDataViewerListView::DrawLineItem(env, line, columnId, text, style, selected);
 }
 
 VUVCompteCategoriesListe* VUVOpenCompteCategoriesListe(VUVCompte& compte) {

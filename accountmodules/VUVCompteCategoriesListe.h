@@ -40,36 +40,16 @@ public:
 
     // Lets the user move the lines.
     void IDataViewer(CPWindow* host) override;
-    // The category's operations and split lines in a detail window of their own.
-    void DoOpenDetail(unsigned long index) override;
-    using VUVDataViewer::DoOpenDetail;
-    // The colour column reads as the colour's name when the group has that colour.
-    void GetLineString(unsigned long position, short headerId, unsigned char* text) override;
-    // The colour of the category at that line, when it is one the group has.
-    bool GetCategorieColour(unsigned long index, short* colourID);
-    std::string GetTitle();
-    // The list pane in another pane (a display of the main window): at top, full width,
-    // down to the parent's bottom, following the parent's size.
-    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, uint32_t id, long top);
     // The operations and split lines of one category, with a running balance; the
     // caller owns it.
-    VUVDetailFilter* NewDetailFilter(short categorie);
+    VUVDetailFilter* NewDetailFilter(short categorie) override;
+
+    // The colour column's swatches are square.
+    bool RoundsSwatches() const override { return false; }
 
 protected:
-    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
-};
-
-// The list pane: the colour column a swatch followed by the colour's name.
-class VUVCompteCategoriesListView : public CPDataViewerListView {
-public:
-    VUVCompteCategoriesListView(VUVCompteCategoriesListe& liste, CPWindow* window, short height,
-                                CPPane* parent = nullptr, uint32_t id = 1, long top = 0, long resizing = 2 | 16);
-    std::string GetAccessibleName() override { return mListe.GetTitle(); }
-    void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style,
-                      bool selected) override;
-
-private:
-    VUVCompteCategoriesListe& mListe;
+    std::string GetListName() const override { return "Catégories"; }
+    short GetColourColumn() const override;
 };
 
 // The list in a window of its own, shown; it goes with its window or the account.

@@ -72,7 +72,7 @@ VUVCompteFiltresPrefs ReadPrefs(VUVCompte& compte) {
 // ---------------------------------------------------------------- table
 
 VUVCompteFiltresTable::VUVCompteFiltresTable(VUVCompte& compte, VUVCompteFiltres& module)
-    : VUVAnalysisLinesTable(nullptr), mCompte(compte), mModule(module), mColumns(*this, module),
+    : VUVAnalysisModuleTable(compte, module), mColumns(*this, module),
       mRows(*this, *compte.GetFiltersSets(), *compte.GetFilters()) {
     // The filters are the first header: a row's months are evaluated together.
     SetFirstHeader(&mRows);
@@ -87,8 +87,6 @@ VUVCompteFiltresTable::~VUVCompteFiltresTable() = default;
 short VUVCompteFiltresTable::GetNbOfMonths() const {
     return short(std::max<int32_t>(mModule.GetPeriod().GetNbOfMonths(), 0));
 }
-
-short VUVCompteFiltresTable::LinesMode() { return mModule.GetDisplayMode(); }
 
 bool VUVCompteFiltresTable::BoldColumn(short column) {
     return column == GetNbOfMonths() + kVUVFiltresTotalColumn;
@@ -115,20 +113,14 @@ void VUVCompteFiltresTable::BeforeEvaluatingData(short row) {
     const short filters = mRows.GetNbOfDataHeaders();
     const short filter = row >= 1 && row <= filters ? mRows.GetHeaderID(row) : short(0);
     mData.Load(mCompte.GetTotaux(), filter, mModule.GetPeriod(), mModule.GetDisplayMode());
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    mCompteDevise = group ? group->GetCompteDeviseCode(mCompte) : mCompte.GetCompteDevise();
+    ReadCompteDevise();
 }
 
 double VUVCompteFiltresTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
                                               CPHJustif*) {
     MontantSet amounts;
     if (!mData.LineAmounts(mModule.GetDisplayMode(), line, column, GetNbOfMonths(), &amounts)) return 0;
-    double value = (mModule.ShowPrevu() ? double(amounts.prevu) : 0) +
-                   (mModule.ShowEngage() ? double(amounts.engage) : 0) +
-                   (mModule.ShowPointe() ? double(amounts.pointe) : 0);
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    value = CPArrondi(value, uint16_t(group ? group->GetResultsDecimals() : 2));
-    return mModule.LocalDeviseToDevise(mCompteDevise, value, 0, 0);
+    return AmountsValue(amounts);
 }
 
 CPCellViewer* VUVCompteFiltresTable::OpenCell(short row, short column, short line, bool) {
@@ -147,21 +139,13 @@ CPCellViewer* VUVCompteFiltresTable::OpenCell(short row, short column, short lin
                              : mode == kVUVBilanSides && line == 2 ? MontantType(kMontantCredit)
                                                                    : kMontantBoth;
     const short yearShift = short(line >= 1 && line <= 3 && VUVBilanByYear(mode) ? 1 - line : 0);
-    const short months = GetNbOfMonths();
-    uint16_t month = 0, year = 0;
-    short filter = 0;
-    if (column >= 1 && column <= months) {
-        if (!CellToData(row, column, yearShift, &month, &year, &filter) || filter == 0) return nullptr;
-        return new CellFilter<VUVCompteFiltresFiltreMonthDetailFilter>(mModule, true, mask, kind, filter, month,
-                                                                       year, TvaFilter(0));
-    }
-    if (column != months + kVUVFiltresTotalColumn && column != months + kVUVFiltresAverageColumn) return nullptr;
-    if (!CellToData(row, 1, yearShift, &month, &year, &filter) || filter == 0) return nullptr;
-    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
-    mModule.GetPeriod().GetBeginMonthYear(m0, y0);
-    mModule.GetPeriod().GetEndMonthYear(m1, y1);
-    return new CellFilter<VUVCompteFiltresFiltreMonthsDetailFilter>(
-        mModule, true, mask, kind, filter, m0, uint16_t(y0 + yearShift), m1, uint16_t(y1 + yearShift), TvaFilter(0));
+    VUVFiltresCellMonths cell;
+    if (!VUVFiltresCellOf(*this, mModule.GetPeriod(), GetNbOfMonths(), row, column, yearShift, &cell)) return nullptr;
+    if (cell.oneMonth)
+        return new CellFilter<VUVCompteFiltresFiltreMonthDetailFilter>(mModule, true, mask, kind, cell.filter, cell.m0,
+                                                                       cell.y0, TvaFilter(0));
+    return new CellFilter<VUVCompteFiltresFiltreMonthsDetailFilter>(mModule, true, mask, kind, cell.filter, cell.m0,
+                                                                    cell.y0, cell.m1, cell.y1, TvaFilter(0));
 }
 
 void VUVCompteFiltresTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
@@ -185,15 +169,7 @@ VUVCompteFiltres::VUVCompteFiltres(VUVCompte& compte, bool registered)
     if (mRegistered) compte.SetModuleWindow(kVUVFiltresModule, this);
 }
 
-VUVCompteFiltres::~VUVCompteFiltres() {
-    ReleaseOwnWindow();
-    if (mRegistered) {
-        mPrefs.period.begin = mPeriod.GetBeginDate();
-        mPrefs.period.end = mPeriod.GetEndDate();
-        GetCompte().SetPrefs(mPrefs);
-        if (GetCompte().GetCompteFiltres() == this) GetCompte().SetModuleWindow(kVUVFiltresModule, nullptr);
-    }
-}
+VUVCompteFiltres::~VUVCompteFiltres() { LeaveCompte(mRegistered, kVUVFiltresModule); }
 
 void VUVCompteFiltres::ICompteFiltres(CPWindow* window) {
     const bool own = window == nullptr;
@@ -217,20 +193,10 @@ void VUVCompteFiltres::ICompteFiltres(CPWindow* window) {
     if (w && own) w->Show();
 }
 
-short VUVCompteFiltres::GetSetID() {
-    CPResourceSet* sets = GetCompte().GetFiltersSets();
-    return mPrefs.setID != 0 && sets && sets->ResourceExists(mPrefs.setID) ? mPrefs.setID : short(0);
-}
+short VUVCompteFiltres::GetSetID() { return VUVExistingFiltresSet(GetCompte().GetFiltersSets(), mPrefs.setID); }
 
 void VUVCompteFiltres::SelectFiltersSet(short id) {
-    CPResourceSet* sets = GetCompte().GetFiltersSets();
-    if (id != 0 && sets && sets->ResourceExists(id)) {
-        mPrefs.setID = id;
-        sets->GetResourceName(id, mSetName);
-    } else {
-        mPrefs.setID = 0;
-        mSetName[0] = 0;
-    }
+    mPrefs.setID = VUVExistingFiltresSet(GetCompte().GetFiltersSets(), id, mSetName);
     mTable.GetRows().SetSupResID(mPrefs.setID);
     short shown = mPrefs.setID;
     BroadcastMessage(kFilterMessage, 1, &shown);
@@ -384,14 +350,7 @@ void VUVCompteFiltres::DoCmdCopyFiltre() {
                                      gResourceSetDialogPos) ||
         target == 0)
         return;
-    VUVSelectionMask mask;
-    filters->GetResource(id, &mask);
-    Str255 name = {0};
-    filters->GetResourceName(id, name);
-    filters->MakeUniqueName(name);
-    const short copy = filters->GetUniqueID();
-    filters->AddResource(copy, name, mask, nullptr);
-    PlaceFiltre(copy, target, 1);
+    PlaceFiltre(VUVCopyFiltre(*filters, id), target, 1);
 }
 
 void VUVCompteFiltres::DoCmdMoveFiltre() {

@@ -53,7 +53,7 @@ enum : short {
 using VUVCompteFiltresRows = VUVFiltresRows;
 using VUVCompteFiltresColumns = VUVFiltresColumns_T<VUVCompteFiltres>;
 
-class VUVCompteFiltresTable : public VUVAnalysisLinesTable, public CPListener {
+class VUVCompteFiltresTable : public VUVAnalysisModuleTable<VUVCompteFiltres>, public CPListener {
 public:
     VUVCompteFiltresTable(VUVCompte& compte, VUVCompteFiltres& module);
     ~VUVCompteFiltresTable() override;
@@ -77,18 +77,14 @@ public:
     CPTableTopLeft& GetTopLeft() { return mTopLeft; }
 
 protected:
-    short LinesMode() override;
     bool BoldColumn(short column) override;
     short MonthColumns() override;
 
 private:
-    VUVCompte& mCompte;
-    VUVCompteFiltres& mModule;
     VUVTableBuffer mBuffer;
     VUVCompteFiltresColumns mColumns;
     VUVCompteFiltresRows mRows;
     CPTableTopLeft mTopLeft{*this};
-    uint32_t mCompteDevise = 0;
     VUVFiltreMonths mData;
 };
 

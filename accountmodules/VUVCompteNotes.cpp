@@ -14,7 +14,6 @@
 #include "platform/kit/PlatformTextEditing.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVCompteSettingsSets.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPWindow.h"
 
@@ -87,11 +86,7 @@ void VUVCompteNotes::ICompteNotes(CPWindow* window) {
     CPWindow* w = GetWindow();
     if (w && OwnsWindow()) {
         unsigned char title[256] = {0};
-        CPString(kTitleStrings, kTitleNotes).GetString(title);
-        unsigned char name[256] = {0};
-        GetCompte().GetName(name);
-        CPStrInsertName(title, 1, name);
-        w->SetName(title);
+        w->SetName(GetNamedTitle(kTitleStrings, kTitleNotes, title));
         Rect frame{};
         w->GetContainerFrame(&frame);
         const long width = frame.right - frame.left, height = frame.bottom - frame.top;
@@ -373,19 +368,6 @@ void VUVCompteNotes::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, ui
     VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
 }
 
-void VUVCompteNotes::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (mMenu > 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(kVUVNotesMenuID, int32_t(kVUVNotesMenuID), 3);
-    mMenu = made > 0 ? made : 0;
-}
-
-void VUVCompteNotes::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVCompteModule::CleanUpMenus();
-}
-
 // ---------------------------------------------------------------- printing
 
 std::vector<std::string> VUVCompteNotes::PrintedLines(CPGraphicEnv*, short width) {
@@ -451,15 +433,7 @@ void VUVCompteNotes::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphic
 // ---------------------------------------------------------------- the account's command
 
 void VUVShowCompteNotes(VUVCompte& compte) {
-    if (VUVModule* open = compte.GetCompteNotes()) {
-        open->MoveToFront();
-        return;
-    }
-    auto* notes = new VUVCompteNotes(compte, true);
-    try {
-        notes->ICompteNotes(nullptr);
-    } catch (...) {
-        delete notes;
-        throw;
-    }
+    VUVShowCompteModule(
+        compte.GetCompteNotes(), [&] { return new VUVCompteNotes(compte, true); },
+        [](VUVCompteNotes& notes) { notes.ICompteNotes(nullptr); });
 }

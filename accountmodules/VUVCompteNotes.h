@@ -86,8 +86,7 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
-    void InstallMenus() override;
-    void CleanUpMenus() override;
+    short GetModuleMenuID() override { return kVUVNotesMenuID; }
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
 
@@ -112,7 +111,6 @@ private:
     short mCurrentID = 0;
     std::unique_ptr<CPPopUpButton> mPopup;
     std::unique_ptr<VUVNotesView> mOwnView;
-    int32_t mMenu = 0;
     short mPrintLinesPerPage = 0;
 };
 

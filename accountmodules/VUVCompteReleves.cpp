@@ -385,16 +385,9 @@ void VUVCompteReleves::SetDeviseCode(uint32_t code) {
     SetMenuDevise(code);
 }
 
-uint32_t VUVCompteReleves::GetMenuDevise() {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    CPControl* popup = GetDeviseMenuControl();
-    return popup && group ? VUVGetMenuDevise(*popup, *group) : mPrefs.devise;
-}
+uint32_t VUVCompteReleves::GetMenuDevise() { return VUVGetMenuDevise(GetDeviseMenuControl(), mPrefs.devise); }
 
-void VUVCompteReleves::SetMenuDevise(uint32_t code) {
-    CPControl* popup = GetDeviseMenuControl();
-    if (VUVUserPreferences* group = VUVGetUserPreferences(); popup && group) VUVSetMenuDevise(*popup, *group, code);
-}
+void VUVCompteReleves::SetMenuDevise(uint32_t code) { VUVSetMenuDevise(GetDeviseMenuControl(), code); }
 
 void VUVCompteReleves::SetTableView(CPTableView* view) {
     if (mTableView == view) return;
@@ -660,17 +653,9 @@ void VUVCompteReleves::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, 
 }
 
 void VUVShowCompteReleves(VUVCompte& compte) {
-    if (VUVModule* open = compte.GetCompteReleves()) {
-        open->MoveToFront();
-        return;
-    }
-    auto* releves = new VUVCompteReleves(compte, true);
-    try {
-        releves->ICompteReleves(nullptr);
-    } catch (...) {
-        delete releves;
-        throw;
-    }
+    VUVShowCompteModule(
+        compte.GetCompteReleves(), [&] { return new VUVCompteReleves(compte, true); },
+        [](VUVCompteReleves& releves) { releves.ICompteReleves(nullptr); });
 }
 
 // ---------------------------------------------------------------- renumbering

@@ -19,7 +19,6 @@
 #include "records/VUVCompteTotaux.h"
 #include "records/VUVQuotavia.h"
 #include "records/VUVCompteReferenceSets.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
@@ -39,13 +38,11 @@ enum : short {
     kQuotesStrings = 413, kQuotesAbsent = 1, kNoQuote = 4, kNoGraph = 5, kQuotesNotDownloaded = 6, kMarketNotDownloaded = 7,
     kAlertStrings = 351, kRatesNotLinked = 14, kRatesUnreadable = 15, kRatesNotWritten = 16,
     kRateStrings = 440, kRateFailedWith = 16, kRateFailed = 17,
-    kPromptStrings = 353, kPeriodBeginIndex = 56, kPeriodLengthIndex = 57,
     kTitleStrings = 360, kTitleIndex = 13,
 };
 constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
 constexpr long kFollowSize = 16 | 32, kFollowWidth = 16, kStayRight = 2;
 constexpr long kDeviseMenuWidth = 160;
-constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
 
 enum : short { kColourNegative = 1, kColourPositive = 2 };
 
@@ -327,11 +324,7 @@ void VUVCompteTitres::ICompteTitres(CPWindow* window) {
     CPWindow* w = GetWindow();
     if (!w || !OwnsWindow()) return;
     unsigned char title[256] = {0};
-    CPString(kTitleStrings, kTitleIndex).GetString(title);
-    unsigned char name[256] = {0};
-    GetCompte().GetName(name);
-    CPStrInsertName(title, 1, name);
-    w->SetName(title);
+    w->SetName(GetNamedTitle(kTitleStrings, kTitleIndex, title));
     Rect frame{};
     w->GetContainerFrame(&frame);
     if (CPResourceStorage* storage = GetCompte().GetResourceStorage())
@@ -411,23 +404,12 @@ void VUVCompteTitres::DoCmdDefinePeriodLength(short months) {
     PeriodChanged();
 }
 
-void VUVCompteTitres::DoCmdDefinePeriodLength() {
-    int32_t months = mPeriod.GetNbOfMonths();
-    if (!CPAskMinMaxLongDialog(kPromptStrings, kPeriodLengthIndex, months, 1, 120)) return;
-    DoCmdDefinePeriodLength(short(months));
-}
-
-void VUVCompteTitres::DoCmdDefinePeriodBegin() {
-    unsigned char text[256] = {0};
-    MacDateToString(mPeriod.GetBeginDate(), text);
-    unsigned char answer[256] = {0};
-    if (!CPAskDialog(kPromptStrings, kPeriodBeginIndex, text, answer)) return;
-    uint32_t date = 0;
-    if (answer[0] == 0 || !CPIsValidDateStr(answer) || !MacStringToDate(answer, date, false)) return;
+bool VUVCompteTitres::SetPeriodBegin(uint32_t date) {
     const int32_t months = mPeriod.GetNbOfMonths();
     mPeriod.SetBeginDate(date);
     mPeriod.SetNbOfMonths(months);
     PeriodChanged();
+    return true;
 }
 
 // ---------------------------------------------------------------- securities
@@ -641,6 +623,7 @@ void VUVCompteTitres::DoCmdQuotaviaShowGraph() {
 // ---------------------------------------------------------------- commands
 
 bool VUVCompteTitres::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (GetPeriodCommandState(command, enabled, checked)) return true;
     short id = 0;
     bool on = true;
     switch (command) {
@@ -653,7 +636,7 @@ bool VUVCompteTitres::GetCommandState(uint32_t command, bool* enabled, bool* che
     case kVUVTitresSettingsCommand:
     case kVUVTitresNewCommand:
     case kVUVTitresListCommand:
-    case 9105: case 9106: case 9108: case 9109: case 9200: break;
+    case kVUVTitresDeviseCommand: break;
     case kVUVTitresInfosOnInternetCommand:
     case kVUVTitresUpdateOnInternetCommand:
     case kVUVTitresEditCommand:
@@ -663,11 +646,6 @@ bool VUVCompteTitres::GetCommandState(uint32_t command, bool* enabled, bool* che
     case kVUVTitresQuotesDownloadCommand:
     case kVUVTitresQuotesValuesCommand: on = VUVQuotaviaIsPresent(); break;
     default:
-        if (command >= 9110 && command <= 9114) {
-            if (enabled) *enabled = true;
-            if (checked) *checked = mPeriod.GetNbOfMonths() == kMonthsOfCommand[command - 9110];
-            return true;
-        }
         if (mTableView && mTableView->GetCommandState(command, enabled, checked)) return true;
         return VUVCompteModule::GetCommandState(command, enabled, checked);
     }
@@ -702,17 +680,10 @@ bool VUVCompteTitres::DoCommand(uint32_t command) {
     case kVUVTitresQuotesMarketCommand: DoCmdQuotaviaDownloadMarche(); return true;
     case kVUVTitresQuotesDownloadCommand: DoCmdQuotaviaDownloadCours(); return true;
     case kVUVTitresQuotesValuesCommand: DoCmdQuotaviaDisplayValues(); return true;
-    case 9105: DoCmdDefinePeriodBegin(); return true;
-    case 9106: DoCmdDefinePeriodLength(); return true;
-    case 9108: GoToPrevPeriod(); return true;
-    case 9109: GoToNextPeriod(); return true;
     case kVUVTitresDeviseCommand: SetDeviseCode(GetMenuDevise()); return true;
     default: break;
     }
-    if (command >= 9110 && command <= 9114) {
-        DoCmdDefinePeriodLength(kMonthsOfCommand[command - 9110]);
-        return true;
-    }
+    if (DoPeriodCommand(command)) return true;
     if (mTableView && mTableView->DoCommand(command)) return true;
     return VUVCompteModule::DoCommand(command);
 }
@@ -727,41 +698,12 @@ void VUVCompteTitres::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphi
     VUVPrintBetweenBands(mTableView, doc, page, env, r, name, nullptr);
 }
 
-void VUVCompteTitres::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (mMenu > 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(kVUVCompteTitresMenuID, int32_t(kVUVCompteTitresMenuID), 3);
-    mMenu = made > 0 ? made : 0;
-}
+uint32_t VUVCompteTitres::GetMenuDevise() { return VUVGetMenuDevise(GetDeviseMenuControl(), 0); }
 
-void VUVCompteTitres::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVCompteModule::CleanUpMenus();
-}
-
-uint32_t VUVCompteTitres::GetMenuDevise() {
-    CPControl* popup = GetDeviseMenuControl();
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return popup && group ? VUVGetMenuDevise(*popup, *group) : 0;
-}
-
-void VUVCompteTitres::SetMenuDevise(uint32_t code) {
-    CPControl* popup = GetDeviseMenuControl();
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (popup && group) VUVSetMenuDevise(*popup, *group, code);
-}
+void VUVCompteTitres::SetMenuDevise(uint32_t code) { VUVSetMenuDevise(GetDeviseMenuControl(), code); }
 
 void VUVShowCompteTitres(VUVCompte& compte) {
-    if (VUVModule* open = compte.GetCompteTitres()) {
-        open->MoveToFront();
-        return;
-    }
-    auto* titres = new VUVCompteTitres(compte, true);
-    try {
-        titres->ICompteTitres(nullptr);
-    } catch (...) {
-        delete titres;
-        throw;
-    }
+    VUVShowCompteModule(
+        compte.GetCompteTitres(), [&] { return new VUVCompteTitres(compte, true); },
+        [](VUVCompteTitres& titres) { titres.ICompteTitres(nullptr); });
 }

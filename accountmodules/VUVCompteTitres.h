@@ -8,6 +8,7 @@
 
 #include "account/VUVCompte.h"
 #include "mainwindow/VUVCompteModule.h"
+#include "mainwindow/VUVPeriodCommands.h"
 #include "mainwindow/VUVTableView.h"
 #include "records/Titre.h"
 #include "records/VUVTotaux.h"
@@ -132,7 +133,7 @@ public:
     using CPWindowHeaderView::CPWindowHeaderView;
 };
 
-class VUVCompteTitres : public VUVCompteModule {
+class VUVCompteTitres : public VUVCompteModule, public VUVPeriodCommands {
 public:
     VUVCompteTitres(VUVCompte& compte, bool registered);
     ~VUVCompteTitres() override;
@@ -149,11 +150,11 @@ public:
     short GetTitreAt(short row);
     bool GetSelectedTitre(short* id);
 
-    void GoToNextPeriod();
-    void GoToPrevPeriod();
-    void DoCmdDefinePeriodBegin();
-    void DoCmdDefinePeriodLength();
-    void DoCmdDefinePeriodLength(short months);
+    void GoToNextPeriod() override;
+    void GoToPrevPeriod() override;
+    using VUVPeriodCommands::DoCmdDefinePeriodLength;
+    void DoCmdDefinePeriodLength(short months) override;
+    bool SetPeriodBegin(uint32_t date) override;
     void DoCmdNewTitre();
     bool EditTitre(short id);
     void DoCmdUpdateRateOnInternet();
@@ -199,14 +200,16 @@ public:
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
     // Its own window puts the portfolio's menu in the menu bar.
-    void InstallMenus() override;
-    void CleanUpMenus() override;
+    short GetModuleMenuID() override { return kVUVCompteTitresMenuID; }
 
     // The currency pop-up of the window showing the portfolio; null when it has none.
     virtual CPControl* GetDeviseMenuControl() { return mDeviseMenu; }
     // The currency the pop-up shows (0 without a pop-up), and the pop-up set to a currency.
     uint32_t GetMenuDevise();
     void SetMenuDevise(uint32_t code);
+
+protected:
+    const CPMonthPeriod& GetCommandsPeriod() const override { return mPeriod; }
 
 private:
     bool Link(const FSSpec& file);
@@ -221,7 +224,6 @@ private:
     CPControl* mDeviseMenu = nullptr; // in the own window's strip
     std::vector<CPPane*> mOwnPanes;
     VUVTitresUpdateAssistantForm* mUpdateAssistant = nullptr;
-    int32_t mMenu = 0;
 };
 
 // Opens the account's portfolio in its own window, or brings it to front.

@@ -27,7 +27,6 @@
 #include "records/VUVCompteTotaux.h"
 #include "records/VUVOperationAutoSets.h"
 #include "ui/CPDialDialog.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPPopUpButton.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPWindow.h"
@@ -40,11 +39,10 @@
 namespace {
 
 constexpr uint32_t kDay = 86400;
-constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
 // Texts: prompts and the progress (353), the window title (360), the formula error (258),
 // the simulation list (439).
 enum : short {
-    kPromptStrings = 353, kPeriodBeginIndex = 56, kPeriodLengthIndex = 57, kBuildingIndex = 87,
+    kPromptStrings = 353, kBuildingIndex = 87,
     kTitleStrings = 360, kTitleIndex = 12,
     kFormulaStrings = 258, kFormulaFailedIndex = 10,
     kSimuStrings = 439, kEnabledText = 10, kKindTexts = 11, kCategorieNextText = 14, kUnitTexts = 15,
@@ -117,8 +115,6 @@ VUVCompteTresor::VUVCompteTresor(VUVCompte& compte, bool registered)
 }
 
 VUVCompteTresor::~VUVCompteTresor() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
     StoreDividerPosition();
     DeleteSimulationViews();
     // Inner panes first: a pane leaves the one that holds it.
@@ -140,10 +136,7 @@ VUVCompteTresor::~VUVCompteTresor() {
 }
 
 unsigned char* VUVCompteTresor::GraphTitle(unsigned char* title) {
-    CPString(kTitleStrings, kTitleIndex).GetString(title);
-    unsigned char name[256] = {0};
-    GetCompte().GetName(name);
-    return CPStrInsertName(title, 1, name);
+    return GetNamedTitle(kTitleStrings, kTitleIndex, title);
 }
 
 void VUVCompteTresor::ICompteTresor(CPWindow* window) {
@@ -255,17 +248,9 @@ void VUVCompteTresor::StoreDividerPosition() {
     if (const short height = divider->GetSecondHeight(); height > 0) mPrefs.simuOffset = height;
 }
 
-uint32_t VUVCompteTresor::GetMenuDevise() {
-    CPControl* popup = GetDeviseMenuControl();
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    return popup && group ? VUVGetMenuDevise(*popup, *group) : 0;
-}
+uint32_t VUVCompteTresor::GetMenuDevise() { return VUVGetMenuDevise(GetDeviseMenuControl(), 0); }
 
-void VUVCompteTresor::SetMenuDevise(uint32_t code) {
-    CPControl* popup = GetDeviseMenuControl();
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (popup && group) VUVSetMenuDevise(*popup, *group, code);
-}
+void VUVCompteTresor::SetMenuDevise(uint32_t code) { VUVSetMenuDevise(GetDeviseMenuControl(), code); }
 
 void VUVCompteTresor::DoUserActionsPopUpMenu() {
     CPControl* popup = GetActionsMenuControl();
@@ -434,12 +419,6 @@ void VUVCompteTresor::DoCmdDefinePeriodLength(short months) {
     }
 }
 
-void VUVCompteTresor::DoCmdDefinePeriodLength() {
-    int32_t months = mPeriod.GetNbOfMonths();
-    if (!CPAskMinMaxLongDialog(kPromptStrings, kPeriodLengthIndex, months, 1, 120)) return;
-    DoCmdDefinePeriodLength(short(months));
-}
-
 bool VUVCompteTresor::SetPeriodBegin(uint32_t date) {
     if (date == 0) return false;
     const int32_t months = mPeriod.GetNbOfMonths();
@@ -451,16 +430,6 @@ bool VUVCompteTresor::SetPeriodBegin(uint32_t date) {
         SelectionChanged();
     }
     return true;
-}
-
-void VUVCompteTresor::DoCmdDefinePeriodBegin() {
-    unsigned char text[256] = {0};
-    MacDateToString(mPeriod.GetBeginDate(), text);
-    unsigned char answer[256] = {0};
-    if (!CPAskDialog(kPromptStrings, kPeriodBeginIndex, text, answer)) return;
-    uint32_t date = 0;
-    if (answer[0] == 0 || !CPIsValidDateStr(answer) || !MacStringToDate(answer, date, false)) return;
-    SetPeriodBegin(date);
 }
 
 // ---------------------------------------------------------------- settings
@@ -1089,24 +1058,12 @@ void VUVCompteTresor::DoUserAdjustOpPrevues() {
 
 // ---------------------------------------------------------------- menus, keys and commands
 
-void VUVCompteTresor::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (mMenu > 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(kVUVCompteTresorMenuID, int32_t(kVUVCompteTresorMenuID), 3);
-    mMenu = made > 0 ? made : 0;
-}
-
-void VUVCompteTresor::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVCompteModule::CleanUpMenus();
-}
-
 bool VUVCompteTresor::HandleKeyDown(unsigned char character, short modifiers) {
     return VUVTresorHandleKeyDown(*this, character, modifiers);
 }
 
 bool VUVCompteTresor::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (GetPeriodCommandState(command, enabled, checked)) return true;
     bool on = true, mark = false;
     switch (command) {
     case kVUVCompteTresorDeleteCommand: on = HasSimulation() && !mSelectedLines.empty(); break;
@@ -1128,17 +1085,8 @@ bool VUVCompteTresor::GetCommandState(uint32_t command, bool* enabled, bool* che
     case kVUVCompteTresorDeviseCommand:
     case kVUVCompteTresorPrevDayCommand:
     case kVUVCompteTresorNextDayCommand:
-    case kVUVCompteTresorAgrandirCommand:
-    case 9105:
-    case 9106:
-    case 9108:
-    case 9109: break;
-    default:
-        if (command >= 9110 && command <= 9114) {
-            mark = mPeriod.GetNbOfMonths() == kMonthsOfCommand[command - 9110];
-            break;
-        }
-        return VUVCompteModule::GetCommandState(command, enabled, checked);
+    case kVUVCompteTresorAgrandirCommand: break;
+    default: return VUVCompteModule::GetCommandState(command, enabled, checked);
     }
     if (enabled) *enabled = on;
     if (checked) *checked = mark;
@@ -1181,35 +1129,18 @@ bool VUVCompteTresor::DoTresorCommand(uint32_t command) {
         if (!HasSimulation()) return false;
         DoNewSimulation();
         return true;
-    case 9105: DoCmdDefinePeriodBegin(); return true;
-    case 9106: DoCmdDefinePeriodLength(); return true;
-    case 9108: GoToPrevPeriod(); return true;
-    case 9109: GoToNextPeriod(); return true;
     case kVUVCompteTresorActionsCommand: DoUserActionsPopUpMenu(); return true;
     case kVUVCompteTresorDeviseCommand: SetDeviseCode(GetMenuDevise()); return true;
-    default: break;
+    default: return DoPeriodCommand(command);
     }
-    if (command >= 9110 && command <= 9114) {
-        DoCmdDefinePeriodLength(kMonthsOfCommand[command - 9110]);
-        return true;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------- the account's command
 
 void VUVShowCompteTresor(VUVCompte& compte) {
-    if (VUVModule* open = compte.GetCompteTresor()) {
-        open->MoveToFront();
-        return;
-    }
-    auto* tresor = new VUVCompteTresor(compte, true);
-    try {
-        tresor->ICompteTresor(nullptr);
-    } catch (...) {
-        delete tresor;
-        throw;
-    }
+    VUVShowCompteModule(
+        compte.GetCompteTresor(), [&] { return new VUVCompteTresor(compte, true); },
+        [](VUVCompteTresor& tresor) { tresor.ICompteTresor(nullptr); });
 }
 
 // ---------------------------------------------------------------- printing

@@ -120,12 +120,11 @@ public:
     void DoAgrandir() override;
     void DoReduire() override;
     void SetShowGrid(bool shown);
-    void GoToNextPeriod();
-    void GoToPrevPeriod();
-    void DoCmdDefinePeriodLength(short months);
-    void DoCmdDefinePeriodLength();
-    void DoCmdDefinePeriodBegin();
-    bool SetPeriodBegin(uint32_t date);
+    void GoToNextPeriod() override;
+    void GoToPrevPeriod() override;
+    using VUVPeriodCommands::DoCmdDefinePeriodLength;
+    void DoCmdDefinePeriodLength(short months) override;
+    bool SetPeriodBegin(uint32_t date) override;
     // The operations of the cursor's day, or with a range and not dayOnly of the range.
     VUVDetail* DoCmdDetail(bool dayOnly) override;
     virtual VUVDetail* MakeDetail(VUVDetailFilter* filter);
@@ -179,8 +178,7 @@ public:
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
-    void InstallMenus() override;
-    void CleanUpMenus() override;
+    short GetModuleMenuID() override { return kVUVCompteTresorMenuID; }
     // Printing: the curve under the standard header, in as many pages across and down
     // as its image needs.
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
@@ -266,7 +264,6 @@ private:
     bool mSortAscending = true;
     short mSortSecondColumn = 3;
     bool mSortSecondAscending = true;
-    int32_t mMenu = 0;
     bool mPreloading = false;
     bool mBuilding = false; // the lines are being built: one running-balance pass at the end
     uint64_t mLineLoads = 0;

@@ -23,7 +23,6 @@
 #include "records/VUVCompteListPrefs.h"
 #include "script/CPWebAccess.h"
 #include "ui/CPControl.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPTextField.h"
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
@@ -722,31 +721,10 @@ bool VUVCompteWeb::DoCommand(uint32_t command) {
     }
 }
 
-void VUVCompteWeb::InstallMenus() {
-    VUVCompteModule::InstallMenus();
-    if (mMenu > 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(kVUVCompteWebMenuID, int32_t(kVUVCompteWebMenuID), 3);
-    mMenu = made > 0 ? made : 0;
-}
-
-void VUVCompteWeb::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVCompteModule::CleanUpMenus();
-}
-
 // ---------------------------------------------------------------- the account's command
 
 void VUVShowCompteWeb(VUVCompte& compte) {
-    if (VUVModule* open = compte.GetCompteWeb()) {
-        open->MoveToFront();
-        return;
-    }
-    auto* web = new VUVCompteWeb(compte, true);
-    try {
-        web->ICompteWeb(nullptr);
-    } catch (...) {
-        delete web;
-        throw;
-    }
+    VUVShowCompteModule(
+        compte.GetCompteWeb(), [&] { return new VUVCompteWeb(compte, true); },
+        [](VUVCompteWeb& web) { web.ICompteWeb(nullptr); });
 }

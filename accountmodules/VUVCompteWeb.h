@@ -177,8 +177,7 @@ public:
     uint32_t GetModuleType() override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
-    void InstallMenus() override;
-    void CleanUpMenus() override;
+    short GetModuleMenuID() override { return kVUVCompteWebMenuID; }
 
     VUVCompteWebView* GetWebView() const { return mWebView; }
     void SetWebView(VUVCompteWebView* view) { mWebView = view; }
@@ -206,7 +205,6 @@ private:
     CPTextField* mAddressField = nullptr;
     VUVCompteWebView* mOwnView = nullptr;
     VUVCompteWebBottomView* mOwnBottom = nullptr;
-    int32_t mMenu = 0;
 };
 
 // Opens the account's bank web site in its own window, or brings it to front.

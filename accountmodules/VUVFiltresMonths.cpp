@@ -2,8 +2,10 @@
 
 #include "accountmodules/VUVCompteBilan.h"
 #include "core/CPQuestions.h"
+#include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "records/FiltreItem.h"
+#include "records/VUVSelectionMask.h"
 #include "records/VUVTotaux.h"
 
 #include <algorithm>
@@ -100,6 +102,26 @@ bool VUVConfirmDeleteFiltre(CPResourceSet& filters, short id) {
     CPString(kFiltresStrings, kDeleteFiltreIndex).GetString(question);
     CPStrInsertVar(question, 1, name);
     return CPYesOrNotDialog(question);
+}
+
+short VUVExistingFiltresSet(CPResourceSet* sets, short id, unsigned char* name) {
+    const bool exists = id != 0 && sets && sets->ResourceExists(id);
+    if (name) {
+        if (exists) sets->GetResourceName(id, name);
+        else name[0] = 0;
+    }
+    return exists ? id : short(0);
+}
+
+short VUVCopyFiltre(CPResourceSet_T<VUVSelectionMask>& filters, short id) {
+    VUVSelectionMask mask;
+    filters.GetResource(id, &mask);
+    Str255 name = {0};
+    filters.GetResourceName(id, name);
+    filters.MakeUniqueName(name);
+    const short copy = filters.GetUniqueID();
+    filters.AddResource(copy, name, mask, nullptr);
+    return copy;
 }
 
 short VUVFiltresColumnCount(const CPMonthPeriod& period, bool average) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 class VUVTotaux;
+struct VUVSelectionMask;
+template <class T> class CPResourceSet_T;
 
 // The filters of the shown set in its order, then a total and a running total. A name
 // "[12]Loyer", as automatic sets give, shows as "Loyer".
@@ -47,9 +49,38 @@ bool VUVConfirmDeleteFiltresSet(short id);
 void VUVRemoveFiltresOfSet(CPResourceSet& sets, CPResourceSet& filters, short id);
 // Whether the filter goes: the question names it without its number.
 bool VUVConfirmDeleteFiltre(CPResourceSet& filters, short id);
+// The set id when sets holds it, else 0; its name (empty for 0) into name when given.
+short VUVExistingFiltresSet(CPResourceSet* sets, short id, unsigned char* name = nullptr);
+// A copy of the filter under a name no other filter has; its id.
+short VUVCopyFiltre(CPResourceSet_T<VUVSelectionMask>& filters, short id);
 
 // The positions after the months: those of the analyses' columns.
 enum : short { kVUVFiltresTotalColumn = kVUVAnalysisTotalColumn, kVUVFiltresAverageColumn = kVUVAnalysisMoyenneColumn };
+
+// What an opened cell of a filter analysis stands for: one filter's month (m0, y0), or
+// for the total and average columns its months of the period, moved yearShift years.
+struct VUVFiltresCellMonths {
+    short filter = 0;
+    bool oneMonth = false;
+    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
+};
+// The same read through the table's CellToData; false for no filter or another column.
+template <class Table>
+bool VUVFiltresCellOf(Table& table, const CPMonthPeriod& period, short months, short row, short column,
+                      short yearShift, VUVFiltresCellMonths* cell) {
+    if (column >= 1 && column <= months) {
+        cell->oneMonth = true;
+        return table.CellToData(row, column, yearShift, &cell->m0, &cell->y0, &cell->filter) && cell->filter != 0;
+    }
+    if (column != months + kVUVFiltresTotalColumn && column != months + kVUVFiltresAverageColumn) return false;
+    uint16_t month = 0, year = 0;
+    if (!table.CellToData(row, 1, yearShift, &month, &year, &cell->filter) || cell->filter == 0) return false;
+    period.GetBeginMonthYear(cell->m0, cell->y0);
+    period.GetEndMonthYear(cell->m1, cell->y1);
+    cell->y0 = uint16_t(cell->y0 + yearShift);
+    cell->y1 = uint16_t(cell->y1 + yearShift);
+    return true;
+}
 
 // The number of columns over a period: the months, the total, then the average while shown.
 short VUVFiltresColumnCount(const CPMonthPeriod& period, bool average);

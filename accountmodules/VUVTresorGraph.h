@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/CPPeriod.h"
+#include "mainwindow/VUVPeriodCommands.h"
 #include "records/TresorCumul.h"
 #include "records/VUVCompteBilanPrefs.h"
 
@@ -16,7 +17,7 @@ class VUVDetail;
 class VUVModule;
 class VUVTotaux;
 
-class VUVTresorGraph {
+class VUVTresorGraph : public VUVPeriodCommands {
 public:
     VUVTresorGraph() : mPeriod(mPrefs.period.begin, mPrefs.period.end) {}
     virtual ~VUVTresorGraph() = default;
@@ -91,6 +92,8 @@ public:
     virtual void SetHeaderView(CPView* view) { mHeaderView = view; }
 
 protected:
+    const CPMonthPeriod& GetCommandsPeriod() const override { return mPeriod; }
+
     VUVCompteTresorPrefs mPrefs;
     CPMonthPeriod mPeriod;
     TresorDrawingData mDrawing;

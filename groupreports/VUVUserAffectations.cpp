@@ -1,6 +1,7 @@
 #include "groupreports/VUVUserAffectations.h"
 
 #include "core/CPElision.h"
+#include "accountmodules/VUVCompteAnalysis.h"
 #include "core/CPString.h"
 #include "business/VUVUserTiersHandler.h"
 #include "records/UserCompte.h"
@@ -10,8 +11,6 @@
 #include "ui/CPWindow.h"
 
 namespace {
-
-enum : short { kTotalColumn = 1, kMoyenneColumn = 2, kObjectifColumn = 3 };
 
 // The group's parameters pane of its deals.
 constexpr short kAffairesPrefsPane = 17;
@@ -86,17 +85,6 @@ const VUVUserSharedReportKind kVUVUserAffairesKind{
     &VUVSetRecordTarget<UserAffaire>,
 };
 
-namespace {
-
-// Month k (from 1) of a period beginning in (m0, y0).
-void MonthOfColumn(short column, uint16_t m0, uint16_t y0, uint16_t* month, uint16_t* year) {
-    const int32_t n = int32_t(m0) - 1 + column - 1;
-    *month = uint16_t(n % 12 + 1);
-    *year = uint16_t(y0 + n / 12);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- table
 
 VUVUserAffectationsTable::VUVUserAffectationsTable(VUVUserPreferences& group, VUVUserAffectations& module)
@@ -112,12 +100,7 @@ VUVUserAffectationsTable::~VUVUserAffectationsTable() {
 void VUVUserAffectationsTable::LoadRow(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
                                        uint16_t toYear, std::vector<ExtMontantSet>& months, ExtMontantSet& total) {
     mTotalizer.TotauxToArray(id, fromMonth, fromYear, toMonth, toYear, mItems, &total);
-    months.resize(mItems.GetNumItems());
-    for (uint32_t i = 1; i <= mItems.GetNumItems(); ++i) {
-        VUVResTimeTotalItem item;
-        mItems.GetArrayItem(i, item);
-        months[i - 1] = item.montant;
-    }
+    VUVItemsToMonths(mItems, months);
 }
 
 double VUVUserAffectationsTable::GetTarget(short id) {
@@ -131,35 +114,25 @@ void VUVUserAffectationsTable::SetTarget(short id, double target) {
 
 CPCellViewer* VUVUserAffectationsTable::OpenCell(short row, short column, short line, bool) {
     const CellDetail d = DetailOf(line);
+    CellPlace at;
+    if (!PlaceOf(row, column, d, &at)) return nullptr;
     const VUVUserSharedReportKind& kind = mAffectations.GetKind();
     const bool net = !mAffectations.GetDisplayTTC();
     const TvaFilter tva = mAffectations.GetDisplayTTC() ? 2 : 0;
-    const short records = GetNbOfRecords(), months = GetNbOfMonths();
-    const bool monthColumn = column >= 1 && column <= months;
-    const bool period = column == months + kTotalColumn || column == months + kMoyenneColumn;
-    if (row >= 1 && row <= records) {
+    if (at.record) {
         const short id = GetRows().GetHeaderID(row);
-        if (monthColumn) {
-            uint16_t month = 0, year = 0;
-            short unused = 0;
-            if (!CellToData(row, column, d.yearsBack, &month, &year, &unused)) return nullptr;
-            return kind.recordMonth(mGroup, net, d.mask, d.kind, tva, id, month, year);
-        }
-        if (period)
+        if (at.month) return kind.recordMonth(mGroup, net, d.mask, d.kind, tva, id, at.monthOf, at.yearOf);
+        if (at.period)
             return kind.recordMonths(mGroup, net, d.mask, d.kind, tva, id, d.fromMonth, d.fromYear, d.toMonth,
                                      d.toYear);
-        if (column == months + kObjectifColumn && mAffectations.GetShowObjectifs()) EditTarget(id);
+        if (at.target && mAffectations.GetShowObjectifs()) EditTarget(id);
         return nullptr;
     }
-    const bool total = row == records + 1, cumul = row == records + 2;
-    if (!total && !cumul) return nullptr;
-    if (monthColumn) {
-        uint16_t month = 0, year = 0;
-        MonthOfColumn(column, d.fromMonth, d.fromYear, &month, &year);
-        if (total) return kind.allMonth(mGroup, net, d.mask, d.kind, tva, month, year);
-        return kind.allMonths(mGroup, net, d.mask, d.kind, tva, d.fromMonth, d.fromYear, month, year);
-    }
-    if (total && period) return kind.allMonths(mGroup, net, d.mask, d.kind, tva, d.fromMonth, d.fromYear, d.toMonth, d.toYear);
+    if (at.month && at.total) return kind.allMonth(mGroup, net, d.mask, d.kind, tva, at.monthOf, at.yearOf);
+    if (at.month && at.cumul)
+        return kind.allMonths(mGroup, net, d.mask, d.kind, tva, d.fromMonth, d.fromYear, at.monthOf, at.yearOf);
+    if (at.total && at.period)
+        return kind.allMonths(mGroup, net, d.mask, d.kind, tva, d.fromMonth, d.fromYear, d.toMonth, d.toYear);
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "groupreports/VUVUserBilan.h"
 
+#include "accountmodules/VUVCompteAnalysis.h"
 #include "core/CPDates.h"
 #include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserTotaux.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-enum : short { kTotalColumn = 1, kMoyenneColumn = 2, kObjectifColumn = 3 };
-
 const VUVUserReportRecords kCategoriesUpkeep{kVUVUserBilanStrings, kVUVUserBilanPrefsPane,
                                              &VUVUserPreferences::CategorieIsUsed,
                                              &VUVUserPreferences::RenameCategorie,
@@ -21,12 +20,6 @@ const VUVUserReportRecords kCategoriesUpkeep{kVUVUserBilanStrings, kVUVUserBilan
 constexpr uint32_t kModuleTypes[4] = {CPFourCC("eBil"), CPFourCC("eBiD"), CPFourCC("eBiR"), CPFourCC("eBiE")};
 constexpr uint32_t kShowCommands[4] = {kVUVBilanResultatShowCommand, kVUVBilanDepensesShowCommand,
                                        kVUVBilanRecettesShowCommand, kVUVBilanEpargneShowCommand};
-
-void MonthOfColumn(short column, uint16_t m0, uint16_t y0, uint16_t* month, uint16_t* year) {
-    const int32_t n = int32_t(m0) - 1 + column - 1;
-    *month = uint16_t(n % 12 + 1);
-    *year = uint16_t(y0 + n / 12);
-}
 
 TypeOfCategorie CategorieTypeOf(TypeOfBilan kind) {
     return TypeOfCategorie(kind >= 3 ? 3 : kind);
@@ -54,12 +47,7 @@ void VUVUserBilanTable::LoadRow(short id, uint16_t fromMonth, uint16_t fromYear,
     total.Clear();
     if (!mTotaux) return;
     mTotaux->CategoriesTotauxToArray(id, fromMonth, fromYear, toMonth, toYear, mItems, &total);
-    months.resize(mItems.GetNumItems());
-    for (uint32_t i = 1; i <= mItems.GetNumItems(); ++i) {
-        CatTotalItem item;
-        mItems.GetArrayItem(i, item);
-        months[i - 1] = item.montant;
-    }
+    VUVItemsToMonths(mItems, months);
 }
 
 double VUVUserBilanTable::GetTarget(short id) {
@@ -79,40 +67,31 @@ void VUVUserBilanTable::SetTarget(short id, double target) {
 
 CPCellViewer* VUVUserBilanTable::OpenCell(short row, short column, short line, bool) {
     const CellDetail d = DetailOf(line);
+    CellPlace at;
+    if (!PlaceOf(row, column, d, &at)) return nullptr;
     // Amounts net of VAT, as the totals are.
     constexpr bool net = true;
     constexpr TvaFilter tva = 0;
-    const short records = GetNbOfRecords(), months = GetNbOfMonths();
-    const bool monthColumn = column >= 1 && column <= months;
-    const bool period = column == months + kTotalColumn || column == months + kMoyenneColumn;
-    if (row >= 1 && row <= records) {
+    if (at.record) {
         const short id = GetRows().GetHeaderID(row);
-        if (monthColumn) {
-            uint16_t month = 0, year = 0;
-            short unused = 0;
-            if (!CellToData(row, column, d.yearsBack, &month, &year, &unused)) return nullptr;
-            return new VUVReportCellFilter<VUVUserBilanCatMonthDetailFilter>(mGroup, net, d.mask, d.kind, id, month,
-                                                                             year, tva);
-        }
-        if (period)
+        if (at.month)
+            return new VUVReportCellFilter<VUVUserBilanCatMonthDetailFilter>(mGroup, net, d.mask, d.kind, id,
+                                                                             at.monthOf, at.yearOf, tva);
+        if (at.period)
             return new VUVReportCellFilter<VUVUserBilanCatMonthsDetailFilter>(
                 mGroup, net, d.mask, d.kind, id, d.fromMonth, d.fromYear, d.toMonth, d.toYear, tva);
-        if (column == months + kObjectifColumn && mBilan.GetShowObjectifs()) EditTarget(id);
+        if (at.target && mBilan.GetShowObjectifs()) EditTarget(id);
         return nullptr;
     }
-    const bool total = row == records + 1, cumul = row == records + 2;
-    if (!total && !cumul) return nullptr;
     const TypeOfCategorie type = CategorieTypeOf(mBilan.GetKind());
-    if (monthColumn) {
-        uint16_t month = 0, year = 0;
-        MonthOfColumn(column, d.fromMonth, d.fromYear, &month, &year);
-        if (total)
-            return new VUVReportCellFilter<VUVUserBilanCatsMonthDetailFilter>(mGroup, net, d.mask, d.kind, type,
-                                                                              month, year, tva);
+    if (at.month && at.total)
+        return new VUVReportCellFilter<VUVUserBilanCatsMonthDetailFilter>(mGroup, net, d.mask, d.kind, type,
+                                                                          at.monthOf, at.yearOf, tva);
+    if (at.month && at.cumul)
         return new VUVReportCellFilter<VUVUserBilanCatsMonthsDetailFilter>(mGroup, net, d.mask, d.kind, d.fromMonth,
-                                                                           d.fromYear, month, year, type, tva);
-    }
-    if (total && period)
+                                                                           d.fromYear, at.monthOf, at.yearOf, type,
+                                                                           tva);
+    if (at.total && at.period)
         return new VUVReportCellFilter<VUVUserBilanCatsMonthsDetailFilter>(
             mGroup, net, d.mask, d.kind, d.fromMonth, d.fromYear, d.toMonth, d.toYear, type, tva);
     return nullptr;
@@ -179,30 +158,10 @@ void VUVUserBilan::IUserBilan(CPWindow* window) {
 void VUVUserBilan::CheckCategories() {
     VUVTotaux* totaux = GetUserPrefs().GetUserTotaux();
     if (!totaux) return;
-    PlatformDateTime now;
-    PlatformSecondsToDate(CPGetDate(), now);
-    // The 24 months that end with the one before the current month.
-    CPMonthPeriod span(uint16_t(now.month), uint16_t(now.year - 2), uint16_t(now.month), uint16_t(now.year));
-    span.SetNbOfMonths(24);
-    uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
-    span.GetBeginMonthYear(m0, y0);
-    span.GetEndMonthYear(m1, y1);
-    std::vector<short> untyped;
-    for (short n = 1, count = mCategories.GetResourcesCount(); n <= count; ++n) {
-        const short id = mCategories.GetNthResource(n, true);
-        Categorie record;
-        mCategories.GetResource(id, &record);
-        if (record.type == 0) untyped.push_back(id);
-    }
-    for (short id : untyped) {
-        CPArray_T<CatTotalItem> items;
-        ExtMontantSet total;
-        totaux->CategoriesTotauxToArray(id, m0, y0, m1, y1, items, &total);
-        Categorie record;
-        mCategories.GetResource(id, &record);
-        record.type = double(total) > 0 ? 2 : 1;
-        mCategories.SetResource(id, record);
-    }
+    std::vector<short> ids;
+    for (short n = 1, count = mCategories.GetResourcesCount(); n <= count; ++n)
+        ids.push_back(mCategories.GetNthResource(n, true));
+    VUVTypeUntypedCategories(*totaux, mCategories, ids);
 }
 
 uint32_t VUVUserBilan::GetModuleType() {

@@ -346,10 +346,7 @@ VUVUserBudget::~VUVUserBudget() {
         mOwnField->DetachFromParent();
         delete mOwnField;
     }
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseOwnViews();
     if (gContainer) gContainer->CloseSmallNotes(GetUserPrefs().GetSmallNoteHandler());
     if (mExtras) mExtras->RemoveListener(this);
 }
@@ -373,8 +370,8 @@ void VUVUserBudget::IUserBudget(CPWindow* window) {
             button->SetIdentifier("budget-notes");
             button->SetAccessibleName(PlatformMacRomanToUTF8(std::string_view(name.Chars(), size_t(name.GetLength()))));
         }
-        mOwnView = MakeWindowTableView(mTable, kVUVBudgetModuleID, mTopLeft, mColumns, mRows, kVUVBudgetTableID, 38,
-                                       kVUVBudgetTableResizing);
+        MakeWindowTableView(mTable, kVUVBudgetModuleID, mTopLeft, mColumns, mRows, kVUVBudgetTableID, 38,
+                            kVUVBudgetTableResizing);
     }
     SetDisplayMode(mPrefs.displayMode);
 }
@@ -386,20 +383,13 @@ short VUVUserBudget::LinesOfMode(short mode) {
 void VUVUserBudget::SetDisplayMode(short mode) {
     if (mode < 1 || mode > 6) return;
     mPrefs.displayMode = mode;
-    if (GetFrontTableView()) GetFrontTableView()->SetNbOfLines(LinesOfMode(mode));
-    mTable.CellsChanged();
+    CellLinesChanged();
     DisplayModeChanged();
 }
 
 void VUVUserBudget::SetShowAverage(bool on) {
     mPrefs.showObjectifs = on;
-    mTable.NbOfHeadersChanged(&mColumns);
-    mTable.CellsChanged();
-}
-
-void VUVUserBudget::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(LinesOfMode(mPrefs.displayMode));
+    ColumnsChanged();
 }
 
 bool VUVUserBudget::ViewCellToTable(short viewColumn, short viewRow, short* row, short* column) {

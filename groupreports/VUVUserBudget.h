@@ -190,7 +190,7 @@ public:
 
     void SetTextField(CPTextFieldBase* field) { mTextField = field; }
     CPTextFieldBase* GetTextField() const { return mTextField; }
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return LinesOfMode(mPrefs.displayMode); }
     // The edit field from the selection: the common budget, or the last cell's formula.
     void SelectionChanged() override;
     // A view cell (view column, view row) as the table's (post row, month column).
@@ -237,7 +237,6 @@ private:
     VUVUserBudgetRows mRows;
     CPTextFieldBase* mTextField = nullptr;
     // The table view and edit field of the module's own window, made by IUserBudget.
-    VUVTableView* mOwnView = nullptr;
     VUVUserBudgetTextField* mOwnField = nullptr;
     std::unique_ptr<CPPullDownButton> mOwnNotesPopUp;
 };

@@ -21,7 +21,6 @@
 #include "mainwindow/VUVDataViewer.h"
 #include "mainwindow/VUVMainWindowControls.h"
 #include "platform/event/PlatformEvent.h"
-#include "ui/CPMenuBar.h"
 #include "core/CPDesktopClipboard.h"
 #include "graphics/CPGraphicEnv.h"
 #include "mainwindow/VUVPrint.h"
@@ -189,8 +188,6 @@ VUVUserComptes::VUVUserComptes(VUVUserPreferences& group, bool registered)
 }
 
 VUVUserComptes::~VUVUserComptes() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
     if (mOwnList && mDisplay) {
         mDisplay->DetachFromParent();
         delete mDisplay;
@@ -233,10 +230,7 @@ void VUVUserComptes::IUserComptes(CPWindow* window) {
 }
 
 void VUVUserComptes::GetTitle(unsigned char* title) {
-    CPString(kVUVUserComptesStrings, kVUVUserComptesTitleIndex).GetString(title);
-    Str255 name = {0};
-    GetUserPrefs().GetName(name);
-    CPStrInsertName(title, 1, name);
+    GetNamedTitle(kVUVUserComptesStrings, kVUVUserComptesTitleIndex, title);
 }
 
 void VUVUserComptes::SetSortOrder(short order) {
@@ -773,19 +767,6 @@ bool VUVUserComptes::DoUserPimbrel() {
     // Stored whatever the result: the orders booked before a failure stay booked.
     group.SetPrefs(prefs);
     return done;
-}
-
-void VUVUserComptes::InstallMenus() {
-    VUVUserModule::InstallMenus();
-    if (mMenu > 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(kVUVUserComptesMenuID, int32_t(kVUVUserComptesMenuID), 3);
-    mMenu = made > 0 ? made : 0;
-}
-
-void VUVUserComptes::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVUserModule::CleanUpMenus();
 }
 
 bool VUVUserComptes::GetCommandState(uint32_t command, bool* enabled, bool* checked) {

@@ -227,8 +227,7 @@ public:
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
-    void InstallMenus() override;
-    void CleanUpMenus() override;
+    short GetModuleMenuID() override { return kVUVUserComptesMenuID; }
 
 private:
     void CompteValues(short id, VUVUserComptesValues& values, const unsigned char* typed);
@@ -246,7 +245,6 @@ private:
     VUVUserComptesListView* mList = nullptr;
     VUVUserComptesDisplayView* mDisplay = nullptr;
     bool mOwnList = false;
-    int32_t mMenu = 0;
 };
 
 class VUVUserComptesListView : public CPListWithHeaderView {

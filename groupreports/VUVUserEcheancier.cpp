@@ -13,7 +13,6 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/Schedules.h"
 #include "records/VUVCompteMessages.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -75,8 +74,6 @@ VUVUserEcheancier::~VUVUserEcheancier() {
             // next synchronisation.
         }
     }
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
     if (mOwnView) {
         CPView* view = mOwnView;
         mOwnView = nullptr;
@@ -479,19 +476,6 @@ bool VUVUserEcheancier::DoCommand(uint32_t command) {
     }
     if (mView && mView->DoCommand(command)) return true;
     return VUVUserModule::DoCommand(command);
-}
-
-void VUVUserEcheancier::InstallMenus() {
-    VUVUserModule::InstallMenus();
-    if (mMenu > 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(kVUVEcheancierMenuID, int32_t(kVUVEcheancierMenuID), 3);
-    mMenu = made > 0 ? made : 0;
-}
-
-void VUVUserEcheancier::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVUserModule::CleanUpMenus();
 }
 
 // ---------------------------------------------------------------- printing

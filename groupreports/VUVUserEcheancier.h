@@ -108,8 +108,7 @@ public:
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
-    void InstallMenus() override;
-    void CleanUpMenus() override;
+    short GetModuleMenuID() override { return kVUVEcheancierMenuID; }
     void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
 
@@ -126,6 +125,5 @@ private:
     std::map<short, CPBroadcaster*> mListenedByID;
     VUVUserEcheancierView* mView = nullptr;
     CPView* mOwnView = nullptr;
-    int32_t mMenu = 0;
     uint32_t mRevision = 0;
 };

@@ -121,21 +121,14 @@ CPCellViewer* VUVUserFiltresTable::OpenCell(short row, short column, short line,
     const short yearsBack = short(line >= 1 && VUVBilanByYear(mode) ? 1 - line : 0);
     const short mask = mFiltres.DetailStatusMask(line, mode == kVUVBilanStatuses);
     const MontantType kind = VUVUserTableModule::DetailAmountKind(line, mode == kVUVBilanSides);
-    const short months = GetNbOfMonths();
-    uint16_t month = 0, year = 0;
-    short filter = 0;
-    if (column >= 1 && column <= months) {
-        if (!CellToData(row, column, yearsBack, &month, &year, &filter) || filter == 0) return nullptr;
-        return new FiltresCellFilter<VUVUserFiltresFiltreMonthDetailFilter>(mGroup, true, mask, kind, filter, month,
-                                                                           year, TvaFilter(0));
-    }
-    if (column != months + kVUVFiltresTotalColumn && column != months + kVUVFiltresAverageColumn) return nullptr;
-    if (!CellToData(row, 1, yearsBack, &month, &year, &filter) || filter == 0) return nullptr;
-    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
-    mFiltres.GetPeriod().GetBeginMonthYear(m0, y0);
-    mFiltres.GetPeriod().GetEndMonthYear(m1, y1);
-    return new FiltresCellFilter<VUVUserFiltresFiltreMonthsDetailFilter>(
-        mGroup, true, mask, kind, filter, m0, uint16_t(y0 + yearsBack), m1, uint16_t(y1 + yearsBack), TvaFilter(0));
+    VUVFiltresCellMonths cell;
+    if (!VUVFiltresCellOf(*this, mFiltres.GetPeriod(), GetNbOfMonths(), row, column, yearsBack, &cell)) return nullptr;
+    if (cell.oneMonth)
+        return new FiltresCellFilter<VUVUserFiltresFiltreMonthDetailFilter>(mGroup, true, mask, kind, cell.filter,
+                                                                           cell.m0, cell.y0, TvaFilter(0));
+    return new FiltresCellFilter<VUVUserFiltresFiltreMonthsDetailFilter>(mGroup, true, mask, kind, cell.filter,
+                                                                        cell.m0, cell.y0, cell.m1, cell.y1,
+                                                                        TvaFilter(0));
 }
 
 // ---------------------------------------------------------------- module
@@ -200,20 +193,10 @@ void VUVUserFiltres::IUserFiltres(CPWindow* window) {
     SelectFiltersSet(mPrefs.setID);
 }
 
-short VUVUserFiltres::GetSetID() {
-    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
-    return mPrefs.setID != 0 && sets && sets->ResourceExists(mPrefs.setID) ? mPrefs.setID : short(0);
-}
+short VUVUserFiltres::GetSetID() { return VUVExistingFiltresSet(GetUserPrefs().GetFiltersSets(), mPrefs.setID); }
 
 void VUVUserFiltres::SelectFiltersSet(short id) {
-    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
-    if (id != 0 && sets && sets->ResourceExists(id)) {
-        mPrefs.setID = id;
-        sets->GetResourceName(id, mSetName);
-    } else {
-        mPrefs.setID = 0;
-        mSetName[0] = 0;
-    }
+    mPrefs.setID = VUVExistingFiltresSet(GetUserPrefs().GetFiltersSets(), id, mSetName);
     SetMenuSet(mPrefs.setID);
     mRows.SetSupResID(mPrefs.setID);
     mTable.NbOfHeadersChanged(&mRows);
@@ -267,8 +250,7 @@ void VUVUserFiltres::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, ui
 
 void VUVUserFiltres::SetDisplayMode(short mode) {
     mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : short(kVUVBilanNet);
-    if (CPTableView* view = GetFrontTableView()) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-    mTable.CellsChanged();
+    CellLinesChanged();
 }
 
 void VUVUserFiltres::SetShowAverage(bool show) {
@@ -280,11 +262,6 @@ void VUVUserFiltres::SetShowAverage(bool show) {
 const unsigned char* VUVUserFiltres::GetPrintSubtitle() {
     if (GetSetID() == 0) CPString(kSetsStrings, kNoSetIndex).GetString(mSetName);
     return mSetName;
-}
-
-void VUVUserFiltres::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
 }
 
 short VUVUserFiltres::GetSelectedFilter() {
@@ -431,14 +408,7 @@ void VUVUserFiltres::DoCmdCopyFilter(bool move) {
         SelectFiltersSet(GetSetID());
         return;
     }
-    VUVSelectionMask mask;
-    filters->GetResource(id, &mask);
-    Str255 name = {0};
-    filters->GetResourceName(id, name);
-    filters->MakeUniqueName(name);
-    const short copy = filters->GetUniqueID();
-    filters->AddResource(copy, name, mask, nullptr);
-    PutFirstInSet(copy, target);
+    PutFirstInSet(VUVCopyFiltre(*filters, id), target);
 }
 
 void VUVUserFiltres::DoCmdMoveFilter(short by) {

@@ -161,7 +161,7 @@ public:
     // The set's name under the group's in the printed header.
     const unsigned char* GetPrintSubtitle() override;
 
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return VUVBilanLinesOf(mPrefs.displayMode); }
     uint32_t GetModuleType() override { return CPFourCC("eFil"); }
     short GetModuleMenuID() override { return kVUVFiltresMenuID; }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;

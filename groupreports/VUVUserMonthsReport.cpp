@@ -156,6 +156,23 @@ bool VUVUserMonthsReportTable::DataToCell(uint16_t month, uint16_t year, short i
     return true;
 }
 
+bool VUVUserMonthsReportTable::PlaceOf(short row, short column, const CellDetail& detail, CellPlace* place) {
+    const short records = GetNbOfRecords(), months = GetNbOfMonths();
+    place->month = column >= 1 && column <= months;
+    place->period = column == months + kTotalColumn || column == months + kMoyenneColumn;
+    place->target = column == months + kObjectifColumn;
+    place->record = row >= 1 && row <= records;
+    place->total = row == records + 1;
+    place->cumul = row == records + 2;
+    if (!place->month) return true;
+    if (!place->record) {
+        VUVAnalysisMonthOfColumn(column, detail.fromMonth, detail.fromYear, &place->monthOf, &place->yearOf);
+        return true;
+    }
+    short id = 0;
+    return CellToData(row, column, detail.yearsBack, &place->monthOf, &place->yearOf, &id);
+}
+
 VUVUserMonthsReportTable::CellDetail VUVUserMonthsReportTable::DetailOf(short line) const {
     const short mode = mReport.GetDisplayMode();
     CellDetail d;
@@ -200,11 +217,9 @@ VUVUserMonthsReport::~VUVUserMonthsReport() {
 }
 
 void VUVUserMonthsReport::DropOwnView() {
-    if (mOwnView) {
-        SetTableView(nullptr);
-        mOwnView->DetachFromParent();
-        mOwnView.reset();
-    }
+    if (!GetOwnTableView()) return;
+    SetTableView(nullptr);
+    ReleaseOwnViews();
 }
 
 void VUVUserMonthsReport::TakeSettings(const VUVPeriodModuleTTCPrefs& prefs) {
@@ -226,21 +241,15 @@ VUVPeriodModuleTTCPrefs VUVUserMonthsReport::SettingsToWrite() {
 
 void VUVUserMonthsReport::IUserMonthsReport(CPWindow* window, short titleIndex) {
     IUserTableModule(window, titleIndex);
-    if (!mOwnView)
-        mOwnView.reset(MakeWindowTableView(GetReportTable(), GetModuleID(), GetTopLeft(), GetColumnsHeader(),
-                                           GetRowsHeader(), 1, 0, kFollowSize));
+    if (!GetOwnTableView())
+        MakeWindowTableView(GetReportTable(), GetModuleID(), GetTopLeft(), GetColumnsHeader(), GetRowsHeader(), 1, 0,
+                            kFollowSize);
     SetDisplayMode(mPrefs.displayMode);
-}
-
-void VUVUserMonthsReport::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
 }
 
 void VUVUserMonthsReport::SetDisplayMode(short mode) {
     mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : short(kVUVBilanNet);
-    if (CPTableView* view = GetFrontTableView()) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-    GetTable().CellsChanged();
+    CellLinesChanged();
     DisplayModeChanged();
 }
 

@@ -107,6 +107,17 @@ protected:
         MontantType kind = 2;
     };
     CellDetail DetailOf(short line) const;
+    // Where an opened cell stands: a record's row (its id) or the total or cumulative
+    // row; a month column (its month, of the line's years for a record's row), the
+    // period's total or average, or the target.
+    struct CellPlace {
+        short id = 0;
+        bool record = false, total = false, cumul = false;
+        bool month = false, period = false, target = false;
+        uint16_t monthOf = 0, yearOf = 0;
+    };
+    // False for a record's month past the moved period.
+    bool PlaceOf(short row, short column, const CellDetail& detail, CellPlace* place);
     // The target column of a record's row: the target typed as a formula.
     void EditTarget(short id);
     virtual double GetTarget(short id) = 0;
@@ -141,7 +152,7 @@ public:
 
     // The module's own window gets a table view over all of it; a display gives its own.
     void IUserMonthsReport(CPWindow* window, short titleIndex);
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return VUVBilanLinesOf(mPrefs.displayMode); }
     virtual void DisplayModeChanged() {}
 
     short GetDisplayMode() const { return mPrefs.displayMode; }
@@ -188,7 +199,4 @@ protected:
     VUVPeriodModuleTTCPrefs mPrefs;
     CPResourceSet& mRecords;
     VUVUserReportRecords mUpkeep;
-
-private:
-    std::unique_ptr<VUVTableView> mOwnView;
 };

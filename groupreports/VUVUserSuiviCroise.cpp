@@ -321,15 +321,9 @@ void VUVUserSuiviCroise::IUserSuiviCroise(CPWindow* window) {
     SetDisplayTTC(mPrefs.display_ttc != 0);
 }
 
-void VUVUserSuiviCroise::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-}
-
 void VUVUserSuiviCroise::SetDisplayMode(short mode) {
     mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : short(kVUVBilanNet);
-    if (CPTableView* view = GetFrontTableView()) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
-    mTable.CellsChanged();
+    CellLinesChanged();
     DisplayModeChanged();
 }
 
@@ -350,27 +344,9 @@ void VUVUserSuiviCroise::PeriodChanged() {
 }
 
 unsigned char* VUVUserSuiviCroise::GetWindowTitle(unsigned char* title) {
-    unsigned char name[256] = {0};
-    CPString(kVUVModuleTitleStrings, mTitleIndex).GetString(title);
-    GetUserPrefs().GetName(name);
-    CPStrInsertName(title, 1, name);
+    GetNamedTitle(kVUVModuleTitleStrings, mTitleIndex, title);
     CPStrConcat(title, CPString(" - "));
-    uint16_t m1 = 1, y1 = 1904, m2 = 1, y2 = 1904;
-    GetPeriod().GetBeginMonthYear(m1, y1);
-    GetPeriod().GetEndMonthYear(m2, y2);
-    unsigned char month[256] = {0};
-    const CPString space(" ");
-    auto year = [&](uint16_t y) { return CPString(std::to_string(y).c_str()); };
-    CPStrConcat(title, CPGetMonthName(int16_t(m1), month));
-    if (y1 != y2) {
-        if (title[0] < 255) CPStrConcat(title, space);
-        CPStrConcat(title, year(y1));
-    }
-    CPStrConcat(title, CPString("/"));
-    CPStrConcat(title, CPGetMonthName(int16_t(m2), month));
-    if (title[0] < 255) CPStrConcat(title, space);
-    CPStrConcat(title, year(y2));
-    return title;
+    return VUVAppendPeriodMonths(title, GetPeriod());
 }
 
 unsigned char* VUVUserSuiviCroise::GetDescription(unsigned char* text) {
@@ -405,25 +381,12 @@ void VUVUserSuiviCroise::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGra
 
 // ---------------------------------------------------------------- selection and records
 
+// The rows' records are selected along the view's main side, the columns' across it.
 std::vector<short> VUVUserSuiviCroise::SelectedRecords(bool first) {
-    std::vector<short> ids;
-    CPTableView* view = GetFrontTableView();
-    if (!view || !view->GetSelection()) return ids;
-    CPTableSelection& selection = *view->GetSelection();
-    // The rows' records are selected along the view's main side, the columns' across it.
-    const bool rowsMain = view->GetMainHeaderKind() == kCPRowHeader;
-    const bool alongRows = first == rowsMain;
-    if (selection.GetSelectionKind() != (alongRows ? kCPRowsSelection : kCPColumnsSelection)) return ids;
     CPResourceTableHeader& header = first ? static_cast<CPResourceTableHeader&>(mTable.GetRows())
                                           : static_cast<CPResourceTableHeader&>(mTable.GetColumns());
     const short count = first ? mTable.GetNbOfRowRecords() : mTable.GetNbOfColumnRecords();
-    for (short n = 1; n <= selection.GetNbOfItems(); ++n) {
-        CPTableSelectionItem item;
-        if (!selection.GetNthItem(n, item)) continue;
-        const short position = item.GetRange(alongRows ? kCPRowHeader : kCPColumnHeader);
-        if (position >= 1 && position <= count) ids.push_back(header.GetHeaderID(position));
-    }
-    return ids;
+    return VUVSelectedRecordIDs(GetFrontTableView(), first, header, count);
 }
 
 bool VUVUserSuiviCroise::SelectedRecord(bool first, short* id) {

@@ -180,7 +180,7 @@ public:
     void IUserSuiviCroise(CPWindow* window);
     // The currency pop-up of its own window (a display gives its own).
     CPControl* GetDeviseMenuControl() override { return mOwnContent.GetDeviseMenu(); }
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return VUVBilanLinesOf(mPrefs.displayMode); }
     CPTable& GetTable() override { return mTable; }
     CPTableHeader& GetRowsHeader() override { return mTable.GetRows(); }
     CPTableHeader& GetColumnsHeader() override { return mTable.GetColumns(); }

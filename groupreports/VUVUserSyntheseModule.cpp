@@ -4,7 +4,6 @@
 #include "core/CPString.h"
 #include "groupreports/VUVProUserSyntheseView.h"
 #include "platform/wm/PlatformWindow.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -22,8 +21,6 @@ VUVUserSyntheseModule::VUVUserSyntheseModule(VUVUserPreferences& group)
 
 VUVUserSyntheseModule::~VUVUserSyntheseModule() {
     std::erase(sInstances, this);
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
     if (mView) {
         CPView* view = mView;
         mView = nullptr;
@@ -100,17 +97,4 @@ bool VUVUserSyntheseModule::GetCommandState(uint32_t command, bool* enabled, boo
 
 bool VUVUserSyntheseModule::DoCommand(uint32_t command) {
     return VUVSyntheseDoCommand(*mSynthese, mView, command) || VUVUserModule::DoCommand(command);
-}
-
-void VUVUserSyntheseModule::InstallMenus() {
-    VUVUserModule::InstallMenus();
-    if (mMenu > 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(kVUVSyntheseMenuID, int32_t(kVUVSyntheseMenuID), 3);
-    mMenu = made > 0 ? made : 0;
-}
-
-void VUVUserSyntheseModule::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVUserModule::CleanUpMenus();
 }

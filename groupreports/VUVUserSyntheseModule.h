@@ -38,13 +38,11 @@ public:
     uint32_t GetModuleType() override { return CPFourCC("eSyn"); }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
-    void InstallMenus() override;
-    void CleanUpMenus() override;
+    short GetModuleMenuID() override { return kVUVSyntheseMenuID; }
 
 private:
     void IUserSynthese();
 
     std::unique_ptr<VUVProUserSynthese> mSynthese;
     VUVProUserSyntheseView* mView = nullptr;
-    int32_t mMenu = 0;
 };

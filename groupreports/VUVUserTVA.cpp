@@ -251,10 +251,7 @@ VUVUserTVA::VUVUserTVA(VUVUserPreferences& group)
 
 VUVUserTVA::~VUVUserTVA() {
     SetTableView(nullptr);
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseOwnViews();
     if (mDeclarations) mDeclarations->RemoveListener(this);
     SaveSettingsIfRegistered();
 }
@@ -277,8 +274,7 @@ void VUVUserTVA::IUserTVA(CPWindow* window) {
     IUserModule();
     mCalcul.Update();
     if (OwnsWindow() && GetWindow()) {
-        mOwnView =
-            MakeWindowTableView(mTable, kVUVTVAModuleID, mTopLeft, mColumns, mRows, kTVATableID, 0, kTVATableResizing);
+        MakeWindowTableView(mTable, kVUVTVAModuleID, mTopLeft, mColumns, mRows, kTVATableID, 0, kTVATableResizing);
         AdjustWindowName();
         GetWindow()->LoadPosition();
         GetWindow()->Show();
@@ -292,15 +288,7 @@ short VUVUserTVA::GetNbOfValueLines() const {
     return short(1 + (prefs.showDeclarations ? 1 : 0) + (prefs.showEncours ? 1 : 0));
 }
 
-void VUVUserTVA::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(GetNbOfValueLines());
-}
-
-void VUVUserTVA::AdjustNbOfLines() {
-    if (CPTableView* view = GetFrontTableView()) view->SetNbOfLines(GetNbOfValueLines());
-    mTable.CellsChanged();
-}
+void VUVUserTVA::AdjustNbOfLines() { CellLinesChanged(); }
 
 void VUVUserTVA::AdjustWindowName() {
     if (!OwnsWindow() || !GetWindow()) return;

@@ -144,7 +144,7 @@ public:
     bool GetSelectedTVAIndex(short* index);
     bool TVASelected();
 
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return GetNbOfValueLines(); }
     void Reset() override;
     void Preload() override;
     void PreloadCompte(VUVUserCompteServices& compte) override;
@@ -205,6 +205,5 @@ private:
     VUVUserTVATopLeft mTopLeft;
     VUVUserTVAColumns mColumns;
     VUVUserTVARows mRows;
-    VUVTableView* mOwnView = nullptr;
     CPResourceSet* mDeclarations = nullptr;
 };

@@ -335,17 +335,13 @@ VUVUserTdB::VUVUserTdB(VUVUserPreferences& group, bool registered)
 
 VUVUserTdB::~VUVUserTdB() {
     SetTableView(nullptr);
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-    }
+    ReleaseOwnViews();
 }
 
 void VUVUserTdB::IUserTdB(CPWindow* window) {
     if (VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux()) totaux->LoadTdB();
     IUserTableModule(window, kVUVTdBTitleIndex);
-    mOwnView = MakeWindowTableView(mTable, kVUVTdBModuleID, mTopLeft, mColumns, mRows, kVUVTdBTableID, 0,
-                                   kVUVTdBTableResizing);
+    MakeWindowTableView(mTable, kVUVTdBModuleID, mTopLeft, mColumns, mRows, kVUVTdBTableID, 0, kVUVTdBTableResizing);
     SetDisplayMode(mPrefs.displayMode);
 }
 
@@ -353,20 +349,13 @@ short VUVUserTdB::LinesOfMode(short mode) { return mode == 4 ? 3 : mode == 2 || 
 
 void VUVUserTdB::SetDisplayMode(short mode) {
     mPrefs.displayMode = mode;
-    if (GetFrontTableView()) GetFrontTableView()->SetNbOfLines(LinesOfMode(mode));
-    mTable.CellsChanged();
+    CellLinesChanged();
     DisplayModeChanged();
 }
 
 void VUVUserTdB::SetShowMoyenne(bool on) {
     mPrefs.showMoyenne = on;
-    mTable.NbOfHeadersChanged(&mColumns);
-    mTable.CellsChanged();
-}
-
-void VUVUserTdB::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(LinesOfMode(mPrefs.displayMode));
+    ColumnsChanged();
 }
 
 void VUVUserTdB::ShowFactures(const VUVFacturesRequest& request) {

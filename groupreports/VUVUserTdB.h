@@ -133,7 +133,7 @@ public:
     // one).
     virtual void ShowFactures(const VUVFacturesRequest& request);
 
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return LinesOfMode(mPrefs.displayMode); }
     uint32_t GetModuleType() override { return CPFourCC("eTdB"); }
     short GetModuleMenuID() override { return kVUVTdBMenuID; }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
@@ -144,7 +144,6 @@ private:
     VUVUserTdBTopLeft mTopLeft;
     VUVUserTdBColumns mColumns;
     VUVUserTdBRows mRows;
-    VUVTableView* mOwnView = nullptr;
 };
 
 // The detail filter a cell opens, as the table hands it to its view.

@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "account/VUVCompteDetailFilters.h"
+#include "account/VUVRatesReport.h"
 #include "core/CPDates.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
@@ -24,9 +25,7 @@ namespace {
 constexpr uint32_t kTitresTableID = 2;
 constexpr short kAllStatuses = kVUVMaskPrevu | kVUVMaskEngage | kVUVMaskPointe;
 
-constexpr short kTitresStrings = 440, kUpdatingRates = 15, kOneFailure = 16, kOneFailureNoText = 17,
-                kManyFailures = 18, kManyFailuresNoText = 19;
-constexpr short kWebStrings = 659, kRatesUpdated = 5;
+constexpr short kTitresStrings = 440, kUpdatingRates = 15;
 
 // Columns whose total row shows nothing: prices and percentages do not add up.
 bool HasNoTotal(short column) {
@@ -270,11 +269,6 @@ void VUVUserTitres::IUserTitres(CPWindow* window) {
     mTable.CellsChanged();
 }
 
-void VUVUserTitres::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(1);
-}
-
 bool VUVUserTitres::GetSelectedTitre(short* entry, VUVUserCompteServices** compte, short* titreID) {
     CPTableView* view = GetFrontTableView();
     CPTableSelection* selection = view ? view->GetSelection() : nullptr;
@@ -333,22 +327,6 @@ bool Download(VUVUserCompteServices& services, short titreID, unsigned char* err
     return false;
 }
 
-void ReportFailures(int failures, const unsigned char* lastError) {
-    if (failures == 0) {
-        if (!PlatformApplicationIsFront()) CPInstallNotification(CPString(kWebStrings, kRatesUpdated), 128);
-        return;
-    }
-    const bool one = failures == 1;
-    if (lastError[0] == 0) {
-        CPAlertDialog(kTitresStrings, one ? kOneFailureNoText : kManyFailuresNoText);
-        return;
-    }
-    Str255 text;
-    CPStrCopy(CPString(kTitresStrings, one ? kOneFailure : kManyFailures), text);
-    CPStrInsertVar(text, 1, lastError);
-    CPAlertDialog(text);
-}
-
 } // namespace
 
 void VUVUserTitres::DoCmdUpdateAll() {
@@ -383,7 +361,7 @@ void VUVUserTitres::DoCmdUpdateAll() {
             dial.SetValue(short((n + 1) * 100 / entries.size()));
         }
     }
-    ReportFailures(failures, lastError);
+    VUVReportRatesUpdate(failures, lastError);
 }
 
 void VUVUserTitres::DoCmdUpdateSelected() {
@@ -393,7 +371,7 @@ void VUVUserTitres::DoCmdUpdateSelected() {
     Str255 error = {0};
     bool counts = false;
     if (Download(*compte, titreID, error, &counts) || !counts) return;
-    ReportFailures(1, error);
+    VUVReportRatesUpdate(1, error);
 }
 
 void VUVUserTitres::DoCmdInfos() {

@@ -144,7 +144,7 @@ public:
     void DoCmdUpdateSelected();
     void DoCmdInfos();
 
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return 1; }
     uint32_t GetModuleType() override { return CPFourCC("ePor"); }
     short GetModuleMenuID() override { return kVUVTitresMenuID; }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;

@@ -13,7 +13,6 @@
 #include "mainwindow/VUVPrint.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Schedules.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -22,11 +21,7 @@
 namespace {
 
 constexpr uint32_t kDay = 86400;
-constexpr short kPeriodPromptStrings = 353;
-constexpr short kPeriodBeginPromptIndex = 56;
-constexpr short kPeriodLengthPromptIndex = 57;
 constexpr short kModuleTitleStrings = 360;
-constexpr short kMonthsOfCommand[] = {3, 6, 9, 12, 24};
 constexpr short kPopUpHeight = 24, kDevisePopUpWidth = 140;
 // Resizing: the header follows the width, the scale the height, the graph both, the
 // currency pop-up the right edge.
@@ -52,8 +47,6 @@ VUVUserTresor::VUVUserTresor(VUVUserPreferences& group, bool registered)
 }
 
 VUVUserTresor::~VUVUserTresor() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
     // Inner panes first: a pane leaves the one that holds it.
     for (auto it = mOwnViews.rbegin(); it != mOwnViews.rend(); ++it) {
         (*it)->DetachFromParent();
@@ -72,10 +65,7 @@ VUVUserTresor::~VUVUserTresor() {
 }
 
 unsigned char* VUVUserTresor::GraphTitle(unsigned char* title) {
-    CPString(kModuleTitleStrings, kVUVTresorTitleIndex).GetString(title);
-    unsigned char name[256] = {0};
-    GetUserPrefs().GetName(name);
-    return CPStrInsertName(title, 1, name);
+    return GetNamedTitle(kModuleTitleStrings, kVUVTresorTitleIndex, title);
 }
 
 void VUVUserTresor::IUserTresor(CPWindow* window) {
@@ -288,12 +278,6 @@ void VUVUserTresor::DoCmdDefinePeriodLength(short months) {
     }
 }
 
-void VUVUserTresor::DoCmdDefinePeriodLength() {
-    int32_t months = mPeriod.GetNbOfMonths();
-    if (!CPAskMinMaxLongDialog(kPeriodPromptStrings, kPeriodLengthPromptIndex, months, 1, 24)) return;
-    DoCmdDefinePeriodLength(short(months));
-}
-
 bool VUVUserTresor::SetPeriodBegin(uint32_t date) {
     if (date == 0) return false;
     const int32_t months = mPeriod.GetNbOfMonths();
@@ -308,16 +292,6 @@ bool VUVUserTresor::SetPeriodBegin(uint32_t date) {
         SelectionChanged();
     }
     return true;
-}
-
-void VUVUserTresor::DoCmdDefinePeriodBegin() {
-    unsigned char text[256] = {0};
-    MacDateToString(mPeriod.GetBeginDate(), text);
-    unsigned char answer[256] = {0};
-    if (!CPAskDialog(kPeriodPromptStrings, kPeriodBeginPromptIndex, text, answer)) return;
-    uint32_t date = 0;
-    if (answer[0] == 0 || !CPIsValidDateStr(answer) || !MacStringToDate(answer, date, false)) return;
-    SetPeriodBegin(date);
 }
 
 // ---------------------------------------------------------------- settings
@@ -337,20 +311,6 @@ void VUVUserTresor::SetDeviseCode(uint32_t code) {
 }
 
 // ---------------------------------------------------------------- menus
-
-void VUVUserTresor::InstallMenus() {
-    VUVUserModule::InstallMenus();
-    // After the application's first menus, as the other module windows put theirs.
-    if (mMenu > 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(kVUVTresorMenuID, int32_t(kVUVTresorMenuID), 3);
-    mMenu = made > 0 ? made : 0;
-}
-
-void VUVUserTresor::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVUserModule::CleanUpMenus();
-}
 
 // ---------------------------------------------------------------- details
 
@@ -394,19 +354,10 @@ bool VUVUserTresor::GetCommandState(uint32_t command, bool* enabled, bool* check
     case kVUVTresorPrevDayCommand:
     case kVUVTresorNextDayCommand:
     case kVUVTresorElargirCommand:
-    case kVUVTresorAgrandirCommand:
-    case 9105:
-    case 9106:
-    case 9108:
-    case 9109: *enabled = true; return true;
+    case kVUVTresorAgrandirCommand: *enabled = true; return true;
     default: break;
     }
-    if (command >= 9110 && command <= 9114) {
-        *enabled = true;
-        *checked = mPeriod.GetNbOfMonths() == kMonthsOfCommand[command - 9110];
-        return true;
-    }
-    return VUVUserModule::GetCommandState(command, enabled, checked);
+    return GetPeriodCommandState(command, enabled, checked) || VUVUserModule::GetCommandState(command, enabled, checked);
 }
 
 bool VUVUserTresor::DoCommand(uint32_t command) {
@@ -432,17 +383,8 @@ bool VUVUserTresor::DoTresorCommand(uint32_t command) {
     case kVUVTresorAgrandirCommand: DoAgrandir(); return true;
     case kVUVTresorReduireCommand: DoReduire(); return true;
     case kVUVTresorDeviseCommand: SetDeviseCode(GetMenuDevise()); return true;
-    case 9105: DoCmdDefinePeriodBegin(); return true;
-    case 9106: DoCmdDefinePeriodLength(); return true;
-    case 9108: GoToPrevPeriod(); return true;
-    case 9109: GoToNextPeriod(); return true;
-    default: break;
+    default: return DoPeriodCommand(command);
     }
-    if (command >= 9110 && command <= 9114) {
-        DoCmdDefinePeriodLength(kMonthsOfCommand[command - 9110]);
-        return true;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------- printing

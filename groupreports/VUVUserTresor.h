@@ -69,13 +69,13 @@ public:
     void DoReduire() override;
     void SetShowGrid(bool shown);
 
-    void GoToNextPeriod();
-    void GoToPrevPeriod();
-    void DoCmdDefinePeriodLength(short months);
-    void DoCmdDefinePeriodLength();
-    void DoCmdDefinePeriodBegin();
-    // Starts the period at the date, keeping its number of months; false for no date.
-    bool SetPeriodBegin(uint32_t date);
+    void GoToNextPeriod() override;
+    void GoToPrevPeriod() override;
+    using VUVPeriodCommands::DoCmdDefinePeriodLength;
+    void DoCmdDefinePeriodLength(short months) override;
+    // Starts the period at the date, keeping its number of months; false for no date or
+    // a period too long for the graph's image.
+    bool SetPeriodBegin(uint32_t date) override;
 
     // Lists the operations behind the cursor's day, or with a range and not dayOnly
     // behind the range, in a detail window; the window opened, or null.
@@ -115,9 +115,11 @@ public:
     void MakeTresorViews(CPWindow* window);
     uint32_t GetModuleType() override { return CPFourCC("eTre"); }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
-    void InstallMenus() override;
-    void CleanUpMenus() override;
+    short GetModuleMenuID() override { return kVUVTresorMenuID; }
     bool DoCommand(uint32_t command) override;
+
+protected:
+    int32_t GetMaxPeriodMonths() const override { return 24; }
 
 private:
     // Whether the image would stay within 16-bit pixels.
@@ -127,7 +129,6 @@ private:
     bool DoTresorCommand(uint32_t command);
 
     bool mRegistered;
-    int32_t mMenu = 0;
     CPControl* mDeviseMenu = nullptr;
     std::vector<CPPane*> mOwnViews;
 };

@@ -220,11 +220,7 @@ void VUVUserVentes::MakeRows() { mRows = std::make_unique<VUVUserVentesRows>(mTa
 
 void VUVUserVentes::ReleaseParts() {
     SetTableView(nullptr);
-    if (mOwnView) {
-        mOwnView->DetachFromParent();
-        delete mOwnView;
-        mOwnView = nullptr;
-    }
+    ReleaseOwnViews();
     mRows.reset();
 }
 
@@ -239,8 +235,8 @@ void VUVUserVentes::IUserVentes(CPWindow* window) {
     if (VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux(); totaux && !totaux->IsVentesLoaded())
         totaux->LoadVentes();
     IUserTableModule(window, kVUVVentesTitleIndex);
-    mOwnView = MakeWindowTableView(mTable, kVUVVentesViewSettingsID, mTopLeft, mColumns, *mRows, kVUVVentesTableID, 0,
-                                   kVUVVentesTableResizing);
+    MakeWindowTableView(mTable, kVUVVentesViewSettingsID, mTopLeft, mColumns, *mRows, kVUVVentesTableID, 0,
+                        kVUVVentesTableResizing);
     SetDisplayMode(mPrefs.displayMode);
 }
 
@@ -250,20 +246,13 @@ short VUVUserVentes::LinesOfMode(short mode) {
 
 void VUVUserVentes::SetDisplayMode(short mode) {
     mPrefs.displayMode = mode;
-    if (GetFrontTableView()) GetFrontTableView()->SetNbOfLines(LinesOfMode(mode));
-    mTable.CellsChanged();
+    CellLinesChanged();
     DisplayModeChanged();
 }
 
 void VUVUserVentes::SetShowMoyenne(bool on) {
     mPrefs.showMoyenne = on;
-    mTable.NbOfHeadersChanged(&mColumns);
-    mTable.CellsChanged();
-}
-
-void VUVUserVentes::SetTableView(CPTableView* view) {
-    VUVUserTableModule::SetTableView(view);
-    if (view) view->SetNbOfLines(LinesOfMode(mPrefs.displayMode));
+    ColumnsChanged();
 }
 
 void VUVUserVentes::ShowFactures(const VUVFacturesRequest& request) {

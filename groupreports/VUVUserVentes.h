@@ -142,7 +142,7 @@ public:
     // one, and the main window's pending request when the module is shown there.
     virtual void ShowFactures(const VUVFacturesRequest& request);
 
-    void SetTableView(CPTableView* view) override;
+    short GetCellLines() override { return LinesOfMode(mPrefs.displayMode); }
     short GetModuleMenuID() override { return kVUVVentesMenuID; }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
@@ -164,7 +164,6 @@ private:
     VUVUserVentesTopLeft mTopLeft;
     VUVUserVentesColumns mColumns;
     std::unique_ptr<VUVUserVentesRows> mRows;
-    VUVTableView* mOwnView = nullptr;
 
 protected:
     // The rows header, made by the twin once its rows set exists; the view and the rows

@@ -273,6 +273,98 @@ bool VUVCompteDataViewer::DoCommand(uint32_t command) {
     return (group && group->DoCommand(command)) || mCompte.DoCommand(command);
 }
 
+void VUVCompteDataViewer::DoOpenDetail(unsigned long index) {
+    const short id = short(DataIndexToDataRef(short(index)));
+    VUVDetailFilter* filter = id ? NewDetailFilter(id) : nullptr;
+    if (filter) VUVOpenCompteDetail(mCompte, filter, 1, mCompte.GetWindowPos(), mCompte.GetPageSetup(), true);
+}
+
+std::string VUVCompteDataViewer::GetTitle() {
+    Str255 name = {};
+    mCompte.GetName(name);
+    return GetListName() + " du compte " + UTF8(name);
+}
+
+bool VUVCompteDataViewer::GetSwatchColour(unsigned long index, short columnId, short* colourID) {
+    *colourID = 0;
+    const short column = GetColourColumn();
+    CPDataViewerDataProvider* provider = GetDataProvider();
+    if (column == 0 || columnId != column || !provider || index < 1 || index > provider->GetNbOfLines()) return false;
+    unsigned char text[256] = {0};
+    provider->GetNthLine(index, column, text);
+    int value = 0;
+    const char* first = reinterpret_cast<const char*>(text + 1);
+    const auto [end, error] = std::from_chars(first, first + text[0], value);
+    if (error != std::errc() || end != first + text[0] || value == 0) return false;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    VUVUserColorsSet* colours = group ? group->GetColors() : nullptr;
+    if (!colours || !colours->ResourceExists(short(value))) return false;
+    *colourID = short(value);
+    return true;
+}
+
+void VUVCompteDataViewer::GetLineString(unsigned long position, short headerId, unsigned char* text) {
+    VUVDataViewer::GetLineString(position, headerId, text);
+    short colourID = 0;
+    if (GetColourColumn() == 0 || !GetSwatchColour(ListToDataIndex(position), headerId, &colourID)) return;
+    unsigned char name[256] = {0};
+    PlatformRGBColor colour{};
+    VUVGetUserPreferences()->GetColor(colourID, &colour, name);
+    std::memcpy(text, name, size_t(name[0]) + 1);
+}
+
+namespace {
+
+// The list pane of an account list: read by a screen reader with the list's title, lines
+// shaded as the group says, and where the list gives a line a colour, a swatch of it
+// before the text.
+class CompteListeView : public CPDataViewerListView {
+public:
+    CompteListeView(VUVCompteDataViewer& liste, CPWindow* window, CPPane* parent, uint32_t id, long top, long height,
+                    long resizing)
+        : CPDataViewerListView(&liste, window, parent, id, 0, top, -1, height, resizing, liste.GetListHeader()),
+          mListe(liste) {
+        SetDrawFocusRing(false);
+        if (VUVUserPreferences* group = VUVGetUserPreferences()) SetLinesListing(group->GetLinesListing());
+    }
+    std::string GetAccessibleName() override { return mListe.GetTitle(); }
+
+    void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style,
+                      bool selected) override {
+        constexpr short kSwatchWidth = 25, kSwatchCorner = 4, kTextShift = 27;
+        short colourID = 0;
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        if (!env || !group || !mListe.GetSwatchColour(mListe.ListToDataIndex((unsigned long)line), columnId, &colourID)) {
+            CPDataViewerListView::DrawLineItem(env, line, columnId, r, style, selected);
+            return;
+        }
+        PlatformRGBColor colour{};
+        group->GetColor(colourID, &colour, nullptr);
+        env->SetForeColor(colour);
+        const Rect swatch{short(r.top + 1), short(r.left + 2), short(r.bottom - 3), short(r.left + 2 + kSwatchWidth)};
+        if (mListe.RoundsSwatches()) env->PaintRoundRect(swatch, kSwatchCorner);
+        else env->PaintRect(swatch);
+        Rect text = r;
+        text.left = short(text.left + kTextShift);
+        CPDataViewerListView::DrawLineItem(env, line, columnId, text, style, selected);
+    }
+
+private:
+    VUVCompteDataViewer& mListe;
+};
+
+} // namespace
+
+std::unique_ptr<CPDataViewerListView> VUVCompteDataViewer::MakeListView(CPWindow* window, short height) {
+    return std::make_unique<CompteListeView>(*this, window, nullptr, 1, 0, height, 2 | 16);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVCompteDataViewer::MakeListView(CPWindow* window, CPPane* parent, uint32_t id,
+                                                                        long top) {
+    constexpr long kFollowSize = 16 | 32;
+    return std::make_unique<CompteListeView>(*this, window, parent, id, top, -1, kFollowSize);
+}
+
 // ---- the provider
 
 VUVCompteListeProvider::VUVCompteListeProvider(const VUVCompteListeDef& def, VUVCompte& compte, CPResourceSet& set,
@@ -380,15 +472,6 @@ bool VUVCompteListe::DoCommand(uint32_t command) {
     return VUVCompteDataViewer::DoCommand(command);
 }
 
-void VUVCompteListe::DoOpenDetail(unsigned long index) {
-    if (mDef.detail == Detail::kNone) return;
-    const short id = DataIndexToDataRef(short(index));
-    VUVDetailFilter* filter = id ? NewDetailFilter(mDef.detail, id) : nullptr;
-    if (!filter) return;
-    VUVCompte& compte = GetCompte();
-    VUVOpenCompteDetail(compte, filter, 1, compte.GetWindowPos(), compte.GetPageSetup(), true);
-}
-
 VUVDetailFilter* VUVCompteListe::NewDetailFilter(VUVCompteListeDetail detail, short id) {
     VUVCompte& compte = GetCompte();
     VUVDetailFilter* filter = nullptr;
@@ -405,69 +488,19 @@ VUVDetailFilter* VUVCompteListe::NewDetailFilter(VUVCompteListeDetail detail, sh
     return filter;
 }
 
-std::string VUVCompteListe::GetTitle() {
-    Str255 name = {};
-    GetCompte().GetName(name);
-    return std::string(mDef.title) + " du compte " + UTF8(name);
-}
-
-namespace {
-
-// The list pane of an account list: read by a screen reader with the list's title, lines
-// shaded as the group says, and for the payment modes the colour column's swatch.
-class CompteListeView : public CPDataViewerListView {
-public:
-    CompteListeView(VUVCompteListe& liste, CPWindow* window, CPPane* parent, uint32_t id, long top, long height,
-                    long resizing)
-        : CPDataViewerListView(&liste, window, parent, id, 0, top, -1, height, resizing, liste.GetListHeader()),
-          mListe(liste) {
-        SetDrawFocusRing(false);
-        if (VUVUserPreferences* group = VUVGetUserPreferences()) SetLinesListing(group->GetLinesListing());
-    }
-    std::string GetAccessibleName() override { return mListe.GetTitle(); }
-
-    void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style,
-                      bool selected) override {
-        constexpr short kColourColumn = 16, kSwatchWidth = 25, kSwatchCorner = 4, kTextShift = 27;
-        VUVUserPreferences* group = VUVGetUserPreferences();
-        if (mListe.GetDef().kind != Kind::kModes || columnId != kColourColumn || !group || !env) {
-            CPDataViewerListView::DrawLineItem(env, line, columnId, r, style, selected);
-            return;
-        }
-        const unsigned long index = mListe.ListToDataIndex((unsigned long)line);
-        const short id = mListe.DataIndexToDataRef(short(index));
-        Mode mode;
-        VUVUserColorsSet* colours = group->GetColors();
-        CPResourceSet* modes = mListe.GetCompte().GetModes();
-        if (id && modes && modes->ResourceExists(id)) mListe.GetCompte().GetModes()->GetResource(id, &mode);
-        if (!id || !colours || !mode.colorID || !colours->ResourceExists(mode.colorID)) {
-            CPDataViewerListView::DrawLineItem(env, line, columnId, r, style, selected);
-            return;
-        }
-        PlatformRGBColor colour{};
-        group->GetColor(mode.colorID, &colour, nullptr);
-        env->SetForeColor(colour);
-        Rect swatch{short(r.top + 1), short(r.left + 2), short(r.bottom - 3), short(r.left + 2 + kSwatchWidth)};
-        env->PaintRoundRect(swatch, kSwatchCorner);
-        Rect text = r;
-        text.left = short(text.left + kTextShift);
-        CPDataViewerListView::DrawLineItem(env, line, columnId, text, style, selected);
-    }
-
-private:
-    VUVCompteListe& mListe;
-};
-
-} // namespace
-
-std::unique_ptr<CPDataViewerListView> VUVCompteListe::MakeListView(CPWindow* window, short height) {
-    return std::make_unique<CompteListeView>(*this, window, nullptr, 1, 0, height, 2 | 16);
-}
-
-std::unique_ptr<CPDataViewerListView> VUVCompteListe::MakeListView(CPWindow* window, CPPane* parent, uint32_t id,
-                                                                   long top) {
-    constexpr long kFollowSize = 16 | 32;
-    return std::make_unique<CompteListeView>(*this, window, parent, id, top, -1, kFollowSize);
+bool VUVCompteListe::GetSwatchColour(unsigned long index, short columnId, short* colourID) {
+    constexpr short kColourColumn = 16;
+    *colourID = 0;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (mDef.kind != Kind::kModes || columnId != kColourColumn || !group) return false;
+    const short id = DataIndexToDataRef(short(index));
+    Mode mode;
+    VUVUserColorsSet* colours = group->GetColors();
+    CPResourceSet* modes = GetCompte().GetModes();
+    if (id && modes && modes->ResourceExists(id)) GetCompte().GetModes()->GetResource(id, &mode);
+    if (!id || !colours || !mode.colorID || !colours->ResourceExists(mode.colorID)) return false;
+    *colourID = mode.colorID;
+    return true;
 }
 
 VUVCompteListe* VUVOpenCompteListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVCompte& compte,

@@ -98,6 +98,34 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 
+    // The account's operations and split lines of the line's record, in a window of their
+    // own with a running balance; one window per request; nothing for a list without.
+    void DoOpenDetail(unsigned long index) override;
+    using VUVDataViewer::DoOpenDetail;
+    // The account's operations that use the record of that id, with a running balance;
+    // null for a list that opens none. The caller owns the filter.
+    virtual VUVDetailFilter* NewDetailFilter(short id) = 0;
+    // The list's name with the account's: its window's title and its spoken name.
+    std::string GetTitle();
+    // The colour the line of a data index shows as a swatch before its text in that
+    // column, when it has one the group has: by default the colour column's id.
+    virtual bool GetSwatchColour(unsigned long index, short columnId, short* colourID);
+    // The colour column's lines read as the colour's name when the group has that colour.
+    void GetLineString(unsigned long position, short headerId, unsigned char* text) override;
+    // The list pane in another pane (a display of the main window): at top, full width,
+    // down to the parent's bottom, following the parent's size.
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, uint32_t id, long top);
+    // Swatches with rounded corners, or square ones.
+    virtual bool RoundsSwatches() const { return true; }
+
+protected:
+    // The list's name, before the account's in the title (UTF-8).
+    virtual std::string GetListName() const = 0;
+    // The column whose lines hold a colour's id; 0 for none.
+    virtual short GetColourColumn() const { return 0; }
+    // The list pane of the list's own window.
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
+
 private:
     VUVCompte& mCompte;
 };
@@ -139,21 +167,15 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
     // Modes, cheque books and automatic operations open the account's operations that
-    // use the line's record, with a running balance.
-    void DoOpenDetail(unsigned long index) override;
-    using VUVDataViewer::DoOpenDetail;
-    // The account's operations that use the record of that id, with a running balance;
-    // null for kNone. The caller owns the filter.
+    // use the line's record.
+    VUVDetailFilter* NewDetailFilter(short id) override { return NewDetailFilter(mDef.detail, id); }
+    // The same for a kind of record; null for kNone.
     VUVDetailFilter* NewDetailFilter(VUVCompteListeDetail detail, short id);
-    // The title with the account's name.
-    std::string GetTitle();
-
-    // The list pane in another pane (a display of the main window): at top, full width,
-    // down to the parent's bottom, following the parent's size.
-    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, uint32_t id, long top);
+    // The payment modes' colour column shows the mode's colour.
+    bool GetSwatchColour(unsigned long index, short columnId, short* colourID) override;
 
 protected:
-    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height) override;
+    std::string GetListName() const override { return mDef.title; }
 };
 
 // A list of the account in a window of its own, shown; it goes with its window or the

@@ -2,6 +2,8 @@
 
 #include "account/VUVCompte.h"
 #include "app/VUVContainer.h"
+#include "core/CPElision.h"
+#include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "mainwindow/VUVPrint.h"
@@ -68,6 +70,13 @@ void VUVCompteModule::SetTotaux(const ExtMontantSet& totaux) {
     mTotaux = totaux;
     ExtMontantSet copy = totaux;
     BroadcastMessage(kVUVCompteModuleMessage, kVUVCompteModuleTotauxChanged, &copy);
+}
+
+unsigned char* VUVCompteModule::GetNamedTitle(short strings, short index, unsigned char* title) {
+    CPString(strings, index).GetString(title);
+    unsigned char name[256] = {0};
+    mCompte.GetName(name);
+    return CPStrInsertName(title, 1, name);
 }
 
 uint32_t VUVCompteModule::GetMainDeviseCode() {

@@ -69,6 +69,8 @@ public:
     bool GetSubModelCount(uint32_t classCode, uint32_t& count) override;
     // The module's place in the account's module list, from 1.
     bool GetObjectIndex(uint32_t& index) override;
+    // The text (strings, index) with the account's name in its first place, into title.
+    unsigned char* GetNamedTitle(short strings, short index, unsigned char* title);
     // A preview that goes with the module, titled as the module's window and placed by
     // the account's window positions; none when the account keeps no positions.
     CPPrintPreview* MakePrintPreview(CPPrintable& printable, CPPrintFormat& format) override;

@@ -263,6 +263,15 @@ uint32_t VUVGetMenuDevise(CPControl& control, VUVUserPreferences& group) {
     return group.GetNthDevise(short(control.GetValue()));
 }
 
+uint32_t VUVGetMenuDevise(CPControl* popup, uint32_t fallback) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return popup && group ? VUVGetMenuDevise(*popup, *group) : fallback;
+}
+
+void VUVSetMenuDevise(CPControl* popup, uint32_t code) {
+    if (VUVUserPreferences* group = VUVGetUserPreferences(); popup && group) VUVSetMenuDevise(*popup, *group, code);
+}
+
 void VUVSetMenuDevise(CPControl& control, VUVUserPreferences& group, uint32_t code) {
     Str255 name = {};
     group.GetDeviseName(code, name);

@@ -154,3 +154,7 @@ uint32_t VUVGetMenuDevise(CPControl& control, VUVUserPreferences& group);
 // that cannot be read adds nothing.
 void VUVAddMenuResourceItems(CPMenu& menu, short id);
 void VUVSetMenuDevise(CPControl& control, VUVUserPreferences& group, uint32_t code);
+// The same in the open group's currencies for a pop-up that may be missing: the currency
+// shown (the fallback without a pop-up or a group), and the pop-up set to a currency.
+uint32_t VUVGetMenuDevise(CPControl* popup, uint32_t fallback);
+void VUVSetMenuDevise(CPControl* popup, uint32_t code);

@@ -10,6 +10,7 @@
 #include "platform/MemoryHandle.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "ui/CPDialogs.h"
+#include "ui/CPMenuBar.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ VUVModule::VUVModule(CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject
 }
 
 VUVModule::~VUVModule() {
+    // A module deleted with its document takes its menu out of the bar too.
+    if (mModuleMenu > 0) CPMenuBar().RemoveMenu(mModuleMenu);
     SavePrintFormat(false);
     DeleteAllDependants();
 }
@@ -220,6 +223,21 @@ bool VUVModule::DoCommand(uint32_t command) {
     default:
         return CPPrintableWindowOwner::DoCommand(command);
     }
+}
+
+// After the application's first menus, as the main window's displays put theirs.
+void VUVModule::InstallMenus() {
+    CPPrintableWindowOwner::InstallMenus();
+    const short id = GetModuleMenuID();
+    if (mModuleMenu > 0 || id == 0 || !OwnsWindow()) return;
+    const int32_t made = CPMenuBar().InsertMenu(id, int32_t(id), 3);
+    mModuleMenu = made > 0 ? made : 0;
+}
+
+void VUVModule::CleanUpMenus() {
+    if (mModuleMenu > 0) CPMenuBar().RemoveMenu(mModuleMenu);
+    mModuleMenu = 0;
+    CPPrintableWindowOwner::CleanUpMenus();
 }
 
 bool VUVModule::GetStatusCommandState(uint32_t command, bool* enabled, bool* checked) {

@@ -100,6 +100,12 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 
+    // The module's own menu (0 for none): in a window of its own it stands in the menu
+    // bar after the application's first menus while the window is in front.
+    virtual short GetModuleMenuID() { return 0; }
+    void InstallMenus() override;
+    void CleanUpMenus() override;
+
 protected:
     // The status commands (1900 to 1903) and 18, enabled, as the account and group
     // modules answer them; false for any other command.
@@ -116,4 +122,5 @@ private:
     bool mShowPrevu = true;
     bool mShowEngage = true;
     bool mShowPointe = true;
+    int32_t mModuleMenu = 0; // the menu bar's handle of the module's menu while installed
 };

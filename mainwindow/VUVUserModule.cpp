@@ -3,6 +3,8 @@
 #include "records/VUVCompteDisplaySets.h"
 
 #include "app/VUVContainer.h"
+#include "core/CPElision.h"
+#include "core/CPString.h"
 #include "group/VUVUserCompteServices.h"
 #include "group/VUVUserSets.h"
 
@@ -57,6 +59,13 @@ bool VUVUserModule::GetNthCompte(short n, short* position) {
 
 std::vector<short> VUVUserModule::GetComptesPositions() {
     return mGroup.GetComptesPositions(mKind);
+}
+
+unsigned char* VUVUserModule::GetNamedTitle(short strings, short index, unsigned char* title) {
+    CPString(strings, index).GetString(title);
+    unsigned char name[256] = {0};
+    mGroup.GetName(name);
+    return CPStrInsertName(title, 1, name);
 }
 
 bool VUVUserModule::GetObjectIndex(uint32_t& index) {

@@ -51,6 +51,8 @@ public:
     uint32_t GetFacturesNbr() const { return mFacturesNbr; }
 
     VUVUserPreferences& GetUserPrefs() const { return mGroup; }
+    // The text (strings, index) with the group's name in its first place, into title.
+    unsigned char* GetNamedTitle(short strings, short index, unsigned char* title);
     ModuleGlobal GetModuleKind() const { return mKind; }
     void UserPrefsChanged() override;
 

@@ -10,7 +10,6 @@
 #include "platform/kit/PlatformControl.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/Schedules.h"
-#include "ui/CPMenuBar.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
@@ -27,9 +26,6 @@ VUVUserTableModule::VUVUserTableModule(VUVUserPreferences& group, ModuleGlobal k
 }
 
 VUVUserTableModule::~VUVUserTableModule() {
-    // A module deleted with its group takes its menu out of the bar too.
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
     if (mFrontView) mFrontView->RemoveListener(this);
     if (mRegistered && GetUserPrefs().UserModuleSlot(mSlot) == this) GetUserPrefs().UserModuleSlot(mSlot) = nullptr;
 }
@@ -65,6 +61,17 @@ void VUVUserTableModule::SetTableView(CPTableView* view) {
     if (mFrontView) mFrontView->RemoveListener(this);
     mFrontView = view;
     if (mFrontView) mFrontView->AddListener(this, true);
+    if (mFrontView && GetCellLines() > 0) mFrontView->SetNbOfLines(GetCellLines());
+}
+
+void VUVUserTableModule::CellLinesChanged() {
+    if (mFrontView && GetCellLines() > 0) mFrontView->SetNbOfLines(GetCellLines());
+    GetTable().CellsChanged();
+}
+
+void VUVUserTableModule::ColumnsChanged() {
+    GetTable().NbOfHeadersChanged(&GetColumnsHeader());
+    GetTable().CellsChanged();
 }
 
 namespace {
@@ -188,65 +195,13 @@ void VUVUserTableModule::DoCmdDefinePeriodLength(short months) {
     PeriodMoved(false);
 }
 
-void VUVUserTableModule::DoCmdDefinePeriodLength() {
-    int32_t months = mPeriod.GetNbOfMonths();
-    // Two years of months at most: the longest period the commands give.
-    if (!CPAskMinMaxLongDialog(kVUVPeriodPromptStrings, kVUVPeriodLengthPromptIndex, months, 1, 24)) return;
-    DoCmdDefinePeriodLength(short(months));
-}
-
-void VUVUserTableModule::DoCmdDefinePeriodBegin() {
-    unsigned char text[256] = {0};
-    MacDateToString(mPeriod.GetBeginDate(), text);
-    unsigned char answer[256] = {0};
-    if (!CPAskDialog(kVUVPeriodPromptStrings, kVUVPeriodBeginPromptIndex, text, answer)) return;
-    // Only digits and separators make a date: the reader fills what a text lacks.
-    uint32_t date = 0;
-    if (answer[0] == 0 || !CPIsValidDateStr(answer) || !MacStringToDate(answer, date, false) || date == 0) return;
+bool VUVUserTableModule::SetPeriodBegin(uint32_t date) {
+    if (date == 0) return false;
     const int32_t months = mPeriod.GetNbOfMonths();
     mPeriod.SetBeginDate(date);
     mPeriod.SetNbOfMonths(months);
     PeriodMoved(true);
-}
-
-namespace {
-constexpr short kLengths[] = {3, 6, 9, 12, 24};
-}
-
-bool VUVUserTableModule::GetPeriodCommandState(uint32_t command, bool* enabled, bool* checked) {
-    switch (command) {
-    case kVUVPeriodBeginCommand:
-    case kVUVPeriodLengthCommand:
-    case kVUVPreviousPeriodCommand:
-    case kVUVNextPeriodCommand:
-    case kVUVDeviseMenuCommand:
-        *enabled = true;
-        return true;
-    default:
-        break;
-    }
-    if (command >= kVUVPeriod3Command && command <= kVUVPeriod24Command) {
-        *enabled = true;
-        if (checked) *checked = mPeriod.GetNbOfMonths() == kLengths[command - kVUVPeriod3Command];
-        return true;
-    }
-    return false;
-}
-
-bool VUVUserTableModule::DoPeriodCommand(uint32_t command) {
-    switch (command) {
-    case kVUVPeriodBeginCommand: DoCmdDefinePeriodBegin(); return true;
-    case kVUVPeriodLengthCommand: DoCmdDefinePeriodLength(); return true;
-    case kVUVPreviousPeriodCommand: GoToPrevPeriod(); return true;
-    case kVUVNextPeriodCommand: GoToNextPeriod(); return true;
-    case kVUVDeviseMenuCommand: SetDeviseCode(GetMenuDevise()); return true;
-    default: break;
-    }
-    if (command >= kVUVPeriod3Command && command <= kVUVPeriod24Command) {
-        DoCmdDefinePeriodLength(kLengths[command - kVUVPeriod3Command]);
-        return true;
-    }
-    return false;
+    return true;
 }
 
 // ---------------------------------------------------------------- commands and messages
@@ -261,36 +216,23 @@ void VUVUserTableModule::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass
 }
 
 bool VUVUserTableModule::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (command == kVUVDeviseMenuCommand) {
+        *enabled = true;
+        return true;
+    }
     if (GetPeriodCommandState(command, enabled, checked)) return true;
     if (mFrontView && mFrontView->GetCommandState(command, enabled, checked)) return true;
     return VUVUserModule::GetCommandState(command, enabled, checked);
 }
 
 bool VUVUserTableModule::DoCommand(uint32_t command) {
+    if (command == kVUVDeviseMenuCommand) {
+        SetDeviseCode(GetMenuDevise());
+        return true;
+    }
     if (DoPeriodCommand(command)) return true;
     if (mFrontView && mFrontView->DoCommand(command)) return true;
     return VUVUserModule::DoCommand(command);
-}
-
-// ---------------------------------------------------------------- menus
-
-namespace {
-// After the application's first menus, as the other module windows put theirs.
-constexpr int32_t kModuleMenuBefore = 3;
-} // namespace
-
-void VUVUserTableModule::InstallMenus() {
-    VUVUserModule::InstallMenus();
-    const short id = GetModuleMenuID();
-    if (mMenu > 0 || id == 0 || !OwnsWindow()) return;
-    const int32_t made = CPMenuBar().InsertMenu(id, int32_t(id), kModuleMenuBefore);
-    mMenu = made > 0 ? made : 0;
-}
-
-void VUVUserTableModule::CleanUpMenus() {
-    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
-    mMenu = 0;
-    VUVUserModule::CleanUpMenus();
 }
 
 // ---------------------------------------------------------------- printing

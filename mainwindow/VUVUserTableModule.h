@@ -8,6 +8,7 @@
 
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVMainWindowControls.h"
+#include "mainwindow/VUVPeriodCommands.h"
 #include "mainwindow/VUVUserModule.h"
 #include "records/MontantSet.h"
 #include "records/RecordConventions.h"
@@ -47,7 +48,7 @@ enum : short {
 // Status bits of a detail filter's mask.
 enum : short { kVUVMaskPrevu = 1, kVUVMaskEngage = 2, kVUVMaskPointe = 4 };
 
-class VUVUserTableModule : public VUVUserModule {
+class VUVUserTableModule : public VUVUserModule, public VUVPeriodCommands {
 public:
     // registered: the group's own instance, kept in the group's slot for its kind of
     // module; the only one that writes its settings back.
@@ -63,7 +64,10 @@ public:
     virtual CPTableHeader& GetRowsHeader() = 0;
     virtual CPTableHeader& GetColumnsHeader() = 0;
 
+    // The view shows the lines GetCellLines gives.
     virtual void SetTableView(CPTableView* view);
+    // The lines a cell shows in the module's present display; 0 leaves a view's own.
+    virtual short GetCellLines() { return 0; }
     CPTableView* GetFrontTableView() const { return mFrontView; }
     // Called after every change of period.
     virtual void PeriodChanged() {}
@@ -79,13 +83,11 @@ public:
 
     // Period commands: by the period's length, or with option by one month, with
     // shift one month longer or shorter; a length (3 to 24 months) from the begin month.
-    virtual void GoToNextPeriod();
-    virtual void GoToPrevPeriod();
-    virtual void DoCmdDefinePeriodLength(short months);
-    // Asks, starting at the current length; a cancel changes nothing.
-    virtual void DoCmdDefinePeriodLength();
-    // Asks the begin date as text; a text that is no date changes nothing.
-    virtual void DoCmdDefinePeriodBegin();
+    void GoToNextPeriod() override;
+    void GoToPrevPeriod() override;
+    using VUVPeriodCommands::DoCmdDefinePeriodLength;
+    void DoCmdDefinePeriodLength(short months) override;
+    bool SetPeriodBegin(uint32_t date) override;
 
     // The settings' statuses and currency; both tell the tables through 'MODU'.
     void SetShowStatus(bool prevu, bool engage, bool pointe) override;
@@ -109,11 +111,6 @@ public:
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
     // Printed under the group's name in the header; none by default.
     virtual const unsigned char* GetPrintSubtitle() { return nullptr; }
-
-    // The module's own menu, in the bar while its own window is in front (0: none).
-    virtual short GetModuleMenuID() { return 0; }
-    void InstallMenus() override;
-    void CleanUpMenus() override;
 
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
@@ -139,7 +136,7 @@ protected:
     OwnViewPlace GetOwnViewPlace();
     // A table view of type View over the given table and headers, filling the own
     // window's content below top, made and in front; null where GetOwnViewPlace finds no
-    // window. The module keeps and deletes it.
+    // window. It is the module's own view, deleted by ReleaseOwnViews.
     template <class View = VUVTableView>
     View* MakeWindowTableView(CPTable& table, short infosID, CPTableTopLeft& corner, CPTableHeader& columns,
                               CPTableHeader& rows, uint32_t tableID, long top, long resizing) {
@@ -149,11 +146,20 @@ protected:
                               rows, place.window, nullptr, tableID, 0, top, place.width, place.height - top, resizing);
         view->ITableView();
         SetTableView(view);
+        mOwnView = view;
         return view;
     }
+    // The own window's table view, made by MakeOwnTableView or MakeWindowTableView; null
+    // before or without one.
+    VUVTableView* GetOwnTableView() const { return mOwnView; }
     // The own window's views go: called by the concrete module's destructor, before
     // the table and headers they show.
     void ReleaseOwnViews();
+    // After a change of display: the front view's lines as GetCellLines gives, the cells
+    // shown again.
+    void CellLinesChanged();
+    // After a column shown or hidden: the columns counted again, the cells shown again.
+    void ColumnsChanged();
 
     // The settings record's common fields, kept by the concrete record type.
     virtual bool ReadStatus(int which) const = 0;
@@ -167,18 +173,19 @@ protected:
     // Destruction of the registered instance: the record back to the group.
     void SaveSettingsIfRegistered();
 
+    const CPMonthPeriod& GetCommandsPeriod() const override { return mPeriod; }
+    // Two years of months at most: the longest period the commands give.
+    int32_t GetMaxPeriodMonths() const override { return 24; }
+
 private:
     // After any change of period: headers, cells, then the hook.
     void PeriodMoved(bool rowsToo);
-    bool DoPeriodCommand(uint32_t command);
-    bool GetPeriodCommandState(uint32_t command, bool* enabled, bool* checked);
 
     CPMonthPeriod mPeriod;
     short mSlot;
     bool mRegistered;
     bool mSaved = false;
     CPTableView* mFrontView = nullptr;
-    int32_t mMenu = 0;
     VUVTableView* mOwnView = nullptr;
     std::unique_ptr<VUVDevisesPopUpButton> mOwnDevise;
 };
