@@ -56,21 +56,13 @@ constexpr uint32_t kCPSimpleDBCountryClassType = CPFourCC("zipc");
 class CPCountryDataStructure : public CPDataStructure {
 public:
     CPCountryDataStructure() : CPDataStructure(4) {}
-    using CPDataStructure::GetProperty;
-    using CPDataStructure::SetProperty;
-    unsigned char* GetPropertyName(int16_t index, unsigned char* name) const override;
-    void GetPropertyInfos(int16_t index, uint32_t& code, uint32_t& type, int32_t& offset,
-                          int32_t& size) const override;
+    CP_DATA_STRUCTURE_PROPERTY_INFOS(CPDataStructure);
 };
 
 class CPZipCodeDataStructure : public CPDataStructure {
 public:
     CPZipCodeDataStructure() : CPDataStructure(3) {}
-    using CPDataStructure::GetProperty;
-    using CPDataStructure::SetProperty;
-    unsigned char* GetPropertyName(int16_t index, unsigned char* name) const override;
-    void GetPropertyInfos(int16_t index, uint32_t& code, uint32_t& type, int32_t& offset,
-                          int32_t& size) const override;
+    CP_DATA_STRUCTURE_PROPERTY_INFOS(CPDataStructure);
 };
 
 // Country records kept as class data: the class is its own record description.
