@@ -54,6 +54,12 @@ public:
                               unsigned char* affectation, unsigned char* affaire, int32_t* id);
 
 private:
+    // first: GetFirst...; else GetNext...
+    bool ReadOperation(bool first, Operation* op, unsigned char* categorie, unsigned char* affectation,
+                       unsigned char* affaire, unsigned char* tiers, unsigned char* mode, unsigned char* titre,
+                       int32_t* id);
+    bool ReadSousOperation(bool first, DataID operationNumber, SousOperation* sousOp, unsigned char* categorie,
+                           unsigned char* affectation, unsigned char* affaire, int32_t* id);
     void OperationNames(const Operation& op, unsigned char* categorie, unsigned char* affectation,
                         unsigned char* affaire, unsigned char* tiers, unsigned char* mode, unsigned char* titre);
     void SousOperationNames(const SousOperation& sousOp, unsigned char* categorie, unsigned char* affectation,
