@@ -283,9 +283,9 @@ bool VUVUserPreferences::GetCategorieParent(CPResourceSet* parents, const unsign
     return parents->GetSupResourceID(categories->GetResourceID(categorieName), id);
 }
 
+template <class Record>
 void VUVUserPreferences::SetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName,
-                                            const unsigned char* parentName, bool create, const void* record,
-                                            uint32_t size) {
+                                            const unsigned char* parentName, bool create, const Record& record) {
     CPResourceSet* categories = GetCategories();
     if (!parents || !categories || !categories->ResourceExists(categorieName)) return;
     const short categorie = categories->GetResourceID(categorieName);
@@ -297,7 +297,7 @@ void VUVUserPreferences::SetCategorieParent(CPResourceSet* parents, const unsign
             Str255 name;
             CPStrCopy(parentName, name);
             target = parents->GetUniqueID();
-            parents->AddResource(target, name, record, size, nullptr);
+            parents->AddResource(target, name, &record, sizeof record, nullptr);
         }
     }
     parents->SetSupResourceID(categorie, target);
@@ -306,19 +306,17 @@ void VUVUserPreferences::SetCategorieParent(CPResourceSet* parents, const unsign
 bool VUVUserPreferences::GetCategoriePoste(const unsigned char* categorieName, short& posteID) {
     return GetCategorieParent(GetPostes(), categorieName, posteID);
 }
+// A new post: an empty record followed by no budget values.
 void VUVUserPreferences::SetCategoriePoste(const unsigned char* categorieName, const unsigned char* posteName,
                                            bool flag) {
-    // A new post: an empty record followed by no budget values.
-    const Poste poste;
-    SetCategorieParent(GetPostes(), categorieName, posteName, flag, &poste, sizeof poste);
+    SetCategorieParent(GetPostes(), categorieName, posteName, flag, Poste());
 }
 bool VUVUserPreferences::GetCategorieFamily(const unsigned char* categorieName, short& familyID) {
     return GetCategorieParent(GetCatFamilies(), categorieName, familyID);
 }
 void VUVUserPreferences::SetCategorieFamily(const unsigned char* categorieName, const unsigned char* familyName,
                                             bool flag) {
-    const UserCatFamily family;
-    SetCategorieParent(GetCatFamilies(), categorieName, familyName, flag, &family, sizeof family);
+    SetCategorieParent(GetCatFamilies(), categorieName, familyName, flag, UserCatFamily());
 }
 
 // ---- what invoice templates read of the group

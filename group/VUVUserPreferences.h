@@ -950,8 +950,10 @@ protected:
     void RenameEntry(CPResourceSet* own, short id, const unsigned char* name, GroupUse use,
                      AccountSetGetter getSet, AccountRename rename);
     bool GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id);
+    // create: a parent of that name that the set lacks is added as the record given.
+    template <class Record>
     void SetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName,
-                            const unsigned char* parentName, bool create, const void* record, uint32_t size);
+                            const unsigned char* parentName, bool create, const Record& record);
     // Reads a record of a set through its non-const getter.
     VUVUserPreferences& Self() const { return const_cast<VUVUserPreferences&>(*this); }
     bool ReadAliasFile(const UserCompte& record, short id, FSSpec* file, bool interactive);
