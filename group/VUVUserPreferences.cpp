@@ -2,6 +2,7 @@
 
 #include "app/VUVContainer.h"
 #include "app/VUVGlobalPreferences.h"
+#include "core/CPCrypt.h"
 #include "core/CPException.h"
 #include "core/CPFiles.h"
 #include "core/CPHandle.h"
@@ -273,6 +274,18 @@ void VUVUserPreferences::GetLastPassword(unsigned char* password) const {
 }
 void VUVUserPreferences::SetLastPassword(const unsigned char* password) {
     CPStrCopy(password, mLastPassword);
+}
+
+// ---- password
+
+bool VUVUserPreferences::GetPassword(unsigned char* password) {
+    CPUncryptString(mProUserPrefs.passWord, kCPCryptV1, password);
+    return password[0] != 0;
+}
+
+void VUVUserPreferences::ScramblePassword(const unsigned char* password) {
+    const unsigned char empty[1] = {0};
+    CPCryptString(password ? password : empty, kCPCryptV1, mProUserPrefs.passWord);
 }
 
 // ---- posts and families of categories

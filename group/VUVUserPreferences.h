@@ -326,8 +326,8 @@ public:
     // The store of the group's file aliases and the file they are relative to.
     virtual CPResourceStorage& GetAliasHandler() = 0;
     virtual void GetAliasRelativeFileSpec(FSSpec* file) = 0;
-    // The clear group password; false when there is none.
-    virtual bool GetPassword(unsigned char* password) = 0;
+    // The clear group password, from the main settings record; false when there is none.
+    virtual bool GetPassword(unsigned char* password);
     virtual void SetPassword(const unsigned char* password) = 0;
     // The main settings record, kept in the file header by the file layer.
     virtual VUVProUserPrefs& GetProUserPrefs() { return mProUserPrefs; }
@@ -902,6 +902,8 @@ public:
     bool GetAffectationName(CPResID id, unsigned char* name) const override;
 
 protected:
+    // The password (null: none) scrambled into the main settings record.
+    void ScramblePassword(const unsigned char* password);
     // Sends a 'USER' message.
     void BroadcastUser(uint32_t code, void* data) { BroadcastMessage(kVUVUserMessage, code, data); }
     // Fills the currency table of a new group.
