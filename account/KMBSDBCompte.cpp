@@ -385,11 +385,7 @@ unsigned char* KMBSDBCompte::GetName(unsigned char* name) {
     return name;
 }
 
-void KMBSDBCompte::SetType(VUVTypeOfCompte type) {
-    mInfos.typeOfCompte = uint8_t(type);
-    WriteInformations();
-    VUVCompte::SetType(type);
-}
+VUV_COMPTE_INFOS_SETTERS(KMBSDBCompte, WriteInformations)
 
 uint32_t KMBSDBCompte::GetCompteDevise() {
     if (mInfos.devise != 0) return mInfos.devise;
@@ -397,65 +393,15 @@ uint32_t KMBSDBCompte::GetCompteDevise() {
     return group ? group->GetDeviseRef() : 0;
 }
 
-void KMBSDBCompte::SetCompteDevise(uint32_t devise) {
-    mInfos.devise = devise;
-    WriteInformations();
-    VUVCompte::SetCompteDevise(devise);
-}
-
 bool KMBSDBCompte::GetPassword(unsigned char* password) {
     CPUncryptString(mInfos.passWord, kCPCryptV1, password);
     return password[0] != 0;
-}
-
-void KMBSDBCompte::SetPassword(bool has, const unsigned char* password) {
-    const unsigned char empty[1] = {0};
-    CPCryptString(has ? password : empty, kCPCryptV1, mInfos.passWord);
-    mInfos.crypt = kCPCryptV1;
-    WriteInformations();
-}
-
-void KMBSDBCompte::SetRemiseInfos(const RemiseInfos& infos) {
-    mListPrefs.remiseInfos = infos;
-    VUVCompte::SetRemiseInfos(infos);
-}
-
-void KMBSDBCompte::SetHasTVA(bool has) {
-    mInfos.compteTVA = has;
-    WriteInformations();
-}
-
-void KMBSDBCompte::SetHasNoPiece(bool has) {
-    mInfos.compteNoPiece = has;
-    WriteInformations();
-}
-
-void KMBSDBCompte::SetHasTitres(bool has) {
-    mInfos.compteTitres = has;
-    WriteInformations();
-    VUVCompte::SetHasTitres(has);
-}
-
-void KMBSDBCompte::SetGenerateOpAuto(bool generate) {
-    mInfos.autoGenerate = generate;
-    WriteInformations();
-}
-
-void KMBSDBCompte::SetLockDate(uint32_t date) {
-    mInfos.lockDate = date;
-    WriteInformations();
-    VUVCompte::SetLockDate(date);
 }
 
 void KMBSDBCompte::SetReportValues(const MontantSet& values) {
     const MontantSet old = mInfos.report;
     mInfos.report = values;
     VUVCompte::SetReportValues(old, values);
-    WriteInformations();
-}
-
-void KMBSDBCompte::SetSumsValues(const MontantSet& values) {
-    mInfos.total = values;
     WriteInformations();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "account/VUVCompte.h"
+#include "core/CPCrypt.h"
 #include "records/VUVCompteResourceSets.h"
 
 // Declare, inside an account that keeps its information record in mInfos and its list
@@ -35,6 +36,26 @@
     void SetReportValues(const MontantSet& values) override;                                           \
     void GetSumsValues(MontantSet* values) override { *values = mInfos.total; }                        \
     void SetSumsValues(const MontantSet& values) override
+
+// Defines, for an account class C of VUV_COMPTE_INFOS_SETTINGS, the setters that change its
+// information record (or its list settings): each sets its field, has the file keep the
+// record (write, a member of C), then tells the account's base.
+#define VUV_COMPTE_INFOS_SETTERS(C, write)                                                                                  \
+    void C::SetType(VUVTypeOfCompte type) { mInfos.typeOfCompte = uint8_t(type); write(); VUVCompte::SetType(type); }       \
+    void C::SetHasTVA(bool has) { mInfos.compteTVA = has; write(); }                                                        \
+    void C::SetCompteDevise(uint32_t devise) { mInfos.devise = devise; write(); VUVCompte::SetCompteDevise(devise); }       \
+    void C::SetHasNoPiece(bool has) { mInfos.compteNoPiece = has; write(); }                                                \
+    void C::SetHasTitres(bool has) { mInfos.compteTitres = has; write(); VUVCompte::SetHasTitres(has); }                    \
+    void C::SetGenerateOpAuto(bool generate) { mInfos.autoGenerate = generate; write(); }                                   \
+    void C::SetLockDate(uint32_t date) { mInfos.lockDate = date; write(); VUVCompte::SetLockDate(date); }                   \
+    void C::SetRemiseInfos(const RemiseInfos& infos) { mListPrefs.remiseInfos = infos; VUVCompte::SetRemiseInfos(infos); }  \
+    void C::SetSumsValues(const MontantSet& values) { mInfos.total = values; WriteInformations(); }                         \
+    void C::SetPassword(bool has, const unsigned char* password) {                                                          \
+        const unsigned char empty[1] = {0};                                                                                 \
+        CPCryptString(has ? password : empty, kCPCryptV1, mInfos.passWord);                                                 \
+        mInfos.crypt = kCPCryptV1;                                                                                          \
+        write();                                                                                                            \
+    }
 
 // Declare, inside an account whose file stores its operations and split lines, its own
 // operations on them.
