@@ -82,3 +82,21 @@ bool VUVCompteReader::GetNextSousOperation(DataID operationNumber, SousOperation
                                            unsigned char* affectation, unsigned char* affaire, int32_t* id) {
     return ReadSousOperation(false, operationNumber, sousOp, categorie, affectation, affaire, id);
 }
+
+void VUVCompteReaderSets::Open(CPResourceStorage& store) {
+    categories = std::make_unique<VUVCompteReaderCategoriesSet>(store);
+    affectations = std::make_unique<VUVCompteReaderAffectationsSet>(store);
+    modes = std::make_unique<VUVCompteReaderModesSet>(store);
+    titres = std::make_unique<VUVCompteReaderTitresSet>(store);
+    affaires = std::make_unique<VUVCompteReaderAffairesSet>(store);
+    tiers = std::make_unique<VUVCompteReaderTiersSet>(store);
+}
+
+void VUVCompteReaderSets::Close() {
+    tiers.reset();
+    affaires.reset();
+    titres.reset();
+    modes.reset();
+    affectations.reset();
+    categories.reset();
+}
