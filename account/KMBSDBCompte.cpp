@@ -23,6 +23,33 @@ const CPDataEncoding& Native() {
     return encoding;
 }
 
+// An operation counted into a recount, the progress shown in percent of the stored count
+// (when known) as it changes.
+template <class Recount>
+void CountOperation(Recount& recount, const Operation& op, uint32_t stored, int& shown) {
+    ++recount.count;
+    recount.sums.Add(op.status, op.montant);
+    recount.highest = std::max(recount.highest, uint32_t(op.header.dataID));
+    if (stored != 0) {
+        const int percent = int(std::min<uint64_t>(uint64_t(recount.count) * 100 / stored, 100));
+        if (percent != shown) PlatformUI().ProgressValue(shown = percent);
+    }
+}
+
+// The record of that refnum written again in place, stamped as a live record of its
+// type; the refnum it ends under.
+template <class Handler, class Record>
+uint32_t RewriteLine(Handler& handler, int32_t id, Record& record, CompteFileDataType type) {
+    record.header.marker = kDataMarker;
+    record.header.type = type;
+    record.header.modification = PlatformNow();
+    CPSimpleDBDataInfo info;
+    handler.GetDataInfos(uint32_t(id), &info, nullptr);
+    uint32_t moved = uint32_t(id);
+    handler.ModifyRecord(uint32_t(id), &info, Native(), record, &moved);
+    return moved;
+}
+
 } // namespace
 
 // ---- split lines by operation
@@ -252,13 +279,7 @@ void KMBSDBCompte::ReadRecords(CPSimpleDBFullMemoryFile& file, CPSimpleDBResourc
         }
         if (info.type == kKMBSDBOperationType) {
             mOperationHandler->RecordFromBytes(info, record.encoding, record.CheckedBytes(), size, op.Get());
-            ++mRecount.count;
-            mRecount.sums.Add(op.Get().status, op.Get().montant);
-            mRecount.highest = std::max(mRecount.highest, uint32_t(op.Get().header.dataID));
-            if (stored != 0) {
-                const int percent = int(std::min<uint64_t>(uint64_t(mRecount.count) * 100 / stored, 100));
-                if (percent != shown) PlatformUI().ProgressValue(shown = percent);
-            }
+            CountOperation(mRecount, op.Get(), stored, shown);
         } else if (info.type == kKMBSDBSousOperationType) {
             mSousOperationHandler->RecordFromBytes(info, record.encoding, record.CheckedBytes(), size, line.Get());
             mLines.Track(line.Get().operation, record.refnum);
@@ -307,13 +328,7 @@ void KMBSDBCompte::ScanCompteFile(bool) {
         CPSimpleDBRawRecord<Operation> op;
         while (it.Next(&info, &refnum)) {
             mOperationHandler->GetRecord(refnum, nullptr, &op.Get());
-            ++found.count;
-            found.sums.Add(op.Get().status, op.Get().montant);
-            found.highest = std::max(found.highest, uint32_t(op.Get().header.dataID));
-            if (stored != 0) {
-                const int percent = int(std::min<uint64_t>(uint64_t(found.count) * 100 / stored, 100));
-                if (percent != shown) PlatformUI().ProgressValue(shown = percent);
-            }
+            CountOperation(found, op.Get(), stored, shown);
         }
         PlatformUI().ProgressEnd();
     }
@@ -385,11 +400,7 @@ unsigned char* KMBSDBCompte::GetName(unsigned char* name) {
     return name;
 }
 
-void KMBSDBCompte::SetType(VUVTypeOfCompte type) {
-    mInfos.typeOfCompte = uint8_t(type);
-    WriteInformations();
-    VUVCompte::SetType(type);
-}
+VUV_COMPTE_INFOS_SETTERS(KMBSDBCompte, WriteInformations)
 
 uint32_t KMBSDBCompte::GetCompteDevise() {
     if (mInfos.devise != 0) return mInfos.devise;
@@ -397,65 +408,15 @@ uint32_t KMBSDBCompte::GetCompteDevise() {
     return group ? group->GetDeviseRef() : 0;
 }
 
-void KMBSDBCompte::SetCompteDevise(uint32_t devise) {
-    mInfos.devise = devise;
-    WriteInformations();
-    VUVCompte::SetCompteDevise(devise);
-}
-
 bool KMBSDBCompte::GetPassword(unsigned char* password) {
     CPUncryptString(mInfos.passWord, kCPCryptV1, password);
     return password[0] != 0;
-}
-
-void KMBSDBCompte::SetPassword(bool has, const unsigned char* password) {
-    const unsigned char empty[1] = {0};
-    CPCryptString(has ? password : empty, kCPCryptV1, mInfos.passWord);
-    mInfos.crypt = kCPCryptV1;
-    WriteInformations();
-}
-
-void KMBSDBCompte::SetRemiseInfos(const RemiseInfos& infos) {
-    mListPrefs.remiseInfos = infos;
-    VUVCompte::SetRemiseInfos(infos);
-}
-
-void KMBSDBCompte::SetHasTVA(bool has) {
-    mInfos.compteTVA = has;
-    WriteInformations();
-}
-
-void KMBSDBCompte::SetHasNoPiece(bool has) {
-    mInfos.compteNoPiece = has;
-    WriteInformations();
-}
-
-void KMBSDBCompte::SetHasTitres(bool has) {
-    mInfos.compteTitres = has;
-    WriteInformations();
-    VUVCompte::SetHasTitres(has);
-}
-
-void KMBSDBCompte::SetGenerateOpAuto(bool generate) {
-    mInfos.autoGenerate = generate;
-    WriteInformations();
-}
-
-void KMBSDBCompte::SetLockDate(uint32_t date) {
-    mInfos.lockDate = date;
-    WriteInformations();
-    VUVCompte::SetLockDate(date);
 }
 
 void KMBSDBCompte::SetReportValues(const MontantSet& values) {
     const MontantSet old = mInfos.report;
     mInfos.report = values;
     VUVCompte::SetReportValues(old, values);
-    WriteInformations();
-}
-
-void KMBSDBCompte::SetSumsValues(const MontantSet& values) {
-    mInfos.total = values;
     WriteInformations();
 }
 
@@ -478,26 +439,14 @@ void KMBSDBCompte::ReadOperation(int32_t id, Operation* op) {
 }
 
 void KMBSDBCompte::WriteOperation(int32_t id, Operation& op) {
-    op.header.marker = kDataMarker;
-    op.header.type = kOperationDataType;
-    op.header.modification = PlatformNow();
-    CPSimpleDBDataInfo info;
-    mOperationHandler->GetDataInfos(uint32_t(id), &info, nullptr);
-    uint32_t moved = uint32_t(id);
-    mOperationHandler->ModifyRecord(uint32_t(id), &info, Native(), op, &moved);
+    const uint32_t moved = RewriteLine(*mOperationHandler, id, op, kOperationDataType);
     // Every field of an operation's stored form has a fixed width but its texts: a
     // longer label may move the record; its id follows.
     if (moved != uint32_t(id)) CPSimpleDBFail(kCPSimpleDBRefnumErr);
 }
 
 void KMBSDBCompte::WriteSousOperation(int32_t id, SousOperation& sousOp) {
-    sousOp.header.marker = kDataMarker;
-    sousOp.header.type = kSousOperationDataType;
-    sousOp.header.modification = PlatformNow();
-    CPSimpleDBDataInfo info;
-    mSousOperationHandler->GetDataInfos(uint32_t(id), &info, nullptr);
-    uint32_t moved = uint32_t(id);
-    mSousOperationHandler->ModifyRecord(uint32_t(id), &info, Native(), sousOp, &moved);
+    const uint32_t moved = RewriteLine(*mSousOperationHandler, id, sousOp, kSousOperationDataType);
     if (moved != uint32_t(id)) {
         mLines.Move(uint32_t(id), moved);
         CPSimpleDBFail(kCPSimpleDBRefnumErr);

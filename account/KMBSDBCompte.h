@@ -66,62 +66,14 @@ public:
     virtual VUVCompteNotesStyleSet* GetCompteNotesStyle() { return mSets.GetCompteNotesStyle(); }
 
     // ---- account information
-    VUVTypeOfCompte GetType() override { return mInfos.typeOfCompte == 0 ? 1 : mInfos.typeOfCompte; }
-    void SetType(VUVTypeOfCompte type) override;
-    uint32_t GetCompteDevise() override;
-    void SetCompteDevise(uint32_t devise) override;
-    bool GetPassword(unsigned char* password) override;
-    void SetPassword(bool has, const unsigned char* password) override;
-    void GetRemiseInfos(RemiseInfos& infos) override { infos = mListPrefs.remiseInfos; }
-    void SetRemiseInfos(const RemiseInfos& infos) override;
-    bool HasTVA() override { return mInfos.compteTVA != 0; }
-    void SetHasTVA(bool has) override;
-    bool HasNoPiece() override { return mInfos.compteNoPiece != 0; }
-    void SetHasNoPiece(bool has) override;
-    bool HasTitres() override { return mInfos.compteTitres != 0; }
-    void SetHasTitres(bool has) override;
-    bool GetGenerateOpAuto() override { return mInfos.autoGenerate != 0; }
-    void SetGenerateOpAuto(bool generate) override;
-    CPDate GetLockDate() override { return mInfos.lockDate; }
-    void SetLockDate(uint32_t date) override;
-    CPDate GetHistoriqueDate() override { return mInfos.historiqueDate; }
-    using VUVCompte::GetReportValues;
-    void GetReportValues(MontantSet* values) override { *values = mInfos.report; }
-    using VUVCompte::SetReportValues;
-    void SetReportValues(const MontantSet& values) override;
-    void GetSumsValues(MontantSet* values) override { *values = mInfos.total; }
-    void SetSumsValues(const MontantSet& values) override;
+    VUV_COMPTE_INFOS_SETTINGS;
     const CompteInfos& GetInfos() const { return mInfos; }
 
     // ---- operations and split lines
-    int32_t GetNbOfOperations() override { return mInfos.nbOfOperations; }
-    using VUVCompte::AddOperation;
-    void AddOperation(Operation& op, int32_t* id, bool keepNumber) override;
-    // Stores a new operation: a fresh number unless keepNumber, the counters moved on.
-    // A number or counter past 16 bits is refused before anything is written.
-    virtual void ProtectedAddOperation(Operation& op, int32_t* id, bool keepNumber);
-    using VUVCompte::ModifyOperation;
-    void ModifyOperation(int32_t id, const Operation& op) override;
-    using VUVCompte::DeleteOperation;
-    void DeleteOperation(int32_t id) override;
-    using VUVCompte::AddSousOperation;
-    void AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) override;
-    using VUVCompte::ModifySousOperation;
-    void ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId) override;
-    using VUVCompte::DeleteSousOperation;
-    void DeleteSousOperation(int32_t operationId, int32_t sousOpId) override;
-
-    using VUVCompte::GetOperation;
-    void GetOperation(int32_t id, Operation* op) override;
-    bool GetFirstOperation(Operation& op, int32_t& id) override;
-    bool GetNextOperation(Operation& op, int32_t& id) override;
-    bool GetNthOperation(int32_t n, Operation* op, int32_t* id) override;
-    using VUVCompte::GetSousOperation;
-    void GetSousOperation(int32_t id, SousOperation* sousOp) override;
-    using VUVCompte::GetFirstSousOperation;
-    using VUVCompte::GetNextSousOperation;
-    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
-    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
+    // ProtectedAddOperation stores a new operation: a fresh number unless keepNumber, the
+    // counters moved on. A number or counter past 16 bits is refused before anything is
+    // written.
+    VUV_COMPTE_STORED_OPERATIONS;
 
     // ---- changes of another process, told by the handlers
     void OperationAdded(int32_t id, Operation& op) override;

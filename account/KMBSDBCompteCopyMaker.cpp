@@ -36,27 +36,3 @@ void KMBSDBCompteCopyMaker::Copy(KMBSDBCompte& target, uint32_t devise, uint32_t
     target.WriteInformations();
     if (Converting()) mSource.SetConverted(true);
 }
-
-bool KMBSDBCompteCopyMaker::GetFirstOperation(Operation* op, int32_t* id) {
-    return mSource.GetFirstOperation(*op, *id);
-}
-
-bool KMBSDBCompteCopyMaker::GetNextOperation(Operation* op, int32_t* id) {
-    return mSource.GetNextOperation(*op, *id);
-}
-
-bool KMBSDBCompteCopyMaker::GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
-    return mSource.GetFirstSousOperation(operationNumber, sousOp, id);
-}
-
-bool KMBSDBCompteCopyMaker::GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
-    return mSource.GetNextSousOperation(operationNumber, sousOp, id);
-}
-
-void KMBSDBCompteCopyMaker::GetOperation(int32_t id, Operation* op) { mSource.GetOperation(id, op); }
-
-void KMBSDBCompteCopyMaker::GetSousOperation(int32_t id, SousOperation* sousOp) {
-    mSource.GetSousOperation(id, sousOp);
-}
-
-void KMBSDBCompteCopyMaker::AddOperation(Operation& op, int32_t* id) { VUVCompteCopyMaker::AddOperation(op, id); }

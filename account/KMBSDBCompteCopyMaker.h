@@ -18,17 +18,6 @@ public:
     void Copy(KMBSDBCompte& target, uint32_t devise, uint32_t historyDate);
     using VUVCompteCopyMaker::Copy;
 
-protected:
-    bool GetFirstOperation(Operation* op, int32_t* id) override;
-    bool GetNextOperation(Operation* op, int32_t* id) override;
-    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
-    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
-    using VUVCompteCopyMaker::GetFirstSousOperation;
-    using VUVCompteCopyMaker::GetNextSousOperation;
-    void GetOperation(int32_t id, Operation* op) override;
-    void GetSousOperation(int32_t id, SousOperation* sousOp) override;
-    void AddOperation(Operation& op, int32_t* id) override;
-
 private:
     KMBSDBCompte& mSource;
 };

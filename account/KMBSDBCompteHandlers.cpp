@@ -167,106 +167,118 @@ void KMBSDBCompteInfosHandler::RecordModified(const CPSimpleDBDataInfo&, uint32_
     if (!local && mOwner) mOwner->SetInformations(newRecord);
 }
 
-// ---- operations
+// ---- operations and split lines
 
-KMBSDBOperationHandler::KMBSDBOperationHandler(KMBSDBCompteOwner* owner, CPSimpleDBDataProvider& provider)
-    : CPSimpleDBDataHandler_T(provider, kKMBSDBOperationType, kCPSimpleDBStreamFormat, 0), mOwner(owner) {}
+namespace {
 
-void KMBSDBOperationHandler::RecordAdded(const CPSimpleDBDataInfo&, uint32_t refnum, const Operation& op, bool local) {
-    if (local || !mOwner) return;
-    Operation copy = op;
-    mOwner->OperationAdded(int32_t(refnum), copy);
+// What sets the two kinds of lines apart: their type, their fields and what their owner
+// is told of another process's changes.
+uint32_t LineType(const Operation*) {
+    return kKMBSDBOperationType;
+}
+uint32_t LineType(const SousOperation*) {
+    return kKMBSDBSousOperationType;
+}
+const auto& LineFields(const Operation*) {
+    return kOperationFields;
+}
+const auto& LineFields(const SousOperation*) {
+    return kSousOperationFields;
+}
+void LineAdded(KMBSDBCompteOwner& owner, int32_t id, Operation& op) {
+    owner.OperationAdded(id, op);
+}
+void LineAdded(KMBSDBCompteOwner& owner, int32_t id, SousOperation& sousOp) {
+    owner.SousOperationAdded(id, sousOp);
+}
+void LineModified(KMBSDBCompteOwner& owner, int32_t oldId, Operation& oldOp, int32_t newId,
+                  Operation& newOp) {
+    owner.OperationModified(oldId, oldOp, newId, newOp);
+}
+void LineModified(KMBSDBCompteOwner& owner, int32_t oldId, SousOperation& oldSousOp, int32_t newId,
+                  SousOperation& newSousOp) {
+    owner.SousOperationModified(oldId, oldSousOp, newId, newSousOp);
+}
+void LineDeleted(KMBSDBCompteOwner& owner, int32_t id, Operation& op) {
+    owner.OperationDeleted(id, op);
+}
+void LineDeleted(KMBSDBCompteOwner& owner, int32_t id, SousOperation& sousOp) {
+    owner.SousOperationDeleted(id, sousOp);
+}
+void LineMoved(KMBSDBCompteOwner& owner, const Operation*, int32_t from, int32_t to) {
+    owner.OperationMoved(from, to);
+}
+void LineMoved(KMBSDBCompteOwner& owner, const SousOperation*, int32_t from, int32_t to) {
+    owner.SousOperationMoved(from, to);
 }
 
-void KMBSDBOperationHandler::RecordModified(const CPSimpleDBDataInfo&, uint32_t oldRefnum, const Operation& oldOp,
-                                            uint32_t newRefnum, const Operation& newOp, bool local) {
-    if (local || !mOwner) return;
-    Operation oldCopy = oldOp, newCopy = newOp;
-    mOwner->OperationModified(int32_t(oldRefnum), oldCopy, int32_t(newRefnum), newCopy);
+// The owner told of a line another process added or deleted; it gets a copy of its own.
+template <class Line> void TellAddedOrDeleted(KMBSDBCompteOwner& owner, bool added, int32_t id, const Line& line) {
+    Line copy = line;
+    if (added)
+        LineAdded(owner, id, copy);
+    else
+        LineDeleted(owner, id, copy);
 }
 
-void KMBSDBOperationHandler::RecordDeleted(const CPSimpleDBDataInfo&, uint32_t refnum, const Operation& op,
-                                           bool local) {
-    if (local || !mOwner) return;
-    Operation copy = op;
-    mOwner->OperationDeleted(int32_t(refnum), copy);
+} // namespace
+
+template <class Line>
+KMBSDBLineHandler<Line>::KMBSDBLineHandler(KMBSDBCompteOwner* owner, CPSimpleDBDataProvider& provider)
+    : CPSimpleDBDataHandler_T<Line>(provider, LineType(static_cast<const Line*>(nullptr)),
+                                    kCPSimpleDBStreamFormat, 0),
+      mOwner(owner) {}
+
+template <class Line>
+void KMBSDBLineHandler<Line>::RecordAdded(const CPSimpleDBDataInfo&, uint32_t refnum, const Line& line,
+                                          bool local) {
+    if (!local && mOwner) TellAddedOrDeleted(*mOwner, true, int32_t(refnum), line);
 }
 
-void KMBSDBOperationHandler::DataMoved(const CPSimpleDBDataInfo&, uint32_t from, uint32_t to) {
-    if (mOwner) mOwner->OperationMoved(int32_t(from), int32_t(to));
-}
-
-void KMBSDBOperationHandler::RecordToStream(const CPSimpleDBDataInfo&, const Operation& op,
-                                            const CPDataEncoding& encoding, CPStream& stream) {
-    CPSimpleDBRawRecord<Operation> copy;
-    std::memcpy(copy.bytes, &op, sizeof op);
-    copy.Get().Encode(encoding);
-    WriteFields(copy.bytes, kOperationFields, encoding, stream);
-}
-
-void KMBSDBOperationHandler::StreamToRecord(const CPSimpleDBDataInfo&, CPStream& stream,
-                                            const CPDataEncoding& encoding, Operation& op) {
-    StreamSource source{stream};
-    ReadFields(source, kOperationFields, encoding, reinterpret_cast<unsigned char*>(&op));
-    op.Decode(encoding);
-}
-
-void KMBSDBOperationHandler::BytesToRecord(const CPSimpleDBDataInfo&, const void* data, uint32_t size, const CPDataEncoding& encoding,
-                        Operation& op) {
-    BytesSource source{static_cast<const uint8_t*>(data), size};
-    ReadFields(source, kOperationFields, encoding, reinterpret_cast<unsigned char*>(&op));
-    op.Decode(encoding);
-}
-
-// ---- split lines
-
-KMBSDBSousOperationHandler::KMBSDBSousOperationHandler(KMBSDBCompteOwner* owner, CPSimpleDBDataProvider& provider)
-    : CPSimpleDBDataHandler_T(provider, kKMBSDBSousOperationType, kCPSimpleDBStreamFormat, 0), mOwner(owner) {}
-
-void KMBSDBSousOperationHandler::RecordAdded(const CPSimpleDBDataInfo&, uint32_t refnum, const SousOperation& sousOp,
+template <class Line>
+void KMBSDBLineHandler<Line>::RecordModified(const CPSimpleDBDataInfo&, uint32_t oldRefnum,
+                                             const Line& oldLine, uint32_t newRefnum, const Line& newLine,
                                              bool local) {
     if (local || !mOwner) return;
-    SousOperation copy = sousOp;
-    mOwner->SousOperationAdded(int32_t(refnum), copy);
+    Line oldCopy = oldLine, newCopy = newLine;
+    LineModified(*mOwner, int32_t(oldRefnum), oldCopy, int32_t(newRefnum), newCopy);
 }
 
-void KMBSDBSousOperationHandler::RecordModified(const CPSimpleDBDataInfo&, uint32_t oldRefnum,
-                                                const SousOperation& oldSousOp, uint32_t newRefnum,
-                                                const SousOperation& newSousOp, bool local) {
-    if (local || !mOwner) return;
-    SousOperation oldCopy = oldSousOp, newCopy = newSousOp;
-    mOwner->SousOperationModified(int32_t(oldRefnum), oldCopy, int32_t(newRefnum), newCopy);
+template <class Line>
+void KMBSDBLineHandler<Line>::RecordDeleted(const CPSimpleDBDataInfo&, uint32_t refnum, const Line& line,
+                                            bool local) {
+    if (!local && mOwner) TellAddedOrDeleted(*mOwner, false, int32_t(refnum), line);
 }
 
-void KMBSDBSousOperationHandler::RecordDeleted(const CPSimpleDBDataInfo&, uint32_t refnum,
-                                               const SousOperation& sousOp, bool local) {
-    if (local || !mOwner) return;
-    SousOperation copy = sousOp;
-    mOwner->SousOperationDeleted(int32_t(refnum), copy);
+template <class Line>
+void KMBSDBLineHandler<Line>::DataMoved(const CPSimpleDBDataInfo&, uint32_t from, uint32_t to) {
+    if (mOwner) LineMoved(*mOwner, static_cast<const Line*>(nullptr), int32_t(from), int32_t(to));
 }
 
-void KMBSDBSousOperationHandler::DataMoved(const CPSimpleDBDataInfo&, uint32_t from, uint32_t to) {
-    if (mOwner) mOwner->SousOperationMoved(int32_t(from), int32_t(to));
-}
-
-void KMBSDBSousOperationHandler::RecordToStream(const CPSimpleDBDataInfo&, const SousOperation& sousOp,
-                                                const CPDataEncoding& encoding, CPStream& stream) {
-    CPSimpleDBRawRecord<SousOperation> copy;
-    std::memcpy(copy.bytes, &sousOp, sizeof sousOp);
+template <class Line>
+void KMBSDBLineHandler<Line>::RecordToStream(const CPSimpleDBDataInfo&, const Line& line,
+                                             const CPDataEncoding& encoding, CPStream& stream) {
+    CPSimpleDBRawRecord<Line> copy;
+    std::memcpy(copy.bytes, &line, sizeof line);
     copy.Get().Encode(encoding);
-    WriteFields(copy.bytes, kSousOperationFields, encoding, stream);
+    WriteFields(copy.bytes, LineFields(&line), encoding, stream);
 }
 
-void KMBSDBSousOperationHandler::StreamToRecord(const CPSimpleDBDataInfo&, CPStream& stream,
-                                                const CPDataEncoding& encoding, SousOperation& sousOp) {
+template <class Line>
+void KMBSDBLineHandler<Line>::StreamToRecord(const CPSimpleDBDataInfo&, CPStream& stream,
+                                             const CPDataEncoding& encoding, Line& line) {
     StreamSource source{stream};
-    ReadFields(source, kSousOperationFields, encoding, reinterpret_cast<unsigned char*>(&sousOp));
-    sousOp.Decode(encoding);
+    ReadFields(source, LineFields(&line), encoding, reinterpret_cast<unsigned char*>(&line));
+    line.Decode(encoding);
 }
 
-void KMBSDBSousOperationHandler::BytesToRecord(const CPSimpleDBDataInfo&, const void* data, uint32_t size, const CPDataEncoding& encoding,
-                        SousOperation& sousOp) {
+template <class Line>
+void KMBSDBLineHandler<Line>::BytesToRecord(const CPSimpleDBDataInfo&, const void* data, uint32_t size,
+                                            const CPDataEncoding& encoding, Line& line) {
     BytesSource source{static_cast<const uint8_t*>(data), size};
-    ReadFields(source, kSousOperationFields, encoding, reinterpret_cast<unsigned char*>(&sousOp));
-    sousOp.Decode(encoding);
+    ReadFields(source, LineFields(&line), encoding, reinterpret_cast<unsigned char*>(&line));
+    line.Decode(encoding);
 }
+
+template class KMBSDBLineHandler<Operation>;
+template class KMBSDBLineHandler<SousOperation>;

@@ -44,49 +44,31 @@ private:
     KMBSDBCompteOwner* mOwner;
 };
 
-class KMBSDBOperationHandler : public CPSimpleDBDataHandler_T<Operation> {
+// The handler of the operations (Line is Operation, 'CPTO') or of the split lines
+// (SousOperation, 'CPTS').
+template <class Line> class KMBSDBLineHandler : public CPSimpleDBDataHandler_T<Line> {
 public:
-    KMBSDBOperationHandler(KMBSDBCompteOwner* owner, CPSimpleDBDataProvider& provider);
-    explicit KMBSDBOperationHandler(CPSimpleDBDataProvider& provider) : KMBSDBOperationHandler(nullptr, provider) {}
+    KMBSDBLineHandler(KMBSDBCompteOwner* owner, CPSimpleDBDataProvider& provider);
+    explicit KMBSDBLineHandler(CPSimpleDBDataProvider& provider) : KMBSDBLineHandler(nullptr, provider) {}
 
     bool WantsChange(bool local) const override { return !local && mOwner; }
-    void RecordAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const Operation& op, bool local) override;
-    void RecordModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const Operation& oldOp, uint32_t newRefnum,
-                        const Operation& newOp, bool local) override;
-    void RecordDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const Operation& op, bool local) override;
-    void DataMoved(const CPSimpleDBDataInfo& info, uint32_t from, uint32_t to) override;
-    void RecordToStream(const CPSimpleDBDataInfo& info, const Operation& op, const CPDataEncoding& encoding,
-                        CPStream& stream) override;
-    void StreamToRecord(const CPSimpleDBDataInfo& info, CPStream& stream, const CPDataEncoding& encoding,
-                        Operation& op) override;
-    void BytesToRecord(const CPSimpleDBDataInfo& info, const void* data, uint32_t size, const CPDataEncoding& encoding,
-                       Operation& op) override;
-
-private:
-    KMBSDBCompteOwner* mOwner;
-};
-
-class KMBSDBSousOperationHandler : public CPSimpleDBDataHandler_T<SousOperation> {
-public:
-    KMBSDBSousOperationHandler(KMBSDBCompteOwner* owner, CPSimpleDBDataProvider& provider);
-    explicit KMBSDBSousOperationHandler(CPSimpleDBDataProvider& provider)
-        : KMBSDBSousOperationHandler(nullptr, provider) {}
-
-    bool WantsChange(bool local) const override { return !local && mOwner; }
-    void RecordAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const SousOperation& sousOp,
-                     bool local) override;
-    void RecordModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const SousOperation& oldSousOp,
-                        uint32_t newRefnum, const SousOperation& newSousOp, bool local) override;
-    void RecordDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const SousOperation& sousOp,
+    void RecordAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const Line& line, bool local) override;
+    void RecordModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const Line& oldLine,
+                        uint32_t newRefnum, const Line& newLine, bool local) override;
+    void RecordDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const Line& line,
                        bool local) override;
     void DataMoved(const CPSimpleDBDataInfo& info, uint32_t from, uint32_t to) override;
-    void RecordToStream(const CPSimpleDBDataInfo& info, const SousOperation& sousOp, const CPDataEncoding& encoding,
+    void RecordToStream(const CPSimpleDBDataInfo& info, const Line& line, const CPDataEncoding& encoding,
                         CPStream& stream) override;
     void StreamToRecord(const CPSimpleDBDataInfo& info, CPStream& stream, const CPDataEncoding& encoding,
-                        SousOperation& sousOp) override;
-    void BytesToRecord(const CPSimpleDBDataInfo& info, const void* data, uint32_t size, const CPDataEncoding& encoding,
-                       SousOperation& sousOp) override;
+                        Line& line) override;
+    void BytesToRecord(const CPSimpleDBDataInfo& info, const void* data, uint32_t size,
+                       const CPDataEncoding& encoding, Line& line) override;
 
 private:
     KMBSDBCompteOwner* mOwner;
 };
+extern template class KMBSDBLineHandler<Operation>;
+extern template class KMBSDBLineHandler<SousOperation>;
+using KMBSDBOperationHandler = KMBSDBLineHandler<Operation>;
+using KMBSDBSousOperationHandler = KMBSDBLineHandler<SousOperation>;

@@ -7,24 +7,14 @@ KMBSDBCompteReader::KMBSDBCompteReader(const FSSpec& file) {
     mInfosHandler = std::make_unique<KMBSDBCompteInfosHandler>(*mDatabase);
     mOperationHandler = std::make_unique<KMBSDBOperationHandler>(*mDatabase);
     mSousOperationHandler = std::make_unique<KMBSDBSousOperationHandler>(*mDatabase);
-    mCategories = std::make_unique<VUVCompteReaderCategoriesSet>(*mStore);
-    mAffectations = std::make_unique<VUVCompteReaderAffectationsSet>(*mStore);
-    mModes = std::make_unique<VUVCompteReaderModesSet>(*mStore);
-    mTitres = std::make_unique<VUVCompteReaderTitresSet>(*mStore);
-    mAffaires = std::make_unique<VUVCompteReaderAffairesSet>(*mStore);
-    mTiers = std::make_unique<VUVCompteReaderTiersSet>(*mStore);
+    mSets.Open(*mStore);
     CPSimpleDBDataInfo info;
     uint32_t refnum = 0;
     if (mInfosHandler->GetFirstData(&info, &refnum)) mInfosHandler->GetRecord(refnum, nullptr, &mInfos);
 }
 
 KMBSDBCompteReader::~KMBSDBCompteReader() {
-    mTiers.reset();
-    mAffaires.reset();
-    mCategories.reset();
-    mAffectations.reset();
-    mModes.reset();
-    mTitres.reset();
+    mSets.Close();
     mOperationHandler.reset();
     mSousOperationHandler.reset();
     mInfosHandler.reset();

@@ -23,21 +23,7 @@ public:
     const CompteInfos& GetInfos() const { return mInfos; }
 
     // Ids are the records' refnums.
-    bool GetFirstOperation(Operation* op, int32_t* id) override;
-    bool GetNextOperation(Operation* op, int32_t* id) override;
-    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
-    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
-    using VUVCompteReader::GetFirstOperation;
-    using VUVCompteReader::GetNextOperation;
-    using VUVCompteReader::GetFirstSousOperation;
-    using VUVCompteReader::GetNextSousOperation;
-
-    VUVCompteReaderCategoriesSet* GetCategories() override { return mCategories.get(); }
-    VUVCompteReaderAffectationsSet* GetAffectations() override { return mAffectations.get(); }
-    VUVCompteReaderModesSet* GetModes() override { return mModes.get(); }
-    VUVCompteReaderTitresSet* GetTitres() override { return mTitres.get(); }
-    VUVCompteReaderAffairesSet* GetAffaires() override { return mAffaires.get(); }
-    VUVCompteReaderTiersSet* GetTiers() override { return mTiers.get(); }
+    VUV_COMPTE_READER_OVERRIDES;
 
 private:
     CompteInfos mInfos;
@@ -46,12 +32,7 @@ private:
     std::unique_ptr<KMBSDBCompteInfosHandler> mInfosHandler;
     std::unique_ptr<KMBSDBOperationHandler> mOperationHandler;
     std::unique_ptr<KMBSDBSousOperationHandler> mSousOperationHandler;
-    std::unique_ptr<VUVCompteReaderCategoriesSet> mCategories;
-    std::unique_ptr<VUVCompteReaderAffectationsSet> mAffectations;
-    std::unique_ptr<VUVCompteReaderModesSet> mModes;
-    std::unique_ptr<VUVCompteReaderTitresSet> mTitres;
-    std::unique_ptr<VUVCompteReaderAffairesSet> mAffaires;
-    std::unique_ptr<VUVCompteReaderTiersSet> mTiers;
+    VUVCompteReaderSets mSets;
     // The split lines of each operation, found in one walk at the first question.
     KMBSDBSousOperationIndex mLines;
     bool mLinesBuilt = false;

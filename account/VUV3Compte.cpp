@@ -636,11 +636,7 @@ void VUV3Compte::DoUserShowInternet() {
     if (auto show = gDocumentHooks.compte.showInternet) show(*this);
 }
 
-void VUV3Compte::SetType(VUVTypeOfCompte type) {
-    mInfos.typeOfCompte = uint8_t(type);
-    WriteHeaderAndSync();
-    VUVCompte::SetType(type);
-}
+VUV_COMPTE_INFOS_SETTERS(VUV3Compte, WriteHeaderAndSync)
 
 uint32_t VUV3Compte::GetCompteDevise() {
     if (mInfos.devise != 0) return mInfos.devise;
@@ -648,54 +644,9 @@ uint32_t VUV3Compte::GetCompteDevise() {
     return group ? group->DeviseIdToCode(1) : 0;
 }
 
-void VUV3Compte::SetCompteDevise(uint32_t devise) {
-    mInfos.devise = devise;
-    WriteHeaderAndSync();
-    VUVCompte::SetCompteDevise(devise);
-}
-
 bool VUV3Compte::GetPassword(unsigned char* password) {
     CPUncryptString(mInfos.passWord, mInfos.crypt, password);
     return password[0] != 0;
-}
-
-void VUV3Compte::SetPassword(bool has, const unsigned char* password) {
-    const unsigned char empty[1] = {0};
-    CPCryptString(has ? password : empty, kCPCryptV1, mInfos.passWord);
-    mInfos.crypt = kCPCryptV1;
-    WriteHeaderAndSync();
-}
-
-void VUV3Compte::SetRemiseInfos(const RemiseInfos& infos) {
-    mListPrefs.remiseInfos = infos;
-    VUVCompte::SetRemiseInfos(infos);
-}
-
-void VUV3Compte::SetHasTVA(bool has) {
-    mInfos.compteTVA = has;
-    WriteHeaderAndSync();
-}
-
-void VUV3Compte::SetHasNoPiece(bool has) {
-    mInfos.compteNoPiece = has;
-    WriteHeaderAndSync();
-}
-
-void VUV3Compte::SetHasTitres(bool has) {
-    mInfos.compteTitres = has;
-    WriteHeaderAndSync();
-    VUVCompte::SetHasTitres(has);
-}
-
-void VUV3Compte::SetGenerateOpAuto(bool generate) {
-    mInfos.autoGenerate = generate;
-    WriteHeaderAndSync();
-}
-
-void VUV3Compte::SetLockDate(uint32_t date) {
-    mInfos.lockDate = date;
-    WriteHeaderAndSync();
-    VUVCompte::SetLockDate(date);
 }
 
 void VUV3Compte::SetReportValues(const MontantSet& values) {
@@ -703,11 +654,6 @@ void VUV3Compte::SetReportValues(const MontantSet& values) {
     mInfos.report = values;
     WriteHeaderAndSync();
     VUVCompte::SetReportValues(old, values);
-}
-
-void VUV3Compte::SetSumsValues(const MontantSet& values) {
-    mInfos.total = values;
-    WriteInformations();
 }
 
 // ---- blocks

@@ -138,64 +138,14 @@ public:
     VUVCompteNotesStyleSet* GetCompteNotesStyle() override { return mSets.GetCompteNotesStyle(); }
     CPAliasResourceSet* GetAliasHandler() override { return &mAliases; }
 
-    // ---- header fields
-    VUVTypeOfCompte GetType() override { return mInfos.typeOfCompte == 0 ? 1 : mInfos.typeOfCompte; }
-    void SetType(VUVTypeOfCompte type) override;
-    uint32_t GetCompteDevise() override;
+    // ---- header fields and sums
+    VUV_COMPTE_INFOS_SETTINGS;
     bool GetTotauxStamp(uint64_t* stamp) override;
-    void SetCompteDevise(uint32_t devise) override;
-    bool GetPassword(unsigned char* password) override;
-    void SetPassword(bool has, const unsigned char* password) override;
-    void GetRemiseInfos(RemiseInfos& infos) override { infos = mListPrefs.remiseInfos; }
-    void SetRemiseInfos(const RemiseInfos& infos) override;
-    bool HasTVA() override { return mInfos.compteTVA != 0; }
-    void SetHasTVA(bool has) override;
-    bool HasNoPiece() override { return mInfos.compteNoPiece != 0; }
-    void SetHasNoPiece(bool has) override;
-    bool HasTitres() override { return mInfos.compteTitres != 0; }
-    void SetHasTitres(bool has) override;
-    bool GetGenerateOpAuto() override { return mInfos.autoGenerate != 0; }
-    void SetGenerateOpAuto(bool generate) override;
-    CPDate GetLockDate() override { return mInfos.lockDate; }
-    void SetLockDate(uint32_t date) override;
-    CPDate GetHistoriqueDate() override { return mInfos.historiqueDate; }
     virtual short GetCurrentPane() { return GetDefaultPrefsPane(); }
 
-    // ---- sums
-    using VUVCompte::GetReportValues;
-    void GetReportValues(MontantSet* values) override { *values = mInfos.report; }
-    void SetReportValues(const MontantSet& values) override;
-    using VUVCompte::SetReportValues;
-    void GetSumsValues(MontantSet* values) override { *values = mInfos.total; }
-    void SetSumsValues(const MontantSet& values) override;
-
     // ---- operations and split lines; ids are block offsets in the data fork
-    int32_t GetNbOfOperations() override { return mInfos.nbOfOperations; }
-    using VUVCompte::AddOperation;
-    void AddOperation(Operation& op, int32_t* id, bool keepNumber) override;
-    virtual void ProtectedAddOperation(Operation& op, int32_t* id, bool keepNumber);
-    using VUVCompte::ModifyOperation;
-    void ModifyOperation(int32_t id, const Operation& op) override;
-    using VUVCompte::DeleteOperation;
-    void DeleteOperation(int32_t id) override;
-    using VUVCompte::AddSousOperation;
-    void AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) override;
-    using VUVCompte::ModifySousOperation;
-    void ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId) override;
-    using VUVCompte::DeleteSousOperation;
-    void DeleteSousOperation(int32_t operationId, int32_t sousOpId) override;
+    VUV_COMPTE_STORED_OPERATIONS;
 
-    using VUVCompte::GetOperation;
-    void GetOperation(int32_t id, Operation* op) override;
-    bool GetFirstOperation(Operation& op, int32_t& id) override;
-    bool GetNextOperation(Operation& op, int32_t& id) override;
-    bool GetNthOperation(int32_t n, Operation* op, int32_t* id) override;
-    using VUVCompte::GetSousOperation;
-    void GetSousOperation(int32_t id, SousOperation* sousOp) override;
-    using VUVCompte::GetFirstSousOperation;
-    using VUVCompte::GetNextSousOperation;
-    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
-    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
     // Through the index of numbers, not a walk.
     bool FindOperation(DataID number, Operation* op, int32_t* id) override;
     // Counted on from the position cursor when the operation lies at or after it, so

@@ -16,45 +16,40 @@ static void HeaderFields(CompteInfos& r, const CPRecordCoder& code) {
 
 KAMBRIO_RECORD_CODING(VUV3CompteInfos, HeaderFields)
 
-// The texts cut to what their fields hold, the bytes after them cleared.
+// A text cut to what its field holds, the bytes after it cleared.
+template <size_t Size> static void ClampText(unsigned char (&field)[Size]) {
+    const size_t length = std::min<size_t>(field[0], Size - 1);
+    field[0] = uint8_t(length);
+    std::memset(field + 1 + length, 0, Size - 1 - length);
+}
+
+// The texts clamped, the padding cleared.
 static void ClampTexts(Operation& op) {
-    const auto clamp = [](unsigned char* field, size_t size) {
-        const size_t length = std::min<size_t>(field[0], size - 1);
-        field[0] = uint8_t(length);
-        std::memset(field + 1 + length, 0, size - 1 - length);
-    };
-    clamp(op.libelle, sizeof op.libelle);
-    clamp(op.noCheque, sizeof op.noCheque);
-    clamp(op.releve, sizeof op.releve);
-    clamp(op.noPiece, sizeof op.noPiece);
+    ClampText(op.libelle);
+    ClampText(op.noCheque);
+    ClampText(op.releve);
+    ClampText(op.noPiece);
     op.pad1 = op.pad2 = op.pad3 = op.pad4 = 0;
 }
 
 static void ClampTexts(SousOperation& sousOp) {
-    const size_t length = std::min<size_t>(sousOp.libelle[0], sizeof sousOp.libelle - 1);
-    sousOp.libelle[0] = uint8_t(length);
-    std::memset(sousOp.libelle + 1 + length, 0, sizeof sousOp.libelle - 1 - length);
+    ClampText(sousOp.libelle);
     sousOp.pad1 = 0;
 }
 
-void VUV3Operation::FromOperation(const Operation& op) {
-    static_cast<Operation&>(*this) = op;
-    ClampTexts(*this);
+// The record copied into or out of its file form, clamped on the way.
+template <class Record> static void CopyClamped(const Record& from, Record& to) {
+    to = from;
+    ClampTexts(to);
 }
 
-void VUV3Operation::ToOperation(Operation& op) const {
-    op = *this;
-    ClampTexts(op);
-}
-
+void VUV3Operation::FromOperation(const Operation& op) { CopyClamped(op, static_cast<Operation&>(*this)); }
+void VUV3Operation::ToOperation(Operation& op) const { CopyClamped<Operation>(*this, op); }
 void VUV3SousOperation::FromSousOperation(const SousOperation& sousOp) {
-    static_cast<SousOperation&>(*this) = sousOp;
-    ClampTexts(*this);
+    CopyClamped(sousOp, static_cast<SousOperation&>(*this));
 }
-
 void VUV3SousOperation::ToSousOperation(SousOperation& sousOp) const {
-    sousOp = *this;
-    ClampTexts(sousOp);
+    CopyClamped<SousOperation>(*this, sousOp);
 }
 
 void VUV3EncodeCompteInfos(const VUV3CompteInfos& infos, const CPDataEncoding& encoding,
@@ -67,22 +62,25 @@ void VUV3EncodeCompteInfos(const VUV3CompteInfos& infos, const CPDataEncoding& e
     std::memcpy(image, &copy, kVUV3CompteInfosReadSize - 1);
 }
 
-void VUV3EncodeOperationBlock(const Operation& op, const CPDataEncoding& encoding,
-                              unsigned char block[kVUV3CompteBlockSize]) {
-    VUV3Operation stored{op};
+// A record's block: its file form, clamped and encoded, then zeros.
+template <class Stored, class Record>
+static void EncodeBlock(const Record& record, const CPDataEncoding& encoding,
+                        unsigned char block[kVUV3CompteBlockSize]) {
+    Stored stored{record};
     ClampTexts(stored);
     stored.Encode(encoding);
     std::memset(block, 0, kVUV3CompteBlockSize);
     std::memcpy(block, &stored, sizeof stored);
 }
 
+void VUV3EncodeOperationBlock(const Operation& op, const CPDataEncoding& encoding,
+                              unsigned char block[kVUV3CompteBlockSize]) {
+    EncodeBlock<VUV3Operation>(op, encoding, block);
+}
+
 void VUV3EncodeSousOperationBlock(const SousOperation& sousOp, const CPDataEncoding& encoding,
                                   unsigned char block[kVUV3CompteBlockSize]) {
-    VUV3SousOperation stored{sousOp};
-    ClampTexts(stored);
-    stored.Encode(encoding);
-    std::memset(block, 0, kVUV3CompteBlockSize);
-    std::memcpy(block, &stored, sizeof stored);
+    EncodeBlock<VUV3SousOperation>(sousOp, encoding, block);
 }
 
 void VUV3DecodeOperation(const unsigned char* block, const CPDataEncoding& encoding, Operation& op) {

@@ -6,21 +6,11 @@
 VUV3CompteReader::VUV3CompteReader(const FSSpec& file) : mStream(file) {
     mStream.Open(kCPReadAccess);
     mStore.SetResRefnum(mStream.OpenResources(kCPReadAccess));
-    mCategories = std::make_unique<VUVCompteReaderCategoriesSet>(mStore);
-    mAffectations = std::make_unique<VUVCompteReaderAffectationsSet>(mStore);
-    mModes = std::make_unique<VUVCompteReaderModesSet>(mStore);
-    mTitres = std::make_unique<VUVCompteReaderTitresSet>(mStore);
-    mAffaires = std::make_unique<VUVCompteReaderAffairesSet>(mStore);
-    mTiers = std::make_unique<VUVCompteReaderTiersSet>(mStore);
+    mSets.Open(mStore);
 }
 
 VUV3CompteReader::~VUV3CompteReader() {
-    mTiers.reset();
-    mAffaires.reset();
-    mTitres.reset();
-    mModes.reset();
-    mAffectations.reset();
-    mCategories.reset();
+    mSets.Close();
 }
 
 VUV3CompteInfos VUV3CompteReader::ReadInfos() {

@@ -26,22 +26,8 @@ public:
     void GetSumValues(MontantSet* values) override;
     uint32_t GetDevise() override;
 
-    VUVCompteReaderCategoriesSet* GetCategories() override { return mCategories.get(); }
-    VUVCompteReaderAffectationsSet* GetAffectations() override { return mAffectations.get(); }
-    VUVCompteReaderModesSet* GetModes() override { return mModes.get(); }
-    VUVCompteReaderTitresSet* GetTitres() override { return mTitres.get(); }
-    VUVCompteReaderAffairesSet* GetAffaires() override { return mAffaires.get(); }
-    VUVCompteReaderTiersSet* GetTiers() override { return mTiers.get(); }
-
     // Ids are file offsets; a totals stream ends the walk.
-    bool GetFirstOperation(Operation* op, int32_t* id) override;
-    bool GetNextOperation(Operation* op, int32_t* id) override;
-    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
-    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
-    using VUVCompteReader::GetFirstOperation;
-    using VUVCompteReader::GetNextOperation;
-    using VUVCompteReader::GetFirstSousOperation;
-    using VUVCompteReader::GetNextSousOperation;
+    VUV_COMPTE_READER_OVERRIDES;
 
 private:
     VUV3CompteInfos ReadInfos();
@@ -56,10 +42,5 @@ private:
     // The split lines of each operation, found in one walk of the data.
     VUV3CompteBlockIndex mLines;
     bool mLoaded = false;
-    std::unique_ptr<VUVCompteReaderCategoriesSet> mCategories;
-    std::unique_ptr<VUVCompteReaderAffectationsSet> mAffectations;
-    std::unique_ptr<VUVCompteReaderModesSet> mModes;
-    std::unique_ptr<VUVCompteReaderTitresSet> mTitres;
-    std::unique_ptr<VUVCompteReaderAffairesSet> mAffaires;
-    std::unique_ptr<VUVCompteReaderTiersSet> mTiers;
+    VUVCompteReaderSets mSets;
 };

@@ -26,19 +26,25 @@ void SetMessage(unsigned char* message, short index) {
     std::memcpy(message, static_cast<const unsigned char*>(text), text.GetLength() + 1u);
 }
 
+// One step of a copy: false, with the step's own message, when it fails. Out of memory
+// is never answered by a default: it goes on.
+template <class Step> bool RunStep(unsigned char* message, short index, Step step) {
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        SetMessage(message, index);
+        return false;
+    }
+    return true;
+}
+
 // The whole data fork, or false with the message of the failing step.
 bool ReadDataFork(const FSSpec& spec, std::vector<unsigned char>& bytes, short openIndex, short sizeIndex,
                   short readIndex, unsigned char* message) {
     CPFileStream stream(spec);
-    try {
-        stream.Open(kCPReadAccess);
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        // Each step's failure is told by its own message.
-        SetMessage(message, openIndex);
-        return false;
-    }
+    if (!RunStep(message, openIndex, [&] { stream.Open(kCPReadAccess); })) return false;
     try {
         bytes.assign(size_t(stream.GetLength()), 0);
     } catch (...) {
@@ -46,17 +52,22 @@ bool ReadDataFork(const FSSpec& spec, std::vector<unsigned char>& bytes, short o
         SetMessage(message, sizeIndex);
         return false;
     }
-    try {
+    return RunStep(message, readIndex, [&] {
         if (!bytes.empty()) stream.ReadData(bytes.data(), int32_t(bytes.size()));
         stream.Close();
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        // Each step's failure is told by its own message.
-        SetMessage(message, readIndex);
-        return false;
-    }
-    return true;
+    });
+}
+
+// The data fork of target made of bytes, or false with the message of the failing step.
+bool WriteDataFork(const FSSpec& target, const std::vector<unsigned char>& bytes, short openIndex,
+                   short writeIndex, unsigned char* message) {
+    CPFileStream stream(target);
+    return RunStep(message, openIndex, [&] { stream.Open(kCPReadWriteAccess); }) &&
+           RunStep(message, writeIndex, [&] {
+               stream.SetLength(0);
+               if (!bytes.empty()) stream.WriteData(bytes.data(), int32_t(bytes.size()));
+               stream.Close(); // flushes to disk
+           });
 }
 
 } // namespace
@@ -116,56 +127,13 @@ bool VUV3RepairCompteData(const FSSpec& source, bool repair, const FSSpec& targe
         infos.historiqueOffset = history - droppedInHistory;
         VUV3EncodeCompteInfos(infos, encoding, out.data());
     }
-    CPFileStream stream(target);
-    try {
-        stream.Open(kCPReadWriteAccess);
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        // Each step's failure is told by its own message.
-        SetMessage(message, 63);
-        return false;
-    }
-    try {
-        stream.SetLength(0);
-        stream.WriteData(out.data(), int32_t(out.size()));
-        stream.Close(); // flushes to disk
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        // Each step's failure is told by its own message.
-        SetMessage(message, 70);
-        return false;
-    }
-    return true;
+    return WriteDataFork(target, out, 63, 70, message);
 }
 
 bool VUV3CopyCompteData(const FSSpec& source, const FSSpec& target, unsigned char* message) {
     message[0] = 0;
     std::vector<unsigned char> bytes;
-    if (!ReadDataFork(source, bytes, 55, 56, 57, message)) return false;
-    CPFileStream stream(target);
-    try {
-        stream.Open(kCPReadWriteAccess);
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        // Each step's failure is told by its own message.
-        SetMessage(message, 58);
-        return false;
-    }
-    try {
-        stream.SetLength(0);
-        if (!bytes.empty()) stream.WriteData(bytes.data(), int32_t(bytes.size()));
-        stream.Close();
-    } catch (const std::bad_alloc&) {
-        throw; // out of memory is never answered by a default
-    } catch (...) {
-        // Each step's failure is told by its own message.
-        SetMessage(message, 59);
-        return false;
-    }
-    return true;
+    return ReadDataFork(source, bytes, 55, 56, 57, message) && WriteDataFork(target, bytes, 58, 59, message);
 }
 
 bool VUV3CopyCompteResources(const FSSpec& source, const FSSpec& target, unsigned char* message) {

@@ -311,16 +311,20 @@ VUVCompteCopyMaker::Origine VUVCompteCopyMaker::NewOrigine(DeviseCode code, doub
 void VUVCompteCopyMaker::CopyDataArray() {
     VUVStackCompteLoad bulk(*mTarget);
     std::stable_sort(mItems.begin(), mItems.end(), CompareItems);
+    // An operation's or a split line's own amounts in the target's currency, its origin kept.
+    const auto convert = [this](auto& line) {
+        const Origine origine = NewOrigine(line.deviseOrigine, line.montantOrigine, line.montant);
+        line.deviseOrigine = origine.code;
+        line.montantOrigine = origine.amount;
+        line.montant = ConvertToDevise(line.montant);
+        line.montantTva = ConvertToDevise(line.montantTva);
+    };
     int32_t newOperation = 0;
     for (const CompteCopyDataItem& item : mItems) {
         if (item.sousOp == 0) {
             Operation op;
             GetOperation(item.operation, &op);
-            const Origine origine = NewOrigine(op.deviseOrigine, op.montantOrigine, op.montant);
-            op.deviseOrigine = origine.code;
-            op.montantOrigine = origine.amount;
-            op.montant = ConvertToDevise(op.montant);
-            op.montantTva = ConvertToDevise(op.montantTva);
+            convert(op);
             op.montantSousOp = ConvertToDevise(op.montantSousOp);
             op.montantTvaSousOp = ConvertToDevise(op.montantTvaSousOp);
             // The target counts the split lines as they are added.
@@ -331,11 +335,7 @@ void VUVCompteCopyMaker::CopyDataArray() {
         } else {
             SousOperation line;
             GetSousOperation(item.sousOp, &line);
-            const Origine origine = NewOrigine(line.deviseOrigine, line.montantOrigine, line.montant);
-            line.deviseOrigine = origine.code;
-            line.montantOrigine = origine.amount;
-            line.montant = ConvertToDevise(line.montant);
-            line.montantTva = ConvertToDevise(line.montantTva);
+            convert(line);
             int32_t lineId = 0;
             AddSousOperation(newOperation, line, &lineId);
         }

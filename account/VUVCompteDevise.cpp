@@ -88,11 +88,7 @@ void WriteConvertedCopy(VUVCompte& compte, const FSSpec& file, uint32_t devise,
 // The place of a copy, asked with the prompt of the given index and the proposed
 // name; false when the user cancels. The account's own file is never the place.
 bool ChooseCopyPlace(const FSSpec& mine, short promptIndex, const unsigned char* proposed, FSSpec* chosen) {
-    CPString prompt(kVUVCompteConvertPromptList, promptIndex);
-    PlatformMessage message;
-    message.listId = kVUVCompteConvertPromptList;
-    message.index = promptIndex;
-    message.text = std::string(prompt.Chars(), size_t(prompt.GetLength()));
+    const PlatformMessage message = CPListMessage(kVUVCompteConvertPromptList, promptIndex);
     bool replacing = false;
     if (!PlatformUI().SaveFile(message, std::string(reinterpret_cast<const char*>(proposed + 1), proposed[0]), &mine,
                                *chosen, replacing))

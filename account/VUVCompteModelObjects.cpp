@@ -50,18 +50,8 @@ private:
 
 // VAT rates and allocations of the account, read and written through their property
 // tables like the other records.
-class VUVTauxTvaModelObject : public VUVRecordModelObject<VUVTauxTVADataStructure> {
-public:
-    template <class How>
-    VUVTauxTvaModelObject(CPModelObject* parent, CPResourceSet* tvas, How how)
-        : VUVRecordModelObject(parent, kTauxTvaClass, how, tvas) {}
-};
-class VUVAffectationModelObject : public VUVRecordModelObject<VUVAffectationDataStructure> {
-public:
-    template <class How>
-    VUVAffectationModelObject(CPModelObject* parent, CPResourceSet* affectations, How how)
-        : VUVRecordModelObject(parent, kAffectationClass, how, affectations) {}
-};
+using VUVTauxTvaModelObject = VUVClassRecordModelObject_T<VUVTauxTVADataStructure, kTauxTvaClass>;
+using VUVAffectationModelObject = VUVClassRecordModelObject_T<VUVAffectationDataStructure, kAffectationClass>;
 
 bool IsRecordClass(uint32_t classCode) {
     switch (classCode) {
@@ -88,13 +78,13 @@ template <class How> bool MakeElement(VUVCompte& compte, uint32_t classCode, How
         return VUVHandRecordElement(new VUVCategorieModelObject(&compte, compte.GetCategories(), compte.GetTotaux(), how),
                     node);
     case kVUVModeClass:
-        return VUVHandRecordElement(new VUVModeModelObject(&compte, compte.GetModes(), compte.GetChequiers(), how), node);
+        return VUVHandRecordElement(new VUVModeModelObject(&compte, how, compte.GetModes(), compte.GetChequiers()), node);
     case kVUVFiltresSetClass:
         return VUVHandRecordElement(new VUVFiltresSetModelObject(&compte, compte.GetFiltersSets(), compte.GetFilters(),
                                                  compte.GetTotaux(), how),
                     node);
     case kVUVChequierClass:
-        return VUVHandRecordElement(new VUVChequierModelObject(&compte, compte.GetChequiers(), how), node);
+        return VUVHandRecordElement(new VUVChequierModelObject(&compte, how, compte.GetChequiers()), node);
     case kVUVOpAutoClass:
         return VUVHandRecordElement(new VUVOpAutoModelObject(&compte, how, compte.GetOpAutomatiques(),
                                              compte.GetOpAutoSousOps(), compte.GetSousOpPredefinies(),
@@ -115,11 +105,11 @@ template <class How> bool MakeElement(VUVCompte& compte, uint32_t classCode, How
                                                  compte.GetTVAs(), compte.GetTiers(), compte.GetAffaires()),
                     node);
     case kTauxTvaClass:
-        return VUVHandRecordElement(new VUVTauxTvaModelObject(&compte, compte.GetTVAs(), how), node);
+        return VUVHandRecordElement(new VUVTauxTvaModelObject(&compte, how, compte.GetTVAs()), node);
     case kAffectationClass:
-        return VUVHandRecordElement(new VUVAffectationModelObject(&compte, compte.GetAffectations(), how), node);
+        return VUVHandRecordElement(new VUVAffectationModelObject(&compte, how, compte.GetAffectations()), node);
     default: // kVUVTitreClass
-        return VUVHandRecordElement(new VUVTitreModelObject(&compte, compte.GetTitres(), how), node);
+        return VUVHandRecordElement(new VUVTitreModelObject(&compte, how, compte.GetTitres(), false), node);
     }
 }
 

@@ -39,6 +39,18 @@ struct NoteOwner {
     }
 };
 
+Operation OperationOf(VUVCompte& compte, int32_t id) {
+    Operation op;
+    compte.GetOperation(id, &op);
+    return op;
+}
+
+SousOperation SousOperationOf(VUVCompte& compte, int32_t id) {
+    SousOperation sousOp;
+    compte.GetSousOperation(id, &sousOp);
+    return sousOp;
+}
+
 bool IsEmpty(Handle h) {
     return CPGetHandleSize(h) == 0;
 }
@@ -66,25 +78,11 @@ void VUVRemoveSmallNote(CPResourceSet* text, CPResourceSet* style, CPResourceSet
         if (set && set->ResourceExists(id)) set->RemoveResource(id);
 }
 
-bool VUVCompte::HasNote(int32_t opId) {
-    Operation op;
-    GetOperation(opId, &op);
-    return HasNote(op);
-}
-bool VUVCompte::HasNote(int32_t, int32_t sousOpId) {
-    SousOperation sousOp;
-    GetSousOperation(sousOpId, &sousOp);
-    return HasNote(sousOp);
-}
-bool VUVCompte::HasEnclosure(int32_t opId) {
-    Operation op;
-    GetOperation(opId, &op);
-    return HasEnclosure(op);
-}
+bool VUVCompte::HasNote(int32_t opId) { return HasNote(OperationOf(*this, opId)); }
+bool VUVCompte::HasNote(int32_t, int32_t sousOpId) { return HasNote(SousOperationOf(*this, sousOpId)); }
+bool VUVCompte::HasEnclosure(int32_t opId) { return HasEnclosure(OperationOf(*this, opId)); }
 bool VUVCompte::HasEnclosure(int32_t, int32_t sousOpId) {
-    SousOperation sousOp;
-    GetSousOperation(sousOpId, &sousOp);
-    return HasEnclosure(sousOp);
+    return HasEnclosure(SousOperationOf(*this, sousOpId));
 }
 
 // ---- notes

@@ -5,6 +5,10 @@
 
 #include "records/MontantSet.h"
 #include "records/Operation.h"
+#include "records/VUVCompteReaderSets.h"
+#include "records/VUVCompteTiersSets.h"
+
+#include <memory>
 
 class CPResourceSet;
 
@@ -54,8 +58,47 @@ public:
                               unsigned char* affectation, unsigned char* affaire, int32_t* id);
 
 private:
+    // first: GetFirst...; else GetNext...
+    bool ReadOperation(bool first, Operation* op, unsigned char* categorie, unsigned char* affectation,
+                       unsigned char* affaire, unsigned char* tiers, unsigned char* mode, unsigned char* titre,
+                       int32_t* id);
+    bool ReadSousOperation(bool first, DataID operationNumber, SousOperation* sousOp, unsigned char* categorie,
+                           unsigned char* affectation, unsigned char* affaire, int32_t* id);
     void OperationNames(const Operation& op, unsigned char* categorie, unsigned char* affectation,
                         unsigned char* affaire, unsigned char* tiers, unsigned char* mode, unsigned char* titre);
     void SousOperationNames(const SousOperation& sousOp, unsigned char* categorie, unsigned char* affectation,
                             unsigned char* affaire);
 };
+
+// The reference sets of a reader, read-only over its file's store: opened once the store
+// is, closed before it goes.
+struct VUVCompteReaderSets {
+    void Open(CPResourceStorage& store);
+    void Close();
+
+    std::unique_ptr<VUVCompteReaderCategoriesSet> categories;
+    std::unique_ptr<VUVCompteReaderAffectationsSet> affectations;
+    std::unique_ptr<VUVCompteReaderModesSet> modes;
+    std::unique_ptr<VUVCompteReaderTitresSet> titres;
+    std::unique_ptr<VUVCompteReaderAffairesSet> affaires;
+    std::unique_ptr<VUVCompteReaderTiersSet> tiers;
+};
+
+// Declare, inside a reader of an account file holding its VUVCompteReaderSets in mSets,
+// its sets and its own walk of the operations and split lines (the walks with names
+// staying the base's).
+#define VUV_COMPTE_READER_OVERRIDES                                                                   \
+    VUVCompteReaderCategoriesSet* GetCategories() override { return mSets.categories.get(); }         \
+    VUVCompteReaderAffectationsSet* GetAffectations() override { return mSets.affectations.get(); }   \
+    VUVCompteReaderModesSet* GetModes() override { return mSets.modes.get(); }                        \
+    VUVCompteReaderTitresSet* GetTitres() override { return mSets.titres.get(); }                     \
+    VUVCompteReaderAffairesSet* GetAffaires() override { return mSets.affaires.get(); }               \
+    VUVCompteReaderTiersSet* GetTiers() override { return mSets.tiers.get(); }                        \
+    bool GetFirstOperation(Operation* op, int32_t* id) override;                                      \
+    bool GetNextOperation(Operation* op, int32_t* id) override;                                       \
+    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;  \
+    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;   \
+    using VUVCompteReader::GetFirstOperation;                                                         \
+    using VUVCompteReader::GetNextOperation;                                                          \
+    using VUVCompteReader::GetFirstSousOperation;                                                     \
+    using VUVCompteReader::GetNextSousOperation

@@ -6,20 +6,30 @@
 #include "core/CPResourceSet.h"
 #include "group/VUVUserPreferences.h"
 
-bool VUVOpenCompteDetail(VUVCompte& compte, VUVDetailFilter* filter, ListTotauxViewMode mode,
-                         VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter) {
-    if (gDocumentHooks.detail.openCompte)
-        return gDocumentHooks.detail.openCompte(compte, filter, mode, positions, pageSetups, ownsFilter);
+namespace {
+
+// The detail window through the hook installed for that document, or none: the filter
+// handed over is then deleted.
+template <class Document, class Open>
+bool OpenDetailThroughHook(Open open, Document& document, VUVDetailFilter* filter, ListTotauxViewMode mode,
+                           VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter) {
+    if (open) return open(document, filter, mode, positions, pageSetups, ownsFilter);
     if (ownsFilter) delete filter;
     return false;
 }
 
+} // namespace
+
+bool VUVOpenCompteDetail(VUVCompte& compte, VUVDetailFilter* filter, ListTotauxViewMode mode,
+                         VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter) {
+    return OpenDetailThroughHook(gDocumentHooks.detail.openCompte, compte, filter, mode, positions,
+                                 pageSetups, ownsFilter);
+}
+
 bool VUVOpenUserDetail(VUVUserPreferences& group, VUVDetailFilter* filter, ListTotauxViewMode mode,
                        VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter) {
-    if (gDocumentHooks.detail.openGroup)
-        return gDocumentHooks.detail.openGroup(group, filter, mode, positions, pageSetups, ownsFilter);
-    if (ownsFilter) delete filter;
-    return false;
+    return OpenDetailThroughHook(gDocumentHooks.detail.openGroup, group, filter, mode, positions, pageSetups,
+                                 ownsFilter);
 }
 
 bool VUVChooseSelection(CPResourceSet* selections, short& id) {

@@ -286,14 +286,8 @@ void VUV3UserPreferences::WriteInformations() {
     mHeaderImage.assign(bloc, bloc + sizeof bloc);
 }
 
-bool VUV3UserPreferences::GetPassword(unsigned char* password) {
-    CPUncryptString(mProUserPrefs.passWord, kCPCryptV1, password);
-    return password[0] != 0;
-}
-
 void VUV3UserPreferences::SetPassword(const unsigned char* password) {
-    const unsigned char empty[1] = {0};
-    CPCryptString(password ? password : empty, kCPCryptV1, mProUserPrefs.passWord);
+    ScramblePassword(password);
     WriteInformations();
 }
 

@@ -49,7 +49,6 @@ public:
 
 
     // The group password, kept scrambled in the header; an empty one removes it.
-    bool GetPassword(unsigned char* password) override;
     void SetPassword(const unsigned char* password) override;
     CPDate GetHistoriqueDate() override { return mProUserPrefs.historiqueDate; }
 

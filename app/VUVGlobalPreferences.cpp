@@ -1,6 +1,7 @@
 #include "app/VUVGlobalPreferences.h"
 
 #include "app/VUVContainer.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
@@ -219,11 +220,7 @@ void VUV5GlobalPreferences::SetUserFileSpec(const FSSpec& file) {
 }
 
 bool VUV5GlobalPreferences::GetAskedUserFileSpec(FSSpec* file) {
-    CPString prompt(kGroupPromptList, kGroupPromptIndex);
-    PlatformMessage message;
-    message.listId = kGroupPromptList;
-    message.index = kGroupPromptIndex;
-    message.text = std::string(prompt.Chars(), size_t(prompt.GetLength()));
+    const PlatformMessage message = CPListMessage(kGroupPromptList, kGroupPromptIndex);
     FSSpec chosen;
     if (!PlatformUI().ChooseFile(message, nullptr, {CPFourCC("SOC3"), CPFourCC("USR3")}, chosen))
         return false;

@@ -114,6 +114,18 @@ private:
     int16_t mNbOfProperties;
 };
 
+// Declare, inside a description derived from Base, its own names and places of the
+// properties (the other forms of a value staying Base's), and its own raw values.
+#define CP_DATA_STRUCTURE_PROPERTY_INFOS(Base)                                             \
+    using Base::GetProperty;                                                               \
+    using Base::SetProperty;                                                               \
+    unsigned char* GetPropertyName(int16_t index, unsigned char* name) const override;     \
+    void GetPropertyInfos(int16_t index, uint32_t& code, uint32_t& type, int32_t& offset,  \
+                          int32_t& size) const override
+#define CP_DATA_STRUCTURE_RAW_VALUES                                                  \
+    void GetProperty(const void* record, int16_t index, void* value) const override;  \
+    void SetProperty(void* record, int16_t index, const void* value) const override
+
 // The description of the records of a record set. The record argument of its get
 // and set operations points to the record's 16-bit id; property 1 is the record's
 // name, kept by the set.
@@ -124,16 +136,11 @@ public:
 
     CPResourceSet* GetResourceSet() const { return mSet; }
 
-    using CPDataStructure::GetProperty;
-    using CPDataStructure::SetProperty;
-    unsigned char* GetPropertyName(int16_t index, unsigned char* name) const override;
-    void GetPropertyInfos(int16_t index, uint32_t& code, uint32_t& type, int32_t& offset,
-                          int32_t& size) const override;
+    CP_DATA_STRUCTURE_PROPERTY_INFOS(CPDataStructure);
     // Property 1 through the set's name operations. Other stored properties are read
     // from, and written to, the record that the id names in the set; a field beyond
     // the record's bytes is left alone.
-    void GetProperty(const void* record, int16_t index, void* value) const override;
-    void SetProperty(void* record, int16_t index, const void* value) const override;
+    CP_DATA_STRUCTURE_RAW_VALUES;
 
 private:
     CPResourceSet* mSet;

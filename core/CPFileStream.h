@@ -25,10 +25,7 @@ public:
     int32_t GetMarker() override;
     void SetLength(int32_t length) override;
     int32_t GetLength() override;
-    void WriteData(const void* buffer, int32_t* count) override;
-    void ReadData(void* buffer, int32_t* count) override;
-    using CPStream::ReadData;
-    using CPStream::WriteData;
+    CP_STREAM_TRANSFERS;
 
     // A new file with an empty resource fork, type and creator; with replace an
     // existing file is deleted first. The stream stays closed.

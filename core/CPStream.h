@@ -109,6 +109,14 @@ public:
     int32_t GetRemaining();
 };
 
+// Declares, inside a stream, its own two primitive transfers (the typed ones staying
+// CPStream's).
+#define CP_STREAM_TRANSFERS                                       \
+    void WriteData(const void* buffer, int32_t* count) override;  \
+    void ReadData(void* buffer, int32_t* count) override;         \
+    using CPStream::ReadData;                                     \
+    using CPStream::WriteData
+
 // Over a block of memory the caller owns; its length is fixed.
 class CPPtrStream : public CPStream {
 public:
@@ -118,10 +126,7 @@ public:
     int32_t GetMarker() override { return mMarker; }
     void SetLength(int32_t) override {}
     int32_t GetLength() override;
-    void WriteData(const void* buffer, int32_t* count) override;
-    void ReadData(void* buffer, int32_t* count) override;
-    using CPStream::ReadData;
-    using CPStream::WriteData;
+    CP_STREAM_TRANSFERS;
 
 private:
     // Bytes a transfer of count may move at the marker.
@@ -147,10 +152,7 @@ public:
     int32_t GetMarker() override { return mMarker; }
     void SetLength(int32_t length) override;
     int32_t GetLength() override;
-    void WriteData(const void* buffer, int32_t* count) override;
-    void ReadData(void* buffer, int32_t* count) override;
-    using CPStream::ReadData;
-    using CPStream::WriteData;
+    CP_STREAM_TRANSFERS;
 
     virtual void SetHandle(Handle h, bool owns);
     // A copy of the bytes the caller owns, or null without a handle.

@@ -56,21 +56,13 @@ constexpr uint32_t kCPSimpleDBCountryClassType = CPFourCC("zipc");
 class CPCountryDataStructure : public CPDataStructure {
 public:
     CPCountryDataStructure() : CPDataStructure(4) {}
-    using CPDataStructure::GetProperty;
-    using CPDataStructure::SetProperty;
-    unsigned char* GetPropertyName(int16_t index, unsigned char* name) const override;
-    void GetPropertyInfos(int16_t index, uint32_t& code, uint32_t& type, int32_t& offset,
-                          int32_t& size) const override;
+    CP_DATA_STRUCTURE_PROPERTY_INFOS(CPDataStructure);
 };
 
 class CPZipCodeDataStructure : public CPDataStructure {
 public:
     CPZipCodeDataStructure() : CPDataStructure(3) {}
-    using CPDataStructure::GetProperty;
-    using CPDataStructure::SetProperty;
-    unsigned char* GetPropertyName(int16_t index, unsigned char* name) const override;
-    void GetPropertyInfos(int16_t index, uint32_t& code, uint32_t& type, int32_t& offset,
-                          int32_t& size) const override;
+    CP_DATA_STRUCTURE_PROPERTY_INFOS(CPDataStructure);
 };
 
 // Country records kept as class data: the class is its own record description.
@@ -117,26 +109,26 @@ private:
     }
 };
 
+// Declares, inside an index of T records, its own key and orders (the forms over stored
+// bytes staying the template's).
+#define CP_SIMPLEDB_INDEX_ORDERS(T)                                                                    \
+    using CPSimpleDBIndex_T<T>::DataToKey;                                                             \
+    using CPSimpleDBIndex_T<T>::CompareData;                                                           \
+    using CPSimpleDBIndex_T<T>::SearchData;                                                            \
+    CPSimpleDBIndexKeyValue DataToKey(const CPSimpleDBDataInfo& info, const T& record) override;       \
+    int32_t CompareData(CPSimpleDBDataID idA, const T& a, CPSimpleDBDataID idB, const T& b) override;  \
+    int32_t SearchData(const T& probe, const T& record) override
+
 class CPCountryIndex : public CPSimpleDBIndex_T<Country> {
 public:
     explicit CPCountryIndex(CPSimpleDBDataHandler& handler);
-    using CPSimpleDBIndex_T<Country>::DataToKey;
-    using CPSimpleDBIndex_T<Country>::CompareData;
-    using CPSimpleDBIndex_T<Country>::SearchData;
-    CPSimpleDBIndexKeyValue DataToKey(const CPSimpleDBDataInfo& info, const Country& record) override;
-    int32_t CompareData(CPSimpleDBDataID idA, const Country& a, CPSimpleDBDataID idB, const Country& b) override;
-    int32_t SearchData(const Country& probe, const Country& record) override;
+    CP_SIMPLEDB_INDEX_ORDERS(Country);
 };
 
 class CPZipCodeIndex : public CPSimpleDBIndex_T<ZipCode> {
 public:
     explicit CPZipCodeIndex(CPSimpleDBDataHandler& handler);
-    using CPSimpleDBIndex_T<ZipCode>::DataToKey;
-    using CPSimpleDBIndex_T<ZipCode>::CompareData;
-    using CPSimpleDBIndex_T<ZipCode>::SearchData;
-    CPSimpleDBIndexKeyValue DataToKey(const CPSimpleDBDataInfo& info, const ZipCode& record) override;
-    int32_t CompareData(CPSimpleDBDataID idA, const ZipCode& a, CPSimpleDBDataID idB, const ZipCode& b) override;
-    int32_t SearchData(const ZipCode& probe, const ZipCode& record) override;
+    CP_SIMPLEDB_INDEX_ORDERS(ZipCode);
     CPSimpleDBDataHandler& GetZipCodeHandler() const { return mHandler; }
 
 private:

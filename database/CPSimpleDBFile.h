@@ -145,12 +145,7 @@ public:
     void UnLockAccess(uint32_t lockID, uint32_t key) override;
     bool AccessLocked() override { return mCurrentLock != 0; }
 
-    void DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
-                   bool local) override;
-    void DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const void* oldData, uint32_t oldSize,
-                      uint32_t newRefnum, const void* newData, uint32_t newSize, bool local) override;
-    void DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
-                     bool local) override;
+    CP_SIMPLEDB_CHANGE_NOTIFICATIONS;
     void DataMoved(const CPSimpleDBDataInfo& info, uint32_t from, uint32_t to) override;
 
     int32_t NewFastAdd(CPSimpleDBSession& session, uint32_t flags) override;

@@ -61,12 +61,7 @@ public:
 
     uint32_t LockAccess(uint32_t* key) override;
 
-    void DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
-                   bool local) override;
-    void DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const void* oldData, uint32_t oldSize,
-                      uint32_t newRefnum, const void* newData, uint32_t newSize, bool local) override;
-    void DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
-                     bool local) override;
+    CP_SIMPLEDB_CHANGE_NOTIFICATIONS;
     void DataMoved(const CPSimpleDBDataInfo& info, uint32_t from, uint32_t to) override;
 
     // Visits every record of the memory copy in block order, straight from its bytes, as

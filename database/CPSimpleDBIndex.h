@@ -125,12 +125,7 @@ public:
     }
 
     bool IsConcerned(const CPSimpleDBDataInfo& info) override { return info.type == mIndexInfo.type; }
-    void DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
-                   bool local) override;
-    void DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const void* oldData, uint32_t oldSize,
-                      uint32_t newRefnum, const void* newData, uint32_t newSize, bool local) override;
-    void DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
-                     bool local) override;
+    CP_SIMPLEDB_CHANGE_NOTIFICATIONS;
 
     uint32_t GetType() const { return mIndexInfo.type; }
     uint32_t GetKey() const { return mIndexInfo.key; }

@@ -77,10 +77,7 @@ public:
     int32_t GetMarker() override { return mMarker; }
     void SetLength(int32_t length) override;
     int32_t GetLength() override;
-    void WriteData(const void* buffer, int32_t* count) override;
-    void ReadData(void* buffer, int32_t* count) override;
-    using CPStream::ReadData;
-    using CPStream::WriteData;
+    CP_STREAM_TRANSFERS;
 
 private:
     // Writes the journal entry of those writes and lengths at mJournalEnd and moves it

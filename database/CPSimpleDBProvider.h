@@ -61,6 +61,17 @@ enum : int16_t {
 CPSimpleDBDataResInfo CPSimpleDBReadResInfo(const CPSimpleDBDataInfo& info, const CPDataEncoding& encoding,
                                             const void* data, uint32_t stored);
 
+// Declares, inside a provider or a session, its own handling of a record added, modified
+// and deleted (the notifications below).
+#define CP_SIMPLEDB_CHANGE_NOTIFICATIONS                                                                \
+    void DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,    \
+                   bool local) override;                                                                \
+    void DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const void* oldData,          \
+                      uint32_t oldSize, uint32_t newRefnum, const void* newData, uint32_t newSize,      \
+                      bool local) override;                                                             \
+    void DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,  \
+                     bool local) override
+
 class CPSimpleDBDataProvider {
 public:
     CPSimpleDBDataProvider() = default;
@@ -363,12 +374,7 @@ public:
     void ModifyData(uint32_t refnum, CPSimpleDBDataInfo* info, const CPDataEncoding& encoding, const void* data,
                     uint32_t size, uint32_t* newRefnum) override;
     bool IsConcerned(const CPSimpleDBDataInfo& info) override { return info.type == mType; }
-    void DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
-                   bool local) override;
-    void DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const void* oldData, uint32_t oldSize,
-                      uint32_t newRefnum, const void* newData, uint32_t newSize, bool local) override;
-    void DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
-                     bool local) override;
+    CP_SIMPLEDB_CHANGE_NOTIFICATIONS;
 
 protected:
     // A record handed to a notification, in host form.

@@ -73,12 +73,7 @@ public:
     virtual void SetResourceName(short id, const unsigned char* name);
 
     bool IsConcerned(const CPSimpleDBDataInfo& info) override { return info.type == mType; }
-    void DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
-                   bool local) override;
-    void DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const void* oldData, uint32_t oldSize,
-                      uint32_t newRefnum, const void* newData, uint32_t newSize, bool local) override;
-    void DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
-                     bool local) override;
+    CP_SIMPLEDB_CHANGE_NOTIFICATIONS;
     void DataMoved(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, uint32_t newRefnum) override;
 
     // Reads the list of the type's records of this storage again, in storage order.
@@ -125,21 +120,7 @@ public:
     uint32_t OpenResourceSet(uint32_t type) override;
     void CloseResourceSet(uint32_t handle) override;
     void GetEncoding(CPDataEncoding& encoding) override { CPResourceStorage::GetEncoding(encoding); }
-    short GetUniqueID(uint32_t handle) override;
-    bool ResourceExists(uint32_t handle, short id) override;
-    bool ResourceExists(uint32_t handle, const unsigned char* name) override;
-    void AddResource(uint32_t handle, short id, const CPDataEncoding& encoding, const unsigned char* name,
-                     const void* data, uint32_t size, short* position) override;
-    void RemoveResource(uint32_t handle, short id) override;
-    short GetResourcesCount(uint32_t handle) override;
-    uint32_t GetResourceSize(uint32_t handle, short id) override;
-    void GetResource(uint32_t handle, short id, CPDataEncoding& encoding, void* buffer, uint32_t size) override;
-    unsigned char* GetResourceName(uint32_t handle, short id, unsigned char* name) override;
-    short GetResourceID(uint32_t handle, const unsigned char* name) override;
-    short GetNthResource(uint32_t handle, short n) override;
-    void SetResource(uint32_t handle, short id, const CPDataEncoding& encoding, const void* data,
-                     uint32_t size) override;
-    void SetResourceName(uint32_t handle, short id, const unsigned char* name) override;
+    CP_RESOURCE_STORAGE_RECORD_OPERATIONS;
 
     // What a walk of every record of the database made elsewhere found while the database
     // counted eventID: the sets opened then read it instead of walking the file again,

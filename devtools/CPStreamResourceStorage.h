@@ -88,23 +88,9 @@ public:
 
     uint32_t OpenResourceSet(uint32_t type) override { return type; }
     void CloseResourceSet(uint32_t) override {}
-    short GetUniqueID(uint32_t type) override;
-    bool ResourceExists(uint32_t type, short id) override;
-    bool ResourceExists(uint32_t type, const unsigned char* name) override;
-    // *position receives the record's rank among the records of its type. Type 0 marks
-    // free entries: it is refused (paramErr) for a record.
-    void AddResource(uint32_t type, short id, const CPDataEncoding& encoding, const unsigned char* name,
-                     const void* data, uint32_t size, short* position) override;
-    void RemoveResource(uint32_t type, short id) override;
-    short GetResourcesCount(uint32_t type) override;
-    uint32_t GetResourceSize(uint32_t type, short id) override;
-    void GetResource(uint32_t type, short id, CPDataEncoding& encoding, void* buffer, uint32_t size) override;
-    unsigned char* GetResourceName(uint32_t type, short id, unsigned char* name) override;
-    short GetResourceID(uint32_t type, const unsigned char* name) override;
-    short GetNthResource(uint32_t type, short n) override;
-    void SetResource(uint32_t type, short id, const CPDataEncoding& encoding, const void* data,
-                     uint32_t size) override;
-    void SetResourceName(uint32_t type, short id, const unsigned char* name) override;
+    // AddResource's *position receives the record's rank among the records of its type.
+    // Type 0 marks free entries: it is refused (paramErr) for a record.
+    CP_RESOURCE_STORAGE_RECORD_OPERATIONS;
 
 private:
     // A live entry's place in the index order, and where it lies on the stream.

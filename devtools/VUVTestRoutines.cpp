@@ -18,7 +18,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -74,9 +77,16 @@ private:
     std::unique_ptr<CPTabCrStream> mFields;
 };
 
-// A form's value set by its field's name (the form client holds names without quotes).
-void Set(CPHtmlWebSession& form, const char* name, const std::string& value) {
-    form.SetFormValue(name, value);
+// A form's values set by their fields' names (the form client holds names without quotes).
+void Set(CPHtmlWebSession& form, std::initializer_list<std::pair<const char*, std::string>> values) {
+    for (const auto& [name, value] : values) form.SetFormValue(name, value);
+}
+
+// The page parsed, its marker on its n-th form; false when it has none.
+bool FindForm(CPHtmlWebPage& page, short n) {
+    page.Parse();
+    page.ResetMarker();
+    return page.SetMarker(kCPHtmlForm, n, kCPHtmlForward);
 }
 
 // The text of one cell; false when it cannot be extracted.
@@ -85,6 +95,24 @@ bool CellText(const CPHtmlWebPage& page, std::string& out) {
     if (!data.Parse()) return false;
     out = data.GetData(0, false);
     return true;
+}
+
+// Each row from the marker on, with the texts of its three cells; a row without its
+// three cells has no currency to write. The marker goes back to the row after each.
+template <class Take> void EachRowOfThree(CPHtmlWebPage& answer, Take take) {
+    while (answer.SetMarker(kCPHtmlRow, 1, kCPHtmlSameLevel)) {
+        const int32_t row = answer.GetMarker();
+        std::string texts[3];
+        int found = 0;
+        bool ok = true;
+        for (int cell = 0; cell < 3; ++cell) {
+            if (!answer.SetMarker(kCPHtmlDataCell, 1, cell == 0 ? kCPHtmlChildren : kCPHtmlSameLevel)) break;
+            if (!CellText(answer, texts[cell])) ok = false;
+            ++found;
+        }
+        if (ok && found == 3) take(texts);
+        answer.SetMarker(row);
+    }
 }
 
 // Posts the form into a new page; a failing post ends the scraper quietly.
@@ -149,21 +177,12 @@ void TestDevisesOuanda(const VUVDevTestHosts& hosts) {
                                 &replacing))
             return;
     }
-    page.Parse();
-    page.ResetMarker();
-    if (!page.SetMarker(kCPHtmlForm, 2, kCPHtmlForward)) return;
+    if (!FindForm(page, 2)) return;
     CPHtmlWebSession form(page, page.GetMarker());
-    Set(form, "value", "1");
-    Set(form, "date", "25/10/99");
-    Set(form, "date_fmt", "normal");
-    Set(form, "result", "1");
-    Set(form, "lang", "fr");
-    Set(form, "exch", "XEU");
-    Set(form, "exch2", "");
+    Set(form, {{"value", "1"}, {"date", "25/10/99"}, {"date_fmt", "normal"}, {"result", "1"}, {"lang", "fr"},
+               {"exch", "XEU"}, {"exch2", ""}});
     for (const char* currency : {"FRF", "DEM", "USD"}) form.AddFormValue("Currency", currency);
-    Set(form, "expr2", "");
-    Set(form, "format", "HTML");
-    Set(form, "dest", "Obtenir la table\"");
+    Set(form, {{"expr2", ""}, {"format", "HTML"}, {"dest", "Obtenir la table\""}});
     std::unique_ptr<CPHtmlWebPage> answer = PostForm(form);
     if (!answer) return;
     answer->ResetMarker();
@@ -172,22 +191,7 @@ void TestDevisesOuanda(const VUVDevTestHosts& hosts) {
 
     CurrencyFile file;
     if (!file.Open()) return;
-    if (table) {
-        while (answer->SetMarker(kCPHtmlRow, 1, kCPHtmlSameLevel)) {
-            const int32_t row = answer->GetMarker();
-            std::string texts[3];
-            int found = 0;
-            bool ok = true;
-            for (int cell = 0; cell < 3; ++cell) {
-                if (!answer->SetMarker(kCPHtmlDataCell, 1, cell == 0 ? kCPHtmlChildren : kCPHtmlSameLevel)) break;
-                if (!CellText(*answer, texts[cell])) ok = false;
-                ++found;
-            }
-            // A row without its three cells has no currency to write.
-            if (ok && found == 3) file.Line(texts[1], texts[2], "1");
-            answer->SetMarker(row);
-        }
-    }
+    if (table) EachRowOfThree(*answer, [&](std::string* texts) { file.Line(texts[1], texts[2], "1"); });
     file.Close();
 }
 
@@ -195,16 +199,10 @@ void TestDevisesXE(const VUVDevTestHosts& hosts) {
     CPHtmlWebSession client;
     CPHtmlWebPage page;
     client.Get(hosts.quotesSecond + "/ict", page);
-    page.Parse();
-    page.ResetMarker();
-    if (!page.SetMarker(kCPHtmlForm, 1, kCPHtmlForward)) return;
+    if (!FindForm(page, 1)) return;
     CPHtmlWebSession form(page, page.GetMarker());
-    Set(form, "currency", "EUR+Euro");
-    Set(form, "historical", "false");
-    Set(form, "month", "01");
-    Set(form, "day", "01");
-    Set(form, "year", "2000");
-    Set(form, "template", "");
+    Set(form, {{"currency", "EUR+Euro"}, {"historical", "false"}, {"month", "01"}, {"day", "01"}, {"year", "2000"},
+               {"template", ""}});
     std::unique_ptr<CPHtmlWebPage> answer = PostForm(form);
     if (!answer) return;
 
@@ -213,23 +211,11 @@ void TestDevisesXE(const VUVDevTestHosts& hosts) {
     answer->ResetMarker();
     // The rows are the table's children: the third one is the last before the rates.
     if (answer->SetMarker(kCPHtmlTable, 2, kCPHtmlChildren) && answer->SetMarker(kCPHtmlRow, 3, kCPHtmlChildren)) {
-        while (answer->SetMarker(kCPHtmlRow, 1, kCPHtmlSameLevel)) {
-            const int32_t row = answer->GetMarker();
-            std::string texts[3];
-            int found = 0;
-            bool ok = true;
-            for (int cell = 0; cell < 3; ++cell) {
-                if (!answer->SetMarker(kCPHtmlDataCell, 1, cell == 0 ? kCPHtmlChildren : kCPHtmlSameLevel)) break;
-                if (!CellText(*answer, texts[cell])) ok = false;
-                ++found;
-            }
-            if (ok && found == 3) {
-                RemoveLineEnds(texts[0]);
-                RemoveLineEnds(texts[2]);
-                file.Line(texts[0], texts[2], "1");
-            }
-            answer->SetMarker(row);
-        }
+        EachRowOfThree(*answer, [&](std::string* texts) {
+            RemoveLineEnds(texts[0]);
+            RemoveLineEnds(texts[2]);
+            file.Line(texts[0], texts[2], "1");
+        });
     }
     file.Close();
 }

@@ -81,14 +81,8 @@ unsigned char* KMBSDBUserPreferences::GetName(unsigned char* name) {
     return name;
 }
 
-bool KMBSDBUserPreferences::GetPassword(unsigned char* password) {
-    CPUncryptString(mProUserPrefs.passWord, kCPCryptV1, password);
-    return password[0] != 0;
-}
-
 void KMBSDBUserPreferences::SetPassword(const unsigned char* password) {
-    const unsigned char empty[1] = {0};
-    CPCryptString(password ? password : empty, kCPCryptV1, mProUserPrefs.passWord);
+    ScramblePassword(password);
     mProUserPrefs.crypt = kCPCryptV1;
     WriteInformations();
 }

@@ -53,8 +53,7 @@ public:
     void GetAliasRelativeFileSpec(FSSpec* file) override { *file = mFileSpec; }
 
 
-    // The clear password from the settings record; set, it is stored at once.
-    bool GetPassword(unsigned char* password) override;
+    // A password set is stored at once.
     void SetPassword(const unsigned char* password) override;
     CPDate GetHistoriqueDate() override { return mProUserPrefs.historiqueDate; }
 

@@ -132,11 +132,7 @@ void TellMovedCompte(const unsigned char* name, const FSSpec& taken, const std::
     CPStrInsertVar(text, 1, name);
     CPStrInsertVar(text, 2, CPString(MacRomanPath(PlatformSpecPath(taken)).c_str()));
     CPStrInsertVar(text, 3, CPString(MacRomanPath(passedOver).c_str()));
-    PlatformMessage m;
-    m.listId = kVUVOpenStrings;
-    m.index = kVUVOpenMovedCompteIndex;
-    m.text = std::string(text.Chars(), size_t(text.GetLength()));
-    PlatformUI().Warning(m);
+    PlatformUI().Warning(CPTextMessage(kVUVOpenStrings, kVUVOpenMovedCompteIndex, text));
 }
 
 } // namespace

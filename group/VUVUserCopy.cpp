@@ -342,11 +342,7 @@ bool VUVUserPreferences::DoUserSaveAs() {
     // One progress dialog runs from 0 to 100 for each copy in turn.
     FSSpec mine;
     GetFileSpec(&mine);
-    CPString prompt(kVUVUserSaveAsPromptList, kVUVUserSaveAsPromptIndex);
-    PlatformMessage message;
-    message.listId = kVUVUserSaveAsPromptList;
-    message.index = kVUVUserSaveAsPromptIndex;
-    message.text = std::string(prompt.Chars(), size_t(prompt.GetLength()));
+    const PlatformMessage message = CPListMessage(kVUVUserSaveAsPromptList, kVUVUserSaveAsPromptIndex);
     FSSpec chosen;
     bool replacing = false;
     if (!PlatformUI().SaveFile(message, SaveAsName(*this), &mine, chosen, replacing)) return false;

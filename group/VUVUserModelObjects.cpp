@@ -13,7 +13,7 @@ static bool MakeElement(VUVUserPreferences& group, uint32_t classCode, How how, 
         return VUVHandRecordElement(new VUVCompteRefModelObject(&group, group.GetComptes(), how), node);
     case kVUVDeviseClass:
         if (!group.GetDevises()) return false;
-        return VUVHandRecordElement(new VUVDeviseModelObject(&group, group.GetDevises(), how), node);
+        return VUVHandRecordElement(new VUVDeviseModelObject(&group, how, group.GetDevises()), node);
     case kVUVCategorieClass:
         if (!group.GetCategories()) return false;
         return VUVHandRecordElement(new VUVCategorieModelObject(&group, group.GetCategories(), group.GetTotaux(), how), node);
@@ -22,7 +22,7 @@ static bool MakeElement(VUVUserPreferences& group, uint32_t classCode, How how, 
         return VUVHandRecordElement(new VUVPosteModelObject(&group, group.GetPostes(), group.GetTotaux(), how), node);
     case kVUVModeClass:
         if (!group.GetModes()) return false;
-        return VUVHandRecordElement(new VUVUserModeModelObject(&group, group.GetModes(), how), node);
+        return VUVHandRecordElement(new VUVUserModeModelObject(&group, how, group.GetModes()), node);
     default: // kVUVFiltresSetClass
         if (!group.GetFiltersSets() || !group.GetFilters()) return false;
         return VUVHandRecordElement(new VUVFiltresSetModelObject(&group, group.GetFiltersSets(), group.GetFilters(),

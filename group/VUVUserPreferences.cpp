@@ -2,6 +2,7 @@
 
 #include "app/VUVContainer.h"
 #include "app/VUVGlobalPreferences.h"
+#include "core/CPCrypt.h"
 #include "core/CPException.h"
 #include "core/CPFiles.h"
 #include "core/CPHandle.h"
@@ -275,6 +276,18 @@ void VUVUserPreferences::SetLastPassword(const unsigned char* password) {
     CPStrCopy(password, mLastPassword);
 }
 
+// ---- password
+
+bool VUVUserPreferences::GetPassword(unsigned char* password) {
+    CPUncryptString(mProUserPrefs.passWord, kCPCryptV1, password);
+    return password[0] != 0;
+}
+
+void VUVUserPreferences::ScramblePassword(const unsigned char* password) {
+    const unsigned char empty[1] = {0};
+    CPCryptString(password ? password : empty, kCPCryptV1, mProUserPrefs.passWord);
+}
+
 // ---- posts and families of categories
 
 bool VUVUserPreferences::GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id) {
@@ -283,9 +296,9 @@ bool VUVUserPreferences::GetCategorieParent(CPResourceSet* parents, const unsign
     return parents->GetSupResourceID(categories->GetResourceID(categorieName), id);
 }
 
+template <class Record>
 void VUVUserPreferences::SetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName,
-                                            const unsigned char* parentName, bool create, const void* record,
-                                            uint32_t size) {
+                                            const unsigned char* parentName, bool create, const Record& record) {
     CPResourceSet* categories = GetCategories();
     if (!parents || !categories || !categories->ResourceExists(categorieName)) return;
     const short categorie = categories->GetResourceID(categorieName);
@@ -297,7 +310,7 @@ void VUVUserPreferences::SetCategorieParent(CPResourceSet* parents, const unsign
             Str255 name;
             CPStrCopy(parentName, name);
             target = parents->GetUniqueID();
-            parents->AddResource(target, name, record, size, nullptr);
+            parents->AddResource(target, name, &record, sizeof record, nullptr);
         }
     }
     parents->SetSupResourceID(categorie, target);
@@ -306,19 +319,17 @@ void VUVUserPreferences::SetCategorieParent(CPResourceSet* parents, const unsign
 bool VUVUserPreferences::GetCategoriePoste(const unsigned char* categorieName, short& posteID) {
     return GetCategorieParent(GetPostes(), categorieName, posteID);
 }
+// A new post: an empty record followed by no budget values.
 void VUVUserPreferences::SetCategoriePoste(const unsigned char* categorieName, const unsigned char* posteName,
                                            bool flag) {
-    // A new post: an empty record followed by no budget values.
-    const Poste poste;
-    SetCategorieParent(GetPostes(), categorieName, posteName, flag, &poste, sizeof poste);
+    SetCategorieParent(GetPostes(), categorieName, posteName, flag, Poste());
 }
 bool VUVUserPreferences::GetCategorieFamily(const unsigned char* categorieName, short& familyID) {
     return GetCategorieParent(GetCatFamilies(), categorieName, familyID);
 }
 void VUVUserPreferences::SetCategorieFamily(const unsigned char* categorieName, const unsigned char* familyName,
                                             bool flag) {
-    const UserCatFamily family;
-    SetCategorieParent(GetCatFamilies(), categorieName, familyName, flag, &family, sizeof family);
+    SetCategorieParent(GetCatFamilies(), categorieName, familyName, flag, UserCatFamily());
 }
 
 // ---- what invoice templates read of the group

@@ -326,8 +326,8 @@ public:
     // The store of the group's file aliases and the file they are relative to.
     virtual CPResourceStorage& GetAliasHandler() = 0;
     virtual void GetAliasRelativeFileSpec(FSSpec* file) = 0;
-    // The clear group password; false when there is none.
-    virtual bool GetPassword(unsigned char* password) = 0;
+    // The clear group password, from the main settings record; false when there is none.
+    virtual bool GetPassword(unsigned char* password);
     virtual void SetPassword(const unsigned char* password) = 0;
     // The main settings record, kept in the file header by the file layer.
     virtual VUVProUserPrefs& GetProUserPrefs() { return mProUserPrefs; }
@@ -902,6 +902,8 @@ public:
     bool GetAffectationName(CPResID id, unsigned char* name) const override;
 
 protected:
+    // The password (null: none) scrambled into the main settings record.
+    void ScramblePassword(const unsigned char* password);
     // Sends a 'USER' message.
     void BroadcastUser(uint32_t code, void* data) { BroadcastMessage(kVUVUserMessage, code, data); }
     // Fills the currency table of a new group.
@@ -950,8 +952,10 @@ protected:
     void RenameEntry(CPResourceSet* own, short id, const unsigned char* name, GroupUse use,
                      AccountSetGetter getSet, AccountRename rename);
     bool GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id);
+    // create: a parent of that name that the set lacks is added as the record given.
+    template <class Record>
     void SetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName,
-                            const unsigned char* parentName, bool create, const void* record, uint32_t size);
+                            const unsigned char* parentName, bool create, const Record& record);
     // Reads a record of a set through its non-const getter.
     VUVUserPreferences& Self() const { return const_cast<VUVUserPreferences&>(*this); }
     bool ReadAliasFile(const UserCompte& record, short id, FSSpec* file, bool interactive);

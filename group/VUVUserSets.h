@@ -214,22 +214,7 @@ public:
 
     // ---- the store
     void GetEncoding(CPDataEncoding& encoding) override;
-    short GetUniqueID(uint32_t session) override;
-    bool ResourceExists(uint32_t session, short id) override;
-    bool ResourceExists(uint32_t session, const unsigned char* name) override;
-    void AddResource(uint32_t session, short id, const CPDataEncoding& encoding, const unsigned char* name,
-                     const void* data, uint32_t size, short* position) override;
-    void RemoveResource(uint32_t session, short id) override;
-    short GetResourcesCount(uint32_t session) override;
-    uint32_t GetResourceSize(uint32_t session, short id) override;
-    void GetResource(uint32_t session, short id, CPDataEncoding& encoding, void* buffer,
-                     uint32_t size) override;
-    unsigned char* GetResourceName(uint32_t session, short id, unsigned char* name) override;
-    short GetResourceID(uint32_t session, const unsigned char* name) override;
-    short GetNthResource(uint32_t session, short n) override;
-    void SetResource(uint32_t session, short id, const CPDataEncoding& encoding, const void* data,
-                     uint32_t size) override;
-    void SetResourceName(uint32_t session, short id, const unsigned char* name) override;
+    CP_RESOURCE_STORAGE_RECORD_OPERATIONS;
 
     // ---- the set
     unsigned char* GetResourceSetName(unsigned char* name) override;

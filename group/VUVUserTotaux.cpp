@@ -778,36 +778,16 @@ uint8_t VUVUserTotaux::TiersType(short id) {
     return CachedType<UserTiers>(mTiersTypes, mTiersSet, id);
 }
 
-void VUVUserTotaux::AddToCategoriesTotaux(VUVCompteServices& services, OpStatus status, short categorie, uint32_t date,
-                                          uint16_t month, bool income, double amount, bool quiet) {
+bool VUVUserTotaux::CountedID(VUVCompteServices& services, CountedSet set, short& id, double amount) {
     VUVCompte& compte = Document(services);
-    if (amount == 0.0) return;
-    const short id = categorie == 0 ? short(0) : GroupID(compte.GetCategories(), mCategoriesSet, categorie);
-    VUVTotaux::AddToCategoriesTotaux(compte, status, id, date, month, income, amount, quiet);
-}
-
-void VUVUserTotaux::AddToPostesTotaux(VUVCompteServices& services, OpStatus status, short categorie, uint32_t date,
-                                      uint16_t month, bool income, double amount, bool quiet) {
-    VUVCompte& compte = Document(services);
-    if (amount == 0.0 || categorie == 0) return;
-    const short id = GroupID(compte.GetCategories(), mCategoriesSet, categorie);
-    VUVTotaux::AddToPostesTotaux(compte, status, id, date, month, income, amount, quiet);
-}
-
-void VUVUserTotaux::AddToTiersTotaux(VUVCompteServices& services, OpStatus status, short tiers, uint32_t date,
-                                     uint16_t month, bool income, double amount, bool quiet) {
-    VUVCompte& compte = Document(services);
-    if (amount == 0.0 || tiers == 0) return;
-    const short id = GroupID(compte.GetTiers(), mTiersSet, tiers);
-    VUVTotaux::AddToTiersTotaux(compte, status, id, date, month, income, amount, quiet);
-}
-
-void VUVUserTotaux::AddToAffaireTotaux(VUVCompteServices& services, OpStatus status, short affaire, uint32_t date,
-                                       uint16_t month, bool income, double amount, bool quiet) {
-    VUVCompte& compte = Document(services);
-    if (amount == 0.0 || affaire == 0) return;
-    const short id = GroupID(compte.GetAffaires(), mAffairesSet, affaire);
-    VUVTotaux::AddToAffaireTotaux(compte, status, id, date, month, income, amount, quiet);
+    if (amount == 0.0 || (id == 0 && set != CountedSet::kCategories)) return false;
+    if (set == CountedSet::kTiers)
+        id = GroupID(compte.GetTiers(), mTiersSet, id);
+    else if (set == CountedSet::kAffaires)
+        id = GroupID(compte.GetAffaires(), mAffairesSet, id);
+    else
+        id = GroupID(compte.GetCategories(), mCategoriesSet, id);
+    return true;
 }
 
 // ---- securities

@@ -129,15 +129,8 @@ public:
     bool IsTdBLoaded() const { return mTdBLoaded; }
 
     // Account ids translated into the group's ids of the same name (0 when the group
-    // has none), then booked by the base.
-    void AddToCategoriesTotaux(VUVCompteServices& compte, OpStatus status, short categorie, uint32_t date, uint16_t month,
-                               bool income, double amount, bool quiet) override;
-    void AddToPostesTotaux(VUVCompteServices& compte, OpStatus status, short categorie, uint32_t date, uint16_t month,
-                           bool income, double amount, bool quiet) override;
-    void AddToTiersTotaux(VUVCompteServices& compte, OpStatus status, short tiers, uint32_t date, uint16_t month,
-                          bool income, double amount, bool quiet) override;
-    void AddToAffaireTotaux(VUVCompteServices& compte, OpStatus status, short affaire, uint32_t date, uint16_t month,
-                            bool income, double amount, bool quiet) override;
+    // has none): nothing booked for no amount, nor for no record but a category's.
+    bool CountedID(VUVCompteServices& compte, CountedSet set, short& id, double amount) override;
 
     // ---- securities, by group-wide id
     bool LoadTitreInitialValues(short id, Titre& titre, TitreTotalItem* item) override;

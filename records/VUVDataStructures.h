@@ -146,13 +146,8 @@ public:
     VUVDataStructure(const VUVPropertyRow* rows, int16_t count, short nameList, uint32_t recordSize,
                      VUVTextSize textSize = VUVTextSize::kBytes);
 
-    using CPDataStructure::GetProperty;
-    using CPDataStructure::SetProperty;
-    unsigned char* GetPropertyName(int16_t index, unsigned char* name) const override;
-    void GetPropertyInfos(int16_t index, uint32_t& code, uint32_t& type, int32_t& offset,
-                          int32_t& size) const override;
-    void GetProperty(const void* record, int16_t index, void* value) const override;
-    void SetProperty(void* record, int16_t index, const void* value) const override;
+    CP_DATA_STRUCTURE_PROPERTY_INFOS(CPDataStructure);
+    CP_DATA_STRUCTURE_RAW_VALUES;
     // Stored texts are cut to what their field holds; the rest is the base's.
     void SetProperty(void* record, int16_t index, CPString& text) const override;
 
@@ -184,13 +179,8 @@ public:
                              CPResourceSet* set, std::vector<CPResourceSet*> targets,
                              VUVTextSize textSize = VUVTextSize::kBytes);
 
-    using CPResourceStructure::GetProperty;
-    using CPResourceStructure::SetProperty;
-    unsigned char* GetPropertyName(int16_t index, unsigned char* name) const override;
-    void GetPropertyInfos(int16_t index, uint32_t& code, uint32_t& type, int32_t& offset,
-                          int32_t& size) const override;
-    void GetProperty(const void* record, int16_t index, void* value) const override;
-    void SetProperty(void* record, int16_t index, const void* value) const override;
+    CP_DATA_STRUCTURE_PROPERTY_INFOS(CPResourceStructure);
+    CP_DATA_STRUCTURE_RAW_VALUES;
     void SetProperty(void* record, int16_t index, CPString& text) const override;
     // The record is held from its first read until EndChanges stores it, once, if it
     // changed. A special row's setter may change the set by other ways: the record is

@@ -206,36 +206,11 @@ using VUVOpAutoModelObject = VUVClassRecordModelObject_T<VUVOpAutoDataStructure,
 using VUVOpPredModelObject = VUVClassRecordModelObject_T<VUVOpPredDataStructure, kVUVOpPredClass>;
 using VUVSousOpPredModelObject = VUVClassRecordModelObject_T<VUVSousOpPredDataStructure, kVUVSousOpPredClass>;
 
-class VUVModeModelObject : public VUVRecordModelObject<VUVModeDataStructure> {
-public:
-    template <class How>
-    VUVModeModelObject(CPModelObject* parent, CPResourceSet* modes, CPResourceSet* chequiers, How how)
-        : VUVRecordModelObject(parent, kVUVModeClass, how, modes, chequiers) {}
-};
-class VUVUserModeModelObject : public VUVRecordModelObject<VUVUserModeDataStructure> {
-public:
-    template <class How>
-    VUVUserModeModelObject(CPModelObject* parent, CPResourceSet* modes, How how)
-        : VUVRecordModelObject(parent, kVUVModeClass, how, modes) {}
-};
-class VUVChequierModelObject : public VUVRecordModelObject<VUVChequierDataStructure> {
-public:
-    template <class How>
-    VUVChequierModelObject(CPModelObject* parent, CPResourceSet* chequiers, How how)
-        : VUVRecordModelObject(parent, kVUVChequierClass, how, chequiers) {}
-};
-class VUVTitreModelObject : public VUVRecordModelObject<VUVTitreDataStructure> {
-public:
-    template <class How>
-    VUVTitreModelObject(CPModelObject* parent, CPResourceSet* titres, How how)
-        : VUVRecordModelObject(parent, kVUVTitreClass, how, titres, false) {}
-};
-class VUVDeviseModelObject : public VUVRecordModelObject<VUVDeviseDataStructure> {
-public:
-    template <class How>
-    VUVDeviseModelObject(CPModelObject* parent, CPResourceSet* devises, How how)
-        : VUVRecordModelObject(parent, kVUVDeviseClass, how, devises) {}
-};
+using VUVModeModelObject = VUVClassRecordModelObject_T<VUVModeDataStructure, kVUVModeClass>;
+using VUVUserModeModelObject = VUVClassRecordModelObject_T<VUVUserModeDataStructure, kVUVModeClass>;
+using VUVChequierModelObject = VUVClassRecordModelObject_T<VUVChequierDataStructure, kVUVChequierClass>;
+using VUVTitreModelObject = VUVClassRecordModelObject_T<VUVTitreDataStructure, kVUVTitreClass>;
+using VUVDeviseModelObject = VUVClassRecordModelObject_T<VUVDeviseDataStructure, kVUVDeviseClass>;
 
 // ---- Operations and split lines, held by the account.
 

@@ -561,8 +561,9 @@ bool VUVTotaux::BookMonthItem(CPEncodableArray_T<Item>& array, std::unordered_ma
     return true;
 }
 
-void VUVTotaux::AddToCategoriesTotaux(VUVCompteServices&, OpStatus status, short categorie, uint32_t date,
-                                      uint16_t month, bool income, double amount, bool quiet) {
+void VUVTotaux::AddToCategoriesTotaux(VUVCompteServices& compte, OpStatus status, short categorie,
+                                      uint32_t date, uint16_t month, bool income, double amount, bool quiet) {
+    if (!CountedID(compte, CountedSet::kCategories, categorie, amount)) return;
     uint16_t year = 0;
     if (!BookMonthItem(mCategories, mCategoriesIndex, categorie, date, month, status, income, amount, &year))
         return;
@@ -570,8 +571,9 @@ void VUVTotaux::AddToCategoriesTotaux(VUVCompteServices&, OpStatus status, short
     if (!quiet) BroadcastCell(kVUVTotauxCategorieChanged, month, year, categorie);
 }
 
-void VUVTotaux::AddToPostesTotaux(VUVCompteServices&, OpStatus status, short categorie, uint32_t date,
+void VUVTotaux::AddToPostesTotaux(VUVCompteServices& compte, OpStatus status, short categorie, uint32_t date,
                                   uint16_t month, bool income, double amount, bool quiet) {
+    if (!CountedID(compte, CountedSet::kPostes, categorie, amount)) return;
     if (!GetPostes() || amount == 0.0) return;
     const short poste = PosteOf(categorie);
     if (poste == 0) return;
@@ -587,16 +589,18 @@ short VUVTotaux::PosteOf(short categorie) {
     return poste;
 }
 
-void VUVTotaux::AddToTiersTotaux(VUVCompteServices&, OpStatus status, short tiers, uint32_t date,
+void VUVTotaux::AddToTiersTotaux(VUVCompteServices& compte, OpStatus status, short tiers, uint32_t date,
                                  uint16_t month, bool income, double amount, bool quiet) {
+    if (!CountedID(compte, CountedSet::kTiers, tiers, amount)) return;
     uint16_t year = 0;
     if (!BookMonthItem(mTiers, mTiersIndex, tiers, date, month, status, income, amount, &year)) return;
     mTiersTotal.Add(status, amount, income);
     if (!quiet) BroadcastCell(kVUVTotauxTiersChanged, month, year, tiers);
 }
 
-void VUVTotaux::AddToAffaireTotaux(VUVCompteServices&, OpStatus status, short affaire, uint32_t date,
+void VUVTotaux::AddToAffaireTotaux(VUVCompteServices& compte, OpStatus status, short affaire, uint32_t date,
                                    uint16_t month, bool income, double amount, bool quiet) {
+    if (!CountedID(compte, CountedSet::kAffaires, affaire, amount)) return;
     uint16_t year = 0;
     if (!BookMonthItem(mAffaires, mAffairesIndex, affaire, date, month, status, income, amount, &year))
         return;

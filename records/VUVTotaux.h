@@ -231,6 +231,14 @@ public:
     virtual void CheckCategoriesItems();
     // Each Load... marks its kind loaded, empties it and builds it at once from the bookings.
     virtual void LoadBilan();
+    // The sets whose records an account's shares are booked on.
+    enum class CountedSet : uint8_t { kCategories, kPostes, kTiers, kAffaires };
+    // Whether an account's share of that amount is booked, and on which record: id holds
+    // the account's own on entry. Every share on its own record by default.
+    virtual bool CountedID(VUVCompteServices& /*compte*/, CountedSet /*set*/, short& /*id*/,
+                           double /*amount*/) {
+        return true;
+    }
     virtual void AddToCategoriesTotaux(VUVCompteServices& compte, OpStatus status, short categorie,
                                        uint32_t date, uint16_t month, bool income, double amount, bool quiet);
     virtual void CheckPostesItems();

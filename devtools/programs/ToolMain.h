@@ -25,3 +25,19 @@ template <class F> int ToolRun(const char* tool, F&& run) {
     }
     return 1;
 }
+
+// A converter's run: with a resource file and an output file as arguments, convert(input,
+// output); without them, ask() asks for the files.
+template <class Ask, class Convert>
+int ToolConvert(const char* tool, int argc, char** argv, Ask ask, Convert convert) {
+    return ToolRun(tool, [&] {
+        if (argc < 3) {
+            ask();
+            return 0;
+        }
+        FSSpec input, output;
+        if (!ToolSpec(tool, argv[1], &input) || !ToolSpec(tool, argv[2], &output)) return 2;
+        convert(input, output);
+        return 0;
+    });
+}

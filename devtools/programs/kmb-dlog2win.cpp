@@ -5,14 +5,7 @@
 #include "devtools/programs/ToolMain.h"
 
 int main(int argc, char** argv) {
-    return ToolRun("kmb-dlog2win", [&] {
-        if (argc < 3) {
-            VUVConvertDLOGtoWin();
-            return 0;
-        }
-        FSSpec input, output;
-        if (!ToolSpec("kmb-dlog2win", argv[1], &input) || !ToolSpec("kmb-dlog2win", argv[2], &output)) return 2;
-        VUVConvertDLOGtoWin(input, output);
-        return 0;
-    });
+    return ToolConvert(
+        "kmb-dlog2win", argc, argv, [] { VUVConvertDLOGtoWin(); },
+        [](const FSSpec& input, const FSSpec& output) { VUVConvertDLOGtoWin(input, output); });
 }

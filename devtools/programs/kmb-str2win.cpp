@@ -4,14 +4,7 @@
 #include "devtools/programs/ToolMain.h"
 
 int main(int argc, char** argv) {
-    return ToolRun("kmb-str2win", [&] {
-        if (argc < 3) {
-            VUVConvertSTRtoWin();
-            return 0;
-        }
-        FSSpec input, output;
-        if (!ToolSpec("kmb-str2win", argv[1], &input) || !ToolSpec("kmb-str2win", argv[2], &output)) return 2;
-        VUVConvertSTRtoWin(input, output);
-        return 0;
-    });
+    return ToolConvert(
+        "kmb-str2win", argc, argv, [] { VUVConvertSTRtoWin(); },
+        [](const FSSpec& input, const FSSpec& output) { VUVConvertSTRtoWin(input, output); });
 }

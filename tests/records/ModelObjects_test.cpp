@@ -103,7 +103,7 @@ public:
         }
         case kVUVChequierClass:
             return Made(
-                new VUVChequierModelObject(this, &mChequiers, CPResourceModelObject::ByPosition{position}),
+                new VUVChequierModelObject(this, CPResourceModelObject::ByPosition{position}, &mChequiers),
                 node);
         default:
             return false;
@@ -117,7 +117,7 @@ public:
                         node);
         case kVUVModeClass:
             return Made(
-                new VUVModeModelObject(this, &mModes, &mChequiers, CPResourceModelObject::ByName{name}),
+                new VUVModeModelObject(this, CPResourceModelObject::ByName{name}, &mModes, &mChequiers),
                 node);
         default:
             return false;
