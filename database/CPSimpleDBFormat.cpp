@@ -2,6 +2,7 @@
 
 #include "core/CPCrypt.h"
 #include "platform/Clock.h"
+#include "platform/System.h"
 
 #include <cstring>
 
@@ -19,6 +20,16 @@ void SwapWords(void* structure, size_t first, size_t last) {
     }
 }
 
+// A database's identity: the date in seconds times the tick count, with random bits
+// mixed in, so that two databases made in the same tick are still told apart (the
+// synchroniser refuses to mix records of two bases by this identity).
+uint32_t NewBaseID() {
+    uint32_t id = PlatformNow() * PlatformTickCount();
+    uint32_t random = 0;
+    if (PlatformRandomBytes(&random, sizeof random)) id ^= random;
+    return id;
+}
+
 } // namespace
 
 uint32_t CPSimpleDBCheckSum(const void* data, uint32_t size) {
@@ -31,7 +42,7 @@ CPSimpleDBHeader::CPSimpleDBHeader() {
     marker = kCPSimpleDBHeaderMarker;
     structureVersion = kCPSimpleDBStructureVersion;
     contentVersion = 1;
-    baseID = PlatformNow() * PlatformTickCount();
+    baseID = NewBaseID();
     noBase = 1;
 }
 

@@ -1,6 +1,7 @@
 // Changes carried between databases: a master and its replica both ways, and a
 // broadcaster's update stream into mirrors.
 #include "core/CPStream.h"
+#include "database/CPSimpleDBFormat.h"
 #include "database/CPSimpleDBSynchronizer.h"
 #include "tests/database/SimpleDBFixture.h"
 #include "tests/support/ThrownCode.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <random>
 
 namespace {
@@ -187,6 +189,14 @@ TEST(CPSimpleDBSynchronizer, OtherBaseOrSameStationIsRefused) {
     // A replica of another master.
     CPSimpleDBSynchronizer reversed(*pair.replica->file, *pair.master.file);
     EXPECT_EQ(ThrownCode([&] { reversed.Synchronize(); }), kCPSimpleDBSynchroOtherMasterErr);
+}
+
+// Bases made one after the other, within the same tick, still have identities of their
+// own: the refusal above rests on them.
+TEST(CPSimpleDBSynchronizer, BasesMadeInOneTickAreToldApart) {
+    std::set<uint32_t> ids;
+    for (int i = 0; i < 64; ++i) ids.insert(CPSimpleDBHeader().baseID);
+    EXPECT_EQ(ids.size(), 64u);
 }
 
 // ---- update streams
