@@ -210,7 +210,7 @@ void VUVUserMonthsReportTable::EditTarget(short id) {
 
 VUVUserMonthsReport::VUVUserMonthsReport(VUVUserPreferences& group, ModuleGlobal kind, short id, short slot,
                                          bool registered, CPResourceSet& records, const VUVUserReportRecords& upkeep)
-    : VUVUserTableModule(group, kind, id, slot, registered), mRecords(records), mUpkeep(upkeep) {}
+    : VUVUserSettingsModule_T(group, kind, id, slot, registered), mRecords(records), mUpkeep(upkeep) {}
 
 VUVUserMonthsReport::~VUVUserMonthsReport() {
     DropOwnView();
@@ -228,8 +228,7 @@ void VUVUserMonthsReport::TakeSettings(const VUVPeriodModuleTTCPrefs& prefs) {
     SetPeriodFrom(mPrefs.period.begin, mPrefs.period.end);
     // Two years of months at most, as the period commands give.
     if (GetPeriod().GetNbOfMonths() < 1 || GetPeriod().GetNbOfMonths() > 24) GetPeriod().SetNbOfMonths(12);
-    VUVModule::SetDeviseCode(mPrefs.devise);
-    VUVModule::SetShowStatus(mPrefs.showPrevu != 0, mPrefs.showEngage != 0, mPrefs.showPointe != 0);
+    ShowSettings();
 }
 
 VUVPeriodModuleTTCPrefs VUVUserMonthsReport::SettingsToWrite() {

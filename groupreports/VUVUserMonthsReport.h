@@ -138,7 +138,7 @@ private:
 
 // The module: the frame's period, currency and statuses, plus the display mode, the
 // target columns and the record commands.
-class VUVUserMonthsReport : public VUVUserTableModule {
+class VUVUserMonthsReport : public VUVUserSettingsModule_T<VUVPeriodModuleTTCPrefs> {
 public:
     VUVUserMonthsReport(VUVUserPreferences& group, ModuleGlobal kind, short id, short slot, bool registered,
                         CPResourceSet& records, const VUVUserReportRecords& upkeep);
@@ -178,16 +178,6 @@ protected:
     void DoCmdRename(short id);
     void DoCmdMerge();
 
-    bool ReadStatus(int which) const override {
-        return (which == 0 ? mPrefs.showPrevu : which == 1 ? mPrefs.showEngage : mPrefs.showPointe) != 0;
-    }
-    void StoreStatus(bool prevu, bool engage, bool pointe) override {
-        mPrefs.showPrevu = prevu;
-        mPrefs.showEngage = engage;
-        mPrefs.showPointe = pointe;
-    }
-    uint32_t ReadDevise() const override { return mPrefs.devise; }
-    void StoreDevise(uint32_t code) override { mPrefs.devise = code; }
     // The own window's view goes before the table it reads: the concrete module's
     // destructor calls it.
     void DropOwnView();
@@ -196,7 +186,6 @@ protected:
     // The live settings with the period's dates.
     VUVPeriodModuleTTCPrefs SettingsToWrite();
 
-    VUVPeriodModuleTTCPrefs mPrefs;
     CPResourceSet& mRecords;
     VUVUserReportRecords mUpkeep;
 };

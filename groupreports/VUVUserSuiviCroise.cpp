@@ -251,7 +251,7 @@ void VUVUserSuiviCroiseTable::ListenTo(CPBroadcaster* sender, uint32_t broadcast
 VUVUserSuiviCroise::VUVUserSuiviCroise(VUVUserPreferences& group, VUVCroiseSide rows, bool undefinedRow,
                                        VUVCroiseSide columns, bool undefinedColumn, short titleIndex, short moduleID,
                                        short slot, bool registered)
-    : VUVUserTableModule(group, kModuleSuiviCroise, moduleID, slot, registered), mSide1(std::move(rows)),
+    : VUVUserSettingsModule_T(group, kModuleSuiviCroise, moduleID, slot, registered), mSide1(std::move(rows)),
       mSide2(std::move(columns)), mHandler1(*mSide1), mHandler2(*mSide2), mUndefinedRow(undefinedRow),
       mUndefinedColumn(undefinedColumn), mTitleIndex(titleIndex),
       mTotaux{std::make_unique<VUVUserSuiviCroiseTotaux>(group, mHandler1, mHandler2),
@@ -271,8 +271,7 @@ void VUVUserSuiviCroise::ReadPrefs() {
     SetPeriodFrom(mPrefs.period.begin, mPrefs.period.end);
     // Two years of months at most, as the period commands give.
     if (GetPeriod().GetNbOfMonths() < 1 || GetPeriod().GetNbOfMonths() > 24) GetPeriod().SetNbOfMonths(12);
-    VUVModule::SetDeviseCode(mPrefs.devise);
-    VUVModule::SetShowStatus(mPrefs.showPrevu != 0, mPrefs.showEngage != 0, mPrefs.showPointe != 0);
+    ShowSettings();
 }
 
 void VUVUserSuiviCroise::ReadSharedSettings() {

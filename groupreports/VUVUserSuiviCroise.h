@@ -168,7 +168,7 @@ struct VUVCroiseDetail {
     bool net = true;
 };
 
-class VUVUserSuiviCroise : public VUVUserTableModule {
+class VUVUserSuiviCroise : public VUVUserSettingsModule_T<VUVCompteBilanCroisePrefs> {
 public:
     // rows and columns: the two kinds; the undefined lines shown or not; the title's
     // index in list 360; the module id keys the print format.
@@ -255,16 +255,6 @@ public:
     bool DoCommand(uint32_t command) override;
 
 protected:
-    bool ReadStatus(int which) const override {
-        return (which == 0 ? mPrefs.showPrevu : which == 1 ? mPrefs.showEngage : mPrefs.showPointe) != 0;
-    }
-    void StoreStatus(bool prevu, bool engage, bool pointe) override {
-        mPrefs.showPrevu = prevu;
-        mPrefs.showEngage = engage;
-        mPrefs.showPointe = pointe;
-    }
-    uint32_t ReadDevise() const override { return mPrefs.devise; }
-    void StoreDevise(uint32_t code) override { mPrefs.devise = code; }
     void WriteSettings() override;
     // The ids of the selected records along one header.
     std::vector<short> SelectedRecords(bool first);
@@ -275,7 +265,6 @@ protected:
     VUVUserResourceHandler& mHandler2;
     bool mUndefinedRow, mUndefinedColumn;
     short mTitleIndex;
-    VUVCompteBilanCroisePrefs mPrefs;
     std::unique_ptr<VUVUserSuiviCroiseTotaux> mTotaux[3];
     VUVUserSuiviCroiseTable mTable;
 

@@ -190,21 +190,11 @@ private:
     std::unique_ptr<VUVDevisesPopUpButton> mOwnDevise;
 };
 
-// The module over its own settings record type, which carries `devise`, the three
-// status switches and `period` (the group's GetPrefs and SetPrefs for it).
-template <class Prefs> class VUVUserTableModule_T : public VUVUserTableModule {
+// The module over its own settings record, which carries `devise` and the three status
+// switches: the base's common fields are read and kept there.
+template <class Prefs> class VUVUserSettingsModule_T : public VUVUserTableModule {
 public:
-    VUVUserTableModule_T(VUVUserPreferences& group, ModuleGlobal kind, short id, short slot, bool registered)
-        : VUVUserTableModule(group, kind, id, slot, registered) {
-        group.GetPrefs(&mPrefs);
-        SetPeriodFrom(mPrefs.period.begin, mPrefs.period.end);
-        // The base keeps the currency and statuses the conversions read.
-        VUVModule::SetDeviseCode(mPrefs.devise);
-        VUVModule::SetShowStatus(mPrefs.showPrevu != 0, mPrefs.showEngage != 0, mPrefs.showPointe != 0);
-    }
-    ~VUVUserTableModule_T() override { SaveSettingsIfRegistered(); }
-
-    void GetPrefs(Prefs* prefs) const { *prefs = mPrefs; }
+    using VUVUserTableModule::VUVUserTableModule;
 
 protected:
     bool ReadStatus(int which) const override {
@@ -217,13 +207,36 @@ protected:
     }
     uint32_t ReadDevise() const override { return mPrefs.devise; }
     void StoreDevise(uint32_t code) override { mPrefs.devise = code; }
-    void WriteSettings() override {
-        mPrefs.period.begin = GetPeriod().GetBeginDate();
-        mPrefs.period.end = GetPeriod().GetEndDate();
-        GetUserPrefs().SetPrefs(mPrefs);
+    // The record's currency and statuses to the base, which the conversions read.
+    void ShowSettings() {
+        VUVModule::SetDeviseCode(mPrefs.devise);
+        VUVModule::SetShowStatus(mPrefs.showPrevu != 0, mPrefs.showEngage != 0, mPrefs.showPointe != 0);
     }
 
     Prefs mPrefs;
+};
+
+// The module over its own settings record type, which also carries `period` (the
+// group's GetPrefs and SetPrefs for it).
+template <class Prefs> class VUVUserTableModule_T : public VUVUserSettingsModule_T<Prefs> {
+public:
+    VUVUserTableModule_T(VUVUserPreferences& group, ModuleGlobal kind, short id, short slot, bool registered)
+        : VUVUserSettingsModule_T<Prefs>(group, kind, id, slot, registered) {
+        group.GetPrefs(&mPrefs);
+        this->SetPeriodFrom(mPrefs.period.begin, mPrefs.period.end);
+        this->ShowSettings();
+    }
+    ~VUVUserTableModule_T() override { this->SaveSettingsIfRegistered(); }
+
+    void GetPrefs(Prefs* prefs) const { *prefs = mPrefs; }
+
+protected:
+    using VUVUserSettingsModule_T<Prefs>::mPrefs;
+    void WriteSettings() override {
+        mPrefs.period.begin = this->GetPeriod().GetBeginDate();
+        mPrefs.period.end = this->GetPeriod().GetEndDate();
+        this->GetUserPrefs().SetPrefs(mPrefs);
+    }
 };
 
 // The table of a group module: the group, the module, the group's totals engine (when
