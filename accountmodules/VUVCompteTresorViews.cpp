@@ -818,62 +818,9 @@ std::string VUVTresorHeaderView::Amount(double amount) {
     return Chars(text);
 }
 
-std::string VUVTresorHeaderView::GetText() {
-    if (mFirst == 0) return {};
-    auto item = [](short index, std::initializer_list<std::string> values) {
-        CPString text(kHeaderStrings, index);
-        unsigned char out[256] = {0};
-        text.GetString(out);
-        short n = 1;
-        for (const std::string& v : values) {
-            unsigned char p[256] = {0};
-            SetPascal(p, v);
-            CPStrInsertVar(out, n++, p);
-        }
-        return Chars(out);
-    };
-    auto date = [](uint32_t d) {
-        unsigned char text[256] = {0};
-        CPDateToShortString(d, text);
-        return Chars(text);
-    };
-    std::string line;
-    if (mRange) {
-        line = item(6, {date(mFirst), date(mLast)}) +
-               item(7, {Amount(mHighest), Amount(mLowest), Amount(mAverage), Amount(mSpread)});
-    } else {
-        line = item(1, {date(mFirst)}) + item(2, {Amount(mBalances.pointe)}) + item(3, {Amount(mBalances.engage)}) +
-               item(4, {Amount(mBalances.prevu)});
-        if (mModule.HasSimulation()) line += item(5, {Amount(mSimulated)});
-    }
-    if (Foreign(mModule)) {
-        unsigned char symbol[256] = {0};
-        DeviseSymbol(mModule.GetGraphModule().GetDeviseCode(), symbol);
-        line += Chars(CPString(kSimuStrings, kDeviseOpen)) + Chars(symbol) + Chars(CPString(kSimuStrings, kDeviseClose));
-    }
-    return line;
-}
-
-void VUVTresorHeaderView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
-    const Rect frame{0, 0, GetHeight(), GetWidth()};
-    env->ClearGraphicMode();
-    // The band, then the panel inset in it, stretched with its borders kept.
-    Rect band = frame;
-    env->DrawPicture(kHeaderBackPicture, band);
-    CPDrawPictureWithBorders(env, kHeaderPanelPicture, Rect{5, 6, short(frame.bottom - 5), short(frame.right - 6)},
-                             kHeaderPanelBorder, kHeaderPanelBorder);
-    if (mFirst == 0) return;
-    env->SetTextFont(0);
-    env->SetTextSize(12);
-    env->SetForeColor(kBlack);
-    env->MoveTo(8, 25);
-    // Each figure in the colour of its curve.
-    auto piece = [&](const std::string& text, const RGBColor& colour) {
-        unsigned char p[256] = {0};
-        SetPascal(p, text);
-        env->SetForeColor(colour);
-        env->DrawString(p);
-    };
+std::vector<std::pair<std::string, RGBColor>> VUVTresorHeaderView::Pieces() {
+    std::vector<std::pair<std::string, RGBColor>> pieces;
+    if (mFirst == 0) return pieces;
     auto item = [&](short index, std::initializer_list<std::string> values, const RGBColor& colour) {
         CPString text(kHeaderStrings, index);
         unsigned char out[256] = {0};
@@ -884,7 +831,7 @@ void VUVTresorHeaderView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
             SetPascal(p, v);
             CPStrInsertVar(out, n++, p);
         }
-        piece(Chars(out), colour);
+        pieces.emplace_back(Chars(out), colour);
     };
     auto date = [](uint32_t d) {
         unsigned char text[256] = {0};
@@ -904,8 +851,38 @@ void VUVTresorHeaderView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     if (Foreign(mModule)) {
         unsigned char symbol[256] = {0};
         DeviseSymbol(mModule.GetGraphModule().GetDeviseCode(), symbol);
-        piece(Chars(CPString(kSimuStrings, kDeviseOpen)) + Chars(symbol) + Chars(CPString(kSimuStrings, kDeviseClose)),
-              kBlack);
+        pieces.emplace_back(
+            Chars(CPString(kSimuStrings, kDeviseOpen)) + Chars(symbol) + Chars(CPString(kSimuStrings, kDeviseClose)),
+            kBlack);
+    }
+    return pieces;
+}
+
+std::string VUVTresorHeaderView::GetText() {
+    std::string line;
+    for (const auto& piece : Pieces()) line += piece.first;
+    return line;
+}
+
+void VUVTresorHeaderView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+    const Rect frame{0, 0, GetHeight(), GetWidth()};
+    env->ClearGraphicMode();
+    // The band, then the panel inset in it, stretched with its borders kept.
+    Rect band = frame;
+    env->DrawPicture(kHeaderBackPicture, band);
+    CPDrawPictureWithBorders(env, kHeaderPanelPicture, Rect{5, 6, short(frame.bottom - 5), short(frame.right - 6)},
+                             kHeaderPanelBorder, kHeaderPanelBorder);
+    if (mFirst == 0) return;
+    env->SetTextFont(0);
+    env->SetTextSize(12);
+    env->SetForeColor(kBlack);
+    env->MoveTo(8, 25);
+    // Each figure in the colour of its curve.
+    for (const auto& [text, colour] : Pieces()) {
+        unsigned char p[256] = {0};
+        SetPascal(p, text);
+        env->SetForeColor(colour);
+        env->DrawString(p);
     }
     env->ClearGraphicMode();
 }

@@ -16,6 +16,10 @@
 #include "ui/CPSimplePanes.h"
 #include "ui/CPSplitView.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 class CPPrintDoc;
 class CPPrintPage;
 
@@ -230,6 +234,8 @@ public:
     std::string GetText();
 
 private:
+    // The text in pieces, each in the colour it is drawn in (the figures in their curve's).
+    std::vector<std::pair<std::string, RGBColor>> Pieces();
     std::string Amount(double amount);
 
     VUVTresorGraph& mModule;
