@@ -180,6 +180,10 @@ void VUVInternetSoldesView::ClickInPanel(Point&, short panel, Rect& frame, Point
     }
 }
 
+bool VUVInternetSoldesView::GetPanelHelp(Point&, short, Rect&, Point&, unsigned char*, Rect*) {
+    return false;
+}
+
 void VUVInternetSoldesView::OpenDetail() {
     auto* filter = new VUVCompteSoldeDetailFilter(mCompte, false, false, 4, 2);
     if (!VUVDetail::sCreateDetail(mCompte, &mModule, filter, mCompte.GetCompteDevise(), mCompte.GetCompteDevise(), 1,

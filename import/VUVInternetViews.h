@@ -57,16 +57,10 @@ public:
     ~VUVInternetSoldesView() override;
 
     short GetNbOfPanels() override { return 2; }
-    // The card panel while the module shows a card view.
-    short GetCurrentPanel() override;
-    void SetCurrentPanel(short panel) override;
-    void DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) override;
-    void UpdatePanelCursor(short panel, Rect& frame, Point& where, Rect* area) override;
-    // A double click on the first panel: the account's balance opens its detail, the
-    // bank's is asked again, the difference beeps.
-    void ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button, short clicks,
-                      short modifiers) override;
-    bool GetPanelHelp(Point&, short, Rect&, Point&, unsigned char*, Rect*) override { return false; }
+    // The current panel is the card panel while the module shows a card view. A double
+    // click on the first panel: the account's balance opens its detail, the bank's is
+    // asked again, the difference beeps. No panel has help.
+    VUV_SLIDING_PANELS_OVERRIDES;
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
     // Panel 1: account, bank, difference; panel 2: the card lines' total. Line 3 is

@@ -190,14 +190,7 @@ public:
     ~VUVDetailTotauxView() override;
 
     short GetNbOfPanels() override { return 3; }
-    short GetCurrentPanel() override;
-    void SetCurrentPanel(short panel) override;
-    void DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) override;
-    void UpdatePanelCursor(short panel, Rect& frame, Point& where, Rect* area) override;
-    void ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button, short clicks,
-                      short modifiers) override;
-    bool GetPanelHelp(Point& point, short panel, Rect& frame, Point& where, unsigned char* text,
-                      Rect* area) override;
+    VUV_SLIDING_PANELS_OVERRIDES;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     // "Totaux du détail", read as the boxes of the panel in view.
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;

@@ -52,14 +52,7 @@ public:
     static short GetNbOfValues(short panel) { return panel == 1 ? 4 : 3; }
 
     short GetNbOfPanels() override { return 3; }
-    short GetCurrentPanel() override;
-    void SetCurrentPanel(short panel) override;
-    void DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) override;
-    void UpdatePanelCursor(short panel, Rect& frame, Point& where, Rect* area) override;
-    void ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button, short clicks,
-                      short modifiers) override;
-    bool GetPanelHelp(Point& point, short panel, Rect& frame, Point& where, unsigned char* text,
-                      Rect* area) override;
+    VUV_SLIDING_PANELS_OVERRIDES;
     // "Totaux", read as the boxes of the panel in view.
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
@@ -94,14 +87,7 @@ public:
     ~VUVCompteListSoldesView() override;
 
     short GetNbOfPanels() override { return 5; }
-    short GetCurrentPanel() override;
-    void SetCurrentPanel(short panel) override;
-    void DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) override;
-    void UpdatePanelCursor(short panel, Rect& frame, Point& where, Rect* area) override;
-    void ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button, short clicks,
-                      short modifiers) override;
-    bool GetPanelHelp(Point& point, short panel, Rect& frame, Point& where, unsigned char* text,
-                      Rect* area) override;
+    VUV_SLIDING_PANELS_OVERRIDES;
     // "Soldes", read as the boxes of the panel in view.
     void DescribeAccessibility(PlatformAccessibleInfo& info) override;
     // While printing: all five panels one below the other.
