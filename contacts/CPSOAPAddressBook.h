@@ -45,14 +45,7 @@ public:
     bool IsAvailable() override;
     bool Open(const unsigned char* user, const unsigned char* password) override;
     void Close() override {}
-    int32_t GetNbOfEntries(uint32_t kind) override;
-    bool GetNthEntry(uint32_t kind, int32_t index, int32_t& ref, CPAddressBookEntry** entry) override;
-    bool GetEntry(int32_t ref, CPAddressBookEntry*& entry) override;
-    bool AddEntry(uint32_t kind, CPAddressBookEntry*& entry) override;
-    bool RemoveEntry(int32_t ref) override;
-    bool GetAllEntries(uint32_t kind, CPAddressBookSelection*& selection, int32_t limit) override;
-    bool FindEntries(uint32_t kind, uint32_t property, uint32_t op, const unsigned char* value,
-                     CPAddressBookSelection*& selection, int32_t limit) override;
+    CP_ADDRESS_BOOK_ENTRIES;
     bool AddEvent(CPAddressBookEvent*& event) override;
     bool LinkEntries(int32_t company, int32_t person) override;
     bool EntriesLinked(int32_t a, int32_t b) override;

@@ -53,20 +53,12 @@ public:
     bool AddAddress(uint32_t type, CPAddressBookAddress*& address) override;
 
     int32_t GetNbOfPhoneNumbers() override { return int32_t(fPhones.size()); }
-    bool GetNthPhoneNumber(int32_t index, uint32_t& type, unsigned char* label, unsigned char* number) override;
-    bool SetNthPhoneNumber(int32_t index, uint32_t type, const unsigned char* label,
-                           const unsigned char* number) override;
     using CPAddressBookEntry::SetPhoneNumber;
-    bool AddPhoneNumber(uint32_t type, const unsigned char* label, const unsigned char* number) override;
-    bool RemovePhoneNumber(int32_t index) override;
+    CP_ADDRESS_BOOK_PHONE_NUMBERS;
 
     int32_t GetNbOfMailAddresses() override { return int32_t(fMails.size()); }
-    bool GetNthMailAddress(int32_t index, uint32_t& type, unsigned char* label, unsigned char* address) override;
-    bool SetNthMailAddress(int32_t index, uint32_t type, const unsigned char* label,
-                           const unsigned char* address) override;
     using CPAddressBookEntry::SetMailAddress;
-    bool AddMailAddress(uint32_t type, const unsigned char* label, const unsigned char* address) override;
-    bool RemoveMailAddress(int32_t index) override;
+    CP_ADDRESS_BOOK_MAIL_ADDRESSES;
 
     // For the book's flush.
     bool HasDocument() const { return fDocument != nullptr; }

@@ -23,16 +23,9 @@ public:
     bool IsAvailable() override;
     bool Open(const unsigned char* user, const unsigned char* password) override;
     void Close() override;
-    int32_t GetNbOfEntries(uint32_t kind) override;
-    bool GetNthEntry(uint32_t kind, int32_t index, int32_t& ref, CPAddressBookEntry** entry) override;
+    CP_ADDRESS_BOOK_ENTRIES;
     // The card with that identifier; true even when there is none (the reference is then 0).
     bool GetEntryRef(const unsigned char* id, int32_t& ref) override;
-    bool GetEntry(int32_t ref, CPAddressBookEntry*& entry) override;
-    bool AddEntry(uint32_t kind, CPAddressBookEntry*& entry) override;
-    bool RemoveEntry(int32_t ref) override;
-    bool GetAllEntries(uint32_t kind, CPAddressBookSelection*& selection, int32_t limit) override;
-    bool FindEntries(uint32_t kind, uint32_t property, uint32_t op, const unsigned char* value,
-                     CPAddressBookSelection*& selection, int32_t limit) override;
     bool LinkEntries(int32_t company, int32_t person) override;
     bool EntriesLinked(int32_t a, int32_t b) override;
     bool GetLinkedEntries(int32_t ref, CPAddressBookSelection*& selection) override;
@@ -68,19 +61,11 @@ public:
     bool RemoveAddress(int32_t index) override;
 
     int32_t GetNbOfPhoneNumbers() override;
-    bool GetNthPhoneNumber(int32_t index, uint32_t& type, unsigned char* label, unsigned char* number) override;
-    bool SetNthPhoneNumber(int32_t index, uint32_t type, const unsigned char* label,
-                           const unsigned char* number) override;
-    bool AddPhoneNumber(uint32_t type, const unsigned char* label, const unsigned char* number) override;
-    bool RemovePhoneNumber(int32_t index) override;
+    CP_ADDRESS_BOOK_PHONE_NUMBERS;
     unsigned char* PhoneNumberTypeToLabel(uint32_t type, unsigned char* label) override;
 
     int32_t GetNbOfMailAddresses() override;
-    bool GetNthMailAddress(int32_t index, uint32_t& type, unsigned char* label, unsigned char* address) override;
-    bool SetNthMailAddress(int32_t index, uint32_t type, const unsigned char* label,
-                           const unsigned char* address) override;
-    bool AddMailAddress(uint32_t type, const unsigned char* label, const unsigned char* address) override;
-    bool RemoveMailAddress(int32_t index) override;
+    CP_ADDRESS_BOOK_MAIL_ADDRESSES;
     unsigned char* MailAddressTypeToLabel(uint32_t type, unsigned char* label) override;
 
     bool ClearComment() override;

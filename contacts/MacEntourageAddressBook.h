@@ -59,14 +59,7 @@ public:
     bool IsAvailable() override;
     bool Open(const unsigned char*, const unsigned char*) override { return true; }
     void Close() override {}
-    int32_t GetNbOfEntries(uint32_t kind) override;
-    bool GetNthEntry(uint32_t kind, int32_t index, int32_t& ref, CPAddressBookEntry** entry) override;
-    bool GetEntry(int32_t ref, CPAddressBookEntry*& entry) override;
-    bool AddEntry(uint32_t kind, CPAddressBookEntry*& entry) override;
-    bool RemoveEntry(int32_t ref) override;
-    bool GetAllEntries(uint32_t kind, CPAddressBookSelection*& selection, int32_t limit) override;
-    bool FindEntries(uint32_t kind, uint32_t property, uint32_t op, const unsigned char* value,
-                     CPAddressBookSelection*& selection, int32_t limit) override;
+    CP_ADDRESS_BOOK_ENTRIES;
     virtual bool Save() { return true; }
 
     bool PrepareAppleEvent(uint32_t eventClass, uint32_t eventID, PlatformAppleEvent& event) override;
@@ -108,18 +101,10 @@ public:
     bool RemoveAddress(int32_t index) override;
 
     int32_t GetNbOfPhoneNumbers() override;
-    bool GetNthPhoneNumber(int32_t index, uint32_t& type, unsigned char* label, unsigned char* number) override;
-    bool SetNthPhoneNumber(int32_t index, uint32_t type, const unsigned char* label,
-                           const unsigned char* number) override;
-    bool AddPhoneNumber(uint32_t type, const unsigned char* label, const unsigned char* number) override;
-    bool RemovePhoneNumber(int32_t index) override;
+    CP_ADDRESS_BOOK_PHONE_NUMBERS;
 
     int32_t GetNbOfMailAddresses() override;
-    bool GetNthMailAddress(int32_t index, uint32_t& type, unsigned char* label, unsigned char* address) override;
-    bool SetNthMailAddress(int32_t index, uint32_t type, const unsigned char* label,
-                           const unsigned char* address) override;
-    bool AddMailAddress(uint32_t type, const unsigned char* label, const unsigned char* address) override;
-    bool RemoveMailAddress(int32_t index) override;
+    CP_ADDRESS_BOOK_MAIL_ADDRESSES;
 
     bool ClearComment() override;
     bool SetComment(const unsigned char* text) override;

@@ -356,6 +356,34 @@ public:
     }
 };
 
+// Declares, inside a back end's book, its own handling of the entries.
+#define CP_ADDRESS_BOOK_ENTRIES                                                                              \
+    int32_t GetNbOfEntries(uint32_t kind) override;                                                          \
+    bool GetNthEntry(uint32_t kind, int32_t index, int32_t& ref, CPAddressBookEntry** entry) override;       \
+    bool GetEntry(int32_t ref, CPAddressBookEntry*& entry) override;                                         \
+    bool AddEntry(uint32_t kind, CPAddressBookEntry*& entry) override;                                       \
+    bool RemoveEntry(int32_t ref) override;                                                                  \
+    bool GetAllEntries(uint32_t kind, CPAddressBookSelection*& selection, int32_t limit) override;           \
+    bool FindEntries(uint32_t kind, uint32_t property, uint32_t op, const unsigned char* value,              \
+                     CPAddressBookSelection*& selection, int32_t limit) override
+
+// Declares, inside a back end's entry, its own handling of the phone numbers and of the
+// mail addresses (their counts stay the entry's own).
+#define CP_ADDRESS_BOOK_PHONE_NUMBERS                                                                        \
+    bool GetNthPhoneNumber(int32_t index, uint32_t& type, unsigned char* label, unsigned char* number)       \
+        override;                                                                                            \
+    bool SetNthPhoneNumber(int32_t index, uint32_t type, const unsigned char* label,                         \
+                           const unsigned char* number) override;                                            \
+    bool AddPhoneNumber(uint32_t type, const unsigned char* label, const unsigned char* number) override;    \
+    bool RemovePhoneNumber(int32_t index) override
+#define CP_ADDRESS_BOOK_MAIL_ADDRESSES                                                                       \
+    bool GetNthMailAddress(int32_t index, uint32_t& type, unsigned char* label, unsigned char* address)      \
+        override;                                                                                            \
+    bool SetNthMailAddress(int32_t index, uint32_t type, const unsigned char* label,                         \
+                           const unsigned char* address) override;                                           \
+    bool AddMailAddress(uint32_t type, const unsigned char* label, const unsigned char* address) override;   \
+    bool RemoveMailAddress(int32_t index) override
+
 // Makes a new, not yet open, book of each back end; the caller owns it. null when
 // the back end cannot be made.
 class CPAddressBookBackEnds {

@@ -13,14 +13,15 @@
 enum : short { kVUVSlidingGapCursor = 993 };
 
 // Declares, inside a strip, the panels' own handling (the count stays the strip's own).
-#define VUV_SLIDING_PANELS_OVERRIDES                                                                     \
-    short GetCurrentPanel() override;                                                                    \
-    void SetCurrentPanel(short panel) override;                                                          \
-    void DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) override;                                \
-    void UpdatePanelCursor(short panel, Rect& frame, Point& where, Rect* area) override;                 \
-    void ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button, short clicks,    \
-                      short modifiers) override;                                                         \
-    bool GetPanelHelp(Point& point, short panel, Rect& frame, Point& where, unsigned char* text, Rect* area) override
+#define VUV_SLIDING_PANELS_OVERRIDES                                                                         \
+    short GetCurrentPanel() override;                                                                        \
+    void SetCurrentPanel(short panel) override;                                                              \
+    void DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) override;                                    \
+    void UpdatePanelCursor(short panel, Rect& frame, Point& where, Rect* area) override;                     \
+    void ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button, short clicks,       \
+                      short modifiers) override;                                                             \
+    bool GetPanelHelp(Point& point, short panel, Rect& frame, Point& where, unsigned char* text, Rect* area) \
+        override
 
 class VUVSlidingPanels : public CPScrollingView {
 public:
