@@ -66,6 +66,15 @@ struct VUVMainWindowHistoric {
     VUVCompte* compte = nullptr;
 };
 
+// Declares, inside a display, its own strip items, menus and state (the state kept for
+// the history and given back when the display is shown again).
+#define VUV_DISPLAY_OVERRIDES                                                                                \
+    void AddToolbarItems(CPViewToolbarView* strip) override;                                                 \
+    void InstallMenus() override;                                                                            \
+    void UninstallMenus() override;                                                                          \
+    void SetState(VUVDisplayState* state) override;                                                          \
+    VUVDisplayState* GetState() override
+
 class VUVMainWindowDisplay {
 public:
     // area: where the display builds its views; not kept.

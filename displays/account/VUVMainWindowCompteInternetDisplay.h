@@ -33,12 +33,8 @@ public:
     void DoUserShowInList(int32_t operation) override;
     void DoUserShowLibellesBancaires() override;
 
-    void AddToolbarItems(CPViewToolbarView* strip) override;
-    void InstallMenus() override;
-    void UninstallMenus() override;
+    VUV_DISPLAY_OVERRIDES;
     void DefaultState() override;
-    void SetState(VUVDisplayState* state) override;
-    VUVDisplayState* GetState() override;
     void BecomeTheTarget() override {}
     // The operations are the lower pane itself: no sub-display is made.
     VUVMainWindowDisplay* MakeSubView(short, CPContainerView*) override { return nullptr; }

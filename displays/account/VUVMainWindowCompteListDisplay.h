@@ -116,13 +116,9 @@ public:
     void Preload() override;
 
     // ---- the display
-    void AddToolbarItems(CPViewToolbarView* strip) override;
-    // The account menus, menu 2 from its resource, then the register's menu.
-    void InstallMenus() override;
-    void UninstallMenus() override;
+    // The menus: the account menus, menu 2 from its resource, then the register's menu.
+    VUV_DISPLAY_OVERRIDES;
     void DefaultState() override;
-    void SetState(VUVDisplayState* state) override;
-    VUVDisplayState* GetState() override;
     void BecomeTheTarget() override;
 
     CPViewToolbarView* GetStrip() const { return mStrip.get(); }

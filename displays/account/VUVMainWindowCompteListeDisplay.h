@@ -29,16 +29,12 @@ public:
                                     VUVCompte* compte, VUVCompteListeKind kind);
     ~VUVMainWindowCompteListeDisplay() override;
 
-    void AddToolbarItems(CPViewToolbarView* strip) override;
-    // The saved split, then the list's place and selection; the split is written back
-    // into the account each time the state is taken.
+    // The state: the saved split, then the list's place and selection; the split is
+    // written back into the account each time the state is taken.
+    VUV_DISPLAY_OVERRIDES;
     void DefaultState() override;
-    void SetState(VUVDisplayState* state) override;
-    VUVDisplayState* GetState() override;
     void BecomeTheTarget() override;
     // The list menu besides the display's own.
-    void InstallMenus() override;
-    void UninstallMenus() override;
     // One line chosen: its operations below; anything else: the prompt.
     void UserSelectionChanged() override;
     VUVMainWindowDisplay* MakeSubView(short id, CPContainerView* container) override;

@@ -22,12 +22,8 @@ public:
 
     // A statement taken over: the account's reconciliation, in this window.
     void GoToRapprochementInternet() override;
-    void AddToolbarItems(CPViewToolbarView* strip) override;
-    void InstallMenus() override;
-    void UninstallMenus() override;
-    // The page shown, by its address.
-    void SetState(VUVDisplayState* state) override;
-    VUVDisplayState* GetState() override;
+    // The state: the page shown, by its address.
+    VUV_DISPLAY_OVERRIDES;
     void BecomeTheTarget() override {}
 
     CPViewToolbarView* GetStrip() const { return mStrip.get(); }

@@ -26,13 +26,9 @@ public:
 
     // The month's name and year in the strip.
     void UpdateDateDisplay() override;
-    void AddToolbarItems(CPViewToolbarView* strip) override;
-    void InstallMenus() override;
-    void UninstallMenus() override;
-    // The month and the day selected; a month the calendar cannot show is brought to the
-    // nearest one it can.
-    void SetState(VUVDisplayState* state) override;
-    VUVDisplayState* GetState() override;
+    // The state: the month and the day selected; a month the calendar cannot show is
+    // brought to the nearest one it can.
+    VUV_DISPLAY_OVERRIDES;
     void BecomeTheTarget() override;
 
     CPViewToolbarView* GetStrip() const { return mStrip.get(); }

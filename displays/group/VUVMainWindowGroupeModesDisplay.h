@@ -16,12 +16,8 @@ public:
                                     VUVUserPreferences* group);
     ~VUVMainWindowGroupeModesDisplay() override;
 
-    void AddToolbarItems(CPViewToolbarView* strip) override;
-    // The list menu besides the display's own.
-    void InstallMenus() override;
-    void UninstallMenus() override;
-    void SetState(VUVDisplayState* state) override;
-    VUVDisplayState* GetState() override;
+    // The menus: the list menu besides the display's own.
+    VUV_DISPLAY_OVERRIDES;
     void BecomeTheTarget() override;
 
     CPDataViewerListView* GetModesList() const { return mPanes.List(); }

@@ -23,12 +23,8 @@ public:
     // The operations go in the lower pane rather than in a window of their own.
     VUVDetail* MakeDetail(VUVDetailFilter* filter) override;
 
-    void AddToolbarItems(CPViewToolbarView* strip) override;
-    void InstallMenus() override;
-    void UninstallMenus() override;
+    VUV_DISPLAY_OVERRIDES;
     void DefaultState() override;
-    void SetState(VUVDisplayState* state) override;
-    VUVDisplayState* GetState() override;
 
 private:
     int32_t mCashMenu = 0;
