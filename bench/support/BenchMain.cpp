@@ -1,9 +1,15 @@
-// Every benchmark program answers the engine's questions as the program does: through
-// its dialogs, which the benchmarks' scripted interactions answer.
+// Every benchmark program's entry point: the engine's questions are answered as the
+// program answers them, through its dialogs, which the benchmarks' scripted interactions
+// answer; then the benchmarks the command line names run.
 #include "ui/CPDialogQuestions.h"
 
-namespace {
+#include <benchmark/benchmark.h>
 
-[[maybe_unused]] const bool kInstalled = (CPInstallDialogQuestions(), true);
-
-} // namespace
+int main(int argc, char** argv) {
+    CPInstallDialogQuestions();
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}
