@@ -570,6 +570,13 @@ bool Refuse(std::string& message, std::string why) {
     return false;
 }
 
+// The entry of a table named name; null when none is.
+template <class Entry, size_t N>
+const Entry* FindNamed(const Entry (&table)[N], const std::string& name) {
+    const Entry* found = std::find_if(std::begin(table), std::end(table), [&](const Entry& e) { return name == e.name; });
+    return found == std::end(table) ? nullptr : found;
+}
+
 // What a dialog's lines build, line after line.
 struct DialogBuild {
     int16_t id = 0;
@@ -613,17 +620,15 @@ bool CompileDialogHeader(const std::vector<Word>& w, int16_t id, Rect16& bounds,
     if (!ParseRect(options.Value("bounds"), bounds, message)) return false;
     int16_t proc = 1;
     if (options.Has("proc")) {
-        auto it = std::find_if(std::begin(kDialogProcs), std::end(kDialogProcs),
-                               [&](const DialogProc& p) { return options.Value("proc") == p.name; });
-        if (it == std::end(kDialogProcs)) return Refuse(message, "unknown window kind proc=" + options.Value("proc"));
-        proc = it->proc;
+        const DialogProc* named = FindNamed(kDialogProcs, options.Value("proc"));
+        if (!named) return Refuse(message, "unknown window kind proc=" + options.Value("proc"));
+        proc = named->proc;
     }
     uint16_t position = 0x300A;
     if (options.Has("position")) {
-        auto it = std::find_if(std::begin(kDialogPositions), std::end(kDialogPositions),
-                               [&](const DialogPosition& p) { return options.Value("position") == p.name; });
-        if (it == std::end(kDialogPositions)) return Refuse(message, "unknown position=" + options.Value("position"));
-        position = it->code;
+        const DialogPosition* named = FindNamed(kDialogPositions, options.Value("position"));
+        if (!named) return Refuse(message, "unknown position=" + options.Value("position"));
+        position = named->code;
     }
     PutRect(dlog, bounds);
     Put16(dlog, proc);
@@ -665,9 +670,8 @@ bool ParseItemKind(const std::vector<Word>& w, size_t& at, uint8_t& type, std::s
     if (kind != "control") return Refuse(message, "unknown item kind \"" + kind + "\"");
     type = kItemResourceControl;
     if (w.size() <= at) return Refuse(message, "a control item needs its kind");
-    control = std::find_if(std::begin(kControlKinds), std::end(kControlKinds),
-                           [&](const ControlKind& k) { return w[at].text == k.name; });
-    if (control == std::end(kControlKinds)) return Refuse(message, "unknown control kind \"" + w[at].text + "\"");
+    control = FindNamed(kControlKinds, w[at].text);
+    if (!control) return Refuse(message, "unknown control kind \"" + w[at].text + "\"");
     ++at;
     return !(w.size() > at && w[at].quoted && !DecodeText(w[at++].text, controlTitle, message));
 }
