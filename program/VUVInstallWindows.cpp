@@ -2,8 +2,8 @@
 
 #include "accounting/VUVExportEcrituresAssistant.h"
 #include "accountmodules/VUVInstallAccountModules.h"
-#include "business/VUVImmobilisationDialog.h"
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
+#include "business/VUVImmobilisationDialog.h"
 #include "business/VUVTiersDialogs.h"
 #include "contacts/VUVInstallContacts.h"
 #include "core/CPCoreHooks.h"
