@@ -6,6 +6,7 @@
 #include "contacts/MacEntourageAddressBook.h"
 #include "contacts/VUVSendMailDialog.h"
 #include "core/CPAddressBook.h"
+#include "core/CPCoreHooks.h"
 #include "script/CPScriptHooks.h"
 
 namespace {
@@ -38,6 +39,6 @@ ContactsBackEnds sBackEnds;
 
 void VUVInstallContacts() {
     gScriptHooks.sendMailForm = &ShowSendMailForm;
-    CPSetAddressBookBackEnds(&sBackEnds);
-    CPSetCalendarMaker(&VUVMakeCalendar);
+    gCoreHooks.addressBookBackEnds = &sBackEnds;
+    gCoreHooks.calendarMaker = &VUVMakeCalendar;
 }

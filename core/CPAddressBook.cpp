@@ -8,8 +8,6 @@
 
 namespace {
 
-CPAddressBookBackEnds* sBackEnds = nullptr;
-
 unsigned char* SetText(unsigned char* out, const char* text) {
     const size_t n = std::strlen(text);
     out[0] = static_cast<unsigned char>(n);
@@ -118,14 +116,6 @@ unsigned char* CPAddressBookEvent::GetID(unsigned char* id) {
 bool CPAddressBook::GetEntryRef(const unsigned char* id, int32_t& ref) {
     ref = PlatformStringToNum(id);
     return true;
-}
-
-CPAddressBookBackEnds* CPGetAddressBookBackEnds() {
-    return sBackEnds;
-}
-
-void CPSetAddressBookBackEnds(CPAddressBookBackEnds* backEnds) {
-    sBackEnds = backEnds;
 }
 
 bool CPAddressBookRefSelection::GetNthEntry(int32_t index, int32_t& ref, CPAddressBookEntry** entry) {

@@ -385,7 +385,7 @@ public:
     bool RemoveMailAddress(int32_t index) override
 
 // Makes a new, not yet open, book of each back end; the caller owns it. null when
-// the back end cannot be made.
+// the back end cannot be made. Installed in gCoreHooks.addressBookBackEnds (core/CPCoreHooks.h).
 class CPAddressBookBackEnds {
 public:
     virtual ~CPAddressBookBackEnds() = default;
@@ -397,7 +397,3 @@ public:
                                              const unsigned char* serviceName, const unsigned char* user,
                                              const unsigned char* password) = 0;
 };
-
-// The installed maker (not owned), or null when none is.
-CPAddressBookBackEnds* CPGetAddressBookBackEnds();
-void CPSetAddressBookBackEnds(CPAddressBookBackEnds* backEnds);

@@ -1,5 +1,7 @@
 #include "core/CPCalendar.h"
 
+#include "core/CPCoreHooks.h"
+
 #include <cstring>
 #include <memory>
 
@@ -33,20 +35,11 @@ bool DeleteAll(Count count, Delete remove) {
     return true;
 }
 
-CPCalendar* NoCalendar(const unsigned char*, const unsigned char*) {
-    return new CPCalendar;
-}
-
-CPCalendarMaker sMaker = &NoCalendar;
-
 }  // namespace
 
-void CPSetCalendarMaker(CPCalendarMaker maker) {
-    sMaker = maker ? maker : &NoCalendar;
-}
-
 CPCalendar* CPNewCalendar(const unsigned char* title, const unsigned char* idProperty) {
-    CPCalendar* calendar = sMaker(title, idProperty);
+    const CPCalendarMaker maker = gCoreHooks.calendarMaker;
+    CPCalendar* calendar = maker ? maker(title, idProperty) : nullptr;
     return calendar ? calendar : new CPCalendar;
 }
 

@@ -85,10 +85,10 @@ public:
 
 // Makes a new calendar (the caller's, closed) of that title whose items carry the
 // application's identifier in the property named idProperty. The program installs the
-// maker of its back ends when it starts; the engine reaches them only through it.
+// maker of its back ends when it starts (gCoreHooks.calendarMaker, core/CPCoreHooks.h);
+// the engine reaches them only through it.
 using CPCalendarMaker = CPCalendar* (*)(const unsigned char* title, const unsigned char* idProperty);
-// Null puts back the default: a calendar that never opens, so nothing is ever taken
-// as written while no back end is installed.
-void CPSetCalendarMaker(CPCalendarMaker maker);
-// A new calendar from the installed maker (never null).
+// A new calendar from the installed maker (never null); with none, or when it makes
+// nothing, a calendar that never opens, so nothing is ever taken as written while no
+// back end is installed.
 CPCalendar* CPNewCalendar(const unsigned char* title, const unsigned char* idProperty);

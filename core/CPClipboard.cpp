@@ -1,5 +1,6 @@
 #include "core/CPClipboard.h"
 
+#include "core/CPCoreHooks.h"
 #include "core/CPStream.h"
 
 #include <cstring>
@@ -7,7 +8,6 @@
 
 namespace {
 CPInProcessClipboard sInProcess;
-CPClipboard* sCurrent = nullptr;
 } // namespace
 
 int16_t CPInProcessClipboard::Clear() {
@@ -37,11 +37,7 @@ bool CPInProcessClipboard::Get(uint32_t flavor, std::string& bytes) {
 }
 
 CPClipboard& CPGetClipboard() {
-    return sCurrent ? *sCurrent : sInProcess;
-}
-
-void CPSetClipboard(CPClipboard* clipboard) {
-    sCurrent = clipboard;
+    return gCoreHooks.clipboard ? *gCoreHooks.clipboard : sInProcess;
 }
 
 bool CPScrapAvailable(uint32_t flavor) {

@@ -34,9 +34,9 @@ private:
     std::map<uint32_t, std::string> mFlavors;
 };
 
+// The installed clipboard (gCoreHooks.clipboard, core/CPCoreHooks.h), or the
+// in-process one when none is.
 CPClipboard& CPGetClipboard();
-// Installs a clipboard (not owned); null goes back to the in-process one.
-void CPSetClipboard(CPClipboard* clipboard);
 
 bool CPScrapAvailable(uint32_t flavor);
 // Creates the handle when *h is null, else resizes it, and fills it with the flavor's

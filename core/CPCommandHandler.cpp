@@ -1,26 +1,19 @@
 #include "core/CPCommandHandler.h"
 #include "core/CPCommandItems.h"
+#include "core/CPCoreHooks.h"
 
 #include "core/CPException.h"
 #include "core/CPString.h"
 
 #include <algorithm>
 
-namespace {
-CPCommandItems* gCommandItems = nullptr;
-} // namespace
-
-void CPSetCommandItems(CPCommandItems* items) {
-    gCommandItems = items;
-}
-
 void CPCommandHandler::SetCommandName(uint32_t command, const unsigned char* text) {
-    if (gCommandItems) gCommandItems->SetCommandName(command, text);
+    if (gCoreHooks.commandItems) gCoreHooks.commandItems->SetCommandName(command, text);
 }
 
 void CPCommandHandler::GetCommandName(uint32_t command, unsigned char* text) {
     text[0] = 0;
-    if (gCommandItems) gCommandItems->GetCommandName(command, text);
+    if (gCoreHooks.commandItems) gCoreHooks.commandItems->GetCommandName(command, text);
 }
 
 bool CPCommandHandler::ExecuteCommand(uint32_t command) {

@@ -1,6 +1,6 @@
 // The menu items that carry commands, as the menu bar the user interface keeps: the
-// names CPCommandHandler sets and reads. The user interface installs them at start-up;
-// without them no item carries a command.
+// names CPCommandHandler sets and reads. The user interface installs them at start-up
+// (gCoreHooks.commandItems, core/CPCoreHooks.h); without them no item carries a command.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,3 @@ public:
     virtual bool SetCommandName(uint32_t command, const unsigned char* text) = 0;
     virtual bool GetCommandName(uint32_t command, unsigned char* text) = 0;
 };
-
-// Installs them (not owned); null removes them.
-void CPSetCommandItems(CPCommandItems* items);

@@ -1,5 +1,6 @@
 #include "core/CPQuestions.h"
 
+#include "core/CPCoreHooks.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "platform/MacRoman.h"
@@ -50,7 +51,6 @@ private:
 };
 
 CPQuestions gNobody;
-CPQuestions* gQuestions = nullptr;
 
 } // namespace
 
@@ -127,20 +127,16 @@ CPProgressDial::CPProgressDial(const unsigned char* message, short value, short 
     if (!mShown) mShown = std::make_unique<UnseenProgress>(value);
 }
 
-void CPSetQuestions(CPQuestions* questions) {
-    gQuestions = questions;
-}
-
 CPQuestions& CPAsk() {
-    return gQuestions ? *gQuestions : gNobody;
+    return gCoreHooks.questions ? *gCoreHooks.questions : gNobody;
 }
 
-CPScopedQuestions::CPScopedQuestions(CPQuestions* questions) : mPrevious(gQuestions) {
-    gQuestions = questions;
+CPScopedQuestions::CPScopedQuestions(CPQuestions* questions) : mPrevious(gCoreHooks.questions) {
+    gCoreHooks.questions = questions;
 }
 
 CPScopedQuestions::~CPScopedQuestions() {
-    gQuestions = mPrevious;
+    gCoreHooks.questions = mPrevious;
 }
 
 // ---- alerts and questions

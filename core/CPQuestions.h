@@ -79,9 +79,8 @@ public:
     virtual std::unique_ptr<CPProgress> BeginProgress(const unsigned char* message, short value, short delay);
 };
 
-// Installs the questions (not owned); null leaves nobody to ask.
-void CPSetQuestions(CPQuestions* questions);
-// The installed questions, or the ones that answer for nobody.
+// The installed questions (gCoreHooks.questions, core/CPCoreHooks.h), or the ones that
+// answer for nobody.
 CPQuestions& CPAsk();
 
 // Installs questions for the life of a scope, and puts back the previous ones.

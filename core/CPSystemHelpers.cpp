@@ -1,5 +1,6 @@
 #include "core/CPSystemHelpers.h"
 
+#include "core/CPCoreHooks.h"
 #include "core/CPString.h"
 #include "platform/Desktop.h"
 #include "platform/MacRoman.h"
@@ -11,9 +12,6 @@
 #include <string>
 
 namespace {
-
-// The application's help viewer, when it installed one.
-CPHelpViewer* sHelpViewer = nullptr;
 
 // Makes a resource file current for one call.
 class UseFile {
@@ -249,24 +247,20 @@ void CPGetApplicationVersion(unsigned char* text) {
     SetSystemText(text, version);
 }
 
-void CPSetHelpViewer(CPHelpViewer* viewer) {
-    sHelpViewer = viewer;
-}
-
 bool CPDisplayApplicationHelp() {
     std::string book;
     if (!PlatformGetBundleValue("CFBundleHelpBookName", book) || book.empty()) return false;
-    return sHelpViewer && sHelpViewer->ShowHelpPage(nullptr, 0);
+    return gCoreHooks.helpViewer && gCoreHooks.helpViewer->ShowHelpPage(nullptr, 0);
 }
 
 bool CPDisplayApplicationHelp(const unsigned char* book, int32_t number) {
-    return sHelpViewer && sHelpViewer->ShowHelpPage(book, number);
+    return gCoreHooks.helpViewer && gCoreHooks.helpViewer->ShowHelpPage(book, number);
 }
 bool CPDisplayApplicationHelpByID(const unsigned char* book, int32_t anchor) {
-    return sHelpViewer && sHelpViewer->ShowHelpAnchor(book, anchor);
+    return gCoreHooks.helpViewer && gCoreHooks.helpViewer->ShowHelpAnchor(book, anchor);
 }
 bool CPDisplayApplicationHelpByKeyword(const unsigned char* book, const unsigned char* keyword) {
-    return sHelpViewer && keyword && keyword[0] > 0 && sHelpViewer->ShowHelpKeyword(book, keyword);
+    return gCoreHooks.helpViewer && keyword && keyword[0] > 0 && gCoreHooks.helpViewer->ShowHelpKeyword(book, keyword);
 }
 
 void CPGetStationFactoryName(unsigned char* text) {

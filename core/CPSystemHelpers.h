@@ -72,7 +72,8 @@ void CPGetSystemVersion(unsigned char* text);
 void CPGetSystemName(unsigned char* text);
 // The application's "CFBundleVersion", or the empty text.
 void CPGetApplicationVersion(unsigned char* text);
-// What shows help books: installed by the application (not owned); without one, no
+// What shows help books: installed by the application (gCoreHooks.helpViewer,
+// core/CPCoreHooks.h, not owned); without one, no
 // help is shown and the calls below answer false. Each call answers whether a page
 // is shown; the book is the application's own when null or empty.
 class CPHelpViewer {
@@ -82,7 +83,6 @@ public:
     virtual bool ShowHelpAnchor(const unsigned char* book, int32_t anchor) = 0;
     virtual bool ShowHelpKeyword(const unsigned char* book, const unsigned char* keyword) = 0;
 };
-void CPSetHelpViewer(CPHelpViewer* viewer);
 
 // false when the application names no help book ("CFBundleHelpBookName"); else the
 // book's first page (page 0) in the help viewer.

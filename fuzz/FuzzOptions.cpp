@@ -3,11 +3,11 @@
 // each target sets.
 #include "ui/CPDialogQuestions.h"
 
-namespace {
-
-[[maybe_unused]] const bool kQuestionsInstalled = (CPInstallDialogQuestions(), true);
-
-} // namespace
+// The fuzzer calls it once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    CPInstallDialogQuestions();
+    return 0;
+}
 
 // The file targets make and free thousands of small objects per input: a smaller
 // quarantine keeps freed memory warm instead of faulting in fresh pages, filling new

@@ -1,6 +1,5 @@
 #include "VUVCocoaApplication.h"
 
-#include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "cocoa/CocoaMenuBar.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVMainWindow.h"
@@ -9,9 +8,6 @@
 #include "platform/kit/PlatformMenu.h"
 #include "platform/toolbox/PlatformMenus.h"
 #include "program/VUVInstallWindows.h"
-#include "records/VUVRecordHooks.h"
-#include "records/VUVSelectionMask.h"
-#include "script/CPScriptStock.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWebView.h"
 
@@ -32,15 +28,9 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
       }) {
     // The dialogs and menu items the documents reach from below.
     VUVInstallWindows();
-    CPSetClipboard(&mClipboard);
-    CPSetHelpViewer(&mHelpViewer);
+    VUVInstallApplication({&mClipboard, &mHelpViewer, &mGraphMaker});
     // The program's help book: its pages beside it (see FindHelpFile).
     PlatformSetBundleValue("CFBundleHelpBookName", "Aide de Kambrio");
-    CPSetGraphWindowMaker(&mGraphMaker);
-    CPInstallStockScripts(true);
-    // Saved selections and filtered totals read their criteria through the program's module.
-    gRecordHooks.selectionModule = &VUVGetOpSelectionModule();
-    gRecordHooks.selectionEditor = &VUVEditSelection;
 }
 
 VUVCocoaApplication::~VUVCocoaApplication() {
@@ -51,14 +41,9 @@ VUVCocoaApplication::~VUVCocoaApplication() {
         window->KillWindowOnDelete(true);
         delete window; // leaves the list
     }
-    gRecordHooks.selectionEditor = nullptr;
-    gRecordHooks.selectionModule = nullptr;
-    CPInstallStockScripts(false);
-    CPSetHelpViewer(nullptr);
+    VUVUninstallApplication();
     PlatformSetBundleValue("CFBundleHelpBookName", std::nullopt);
-    CPSetGraphWindowMaker(nullptr);
     CPWebView::SetCommandPageFolders({});
-    CPSetClipboard(nullptr);
 }
 
 void VUVCocoaApplication::Startup() {

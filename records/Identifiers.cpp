@@ -1,6 +1,7 @@
 #include "records/Identifiers.h"
 
 #include "core/CPAddressBook.h"
+#include "core/CPCoreHooks.h"
 #include "core/CPCrypt.h"
 #include "core/CPDates.h"
 #include "core/CPQuestions.h"
@@ -97,7 +98,7 @@ void UserTiersExternIDs::CopyText(const unsigned char* from, unsigned char* to, 
 // Directory links
 
 bool VUVExternLinkBooks::GetAddressBook(const VUVExternLink& link, CPAddressBook*& book) {
-    CPAddressBookBackEnds* backEnds = CPGetAddressBookBackEnds();
+    CPAddressBookBackEnds* backEnds = gCoreHooks.addressBookBackEnds;
     if (backEnds == nullptr) return false;
     CPAddressBook* made = nullptr;
     switch (link.type) {

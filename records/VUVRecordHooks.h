@@ -1,7 +1,7 @@
 // What the records ask of the window floors above them: the entry dialogs of their
 // tables and the editor of selection criteria. Every hook the floor reads is a member of
 // this one registry; the installers of the window floors fill it at start-up
-// (program/VUVInstallWindows.h), the application the selection's (program/VUVCocoaApplication.cpp).
+// (program/VUVInstallWindows.h), the application the selection's (VUVInstallApplication there).
 // An empty member edits nothing: its call answers false, as a cancelled dialog does.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "ui/CPDialogQuestions.h"
 
 #include "core/CPArray.h"
+#include "core/CPCoreHooks.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "platform/UserInteraction.h"
@@ -124,5 +125,5 @@ std::unique_ptr<CPProgress> CPDialogQuestions::BeginProgress(const unsigned char
 void CPInstallDialogQuestions() {
     // Stateless: one for the whole run.
     static CPDialogQuestions questions;
-    CPSetQuestions(&questions);
+    gCoreHooks.questions = &questions;
 }

@@ -8,6 +8,7 @@
 #include "ui/CPMenu.h"
 #include "ui/CPTable.h"
 #include "ui/CPTableHeader.h"
+#include "ui/CPUiHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +21,7 @@ constexpr uint16_t kLegendColumnStyle = 256;
 constexpr short kChartMenuItem = 13;
 constexpr short kChartNameStrings = 360, kChartNameIndex = 73;
 
-CPGraphWindowMaker* sGraphWindowMaker = nullptr;
-
 }  // namespace
-
-void CPSetGraphWindowMaker(CPGraphWindowMaker* maker) { sGraphWindowMaker = maker; }
-
-CPGraphWindowMaker* CPGetGraphWindowMaker() { return sGraphWindowMaker; }
 
 CPGraphLegendHeader::CPGraphLegendHeader(CPGraph&) {
     unsigned char title[16];
@@ -251,8 +246,8 @@ unsigned char* CPGraphTableView::GetGraphName(CPTableHeaderKind kind, short inde
 
 void CPGraphTableView::MakeGraph(CPPlateformWindowOwnerSupervisor& supervisor, CPTableHeaderKind kind,
                                  CPGraphicType type, unsigned char* name, bool flag) {
-    if (sGraphWindowMaker)
-        sGraphWindowMaker->MakeGraph(supervisor, *this, kind, type, name, flag);
+    if (gUiHooks.graphWindowMaker)
+        gUiHooks.graphWindowMaker->MakeGraph(supervisor, *this, kind, type, name, flag);
 }
 
 short CPGraphTableView::AddMenuItems(CPTableHeaderView* header, short position, CPMenu& menu) {

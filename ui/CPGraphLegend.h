@@ -76,8 +76,8 @@ private:
 
 class CPGraphTableView;
 
-// Who opens the chart window of a grid's selection: the application installs one; with
-// none, a grid makes no chart.
+// Who opens the chart window of a grid's selection: the application installs one
+// (gUiHooks.graphWindowMaker, ui/CPUiHooks.h); with none, a grid makes no chart.
 class CPGraphWindowMaker {
 public:
     virtual ~CPGraphWindowMaker() = default;
@@ -85,9 +85,6 @@ public:
     virtual bool MakeGraph(CPPlateformWindowOwnerSupervisor& supervisor, CPGraphTableView& view,
                            CPTableHeaderKind kind, CPGraphicType type, const unsigned char* name, bool flag) = 0;
 };
-// Not owned; null removes it.
-void CPSetGraphWindowMaker(CPGraphWindowMaker* maker);
-CPGraphWindowMaker* CPGetGraphWindowMaker();
 
 class CPGraphTableView : public CPTableView {
 public:

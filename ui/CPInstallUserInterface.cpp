@@ -1,6 +1,7 @@
 #include "ui/CPInstallUserInterface.h"
 
 #include "core/CPCommandItems.h"
+#include "core/CPCoreHooks.h"
 #include "ui/CPMenuBar.h"
 
 namespace {
@@ -29,5 +30,5 @@ MenuBarCommandItems gMenuBarCommandItems;
 } // namespace
 
 void CPInstallUserInterface() {
-    CPSetCommandItems(&gMenuBarCommandItems);
+    gCoreHooks.commandItems = &gMenuBarCommandItems;
 }

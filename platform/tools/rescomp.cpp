@@ -564,15 +564,23 @@ bool YesNo(const Options& options, const std::string& name, bool def, bool& valu
     return false;
 }
 
-bool CompileDialog(const Source& source, const std::string& text, Diagnostics& diag,
-                   std::vector<PlatformResource>& out) {
-    int16_t id;
-    if (!SourceId(source, ".dlg", diag, id)) return false;
-    const int before = diag.Count();
+// Sets message to why and answers false: the parsers below report through their message.
+bool Refuse(std::string& message, std::string why) {
+    message = std::move(why);
+    return false;
+}
+
+// The entry of a table named name; null when none is.
+template <class Entry, size_t N>
+const Entry* FindNamed(const Entry (&table)[N], const std::string& name) {
+    const Entry* found = std::find_if(std::begin(table), std::end(table), [&](const Entry& e) { return name == e.name; });
+    return found == std::end(table) ? nullptr : found;
+}
+
+// What a dialog's lines build, line after line.
+struct DialogBuild {
+    int16_t id = 0;
     PlatformResource dlog, ditl;
-    dlog.type = CPFourCC("DLOG");
-    ditl.type = CPFourCC("DITL");
-    dlog.id = ditl.id = id;
     std::vector<PlatformResource> controls;
     Rect16 bounds;
     bool haveHeader = false, itemsOnly = false;
@@ -580,216 +588,265 @@ bool CompileDialog(const Source& source, const std::string& text, Diagnostics& d
     std::map<long, size_t> itemLines;
     std::string items;
     int controlRank = 0;
+};
+
+// "@items ID bounds=...": the bounds of an item list alone.
+bool ParseItemsHeader(const std::vector<Word>& w, int16_t id, Rect16& bounds, std::string& message) {
+    long headerId;
+    Options options;
+    if (w.size() < 2 || !ParseNumber(w[1].text, 32767, headerId)) return Refuse(message, "expected @items ID bounds=...");
+    if (headerId != id) return Refuse(message, "the item list's id differs from the file name's " + std::to_string(id));
+    if (!options.Parse(w, 2, message) || !options.OnlyKnown({"bounds"}, {}, message)) return false;
+    if (!options.Has("bounds")) return Refuse(message, "the item list needs bounds=top,left,bottom,right");
+    return ParseRect(options.Value("bounds"), bounds, message);
+}
+
+// "@dialog ID "title" options": the dialog's bounds and its 'DLOG', which names the item
+// list of the same id.
+bool CompileDialogHeader(const std::vector<Word>& w, int16_t id, Rect16& bounds, std::string& dlog,
+                         std::string& message) {
+    long headerId;
+    if (w.size() < 3 || !w[2].quoted || !ParseNumber(w[1].text, 32767, headerId))
+        return Refuse(message, "expected @dialog ID \"title\" options");
+    if (headerId != id) return Refuse(message, "the dialog id differs from the file name's " + std::to_string(id));
+    std::string title;
+    Options options;
+    bool visible, goAway;
+    if (!DecodeText(w[2].text, title, message) || !options.Parse(w, 3, message) ||
+        !options.OnlyKnown({"proc", "visible", "goaway", "bounds", "position"}, {}, message) ||
+        !YesNo(options, "visible", false, visible, message) || !YesNo(options, "goaway", false, goAway, message))
+        return false;
+    if (!options.Has("bounds")) return Refuse(message, "the dialog needs bounds=top,left,bottom,right");
+    if (!ParseRect(options.Value("bounds"), bounds, message)) return false;
+    int16_t proc = 1;
+    if (options.Has("proc")) {
+        const DialogProc* named = FindNamed(kDialogProcs, options.Value("proc"));
+        if (!named) return Refuse(message, "unknown window kind proc=" + options.Value("proc"));
+        proc = named->proc;
+    }
+    uint16_t position = 0x300A;
+    if (options.Has("position")) {
+        const DialogPosition* named = FindNamed(kDialogPositions, options.Value("position"));
+        if (!named) return Refuse(message, "unknown position=" + options.Value("position"));
+        position = named->code;
+    }
+    PutRect(dlog, bounds);
+    Put16(dlog, proc);
+    dlog += char(visible ? 1 : 0);
+    dlog += '\0';
+    dlog += char(goAway ? 1 : 0);
+    dlog += '\0';
+    Put32(dlog, 0); // reference constant
+    Put16(dlog, id); // its item list
+    PutPascal(dlog, title);
+    if (dlog.size() % 2) dlog += '\0';
+    Put16(dlog, position);
+    return true;
+}
+
+// The item's kind and what follows it up to its rectangle, from w[at] on (at moves past
+// them): its type byte and data (text or resource id), or a control's kind and title.
+bool ParseItemKind(const std::vector<Word>& w, size_t& at, uint8_t& type, std::string& data,
+                   const ControlKind*& control, std::string& controlTitle, std::string& message) {
+    const std::string& kind = w[at++].text;
+    if (kind == "button" || kind == "checkbox" || kind == "radio" || kind == "static" || kind == "edit") {
+        type = kind == "button" ? kItemButton : kind == "checkbox" ? kItemCheckBox
+             : kind == "radio"  ? kItemRadio  : kind == "static"   ? kItemStatic : kItemEdit;
+        if (w.size() <= at || !w[at].quoted) return Refuse(message, "a " + kind + " item needs its text in quotes");
+        return DecodeText(w[at++].text, data, message);
+    }
+    if (kind == "icon" || kind == "picture") {
+        type = kind == "icon" ? kItemIcon : kItemPicture;
+        long resId;
+        if (w.size() <= at || !ParseSigned(w[at++].text, -32768, 32767, resId))
+            return Refuse(message, "a " + kind + " item needs its resource id");
+        Put16(data, resId);
+        return true;
+    }
+    if (kind == "user") {
+        type = kItemUser;
+        return true;
+    }
+    if (kind != "control") return Refuse(message, "unknown item kind \"" + kind + "\"");
+    type = kItemResourceControl;
+    if (w.size() <= at) return Refuse(message, "a control item needs its kind");
+    control = FindNamed(kControlKinds, w[at].text);
+    if (!control) return Refuse(message, "unknown control kind \"" + w[at].text + "\"");
+    ++at;
+    return !(w.size() > at && w[at].quoted && !DecodeText(w[at++].text, controlTitle, message));
+}
+
+// The 'tab#' of a tabs control: its tab names, given as "A|B|C".
+bool CompileTabNames(const std::string& joined, long id, PlatformResource& tabs, std::string& message) {
+    if (joined.empty()) return Refuse(message, "a tabs control needs its tab names as \"A|B|C\"");
+    tabs.type = CPFourCC("tab#");
+    tabs.id = int16_t(id);
+    std::vector<std::string> names;
+    for (size_t start = 0;;) {
+        const size_t bar = joined.find('|', start);
+        names.push_back(joined.substr(start, bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    Put16(tabs.data, 0); // version
+    Put16(tabs.data, long(names.size()));
+    for (const std::string& name : names) {
+        if (name.empty()) return Refuse(message, "a tab name is empty");
+        Put16(tabs.data, 0); // no icon
+        PutPascal(tabs.data, name);
+        Put32(tabs.data, 0);
+        Put16(tabs.data, 0);
+    }
+    return true;
+}
+
+// The 'CNTL' of the dialog's control of that rank (and a tabs control's 'tab#') into
+// controls; the control's id goes to the item's data.
+bool CompileControl(const ControlKind& control, std::string title, const Rect16& rect, const Options& options,
+                    int16_t dialogId, long rank, std::string& data, std::vector<PlatformResource>& controls,
+                    std::string& message) {
+    PlatformResource cntl;
+    cntl.type = CPFourCC("CNTL");
+    long cntlId, value, min, max;
+    if (!options.Number("id", 0, 32767, long(dialogId) * 16 + rank, cntlId, message)) return false;
+    if (!options.Has("id") && (rank > 15 || long(dialogId) * 16 + rank > 32767))
+        return Refuse(message, "give this control its resource id with id= (dialog id x 16 + rank is out of range)");
+    if (!options.Number("value", -32768, 32767, 0, value, message) ||
+        !options.Number("min", -32768, 32767, 0, min, message) ||
+        !options.Number("max", -32768, 32767, 0, max, message))
+        return false;
+    const std::string kindName = control.name;
+    if (kindName == "popup") {
+        // The published pop-up keeps its menu id in min and its title's width in max.
+        if (!options.Has("menu")) return Refuse(message, "a popup control needs menu=ID");
+        if (options.Has("min") || options.Has("max"))
+            return Refuse(message, "a popup control takes menu= and titlewidth=, not min= or max=");
+        if (!options.Number("menu", 0, 32767, 0, min, message) ||
+            !options.Number("titlewidth", 0, 32767, 0, max, message))
+            return false;
+    } else if (options.Has("menu") || options.Has("titlewidth")) {
+        return Refuse(message, "menu= and titlewidth= belong to popup controls");
+    }
+    if (kindName == "tabs") {
+        // The tab names go to a 'tab#' of the control's id, which the control's value names.
+        PlatformResource tabs;
+        if (!CompileTabNames(title, cntlId, tabs, message)) return false;
+        controls.push_back(std::move(tabs));
+        value = cntlId;
+        min = 0;
+        max = 0;
+        title.clear();
+    } else if (kindName == "popup") {
+        // min and max hold the menu and the title's width: no range to check
+    } else if (min > max) {
+        return Refuse(message, "min= is above max=");
+    } else if (value < min || value > max) {
+        return Refuse(message, "value= lies outside min= to max=");
+    }
+    cntl.id = int16_t(cntlId);
+    PutRect(cntl.data, rect);
+    Put16(cntl.data, value);
+    cntl.data += char(options.Has("hidden") ? 0 : 1);
+    cntl.data += '\0';
+    Put16(cntl.data, max);
+    Put16(cntl.data, min);
+    Put16(cntl.data, control.proc);
+    Put32(cntl.data, 0); // reference constant
+    PutPascal(cntl.data, title);
+    Put16(data, cntlId);
+    controls.push_back(std::move(cntl));
+    return true;
+}
+
+// "item N KIND ...": the item's entry in the item list, and its control's resources.
+bool CompileDialogItem(const std::vector<Word>& w, size_t number, DialogBuild& d, std::string& message) {
+    long n;
+    if (w.size() < 3 || !ParseNumber(w[1].text, 32767, n) || n == 0)
+        return Refuse(message, "expected item N KIND ... with N from 1");
+    if (auto it = d.itemLines.find(n); it != d.itemLines.end())
+        return Refuse(message, "item " + std::to_string(n) + " is also given on line " + std::to_string(it->second));
+    d.itemLines[n] = number;
+    if (n != d.itemCount + 1)
+        return Refuse(message, "items are numbered 1, 2, 3... in order: expected item " + std::to_string(d.itemCount + 1));
+    ++d.itemCount;
+
+    size_t at = 2;
+    uint8_t type;
+    std::string data;
+    std::string controlTitle;
+    const ControlKind* control = nullptr;
+    if (!ParseItemKind(w, at, type, data, control, controlTitle, message)) return false;
+    Rect16 rect;
+    if (w.size() <= at) return Refuse(message, "the item needs its rectangle top,left,bottom,right");
+    if (!ParseRect(w[at++].text, rect, message)) return false;
+    const Rect16& bounds = d.bounds;
+    if (rect.top < 0 || rect.left < 0 || rect.bottom > bounds.bottom - bounds.top ||
+        rect.right > bounds.right - bounds.left)
+        return Refuse(message, "the item's rectangle lies outside the dialog (" +
+                                   std::to_string(bounds.bottom - bounds.top) + " high, " +
+                                   std::to_string(bounds.right - bounds.left) + " wide)");
+    Options options;
+    if (!options.Parse(w, at, message)) return false;
+    if (control) {
+        if (!options.OnlyKnown({"min", "max", "value", "menu", "titlewidth", "id"}, {"disabled", "hidden"}, message))
+            return false;
+    } else if (!options.OnlyKnown({}, {"disabled"}, message)) {
+        return false;
+    }
+    if (options.Has("disabled")) type |= kItemDisabled;
+    if (control &&
+        !CompileControl(*control, controlTitle, rect, options, d.id, d.controlRank++, data, d.controls, message))
+        return false;
+    Put32(d.items, 0); // placeholder for the item's handle
+    PutRect(d.items, rect);
+    d.items += char(type);
+    d.items += char(data.size());
+    d.items += data;
+    if (data.size() % 2) d.items += '\0';
+    return true;
+}
+
+// One line of a dialog's source: its header or one of its items.
+bool CompileDialogLine(const std::vector<Word>& w, size_t number, DialogBuild& d, std::string& message) {
+    if (!w[0].quoted && (w[0].text == "@items" || w[0].text == "@dialog")) {
+        if (d.haveHeader) return Refuse(message, "a second header line");
+        d.haveHeader = true;
+        if (w[0].text == "@dialog") return CompileDialogHeader(w, d.id, d.bounds, d.dlog.data, message);
+        d.itemsOnly = true;
+        return ParseItemsHeader(w, d.id, d.bounds, message);
+    }
+    if (w[0].text != "item" || w[0].quoted) return Refuse(message, "expected @dialog or item, not \"" + w[0].text + "\"");
+    if (!d.haveHeader) return Refuse(message, "@dialog or @items must come before the items");
+    return CompileDialogItem(w, number, d, message);
+}
+
+bool CompileDialog(const Source& source, const std::string& text, Diagnostics& diag,
+                   std::vector<PlatformResource>& out) {
+    DialogBuild d;
+    if (!SourceId(source, ".dlg", diag, d.id)) return false;
+    const int before = diag.Count();
+    d.dlog.type = CPFourCC("DLOG");
+    d.ditl.type = CPFourCC("DITL");
+    d.dlog.id = d.ditl.id = d.id;
 
     ForEachLine(source, text, diag, [&](size_t number, const std::vector<Word>& w) {
         std::string message;
-        auto fail = [&](const std::string& m) { diag.Error(source.path, number, m); };
-        if (w[0].text == "@items" && !w[0].quoted) {
-            if (haveHeader) return fail("a second header line");
-            haveHeader = true;
-            itemsOnly = true;
-            long headerId;
-            Options options;
-            if (w.size() < 2 || !ParseNumber(w[1].text, 32767, headerId)) return fail("expected @items ID bounds=...");
-            if (headerId != id) return fail("the item list's id differs from the file name's " + std::to_string(id));
-            if (!options.Parse(w, 2, message) || !options.OnlyKnown({"bounds"}, {}, message)) return fail(message);
-            if (!options.Has("bounds")) return fail("the item list needs bounds=top,left,bottom,right");
-            if (!ParseRect(options.Value("bounds"), bounds, message)) return fail(message);
-            return;
-        }
-        if (w[0].text == "@dialog" && !w[0].quoted) {
-            if (haveHeader) return fail("a second header line");
-            haveHeader = true;
-            long headerId;
-            if (w.size() < 3 || !w[2].quoted || !ParseNumber(w[1].text, 32767, headerId))
-                return fail("expected @dialog ID \"title\" options");
-            if (headerId != id) return fail("the dialog id differs from the file name's " + std::to_string(id));
-            std::string title;
-            Options options;
-            bool visible, goAway;
-            if (!DecodeText(w[2].text, title, message) || !options.Parse(w, 3, message) ||
-                !options.OnlyKnown({"proc", "visible", "goaway", "bounds", "position"}, {}, message) ||
-                !YesNo(options, "visible", false, visible, message) || !YesNo(options, "goaway", false, goAway, message))
-                return fail(message);
-            if (!options.Has("bounds")) return fail("the dialog needs bounds=top,left,bottom,right");
-            if (!ParseRect(options.Value("bounds"), bounds, message)) return fail(message);
-            int16_t proc = 1;
-            if (options.Has("proc")) {
-                auto it = std::find_if(std::begin(kDialogProcs), std::end(kDialogProcs),
-                                       [&](const DialogProc& p) { return options.Value("proc") == p.name; });
-                if (it == std::end(kDialogProcs)) return fail("unknown window kind proc=" + options.Value("proc"));
-                proc = it->proc;
-            }
-            uint16_t position = 0x300A;
-            if (options.Has("position")) {
-                auto it = std::find_if(std::begin(kDialogPositions), std::end(kDialogPositions),
-                                       [&](const DialogPosition& p) { return options.Value("position") == p.name; });
-                if (it == std::end(kDialogPositions)) return fail("unknown position=" + options.Value("position"));
-                position = it->code;
-            }
-            PutRect(dlog.data, bounds);
-            Put16(dlog.data, proc);
-            dlog.data += char(visible ? 1 : 0);
-            dlog.data += '\0';
-            dlog.data += char(goAway ? 1 : 0);
-            dlog.data += '\0';
-            Put32(dlog.data, 0); // reference constant
-            Put16(dlog.data, id); // its item list
-            PutPascal(dlog.data, title);
-            if (dlog.data.size() % 2) dlog.data += '\0';
-            Put16(dlog.data, position);
-            return;
-        }
-        if (w[0].text != "item" || w[0].quoted) return fail("expected @dialog or item, not \"" + w[0].text + "\"");
-        if (!haveHeader) return fail("@dialog or @items must come before the items");
-        long n;
-        if (w.size() < 3 || !ParseNumber(w[1].text, 32767, n) || n == 0)
-            return fail("expected item N KIND ... with N from 1");
-        if (auto it = itemLines.find(n); it != itemLines.end())
-            return fail("item " + std::to_string(n) + " is also given on line " + std::to_string(it->second));
-        itemLines[n] = number;
-        if (n != itemCount + 1)
-            return fail("items are numbered 1, 2, 3... in order: expected item " + std::to_string(itemCount + 1));
-        ++itemCount;
-
-        const std::string& kind = w[2].text;
-        size_t at = 3;
-        uint8_t type;
-        std::string data;
-        std::string controlTitle;
-        const ControlKind* control = nullptr;
-        if (kind == "button" || kind == "checkbox" || kind == "radio" || kind == "static" || kind == "edit") {
-            type = kind == "button" ? kItemButton : kind == "checkbox" ? kItemCheckBox
-                 : kind == "radio"  ? kItemRadio  : kind == "static"   ? kItemStatic : kItemEdit;
-            if (w.size() <= at || !w[at].quoted) return fail("a " + kind + " item needs its text in quotes");
-            if (!DecodeText(w[at++].text, data, message)) return fail(message);
-        } else if (kind == "icon" || kind == "picture") {
-            type = kind == "icon" ? kItemIcon : kItemPicture;
-            long resId;
-            if (w.size() <= at || !ParseSigned(w[at++].text, -32768, 32767, resId))
-                return fail("a " + kind + " item needs its resource id");
-            Put16(data, resId);
-        } else if (kind == "user") {
-            type = kItemUser;
-        } else if (kind == "control") {
-            type = kItemResourceControl;
-            if (w.size() <= at) return fail("a control item needs its kind");
-            control = std::find_if(std::begin(kControlKinds), std::end(kControlKinds),
-                                   [&](const ControlKind& k) { return w[at].text == k.name; });
-            if (control == std::end(kControlKinds)) return fail("unknown control kind \"" + w[at].text + "\"");
-            ++at;
-            if (w.size() > at && w[at].quoted && !DecodeText(w[at++].text, controlTitle, message)) return fail(message);
-        } else {
-            return fail("unknown item kind \"" + kind + "\"");
-        }
-        Rect16 rect;
-        if (w.size() <= at) return fail("the item needs its rectangle top,left,bottom,right");
-        if (!ParseRect(w[at++].text, rect, message)) return fail(message);
-        if (rect.top < 0 || rect.left < 0 || rect.bottom > bounds.bottom - bounds.top ||
-            rect.right > bounds.right - bounds.left)
-            return fail("the item's rectangle lies outside the dialog (" + std::to_string(bounds.bottom - bounds.top) +
-                        " high, " + std::to_string(bounds.right - bounds.left) + " wide)");
-        Options options;
-        if (!options.Parse(w, at, message)) return fail(message);
-        if (control) {
-            if (!options.OnlyKnown({"min", "max", "value", "menu", "titlewidth", "id"}, {"disabled", "hidden"}, message))
-                return fail(message);
-        } else if (!options.OnlyKnown({}, {"disabled"}, message)) {
-            return fail(message);
-        }
-        if (options.Has("disabled")) type |= kItemDisabled;
-
-        if (control) {
-            PlatformResource cntl;
-            cntl.type = CPFourCC("CNTL");
-            long cntlId, value, min, max;
-            const long rank = controlRank++;
-            if (!options.Number("id", 0, 32767, long(id) * 16 + rank, cntlId, message)) return fail(message);
-            if (!options.Has("id") && (rank > 15 || long(id) * 16 + rank > 32767))
-                return fail("give this control its resource id with id= (dialog id x 16 + rank is out of range)");
-            if (!options.Number("value", -32768, 32767, 0, value, message) ||
-                !options.Number("min", -32768, 32767, 0, min, message) ||
-                !options.Number("max", -32768, 32767, 0, max, message))
-                return fail(message);
-            const std::string kindName = control->name;
-            if (kindName == "popup") {
-                // The published pop-up keeps its menu id in min and its title's width in max.
-                if (!options.Has("menu")) return fail("a popup control needs menu=ID");
-                if (options.Has("min") || options.Has("max")) return fail("a popup control takes menu= and titlewidth=, not min= or max=");
-                if (!options.Number("menu", 0, 32767, 0, min, message) ||
-                    !options.Number("titlewidth", 0, 32767, 0, max, message))
-                    return fail(message);
-            } else if (options.Has("menu") || options.Has("titlewidth")) {
-                return fail("menu= and titlewidth= belong to popup controls");
-            }
-            if (kindName == "tabs") {
-                // The tab names go to a 'tab#' of the control's id, which the control's value names.
-                if (controlTitle.empty()) return fail("a tabs control needs its tab names as \"A|B|C\"");
-                PlatformResource tabs;
-                tabs.type = CPFourCC("tab#");
-                tabs.id = int16_t(cntlId);
-                std::vector<std::string> names;
-                for (size_t start = 0;;) {
-                    const size_t bar = controlTitle.find('|', start);
-                    names.push_back(controlTitle.substr(start, bar - start));
-                    if (bar == std::string::npos) break;
-                    start = bar + 1;
-                }
-                Put16(tabs.data, 0); // version
-                Put16(tabs.data, long(names.size()));
-                for (const std::string& name : names) {
-                    if (name.empty()) return fail("a tab name is empty");
-                    Put16(tabs.data, 0); // no icon
-                    PutPascal(tabs.data, name);
-                    Put32(tabs.data, 0);
-                    Put16(tabs.data, 0);
-                }
-                controls.push_back(std::move(tabs));
-                value = cntlId;
-                min = 0;
-                max = 0;
-                controlTitle.clear();
-            } else if (kindName == "popup") {
-                // min and max hold the menu and the title's width: no range to check
-            } else if (min > max) {
-                return fail("min= is above max=");
-            } else if (value < min || value > max) {
-                return fail("value= lies outside min= to max=");
-            }
-            cntl.id = int16_t(cntlId);
-            PutRect(cntl.data, rect);
-            Put16(cntl.data, value);
-            cntl.data += char(options.Has("hidden") ? 0 : 1);
-            cntl.data += '\0';
-            Put16(cntl.data, max);
-            Put16(cntl.data, min);
-            Put16(cntl.data, control->proc);
-            Put32(cntl.data, 0); // reference constant
-            PutPascal(cntl.data, controlTitle);
-            Put16(data, cntlId);
-            controls.push_back(std::move(cntl));
-        }
-        Put32(items, 0); // placeholder for the item's handle
-        PutRect(items, rect);
-        items += char(type);
-        items += char(data.size());
-        items += data;
-        if (data.size() % 2) items += '\0';
+        if (!CompileDialogLine(w, number, d, message)) diag.Error(source.path, number, message);
     });
     if (diag.Count() != before) return false;
-    if (!haveHeader) {
+    if (!d.haveHeader) {
         diag.Error(source.path, 0, "no @dialog or @items line");
         return false;
     }
-    if (itemCount == 0) {
+    if (d.itemCount == 0) {
         diag.Error(source.path, 0, "a dialog needs at least one item");
         return false;
     }
-    Put16(ditl.data, itemCount - 1);
-    ditl.data += items;
-    if (!itemsOnly) out.push_back(std::move(dlog));
-    out.push_back(std::move(ditl));
-    for (PlatformResource& c : controls)
+    Put16(d.ditl.data, d.itemCount - 1);
+    d.ditl.data += d.items;
+    if (!d.itemsOnly) out.push_back(std::move(d.dlog));
+    out.push_back(std::move(d.ditl));
+    for (PlatformResource& c : d.controls)
         out.push_back(std::move(c));
     return true;
 }
@@ -803,117 +860,133 @@ bool CompileDialog(const Source& source, const std::string& text, Diagnostics& d
 // 'Mcmd' holds every item's command (0 when none is given); 'xmnu' holds an entry per item,
 // of type 1 (command and modifier keys) where mods= is given, of type 0 elsewhere.
 
-bool CompileMenu(const Source& source, const std::string& text, Diagnostics& diag,
-                 std::vector<PlatformResource>& out) {
-    int16_t id;
-    if (!SourceId(source, ".menu", diag, id)) return false;
-    const int before = diag.Count();
-    struct MenuItem {
-        std::string name;
-        uint8_t key = 0, mark = 0;
-        long command = 0;
-        int modifiers = -1; // -1: no type-1 entry
-        bool enabled = true;
-    };
+// One item of a menu as its resources hold it.
+struct MenuItem {
+    std::string name;
+    uint8_t key = 0, mark = 0;
+    long command = 0;
+    int modifiers = -1; // -1: no type-1 entry
+    bool enabled = true;
+};
+
+// What a menu's lines build, line after line.
+struct MenuBuild {
+    int16_t id = 0;
     std::vector<MenuItem> items;
     std::string title;
     bool haveHeader = false, menuEnabled = true;
+};
 
-    ForEachLine(source, text, diag, [&](size_t number, const std::vector<Word>& w) {
-        std::string message;
-        auto fail = [&](const std::string& m) { diag.Error(source.path, number, m); };
-        const std::string& keyword = w[0].quoted ? std::string() : w[0].text;
-        Options options;
-        if (keyword == "@menu") {
-            if (haveHeader) return fail("a second @menu");
-            haveHeader = true;
-            long headerId;
-            if (w.size() < 3 || !w[2].quoted || !ParseNumber(w[1].text, 32767, headerId))
-                return fail("expected @menu ID \"title\"");
-            if (headerId != id) return fail("the menu id differs from the file name's " + std::to_string(id));
-            if (!DecodeText(w[2].text, title, message) || !options.Parse(w, 3, message) ||
-                !options.OnlyKnown({}, {"disabled"}, message))
-                return fail(message);
-            menuEnabled = !options.Has("disabled");
-            return;
-        }
-        if (!haveHeader) return fail("@menu must come first");
-        MenuItem item;
-        if (keyword == "separator") {
-            if (w.size() > 1) return fail("a separator takes nothing more");
-            item.name = "-";
-            item.enabled = false;
-        } else if (keyword == "item") {
-            if (w.size() < 2 || !w[1].quoted) return fail("expected item \"text\" options");
-            if (!DecodeText(w[1].text, item.name, message) || !options.Parse(w, 2, message) ||
-                !options.OnlyKnown({"key", "cmd", "mods"}, {"disabled"}, message) ||
-                !options.Number("cmd", 0, 0x7FFFFFFF, 0, item.command, message))
-                return fail(message);
-            if (item.name.empty() || item.name == "-") return fail("an item needs a text (use separator for a line)");
-            if (options.Has("key")) {
-                std::string key;
-                if (!DecodeText(options.Value("key"), key, message)) return fail(message);
-                if (key.size() != 1 || uint8_t(key[0]) < 0x20)
-                    return fail("key= takes one printable character");
-                item.key = uint8_t(key[0]);
-            }
-            if (options.Has("mods")) {
-                item.modifiers = 0;
-                const std::string& mods = options.Value("mods");
-                for (size_t start = 0;;) {
-                    const size_t plus = mods.find('+', start);
-                    const std::string mod = mods.substr(start, plus - start);
-                    if (mod == "shift") item.modifiers |= 1;
-                    else if (mod == "option") item.modifiers |= 2;
-                    else if (mod == "control") item.modifiers |= 4;
-                    else return fail("mods= takes shift, option and control joined by +, not \"" + mod + "\"");
-                    if (plus == std::string::npos) break;
-                    start = plus + 1;
-                }
-                if (!item.key) return fail("mods= needs key=");
-            }
-            item.enabled = !options.Has("disabled");
-        } else if (keyword == "submenu") {
-            long sub;
-            if (w.size() < 3 || !w[1].quoted || !ParseNumber(w[2].text, 255, sub) || sub == 0)
-                return fail("expected submenu \"text\" MENUID (1 to 255)");
-            if (!DecodeText(w[1].text, item.name, message) || !options.Parse(w, 3, message) ||
-                !options.OnlyKnown({}, {"disabled"}, message))
-                return fail(message);
-            if (sub == id) return fail("a menu cannot hold itself");
-            item.key = 27; // a sub-menu: its id in the mark
-            item.mark = uint8_t(sub);
-            item.enabled = !options.Has("disabled");
-        } else {
-            return fail("expected @menu, item, separator or submenu, not \"" + w[0].text + "\"");
-        }
-        items.push_back(std::move(item));
-    });
-    if (diag.Count() != before) return false;
-    if (!haveHeader) {
-        diag.Error(source.path, 0, "no @menu line");
-        return false;
+// mods=: shift, option and control joined by + (bits 1, 2 and 4).
+bool ParseModifiers(const std::string& mods, int& modifiers, std::string& message) {
+    modifiers = 0;
+    for (size_t start = 0;;) {
+        const size_t plus = mods.find('+', start);
+        const std::string mod = mods.substr(start, plus - start);
+        if (mod == "shift") modifiers |= 1;
+        else if (mod == "option") modifiers |= 2;
+        else if (mod == "control") modifiers |= 4;
+        else return Refuse(message, "mods= takes shift, option and control joined by +, not \"" + mod + "\"");
+        if (plus == std::string::npos) break;
+        start = plus + 1;
     }
-    PlatformResource menu, commands, extended;
+    return true;
+}
+
+// "item "text" options".
+bool ParseMenuItem(const std::vector<Word>& w, MenuItem& item, std::string& message) {
+    Options options;
+    if (w.size() < 2 || !w[1].quoted) return Refuse(message, "expected item \"text\" options");
+    if (!DecodeText(w[1].text, item.name, message) || !options.Parse(w, 2, message) ||
+        !options.OnlyKnown({"key", "cmd", "mods"}, {"disabled"}, message) ||
+        !options.Number("cmd", 0, 0x7FFFFFFF, 0, item.command, message))
+        return false;
+    if (item.name.empty() || item.name == "-") return Refuse(message, "an item needs a text (use separator for a line)");
+    if (options.Has("key")) {
+        std::string key;
+        if (!DecodeText(options.Value("key"), key, message)) return false;
+        if (key.size() != 1 || uint8_t(key[0]) < 0x20) return Refuse(message, "key= takes one printable character");
+        item.key = uint8_t(key[0]);
+    }
+    if (options.Has("mods")) {
+        if (!ParseModifiers(options.Value("mods"), item.modifiers, message)) return false;
+        if (!item.key) return Refuse(message, "mods= needs key=");
+    }
+    item.enabled = !options.Has("disabled");
+    return true;
+}
+
+// "submenu "text" MENUID options": an item whose mark names the sub-menu.
+bool ParseSubmenu(const std::vector<Word>& w, int16_t id, MenuItem& item, std::string& message) {
+    long sub;
+    Options options;
+    if (w.size() < 3 || !w[1].quoted || !ParseNumber(w[2].text, 255, sub) || sub == 0)
+        return Refuse(message, "expected submenu \"text\" MENUID (1 to 255)");
+    if (!DecodeText(w[1].text, item.name, message) || !options.Parse(w, 3, message) ||
+        !options.OnlyKnown({}, {"disabled"}, message))
+        return false;
+    if (sub == id) return Refuse(message, "a menu cannot hold itself");
+    item.key = 27; // a sub-menu: its id in the mark
+    item.mark = uint8_t(sub);
+    item.enabled = !options.Has("disabled");
+    return true;
+}
+
+// One line of a menu's source: its header or one of its items.
+bool CompileMenuLine(const std::vector<Word>& w, MenuBuild& m, std::string& message) {
+    const std::string& keyword = w[0].quoted ? std::string() : w[0].text;
+    if (keyword == "@menu") {
+        if (m.haveHeader) return Refuse(message, "a second @menu");
+        m.haveHeader = true;
+        long headerId;
+        Options options;
+        if (w.size() < 3 || !w[2].quoted || !ParseNumber(w[1].text, 32767, headerId))
+            return Refuse(message, "expected @menu ID \"title\"");
+        if (headerId != m.id) return Refuse(message, "the menu id differs from the file name's " + std::to_string(m.id));
+        if (!DecodeText(w[2].text, m.title, message) || !options.Parse(w, 3, message) ||
+            !options.OnlyKnown({}, {"disabled"}, message))
+            return false;
+        m.menuEnabled = !options.Has("disabled");
+        return true;
+    }
+    if (!m.haveHeader) return Refuse(message, "@menu must come first");
+    MenuItem item;
+    if (keyword == "separator") {
+        if (w.size() > 1) return Refuse(message, "a separator takes nothing more");
+        item.name = "-";
+        item.enabled = false;
+    } else if (keyword == "item") {
+        if (!ParseMenuItem(w, item, message)) return false;
+    } else if (keyword == "submenu") {
+        if (!ParseSubmenu(w, m.id, item, message)) return false;
+    } else {
+        return Refuse(message, "expected @menu, item, separator or submenu, not \"" + w[0].text + "\"");
+    }
+    m.items.push_back(std::move(item));
+    return true;
+}
+
+// The menu's 'MENU', 'Mcmd' and 'xmnu', of its id.
+void EncodeMenu(const MenuBuild& m, PlatformResource& menu, PlatformResource& commands, PlatformResource& extended) {
     menu.type = CPFourCC("MENU");
     commands.type = CPFourCC("Mcmd");
     extended.type = CPFourCC("xmnu");
-    menu.id = commands.id = extended.id = id;
+    menu.id = commands.id = extended.id = m.id;
     // Bit 0 enables the menu, bit n item n; items past 31 are always enabled.
-    uint32_t enable = menuEnabled ? 1 : 0;
-    for (size_t i = 0; i < items.size() && i + 1 <= 31; ++i)
-        if (items[i].enabled) enable |= 1u << (i + 1);
-    Put16(menu.data, id);
+    uint32_t enable = m.menuEnabled ? 1 : 0;
+    for (size_t i = 0; i < m.items.size() && i + 1 <= 31; ++i)
+        if (m.items[i].enabled) enable |= 1u << (i + 1);
+    Put16(menu.data, m.id);
     Put16(menu.data, 0); // width and height, worked out when shown
     Put16(menu.data, 0);
     Put16(menu.data, 0); // the standard text menu
     Put16(menu.data, 0);
     Put32(menu.data, long(enable));
-    PutPascal(menu.data, title);
-    Put16(commands.data, long(items.size()));
+    PutPascal(menu.data, m.title);
+    Put16(commands.data, long(m.items.size()));
     Put16(extended.data, 0); // version
-    Put16(extended.data, long(items.size()));
-    for (const MenuItem& item : items) {
+    Put16(extended.data, long(m.items.size()));
+    for (const MenuItem& item : m.items) {
         PutPascal(menu.data, item.name);
         menu.data += '\0'; // no icon
         menu.data += char(item.key);
@@ -934,10 +1007,29 @@ bool CompileMenu(const Source& source, const std::string& text, Diagnostics& dia
         extended.data += entry;
     }
     menu.data += '\0';
-    if (items.size() > 32767) {
+}
+
+bool CompileMenu(const Source& source, const std::string& text, Diagnostics& diag,
+                 std::vector<PlatformResource>& out) {
+    MenuBuild m;
+    if (!SourceId(source, ".menu", diag, m.id)) return false;
+    const int before = diag.Count();
+
+    ForEachLine(source, text, diag, [&](size_t number, const std::vector<Word>& w) {
+        std::string message;
+        if (!CompileMenuLine(w, m, message)) diag.Error(source.path, number, message);
+    });
+    if (diag.Count() != before) return false;
+    if (!m.haveHeader) {
+        diag.Error(source.path, 0, "no @menu line");
+        return false;
+    }
+    if (m.items.size() > 32767) {
         diag.Error(source.path, 0, "too many items");
         return false;
     }
+    PlatformResource menu, commands, extended;
+    EncodeMenu(m, menu, commands, extended);
     out.push_back(std::move(menu));
     out.push_back(std::move(commands));
     out.push_back(std::move(extended));

@@ -2,6 +2,7 @@
 // memory, and the editing actions that need no dialog.
 #include "account/VUVCompteActions.h"
 #include "core/CPClipboard.h"
+#include "core/CPCoreHooks.h"
 #include "core/CPException.h"
 #include "core/CPImExStructure.h"
 #include "core/CPString.h"
@@ -406,7 +407,7 @@ TEST_F(CompteActions, DepositSettingsAreUndoable) {
 
 TEST_F(CompteActions, CopyPutsOperationsOfSeveralAccountsOnTheClipboard) {
     CPInProcessClipboard clipboard;
-    CPSetClipboard(&clipboard);
+    gCoreHooks.clipboard = &clipboard;
     MemoryCompte other("Livret");
     other.Open();
     VUVCompteAction a(compte, 408, 2, 408, 1), b(other, 408, 2, 408, 1);
@@ -432,7 +433,7 @@ TEST_F(CompteActions, CopyPutsOperationsOfSeveralAccountsOnTheClipboard) {
     EXPECT_LT(c, i);
     // The operation line, its two split lines, then the other account's line.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 4);
-    CPSetClipboard(nullptr);
+    gCoreHooks.clipboard = nullptr;
 }
 
 } // namespace

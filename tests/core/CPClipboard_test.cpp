@@ -1,5 +1,6 @@
 #include "core/CPClipboard.h"
 
+#include "core/CPCoreHooks.h"
 #include "core/CPHandle.h"
 #include "core/CPStream.h"
 
@@ -66,8 +67,8 @@ TEST(CPClipboard, HandlesAndStreams) {
 
 TEST(CPClipboard, InstalledClipboardGetsEveryRequest) {
     FailingClipboard failing;
-    CPSetClipboard(&failing);
+    gCoreHooks.clipboard = &failing;
     EXPECT_EQ(CPPutToScrap(CPFourCC("TEXT"), "x", 1), kMemFullErr);
     EXPECT_FALSE(CPScrapAvailable(CPFourCC("TEXT")));
-    CPSetClipboard(nullptr);
+    gCoreHooks.clipboard = nullptr;
 }

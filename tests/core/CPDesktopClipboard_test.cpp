@@ -1,4 +1,5 @@
 #include "core/CPDesktopClipboard.h"
+#include "core/CPCoreHooks.h"
 #include "platform/wm/PlatformPasteboard.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 TEST(CPDesktopClipboard, TextGoesOutAsUtf8AndComesBackAsMacRoman) {
     PlatformPasteboard& board = PlatformPasteboard::Named("clipboard-test");
     CPDesktopClipboard clipboard(board);
-    CPSetClipboard(&clipboard);
+    gCoreHooks.clipboard = &clipboard;
 
     const std::string roman = "Caf\x8E cr\x8Fme\r12,50 \xDB";  // café crème CR 12,50 €
     ASSERT_EQ(CPPutToScrap(CPFourCC("TEXT"), roman.data(), uint32_t(roman.size())), kNoErr);
@@ -28,7 +29,7 @@ TEST(CPDesktopClipboard, TextGoesOutAsUtf8AndComesBackAsMacRoman) {
     EXPECT_FALSE(board.SetString("\xED\xA0\x80"));  // a surrogate
     EXPECT_TRUE(board.SetString("\xF0\x9F\x98\x80"));
 
-    CPSetClipboard(nullptr);
+    gCoreHooks.clipboard = nullptr;
 }
 
 TEST(CPDesktopClipboard, PrivateFlavoursKeepTheirBytes) {

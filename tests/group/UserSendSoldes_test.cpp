@@ -5,6 +5,7 @@
 #include "contacts/MacAppleCalendarBundleCalendar.h"
 #include "contacts/VUVCalendarBackEnds.h"
 #include "contacts/VUVInstallContacts.h"
+#include "core/CPCoreHooks.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CPDataEncoding.h"
 #include "core/CPString.h"
@@ -566,7 +567,7 @@ TEST_F(SendSoldes, TheToDoInThePlugInsStoreIsFoundAgainByItsID) {
     const bool first = group->SendSoldes(prefs);
     const std::string id = Text(prefs.taskID);
     const bool second = group->SendSoldes(prefs);
-    CPSetCalendarMaker(nullptr);
+    gCoreHooks.calendarMaker = nullptr;
     MacAppleCalendarBundleCalendar::SetDefaultStoreFolder(std::nullopt);
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);

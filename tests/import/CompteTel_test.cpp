@@ -4,6 +4,7 @@
 // actions done, undone and redone, and the card views (a deferred debit settled, each
 // card's lines, card lists loaded again).
 #include "account/VUVDocumentHooks.h"
+#include "core/CPCoreHooks.h"
 #include "import/VUVCompteTel.h"
 #include "import/VUVCompteTelAction.h"
 
@@ -78,7 +79,7 @@ struct CompteTel : testing::Test {
 
     void SetUp() override {
         PlatformSetTestClock(kNow);
-        CPSetQuestions(&answers);
+        gCoreHooks.questions = &answers;
         compte.Open();
         module = new VUVCompteTel(compte);
         module->ICompteModule();
@@ -91,7 +92,7 @@ struct CompteTel : testing::Test {
     }
     void TearDown() override {
         delete module;
-        CPSetQuestions(nullptr);
+        gCoreHooks.questions = nullptr;
         PlatformSetTestClock(std::nullopt);
         PlatformSetTickSource(nullptr);
     }
@@ -775,12 +776,12 @@ TEST_F(CompteTel, LinesForgottenTurnedRoundAndGivenInMemory) {
     // Asked after a load that gave no balance: a text that is no number is asked again.
     Balance balance;
     balance.typed = {"beaucoup", "1234,5"};
-    CPSetQuestions(&balance);
+    gCoreHooks.questions = &balance;
     EXPECT_TRUE(module->DoUserSetSolde());
     EXPECT_DOUBLE_EQ(double(compte.GetSoldeInternet()), 1234.5);
     EXPECT_FALSE(module->DoUserSetSolde()); // cancelled: nothing changes
     EXPECT_DOUBLE_EQ(double(compte.GetSoldeInternet()), 1234.5);
-    CPSetQuestions(&answers);
+    gCoreHooks.questions = &answers;
 }
 
 } // namespace
@@ -1159,7 +1160,7 @@ struct CompteTelCartes : CompteTel {
 
     void SetUp() override {
         CompteTel::SetUp();
-        CPSetQuestions(&alerts);
+        gCoreHooks.questions = &alerts;
         AddCarte(kVisa, "Carte Visa", "4970 XXXX XXXX 9012", true);
         AddCarte(kPro, "Carte Pro", "5131 0000 1111 2222", false);
         module->SetEncoursCarte(kVisa, false);

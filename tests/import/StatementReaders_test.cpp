@@ -3,6 +3,7 @@
 // beside it; the OFX tag scan on its own; damaged files named by their line, leaving
 // the data file as it was.
 #include "import/KMBOFXStream.h"
+#include "core/CPCoreHooks.h"
 #include "import/VUVCompteTel.h"
 #include "import/VUVStatementReaders.h"
 
@@ -542,7 +543,7 @@ struct LoadedStatements : testing::Test {
 
     void SetUp() override {
         PlatformSetTestClock(PlatformDateToSeconds(PlatformDateTime{2026, 3, 20, 10, 0, 0, 0}));
-        CPSetQuestions(&silent);
+        gCoreHooks.questions = &silent;
         compte.Open();
         VUVCompteBanqueInfos infos;
         compte.GetBanqueInfos(&infos);
@@ -557,7 +558,7 @@ struct LoadedStatements : testing::Test {
     }
     void TearDown() override {
         delete module;
-        CPSetQuestions(nullptr);
+        gCoreHooks.questions = nullptr;
         PlatformSetTestClock(std::nullopt);
     }
     FSSpec Copy(const std::string& fixture, const std::string& bytes = std::string()) {
@@ -611,7 +612,7 @@ TEST(StatementLoads, TheLastImportDateOutlivesClosingAndOpeningTheAccount) {
     };
     PlatformSetTestClock(PlatformDateToSeconds(PlatformDateTime{2026, 3, 20, 10, 0, 0, 0}));
     Silent silent;
-    CPSetQuestions(&silent);
+    gCoreHooks.questions = &silent;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
         TempFolder folder;
@@ -662,7 +663,7 @@ TEST(StatementLoads, TheLastImportDateOutlivesClosingAndOpeningTheAccount) {
         if (!module->LoadBanqueFile(folder.Spec(name), false, false, &error)) EXPECT_EQ(error.code, 1);
         EXPECT_EQ(module->GetShownCount(), lines) << "lines up to the last import date were taken again";
     }
-    CPSetQuestions(nullptr);
+    gCoreHooks.questions = nullptr;
     PlatformSetTestClock(std::nullopt);
 }
 
@@ -712,9 +713,9 @@ TEST_F(LoadedStatements, AFileThatGivesNoLineSaysWhatItHolds) {
         explicit Recording(PlatformMessage* l) : last(l) {}
         void Alert(const PlatformMessage& m) override { *last = m; }
     } recording(&shown);
-    CPSetQuestions(&recording);
+    gCoreHooks.questions = &recording;
     EXPECT_FALSE(module->LoadBanqueFile(Copy("ofx/titres-seuls.ofx"), false, true));
-    CPSetQuestions(&silent);
+    gCoreHooks.questions = &silent;
     EXPECT_NE(shown.text.find(" de titres"), std::string::npos) << shown.text;
 
     // A bank statement without the sign-on block: its lines and its balance.

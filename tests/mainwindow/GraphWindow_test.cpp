@@ -21,6 +21,7 @@
 #include "ui/CPMenuBar.h"
 #include "ui/CPPrintPreview.h"
 #include "ui/CPTableSelection.h"
+#include "ui/CPUiHooks.h"
 #include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ protected:
         grid->GetSelection()->SelectRow(2, 0);
     }
     void TearDown() override {
-        CPSetGraphWindowMaker(nullptr);
+        gUiHooks.graphWindowMaker = nullptr;
         grid.reset();
         gridWindow.reset();
         HeadlessFixture::TearDown();
@@ -292,7 +293,7 @@ TEST_F(GraphWindow, AGridOpensItsChartWindowThroughTheInstalledMaker) {
     EXPECT_TRUE(grid->DoCommand(902));
     EXPECT_EQ(PlatformWindowServer::Shared().Windows().size(), 1u) << "no maker, no chart";
     RecordingMaker maker(&positions);
-    CPSetGraphWindowMaker(&maker);
+    gUiHooks.graphWindowMaker = &maker;
     struct Case {
         CPTableHeaderKind kind;
         short index;

@@ -6,6 +6,7 @@
 #include "account/VUV3Compte.h"
 #include "account/VUVCompteWindows.h"
 #include "account/VUVDocumentHooks.h"
+#include "core/CPCoreHooks.h"
 #include "core/CPDesktopClipboard.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
@@ -211,7 +212,7 @@ TEST_F(ComptePrefs, RIBStatusAndGroupedNumber) {
 TEST_F(ComptePrefs, CopyButtonsPutTheBankDetailsOnTheClipboard) {
     PlatformPasteboard& board = PlatformPasteboard::Named("prefs-test");
     CPDesktopClipboard desktop(board);
-    CPSetClipboard(&desktop);
+    gCoreHooks.clipboard = &desktop;
     OpenDialog();
     auto& panel = ComptePanel();
     const char* parts[6] = {"20041", "01005", "0500013M026", "06", "FR76", "PSSTFRPPXXX"};
@@ -229,7 +230,7 @@ TEST_F(ComptePrefs, CopyButtonsPutTheBankDetailsOnTheClipboard) {
     bank.GetCopyButton()->HandleClick();
     // An empty address: two line ends in a row.
     EXPECT_EQ(board.String(), std::optional<std::string>("Banque Générale\n\n75001 Paris"));
-    CPSetClipboard(nullptr);
+    gCoreHooks.clipboard = nullptr;
 }
 
 // ---------------------------------------------------------------- password

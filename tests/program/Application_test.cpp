@@ -1,17 +1,20 @@
 // The application object as the program makes it.
 #include "VUVCocoaApplication.h"
 #include "core/CPClipboard.h"
+#include "core/CPCoreHooks.h"
 #include "core/CPString.h"
 #include "platform/wm/PlatformPasteboard.h"
 #include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/TempFolder.h"
+#include "ui/CPUiHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 TEST(Application, CopyAndPasteReachTheDesktopClipboardWhileItLives) {
     PlatformPasteboard& desktop = PlatformPasteboard::General();
@@ -61,13 +64,22 @@ TEST(Application, HelpBooksAreFoundBesideTheApplicationOnly) {
     }
 }
 
-// Saved-filter totals and selections evaluate their criteria only through an installed
-// module: the program installs its own for its lifetime.
-TEST(Application, TheSelectionModuleIsInstalledWhileTheApplicationLives) {
-    ASSERT_EQ(gRecordHooks.selectionModule, nullptr);
+// What the application lends to the floors below lives as long as it does: its clipboard,
+// help viewer and chart windows, and the program's selection module (saved-filter totals
+// and selections evaluate their criteria only through an installed one). None may
+// outlive it, pointing at what it deleted.
+TEST(Application, WhatItLendsIsInstalledWhileItLives) {
+    const auto installed = [] {
+        return std::vector<bool>{gCoreHooks.clipboard != nullptr, gCoreHooks.helpViewer != nullptr,
+                                 gUiHooks.graphWindowMaker != nullptr, gRecordHooks.selectionModule != nullptr,
+                                 gRecordHooks.selectionEditor != nullptr};
+    };
+    const std::vector<bool> none(5, false), all(5, true);
+    ASSERT_EQ(installed(), none);
     {
         VUVCocoaApplication app;
+        EXPECT_EQ(installed(), all);
         EXPECT_EQ(gRecordHooks.selectionModule, &VUVGetOpSelectionModule());
     }
-    EXPECT_EQ(gRecordHooks.selectionModule, nullptr);
+    EXPECT_EQ(installed(), none);
 }

@@ -2,6 +2,7 @@
 
 #include "app/CMacFileStream.h"
 #include "app/MacResourceStorage.h"
+#include "core/CPCoreHooks.h"
 #include "records/VUVCompteTiersSets.h"
 
 #include "core/CPAddressBook.h"
@@ -207,10 +208,10 @@ VUVExternLink SOAPLink(VUVExternLinkType type, const char* clearPassword) {
 TEST(VUVExternLinkBooksTest, BookOfEachKind) {
     CPAddressBook* book = nullptr;
     VUVExternLink link = SOAPLink(2, "secret");
-    CPAddressBookBackEnds* installed = CPGetAddressBookBackEnds();
-    CPSetAddressBookBackEnds(nullptr);
+    CPAddressBookBackEnds* installed = gCoreHooks.addressBookBackEnds;
+    gCoreHooks.addressBookBackEnds = nullptr;
     EXPECT_FALSE(VUVExternLinkBooks::GetAddressBook(link, book)) << "no back ends installed";
-    CPSetAddressBookBackEnds(installed);
+    gCoreHooks.addressBookBackEnds = installed;
 
     FakeAddressBookBackEnds backEnds;
     struct Case {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/CPAddressBook.h"
+#include "core/CPCoreHooks.h"
 
 #include <memory>
 #include <string>
@@ -48,8 +49,8 @@ private:
 
 class FakeAddressBookBackEnds : public CPAddressBookBackEnds {
 public:
-    FakeAddressBookBackEnds() : mPrevious(CPGetAddressBookBackEnds()) { CPSetAddressBookBackEnds(this); }
-    ~FakeAddressBookBackEnds() override { CPSetAddressBookBackEnds(mPrevious); }
+    FakeAddressBookBackEnds() : mPrevious(gCoreHooks.addressBookBackEnds) { gCoreHooks.addressBookBackEnds = this; }
+    ~FakeAddressBookBackEnds() override { gCoreHooks.addressBookBackEnds = mPrevious; }
     FakeAddressBookBackEnds(const FakeAddressBookBackEnds&) = delete;
     FakeAddressBookBackEnds& operator=(const FakeAddressBookBackEnds&) = delete;
 

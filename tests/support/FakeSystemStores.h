@@ -3,6 +3,7 @@
 // that make the store absent or make one step fail. Installed for the life of a scope.
 #pragma once
 
+#include "core/CPCoreHooks.h"
 #include "platform/AddressBookStore.h"
 #include "core/CPCalendar.h"
 #include "platform/MacRoman.h"
@@ -81,10 +82,10 @@ public:
 
     FakeCalendarStore() {
         sCurrent = this;
-        CPSetCalendarMaker(&Make);
+        gCoreHooks.calendarMaker = &Make;
     }
     ~FakeCalendarStore() {
-        CPSetCalendarMaker(nullptr);
+        gCoreHooks.calendarMaker = nullptr;
         sCurrent = nullptr;
     }
 

@@ -1,5 +1,6 @@
 #include "../graphics/GoldenCheck.h"
 #include "core/CPClipboard.h"
+#include "core/CPCoreHooks.h"
 #include "graphics/CPPrintable.h"
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "platform/Files.h"
@@ -205,7 +206,7 @@ TEST_F(TableView, ShiftWithTheNavigationKeysStretchesARangeFromTheAnchor) {
     constexpr short kShift = 0x200;
     Open(6, 12);
     CPInProcessClipboard clipboard;
-    CPSetClipboard(&clipboard);
+    gCoreHooks.clipboard = &clipboard;
     std::string text;
     // Cells: a rectangle from the anchor, the anchor first; going back shrinks it.
     Sel().SelectCell(2, 3, 0);
@@ -256,7 +257,7 @@ TEST_F(TableView, ShiftWithTheNavigationKeysStretchesARangeFromTheAnchor) {
     Sel().SelectColumn(3, kCmd);
     grid->HandleKeyDown(29, kShift);
     EXPECT_EQ(Items(), "4,0");
-    CPSetClipboard(nullptr);
+    gCoreHooks.clipboard = nullptr;
 }
 
 TEST_F(TableView, CommandStatesFollowTheSelectionKind) {
@@ -288,7 +289,7 @@ TEST_F(TableView, CommandStatesFollowTheSelectionKind) {
 TEST_F(TableView, CopiedTextFollowsTheSelection) {
     Open(3, 2, true);  // columns C1 C2 C3 Total
     CPInProcessClipboard clipboard;
-    CPSetClipboard(&clipboard);
+    gCoreHooks.clipboard = &clipboard;
     std::string text;
     const struct {
         const char* name;
@@ -310,7 +311,7 @@ TEST_F(TableView, CopiedTextFollowsTheSelection) {
         ASSERT_TRUE(clipboard.Get(CPFourCC("TEXT"), text));
         EXPECT_EQ(text, c.expected);
     }
-    CPSetClipboard(nullptr);
+    gCoreHooks.clipboard = nullptr;
 }
 
 TEST_F(TableView, ExportReplacesTheFileWithTheWholeText) {

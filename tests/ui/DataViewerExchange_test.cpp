@@ -3,6 +3,7 @@
 #include "ui/CPDataViewerProviders.h"
 
 #include "core/CPClipboard.h"
+#include "core/CPCoreHooks.h"
 #include "core/CPDataStructure.h"
 #include "core/CPDesktopClipboard.h"
 #include "core/CPFileStream.h"
@@ -130,7 +131,7 @@ struct Exchange : ::testing::Test {
 TEST_F(Exchange, CopyThenPasteIntoAnEmptyTableGivesTheSameRecords) {
     // Through the desktop's clipboard: UTF-8 with LF out there, Mac Roman and CR here.
     CPDesktopClipboard desktop(PlatformPasteboard::Named("dataviewer-exchange"));
-    CPSetClipboard(&desktop);
+    gCoreHooks.clipboard = &desktop;
     for (const TableCase& table : Tables()) {
         SCOPED_TRACE(table.name);
         auto fromDescription = table.description(from);
@@ -155,7 +156,7 @@ TEST_F(Exchange, CopyThenPasteIntoAnEmptyTableGivesTheSameRecords) {
         EXPECT_EQ(Rows(target), Rows(source));
         EXPECT_TRUE(ui.Of(PlatformRequestKind::Alert).empty());
     }
-    CPSetClipboard(nullptr);
+    gCoreHooks.clipboard = nullptr;
 }
 
 TEST_F(Exchange, ExportThenImportIntoANewTableGivesTheSameRecords) {

@@ -1,4 +1,5 @@
 #include "cocoa/CocoaWebViewController.h"
+#include "core/CPCoreHooks.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "platform/System.h"
@@ -52,10 +53,10 @@ protected:
                 if (bookName != "livre" && bookName != "autre") return false;
                 return PlatformMakeSpec(dir.Path(bookName), name, file) == 0;
             });
-        CPSetHelpViewer(viewer.get());
+        gCoreHooks.helpViewer = viewer.get();
     }
     void TearDown() override {
-        CPSetHelpViewer(nullptr);
+        gCoreHooks.helpViewer = nullptr;
         viewer.reset();
         PlatformSetBundleValue("CFBundleHelpBookName", std::nullopt);
         HeadlessFixture::TearDown();
@@ -129,7 +130,7 @@ TEST_F(HelpBookTest, NothingMatchingAnswersFalseAndShowsNothing) {
     EXPECT_EQ(viewer->GetWebView(), nullptr);
 
     // Without a viewer there is no help at all.
-    CPSetHelpViewer(nullptr);
+    gCoreHooks.helpViewer = nullptr;
     EXPECT_FALSE(CPDisplayApplicationHelp(nullptr, 12));
 }
 

@@ -15,6 +15,7 @@
 #include "tests/ui/TableSupport.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPPrintPreview.h"
+#include "ui/CPUiHooks.h"
 #include "ui/CPWindow.h"
 
 #include <memory>
@@ -130,7 +131,7 @@ struct ChartWindowScene : ScriptScene {
         grid->GetTableController()->tableView()->SetIdentifier("grid");
         status = std::make_unique<Status>(*this);
         grid->GetCocoaView()->AddSubview(status.get());
-        CPSetGraphWindowMaker(&maker);
+        gUiHooks.graphWindowMaker = &maker;
         // The table's menu, as a module puts its own in the bar.
         CPMenuBar bar;
         const int32_t menu = bar.AddMenu(PStr("Tableau").data, 1200);
@@ -141,7 +142,7 @@ struct ChartWindowScene : ScriptScene {
         window->GetCocoaWindow()->MakeFirstResponder(grid->GetTableController()->tableView());
     }
     ~ChartWindowScene() override {
-        CPSetGraphWindowMaker(nullptr);
+        gUiHooks.graphWindowMaker = nullptr;
         delete chart;  // with its previews and window
         status.reset();
         gridPane = nullptr;
