@@ -21,7 +21,6 @@ namespace {
 constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
 constexpr short kStripHeight = 34;
 enum : uint32_t { kStripID = 1, kListID = 2 };
-enum : uint32_t { kDefaultColumnsCommand = 600 };
 enum : short { kNotesMenu = 141, kEnclosuresMenu = 142, kHelpItems = 130 };
 // The help menu, whose items the detail's replace while it shows.
 constexpr int32_t kHelpMenuID = 2;
@@ -76,7 +75,7 @@ void VUVDetailDisplayPanes::Build(VUVMainWindow* window, CPContainerView* area, 
                                         strip, 5, 0, recent ? 3 : 6, 80, recent ? 26 : 24, kFixed);
     place(mDevise, "devise", kVUVViewToolbarRight);
     button("colonnes", "vtb_list_default_columns.tiff", "Présentation d'origine", lines, nullptr,
-           kDefaultColumnsCommand, 6, kVUVViewToolbarRight);
+           kCPDefaultColumnsCommand, 6, kVUVViewToolbarRight);
 }
 
 VUVDetailDisplayPanes::~VUVDetailDisplayPanes() { Release(); }

@@ -18,8 +18,7 @@ namespace {
 
 constexpr long kFollowRightEdge = 2, kFollowWidth = 16, kFollowSize = 16 | 32;
 constexpr short kStripHeight = 34, kButtonTop = 3, kButtonWidth = 40, kButtonHeight = 26, kTitledButtonWidth = 120, kBottomHeight = 16;
-enum : uint32_t { kAddCommand = 950, kModifyCommand = 951, kDeleteCommand = 952, kSortCommand = 955,
-                  kDefaultColumnsCommand = 600 };
+enum : uint32_t { kAddCommand = 950, kModifyCommand = 951, kDeleteCommand = 952, kSortCommand = 955 };
 enum : uint32_t { kCornerID = 4, kBottomID = 6 };
 constexpr short kCornerWidth = 16;
 // The display menu, which the list menu goes before; the help menu, which takes the
@@ -104,7 +103,7 @@ void VUVRecordListPanes::AddButtons(VUVMainWindow* window, CPViewToolbarView* st
     if (tips.titled.title)
         VUVAddStripTextButton(window, strip, tips.titled.title, tips.titled.command, handler, source, 5,
                               kTitledButtonWidth);
-    button("vtb_list_default_columns.tiff", "Présentation d'origine", kDefaultColumnsCommand, mList.get(), nullptr,
+    button("vtb_list_default_columns.tiff", "Présentation d'origine", kCPDefaultColumnsCommand, mList.get(), nullptr,
            kVUVViewToolbarRight, 4);
 }
 

@@ -23,7 +23,6 @@ namespace {
 constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12;
 constexpr short kToolbarHeight = 34;
 enum : uint32_t { kToolbarID = 21, kSecondToolbarID = 22, kLinesPane = 1, kPeriodPane = 1, kAnalysisDevisePane = 1, kAnalysisFitPane = 4 };
-enum : uint32_t { kFitTableCommand = 909 };
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
@@ -106,7 +105,7 @@ void VUVTablePanes::AddFitButton(VUVMainWindow* window, CPViewToolbarView* strip
     const unsigned char empty[1] = {0};
     auto* fit = new CPImageButton(CPStringFromUTF8("vtb_table_default_presentation.tiff"),
                                   CPStringFromUTF8("Ajuster les colonnes et les lignes"), mTable.get(), nullptr,
-                                  kFitTableCommand, WindowOf(window), strip, pane, 0, Recent() ? 3 : 5, 40, 26,
+                                  kCPTableFitCommand, WindowOf(window), strip, pane, 0, Recent() ? 3 : 5, 40, 26,
                                   kFixed, kCPMomentaryButton, empty);
     strip->AddControl(fit, kVUVViewToolbarRight);
     fit->UpdateState();

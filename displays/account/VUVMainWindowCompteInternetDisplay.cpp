@@ -21,7 +21,6 @@ namespace {
 constexpr long kFollowWidth = 16, kFollowSize = 16 | 32, kFixed = 12, kFollowRight = 2;
 constexpr short kSoldesHeight = 50, kStripHeight = 34, kCornerWidth = 16;
 enum : uint32_t { kSoldesID = 1, kStripID = 2, kDataID = 3, kCornerID = 4, kOpsID = 2, kBottomID = 1 };
-enum : uint32_t { kDefaultColumnsCommand = 600 };
 // The operations' colour modes; the module's bank-data menu, before the display menu.
 enum : short { kColoursMenu = 43, kBankMenu = 138 };
 
@@ -131,7 +130,7 @@ void VUVMainWindowCompteInternetDisplay::AddToolbarItems(CPViewToolbarView* stri
            kCmdTelSwitchDebitDiffere, 2);
     button("releve", "vtb_download_releve.tiff", "Charger le fichier du relevé Internet", kCmdTelLoadFile, 3);
     place(new CPImageButton(CPStringFromUTF8("vtb_list_default_columns.tiff"), CPStringFromUTF8("Présentation d'origine"), mViews.data,
-                            nullptr, kDefaultColumnsCommand, host, strip, 4, 0, top, 40, 26, kFixed,
+                            nullptr, kCPDefaultColumnsCommand, host, strip, 4, 0, top, 40, 26, kFixed,
                             kCPMomentaryButton, none),
           "colonnes", kVUVViewToolbarRight);
 }

@@ -116,7 +116,7 @@ protected:
         this->SetMenuDevise(this->GetDeviseCode());
         auto* fit = new CPImageButton(CPStringFromUTF8("vtb_table_default_presentation.tiff"),
                                       CPStringFromUTF8("Ajuster les colonnes et les lignes"), mTable.get(), nullptr,
-                                      kFitTableCommand, host, strip, fitNumber, 0, recent ? 3 : 5, 40, 26, kFixed,
+                                      kCPTableFitCommand, host, strip, fitNumber, 0, recent ? 3 : 5, 40, 26, kFixed,
                                       kCPMomentaryButton, none);
         strip->AddControl(fit, kVUVViewToolbarRight);
         fit->UpdateState();
@@ -142,7 +142,7 @@ private:
 
     static constexpr long kFollowWidth = 16, kFollowSize = 16 | 32;
     static constexpr short kStripHeight = 34;
-    enum : uint32_t { kStripID = 21, kTableID = 1, kFitTableCommand = 909 };
+    enum : uint32_t { kStripID = 21, kTableID = 1 };
 
     short mMenu;
     VUVDevisesPopUpButton* mDevise = nullptr; // owned by the strip

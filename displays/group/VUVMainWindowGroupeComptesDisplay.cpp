@@ -30,7 +30,7 @@ constexpr long kFollowRightEdge = 2, kFollowWidth = 16, kFollowSize = 16 | 32, k
 constexpr short kStripHeight = 34, kCornerWidth = 16;
 enum : uint32_t { kTopID = 2, kStripID = 21, kListID = 22, kCornerID = 23, kSegmentsID = 210 };
 enum : uint32_t { kSubStripID = 3, kSyntheseViewID = 2 };
-enum : uint32_t { kAssistantCommand = 2, kUpdateDevisesCommand = 2021, kDefaultColumnsCommand = 600 };
+enum : uint32_t { kAssistantCommand = 2, kUpdateDevisesCommand = 2021 };
 // The module's menu, in the bar while the display shows.
 enum : short { kComptesMenu = kVUVUserComptesMenuID };
 
@@ -140,7 +140,7 @@ void VUVMainWindowGroupeComptesDisplay::AddToolbarItems(CPViewToolbarView* strip
                                         recent ? 3 : 6, 80, recent ? 26 : 24, kFixed);
     Name(mDevise, "devise");
     strip->AddControl(mDevise, kVUVViewToolbarRight);
-    button("colonnes", "vtb_list_default_columns.tiff", "Présentation d'origine", kDefaultColumnsCommand, 4,
+    button("colonnes", "vtb_list_default_columns.tiff", "Présentation d'origine", kCPDefaultColumnsCommand, 4,
            mList.get(), nullptr, kVUVViewToolbarRight);
 }
 

@@ -30,7 +30,7 @@ namespace {
 
 constexpr long kFixed = 12, kFollowSize = 16 | 32;
 constexpr short kTotalsHeight = 16;
-enum : uint32_t { kTotalsID = 4, kDefaultColumnsCommand = 600 };
+enum : uint32_t { kTotalsID = 4 };
 enum : short { kSelectionsMenu = 149, kClientsMenu = 150, kColorsMenu = 53, kNotesMenu = 141, kEnclosuresMenu = 142 };
 // The invoice list's menu and the help menu's items while it shows.
 enum : short { kFacturesMenuID = 6100, kFacturesHelpItems = 6101 };
@@ -159,7 +159,7 @@ void VUVMainWindowGroupeFacturesDisplay::AddToolbarItems(CPViewToolbarView* stri
         button("pimbrel", "vtb_pimbrel.tiff", "Récupérer les factures Pimbrel", kVUVFacturesPimbrelCommand, 10, self,
                list, kVUVViewToolbarLeft);
     // No currency pop-up: the list and its totals read in the group's currency only.
-    button("colonnes", "vtb_list_default_columns.tiff", "Présentation d'origine", kDefaultColumnsCommand, 12, list,
+    button("colonnes", "vtb_list_default_columns.tiff", "Présentation d'origine", kCPDefaultColumnsCommand, 12, list,
            nullptr, kVUVViewToolbarRight);
 }
 
