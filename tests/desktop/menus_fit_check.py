@@ -7,6 +7,7 @@ and measured too. A menu reaching past the work area could not show its last ite
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,9 +24,14 @@ if os.environ.get("KAMBRIO_IN_SESSION_BUS") != "1":
     if python is None:
         sys.exit("the accessibility client (python3-pyatspi) is missing: bash scripts/deps.sh installs it")
     failed = 0
-    for size, scale in SCREENS:
-        failed |= subprocess.run(["dbus-run-session", "--", python, os.path.abspath(sys.argv[0]), size, scale],
-                                 env=dict(os.environ, KAMBRIO_IN_SESSION_BUS="1")).returncode
+    with tempfile.TemporaryDirectory() as work:
+        # The sample group is made once; each screen gets it afresh in the same place
+        # (work/Exemples: not a moved group), as it was made.
+        ds.make_sample(os.path.join(work, "Exemples"))
+        shutil.copytree(os.path.join(work, "Exemples"), os.path.join(work, "made"), symlinks=True)
+        for size, scale in SCREENS:
+            failed |= subprocess.run(["dbus-run-session", "--", python, os.path.abspath(sys.argv[0]), size, scale,
+                                      work], env=dict(os.environ, KAMBRIO_IN_SESSION_BUS="1")).returncode
     sys.exit("failed" if failed else 0)
 
 import pyatspi  # noqa: E402
@@ -67,10 +73,19 @@ def items(menu):
     return found
 
 
-def check_menus(size, scale):
+def fresh_sample(work):
+    """The sample group as it was made in work/Exemples, and the program's settings and
+    home under work gone: what a screen's run left is not the next one's start."""
+    for left in ("Exemples", "config", "home"):
+        shutil.rmtree(os.path.join(work, left), ignore_errors=True)
+    shutil.copytree(os.path.join(work, "made"), os.path.join(work, "Exemples"), symlinks=True)
+    return os.path.join(work, "Exemples", "Exemple")
+
+
+def check_menus(size, scale, work):
     what = "%s%s" % (size, " at scale %s" % scale if scale else "")
-    with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True, size=size + "x24") as desktop:
-        group = ds.make_sample(os.path.join(work, "Exemples"))
+    with ds.Desktop(accessibility=True, size=size + "x24") as desktop:
+        group = fresh_sample(work)
         env = desktop.program_env(work, **({"GDK_SCALE": scale} if scale else {}))
         errors = open(os.path.join(work, "stderr"), "w+")
         program = subprocess.Popen([ds.PROGRAM, group], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=errors)
@@ -129,5 +144,5 @@ def check_menus(size, scale):
         print(errors.read()[-2000:])
 
 
-check_menus(sys.argv[1], sys.argv[2] or None)
+check_menus(sys.argv[1], sys.argv[2] or None, sys.argv[3])
 checks.finish()

@@ -142,8 +142,14 @@ def print_to_pdf(desktop, program, app, pdf):
     dialog = frame(app, "Imprimer")
     if not checks.check(dialog is not None, "the print dialog comes up"):
         return
-    destination = find(dialog, "combo box", "Imprimante :") or next(
-        (n for n in ds.descendants(dialog) if n.getRoleName() == "combo box"), None)
+    def destination_of():
+        """The printer's combo box by its name where the dialog shows one so named, else
+        the dialog's first combo box; looked for until the dialog has one (a dialog
+        without the name is not waited on for it)."""
+        combos = [n for n in ds.descendants(dialog) if named(n, "combo box", n.name)]
+        return next((n for n in combos if n.name == "Imprimante :" and showing(n)), combos[0] if combos else None)
+
+    destination = ds.poll(destination_of, timeout=20, interval=0.3)
     checks.check(destination is not None, "the destination is on the bus")
     if destination is not None and destination.name != "Fichier PDF" and text_of(destination) != "Fichier PDF":
         item = find(destination, "menu item", "Fichier PDF", shown=False)

@@ -34,8 +34,12 @@ def window_manager_or_exit():
 
 
 def python_with_atspi():
-    """An interpreter that has the accessibility client library."""
-    for candidate in (sys.executable, "/usr/bin/python3"):
+    """An interpreter that has the accessibility client library: this one when it finds
+    the library (without loading it here, where it is not used), else one that loads it."""
+    import importlib.util
+    if sys.executable and importlib.util.find_spec("pyatspi") is not None:
+        return sys.executable
+    for candidate in ("/usr/bin/python3",):
         if candidate and subprocess.run([candidate, "-c", "import pyatspi"], capture_output=True).returncode == 0:
             return candidate
     return None
