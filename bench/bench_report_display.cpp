@@ -3,18 +3,16 @@
 // the year's ledger shown (settings confirmed, the pages made, the first drawn), goal
 // under 1 s; the next page shown and drawn, goal under 20 ms; a ledger of about 300
 // pages made into the preview's PDF, goal under 5 s.
-// Release, a loaded machine (load 24 to 28 on 8 processors, the bench pinned to a
-// processor that other builds and tests shared), three processes of three
-// repetitions of one iteration each: the year's 1,502 pages (400,000 lines) shown in
-// 0.86 to 1.00 s the first time in the process, median 0.93 s (processor time 0.57 to
-// 0.84 s), and 0.36 to 0.49 s after, median 0.42 s. A line of the ledger is 72 bytes, its
-// account and label kept once in the lines' tables: the whole run of three repetitions
-// takes 21,300 page faults and a peak of 134 MB (122,600 and 545 MB when a line held a
-// whole entry of over a kilobyte, the first showing then 2.0 to 2.1 s on a quiet
-// machine). The next page turned with no idle time in between 13.6 ms, median of three
-// (8.5 to 32.7 ms under that load), after one idle tick of reading 2.2 ms (the sheets it
-// brings into sight were drawn ahead into kept pictures, only laid on); 251 pages into
-// the whole PDF 0.95 to 1.10 s, median 0.98 s.
+// Release, a quiet machine (load falling from 13 to 7 on 8 processors, the bench pinned
+// to an idle one), three processes of three repetitions of one iteration each: the
+// year's 1,502 pages (400,000 lines) shown in 0.48 to 0.50 s the first time in the
+// process and 0.28 to 0.33 s after. A line of the ledger is 72 bytes, its account and
+// label kept once in the lines' tables: a run of three repetitions takes 21,300 page
+// faults and a peak of 134 MB (122,600 and 545 MB when a line held a whole entry of over
+// a kilobyte, the first showing then 2.0 to 2.1 s). The next page turned with no idle
+// time in between 8.2 ms, median of three (mean 10.5 ms), after one idle tick of reading
+// 1.1 ms (the sheets it brings into sight were drawn ahead into kept pictures, only laid
+// on); 251 pages into the whole PDF 0.74 s, median of three.
 #include "BenchFiles.h"
 
 #include "account/VUV3Compte.h"
