@@ -34,6 +34,7 @@ template <class Step> bool RunStep(unsigned char* message, short index, Step ste
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
+        // The step failed: the copy stops with the step's own message, told to the user.
         SetMessage(message, index);
         return false;
     }

@@ -12,6 +12,7 @@ template <class T, class F> T PlatformOrFallback(F&& f, T fallback) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
+        // Any other failure is the caller's to answer: its default stands for the answer.
         return fallback;
     }
 }
