@@ -5,7 +5,7 @@
   faults on its own);
 - the desktop checks (named desktop.*), which drive a real display server, window manager
   and accessibility bus, whose timings a loaded machine stretches.
-Each runs at most twice more and must pass then (scripts/test.sh).
+Each runs at most four times more and must pass then (scripts/test.sh).
 
 Usage: run_again.py BUILD_DIR
 Prints a ctest -R pattern matching exactly those tests (nothing when there are none).

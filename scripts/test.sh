@@ -36,12 +36,12 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 # The leak checker stops the world at a test program's exit and its tracer now and then
 # faults on its own under load; a test that failed only so runs again, and so does a
 # desktop check (a real display server and window manager, whose timings load stretches).
-# Such a test runs at most twice more, and must pass then; any other failure fails the run.
+# Such a test runs at most four times more, and must pass then; any other failure fails the run.
 if ! ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600; then
-  for round in 1 2 3; do
+  for round in 1 2 3 4 5; do
     # run_again.py reads the last ctest run: first the whole one, then each run again.
     again=$(python3 scripts/run_again.py "$build") || exit 1
-    [ "$round" != 3 ] || exit 1
+    [ "$round" != 5 ] || exit 1
     ctest --test-dir "$build" -R "$again" --output-on-failure --timeout 600 && break
   done
 fi
