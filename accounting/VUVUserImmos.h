@@ -7,7 +7,7 @@
 // deleted.
 #pragma once
 
-#include "groupreports/VUVUserGridModule.h"
+#include "mainwindow/VUVUserGridModule.h"
 #include "mainwindow/VUVTableView.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/UserCompte.h"

@@ -8,7 +8,7 @@
 // and the chart exchanged with an accounting program.
 #pragma once
 
-#include "groupreports/VUVUserGridModule.h"
+#include "mainwindow/VUVUserGridModule.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/Categorie.h"
 #include "records/RecordConventions.h"

@@ -1,6 +1,6 @@
 #include "accountmodules/VUVAnalysisLinesTable.h"
 
-#include "accountmodules/VUVCompteAnalysis.h"
+#include "mainwindow/VUVCompteAnalysis.h"
 #include "group/VUVUserPreferences.h"
 
 namespace {

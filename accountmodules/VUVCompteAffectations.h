@@ -9,7 +9,7 @@
 
 #include "account/VUVCompte.h"
 #include "accountmodules/VUVAnalysisLinesTable.h"
-#include "accountmodules/VUVCompteAnalysis.h"
+#include "mainwindow/VUVCompteAnalysis.h"
 #include "accountmodules/VUVCompteAnalysisModule.h"
 #include "accountmodules/VUVCompteOperationTotalizer.h"
 #include "core/CPPeriod.h"

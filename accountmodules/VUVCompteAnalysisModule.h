@@ -7,7 +7,7 @@
 
 #include "account/VUVCompte.h"
 #include "accountmodules/VUVAnalysisLinesTable.h"
-#include "accountmodules/VUVCompteAnalysis.h"
+#include "mainwindow/VUVCompteAnalysis.h"
 #include "core/CPPeriod.h"
 #include "mainwindow/VUVCompteModule.h"
 #include "mainwindow/VUVMainWindowControls.h"

@@ -1,6 +1,6 @@
 #include "accountmodules/VUVCompteBilan.h"
 
-#include "accountmodules/VUVCompteAnalysis.h"
+#include "mainwindow/VUVCompteAnalysis.h"
 
 #include "account/VUVCompteDetailFilters.h"
 #include "core/CPDates.h"

@@ -8,7 +8,7 @@
 
 #include "account/VUVCompte.h"
 #include "accountmodules/VUVAnalysisLinesTable.h"
-#include "accountmodules/VUVCompteAnalysis.h"
+#include "mainwindow/VUVCompteAnalysis.h"
 #include "accountmodules/VUVCompteAnalysisModule.h"
 #include "core/CPPeriod.h"
 #include "core/CPResourceSet_T.h"

@@ -12,7 +12,7 @@
 #include "account/VUVDetailFilterAddOn.h"
 #include "accountmodules/VUVAnalysisLinesTable.h"
 #include "accountmodules/VUVCompteAffectationsFilters.h"
-#include "accountmodules/VUVCompteAnalysis.h"
+#include "mainwindow/VUVCompteAnalysis.h"
 #include "accountmodules/VUVCompteAnalysisModule.h"
 #include "accountmodules/VUVCompteOperationTotalizer.h"
 #include "core/CPPeriod.h"

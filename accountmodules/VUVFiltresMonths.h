@@ -4,7 +4,7 @@
 // shows from them.
 #pragma once
 
-#include "accountmodules/VUVCompteAnalysis.h"
+#include "mainwindow/VUVCompteAnalysis.h"
 #include "core/CPPeriod.h"
 #include "records/MontantSet.h"
 #include "ui/CPTableHeader.h"

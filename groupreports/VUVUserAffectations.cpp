@@ -1,7 +1,7 @@
 #include "groupreports/VUVUserAffectations.h"
 
 #include "core/CPElision.h"
-#include "accountmodules/VUVCompteAnalysis.h"
+#include "mainwindow/VUVCompteAnalysis.h"
 #include "core/CPString.h"
 #include "business/VUVUserTiersHandler.h"
 #include "records/UserCompte.h"

@@ -1,6 +1,6 @@
 #include "groupreports/VUVUserBilan.h"
 
-#include "accountmodules/VUVCompteAnalysis.h"
+#include "mainwindow/VUVCompteAnalysis.h"
 #include "core/CPDates.h"
 #include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserTotaux.h"

@@ -6,7 +6,7 @@
 // or one sub-line per status.
 #pragma once
 
-#include "groupreports/VUVUserGridModule.h"
+#include "mainwindow/VUVUserGridModule.h"
 #include "mainwindow/VUVUserTableModule.h"
 #include "records/VUVUserBudgetPrefs.h"
 #include "ui/CPTableHeader.h"

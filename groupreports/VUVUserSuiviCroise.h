@@ -8,7 +8,7 @@
 #pragma once
 
 #include "account/VUVDetailFilterAddOn.h"
-#include "accountmodules/VUVCompteAnalysis.h"
+#include "mainwindow/VUVCompteAnalysis.h"
 #include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserResourceHandler.h"
 #include "groupreports/VUVUserOperationTotalizer.h"

@@ -1,4 +1,4 @@
-#include "accountmodules/VUVCompteAnalysis.h"
+#include "mainwindow/VUVCompteAnalysis.h"
 
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
