@@ -113,8 +113,9 @@ std::optional<PlatformImage> PlatformImage::ReadFile(const std::string& path) {
         uint32_t* dst = Row(s, y);
         for (int x = 0; x < w; ++x, src += channels) {
             const uint32_t a = alpha ? src[3] : 255;
-            // cairo keeps premultiplied components.
-            const uint32_t r = src[0] * a / 255, g = src[1] * a / 255, b = src[2] * a / 255;
+            uint32_t r = src[0], g = src[1], b = src[2];
+            // cairo keeps premultiplied components (most pixels are opaque: nothing to do).
+            if (a != 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
             dst[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/testkit/PlatformImageCompare.h"
 
+#include "platform/gfx/PlatformImagePixels.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,30 @@ bool Differs(uint32_t a, uint32_t b, int tolerance) {
     for (int shift : {0, 8, 16, 24})
         if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return true;
     return false;
+}
+
+// Differing pixels red over a faded grey copy of the golden, which keeps the picture
+// recognisable around the differences.
+PlatformImage DiffPicture(const PlatformImagePixels& golden, const std::vector<uint8_t>& mask) {
+    const int w = golden.Width(), h = golden.Height();
+    PlatformImage diff(w, h);
+    PlatformImagePixels out(diff);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* gr = golden.Row(y);
+        const uint8_t* mr = mask.data() + size_t(y) * w;
+        uint32_t* dr = out.Row(y);
+        for (int x = 0; x < w; ++x) {
+            if (mr[x]) {
+                dr[x] = 0xFFFF0000;
+            } else {
+                const int grey = (Channel(gr[x], 16) + Channel(gr[x], 8) + Channel(gr[x], 0)) / 3;
+                const uint32_t v = uint32_t(192 + grey / 4);
+                dr[x] = 0xFF000000 | (v << 16) | (v << 8) | v;
+            }
+        }
+    }
+    out.Changed();
+    return diff;
 }
 
 }  // namespace
@@ -38,22 +64,19 @@ PlatformImageCompareResult PlatformCompareImages(const PlatformImage& shown, con
     const int w = actual.Width(), h = actual.Height();
     result.sameSize = !actual.IsNull() && !golden.IsNull() && w == golden.Width() && h == golden.Height();
     if (!result.sameSize) return result;
+    // Rows read in place: a run of goldens compares millions of pixels.
+    const PlatformImagePixels a(actual), g(golden);
     std::vector<uint8_t> mask(size_t(w) * h, 0);
-    result.diff = PlatformImage(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t a = actual.Pixel(x, y), g = golden.Pixel(x, y);
-            if (Differs(a, g, options.tolerance)) {
-                mask[size_t(y) * w + x] = 1;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* ar = a.Row(y);
+        const uint32_t* gr = g.Row(y);
+        uint8_t* mr = mask.data() + size_t(y) * w;
+        for (int x = 0; x < w; ++x)
+            if (ar[x] != gr[x] && Differs(ar[x], gr[x], options.tolerance)) {
+                mr[x] = 1;
                 ++result.differing;
-                result.diff.SetPixel(x, y, 0xFFFF0000);
-            } else {
-                // A faded grey copy keeps the picture recognisable around the differences.
-                const int grey = (Channel(g, 16) + Channel(g, 8) + Channel(g, 0)) / 3;
-                const uint32_t v = uint32_t(192 + grey / 4);
-                result.diff.SetPixel(x, y, 0xFF000000 | (v << 16) | (v << 8) | v);
             }
-        }
+    }
     // Groups of touching differing pixels (8-neighbourhood), by their bounding boxes.
     std::vector<int> stack;
     for (int start = 0; start < w * h; ++start) {
@@ -86,6 +109,7 @@ PlatformImageCompareResult PlatformCompareImages(const PlatformImage& shown, con
     const double limit = double(w) * h * options.percent / 100.0;
     result.matches = result.differing <= limit && result.largestBlobWidth <= options.maxBlob &&
                      result.largestBlobHeight <= options.maxBlob;
+    if (!result.matches) result.diff = DiffPicture(g, mask);
     return result;
 }
 

@@ -35,7 +35,7 @@ struct PlatformImageCompareResult {
     int largestBlobWidth = 0;
     int largestBlobHeight = 0;
     bool matches = false;
-    PlatformImage diff;  // differing pixels red over a faded copy of the golden
+    PlatformImage diff;  // when they do not match: differing pixels red over a faded copy of the golden
     std::string Describe() const;
 };
 
