@@ -17,9 +17,11 @@
 
 namespace {
 
+using FuzzEntry = int (*)(const uint8_t*, size_t);
+
 struct FuzzTarget {
     const char* name;
-    int (*run)(const uint8_t*, size_t);
+    FuzzEntry run;
 };
 
 #define KAMBRIO_FUZZ_TARGET(name) {#name, KambrioFuzz_##name},
@@ -28,10 +30,10 @@ constexpr FuzzTarget kTargets[] = {
 };
 #undef KAMBRIO_FUZZ_TARGET
 
-int (*gTarget)(const uint8_t*, size_t) = nullptr;
+FuzzEntry gTarget = nullptr;
 
 // The target a program started as fuzz_<name> runs (a path before it is left out).
-int (*TargetNamed(const char* program))(const uint8_t*, size_t) {
+FuzzEntry TargetNamed(const char* program) {
     const char* slash = std::strrchr(program, '/');
     const char* file = slash ? slash + 1 : program;
     if (std::strncmp(file, "fuzz_", 5) != 0) return nullptr;
