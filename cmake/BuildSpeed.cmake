@@ -85,7 +85,7 @@ endfunction()
 
 # The headers every test program's, bench's or fuzz target's sources read first
 # (GoogleTest's or Google Benchmark's, and the standard library's), precompiled once for
-# all the test programs, once for all the benches and once for the fuzz targets: they
+# all the test programs, once for all the benches and once for the fuzz program: they
 # were a quarter of each test batch's time and of each bench's, read again by every one.
 # The precompiled header is made by the library every test program links (every bench,
 # every fuzz target), and reused with the programs' own definitions added.
@@ -109,7 +109,7 @@ function(kambrio_precompile_headers targets)
     else()
       set(owner kambrio_fuzz_options)
       set(headers ${KAMBRIO_PCH_STD})
-      set(pattern "^fuzz_")
+      set(pattern "^kambrio_fuzz$")
     endif()
     if(NOT TARGET ${owner})
       continue()

@@ -12,11 +12,8 @@
 #include "register/VUVCompteListImport.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryCompte.h"
+#include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/MemoryUserPreferences.h"
-// Fuzzers are not linked with the test doubles: they are compiled in.
-#include "tests/support/MemoryCompte.cpp"
-#include "tests/support/MemoryResourceStorage.cpp"
-#include "tests/support/MemoryUserPreferences.cpp"
 
 #include <cstdlib>
 

@@ -13,8 +13,6 @@
 #include "records/VUVSharedDataStructures.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "ui/CPDataViewerProviders.h"
-// Fuzzers are not linked with the test doubles: the store is compiled in.
-#include "tests/support/MemoryResourceStorage.cpp"
 
 #include <cstdlib>
 #include <set>

@@ -3,8 +3,6 @@
 // checks that it is a header and whole items; reading and writing back converts it.
 #include "group/VUVUserSets.h"
 #include "tests/support/MemoryResourceStorage.h"
-// Fuzzers are not linked with the test doubles: the store is compiled in.
-#include "tests/support/MemoryResourceStorage.cpp"
 
 #include <string>
 

@@ -8,9 +8,7 @@
 #include "records/VUVRecordHooks.h"
 #include "records/VUVSelectionMask.h"
 #include "tests/support/MemoryCompte.h"
-// Fuzzers are not linked with the test doubles: they are compiled in.
-#include "tests/support/MemoryCompte.cpp"
-#include "tests/support/MemoryResourceStorage.cpp"
+#include "tests/support/MemoryResourceStorage.h"
 
 #include <cstdlib>
 #include <cstring>

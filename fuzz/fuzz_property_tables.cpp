@@ -20,8 +20,6 @@
 #include "tests/support/FakeCompteServices.h"
 #include "tests/support/FakeUserPreferences.h"
 #include "tests/support/MemoryResourceStorage.h"
-// Fuzzers are not linked with the test doubles: the store is compiled in.
-#include "tests/support/MemoryResourceStorage.cpp"
 
 #include <algorithm>
 #include <cstdlib>

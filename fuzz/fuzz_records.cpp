@@ -31,8 +31,6 @@
 #include "core/CPString.h"
 #include "records/VUVEncodedSet_T.h"
 #include "tests/support/MemoryResourceStorage.h"
-// Fuzzers are not linked with the test doubles: the store is compiled in.
-#include "tests/support/MemoryResourceStorage.cpp"
 
 #include <algorithm>
 #include <cstdlib>

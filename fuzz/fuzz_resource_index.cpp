@@ -6,8 +6,6 @@
 #include "core/CPResourceSet_T.h"
 #include "platform/Aliases.h"
 #include "tests/support/MemoryResourceStorage.h"
-// Fuzzers are not linked with the test doubles: the store is compiled in.
-#include "tests/support/MemoryResourceStorage.cpp"
 
 #include <cstring>
 #include <string>

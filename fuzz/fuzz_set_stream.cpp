@@ -6,8 +6,6 @@
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "tests/support/MemoryResourceStorage.h"
-// Fuzzers are not linked with the test doubles: the store is compiled in.
-#include "tests/support/MemoryResourceStorage.cpp"
 
 #include <string>
 #include <vector>

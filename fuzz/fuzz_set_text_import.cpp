@@ -14,8 +14,6 @@
 #include "records/VUVEncodedSet_T.h"
 #include "records/VUVSharedDataStructures.h"
 #include "tests/support/MemoryResourceStorage.h"
-// Fuzzers are not linked with the test doubles: the store is compiled in.
-#include "tests/support/MemoryResourceStorage.cpp"
 
 #include <cstdlib>
 #include <memory>

@@ -9,10 +9,8 @@
 #include "sync/journal/VUVProUserSynchronizer.h"
 #include "sync/journal/VUVSyncJournal.h"
 #include "tests/support/FakeGroupCompte.h"
+#include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/MemoryUserPreferences.h"
-// Fuzzers are not linked with the test doubles: they are compiled in.
-#include "tests/support/MemoryResourceStorage.cpp"
-#include "tests/support/MemoryUserPreferences.cpp"
 
 #include <cstdlib>
 #include <filesystem>

@@ -7,9 +7,6 @@
 #include "records/VUVCompteTotaux.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryResourceStorage.h"
-// Fuzzers are not linked with the test doubles: the account is compiled in.
-#include "tests/support/MemoryCompte.cpp"
-#include "tests/support/MemoryResourceStorage.cpp"
 
 #include <string>
 #include <vector>

@@ -4,10 +4,8 @@
 #include "core/CPException.h"
 #include "core/CPStream.h"
 #include "group/VUVUserTotaux.h"
+#include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/MemoryUserPreferences.h"
-// Fuzzers are not linked with the test doubles: the group is compiled in.
-#include "tests/support/MemoryResourceStorage.cpp"
-#include "tests/support/MemoryUserPreferences.cpp"
 
 #include <string>
 #include <vector>

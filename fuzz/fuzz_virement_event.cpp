@@ -8,12 +8,9 @@
 #include "platform/UserInteraction.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryCompte.h"
+#include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TestStrings.h"
-// Fuzzers are not linked with the test doubles: they are compiled in.
-#include "tests/support/MemoryCompte.cpp"
-#include "tests/support/MemoryResourceStorage.cpp"
-#include "tests/support/MemoryUserPreferences.cpp"
 
 #include <cstdlib>
 

@@ -7,8 +7,7 @@
 #include "core/CPStream.h"
 #include "core/CPXMDStream.h"
 #include "tests/core/DescriptionSamples.h"
-// The in-memory record store of the tests, compiled in: the fuzzers link no test code.
-#include "tests/support/MemoryResourceStorage.cpp"
+#include "tests/support/MemoryResourceStorage.h"
 
 #include <cstdlib>
 #include <vector>
