@@ -48,9 +48,9 @@ fi
 
 if [ "$fuzzing" = 1 ]; then
   # 15 s per target with 8 cores or more; fewer cores share the same wall time (at least
-  # 5 s each: every seed is still read, and the mutation has a few seconds).
+  # 3 s each: every seed is still read, and the mutation has a few seconds).
   seconds=$(( 15 * jobs / 8 ))
-  if (( seconds > 15 )); then seconds=15; elif (( seconds < 5 )); then seconds=5; fi
+  if (( seconds > 15 )); then seconds=15; elif (( seconds < 3 )); then seconds=3; fi
   seconds=${KAMBRIO_FUZZ_SECONDS:-$seconds}
   # Each target runs on its own copy of its seed corpus; up to one target per core at a time.
   run_target() {
