@@ -37,7 +37,10 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 # faults on its own under load; a test that failed only so runs again, and so does a
 # desktop check (a real display server and window manager, whose timings load stretches).
 # Such a test runs at most four times more, and must pass then; any other failure fails the run.
-if ! ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600; then
+# One test more than there are cores: the tests that wait on the disk (durable writes) or
+# on a display leave a core idle meanwhile, and on two cores that idle time was a quarter
+# of the run.
+if ! ctest --test-dir "$build" -j "$(( jobs + 1 ))" --output-on-failure --timeout 600; then
   for round in 1 2 3 4 5; do
     # run_again.py reads the last ctest run: first the whole one, then each run again.
     again=$(python3 scripts/run_again.py "$build") || exit 1
