@@ -33,7 +33,8 @@ set(KAMBRIO_LINKER "" CACHE STRING "Linker given to -fuse-ld (empty: mold for De
 # Sources compiled on their own, outside the batches: they define macros of common names
 # for the rest of the file, which would reach the next sources of a batch, or a class of
 # their own under the name of a shared one; or they read the group's securities module,
-# whose command names the account's securities module gives again.
+# whose command names the account's securities module gives again. The shop's bench
+# serves a URL in a string, which the grouping takes for a comment, hiding the names after it.
 set(KAMBRIO_UNITY_ALONE
   tests/records/PropertyTables_test.cpp
   tests/records/SharedPropertyTables_test.cpp
@@ -41,6 +42,7 @@ set(KAMBRIO_UNITY_ALONE
   register/VUVModeChequierDialogs.cpp
   displays/group/VUVMainWindowGroupePortefeuilleDisplay.cpp
   tests/displays/GroupBudgetDisplays_test.cpp
+  bench/bench_shop.cpp
 )
 
 if(KAMBRIO_DEBUG_INFO STREQUAL "lines")
@@ -128,7 +130,8 @@ function(kambrio_precompile_headers targets)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
       get_target_property(dir ${target} SOURCE_DIR)
-      if(type STREQUAL "EXECUTABLE" AND dir STREQUAL "${CMAKE_SOURCE_DIR}/${kind}" AND target MATCHES ${pattern})
+      # (The benches' check, which only compiles them, is one library of objects.)
+      if(type MATCHES "^(EXECUTABLE|OBJECT_LIBRARY)$" AND dir STREQUAL "${CMAKE_SOURCE_DIR}/${kind}" AND target MATCHES ${pattern})
         target_precompile_headers(${target} REUSE_FROM ${owner})
         target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-pthread>)
       endif()
@@ -199,6 +202,10 @@ function(kambrio_speed_up_targets)
     elseif(dir STREQUAL "${CMAKE_SOURCE_DIR}/tests")
       set(kind tests)
       list(APPEND built_tests ${target})
+    elseif(target STREQUAL "bench_check")
+      # The benches' sources, compiled only (bench/CMakeLists.txt), are batched as the
+      # tests' are: they lean on helpers of the same headers.
+      set(kind tests)
     else()
       continue()
     endif()
