@@ -15,11 +15,13 @@
 // Without a display, both desktop forms end with status 77.
 #include "Scenes.h"
 
+#include "platform/Clock.h"
 #include "platform/backend/PlatformDesktopModule.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformDump.h"
 #include "platform/testkit/PlatformScript.h"
+#include "platform/wm/PlatformPasteboard.h"
 #include "platform/wm/PlatformWindow.h"
 #include "program/VUVInstallWindows.h"
 #include "tests/support/TestLocale.h"
@@ -165,6 +167,9 @@ int Play(const Played& played, const std::string& goldenDir, PlatformDesktopModu
     scenes.clear();
     PlatformWindowServer::Shared().Reset();
     PlatformEventPump::Shared().Reset();
+    // The next script starts as one alone does: on the real clock, the pasteboard empty.
+    PlatformSetTestClock(std::nullopt);
+    PlatformPasteboard::General().ClearContents();
     return status;
 }
 
