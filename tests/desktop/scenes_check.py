@@ -53,9 +53,12 @@ def play(batch, env):
         while True:
             ready, _, _ = select.select([runner.stderr], [], [], max(0.0, deadline - time.monotonic()))
             if not ready:
+                # Stalled on a script, or on the way out after the last one.
                 runner.kill()
                 if len(played) < len(batch):
                     played.append((batch[len(played)][0], None, "\n".join(lines)))
+                else:
+                    played[-1] = (played[-1][0], None, "\n".join([played[-1][2]] + lines))
                 return played
             chunk = os.read(runner.stderr.fileno(), 1 << 16)
             if not chunk:
