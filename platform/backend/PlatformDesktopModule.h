@@ -8,10 +8,12 @@
 #include "platform/GrafPort.h"
 #include "platform/backend/gtk3/PlatformGtkInput.h"
 #include "platform/event/PlatformEvent.h"
+#include "platform/gfx/PlatformImage.h"
 #include "platform/web/PlatformWebEngine.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,9 @@ public:
     virtual void SetCommandKey(PlatformGtkCommandKey key) = 0;
     // Draws every shown window now and waits until the screen shows it (pictures).
     virtual void Flush() = 0;
-    // The window's X window number (pictures of it); 0 when it is not shown.
-    virtual unsigned long NativeWindowId(PlatformWindow& window) = 0;
+    // The window's picture as the screen shows it, read back from the display in device
+    // pixels; nullopt when it is not shown.
+    virtual std::optional<PlatformImage> ScreenPicture(PlatformWindow& window) = 0;
 };
 
 class PlatformDesktopModule {

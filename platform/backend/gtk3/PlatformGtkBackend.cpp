@@ -774,15 +774,22 @@ void PlatformGtkBackend::Flush() {
     }
 }
 
-unsigned long PlatformGtkBackend::NativeWindowId(PlatformWindow& w) {
-#ifdef GDK_WINDOWING_X11
+std::optional<PlatformImage> PlatformGtkBackend::ScreenPicture(PlatformWindow& w) {
     Shown* s = f->Find(w);
     GdkWindow* gdk = s ? gtk_widget_get_window(s->top) : nullptr;
-    if (gdk && GDK_IS_X11_WINDOW(gdk)) return GDK_WINDOW_XID(gdk);
-#else
-    (void)w;
-#endif
-    return 0;
+    if (!gdk || !gdk_window_is_viewable(gdk)) return std::nullopt;
+    // The window's own area (not the window manager's frame) as the display has it,
+    // over and under whatever else is on the screen there.
+    PlatformImage picture(gdk_window_get_width(gdk), gdk_window_get_height(gdk), gdk_window_get_scale_factor(gdk));
+    cairo_t* cr = cairo_create(PlatformCairoSurface(picture));
+    gdk_cairo_set_source_window(cr, gdk, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    const bool read = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (!read) return std::nullopt;
+    cairo_surface_flush(PlatformCairoSurface(picture));
+    return picture;
 }
 
 GtkWidget* PlatformGtkOverlayFor(PlatformWindow& window) {

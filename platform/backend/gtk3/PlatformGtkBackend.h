@@ -46,8 +46,9 @@ public:
 
     // Draws every shown window now and waits until the screen shows it (pictures).
     void Flush() override;
-    // The window's X window number (pictures of it); 0 when it is not shown.
-    unsigned long NativeWindowId(PlatformWindow& window) override;
+    // The window's picture as the screen shows it, read back from the display in device
+    // pixels; nullopt when it is not shown.
+    std::optional<PlatformImage> ScreenPicture(PlatformWindow& window) override;
 
     void ViewWillGo(PlatformView& view) override;
     void WakeFromThread() override;

@@ -1,6 +1,11 @@
-// Runs one event script against the headless window server:
-//   kambrio_script_runner --goldens DIR --out DIR [--files DIR] [--present] script.kscript
-// Relative file names of the script are taken in the --files folder (made when missing),
+// Runs event scripts against the headless window server:
+//   kambrio_script_runner --goldens DIR [--present] --out DIR [--files DIR] script.kscript...
+// Each script takes the --out and --files given before it (a folder of its own each);
+// several play one after another in the same process, each from the state one alone
+// starts from, and each is followed on standard error by
+//   kambrio_script_runner: played SCRIPT, status N
+// The status is 0 when every script passed.
+// Relative file names of a script are taken in its --files folder (made when missing),
 // else beside the script.
 // With --present each snapshot's window is also shown on the desktop and a picture of
 // the screen is compared, loosely, with the same golden.
@@ -10,26 +15,24 @@
 // Without a display, both desktop forms end with status 77.
 #include "Scenes.h"
 
+#include "platform/Clock.h"
 #include "platform/backend/PlatformDesktopModule.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformDump.h"
 #include "platform/testkit/PlatformScript.h"
+#include "platform/wm/PlatformPasteboard.h"
 #include "platform/wm/PlatformWindow.h"
 #include "program/VUVInstallWindows.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 std::map<std::string, SceneFactory>& SceneRegistry() {
     static std::map<std::string, SceneFactory> registry;
@@ -39,19 +42,6 @@ std::map<std::string, SceneFactory>& SceneRegistry() {
 namespace {
 
 constexpr int kNoDisplay = 77;
-
-// A picture of an X window, by the screen-capture tool; nullopt when it failed.
-std::optional<PlatformImage> Screenshot(unsigned long xid, const std::string& path) {
-    char id[32];
-    std::snprintf(id, sizeof id, "0x%lx", xid);
-    const std::string target = "png:" + path;
-    const char* argv[] = {"import", "-window", id, "-depth", "8", target.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "import", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return std::nullopt;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return PlatformImage::ReadFile(path);
-}
 
 int Show(PlatformDesktopModule& desktop, const std::vector<std::string>& names) {
     const std::unique_ptr<PlatformDesktopPresenter> backend = desktop.NewPresenter(true);
@@ -100,61 +90,34 @@ int Show(PlatformDesktopModule& desktop, const std::vector<std::string>& names) 
     return status;
 }
 
-}  // namespace
+// One script to play: its file and its own folders.
+struct Played {
+    std::string script, outDir, filesDir;
+};
 
-int main(int argc, char** argv) {
-    if (!KambrioTakeTestLocale()) return 1;
-    CPInstallDialogQuestions();
-    VUVInstallWindows();
-    PlatformScriptOptions options;
-    std::string scriptPath, filesDir;
-    std::vector<std::string> shown;
-    bool present = false, show = false;
-    PlatformDesktopModule* desktop = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--goldens" && i + 1 < argc)
-            options.goldenDir = argv[++i];
-        else if (arg == "--out" && i + 1 < argc)
-            options.outDir = argv[++i];
-        else if (arg == "--files" && i + 1 < argc)
-            filesDir = argv[++i];
-        else if (arg == "--present")
-            present = true;
-        else if (arg == "--show")
-            show = true;
-        else if (show)
-            shown.push_back(arg);
-        else
-            scriptPath = arg;
-    }
-    if (show || present) {
-        desktop = PlatformLoadDesktopModule();
-        if (!desktop || !desktop->OpenDisplay(&argc, &argv)) {
-            std::cerr << "kambrio_script_runner: no display to show the windows on\n";
-            return kNoDisplay;
-        }
-        if (show) return Show(*desktop, shown);
-    }
-    std::ifstream in(scriptPath);
-    if (scriptPath.empty() || !in) {
-        std::cerr << "usage: kambrio_script_runner --goldens DIR --out DIR [--files DIR] [--present] FILE.kscript\n"
-                     "       kambrio_script_runner --show SCENE...\n";
+// Plays one script (shown on the desktop too when desktop is given): 0 when it passed,
+// 1 when it failed, 2 when it cannot be read; its failures on standard error.
+int Play(const Played& played, const std::string& goldenDir, PlatformDesktopModule* desktop) {
+    std::ifstream in(played.script);
+    if (!in) {
+        std::cerr << "kambrio_script_runner: " << played.script << " cannot be read\n";
         return 2;
     }
     std::stringstream text;
     text << in.rdbuf();
-    options.baseDir = std::filesystem::path(scriptPath).parent_path().string();
-    if (!filesDir.empty()) {
+    PlatformScriptOptions options;
+    options.goldenDir = goldenDir;
+    options.outDir = played.outDir.empty() ? "." : played.outDir;
+    options.baseDir = std::filesystem::path(played.script).parent_path().string();
+    if (!played.filesDir.empty()) {
         std::error_code made;
-        std::filesystem::create_directories(filesDir, made);
+        std::filesystem::create_directories(played.filesDir, made);
         if (made) {
-            std::cerr << "kambrio_script_runner: " << filesDir << " cannot be made: " << made.message() << "\n";
+            std::cerr << "kambrio_script_runner: " << played.filesDir << " cannot be made: " << made.message() << "\n";
             return 2;
         }
-        options.baseDir = filesDir;
+        options.baseDir = played.filesDir;
     }
-    if (options.outDir.empty()) options.outDir = ".";
 
     std::vector<std::unique_ptr<ScriptScene>> scenes;
     options.open = [&](const std::string& name) {
@@ -164,46 +127,103 @@ int main(int argc, char** argv) {
         return true;
     };
 
-    bool ok = false;
-    {
-        // The desktop presenter is made first: the headless back end then takes over
-        // time and input, and the presenter only shows what snapshots take.
-        std::unique_ptr<PlatformDesktopPresenter> presenter;
-        if (present) presenter = desktop->NewPresenter(false);
-        PlatformHeadlessBackend backend;
-        if (presenter)
-            options.snapshotShown = [&](PlatformWindow& w, const std::string& name,
-                                        const std::vector<PlatformImageMask>& masks) -> std::string {
-                presenter->WindowChanged(w, PlatformWindowChange::Shown);
-                presenter->Present(w, {0, 0, int32_t(w.Frame().size.height), int32_t(w.Frame().size.width)});
-                presenter->Flush();
-                std::filesystem::create_directories(options.outDir);
-                const std::string path = options.outDir + "/" + name + "-screen.png";
-                const auto picture = Screenshot(presenter->NativeWindowId(w), path);
-                presenter->WindowChanged(w, PlatformWindowChange::Gone);
-                if (!picture) return "no picture of the window could be taken";
-                // Loose: the screen may round colours its own way.
-                PlatformImageCompareOptions loose;
-                loose.tolerance = 12;
-                loose.percent = 1.0;
-                loose.masks = masks;
-                std::string message;
-                if (!PlatformCheckGolden(*picture, options.goldenDir + "/" + name + ".png",
-                                         options.outDir + "/" + name + "-screen-", loose, message))
-                    return "on the screen: " + message;
-                return {};
-            };
-        PlatformScriptRunner runner(backend, options);
-        std::string error;
-        if (!runner.Load(text.str(), error)) {
-            std::cerr << scriptPath << ": " << error << "\n";
-            return 2;
-        }
-        ok = runner.Run([] { PlatformEventPump::Shared().RunMain(); });
-        for (const std::string& failure : runner.Failures()) std::cerr << scriptPath << ": " << failure << "\n";
-        scenes.clear();
-        PlatformWindowServer::Shared().Reset();
-        PlatformEventPump::Shared().Reset();
+    // The desktop presenter is made first: the headless back end then takes over
+    // time and input, and the presenter only shows what snapshots take.
+    std::unique_ptr<PlatformDesktopPresenter> presenter;
+    if (desktop) presenter = desktop->NewPresenter(false);
+    PlatformHeadlessBackend backend;
+    if (presenter)
+        options.snapshotShown = [&](PlatformWindow& w, const std::string& name,
+                                    const std::vector<PlatformImageMask>& masks) -> std::string {
+            presenter->WindowChanged(w, PlatformWindowChange::Shown);
+            presenter->Present(w, {0, 0, int32_t(w.Frame().size.height), int32_t(w.Frame().size.width)});
+            presenter->Flush();
+            const auto picture = presenter->ScreenPicture(w);
+            presenter->WindowChanged(w, PlatformWindowChange::Gone);
+            if (!picture) return "no picture of the window could be taken";
+            std::filesystem::create_directories(options.outDir);
+            if (!picture->WritePng(options.outDir + "/" + name + "-screen.png"))
+                return "no picture of the window could be taken";
+            // Loose: the screen may round colours its own way.
+            PlatformImageCompareOptions loose;
+            loose.tolerance = 12;
+            loose.percent = 1.0;
+            loose.masks = masks;
+            std::string message;
+            if (!PlatformCheckGolden(*picture, options.goldenDir + "/" + name + ".png",
+                                     options.outDir + "/" + name + "-screen-", loose, message))
+                return "on the screen: " + message;
+            return {};
+        };
+    PlatformScriptRunner runner(backend, options);
+    std::string error;
+    int status = 2;
+    if (!runner.Load(text.str(), error)) {
+        std::cerr << played.script << ": " << error << "\n";
+    } else {
+        status = runner.Run([] { PlatformEventPump::Shared().RunMain(); }) ? 0 : 1;
+        for (const std::string& failure : runner.Failures()) std::cerr << played.script << ": " << failure << "\n";
     }
-    return ok ? 0 : 1;
+    scenes.clear();
+    PlatformWindowServer::Shared().Reset();
+    PlatformEventPump::Shared().Reset();
+    // The next script starts as one alone does: on the real clock, the pasteboard empty.
+    PlatformSetTestClock(std::nullopt);
+    PlatformPasteboard::General().ClearContents();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!KambrioTakeTestLocale()) return 1;
+    CPInstallDialogQuestions();
+    VUVInstallWindows();
+    std::string goldenDir;
+    std::vector<Played> played;
+    Played next;
+    std::vector<std::string> shown;
+    bool present = false, show = false;
+    PlatformDesktopModule* desktop = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--goldens" && i + 1 < argc)
+            goldenDir = argv[++i];
+        else if (arg == "--out" && i + 1 < argc)
+            next.outDir = argv[++i];
+        else if (arg == "--files" && i + 1 < argc)
+            next.filesDir = argv[++i];
+        else if (arg == "--present")
+            present = true;
+        else if (arg == "--show")
+            show = true;
+        else if (show)
+            shown.push_back(arg);
+        else {
+            next.script = arg;
+            played.push_back(std::move(next));
+            next = {};
+        }
+    }
+    if (show || present) {
+        desktop = PlatformLoadDesktopModule();
+        if (!desktop || !desktop->OpenDisplay(&argc, &argv)) {
+            std::cerr << "kambrio_script_runner: no display to show the windows on\n";
+            return kNoDisplay;
+        }
+        if (show) return Show(*desktop, shown);
+    }
+    if (played.empty()) {
+        std::cerr << "usage: kambrio_script_runner --goldens DIR [--present] --out DIR [--files DIR] FILE.kscript...\n"
+                     "       kambrio_script_runner --show SCENE...\n";
+        return 2;
+    }
+    if (played.size() == 1) return Play(played.front(), goldenDir, desktop);
+    int worst = 0;
+    for (const Played& one : played) {
+        const int status = Play(one, goldenDir, desktop);
+        std::cerr << "kambrio_script_runner: played " << one.script << ", status " << status << std::endl;
+        worst = std::max(worst, status);
+    }
+    return worst;
 }
