@@ -11,7 +11,7 @@ packages=(
   fontconfig libfontconfig-dev fonts-dejavu-core fonts-liberation2
   libplist-dev xdg-utils
   libgtk-3-dev libwebkit2gtk-4.1-dev libosmesa6-dev libglu1-mesa-dev librsvg2-dev librsvg2-bin
-  xvfb xauth openbox xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0
+  xvfb xauth openbox xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0 python3-xlib
   cups-client zlib1g-dev libical-dev ccache mold
   locales
   python3-vobject

@@ -95,9 +95,8 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
         title = "À propos de Kambrio"
 
         def about_windows():
-            # By the window's name read back: xdotool's name patterns miss accented text.
-            return [w for w in desktop.windows(scenes.pid)
-                    if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == title]
+            # By the window's name read back, exactly.
+            return [w for w in desktop.windows(scenes.pid) if desktop.title(w) == title]
 
         shown = desktop.wait_for(about_windows, what="the about window")[0]
         check(title in frames(app), "the about window is shown before Return")

@@ -31,12 +31,12 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop, ds.Shown(de
 
     def chooser():
         return [w for w in desktop.windows(scenes.pid) if w not in known
-                and desktop.xdotool("getwindowname", w, check=False).stdout.strip()]
+                and desktop.title(w)]
 
     shown = desktop.wait_for(chooser, what="the colour chooser")
     checks.check(bool(shown), "Return opens the desktop's colour chooser")
     if shown:
-        title = desktop.xdotool("getwindowname", shown[0], check=False).stdout.strip()
+        title = desktop.title(shown[0])
         checks.check(title not in ("", "Couleurs"), "the chooser is named after the colour (%r)" % title)
         desktop.focus(shown[0])
         desktop.xdotool("key", "Escape")

@@ -29,7 +29,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
 
         def titled_new(known):
             return [w for w in desktop.windows(program.pid) if w not in known
-                    and desktop.xdotool("getwindowname", w, check=False).stdout.strip()]
+                    and desktop.title(w)]
 
         # Fichier/Ouvrir… from the strip.
         desktop.focus(strip)

@@ -48,8 +48,7 @@ for name in os.listdir(MENUS):
 
 def work_area(desktop):
     """x, y, width, height of the desktop's work area (the window manager says it)."""
-    found = desktop.run("xprop", "-root", "_NET_WORKAREA").stdout
-    return tuple(int(n) for n in re.findall(r"\d+", found.split("=", 1)[1])[:4])
+    return tuple(desktop.x.numbers("root", "_NET_WORKAREA")[:4])
 
 
 def open_list(app):

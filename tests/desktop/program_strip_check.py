@@ -58,7 +58,7 @@ def titled(desktop, pid, known):
     """The new shown windows that have a title of their own (dialogs, not the program's
     alerts; GTK's helper windows have none)."""
     return [w for w in others(desktop, pid, known)
-            if desktop.xdotool("getwindowname", w, check=False).stdout.strip() not in ("",) + ALERT_TITLES]
+            if desktop.title(w) not in ("",) + ALERT_TITLES]
 
 
 with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
@@ -94,7 +94,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
 
         def alerts():
             return [w for w in others(desktop, program.pid, known)
-                    if desktop.xdotool("getwindowname", w, check=False).stdout.strip() in ALERT_TITLES]
+                    if desktop.title(w) in ALERT_TITLES]
 
         # F10, then Right twice: the help menu; its first item opens the help book installed
         # beside the program, in a window of its own that Ctrl+W closes.

@@ -163,8 +163,8 @@ def print_to_pdf(desktop, program, app, pdf):
         return
     # The chooser stays above the print dialog it was asked from.
     window = desktop.new_window(program.pid, known, "the file chooser's window")
-    parent = desktop.run("xprop", "-id", window, "WM_TRANSIENT_FOR", check=False).stdout.strip()
-    checks.check(parent.endswith(hex(int(owner))), "the chooser is transient for the print dialog (%s)" % parent)
+    parent = desktop.transient_for(window)
+    checks.check(parent == str(int(owner)), "the chooser is transient for the print dialog (%s)" % parent)
     # The name field: the chooser's one shown editable text.
     name = ds.poll(lambda: next((n for n in ds.descendants(chooser) if n.getRoleName() in ("entry", "text") and
                                  showing(n) and n.getState().contains(pyatspi.STATE_EDITABLE)), None),

@@ -46,8 +46,7 @@ def choose(app, *path):
 
 def stacking(desktop):
     """The managed windows, bottom to top, as the window manager stacks them."""
-    found = desktop.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING", check=False).stdout
-    return [int(w, 16) for w in found.split("#", 1)[-1].replace(",", " ").split()] if "#" in found else []
+    return desktop.x.numbers("root", "_NET_CLIENT_LIST_STACKING") or []
 
 
 def print_dialog_over(desktop, program, owner, what):
@@ -56,9 +55,9 @@ def print_dialog_over(desktop, program, owner, what):
     desktop.focus(owner)
     desktop.xdotool("key", "ctrl+p")
     dialog = ds.window_titled(desktop, program.pid, "Imprimer", timeout=30)
-    parent = desktop.run("xprop", "-id", dialog, "WM_TRANSIENT_FOR", check=False).stdout.strip()
-    checks.check(parent.endswith(hex(int(owner))), "the print dialog is transient for %s (%s)" % (what, parent))
-    checks.check(ds.poll(lambda: desktop.xdotool("getwindowfocus", check=False).stdout.strip() == dialog),
+    parent = desktop.transient_for(dialog)
+    checks.check(parent == str(int(owner)), "the print dialog is transient for %s (%s)" % (what, parent))
+    checks.check(ds.poll(lambda: desktop.focused() == dialog),
                  "the print dialog has the keyboard over " + what)
     # A click on the window behind, as a person looking for the dialog would: the window
     # manager keeps the dialog above it.

@@ -106,15 +106,6 @@ def outside(frame, rect):
     return found
 
 
-def picture(desktop, window, path):
-    """The window's pixels as rows of (r, g, b)."""
-    desktop.run("import", "-window", window, "-depth", "8", "png:" + path)
-    size = desktop.run("identify", "-format", "%w %h", path).stdout.split()
-    width, height = int(size[0]), int(size[1])
-    raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
-    return width, height, raw
-
-
 def white_band(width, height, raw):
     """Whether the last columns or the last rows are pure white (drawn by nobody: the
     window's own background is not white)."""
@@ -163,7 +154,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
             for line in away[:20]:
                 print("   outside:", line)
             check(not away, "%s: every shown object lies inside the window %s (%d outside)" % (step, rect, len(away)))
-            shot = picture(desktop, window, os.path.join(work, step.replace(" ", "-") + ".png"))
+            shot = desktop.picture(window)
             check(not white_band(*shot), "%s: no white band at the right or the bottom" % step)
             return rect
 
@@ -203,9 +194,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
         known = {owner}
         dialog = open_dialog(shown, known)
         # The window manager keeps it above the window it came from.
-        parent = desktop.run("xprop", "-id", dialog, "WM_TRANSIENT_FOR", check=False).stdout
-        check(parent.strip().endswith(hex(int(owner))),
-              "the dialog is transient for the window it was opened from (%s)" % parent.strip())
+        parent = desktop.transient_for(dialog)
+        check(parent == str(int(owner)), "the dialog is transient for the window it was opened from (%s)" % parent)
         x, y, w, h = placed(desktop, dialog, "the dialog")
         # Dragged by the title bar, above the dialog's own area.
         desktop.xdotool("mousemove", str(x + w // 2), str(y - 8))

@@ -4,6 +4,7 @@ the desktop tests, and, when asked, a private session bus with the accessibility
 beside it. Everything started here is stopped when the session ends."""
 
 import os
+import re
 import select
 import shutil
 import subprocess
@@ -19,10 +20,17 @@ PROGRAM = os.path.join(BINARY, "program", "kambrio")
 
 def skip_without_display_server():
     """Ends the test as skipped when the virtual display is not installed (never on CI,
-    where scripts/deps.sh installs it)."""
+    where scripts/deps.sh installs it). The session asks the display server through the
+    X client library: a script started by an interpreter without it runs again, in this
+    process, under one that has it."""
     if shutil.which("xvfb-run") is None or shutil.which("Xvfb") is None:
         print("SKIP: xvfb-run is not installed (bash scripts/deps.sh installs it)")
         sys.exit(0)
+    python = python_with("Xlib")
+    if python is None:
+        sys.exit("the X client library for Python (python3-xlib) is missing: bash scripts/deps.sh installs it")
+    if python != sys.executable:
+        os.execv(python, [python, os.path.abspath(sys.argv[0])] + sys.argv[1:])
 
 
 def window_manager_or_exit():
@@ -33,16 +41,21 @@ def window_manager_or_exit():
     return path
 
 
-def python_with_atspi():
-    """An interpreter that has the accessibility client library: this one when it finds
-    the library (without loading it here, where it is not used), else one that loads it."""
+def python_with(module):
+    """An interpreter that has the module: this one when it finds it (without loading it
+    here, where it may not be used), else the system's when it loads it; None if neither."""
     import importlib.util
-    if sys.executable and importlib.util.find_spec("pyatspi") is not None:
+    if sys.executable and importlib.util.find_spec(module) is not None:
         return sys.executable
     for candidate in ("/usr/bin/python3",):
-        if candidate and subprocess.run([candidate, "-c", "import pyatspi"], capture_output=True).returncode == 0:
+        if subprocess.run([candidate, "-c", "import " + module], capture_output=True).returncode == 0:
             return candidate
     return None
+
+
+def python_with_atspi():
+    """An interpreter that has the accessibility client library."""
+    return python_with("pyatspi")
 
 
 def python_with_gtk():
@@ -75,10 +88,10 @@ def poll(read, until=bool, timeout=20, interval=0.1):
         time.sleep(interval)
 
 
-def settled(capture, timeout=20, interval=0.2, what="the picture"):
-    """What capture() gives once two captures in a row are alike and not empty (a window
-    drawn and left alone); an error naming what if it is still changing when the time is
-    up."""
+def settled(capture, timeout=20, interval=0.5, what="the picture"):
+    """What capture() gives once two captures in a row, interval apart, are alike and not
+    empty (a window drawn and left alone for that long); an error naming what if it is
+    still changing when the time is up."""
     previous = capture()
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -175,14 +188,7 @@ def decline_blank_forms(desktop, program, title="Nouvelle opération"):
 def geometry(desktop, window):
     """x, y, width, height of an X window's own area on the screen (inside the window
     manager's frame: xdotool's geometry would give the frame's place)."""
-    out = desktop.run("xwininfo", "-id", window).stdout
-    fields = {}
-    for line in out.splitlines():
-        if ":" in line:
-            key, value = line.strip().split(":", 1)
-            fields[key.strip()] = value.strip()
-    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]), int(fields["Width"]),
-            int(fields["Height"]))
+    return desktop.x.geometry(window)
 
 
 def rerun_in_session_bus():
@@ -223,6 +229,7 @@ class Desktop:
         self.processes = []
         self.homes = []
         self.env = dict(os.environ)
+        self.x = None
 
     def __enter__(self):
         read, write = os.pipe()
@@ -243,6 +250,8 @@ class Desktop:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number.strip().decode()
         self.env.pop("WAYLAND_DISPLAY", None)
+        import x_connection
+        self.x = x_connection.Connection(self.env["DISPLAY"])
         # The programs are built with the sanitizers; GTK's own caches are not leaks of ours.
         self.env["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1"
         # A GTK or ATK critical is a widget used after the kit let it go, or a call the
@@ -300,10 +309,12 @@ class Desktop:
         raise RuntimeError("the window manager did not start")
 
     def window_manager_running(self):
-        found = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
-        return "window id" in found
+        return self.x.numbers("root", "_NET_SUPPORTING_WM_CHECK") is not None
 
     def __exit__(self, *exc):
+        if self.x is not None:
+            self.x.close()
+            self.x = None
         for p in reversed(self.processes):
             stop(p, 5)
         self.processes.clear()
@@ -319,22 +330,33 @@ class Desktop:
         return self.run("xdotool", *args, check=check)
 
     def windows(self, pid, name=None):
-        """The shown X windows of a process (by title when given)."""
-        args = ["search", "--onlyvisible", "--pid", str(pid)]
+        """The shown X windows of a process (those whose title matches the pattern name,
+        when given), as decimal ids."""
+        found = self.x.windows(pid)
         if name is not None:
-            args += ["--name", name]
-        found = self.xdotool(*args, check=False)
-        return [w for w in found.stdout.split() if w]
+            found = [w for w in found if re.search(name, self.title(w))]
+        return found
+
+    def title(self, window):
+        """The X window's title; empty once it went."""
+        return self.x.title(window)
 
     def titled(self, pid, title):
-        """The shown X windows of a process with exactly that title, read back
-        (xdotool's name patterns miss accented text)."""
-        return [w for w in self.windows(pid) if self.xdotool("getwindowname", w, check=False).stdout.strip() == title]
+        """The shown X windows of a process with exactly that title."""
+        return [w for w in self.windows(pid) if self.title(w) == title]
 
     def titles(self, pid):
-        """The titles of the shown X windows of a process, read back (xdotool's name
-        patterns miss accented text)."""
-        return [self.xdotool("getwindowname", w, check=False).stdout.strip() for w in self.windows(pid)]
+        """The titles of the shown X windows of a process."""
+        return [self.title(w) for w in self.windows(pid)]
+
+    def transient_for(self, window):
+        """The X window the window manager keeps this one above (WM_TRANSIENT_FOR), or ""."""
+        owner = self.x.numbers(window, "WM_TRANSIENT_FOR")
+        return str(owner[0]) if owner else ""
+
+    def focused(self):
+        """The X window that has the keyboard (the client window holding it), or ""."""
+        return self.x.focused()
 
     def wait_for(self, condition, timeout=20, what="the condition", interval=0.1):
         """condition()'s value once it is true; an error naming what if it never is."""
@@ -352,11 +374,12 @@ class Desktop:
     def pixels(self, window):
         """The window's pixels as 8-bit RGB bytes; empty while the window cannot be read
         (gone, or not on screen)."""
-        try:
-            return subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"], env=self.env,
-                                  capture_output=True, timeout=30).stdout
-        except subprocess.TimeoutExpired:
-            return b""
+        return self.x.picture(window)[2]
+
+    def picture(self, window):
+        """width, height and pixels (8-bit RGB bytes) of the window; 0, 0, b"" while it
+        cannot be read."""
+        return self.x.picture(window)
 
     def settled_pixels(self, window, what="the window's picture", timeout=20):
         """The window's pixels once two captures in a row are alike (drawn and left alone)."""
@@ -380,8 +403,7 @@ class Desktop:
             return False
         # Read back: a window that went meanwhile, or whose keyboard a child holds, is not
         # waited for long.
-        return poll(lambda: self.xdotool("getwindowfocus", check=False).stdout.strip() == str(window),
-                    timeout=min(timeout, 5))
+        return poll(lambda: self.focused() == str(window), timeout=min(timeout, 5))
 
 
 def descendants(node):
