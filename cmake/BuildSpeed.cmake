@@ -24,13 +24,13 @@
 option(KAMBRIO_UNITY "Compile each target's sources in batches (unity build)" ON)
 find_package(Python3 COMPONENTS Interpreter)
 set(KAMBRIO_UNITY_BATCH 16 CACHE STRING "Sources per batch of the unity build")
-# Test sources meet in batches of up to 16: most batches are closed by the names their
-# sources define for themselves long before that, and 16 closes some 15 of the test
-# objects more than 8. With the project's headers in the tests' precompiled header
-# (below), the objects of test_core, test_records, test_register and test_ui and the
-# precompiled header took 239 s of processor time (210.7 user, 28.3 system) against 270 s
-# (239.6, 30.8) in batches of 8 with the test framework alone precompiled, and 255 s
-# (224.2, 30.6) in batches of 8 with the project's headers precompiled too.
+# Test sources meet in batches of up to 16: the names their sources define for themselves
+# close most batches long before 8, and 16 leaves five test objects fewer. With the
+# project's headers in the tests' precompiled header (below), the test programs' objects
+# and that header (the script runner's apart, clang 14, Debug with the sanitizers) took
+# 929 s of processor time (822.3 user, 106.3 system) against 1193 s (1056.4, 136.1) in
+# batches of 8 with the test framework alone precompiled, one after the other on the
+# same lightly loaded machine (under a heavy load the same compiles took 1338 s).
 set(KAMBRIO_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per batch of the unity build")
 set(KAMBRIO_DEBUG_INFO "lines" CACHE STRING "Debug information of Debug builds: lines or full")
 set_property(CACHE KAMBRIO_DEBUG_INFO PROPERTY STRINGS lines full)
