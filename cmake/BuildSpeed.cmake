@@ -24,7 +24,14 @@
 option(KAMBRIO_UNITY "Compile each target's sources in batches (unity build)" ON)
 find_package(Python3 COMPONENTS Interpreter)
 set(KAMBRIO_UNITY_BATCH 16 CACHE STRING "Sources per batch of the unity build")
-set(KAMBRIO_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per batch of the unity build")
+# Test sources meet in batches of up to 16: the names their sources define for themselves
+# close most batches long before 8, and 16 leaves five test objects fewer. With the
+# project's headers in the tests' precompiled header (below), the test programs' objects
+# and that header (the script runner's apart, clang 14, Debug with the sanitizers) took
+# 929 s of processor time (822.3 user, 106.3 system) against 1193 s (1056.4, 136.1) in
+# batches of 8 with the test framework alone precompiled, one after the other on the
+# same lightly loaded machine (under a heavy load the same compiles took 1338 s).
+set(KAMBRIO_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per batch of the unity build")
 set(KAMBRIO_DEBUG_INFO "lines" CACHE STRING "Debug information of Debug builds: lines or full")
 set_property(CACHE KAMBRIO_DEBUG_INFO PROPERTY STRINGS lines full)
 option(KAMBRIO_TEST_LINE_TABLES "Debug information in the tests' and the benches' own sources" ON)
@@ -89,20 +96,24 @@ endfunction()
 # (GoogleTest's or Google Benchmark's, and the standard library's), precompiled once for
 # all the test programs, once for all the benches and once for the fuzz program: they
 # were a quarter of each test batch's time and of each bench's, read again by every one.
+# The test programs' one also holds the project's headers that a third of their sources
+# read (core/, records/, the account's and the group's basics, the tests' in-memory
+# account: some 110 headers), chosen by cmake/unity_groups.py among those no test source
+# can mind; each batch read them again before.
 # The precompiled header is made by the library every test program links (every bench,
 # every fuzz target), and reused with the programs' own definitions added.
-option(KAMBRIO_PCH "Precompile the test framework's and the standard library's headers" ON)
+option(KAMBRIO_PCH "Precompile the test framework's, the standard library's and the most read headers" ON)
 set(KAMBRIO_PCH_STD <algorithm> <array> <cstdint> <cstring> <filesystem> <fstream> <functional> <map>
     <memory> <optional> <set> <sstream> <string> <string_view> <unordered_map> <vector>)
 
-function(kambrio_precompile_headers targets)
+function(kambrio_precompile_headers targets test_headers)
   if(NOT KAMBRIO_PCH)
     return()
   endif()
   foreach(kind IN ITEMS tests bench fuzz)
     if(kind STREQUAL "tests")
       set(owner kambrio_test_main)
-      set(headers <gtest/gtest.h> <gmock/gmock.h> ${KAMBRIO_PCH_STD})
+      set(headers <gtest/gtest.h> <gmock/gmock.h> ${KAMBRIO_PCH_STD} ${test_headers})
       set(pattern "^test_")
     elseif(kind STREQUAL "bench")
       set(owner kambrio_bench_support)
@@ -116,6 +127,7 @@ function(kambrio_precompile_headers targets)
     if(NOT TARGET ${owner})
       continue()
     endif()
+    list(TRANSFORM headers PREPEND "${CMAKE_SOURCE_DIR}/" REGEX "^[^<]")
     list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
     list(TRANSFORM headers APPEND ">")
     target_precompile_headers(${owner} PRIVATE ${headers})
@@ -178,7 +190,6 @@ endfunction()
 
 function(kambrio_speed_up_targets)
   kambrio_targets_in(targets ${CMAKE_SOURCE_DIR})
-  kambrio_precompile_headers("${targets}")
   list(TRANSFORM KAMBRIO_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
   kambrio_unoptimised_sources(reached)
   set(unoptimised "")
@@ -201,6 +212,10 @@ function(kambrio_speed_up_targets)
       set(kind product)
     elseif(dir STREQUAL "${CMAKE_SOURCE_DIR}/tests")
       set(kind tests)
+      if(KAMBRIO_PCH AND (target MATCHES "^test_" OR target STREQUAL "kambrio_test_main"))
+        # Compiled with the tests' precompiled header.
+        set(kind tests_pch)
+      endif()
       list(APPEND built_tests ${target})
     elseif(target STREQUAL "bench_check")
       # The benches' sources, compiled only (bench/CMakeLists.txt), are batched as the
@@ -229,10 +244,14 @@ function(kambrio_speed_up_targets)
       endif()
       if(NOT source IN_LIST alone)
         string(APPEND listing "${dir}\t${batched_as}\t${source}\t${kind}\n")
+      elseif(kind STREQUAL "tests_pch")
+        # Outside the batches, but read after the precompiled header all the same.
+        string(APPEND listing "${dir}\t${batched_as}\t${source}\t${kind}\talone\n")
       endif()
     endforeach()
   endforeach()
   if(NOT KAMBRIO_UNITY OR NOT Python3_Interpreter_FOUND)
+    kambrio_precompile_headers("${targets}" "")
     kambrio_compile_unoptimised("${unoptimised}")
     return()
   endif()
@@ -247,10 +266,14 @@ function(kambrio_speed_up_targets)
     message(FATAL_ERROR "cmake/unity_groups.py failed: ${failed}")
   endif()
   string(REPLACE "\n" ";" lines "${groups}")
+  set(test_headers "")
   foreach(line IN LISTS lines)
     string(REPLACE "\t" ";" parts "${line}")
     list(LENGTH parts count)
-    if(count EQUAL 3)
+    if(count EQUAL 2)
+      list(GET parts 1 header)
+      list(APPEND test_headers ${header})
+    elseif(count EQUAL 3)
       list(GET parts 0 dir)
       list(GET parts 1 source)
       list(GET parts 2 group)
@@ -263,6 +286,7 @@ function(kambrio_speed_up_targets)
       endif()
     endif()
   endforeach()
+  kambrio_precompile_headers("${targets}" "${test_headers}")
   if(unoptimised_groups)
     list(REMOVE_DUPLICATES unoptimised_groups)
   endif()

@@ -2,8 +2,9 @@
 """Puts each target's sources into unity batches that can be compiled as one file.
 
 Reads lines "folder<TAB>target<TAB>source<TAB>kind" (cmake/BuildSpeed.cmake writes them;
-kind is "product" or "tests") and writes "folder<TAB>source<TAB>batch" for the sources it
-groups. Two sources that define
+kind is "product", "tests" or "tests_pch"; a fifth field "alone" marks a test source kept
+out of the batches) and writes "folder<TAB>source<TAB>batch" for the sources it groups.
+Two sources that define
 the same name at file level for themselves alone (in an unnamed namespace or static)
 never share a batch: together, one would redefine, or quietly overload, the other's.
 Nor does a source share one with a source whose headers (the project's, followed through
@@ -22,6 +23,15 @@ declare a name it defines for itself; sources that open namespaces (`using names
 outside a function) share batches only with sources opening the same ones; a source
 that defines macros is compiled on its own. Among the sources that may meet, a batch
 takes those that share the most headers, which it then reads once.
+
+The test programs' precompiled header takes, beside GoogleTest's, the project's headers
+that at least a third of their sources read (kind "tests_pch": the sources compiled with
+it), so that no batch parses them again. It is read before every one of those sources,
+so it takes only a header that none of them can mind: one that declares no name a source
+defines for itself (unless that source reads the header already), defines no macro but
+the project's own (CP_, VUV_, KAMBRIO_...), reads no window-system header, and a source
+that defines a macro before its own includes leaves it the test framework's alone. The
+chosen headers are written as lines "pch<TAB>header".
 """
 import os
 import re
@@ -49,16 +59,17 @@ TYPE = re.compile(r"(template\s*<.*?>\s*)?(struct|class|union|enum)\b", re.S)
 WINDOW_SYSTEM = re.compile(r'^\s*#\s*include\s*[<"](X11|gtk|gdk|GL|webkit2|atk)/', re.M)
 
 
-def own_names(path, opened=None, every=False):
+def own_names(path, opened=None, every=False, window_system=False):
     """The names a source defines at namespace level for itself alone, or None when it
-    must be compiled on its own. opened, a set, receives the namespaces the source opens
-    for the rest of the file (`using namespace`); with every, the names are all the
-    namespace-level names the text declares (a header's)."""
+    must be compiled on its own (unless window_system: read through the window system's
+    headers). opened, a set, receives the namespaces the source opens for the rest of the
+    file (`using namespace`); with every, the names are all the namespace-level names the
+    text declares (a header's)."""
     try:
         text = open(path, encoding="utf-8", errors="replace").read()
     except OSError:
         return set()
-    if WINDOW_SYSTEM.search(text) and not every:
+    if WINDOW_SYSTEM.search(text) and not every and not window_system:
         return None
     text = strip(text)
     names = set()
@@ -215,6 +226,44 @@ def test_batches(target, sources, batch_size, headers, placed, folder):
                 placed[(folder, source)] = "%s_%d" % (target, count)
 
 
+OWN_MACRO = re.compile(r"^\s*#\s*define\s+(?!(?:CP|VUV|KAMBRIO)_)(\w+)", re.M)
+
+
+def precompiled(sources, headers, share=3):
+    """The project's headers for the precompiled header read before every one of sources
+    (see the top of this file): those that at least 1/share of them read, the most read
+    first, each with the headers it reads."""
+    facts = []
+    for source in sources:
+        try:
+            text = strip_keeping_directives(open(source, encoding="utf-8", errors="replace").read())
+        except OSError:
+            continue
+        define, include = MACRO.search(text), INCLUDE.search(text)
+        if define and include and define.start() < include.start():
+            return []
+        facts.append((own_names(source, window_system=True) or set(), headers.read(source)))
+    readers = defaultdict(int)
+    for _, read in facts:
+        for header in read:
+            readers[header] += 1
+    chosen, taken = [], set()
+    for header in sorted(readers, key=lambda header: (-readers[header], header)):
+        if readers[header] * share < len(facts) or header in taken:
+            continue
+        added = (headers.read(header) | {header}) - taken
+        texts = [open(path, encoding="utf-8", errors="replace").read() for path in added]
+        if any(WINDOW_SYSTEM.search(text) or any(not name.endswith("_H") for name in OWN_MACRO.findall(text))
+               for text in texts):
+            continue
+        if any(names & headers.declared(added - read) for names, read in facts if added - read):
+            continue
+        chosen.append(header)
+        taken |= added
+    # Only the headers no other chosen one reads: the rest come with them.
+    return [header for header in chosen if not any(header in headers.read(other) for other in chosen)]
+
+
 def strip_keeping_directives(text):
     text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
     return re.sub(r"//[^\n]*", " ", text)
@@ -226,14 +275,17 @@ def main():
     headers = Headers(sys.argv[3]) if len(sys.argv) > 3 else None
     targets = defaultdict(list)
     kinds = {}
+    alone = []  # sources outside every batch, read after the precompiled header
     for line in sys.stdin:
         parts = line.rstrip("\n").split("\t")
-        if len(parts) in (3, 4):
+        if len(parts) == 5:
+            alone.append(parts[2])
+        elif len(parts) in (3, 4):
             targets[(parts[0], parts[1])].append(parts[2])
             kinds[(parts[0], parts[1])] = parts[3] if len(parts) == 4 else "product"
     placed = {}  # (folder, source) -> batch
     for (folder, target), sources in targets.items():
-        if kinds[(folder, target)] == "tests":
+        if kinds[(folder, target)].startswith("tests"):
             if headers is not None:
                 test_batches(target, sources, test_batch_size, headers, placed, folder)
             continue
@@ -259,6 +311,11 @@ def main():
             placed[(folder, source)] = batch[0]
     for (folder, source), batch in placed.items():
         print("%s\t%s\t%s" % (folder, source, batch))
+    if headers is not None:
+        with_pch = sorted({source for key, sources in targets.items() if kinds[key] == "tests_pch"
+                           for source in sources if source.endswith((".cpp", ".cc", ".cxx"))} | set(alone))
+        for header in precompiled(with_pch, headers):
+            print("pch\t%s" % os.path.relpath(header, headers.root))
 
 
 if __name__ == "__main__":

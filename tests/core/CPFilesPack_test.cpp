@@ -35,7 +35,7 @@ std::string Name(const unsigned char* s) {
     return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
 }
 
-void SetType(const TempFolder& t, const std::string& relative, uint32_t type, uint16_t flags = 0) {
+void PackFileType(const TempFolder& t, const std::string& relative, uint32_t type, uint16_t flags = 0) {
     PlatformFInfo info;
     info.fdType = type;
     info.fdCreator = kCreator;
@@ -129,18 +129,18 @@ void MakeTree(const TempFolder& t) {
     std::filesystem::create_directories(t.Path("src/WIN"));
     std::filesystem::create_directories(t.Path("out"));
     t.Write("src/a.txt", "alpha");
-    SetType(t, "src/a.txt", CPFourCC("TEXT"));
+    PackFileType(t, "src/a.txt", CPFourCC("TEXT"));
     t.Write("src/empty.txt", "");
     t.Write("src/pic.jpg", Pattern(3000, 'J'));
-    SetType(t, "src/pic.jpg", CPFourCC("JPEG"));
+    PackFileType(t, "src/pic.jpg", CPFourCC("JPEG"));
     t.Write("src/sub/page.html", "<html>bonjour</html>");
-    SetType(t, "src/sub/page.html", CPFourCC("html"));
+    PackFileType(t, "src/sub/page.html", CPFourCC("html"));
     t.Write("src/sub/odd.bin", "odd type");
-    SetType(t, "src/sub/odd.bin", CPFourCC("XYZW"));
+    PackFileType(t, "src/sub/odd.bin", CPFourCC("XYZW"));
     t.Write("src/sub/deeper/big.bin", Pattern(200'000, 'b')); // several copy blocks
     t.Write("src/WIN/setup.ini", "windows only");
     t.Write("src/hidden.txt", "not packed");
-    SetType(t, "src/hidden.txt", CPFourCC("TEXT"), kFinderFlagInvisible);
+    PackFileType(t, "src/hidden.txt", CPFourCC("TEXT"), kFinderFlagInvisible);
     t.Write("src/zz.txt", "last");
 }
 
@@ -421,7 +421,7 @@ TEST(CPFileContainer, FolderAndPathContainers) {
     t.Write("d/sub/f", "x");
     t.Write("d/shown", "x");
     t.Write("d/hidden", "x");
-    SetType(t, "d/hidden", CPFourCC("TEXT"), kFinderFlagInvisible);
+    PackFileType(t, "d/hidden", CPFourCC("TEXT"), kFinderFlagInvisible);
     CPFileContainer folder(t.Spec("d"));
     EXPECT_TRUE(folder.SubItemExists(PStr("shown")));
     EXPECT_TRUE(folder.SubItemIsVisible(PStr("shown")));

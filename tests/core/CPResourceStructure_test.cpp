@@ -18,13 +18,13 @@
 namespace {
 
 #pragma pack(push, 2)
-struct Poste {
+struct PosteRecord {
     int16_t kind;
     unsigned char code[8];
     double budget;
 };
 #pragma pack(pop)
-static_assert(sizeof(Poste) == 18);
+static_assert(sizeof(PosteRecord) == 18);
 
 constexpr uint32_t kPosteType = CPFourCC("POST");
 
@@ -56,8 +56,8 @@ public:
     }
 };
 
-Poste MakePoste(int16_t kind, const char* code, double budget) {
-    Poste p{};
+PosteRecord MakePoste(int16_t kind, const char* code, double budget) {
+    PosteRecord p{};
     p.kind = kind;
     p.code[0] = uint8_t(std::strlen(code));
     std::memcpy(p.code + 1, code, p.code[0]);
@@ -67,15 +67,15 @@ Poste MakePoste(int16_t kind, const char* code, double budget) {
 
 struct Fixture {
     MemoryResourceStorage storage{CPMacPowerPCEncoding()};
-    CPResourceSet set{storage, kPosteType, sizeof(Poste)};
+    CPResourceSet set{storage, kPosteType, sizeof(PosteRecord)};
     PosteStructure structure{&set};
 
-    void Add(short id, const char* name, const Poste& p) {
+    void Add(short id, const char* name, const PosteRecord& p) {
         Pascal n(name);
         set.AddResource(id, n, &p, sizeof p, nullptr);
     }
-    Poste Get(short id) {
-        Poste p{};
+    PosteRecord Get(short id) {
+        PosteRecord p{};
         set.GetResource(id, &p, sizeof p);
         return p;
     }
@@ -173,7 +173,7 @@ TEST_F(CPResourceStructureTest, RecordsOfASetByIdAndByName) {
     EXPECT_EQ(id, 0);
     f.structure.SetProperty(f.set, Pascal("Nouveau poste"), id, false, nullptr);
     EXPECT_EQ(id, 0);
-    const Poste data = MakePoste(5, "NV", 1.0);
+    const PosteRecord data = MakePoste(5, "NV", 1.0);
     f.structure.SetProperty(f.set, Pascal("Nouveau poste"), id, true, &data);
     ASSERT_NE(id, 0);
     EXPECT_EQ(f.Name(id), "Nouveau poste");
@@ -213,7 +213,7 @@ TEST_F(CPResourceStructureTest, SetComesBackWholeFromBothForms) {
         EXPECT_EQ(target.set.GetResourcesCount(), 3);
         for (short id : {7, 3, 12}) {
             EXPECT_EQ(target.Name(id), source.Name(id)) << platform;
-            const Poste a = source.Get(id), b = target.Get(id);
+            const PosteRecord a = source.Get(id), b = target.Get(id);
             EXPECT_EQ(+b.kind, +a.kind);
             EXPECT_EQ(Text(b.code), Text(a.code));
             EXPECT_EQ(+b.budget, CPArrondi(+a.budget, 2)); // amounts travel with 2 decimals

@@ -56,7 +56,7 @@ std::string Data(const FSSpec& spec) {
     return bytes;
 }
 
-void WriteData(const FSSpec& spec, const std::string& bytes) {
+void VolumeBytes(const FSSpec& spec, const std::string& bytes) {
     int16_t ref = 0;
     ASSERT_EQ(PlatformOpenDF(spec, kPlatformRdWrPerm, &ref), kNoErr);
     int32_t count = int32_t(bytes.size());
@@ -129,7 +129,7 @@ const Case kCases[] = {
      [](const std::string& f, Transcript& out) {
          const FSSpec a = In(f, "a");
          PlatformCreate(a, 0, 0);
-         WriteData(a, "hello world");
+         VolumeBytes(a, "hello world");
          int16_t ref = 0;
          PlatformOpenDF(a, kPlatformRdWrPerm, &ref);
          int32_t length = 0, mark = 0;
@@ -148,7 +148,7 @@ const Case kCases[] = {
          const FSSpec a = In(f, "a"), b = In(f, "b"), c = In(f, "c");
          PlatformCreate(a, kVuvP, kCPT3);
          PlatformWriteResourceForkBytes(a, "fork");
-         WriteData(a, "data");
+         VolumeBytes(a, "data");
          PlatformCreate(c, 0, 0);
          unsigned char nameB[] = {1, 'b'}, nameC[] = {1, 'c'};
          out << PlatformRename(a, nameB) << Data(a) << Data(b) << Fork(b) << TypeOf(b);
@@ -192,8 +192,8 @@ const Case kCases[] = {
          const FSSpec a = In(f, "a"), b = In(f, "b");
          PlatformCreate(a, kVuvP, kCPT3);
          PlatformCreate(b, kVuvP, CPFourCC("SOC3"));
-         WriteData(a, "data a");
-         WriteData(b, "data b");
+         VolumeBytes(a, "data a");
+         VolumeBytes(b, "data b");
          PlatformWriteResourceForkBytes(a, "fork a");
          out << PlatformExchangeFiles(a, b) << Data(a) << Fork(a).size() << TypeOf(a) << Data(b) << Fork(b) << TypeOf(b);
          FSSpec dir;

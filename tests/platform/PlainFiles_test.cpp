@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::perms Mode(const std::string& path) {
+fs::perms PermsOf(const std::string& path) {
     return fs::status(path).permissions() & fs::perms::all;
 }
 
@@ -58,7 +58,8 @@ TEST(PlainFiles, OwnerOnlyClosesTheUsersFileToOthersBeforeReadingIt) {
         options.ownerOnly = ownerOnly;
         ASSERT_EQ(PlatformReadSmallFile(folder.Path("secrets"), &bytes, options), 0);
         EXPECT_EQ(bytes, "key");
-        EXPECT_EQ(Mode(folder.Path("secrets")) == (fs::perms::owner_read | fs::perms::owner_write), ownerOnly);
+        EXPECT_EQ(PermsOf(folder.Path("secrets")) == (fs::perms::owner_read | fs::perms::owner_write),
+                  ownerOnly);
     }
 }
 
@@ -78,7 +79,7 @@ TEST(PlainFiles, WriteThroughReplacesThePathOnlyFromAFreshTemporary) {
               0);
     EXPECT_EQ(folder.Read("target"), "new");
     EXPECT_FALSE(folder.Has(".target.tmp"));
-    EXPECT_EQ(Mode(folder.Path("target")), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(PermsOf(folder.Path("target")), fs::perms::owner_read | fs::perms::owner_write);
     PlatformFileStamp now;
     ASSERT_EQ(PlatformStampOfPath(folder.Path("target"), &now), 0);
     EXPECT_EQ(written, now);

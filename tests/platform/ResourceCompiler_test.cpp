@@ -236,7 +236,9 @@ std::string WriteKindSource(const std::string& dir, const std::string& kind, con
 
 std::string Be16(int value) { return {char((value >> 8) & 0xFF), char(value & 0xFF)}; }
 std::string Be32(long value) { return Be16(int((value >> 16) & 0xFFFF)) + Be16(int(value & 0xFFFF)); }
-std::string Rect(int t, int l, int b, int r) { return Be16(t) + Be16(l) + Be16(b) + Be16(r); }
+std::string RectBytes(int t, int l, int b, int r) {
+    return Be16(t) + Be16(l) + Be16(b) + Be16(r);
+}
 
 } // namespace
 
@@ -265,25 +267,25 @@ TEST_F(ResourceCompiler, CompilesDialogsWithTheirItemsAndControls) {
 
     const PlatformResource* dlog = fork.Find(CPFourCC("DLOG"), 700);
     ASSERT_TRUE(dlog);
-    EXPECT_EQ(dlog->data, Rect(40, 30, 200, 430) + Be16(5) + std::string("\x01\x00\x00\x00", 4) + Be32(0) +
-                              Be16(700) + Item("R\x8Eglages") + '\0' + Be16(0x280A));
+    EXPECT_EQ(dlog->data, RectBytes(40, 30, 200, 430) + Be16(5) + std::string("\x01\x00\x00\x00", 4) +
+                              Be32(0) + Be16(700) + Item("R\x8Eglages") + '\0' + Be16(0x280A));
 
     auto item = [](const std::string& rect, int type, const std::string& data) {
         std::string bytes = Be32(0) + rect + char(type) + char(data.size()) + data;
         if (data.size() % 2) bytes += '\0';
         return bytes;
     };
-    const std::string ditl = Be16(13) + item(Rect(120, 300, 140, 380), 4, "OK") +
-                             item(Rect(120, 200, 140, 280), 4, "Annuler") +
-                             item(Rect(10, 10, 30, 390), 8 + 128, "^0 \"x\"") + item(Rect(40, 10, 56, 390), 16, "") +
-                             item(Rect(60, 10, 76, 200), 5, "Tout") + item(Rect(80, 10, 96, 200), 6, "Un") +
-                             item(Rect(60, 220, 92, 252), 32, Be16(128)) +
-                             item(Rect(60, 260, 92, 292), 64, Be16(129)) + item(Rect(100, 10, 110, 20), 128, "") +
-                             item(Rect(100, 30, 112, 390), 7, Be16(700 * 16)) +
-                             item(Rect(0, 0, 20, 200), 7, Be16(700 * 16 + 1)) +
-                             item(Rect(0, 0, 100, 400), 7, Be16(5000)) +
-                             item(Rect(0, 0, 50, 50), 7, Be16(700 * 16 + 3)) +
-                             item(Rect(116, 10, 117, 390), 7, Be16(700 * 16 + 4));
+    const std::string ditl =
+        Be16(13) + item(RectBytes(120, 300, 140, 380), 4, "OK") +
+        item(RectBytes(120, 200, 140, 280), 4, "Annuler") +
+        item(RectBytes(10, 10, 30, 390), 8 + 128, "^0 \"x\"") + item(RectBytes(40, 10, 56, 390), 16, "") +
+        item(RectBytes(60, 10, 76, 200), 5, "Tout") + item(RectBytes(80, 10, 96, 200), 6, "Un") +
+        item(RectBytes(60, 220, 92, 252), 32, Be16(128)) + item(RectBytes(60, 260, 92, 292), 64, Be16(129)) +
+        item(RectBytes(100, 10, 110, 20), 128, "") + item(RectBytes(100, 30, 112, 390), 7, Be16(700 * 16)) +
+        item(RectBytes(0, 0, 20, 200), 7, Be16(700 * 16 + 1)) +
+        item(RectBytes(0, 0, 100, 400), 7, Be16(5000)) +
+        item(RectBytes(0, 0, 50, 50), 7, Be16(700 * 16 + 3)) +
+        item(RectBytes(116, 10, 117, 390), 7, Be16(700 * 16 + 4));
     const PlatformResource* list = fork.Find(CPFourCC("DITL"), 700);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->data, ditl);
@@ -293,14 +295,14 @@ TEST_F(ResourceCompiler, CompilesDialogsWithTheirItemsAndControls) {
         const PlatformResource* r = fork.Find(CPFourCC("CNTL"), int16_t(id));
         return r ? r->data : std::string("missing");
     };
-    EXPECT_EQ(cntl(11200), Rect(100, 30, 112, 390) + Be16(5) + std::string("\x01\x00", 2) + Be16(100) + Be16(0) +
-                               Be16(80) + Be32(0) + Item(""));
-    EXPECT_EQ(cntl(11201), Rect(0, 0, 20, 200) + Be16(0) + std::string("\x00\x00", 2) + Be16(60) + Be16(250) +
-                               Be16(400) + Be32(0) + Item("Mode :"));
-    EXPECT_EQ(cntl(5000), Rect(0, 0, 100, 400) + Be16(5000) + std::string("\x01\x00", 2) + Be16(0) + Be16(0) +
-                              Be16(128) + Be32(0) + Item(""));
-    EXPECT_EQ(cntl(11203), Rect(0, 0, 50, 50) + Be16(0) + std::string("\x01\x00", 2) + Be16(0) + Be16(0) +
-                               Be16(160) + Be32(0) + Item("Options"));
+    EXPECT_EQ(cntl(11200), RectBytes(100, 30, 112, 390) + Be16(5) + std::string("\x01\x00", 2) + Be16(100) +
+                               Be16(0) + Be16(80) + Be32(0) + Item(""));
+    EXPECT_EQ(cntl(11201), RectBytes(0, 0, 20, 200) + Be16(0) + std::string("\x00\x00", 2) + Be16(60) +
+                               Be16(250) + Be16(400) + Be32(0) + Item("Mode :"));
+    EXPECT_EQ(cntl(5000), RectBytes(0, 0, 100, 400) + Be16(5000) + std::string("\x01\x00", 2) + Be16(0) +
+                              Be16(0) + Be16(128) + Be32(0) + Item(""));
+    EXPECT_EQ(cntl(11203), RectBytes(0, 0, 50, 50) + Be16(0) + std::string("\x01\x00", 2) + Be16(0) +
+                               Be16(0) + Be16(160) + Be32(0) + Item("Options"));
     EXPECT_EQ(cntl(11204).substr(16, 2), Be16(144));
     const PlatformResource* tabs = fork.Find(CPFourCC("tab#"), 5000);
     ASSERT_TRUE(tabs);

@@ -17,14 +17,14 @@ std::string Card(const std::string& body) {
     return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + body + "END:VCARD\r\n";
 }
 
-struct TempFolder {
-    TempFolder() {
+struct VCardFolder {
+    VCardFolder() {
         path = fs::temp_directory_path() / ("kambrio-vcard-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
-    ~TempFolder() { fs::remove_all(path); }
+    ~VCardFolder() { fs::remove_all(path); }
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(path / name, std::ios::binary) << text;
     }
@@ -115,7 +115,7 @@ TEST(VCard, RewriteKeepsUnknownPropertiesAndFoldsLongLines) {
 }
 
 TEST(VCardFolder, ReadsWhatCanBeReadAndWritesOnlyWhatItOwns) {
-    TempFolder folder;
+    VCardFolder folder;
     folder.Write("a.vcf", Card("UID:one\r\nFN:Un\r\n"));
     folder.Write("b.vcf", Card("UID:one\r\nFN:Second with the same UID\r\n"));
     folder.Write("c.vcf", "not a card at all");
@@ -166,7 +166,7 @@ TEST(VCardFolder, ReadsWhatCanBeReadAndWritesOnlyWhatItOwns) {
 }
 
 TEST(VCardFolder, BalancesCardIsWrittenAndFoundAgain) {
-    TempFolder folder;
+    VCardFolder folder;
     std::unique_ptr<PlatformAddressBook> book = PlatformMakeVCardAddressBook(folder.path.string());
     ASSERT_TRUE(book->IsAvailable());
     ASSERT_TRUE(book->Open());
@@ -188,7 +188,7 @@ TEST(VCardFolder, BalancesCardIsWrittenAndFoundAgain) {
 }
 
 TEST(VCardFolder, NeverWritesOverAnotherProgramsChangeNorAnUnchangedCard) {
-    TempFolder folder;
+    VCardFolder folder;
     const std::string own = "BEGIN:VCARD\nVERSION:3.0\nUID:a\nFN:A\nEND:VCARD\n"; // not as we write it
     folder.Write("a.vcf", own);
     folder.Write("b.vcf", Card("UID:b\r\nFN:B\r\n"));
@@ -214,7 +214,7 @@ TEST(VCardFolder, NeverWritesOverAnotherProgramsChangeNorAnUnchangedCard) {
 }
 
 TEST(VCardFolder, TheUsersFolderIsThePreferenceElseUnderTheDataFolder) {
-    TempFolder data;
+    VCardFolder data;
     PlatformSetStandardFolder(PlatformFolderKind::ApplicationSupport, data.path.string());
     PlatformSetStandardFolder(PlatformFolderKind::Preferences, data.path.string());
     PlatformPreferences::ResetShared();

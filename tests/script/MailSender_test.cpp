@@ -27,7 +27,7 @@ struct Received {
     std::string body;
 };
 
-Received Decode(const std::string& data) {
+Received DecodeSent(const std::string& data) {
     Received r;
     const size_t split = data.find("\r\n\r\n");
     r.headers = data.substr(0, split + 2);
@@ -67,7 +67,7 @@ TEST(MailSender, AMessageArrivesWithItsEnvelopeHeadersAndBody) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].mailFrom, "moi@example.org");
     EXPECT_EQ(messages[0].rcptTo, std::vector<std::string>{"toi@example.org"});
-    const Received r = Decode(messages[0].data);
+    const Received r = DecodeSent(messages[0].data);
     EXPECT_NE(r.headers.find("From: <moi@example.org>\r\n"), std::string::npos);
     EXPECT_NE(r.headers.find("To: <toi@example.org>\r\n"), std::string::npos);
     // "Société Dupont" in UTF-8, as one encoded word.
@@ -108,7 +108,7 @@ TEST(MailSender, EveryRecipientIsInTheEnvelopeAndBlindCopiesStayOutOfTheHeaders)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rcptTo, (std::vector<std::string>{"toi@example.org", "lui@example.org", "elle@example.org",
                                                             "cache@example.org"}));
-    const Received r = Decode(messages[0].data);
+    const Received r = DecodeSent(messages[0].data);
     EXPECT_NE(r.headers.find("To: <toi@example.org>,\r\n <lui@example.org>\r\n"), std::string::npos) << r.headers;
     EXPECT_NE(r.headers.find("Cc: <elle@example.org>\r\n"), std::string::npos) << r.headers;
     EXPECT_EQ(messages[0].data.find("cache@"), std::string::npos);
@@ -370,7 +370,7 @@ TEST(MailSender, ARefusedRecipientSendsNothing) {
         << logged;
     PlatformDisposeHandle(body);
     PlatformSetLogSink(nullptr);
-    EXPECT_EQ(Decode(server.Messages().at(0).data).body, "Réel\r\n");
+    EXPECT_EQ(DecodeSent(server.Messages().at(0).data).body, "Réel\r\n");
 }
 
 // The parts of a multipart message: each part's headers and its content.

@@ -77,7 +77,7 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-size_t Count(const std::string& text, const std::string& what) {
+size_t Occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
@@ -395,9 +395,9 @@ TEST_F(SyncJournal, ThreeStationsEndWithTheSameRecordsAndEachInvoiceOnce) {
     // Station 1's copy for station 2 names station 1 as the sender of every event;
     // station 2's copy for station 1 holds none of station 1's events.
     const std::string toTwo = ReadFile(a.Path("Émission/Transmis/2/" + name(1, 2)[0]));
-    EXPECT_EQ(Count(toTwo, "<SENDER_BASE_ID>1<"), Count(toTwo, "<ORIGIN_BASE_ID>"));
+    EXPECT_EQ(Occurrences(toTwo, "<SENDER_BASE_ID>1<"), Occurrences(toTwo, "<ORIGIN_BASE_ID>"));
     for (auto& name : Files(S(2).Path("Émission/Transmis/1")))
-        EXPECT_EQ(Count(ReadFile(S(2).Path("Émission/Transmis/1/" + name)), "<ORIGIN_BASE_ID>1<"), 0u)
+        EXPECT_EQ(Occurrences(ReadFile(S(2).Path("Émission/Transmis/1/" + name)), "<ORIGIN_BASE_ID>1<"), 0u)
             << name;
     EXPECT_NE(S(3).Log().find("Fin de lecture de VUVSync_02_03_"), std::string::npos);
 
@@ -459,7 +459,7 @@ TEST_F(SyncJournal, RecordedEventsFollowTheSnapshots) {
     tvas->SetResourceName(id, Pascal("Taux plein"));
     tvas->RemoveResource(id, tvas->GetResourceIndex(id));
     const std::string journal = a.Journal();
-    EXPECT_EQ(Count(journal, "<RENAME_TAUXTVA>"), 1u);
+    EXPECT_EQ(Occurrences(journal, "<RENAME_TAUXTVA>"), 1u);
     EXPECT_NE(journal.find("<OLDNAME>Normal</OLDNAME>"), std::string::npos);
     // The removal names the record as the snapshot last saw it.
     const size_t del = journal.find("<DELETE_TAUXTVA>");
@@ -554,7 +554,7 @@ TEST_F(SyncJournal, ReceivedJournalsAreReplayedOnceOrRefusedWhole) {
         sent += a.Journal();
         for (auto& p : c.present) {
             if (p == "Martin" || p == "Avant" || p == "Suite")
-                EXPECT_EQ(Count(sent, "<NAME>" + p + "<"), 1u) << p;
+                EXPECT_EQ(Occurrences(sent, "<NAME>" + p + "<"), 1u) << p;
         }
     }
 }
@@ -1031,7 +1031,7 @@ TEST_F(SyncJournal, AStationKilledWhileWritingAChangeHasItInItsJournalOrNowhere)
                 std::string all = a.Journal();
                 for (const std::string& name : Files(a.Path("Émission/Archivés")))
                     all += ReadFile(a.Path("Émission/Archivés/" + name));
-                return Count(all, c.event);
+                return Occurrences(all, c.event);
             };
             const size_t before = sent();
             KillDuring(spec, when, c.change);
@@ -1041,7 +1041,7 @@ TEST_F(SyncJournal, AStationKilledWhileWritingAChangeHasItInItsJournalOrNowhere)
             const bool inFile = c.inFile(a);
             const std::string journal = a.Journal();
             // Never in the file without its event; never an event for a change not made.
-            EXPECT_EQ(Count(journal, c.event), inFile ? 1u : 0u) << journal;
+            EXPECT_EQ(Occurrences(journal, c.event), inFile ? 1u : 0u) << journal;
             // Closed and opened again, nothing is recorded twice.
             a.group.reset();
             a.group = std::make_unique<VUV3UserPreferences>(spec);
