@@ -22,6 +22,12 @@
 #   quarter of the default linker's time for it.
 
 option(KAMBRIO_UNITY "Compile each target's sources in batches (unity build)" ON)
+# The system's interpreter, found first here for the whole build: the checks' modules (GTK,
+# accessibility and X bindings, vobject) come with the system's packages (scripts/deps.sh),
+# and a version manager's shim in front of it takes a second of processor time at every start.
+if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
+  set(Python3_EXECUTABLE /usr/bin/python3)
+endif()
 find_package(Python3 COMPONENTS Interpreter)
 set(KAMBRIO_UNITY_BATCH 16 CACHE STRING "Sources per batch of the unity build")
 # Test sources meet in batches of up to 16: the names their sources define for themselves
