@@ -29,7 +29,8 @@ that at least a third of their sources read (kind "tests_pch": the sources compi
 it), so that no batch parses them again. It is read before every one of those sources,
 so it takes only a header that none of them can mind: one that declares no name a source
 defines for itself (unless that source reads the header already), defines no macro but
-the project's own (CP_, VUV_, KAMBRIO_...), reads no window-system header, and a source
+the project's own (CP_, VUV_, KAMBRIO_...), reads no window-system header, tests no
+KAMBRIO_ definition (some programs' builds define their own), and a source
 that defines a macro before its own includes leaves it the test framework's alone. The
 chosen headers are written as lines "pch<TAB>header".
 """
@@ -227,6 +228,9 @@ def test_batches(target, sources, batch_size, headers, placed, folder):
 
 
 OWN_MACRO = re.compile(r"^\s*#\s*define\s+(?!(?:CP|VUV|KAMBRIO)_)(\w+)", re.M)
+# A header that reads differently with a build's own definition (the on-file test
+# programs' KAMBRIO_ACCOUNT_ON_FILE): the precompiled header would give every program one form.
+BUILD_CONDITION = re.compile(r"^\s*#\s*(?:if|ifdef|ifndef|elif)\b.*\bKAMBRIO_\w+", re.M)
 
 
 def precompiled(sources, headers, share=3):
@@ -253,8 +257,8 @@ def precompiled(sources, headers, share=3):
             continue
         added = (headers.read(header) | {header}) - taken
         texts = [open(path, encoding="utf-8", errors="replace").read() for path in added]
-        if any(WINDOW_SYSTEM.search(text) or any(not name.endswith("_H") for name in OWN_MACRO.findall(text))
-               for text in texts):
+        if any(WINDOW_SYSTEM.search(text) or BUILD_CONDITION.search(text) or
+               any(not name.endswith("_H") for name in OWN_MACRO.findall(text)) for text in texts):
             continue
         if any(names & headers.declared(added - read) for names, read in facts if added - read):
             continue
