@@ -115,7 +115,6 @@ PlatformImageCompareResult PlatformCompareImages(const PlatformImage& shown, con
 
 bool PlatformCheckGolden(const PlatformImage& shown, const std::string& goldenPath, const std::string& outPrefix,
                          const PlatformImageCompareOptions& options, std::string& message) {
-    const PlatformImage actual = PlatformMaskImage(shown, options.masks);
     // Goldens are never written from here: updating leaves every picture in the output
     // folder, for a person to look at and copy over the golden by hand.
     const char* update = std::getenv("KAMBRIO_UPDATE_GOLDENS");
@@ -126,7 +125,8 @@ bool PlatformCheckGolden(const PlatformImage& shown, const std::string& goldenPa
             std::filesystem::path prefix(outPrefix);
             if (prefix.has_parent_path()) std::filesystem::create_directories(prefix.parent_path());
         }
-        actual.WritePng(outPrefix + "actual.png");
+        // The picture written shows the masks painted, as it was compared.
+        PlatformMaskImage(shown, options.masks).WritePng(outPrefix + "actual.png");
         if (r && !r->diff.IsNull()) r->diff.WritePng(outPrefix + "diff.png");
     };
     if (!golden) {
@@ -134,7 +134,7 @@ bool PlatformCheckGolden(const PlatformImage& shown, const std::string& goldenPa
         message = "no golden at " + goldenPath + "; the picture is " + outPrefix + "actual.png: copy it there";
         return false;
     }
-    const PlatformImageCompareResult r = PlatformCompareImages(actual, *golden, options);
+    const PlatformImageCompareResult r = PlatformCompareImages(shown, *golden, options);
     if (r.matches) {
         if (updating) writeOutputs(nullptr);
         return true;
